@@ -1,0 +1,39 @@
+# One place that gives every target of ours the same warnings.
+function(corvessa_set_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(CORVESSA_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# A library target made of every source file in the current folder.
+# Usage: corvessa_library(name [DEPENDS dep ...])
+function(corvessa_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    if(ARG_DEPENDS)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    endif()
+    corvessa_set_warnings(${name})
+endfunction()
+
+# A test binary made of every test source in the current folder, with its
+# tests registered one by one so that CTest can filter and time them.
+function(corvessa_test_binary name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+    corvessa_set_warnings(${name})
+    set(props TIMEOUT 60)
+    if(ARG_LABELS)
+        list(APPEND props LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ${props})
+endfunction()
