@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file safely: the new content goes to a unique temporary file in
+// the same folder (opened with O_NOFOLLOW), is written in full and synced, and
+// is then renamed over the target. On any failure the temporary file is
+// removed and the old file stays as it was.
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+// Writes content to path atomically with the given permission bits (masked
+// by the umask, as open() does; pass 0600 for files that hold secrets, which
+// is then applied exactly). Returns false, leaving errno set, on failure.
+bool writeFileAtomic(const std::string& path, std::string_view content, mode_t mode = 0644);
+
+} // namespace platform

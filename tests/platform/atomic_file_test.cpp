@@ -1,0 +1,73 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlatformAtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/atomic_file_testXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::size_t entries()
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+
+    std::string dir_;
+};
+
+} // namespace
+
+TEST_F(PlatformAtomicFile, ReplacesContentAndLeavesNoTemporary)
+{
+    const std::string path = dir_ + "/settings.ini";
+    ASSERT_TRUE(platform::writeFileAtomic(path, "old"));
+    ASSERT_TRUE(platform::writeFileAtomic(path, std::string("new\0bytes", 9)));
+    EXPECT_EQ(read(path), std::string("new\0bytes", 9));
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(PlatformAtomicFile, OwnerOnlyModeIsExact)
+{
+    const std::string path = dir_ + "/secret.ini";
+    ASSERT_TRUE(platform::writeFileAtomic(path, "password=x", 0600));
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(PlatformAtomicFile, FailureKeepsTheOldFile)
+{
+    // The target is a folder: the rename fails and nothing is left behind.
+    const std::string target = dir_ + "/taken";
+    fs::create_directory(target);
+    fs::create_directory(target + "/inner");
+    EXPECT_FALSE(platform::writeFileAtomic(target, "content"));
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(entries(), 1u);
+
+    EXPECT_FALSE(platform::writeFileAtomic(dir_ + "/missing/file", "content"));
+}
