@@ -1,5 +1,7 @@
 #include "trellum/conversion.h"
 
+#include "trellum/text.h"
+
 #include "platform/wide.h"
 
 #include <cctype>
@@ -86,29 +88,16 @@ template <typename T, typename V> T clampTo(V v, V low, V high)
 }
 
 // ---------------------------------------------------------------------------
-// Floating to text: "%f", then trailing '0's, then a trailing '.', each step
-// also taking trailing white space, as the text helpers' trimRight does.
+// Floating to text: "%f", then trailing '0's, then a trailing '.' (two steps,
+// so that "100.000000" keeps its zeros before the point).
 // ---------------------------------------------------------------------------
-
-void trimRightWith(std::string& text, std::string_view extra)
-{
-    constexpr std::string_view whiteSpace = " \f\n\r\t\v";
-    std::size_t end = text.size();
-    while (end > 0 && (whiteSpace.find(text[end - 1]) != std::string_view::npos
-                       || extra.find(text[end - 1]) != std::string_view::npos))
-        --end;
-    text.erase(end);
-}
 
 std::string floatingText(double v)
 {
     // The longest "%f" text of a double is 317 characters (-DBL_MAX).
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%f", v);
-    std::string text(buffer);
-    trimRightWith(text, "0");
-    trimRightWith(text, ".");
-    return text;
+    return trimRight(trimRight(buffer, "0"), ".");
 }
 
 // ---------------------------------------------------------------------------
