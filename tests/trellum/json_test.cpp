@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -307,6 +308,28 @@ TEST(TrellumJsonParse, HostileNestingEndsOnASmallStack)
     std::thread worker([&] { onThread = tag(Trellum::jsonParse(repeated("[", 100000))); });
     worker.join();
     EXPECT_EQ(onThread, 2);
+}
+
+TEST(TrellumJsonParse, RandomTextsEndWithinTheText)
+{
+    // Short texts from the characters the scanner reacts to, in every mix.
+    const char characters[] = "[]{}\"\\:,tfn1e- \0\xE9";
+    const std::string alphabet(characters, sizeof characters - 1);
+    std::mt19937 random(20240607);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(text);
+        std::uint32_t position = 0;
+        const JsonValue v = Trellum::jsonParse(text, position);
+        EXPECT_LE(position, text.size());
+        EXPECT_GE(tag(v), 0);
+        EXPECT_LE(tag(v), 5);
+        Trellum::jsonStringify(v);
+        Trellum::jsonPrettify(text, "\t", "\r\n");
+        Trellum::jsonMinify(text);
+    }
 }
 
 TEST(TrellumJsonParse, LongStringAndLongArray)
