@@ -423,7 +423,9 @@ Logger::Level Logger::getMaxLevel() const
 
 bool Logger::isLoggable(Level level) const
 {
-    return level != Off && level <= maxLevel_.load(std::memory_order_relaxed);
+    // Levels run from Severe (1) up; a negative level would otherwise pass
+    // even a logger that is Off.
+    return level >= Severe && level <= maxLevel_.load(std::memory_order_relaxed);
 }
 
 Logger& Logger::addHandler(const std::string& name, Handler* handler)

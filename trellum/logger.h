@@ -18,7 +18,8 @@
 // buffer) are serialised across handlers, and each line goes out in a single
 // write, so lines are never torn or interleaved. Once addHandler has replaced
 // a handler and returned, the old handler receives no further records and may
-// be deleted by its owner.
+// be deleted by its owner. A handler's publish must not log through, or add
+// handlers to, the logger that is calling it.
 //
 // Failures: nothing is thrown (except a failed allocation) and nothing is
 // logged; publish reports false when a record is filtered or could not be
@@ -241,8 +242,9 @@ public:
 
     Logger& setMaxLevel(Level level);
     Level getMaxLevel() const;
-    // True when the level is not Off and not above the maximum level (a signed
-    // comparison, so a negative maximum passes no ordinary level).
+    // True for a level from Severe (1) up to the maximum level, compared
+    // signed: Off and negative levels never pass, and a maximum of Off or
+    // below passes nothing.
     bool isLoggable(Level level) const;
 
     // Registers the handler under the name; a name already in use gets the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -101,7 +102,8 @@ protected:
     Logger* logger(const std::string& name)
     {
         Logger* made = Logger::get(name);
-        loggers_.push_back(made);
+        if (std::find(loggers_.begin(), loggers_.end(), made) == loggers_.end())
+            loggers_.push_back(made);
         return made;
     }
 
@@ -202,8 +204,13 @@ TEST_F(TrellumLogFile, UnwritableFoldersLoseOnlyTheirRecord)
     Logger::FileHandler notAFolder((dir_ / "plain").string());
     EXPECT_FALSE(notAFolder.publish(record));
 
+}
+
+TEST_F(TrellumLogFile, ReadOnlyFolderLosesOnlyItsRecord)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
+    const Logger::Record record("net", Logger::Info, "m", nullptr);
     fs::create_directory(dir_ / "readonly");
     fs::permissions(dir_ / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
     Logger::FileHandler readOnly((dir_ / "readonly").string());
@@ -256,7 +263,7 @@ TEST(TrellumLogLevels, Rules)
         {Logger::Warning, Logger::Warning, true},  {Logger::Warning, Logger::Info, false},
         {Logger::Warning, Logger::Debug, false},   {Logger::Warning, Logger::Off, false},
         {Logger::All, Logger::Off, false},         {Logger::All, Logger::All, true},
-        {Logger::All, 9, false},                   {Logger::All, -1, true},
+        {Logger::All, 9, false},                   {Logger::All, -1, false},
         {Logger::Off, Logger::Severe, false},      {-5, Logger::Severe, false},
         {-5, Logger::All, false},                  {Logger::Severe, Logger::Severe, true},
     };
