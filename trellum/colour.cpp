@@ -576,7 +576,9 @@ ColorRGB hsvToRgb(double hue, double saturation, double valuePercent)
 
 ColorRGB cmykToRgb(const ColorCMYK& cmyk)
 {
-    const auto channel = [&](double part) { return clampChannel(255.0 * (1.0 - ((1.0 - cmyk.key) * part + cmyk.key))); };
+    const auto channel = [&](double part) {
+        return clampChannel(255.0 * (1.0 - ((1.0 - cmyk.key) * part + cmyk.key)));
+    };
     return ColorRGB(channel(cmyk.cyan), channel(cmyk.magenta), channel(cmyk.yellow));
 }
 
