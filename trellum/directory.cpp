@@ -234,12 +234,13 @@ bool testAccessibility(const std::string& directory, const std::string& folderNa
 {
     const std::string folder = folderName.empty() ? "accessibility_test_folder" : folderName;
     const std::string file = fileName.empty() ? "accessibility_test_file" : fileName;
-    if (!directoryExists(directory))
+    const std::string folderBase = normalized(directory);
+    if (!directoryExists(folderBase))
         return false;
-    const std::string filePath = directory + "/" + file;
+    const std::string filePath = joined(folderBase, file);
     if (!files::writeFile(filePath, "test") || !files::deleteFile(filePath))
         return false;
-    const std::string folderPath = directory + "/" + folder;
+    const std::string folderPath = joined(folderBase, folder);
     if (!createDirectory(folderPath, false))
         return false;
     return deleteDirectory(folderPath, false);

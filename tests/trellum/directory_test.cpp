@@ -72,10 +72,12 @@ TEST(TrellumDirectory, CreateDirectoryWalksAndReportsWhatItCreated)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path + (row.recursive ? " recursive" : ""));
         EXPECT_EQ(Trellum::createDirectory(row.path, row.recursive), row.result);
-        if (!row.mustExist.empty())
+        if (!row.mustExist.empty()) {
             EXPECT_TRUE(Trellum::directoryExists(row.mustExist));
-        if (!row.mustNotExist.empty())
+        }
+        if (!row.mustNotExist.empty()) {
             EXPECT_FALSE(exists(row.mustNotExist));
+        }
     }
     EXPECT_TRUE(Trellum::createDirectory(platform::widen(t / "w1/w2"), true));
     EXPECT_TRUE(Trellum::directoryExists(t / "w1/w2"));
@@ -290,6 +292,7 @@ TEST(TrellumDirectory, AccessibilityTestLeavesTheFolderAsItWas)
     EXPECT_TRUE(Trellum::testAccessibility(t.path(), "", ""));
     EXPECT_TRUE(Trellum::testAccessibility(platform::widen(t.path())));
     EXPECT_TRUE(Trellum::testAccessibility(t.path() + "/", "my_folder", "my_file"));
+    EXPECT_TRUE(Trellum::testAccessibility(t.path() + "\\ \t"));
     EXPECT_EQ(names(Listing(Trellum::listDirectory(t.path()))), std::vector<std::string>{"existing"});
 
     EXPECT_FALSE(Trellum::testAccessibility(t / "missing", "", ""));

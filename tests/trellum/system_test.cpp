@@ -223,7 +223,12 @@ TEST(TrellumProcess, GuardFilesStayInTheirFolder)
         EXPECT_FALSE(scratch::exists(t.path().substr(0, t.path().rfind('/')) + "/" + stem));
     }
     // Without a usable runtime folder the guard goes to /tmp, one per user.
-    for (const char* runtime : {static_cast<const char*>(nullptr), "/nonexistent/runtime", "relative"}) {
+    ASSERT_EQ(::mkdir((t / "read_only").c_str(), 0500), 0);
+    const std::string readOnly = t / "read_only";
+    std::vector<const char*> runtimes{nullptr, "/nonexistent/runtime", "relative"};
+    if (::geteuid() != 0)
+        runtimes.push_back(readOnly.c_str());
+    for (const char* runtime : runtimes) {
         SCOPED_TRACE(runtime != nullptr ? runtime : "(unset)");
         ScopedVariable variable("XDG_RUNTIME_DIR", runtime);
         const std::string name = uniqueName("tmp");
