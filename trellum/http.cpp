@@ -52,6 +52,11 @@ std::size_t discardBody(char*, std::size_t size, std::size_t count, void*)
     return size * count;
 }
 
+std::size_t nothingToUpload(char*, std::size_t, std::size_t, void*)
+{
+    return 0;
+}
+
 // The body into a caller's stream (std::ostream*). A stream that fails makes
 // libcurl end the transfer with a write error.
 std::size_t writeToStream(char* data, std::size_t size, std::size_t count, void* userData)
@@ -166,7 +171,6 @@ HttpRequest::HttpRequest(void* handle) : handle_(handle)
     if (handle_ == nullptr)
         return;
     CURL* h = easy(handle_);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, leaveTlsContext);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discardBody);
     applyFixedOptions();
@@ -194,6 +198,7 @@ HttpRequest::~HttpRequest()
 void HttpRequest::applyFixedOptions()
 {
     CURL* h = easy(handle_);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -454,6 +459,11 @@ HttpRequest& HttpRequest::perform()
         // A POST with nothing to send has an empty body; left alone, libcurl
         // would read the body from the program's standard input.
         curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, "");
+    }
+    if (method_ == "PUT" && !uploadStreamSet_) {
+        // The same for a PUT without an upload stream.
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, nothingToUpload);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
     }
 
     // 4. Banners.

@@ -240,15 +240,29 @@ TEST(TrellumHttpRequest, PostWithFormSendsMultipartAndParametersInQuery)
     EXPECT_NE(sent.body.find("name=\"note\"\r\n\r\ntwo words\r\n"), std::string::npos);
 }
 
-TEST(TrellumHttpRequest, EmptyPostSendsAnEmptyBody)
+TEST(TrellumHttpRequest, EmptyPostAndPutSendAnEmptyBody)
 {
+    // Standard input holds bytes that must never be sent.
+    TempFolder folder;
+    std::ofstream(folder / "stdin.txt") << "from-standard-input";
+    const int savedStdin = ::dup(0);
+    const int input = ::open((folder / "stdin.txt").c_str(), O_RDONLY);
+    ASSERT_GE(input, 0);
+    ::dup2(input, 0);
+    ::close(input);
+
     FakeHttpServer server(testsupport::echoReply);
-    HttpRequest request;
-    request.setUrl(server.url("/ping")).setMethod("POST").setOption("timeoutMs", "5000").perform();
-    EXPECT_EQ(request.getResultCode(), 0);
-    ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].method, "POST");
-    EXPECT_EQ(server.requests()[0].body, "");
+    for (const std::string method : {"POST", "PUT"}) {
+        SCOPED_TRACE(method);
+        HttpRequest request;
+        request.setUrl(server.url("/ping")).setMethod(method).setOption("timeoutMs", "5000").perform();
+        EXPECT_EQ(request.getResultCode(), 0);
+        ASSERT_FALSE(server.requests().empty());
+        EXPECT_EQ(server.requests().back().method, method);
+        EXPECT_EQ(server.requests().back().body, "");
+    }
+    ::dup2(savedStdin, 0);
+    ::close(savedStdin);
 }
 
 TEST(TrellumHttpRequest, MethodIsTrimmedUpperCasedAndLimitedToThree)
@@ -655,7 +669,7 @@ void expectNoSecrets(const std::string& trace, const char* begin, const char* en
     EXPECT_NE(trace.find("== Info: "), std::string::npos);
 
     const std::string dumped = dumpedBytes(trace);
-    for (const std::string& secret : {"pw-s3cret", "T0k3n"}) {
+    for (const std::string secret : {"pw-s3cret", "T0k3n"}) {
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
         EXPECT_EQ(dumped.find(secret), std::string::npos) << secret;
     }
@@ -666,8 +680,9 @@ void expectNoSecrets(const std::string& trace, const char* begin, const char* en
     std::istringstream lines(trace);
     bool afterData = false;
     for (std::string line; std::getline(lines, line);) {
-        if (afterData)
+        if (afterData) {
             EXPECT_FALSE(std::regex_search(line, std::regex("^[0-9a-f]{4}: "))) << line;
+        }
         afterData = line.find(" data, ") != std::string::npos;
     }
 }
