@@ -301,18 +301,4 @@ bool syncFile(const std::string& path)
     return closeChecked(fd, ok);
 }
 
-std::string currentDirectory()
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
-            buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-            return buffer;
-        }
-        if (errno != ERANGE || buffer.size() > (1u << 20))
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 } // namespace platform

@@ -77,7 +77,5 @@ bool touchPath(const std::string& path);
 bool createSymlink(const std::string& target, const std::string& link);
 // Flushes a written file to the disk.
 bool syncFile(const std::string& path);
-// The current directory, "" when it cannot be read.
-std::string currentDirectory();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/wide.h"
 
 #include <vector>
