@@ -1,10 +1,15 @@
 #include "client/config/configuration_property_color.h"
 
-#include "trellum/format.h"
-
-// PLACEHOLDER until the foundation colour lands: replaced by Trellum::Color.
+#include "trellum/colour.h"
 
 namespace CVAClient {
+
+namespace {
+
+// The foundation colour's notation "rgba(%d,%d,%d,%0.2f)".
+constexpr Trellum::Color::Notation rgbaNotation = 5;
+
+} // namespace
 
 ConfigurationPropertyColor::ConfigurationPropertyColor(const std::string& group, const std::string& name,
                                                        const sf::Color& defaultValue, bool dynamic)
@@ -12,9 +17,13 @@ ConfigurationPropertyColor::ConfigurationPropertyColor(const std::string& group,
 {
 }
 
-void ConfigurationPropertyColor::fromString(const std::string&)
+void ConfigurationPropertyColor::fromString(const std::string& text)
 {
-    current_ = sf::Color(0, 0, 0, 0);
+    // The parser clears all four channels first, so a text it does not
+    // recognise gives transparent black.
+    Trellum::Color parsed;
+    parsed.fromString(text);
+    current_ = sf::Color(parsed.red, parsed.green, parsed.blue, parsed.alpha);
 }
 
 std::string ConfigurationPropertyColor::toString() const
@@ -34,7 +43,7 @@ void ConfigurationPropertyColor::set(const sf::Color& value)
 
 std::string ConfigurationPropertyColor::text(const sf::Color& value)
 {
-    return Trellum::format("rgba(%d,%d,%d,%0.2f)", value.r, value.g, value.b, static_cast<double>(value.a / 255.0f));
+    return Trellum::Color(value.r, value.g, value.b, value.a).toString(rgbaNotation);
 }
 
 } // namespace CVAClient

@@ -413,7 +413,8 @@ ConfigurationPropertyString* characterActionProperty(const std::string& name, st
     const PropertyList* settings = characterProperties(name);
     if (!settings)
         return nullptr;
-    return findInList<ConfigurationPropertyString>(*settings, Trellum::format("action%s%u", slot < 10 ? "0" : "", slot));
+    const std::string key = Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+    return findInList<ConfigurationPropertyString>(*settings, key);
 }
 
 // --- Bookmarks --------------------------------------------------------------------------

@@ -16,8 +16,8 @@ namespace CVAClient {
 namespace Configurator {
 
 // Defined here, beside the settings, so that whatever uses the registry also
-// links the schema. Made on first use, which is the construction of the
-// first setting below, and released after the last setting is gone.
+// links the schema. Made on first use, before the first setting below (see
+// tablesSetUp), so it is released after the last setting is gone.
 PropertyList& properties()
 {
     static PropertyList registry;
@@ -27,10 +27,9 @@ PropertyList& properties()
 std::map<std::string, std::uint64_t>& groups()
 {
     static std::map<std::string, std::uint64_t> table = {
-        {"account", 0},  {"actionbars", 0}, {"audio", 0},       {"bookmarks", 0}, {"channels", 0},
-        {"characters", 0}, {"client", 0},   {"filters", 0},     {"gameplay", 0},  {"gui", 0},
-        {"ignores", 0},  {"integration", 0}, {"keys", 0},       {"logging", 0},   {"report", 0},
-        {"video", 0},    {"window", 0},
+        {"account", 0},  {"actionbars", 0},  {"audio", 0},    {"bookmarks", 0}, {"channels", 0}, {"characters", 0},
+        {"client", 0},   {"filters", 0},     {"gameplay", 0}, {"gui", 0},       {"ignores", 0},  {"integration", 0},
+        {"keys", 0},     {"logging", 0},     {"report", 0},   {"video", 0},     {"window", 0},
     };
     return table;
 }

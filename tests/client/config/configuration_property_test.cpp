@@ -316,3 +316,49 @@ TEST(ConfigurationPropertySecret, PasswordsAreShownAsStars)
     EXPECT_FALSE(notSecret->isSecret());
     EXPECT_FALSE(Settings::account::username.isSecret());
 }
+
+TEST(ConfigurationPropertyColor, RgbaTextBothWays)
+{
+    GroupGuard group("test.color");
+    auto* color = new ConfigurationPropertyColor(group.name(), "color", sf::Color(1, 2, 3, 4), true);
+
+    const struct {
+        const char* text;
+        sf::Color value;
+    } reads[] = {
+        {"rgba(10,20,30,0.50)", sf::Color(10, 20, 30, 127)},
+        {"rgba(255,255,255,1.00)", sf::Color(255, 255, 255, 255)},
+        {"rgba(1,2,3,0)", sf::Color(1, 2, 3, 0)},
+        {"#FF8000", sf::Color(255, 128, 0, 255)},
+        {"rgb(4,5,6)", sf::Color(4, 5, 6, 255)},
+        {"nonsense", sf::Color(0, 0, 0, 0)},
+        {"", sf::Color(0, 0, 0, 0)},
+        {"rgba(256,0,0,1)", sf::Color(0, 0, 0, 0)},
+    };
+    for (const auto& row : reads) {
+        SCOPED_TRACE(row.text);
+        color->set(sf::Color(9, 9, 9, 9));
+        EXPECT_NO_THROW(color->fromString(row.text));
+        EXPECT_EQ(color->get(), row.value);
+        EXPECT_EQ(color->getDefault(), sf::Color(1, 2, 3, 4));
+    }
+
+    const struct {
+        sf::Color value;
+        const char* text;
+    } writes[] = {
+        {sf::Color(255, 255, 255, 255), "rgba(255,255,255,1.00)"},
+        {sf::Color(10, 20, 30, 128), "rgba(10,20,30,0.50)"},
+        {sf::Color(0, 0, 0, 0), "rgba(0,0,0,0.00)"},
+    };
+    for (const auto& row : writes) {
+        SCOPED_TRACE(row.text);
+        color->set(row.value);
+        EXPECT_EQ(color->toString(), row.text);
+    }
+
+    // Alpha 128 is written as 0.50 and comes back as 127.
+    color->set(sf::Color(10, 20, 30, 128));
+    color->fromString(color->toString());
+    EXPECT_EQ(color->get(), sf::Color(10, 20, 30, 127));
+}

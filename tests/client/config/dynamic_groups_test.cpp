@@ -139,7 +139,8 @@ TEST_F(DynamicGroups, ActionBarsAfterPopulating)
         bool locked;
         bool usage;
     } rows[] = {
-        {"Normal", true, true}, {"Ctrl", true, true}, {"Shift", true, true}, {"None", false, false}, {"None", false, false},
+        {"Normal", true, true}, {"Ctrl", true, true},   {"Shift", true, true},
+        {"None", false, false}, {"None", false, false},
     };
     for (int bar = 0; bar < 5; ++bar) {
         SCOPED_TRACE(bar);

@@ -116,9 +116,10 @@ TEST(SettingsSchema, DefaultsThatAreEasyToGetWrong)
 
 TEST(SettingsSchema, GroupTable)
 {
-    const std::vector<std::string> names = {"account",  "actionbars", "audio",       "bookmarks", "channels", "characters",
-                                            "client",   "filters",    "gameplay",    "gui",       "ignores",  "integration",
-                                            "keys",     "logging",    "report",      "video",     "window"};
+    const std::vector<std::string> names = {"account", "actionbars", "audio",    "bookmarks", "channels",
+                                            "characters", "client",  "filters",  "gameplay",  "gui",
+                                            "ignores", "integration", "keys",    "logging",   "report",
+                                            "video",   "window"};
     const auto& groups = Configurator::groups();
     ASSERT_EQ(groups.size(), names.size());
     std::size_t i = 0;
