@@ -1,14 +1,12 @@
 #include "client/folders/working_directories.h"
 
 #include "client/pending_actions.h"
-#include "platform/atomic_file.h"
 #include "platform/file_times.h"
+#include "platform/files.h"
+#include "trellum/directory.h"
+#include "trellum/file.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -68,153 +66,45 @@ std::string join(const std::string& folder, const std::string& relative)
 
 // --- File-system steps -------------------------------------------------------------
 
-// An item exists there and is no folder (links answer for what they name).
-bool isFile(const std::string& path)
-{
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool isDirectory(const std::string& path)
-{
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isWritableFolder(const std::string& path)
 {
     return !path.empty() && ::access(path.c_str(), W_OK) == 0;
 }
 
-// One level; the folder is made with exactly the given bits when they are
-// owner-only (the umask can only take bits away).
-bool makeDirectory(const std::string& path, mode_t mode)
+// One level, made with exactly these owner-only bits whatever the umask.
+bool makePrivateDirectory(const std::string& path)
 {
-    if (path.empty() || ::mkdir(path.c_str(), mode) != 0)
+    if (path.empty() || ::mkdir(path.c_str(), 0700) != 0)
         return false;
-    if ((mode & 077) == 0)
-        ::chmod(path.c_str(), mode);
+    ::chmod(path.c_str(), 0700);
     return true;
 }
 
-// Every missing folder of the path, each with the given bits; true when the
-// whole path is a folder afterwards.
-bool makeDirectories(const std::string& path, mode_t mode)
+// Every missing folder of the path, each owner-only; true when the whole path
+// is a folder afterwards.
+bool makePrivateDirectories(const std::string& path)
 {
     if (path.empty())
         return false;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
-        if (!isDirectory(prefix))
-            makeDirectory(prefix, mode);
+        if (!Trellum::isDirectory(prefix))
+            makePrivateDirectory(prefix);
     }
-    if (!isDirectory(path))
-        makeDirectory(path, mode);
-    return isDirectory(path);
+    if (!Trellum::isDirectory(path))
+        makePrivateDirectory(path);
+    return Trellum::isDirectory(path);
 }
 
-// A rename that never replaces what the new name already holds.
-bool renameNoReplace(const std::string& from, const std::string& to)
-{
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0)
-        return false;
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool readAll(const std::string& path, std::string& content)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::string bytes;
-    char buffer[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    if (ok)
-        content.swap(bytes);
-    return ok;
-}
-
-// A copy that reaches the target only complete: written to a temporary file
-// beside it and renamed over it; on failure neither target nor temporary
-// file is left.
-bool copyFile(const std::string& from, const std::string& to)
-{
-    std::string content;
-    return readAll(from, content) && platform::writeFileAtomic(to, content, 0666);
-}
-
-bool deleteFile(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    return ::unlink(path.c_str()) == 0;
-}
-
-// Creates an empty file, or empties an existing one.
-bool createFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    return ::close(fd) == 0;
-}
-
-// The names of one folder ("." and ".." left out), in byte order.
+// The names of one folder, in byte order.
 std::vector<std::string> listNames(const std::string& folder)
 {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+    for (Trellum::FileEntry* entry : Trellum::listDirectory(folder)) {
+        names.push_back(entry->name);
+        delete entry;
     }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
     return names;
-}
-
-// "*" any run of characters, "?" any one character; everything else stands
-// for itself.
-bool wildcardMatch(const char* pattern, const char* name)
-{
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name != '\0') {
-        if (*pattern == '?' || (*pattern != '*' && *pattern == *name)) {
-            ++pattern;
-            ++name;
-        } else if (*pattern == '*') {
-            star = pattern++;
-            resume = name;
-        } else if (star != nullptr) {
-            pattern = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == '\0';
 }
 
 // Whether the program folder may only be read from: it can serve several
@@ -339,13 +229,13 @@ std::string getFolderPath(std::int32_t folderId)
 
 bool needsElevation()
 {
-    if (isFile(join(getDataWorkingDirectory(), markerName))) {
+    if (Trellum::isFile(join(getDataWorkingDirectory(), markerName))) {
         restartElevatedPending = false;
         return false;
     }
     const std::string probe = join(getProgramWorkingDirectory(), std::string("CVAClient") + ".lock");
-    if (createFile(probe)) {
-        ::unlink(probe.c_str());
+    if (Trellum::createFile(probe)) {
+        Trellum::deleteFile(probe);
         restartElevatedPending = false;
         return false;
     }
@@ -361,14 +251,14 @@ void moveFileToDataWorkingDirectory(const std::string& path)
     const std::string data = getDataWorkingDirectory();
     const std::string source = join(program, path);
     const std::string target = join(data, path);
-    if (!isFile(source))
+    if (!Trellum::isFile(source))
         return;
     const bool mayMove = !copyOnly(program, data);
 
-    if (!isFile(target)) {
-        if (mayMove && renameNoReplace(source, target)) {
+    if (!Trellum::isFile(target)) {
+        if (mayMove && Trellum::renameFile(source, target)) {
             report("Moved '" + path + "' to data working directory!");
-        } else if (copyFile(source, target)) {
+        } else if (Trellum::copyFile(source, target)) {
             report("Copied '" + path + "' from program to data working directory!");
         } else {
             report("Failed to copy and/or move '" + path + "' to data working directory!");
@@ -379,13 +269,13 @@ void moveFileToDataWorkingDirectory(const std::string& path)
 
     if (getFileLastWriteTime(source) <= getFileLastWriteTime(target))
         return;
-    if (!deleteFile(target)) {
+    if (!Trellum::deleteFile(target)) {
         report("Unable to update '" + path + "', the old file can't be deleted!");
         return;
     }
-    if (mayMove && renameNoReplace(source, target)) {
+    if (mayMove && Trellum::renameFile(source, target)) {
         report("Updated '" + path + "' through moving file to data working directory!");
-    } else if (copyFile(source, target)) {
+    } else if (Trellum::copyFile(source, target)) {
         report("Updated '" + path + "' through copying from program to data working directory!");
     } else {
         report("Failed to update '" + path + "' through moving/copying file to data working directory!");
@@ -402,13 +292,13 @@ void moveDirectoryToDataWorkingDirectory(bool createInProgram, const std::string
     const std::string programFolder = join(program, path);
     const std::string dataFolder = join(data, path);
 
-    if (!isDirectory(programFolder)) {
+    if (!Trellum::isDirectory(programFolder)) {
         if (!createInProgram)
             return;
         // A program folder the user cannot write never becomes writable, so
         // a separate data folder takes the mod tree alone.
         if (program == data || isWritableFolder(program)) {
-            if (makeDirectory(programFolder, 0777)) {
+            if (Trellum::createDirectory(programFolder, false)) {
                 report("Created '" + path + "' on program working directory!");
             } else {
                 report("Failed to create '" + path + "' on program working directory!");
@@ -417,11 +307,11 @@ void moveDirectoryToDataWorkingDirectory(bool createInProgram, const std::string
         }
     }
 
-    if (isDirectory(dataFolder))
+    if (Trellum::isDirectory(dataFolder))
         return;
-    if (!copyOnly(program, data) && renameNoReplace(programFolder, dataFolder)) {
+    if (!copyOnly(program, data) && Trellum::renameFile(programFolder, dataFolder)) {
         report("Moved '" + path + "' to data working directory!");
-    } else if (makeDirectory(dataFolder, 0777)) {
+    } else if (Trellum::createDirectory(dataFolder, false)) {
         report("Created '" + path + "' in data working directory!");
     } else {
         report("Failed to create and/or move '" + path + "' to data working directory!");
@@ -435,7 +325,7 @@ void moveDirectoryFiles(const std::string& directory, const std::string& extensi
         return;
     const std::string program = getProgramWorkingDirectory();
     const std::string source = directory.empty() ? program : join(program, directory);
-    if (!isDirectory(source))
+    if (!Trellum::isDirectory(source))
         return;
     const std::string suffix = "." + extension;
     for (const std::string& name : listNames(source)) {
@@ -458,8 +348,8 @@ void prepareDataWorkingDirectory()
         return;
     }
 
-    if (!isDirectory(data)) {
-        if (makeDirectories(data, 0700)) {
+    if (!Trellum::isDirectory(data)) {
+        if (makePrivateDirectories(data)) {
             report("Created data working directory!");
         } else {
             report("Failed to create data working directory!");
@@ -468,15 +358,15 @@ void prepareDataWorkingDirectory()
     }
 
     const std::string dataLink = join(program, "__DataDirectory");
-    if (!isDirectory(dataLink)) {
-        if (::symlink(data.c_str(), dataLink.c_str()) == 0)
+    if (!Trellum::isDirectory(dataLink)) {
+        if (Trellum::createSymbolicLink(dataLink, data))
             report("Created symlink to data working directory!");
         else
             report("Failed to create symlink to data working directory!");
     }
     const std::string programLink = join(data, "__ProgramDirectory");
-    if (!isDirectory(programLink)) {
-        if (::symlink(program.c_str(), programLink.c_str()) == 0)
+    if (!Trellum::isDirectory(programLink)) {
+        if (Trellum::createSymbolicLink(programLink, program))
             report("Created symlink to program working directory!");
         else
             report("Failed to create symlink to program working directory!");
@@ -503,7 +393,7 @@ void prepareDataWorkingDirectory()
         return;
     }
     const std::string marker = join(data, markerName);
-    if (!isFile(marker) && !createFile(marker))
+    if (!Trellum::isFile(marker) && !Trellum::createFile(marker))
         report("Failed to touch APPDATA.prepared file!");
 }
 
@@ -511,19 +401,7 @@ void prepareDataWorkingDirectory()
 
 std::array<std::int64_t, 3> getFileTimes(const std::string& path)
 {
-    std::string target = path;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (last.find_first_of("*?") != std::string::npos) {
-        const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-        target.clear();
-        for (const std::string& name : listNames(folder)) {
-            if (wildcardMatch(last.c_str(), name.c_str())) {
-                target = slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
-                break;
-            }
-        }
-    }
+    const std::string target = platform::firstWildcardMatch(path);
     platform::FileTimes times;
     if (target.empty() || !platform::readFileTimes(target, times))
         return {0, 0, 0};
