@@ -22,9 +22,20 @@ const std::array<const char*, 24> dataFiles = {
 };
 
 const std::array<const char*, 14> modFolders = {
-    "Mods",          "Mods/Font",        "Mods/Graphics",   "Mods/Graphics/Drives", "Mods/Graphics/FX",
-    "Mods/Graphics/Hulls", "Mods/Graphics/Space", "Mods/Graphics/Structures", "Mods/Graphics/Tiles",
-    "Mods/Graphics/Test",  "Mods/Graphics/UI",    "Mods/Music",      "Mods/Shader",     "Mods/Sound",
+    "Mods",
+    "Mods/Font",
+    "Mods/Graphics",
+    "Mods/Graphics/Drives",
+    "Mods/Graphics/FX",
+    "Mods/Graphics/Hulls",
+    "Mods/Graphics/Space",
+    "Mods/Graphics/Structures",
+    "Mods/Graphics/Tiles",
+    "Mods/Graphics/Test",
+    "Mods/Graphics/UI",
+    "Mods/Music",
+    "Mods/Shader",
+    "Mods/Sound",
 };
 
 namespace {
@@ -43,10 +54,12 @@ struct Folders {
     std::vector<std::string> messages;
 };
 
+// Never destroyed: lines logged while the program's globals are torn down
+// still read the data folder.
 Folders& folders()
 {
-    static Folders state;
-    return state;
+    static auto* state = new Folders;
+    return *state;
 }
 
 // Set by the failures that must keep the marker away; one preparation run.
