@@ -47,6 +47,8 @@ void showError(const std::string& text)
                               platform::MessageBoxAnswer::Ok});
 }
 
+} // namespace
+
 void createUpdateLogger()
 {
     PatcherState& s = state();
@@ -69,12 +71,12 @@ void deleteUpdateLogger()
     // that it no longer reaches the handler, then free the handler.
     if (s.logger != nullptr)
         s.logger->setMaxLevel(Trellum::Logger::Off);
-    delete static_cast<Trellum::Logger::FileHandler*>(s.logHandler);
+    delete s.logHandler;
     s.logHandler = nullptr;
     s.logger = nullptr;
 }
 
-} // namespace
+bool installControlHandler() { return platform::installConsoleControlHandler(&controlEvent); }
 
 std::string versionText()
 {
@@ -93,7 +95,7 @@ void runPatcher()
     s.sampleStart = monotonicNow();
 
     HttpRequest::globalInit();
-    if (!platform::installConsoleControlHandler(&controlEvent))
+    if (!installControlHandler())
         printLine("Failed to set control handler!", colorYellow);
 
     const std::string version = versionText();

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "trellum/logger.h"
+
 #include <dirent.h>
 
 class HttpRequest;
-
-namespace Trellum {
-class Logger;
-}
 
 namespace patcher {
 
@@ -48,7 +46,7 @@ struct PatcherState {
     // The update logger "LOG" and the file handler this patcher added to it.
     // The logger belongs to the library's registry; the handler to us.
     Trellum::Logger* logger = nullptr;
-    void* logHandler = nullptr;
+    Trellum::Logger::FileHandler* logHandler = nullptr;
 
     // The one request object of the run, made by the first update request.
     HttpRequest* request = nullptr;
