@@ -108,7 +108,7 @@ void runPatcher()
 
     // No process is ever elevated here, and asking for elevation is refused,
     // so a failed test goes on to the error the user can act on.
-    if (!testPermissions(".", "", "") && !Trellum::isElevated() && Trellum::relaunchElevated("")) {
+    if (!testPermissions(".", "", "") && !Trellum::isElevated() && Trellum::relaunchElevated()) {
         shutdownPatcher(false);
         return;
     }
@@ -124,7 +124,7 @@ void runPatcher()
     logInfo("Log start!");
     loadSettings();
 
-    if (!Trellum::isFirstInstance("")) {
+    if (!Trellum::isFirstInstance()) {
         const std::string text = "Multiple instance detected, quit!";
         printLine(text, colorRed);
         logError(text);
