@@ -68,6 +68,11 @@ struct PatcherState {
     std::int64_t sampleBytes = 0;
     std::int64_t downloadSpeed = 0;
     std::int64_t sampleStart = 0;
+    // The download's stall watch: bytes last seen, since when, and whether
+    // the transfer was ended for receiving nothing for the time-out.
+    std::int64_t stallBytes = -1;
+    std::int64_t stallSince = 0;
+    bool stalled = false;
 
     // The monotonic clock in nanoseconds; empty means the steady clock.
     std::function<std::int64_t()> clock;
