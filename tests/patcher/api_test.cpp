@@ -213,6 +213,9 @@ TEST_F(PatcherApi, DownloadArrivesByteExact)
 {
     const std::string archive = testsupport::patternBody(40000);
     server_.script("archive:download", archive);
+    // As in a run, a version request comes first and sets the token.
+    server_.script("version", "7");
+    EXPECT_EQ(patcher::requestRemoteVersion(true), 7);
     testing::internal::CaptureStdout();
     const bool ok = patcher::downloadArchive(7, path("7.ZIP"), 40000);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -220,8 +223,8 @@ TEST_F(PatcherApi, DownloadArrivesByteExact)
     EXPECT_EQ(read("7.ZIP"), archive);
     EXPECT_NE(out.find(std::string(79, '\b') + "    Download complete!" + std::string(57, ' ') + "\n"),
               std::string::npos);
-    ASSERT_EQ(server_.targets().size(), 1u);
-    EXPECT_EQ(server_.targets()[0], "/?version=7&get=update&action=archive&mode=download&token=" + defaultToken);
+    ASSERT_EQ(server_.targets().size(), 2u);
+    EXPECT_EQ(server_.targets()[1], "/?version=7&get=update&action=archive&mode=download&token=" + defaultToken);
 }
 
 TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
@@ -257,10 +260,10 @@ TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
         EXPECT_EQ(ok, row.ok);
         EXPECT_EQ(out.find("Download complete!") != std::string::npos, row.ok);
         const std::string logged = read("update.log").substr(logBefore.size());
-        if (row.reason != nullptr)
-            EXPECT_NE(logged.find(std::string("Error> Download of archive 7 failed: ")), std::string::npos) << logged;
-        if (row.reason != nullptr)
+        if (row.reason != nullptr) {
+            EXPECT_NE(logged.find("Error> Download of archive 7 failed: "), std::string::npos) << logged;
             EXPECT_NE(logged.find(row.reason), std::string::npos) << logged;
+        }
     }
     EXPECT_EQ(read("update.log").find(defaultToken), std::string::npos);
     EXPECT_FALSE(patcher::downloadArchive(7, "", 40000));

@@ -48,10 +48,11 @@ TEST_F(PatcherControl, EventsSetTheStopFlagOrAreUnknown)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(handled, row.handled);
         EXPECT_EQ(patcher::stopRequested(), row.handled);
-        if (row.handled)
+        if (row.handled) {
             EXPECT_EQ(out, "");
-        else
+        } else {
             EXPECT_EQ(out, "Unknown console control event detected!" + std::string(40, ' ') + "\n");
+        }
     }
 }
 

@@ -47,13 +47,15 @@ TEST_F(PatcherVersionFile, ContentsReadAsVersionsOrCodes)
             write("version", row.content);
         const std::int32_t version = patcher::readLocalVersion(true);
         EXPECT_EQ(version, row.expected);
-        if (row.description != nullptr)
+        if (row.description != nullptr) {
             EXPECT_EQ(patcher::describeLocalVersion(version), row.description);
+        }
         // Reading never rewrites the file.
-        if (row.exists)
+        if (row.exists) {
             EXPECT_EQ(read("version"), row.content);
-        else
+        } else {
             EXPECT_EQ(::access(path("version").c_str(), F_OK), -1);
+        }
     }
     EXPECT_EQ(patcher::describeLocalVersion(-5), "Unknown version number meaning! (-5)");
     EXPECT_TRUE(boxes_.empty());
