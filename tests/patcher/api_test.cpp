@@ -343,3 +343,24 @@ TEST_F(PatcherApi, BadSettingsFallBackToDefaultsWithAWarning)
         }
     }
 }
+
+TEST_F(PatcherApi, StalledDownloadEndsAfterTheTimeout)
+{
+    patcher::createUpdateLogger();
+    const std::string archive = testsupport::patternBody(40000);
+    ScriptedReply halfSent = replyWith(200, archive.substr(0, 20000));
+    halfSent.announcedLength = 40000;
+    halfSent.holdAfterBody = std::chrono::milliseconds(30000);
+    ScriptedReply silent;
+    silent.silence = std::chrono::milliseconds(30000);
+    for (const ScriptedReply& reply : {halfSent, silent}) {
+        server_.script("archive:download", reply);
+        const std::string before = read("update.log");
+        testing::internal::CaptureStdout();
+        const bool ok = patcher::downloadArchive(7, path("7.ZIP"), 40000);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(out.find("Download complete!"), std::string::npos);
+        EXPECT_NE(read("update.log").substr(before.size()).find("nothing arrived for 2 s"), std::string::npos);
+    }
+}
