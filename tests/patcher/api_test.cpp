@@ -157,6 +157,8 @@ TEST_F(PatcherApi, SizeRepliesAndTheirWarning)
         {"letters", replyWith(200, "abc"), 0, true},
         {"digits then letters", replyWith(200, "12abc"), 12, true},
         {"number", replyWith(200, "40000"), 40000, false},
+        {"beyond 32 bits", replyWith(200, "99999999999"), 0, true},
+        {"empty", replyWith(200, ""), 0, true},
         {"status 500", replyWith(500, "40000"), std::nullopt, false},
     };
     for (const Row& row : rows) {
