@@ -45,7 +45,8 @@ HttpRequest& updateRequest()
 }
 
 // libcurl's handle is reset before every request, which also clears every
-// safety option set on it before; they are set again here. The time-outs go
+// safety option set on it before; they are set again here (the request sets
+// its own fixed safety options once more when it performs). The time-outs go
 // through the request's options, which outlive the reset.
 void setTransferOptions(HttpRequest& request, Transfer transfer)
 {
