@@ -21,8 +21,9 @@ endfunction()
 
 # A test binary made of every test source in the current folder, with its
 # tests registered one by one so that CTest can filter and time them.
+# ENVIRONMENT takes VAR=value entries set for every test of the binary.
 function(corvessa_test_binary name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;ENVIRONMENT" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
@@ -31,6 +32,9 @@ function(corvessa_test_binary name)
     set(props TIMEOUT 60)
     if(ARG_LABELS)
         list(APPEND props LABELS "${ARG_LABELS}")
+    endif()
+    if(ARG_ENVIRONMENT)
+        list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"

@@ -20,6 +20,18 @@
 // standard parse through. Conversions from numbers and characters never fail:
 // values that do not fit are clamped or cut.
 //
+// Floating values to integers truncate toward zero. To signed 32 bits (and
+// through that to char, short, unsigned short, wchar_t), NaN and values out
+// of range give -2147483648; to long long they give the minimum. To the
+// unsigned targets a negative value wraps modulo 2^width as a negative
+// integer does (-1.0 gives 4294967295), and NaN or a value beyond the 64-bit
+// range gives 0. No such value makes a cast undefined.
+//
+// Wide text is parsed as the C locale reads it: units above 0x7F are neither
+// digits, signs nor white space. convert<unsigned long> of a wide
+// NUL-terminated text narrows it first. A null NUL-terminated text is taken
+// as the empty text.
+//
 // Targets of convert<T>: bool, char, double, float, int, long, long double,
 // long long, short, std::string, unsigned char, unsigned int, unsigned long,
 // unsigned long long, unsigned short, wchar_t, std::wstring.

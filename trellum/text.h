@@ -37,7 +37,9 @@ bool isAscii(char c);
 bool isAsciiW(wchar_t c);
 bool isNonAscii(char c);
 bool isNonAsciiW(wchar_t c);
-// Printable in the "C" character classes: 0x20..0x7E.
+// Printable in the "C" character classes: 0x20..0x7E. The wide tests take a
+// unit as its low 16 bits, so a widened byte (0xFF80..0xFFFF) is neither
+// ASCII nor printable.
 bool isPrintable(char c);
 bool isPrintableW(wchar_t c);
 bool isNonPrintable(char c);
