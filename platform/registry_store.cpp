@@ -404,7 +404,7 @@ bool parseValueLine(std::wstring_view line, const std::wstring_view* nextLines, 
     } else {
         if (!parseQuoted(line, pos, op.name))
             return false;
-        if (op.name.empty() || !validValueName(op.name))
+        if (!validValueName(op.name))
             return false;
     }
     while (pos < line.size() && isBlank(line[pos]))
@@ -481,6 +481,8 @@ bool parseValueLine(std::wstring_view line, const std::wstring_view* nextLines, 
         if (used >= nextCount)
             return false;
         piece = trimBlank(nextLines[used++]);
+        if (piece.empty())
+            return false; // a continuation needs a following line
     }
     hex += piece;
     std::string bytes;

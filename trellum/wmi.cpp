@@ -4,6 +4,7 @@
 #include "platform/system_messages.h"
 #include "trellum/conversion.h"
 #include "trellum/format.h"
+#include "trellum/json.h"
 #include "trellum/text.h"
 
 #include <chrono>
@@ -301,6 +302,20 @@ const WmiRow& WmiQuery::row(std::uint32_t n) const
     if (query_.empty() || n >= rows_.size())
         return emptyRow_;
     return rows_[n];
+}
+
+JsonDocument WmiQuery::toJson() const
+{
+    if (!connected_ || query_.empty() || rows_.empty())
+        return JsonDocument();
+    JsonArray array;
+    for (const WmiRow& row : rows_) {
+        JsonObject object;
+        for (const auto& [name, value] : row)
+            object.setStringW(name, value.toStringW());
+        array.addObject(object);
+    }
+    return JsonDocument(JsonValue(std::move(array)));
 }
 
 std::int64_t videoAdapterMemory()
