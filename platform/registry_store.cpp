@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <pwd.h>
 #include <set>
@@ -140,10 +141,20 @@ struct Key {
         return nullptr;
     }
 
-    Key* findSub(std::wstring_view subName) const
+    const Value* findValue(std::wstring_view valueName) const
+    {
+        return const_cast<Key*>(this)->findValue(valueName);
+    }
+
+    Key* findSub(std::wstring_view subName)
     {
         const auto it = subKeys.find(fold(subName));
         return it == subKeys.end() ? nullptr : it->second.get();
+    }
+
+    const Key* findSub(std::wstring_view subName) const
+    {
+        return const_cast<Key*>(this)->findSub(subName);
     }
 
     Key* createSub(const std::wstring& subName)
@@ -157,7 +168,19 @@ struct Key {
     }
 };
 
-Key* walk(Key* key, const Segments& segs)
+// A copy of a whole tree.
+Key cloneKey(const Key& key)
+{
+    Key copy;
+    copy.name = key.name;
+    copy.values = key.values;
+    for (const auto& [folded, sub] : key.subKeys)
+        copy.subKeys.emplace(folded, std::make_unique<Key>(cloneKey(*sub)));
+    return copy;
+}
+
+template <typename K>
+K* walk(K* key, const Segments& segs)
 {
     for (const std::wstring& s : segs) {
         if (key == nullptr)
@@ -175,7 +198,8 @@ Key* walkCreate(Key* key, const Segments& segs)
 }
 
 // The key a handle names, or null when it was deleted.
-Key* resolve(Key& tree, const RegistryKey& handle)
+template <typename K>
+K* resolve(K& tree, const RegistryKey& handle)
 {
     Segments segs;
     if (!splitKeyPath(handle.path(), segs))
@@ -769,34 +793,81 @@ std::string rootFile(const std::string& folder, std::uint32_t root)
 
 enum class LoadState { Ok, Missing, Bad, Failed };
 
-// Reads one root file into tree (empty unless Ok).
-LoadState loadRoot(const std::string& file, std::uint32_t root, Key& tree)
+// The last root file read or written for each root, with its tree, so that a
+// file whose bytes did not change is not parsed again. The bytes themselves
+// are compared: names, sizes and times of files can repeat.
+struct CachedRoot {
+    std::string file;
+    std::string bytes;
+    std::shared_ptr<const Key> tree;
+};
+
+std::mutex& cacheMutex()
 {
-    tree = Key();
-    tree.name = kRootNames[root];
+    static std::mutex m;
+    return m;
+}
+
+CachedRoot& cachedRoot(std::uint32_t root)
+{
+    static CachedRoot roots[kRegistryRootCount];
+    return roots[root];
+}
+
+void remember(std::uint32_t root, const std::string& file, std::string bytes, std::shared_ptr<const Key> tree)
+{
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    cachedRoot(root) = CachedRoot{file, std::move(bytes), std::move(tree)};
+}
+
+std::shared_ptr<const Key> emptyRoot(std::uint32_t root)
+{
+    auto tree = std::make_shared<Key>();
+    tree->name = kRootNames[root];
+    return tree;
+}
+
+// Reads one root file into tree (an empty root unless Ok).
+LoadState loadRoot(const std::string& file, std::uint32_t root, std::shared_ptr<const Key>& tree)
+{
+    tree = emptyRoot(root);
     std::string bytes;
     const int err = readWholeFile(file, bytes);
     if (err == ENOENT || err == ENOTDIR)
         return LoadState::Missing;
     if (err != 0)
         return err == EISDIR ? LoadState::Bad : LoadState::Failed;
+    {
+        const std::lock_guard<std::mutex> lock(cacheMutex());
+        const CachedRoot& cached = cachedRoot(root);
+        if (cached.tree && cached.file == file && cached.bytes == bytes) {
+            tree = cached.tree;
+            return LoadState::Ok;
+        }
+    }
     std::vector<Op> ops;
     if (!parseRegText(bytes, ops))
         return LoadState::Bad;
     for (const Op& op : ops)
         if (op.root != root)
             return LoadState::Bad;
+    auto parsed = std::make_shared<Key>();
+    parsed->name = kRootNames[root];
     for (const Op& op : ops)
-        applyOp(tree, op);
+        applyOp(*parsed, op);
+    tree = parsed;
+    remember(root, file, std::move(bytes), tree);
     return LoadState::Ok;
 }
 
 // A root as it is now, for reading: 0, or 5 when the file cannot be read.
-std::uint32_t readRoot(std::uint32_t root, Key& tree)
+std::uint32_t readRoot(std::uint32_t root, std::shared_ptr<const Key>& tree)
 {
     const std::string folder = registryFolder();
-    if (folder.empty())
+    if (folder.empty()) {
+        tree = emptyRoot(root);
         return winerror::accessDenied;
+    }
     return loadRoot(rootFile(folder, root), root, tree) == LoadState::Failed ? winerror::accessDenied
                                                                              : winerror::success;
 }
@@ -856,10 +927,11 @@ std::uint32_t changeRoots(const std::set<std::uint32_t>& roots, Change&& change)
         return winerror::accessDenied;
     for (std::uint32_t root : roots) {
         const std::string file = rootFile(folder, root);
-        Key tree;
-        const LoadState state = loadRoot(file, root, tree);
+        std::shared_ptr<const Key> loaded;
+        const LoadState state = loadRoot(file, root, loaded);
         if (state == LoadState::Failed)
             return winerror::accessDenied;
+        Key tree = cloneKey(*loaded);
         bool changed = false;
         const std::uint32_t code = change(root, tree, changed);
         if (code != winerror::success)
@@ -868,8 +940,10 @@ std::uint32_t changeRoots(const std::set<std::uint32_t>& roots, Change&& change)
             continue;
         if (state == LoadState::Bad && !setAside(file))
             return winerror::accessDenied;
-        if (!writeFileAtomic(file, regText(tree.name, tree), 0600))
+        std::string bytes = regText(tree.name, tree);
+        if (!writeFileAtomic(file, bytes, 0600))
             return winerror::accessDenied;
+        remember(root, file, std::move(bytes), std::make_shared<const Key>(std::move(tree)));
     }
     return winerror::success;
 }
@@ -924,10 +998,10 @@ std::uint32_t getValue(const RegistryKey& key, std::wstring_view name, std::uint
 {
     if (key.isNull())
         return winerror::invalidHandle;
-    Key tree;
+    std::shared_ptr<const Key> tree;
     if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
         return code;
-    Key* k = resolve(tree, key);
+    const Key* k = resolve(*tree, key);
     if (k == nullptr)
         return winerror::keyDeleted;
     const Value* v = k->findValue(name);
@@ -981,10 +1055,10 @@ std::uint32_t regOpenKey(const RegistryKey& parent, std::wstring_view subKey, st
     Segments segs;
     if (!splitKeyPath(subKey, segs))
         return winerror::badPathname;
-    Key tree;
+    std::shared_ptr<const Key> tree;
     if (const std::uint32_t code = readRoot(parent.rootNumber(), tree))
         return code;
-    Key* base = resolve(tree, parent);
+    const Key* base = resolve(*tree, parent);
     if (base == nullptr)
         return winerror::keyDeleted;
     if (walk(base, segs) == nullptr)
@@ -1113,10 +1187,10 @@ std::uint32_t regQueryInfoKey(const RegistryKey& key, std::uint32_t* subKeys, st
 {
     if (key.isNull())
         return winerror::invalidHandle;
-    Key tree;
+    std::shared_ptr<const Key> tree;
     if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
         return code;
-    const Key* k = resolve(tree, key);
+    const Key* k = resolve(*tree, key);
     if (k == nullptr)
         return winerror::keyDeleted;
     if (subKeys != nullptr)
@@ -1130,10 +1204,10 @@ std::uint32_t regEnumKey(const RegistryKey& key, std::uint32_t index, std::wstri
 {
     if (key.isNull())
         return winerror::invalidHandle;
-    Key tree;
+    std::shared_ptr<const Key> tree;
     if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
         return code;
-    const Key* k = resolve(tree, key);
+    const Key* k = resolve(*tree, key);
     if (k == nullptr)
         return winerror::keyDeleted;
     if (index >= k->subKeys.size())
@@ -1149,10 +1223,10 @@ std::uint32_t regEnumValue(const RegistryKey& key, std::uint32_t index, std::wst
 {
     if (key.isNull())
         return winerror::invalidHandle;
-    Key tree;
+    std::shared_ptr<const Key> tree;
     if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
         return code;
-    const Key* k = resolve(tree, key);
+    const Key* k = resolve(*tree, key);
     if (k == nullptr)
         return winerror::keyDeleted;
     if (index >= k->values.size())
@@ -1172,12 +1246,12 @@ std::uint32_t regExportKey(std::uint32_t root, std::wstring_view keyPath, const 
     Segments segs;
     if (!splitKeyPath(keyPath, segs))
         return winerror::badPathname;
-    Key tree;
+    std::shared_ptr<const Key> tree;
     if (const std::uint32_t code = readRoot(root, tree))
         return code;
     // The names as the store spells them.
     std::wstring fullName = kRootNames[root];
-    const Key* key = &tree;
+    const Key* key = tree.get();
     for (const std::wstring& s : segs) {
         key = key->findSub(s);
         if (key == nullptr)
