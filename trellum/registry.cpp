@@ -31,26 +31,7 @@ std::string narrowText(const std::wstring& text)
     return toString(text);
 }
 
-std::vector<std::wstring> widenTexts(const std::vector<std::string>& texts)
-{
-    std::vector<std::wstring> out;
-    out.reserve(texts.size());
-    for (const std::string& t : texts)
-        out.push_back(widenText(t));
-    return out;
-}
-
-std::vector<std::string> narrowTexts(const std::vector<std::wstring>& texts)
-{
-    std::vector<std::string> out;
-    out.reserve(texts.size());
-    for (const std::wstring& t : texts)
-        out.push_back(narrowText(t));
-    return out;
-}
-
-// Values to texts and back, one element each. The wide forms stand in for
-// the shared value-list conversions of the INI object.
+// Values to narrow texts and back, one element each.
 template <typename Text, typename T>
 std::vector<Text> toTexts(const std::vector<T>& values)
 {
@@ -468,7 +449,7 @@ bool Registry::importFile(const std::wstring& file)
 
 std::vector<std::string> Registry::getKeys()
 {
-    return narrowTexts(getKeysW());
+    return convert<std::vector<std::string>>(getKeysW());
 }
 
 std::vector<std::wstring> Registry::getKeysW()
@@ -491,7 +472,7 @@ std::vector<std::wstring> Registry::getKeysW()
 
 std::vector<std::string> Registry::getValueNames()
 {
-    return narrowTexts(getValueNamesW());
+    return convert<std::vector<std::string>>(getValueNamesW());
 }
 
 std::vector<std::wstring> Registry::getValueNamesW()
@@ -560,7 +541,7 @@ std::map<std::wstring, std::wstring> Registry::getValuesW()
 
 std::vector<std::string> Registry::getValueTexts()
 {
-    return narrowTexts(getValueTextsW());
+    return convert<std::vector<std::string>>(getValueTextsW());
 }
 
 std::vector<std::wstring> Registry::getValueTextsW()
@@ -685,7 +666,7 @@ std::vector<std::string> Registry::getStringList(const std::string& name, const 
 
 std::vector<std::string> Registry::getStringList(const std::wstring& name, const std::vector<std::wstring>& def)
 {
-    return getStringList(narrowText(name), narrowTexts(def));
+    return getStringList(narrowText(name), convert<std::vector<std::string>>(def));
 }
 
 std::vector<std::wstring> Registry::getWStringList(const std::wstring& name, const std::vector<std::wstring>& def)
@@ -705,7 +686,7 @@ std::vector<std::wstring> Registry::getWStringList(const std::wstring& name, con
 
 std::vector<std::wstring> Registry::getWStringList(const std::string& name, const std::vector<std::string>& def)
 {
-    return getWStringList(widenText(name), widenTexts(def));
+    return getWStringList(widenText(name), convert<std::vector<std::wstring>>(def));
 }
 
 bool Registry::setStringList(const std::string& name, const std::vector<std::string>& value)
@@ -725,7 +706,7 @@ bool Registry::setStringList(const std::string& name, const std::vector<std::str
 
 bool Registry::setStringList(const std::wstring& name, const std::vector<std::wstring>& value)
 {
-    return setStringList(narrowText(name), narrowTexts(value));
+    return setStringList(narrowText(name), convert<std::vector<std::string>>(value));
 }
 
 bool Registry::setWStringList(const std::wstring& name, const std::vector<std::wstring>& value)
@@ -743,7 +724,7 @@ bool Registry::setWStringList(const std::wstring& name, const std::vector<std::w
 
 bool Registry::setWStringList(const std::string& name, const std::vector<std::string>& value)
 {
-    return setWStringList(widenText(name), widenTexts(value));
+    return setWStringList(widenText(name), convert<std::vector<std::wstring>>(value));
 }
 
 // --- Typed values ------------------------------------------------------------------------
@@ -858,7 +839,7 @@ std::vector<bool> Registry::getBoolList(const std::string& name, const std::vect
 }
 std::vector<bool> Registry::getBoolList(const std::wstring& name, const std::vector<bool>& def)
 {
-    return fromTexts<bool>(getWStringList(name, toTexts<std::wstring>(def)));
+    return convert<std::vector<bool>>(getWStringList(name, convert<std::vector<std::wstring>>(def)));
 }
 bool Registry::setBoolList(const std::string& name, const std::vector<bool>& value)
 {
@@ -866,7 +847,7 @@ bool Registry::setBoolList(const std::string& name, const std::vector<bool>& val
 }
 bool Registry::setBoolList(const std::wstring& name, const std::vector<bool>& value)
 {
-    return setWStringList(name, toTexts<std::wstring>(value));
+    return setWStringList(name, convert<std::vector<std::wstring>>(value));
 }
 
 std::vector<int> Registry::getIntList(const std::string& name, const std::vector<int>& def)
@@ -875,7 +856,7 @@ std::vector<int> Registry::getIntList(const std::string& name, const std::vector
 }
 std::vector<int> Registry::getIntList(const std::wstring& name, const std::vector<int>& def)
 {
-    return fromTexts<int>(getWStringList(name, toTexts<std::wstring>(def)));
+    return convert<std::vector<int>>(getWStringList(name, convert<std::vector<std::wstring>>(def)));
 }
 bool Registry::setIntList(const std::string& name, const std::vector<int>& value)
 {
@@ -883,7 +864,7 @@ bool Registry::setIntList(const std::string& name, const std::vector<int>& value
 }
 bool Registry::setIntList(const std::wstring& name, const std::vector<int>& value)
 {
-    return setWStringList(name, toTexts<std::wstring>(value));
+    return setWStringList(name, convert<std::vector<std::wstring>>(value));
 }
 
 std::vector<float> Registry::getFloatList(const std::string& name, const std::vector<float>& def)
@@ -892,7 +873,7 @@ std::vector<float> Registry::getFloatList(const std::string& name, const std::ve
 }
 std::vector<float> Registry::getFloatList(const std::wstring& name, const std::vector<float>& def)
 {
-    return fromTexts<float>(getWStringList(name, toTexts<std::wstring>(def)));
+    return convert<std::vector<float>>(getWStringList(name, convert<std::vector<std::wstring>>(def)));
 }
 bool Registry::setFloatList(const std::string& name, const std::vector<float>& value)
 {
@@ -900,7 +881,7 @@ bool Registry::setFloatList(const std::string& name, const std::vector<float>& v
 }
 bool Registry::setFloatList(const std::wstring& name, const std::vector<float>& value)
 {
-    return setWStringList(name, toTexts<std::wstring>(value));
+    return setWStringList(name, convert<std::vector<std::wstring>>(value));
 }
 
 std::vector<double> Registry::getDoubleList(const std::string& name, const std::vector<double>& def)
@@ -909,7 +890,7 @@ std::vector<double> Registry::getDoubleList(const std::string& name, const std::
 }
 std::vector<double> Registry::getDoubleList(const std::wstring& name, const std::vector<double>& def)
 {
-    return fromTexts<double>(getWStringList(name, toTexts<std::wstring>(def)));
+    return convert<std::vector<double>>(getWStringList(name, convert<std::vector<std::wstring>>(def)));
 }
 bool Registry::setDoubleList(const std::string& name, const std::vector<double>& value)
 {
@@ -917,7 +898,7 @@ bool Registry::setDoubleList(const std::string& name, const std::vector<double>&
 }
 bool Registry::setDoubleList(const std::wstring& name, const std::vector<double>& value)
 {
-    return setWStringList(name, toTexts<std::wstring>(value));
+    return setWStringList(name, convert<std::vector<std::wstring>>(value));
 }
 
 std::vector<char> Registry::getCharList(const std::string& name, const std::vector<char>& def)
@@ -939,7 +920,7 @@ bool Registry::setCharList(const std::wstring& name, const std::vector<char>& va
 
 std::vector<wchar_t> Registry::getWCharList(const std::wstring& name, const std::vector<wchar_t>& def)
 {
-    return fromTexts<wchar_t>(getWStringList(name, toTexts<std::wstring>(def)));
+    return convert<std::vector<wchar_t>>(getWStringList(name, convert<std::vector<std::wstring>>(def)));
 }
 std::vector<wchar_t> Registry::getWCharList(const std::string& name, const std::vector<wchar_t>& def)
 {
@@ -947,7 +928,7 @@ std::vector<wchar_t> Registry::getWCharList(const std::string& name, const std::
 }
 bool Registry::setWCharList(const std::wstring& name, const std::vector<wchar_t>& value)
 {
-    return setWStringList(name, toTexts<std::wstring>(value));
+    return setWStringList(name, convert<std::vector<std::wstring>>(value));
 }
 bool Registry::setWCharList(const std::string& name, const std::vector<wchar_t>& value)
 {

@@ -29,6 +29,7 @@
 // texts. The store itself is platform/registry_store.h.
 
 #include "platform/registry_store.h"
+#include "trellum/conversion_list.h"
 #include "trellum/exceptions.h"
 
 #include <cstdint>
@@ -38,19 +39,13 @@
 
 namespace Trellum {
 
-// The narrow value-list conversions: one element per element, in order.
-// bool gives "true"/"false", char its one-character text, int decimal text,
-// float and double the "%f" text trimmed of trailing zeros and point. Back,
-// each element goes through convert<bool>, its first character (0 when
-// empty), convert<int> (0 for a non-number, std::out_of_range), and the
-// stof/stod rules, whose exceptions end the conversion.
-template <typename T> T convert(const std::vector<bool>& v);
-template <typename T> T convert(const std::vector<char>& v);
-template <typename T> T convert(const std::vector<int>& v);
-template <typename T> T convert(const std::vector<float>& v);
-template <typename T> T convert(const std::vector<double>& v);
-template <typename T> T convert(const std::vector<std::string>& v);
-
+// The narrow value-list conversions, twins of the wide ones of
+// trellum/conversion_list.h: one element per element, in order. bool gives
+// "true"/"false", char its one-character text, int decimal text, float and
+// double the "%f" text trimmed of trailing zeros and point. Back, each element
+// goes through convert<bool>, its first character (0 when empty),
+// convert<int> (0 for a non-number, std::out_of_range), and the stof/stod
+// rules, whose exceptions end the conversion.
 template <> std::vector<std::string> convert<std::vector<std::string>>(const std::vector<bool>& v);
 template <> std::vector<std::string> convert<std::vector<std::string>>(const std::vector<char>& v);
 template <> std::vector<std::string> convert<std::vector<std::string>>(const std::vector<int>& v);
