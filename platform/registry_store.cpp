@@ -30,9 +30,15 @@ struct RegistryAccess {
 namespace {
 
 constexpr const wchar_t* kRootNames[kRegistryRootCount] = {
-    L"HKEY_CLASSES_ROOT",     L"HKEY_CURRENT_CONFIG",   L"HKEY_CURRENT_USER",
-    L"HKEY_CURRENT_USER_LOCAL_SETTINGS", L"HKEY_LOCAL_MACHINE", L"HKEY_PERFORMANCE_DATA",
-    L"HKEY_PERFORMANCE_TEXT", L"HKEY_PERFORMANCE_NLSTEXT", L"HKEY_USERS",
+    L"HKEY_CLASSES_ROOT",
+    L"HKEY_CURRENT_CONFIG",
+    L"HKEY_CURRENT_USER",
+    L"HKEY_CURRENT_USER_LOCAL_SETTINGS",
+    L"HKEY_LOCAL_MACHINE",
+    L"HKEY_PERFORMANCE_DATA",
+    L"HKEY_PERFORMANCE_TEXT",
+    L"HKEY_PERFORMANCE_NLSTEXT",
+    L"HKEY_USERS",
 };
 // Short names that an imported file may use in place of the full ones.
 constexpr const wchar_t* kRootShortNames[kRegistryRootCount] = {
@@ -398,8 +404,8 @@ bool parseHexBytes(std::wstring_view s, std::string& out)
     return true;
 }
 
-// The lines of a ".reg" text decoded to 16-bit units. unicode tells the file
-// form. False when the bytes are no such text.
+// A ".reg" text decoded to 16-bit units; unicode tells the file form (UTF-16LE
+// with the byte-order mark, else 8-bit). False for an odd UTF-16 length.
 bool decodeLines(std::string_view bytes, std::wstring& units, bool& unicode)
 {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&

@@ -113,8 +113,13 @@ std::wstring kernelRelease()
 // --- Win32_VideoController -----------------------------------------------------
 
 const std::vector<std::wstring> kVideoProperties = {
-    L"AdapterRAM",         L"CurrentBitsPerPixel",       L"CurrentHorizontalResolution", L"CurrentRefreshRate",
-    L"CurrentVerticalResolution", L"DriverVersion", L"Name",
+    L"AdapterRAM",
+    L"CurrentBitsPerPixel",
+    L"CurrentHorizontalResolution",
+    L"CurrentRefreshRate",
+    L"CurrentVerticalResolution",
+    L"DriverVersion",
+    L"Name",
 };
 
 struct Card {
