@@ -339,6 +339,9 @@ bool Logger::FileHandler::publish(const Record& record)
     if (!formatLine(record, line))
         return false;
     const std::string path = platform::narrow(pathFor(record.getLoggerNameW()));
+    // The system would cut a path at a NUL and append to another file.
+    if (path.find('\0') != std::string::npos)
+        return false;
     const std::string bytes = platform::narrow(line);
     std::lock_guard<std::mutex> destination(destinationLock(std::hash<std::string>()(path)));
     return appendToFile(path, bytes);

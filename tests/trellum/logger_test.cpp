@@ -204,6 +204,10 @@ TEST_F(TrellumLogFile, UnwritableFoldersLoseOnlyTheirRecord)
     Logger::FileHandler notAFolder((dir_ / "plain").string());
     EXPECT_FALSE(notAFolder.publish(record));
 
+    // A NUL in the path would make the system open a shorter one.
+    Logger::FileHandler cut(dir_.string(), std::string("cut.log\0.txt", 11));
+    EXPECT_FALSE(cut.publish(record));
+    EXPECT_FALSE(fs::exists(dir_ / "cut.log"));
 }
 
 TEST_F(TrellumLogFile, ReadOnlyFolderLosesOnlyItsRecord)
