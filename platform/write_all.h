@@ -1,7 +1,6 @@
 #pragma once
-// Writing a whole buffer to a file descriptor, for the platform layer's own
-// files: write() is repeated until every byte is out, and a call cut short
-// by a signal is simply made again.
+// Writing a whole buffer to a file descriptor: write() is repeated until
+// every byte is out, and a call cut short by a signal is simply made again.
 
 #include <string_view>
 
