@@ -6,11 +6,15 @@ function(corvessa_set_warnings target)
     endif()
 endfunction()
 
-# A library target made of every source file in the current folder.
-# Usage: corvessa_library(name [DEPENDS dep ...])
+# A library target made of every source file in the current folder, less the
+# files named after EXCLUDE (a program's main source, for instance).
+# Usage: corvessa_library(name [DEPENDS dep ...] [EXCLUDE file.cpp ...])
 function(corvessa_library name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+    endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     if(ARG_DEPENDS)

@@ -386,6 +386,8 @@ void FakeHttpServer::serve(int fd)
     } else if (!connection.sendAll(reply.body)) {
         return;
     }
+    if (reply.holdAfterBody.count() > 0 && waitStopped(reply.holdAfterBody))
+        return;
     connection.finish();
 }
 

@@ -1,0 +1,232 @@
+#include "patcher/frame.h"
+
+#include "patcher/console.h"
+#include "patcher/log.h"
+#include "patcher/run.h"
+#include "patcher/settings.h"
+#include "patcher/state.h"
+#include "platform/console.h"
+#include "platform/message_box.h"
+#include "trellum/directory.h"
+#include "trellum/file.h"
+#include "trellum/format.h"
+#include "trellum/http.h"
+#include "trellum/logger.h"
+#include "trellum/system.h"
+
+#include <minizip/unzip.h>
+#include <unistd.h>
+
+namespace patcher {
+
+namespace {
+
+constexpr int versionMajor = 0;
+constexpr int versionMinor = 9;
+constexpr int versionPatch = 2;
+constexpr int versionBuild = 0;
+
+constexpr const char* programName = "CVAPatcher";
+constexpr const char* teamName = "CVATeam";
+constexpr const char* logFileName = "update.log";
+// The name under which the update logger holds our file handler, so that a
+// second start-up in the same process replaces the stale entry in place.
+constexpr const char* logHandlerName = "update.log";
+
+constexpr const char* permissionFailedText =
+    "Permission test failed!\n"
+    "Looks like you don't have the permissions to read and/or write in this directory!\n"
+    "In order to fix that, you must run this program in any folder where you have permissions.\n"
+    "If you don't know how to do that, contact any of the developers from CVATeam, they can help you out!";
+
+bool controlEvent(std::uint32_t event) { return onConsoleControl(event); }
+
+void showError(const std::string& text)
+{
+    platform::showMessageBox({"Error", text, platform::MessageBoxIcon::Error, platform::MessageBoxButtons::Ok,
+                              platform::MessageBoxAnswer::Ok});
+}
+
+} // namespace
+
+void createUpdateLogger()
+{
+    PatcherState& s = state();
+    if (s.logger != nullptr)
+        return;
+    Trellum::Logger* logger = Trellum::Logger::get("LOG");
+    logger->setMaxLevel(Trellum::Logger::All);
+    auto* handler = new Trellum::Logger::FileHandler(programDirectory(), logFileName);
+    handler->setFilter(new Trellum::Logger::DefaultFilter());
+    handler->setFormatter(new Trellum::Logger::DefaultFormatter());
+    logger->addHandler(logHandlerName, handler);
+    s.logger = logger;
+    s.logHandler = handler;
+}
+
+void deleteUpdateLogger()
+{
+    PatcherState& s = state();
+    // The registry keeps the logger for the whole process: switch it off, so
+    // that it no longer reaches the handler, then free the handler.
+    if (s.logger != nullptr)
+        s.logger->setMaxLevel(Trellum::Logger::Off);
+    delete s.logHandler;
+    s.logHandler = nullptr;
+    s.logger = nullptr;
+}
+
+bool installControlHandler() { return platform::installConsoleControlHandler(&controlEvent); }
+
+std::string versionText()
+{
+    return Trellum::format("v%d.%d.%d.%d", versionMajor, versionMinor, versionPatch, versionBuild);
+}
+
+std::string consoleTitle()
+{
+    return Trellum::format("%s %s by %s @%s", programName, versionText().c_str(), teamName,
+                           programDirectory().c_str());
+}
+
+void runPatcher()
+{
+    PatcherState& s = state();
+    s.sampleStart = monotonicNow();
+
+    HttpRequest::globalInit();
+    if (!installControlHandler())
+        printLine("Failed to set control handler!", colorYellow);
+
+    const std::string version = versionText();
+    if (s.programDirectory.empty())
+        s.programDirectory = Trellum::getModuleDirectory();
+    Trellum::setCurrentDirectory(s.programDirectory);
+    setConsoleTitle(consoleTitle());
+    if (honourStopRequest())
+        return;
+
+    // No process is ever elevated here, and asking for elevation is refused,
+    // so a failed test goes on to the error the user can act on.
+    if (!testPermissions(".", "", "") && !Trellum::isElevated() && Trellum::relaunchElevated()) {
+        shutdownPatcher(false);
+        return;
+    }
+    if (!testPermissions(".", "", "")) {
+        printLine("Permission test failed!", colorRed);
+        showError(permissionFailedText);
+        shutdownPatcher(true);
+        return;
+    }
+
+    createUpdateLogger();
+    printLine(std::string(programName) + " " + version + " has started!", colorWhite);
+    logInfo("Log start!");
+    loadSettings();
+
+    if (!Trellum::isFirstInstance()) {
+        const std::string text = "Multiple instance detected, quit!";
+        printLine(text, colorRed);
+        logError(text);
+        showError(text);
+        shutdownPatcher(false);
+        return;
+    }
+    if (honourStopRequest())
+        return;
+
+    runUpdate();
+}
+
+bool onConsoleControl(std::uint32_t event)
+{
+    switch (event) {
+    case 0: // Ctrl+C
+    case 1: // Ctrl+Break
+    case 2: // console closed
+    case 5: // log-off
+    case 6: // system shutdown
+        requestStop();
+        return true;
+    default:
+        printLine("Unknown console control event detected!", colorYellow);
+        return false;
+    }
+}
+
+bool honourStopRequest()
+{
+    if (!stopRequested())
+        return false;
+    shutdownPatcher(false);
+    return true;
+}
+
+void shutdownPatcher(bool question)
+{
+    PatcherState& s = state();
+    bool restart = false;
+    if (question) {
+        const platform::MessageBoxAnswer answer = platform::showMessageBox(
+            {"Question", "Do you want to restart the patcher?", platform::MessageBoxIcon::Question,
+             platform::MessageBoxButtons::YesNo, platform::MessageBoxAnswer::No});
+        restart = answer == platform::MessageBoxAnswer::Yes;
+    }
+
+    printLine("Cleaning up handles...", colorYellow);
+    if (s.logger != nullptr) {
+        logInfo("Cleaning up handles...");
+        Trellum::appendFile(programPath(logFileName), "\r\n");
+    }
+
+    delete s.request;
+    s.request = nullptr;
+
+    if (s.openOutputFile >= 0) {
+        ::close(s.openOutputFile);
+        s.openOutputFile = -1;
+    }
+
+    deleteUpdateLogger();
+
+    if (s.openArchive != nullptr) {
+        unzClose(static_cast<unzFile>(s.openArchive));
+        s.openArchive = nullptr;
+    }
+
+    closeFindHandles();
+    HttpRequest::globalCleanup();
+
+    if (restart) {
+        printLine("Restarting...", colorYellow);
+        platform::replaceProcessImage(Trellum::getModulePath());
+        printLine("Failed to restart the patcher!", colorRed);
+    }
+}
+
+bool testPermissions(const std::string& directory, const std::string& folderName, const std::string& fileName)
+{
+    const std::string base = directory.empty() || directory == "." ? programDirectory() : directory;
+    const std::string folder = folderName.empty() ? "patcher_test_folder" : folderName;
+    const std::string file = fileName.empty() ? "patcher_test_file" : fileName;
+
+    if (!Trellum::directoryExists(base))
+        return false;
+    const std::string filePath = base + "/" + file;
+    if (!Trellum::writeFile(filePath, "test") || !Trellum::deleteFile(filePath))
+        return false;
+    const std::string folderPath = base + "/" + folder;
+    return Trellum::createDirectory(folderPath, false) && Trellum::deleteDirectory(folderPath, false);
+}
+
+void closeFindHandles()
+{
+    for (DIR*& handle : state().findHandles) {
+        if (handle != nullptr)
+            ::closedir(handle);
+        handle = nullptr;
+    }
+    state().findHandles.clear();
+}
+
+} // namespace patcher

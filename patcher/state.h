@@ -1,0 +1,103 @@
+#pragma once
+// The patcher's process-wide state: what start-up, the update requests, the
+// update loop and the shutdown share. One object, reached through state(),
+// that tests can put back to its initial values with resetState().
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "trellum/logger.h"
+
+#include <dirent.h>
+
+class HttpRequest;
+
+namespace patcher {
+
+// The caches' marker for "not read yet".
+constexpr std::int32_t versionUnset = -2147483647 - 1;
+
+// The settings of "CVAPatcher.ini", section "update".
+constexpr const char* defaultToken = "qmz_415_90521068179530";
+constexpr const char* defaultHost = "update.corvessa.invalid";
+constexpr std::int32_t defaultTimeout = 60;
+
+struct Settings {
+    std::string token = defaultToken;
+    // Host name, optionally with ":port".
+    std::string host = defaultHost;
+    // Seconds: connecting, a whole text request, a stalled download.
+    std::int32_t timeout = defaultTimeout;
+};
+
+struct PatcherState {
+    // The folder of the patcher's own executable; empty until start-up sets
+    // it (tests set it to their temporary folder).
+    std::string programDirectory;
+
+    // HTTPS when set, plain HTTP when not.
+    bool secureChannel = true;
+    bool updateFailed = false;
+    Settings settings;
+
+    // The update logger "LOG" and the file handler this patcher added to it.
+    // The logger belongs to the library's registry; the handler to us.
+    Trellum::Logger* logger = nullptr;
+    Trellum::Logger::FileHandler* logHandler = nullptr;
+
+    // The one request object of the run, made by the first update request.
+    HttpRequest* request = nullptr;
+    // The archive being extracted (minizip's unzFile) and the file it is
+    // extracted to (a descriptor, -1 when none).
+    void* openArchive = nullptr;
+    int openOutputFile = -1;
+    // Directory searches left open by the recursive walks.
+    std::vector<DIR*> findHandles;
+    std::int32_t copiedEntries = 0;
+
+    // Caches of the update requests.
+    std::int32_t localVersion = versionUnset;
+    std::int32_t remoteVersion = versionUnset;
+    std::int32_t startVersion = versionUnset;
+    std::string packageFormat;
+
+    // The download's speed sample.
+    std::int64_t sampleBytes = 0;
+    std::int64_t downloadSpeed = 0;
+    std::int64_t sampleStart = 0;
+    // The download's stall watch: bytes last seen, since when, and whether
+    // the transfer was ended for receiving nothing for the time-out.
+    std::int64_t stallBytes = -1;
+    std::int64_t stallSince = 0;
+    bool stalled = false;
+
+    // The monotonic clock in nanoseconds; empty means the steady clock.
+    std::function<std::int64_t()> clock;
+};
+
+PatcherState& state();
+
+// Puts every value back to its initial one. It releases nothing: run
+// shutdownPatcher first when resources may be held.
+void resetState();
+
+// The program folder: state().programDirectory, or the executable's folder
+// when that is not set yet.
+std::string programDirectory();
+
+// programDirectory() + "/" + name.
+std::string programPath(const std::string& name);
+
+// The monotonic clock of state(), in nanoseconds.
+std::int64_t monotonicNow();
+
+// The stop flag: set from the console control handler (a signal handler), read
+// by the main thread at its checks.
+bool stopRequested();
+void requestStop();
+void clearStopRequest();
+
+} // namespace patcher

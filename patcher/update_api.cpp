@@ -1,0 +1,360 @@
+#include "patcher/update_api.h"
+
+#include "patcher/console.h"
+#include "patcher/log.h"
+#include "patcher/settings.h"
+#include "patcher/state.h"
+#include "platform/message_box.h"
+#include "trellum/conversion.h"
+#include "trellum/file.h"
+#include "trellum/http.h"
+#include "trellum/text.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace patcher {
+
+namespace {
+
+constexpr const char* versionFile = "version";
+
+using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+enum class Transfer { Text, Download };
+
+void showWarning(const std::string& text)
+{
+    platform::showMessageBox({"Warning", text, platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,
+                              platform::MessageBoxAnswer::Ok});
+}
+
+HttpRequest& updateRequest()
+{
+    PatcherState& s = state();
+    if (s.request == nullptr)
+        s.request = new HttpRequest();
+    return *s.request;
+}
+
+// libcurl's handle is reset before every request, which also clears every
+// safety option set on it before; they are set again here (the request sets
+// its own fixed safety options once more when it performs). The time-outs go
+// through the request's options, which outlive the reset.
+void setTransferOptions(HttpRequest& request, Transfer transfer)
+{
+    const PatcherState& s = state();
+    const std::string timeout = Trellum::toString(s.settings.timeout);
+    request.setOption("connectTimeout", timeout);
+    // A text reply has the time-out as a whole. A large archive may take long,
+    // so the download has none, but the progress callback ends it once nothing
+    // arrived for that long.
+    request.setOption("timeout", transfer == Transfer::Text ? timeout : "0");
+    CURL* handle = static_cast<CURL*>(request.getHandle());
+    if (handle == nullptr)
+        return;
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, s.secureChannel ? "https" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, s.secureChannel ? "https" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+}
+
+// Steps shared by every request up to the transfer itself.
+HttpRequest& prepareRequest(const Parameters& parameters)
+{
+    HttpRequest& request = updateRequest();
+    if (CURL* handle = static_cast<CURL*>(request.getHandle()))
+        curl_easy_reset(handle);
+    request.setMethod("get");
+    for (const auto& [key, value] : parameters)
+        request.setParameter(key, value);
+    return request;
+}
+
+void perform(HttpRequest& request, Transfer transfer)
+{
+    request.setUrl(buildBaseUrl());
+    setTransferOptions(request, transfer);
+    request.perform();
+}
+
+// The reply text, or no value when the transfer failed or the status was not
+// 200.
+std::optional<std::string> requestText(const Parameters& parameters)
+{
+    HttpRequest& request = prepareRequest(parameters);
+    request.storeResponse();
+    perform(request, Transfer::Text);
+    std::string reply = request.getResponse();
+    if (request.getResultCode() != 0 || request.getResponseCode() != 200)
+        return std::nullopt;
+    return reply;
+}
+
+std::string token() { return state().settings.token; }
+
+std::string localVersionText() { return Trellum::toString(readLocalVersion(false)); }
+
+// Whether nothing arrived for the time-out (checked at every progress call).
+bool downloadStalled(std::int64_t downloaded)
+{
+    PatcherState& s = state();
+    const std::int64_t now = monotonicNow();
+    if (downloaded != s.stallBytes) {
+        s.stallBytes = downloaded;
+        s.stallSince = now;
+        return false;
+    }
+    if (now - s.stallSince >= static_cast<std::int64_t>(s.settings.timeout) * 1000000000) {
+        s.stalled = true;
+        return true;
+    }
+    return false;
+}
+
+int onDownloadProgress(void*, std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t, std::int64_t)
+{
+    if (downloadStalled(downloaded))
+        return 1;
+    return showDownloadProgress(downloadTotal, downloaded);
+}
+
+std::string byteSize(std::int64_t bytes)
+{
+    return Trellum::formatByteSize(bytes > 0 ? static_cast<unsigned long long>(bytes) : 0ULL);
+}
+
+std::string describe(std::int32_t code, const char* const sentences[6])
+{
+    // sentences: -4, -3, -2, -1, 0, above 0.
+    const char* sentence = "Unknown version number meaning!";
+    if (code > 0)
+        sentence = sentences[5];
+    else if (code >= -4)
+        sentence = sentences[code + 4];
+    return std::string(sentence) + " (" + Trellum::toString(code) + ")";
+}
+
+} // namespace
+
+std::string buildBaseUrl()
+{
+    const PatcherState& s = state();
+    return std::string("http") + (s.secureChannel ? "s" : "") + "://" + s.settings.host + "/";
+}
+
+std::int32_t parseVersionNumber(const std::string& text)
+{
+    if (text.empty())
+        return -2;
+    // The pattern "^-?[0-9]+$" over the whole text, scanned by hand: a
+    // backtracking matcher would recurse once per character of a long reply.
+    std::size_t position = text[0] == '-' ? 1 : 0;
+    if (position == text.size())
+        return -3;
+    for (std::size_t i = position; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -3;
+    }
+    const bool negative = position == 1;
+    std::int64_t value = 0;
+    for (; position < text.size(); ++position) {
+        value = value * 10 + (text[position] - '0');
+        if (value > 2147483648LL)
+            return -4;
+    }
+    if (negative)
+        value = -value;
+    if (value > 2147483647LL)
+        return -4;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t readLocalVersion(bool refresh)
+{
+    PatcherState& s = state();
+    if (s.localVersion != versionUnset && !refresh)
+        return s.localVersion;
+    const std::string path = programPath(versionFile);
+    if (!Trellum::fileExists(path))
+        s.localVersion = -1;
+    else
+        s.localVersion = parseVersionNumber(Trellum::readFile(path));
+    return s.localVersion;
+}
+
+void writeLocalVersion(std::int32_t version)
+{
+    const bool written = Trellum::writeFile(programPath(versionFile), Trellum::toString(version));
+    state().localVersion = version;
+    if (!written)
+        showWarning("Failed to update local version file!");
+}
+
+std::int32_t requestRemoteVersion(bool refresh)
+{
+    PatcherState& s = state();
+    if (s.remoteVersion != versionUnset && !refresh)
+        return s.remoteVersion;
+    const std::optional<std::string> reply = requestText(
+        {{"action", "version"}, {"get", "update"}, {"token", token()}, {"version", localVersionText()}});
+    s.remoteVersion = parseVersionNumber(reply.value_or(""));
+    return s.remoteVersion;
+}
+
+std::int32_t requestStartVersion(bool refresh)
+{
+    PatcherState& s = state();
+    if (s.startVersion != versionUnset && !refresh)
+        return s.startVersion;
+    const std::optional<std::string> reply = requestText(
+        {{"action", "start"}, {"get", "update"}, {"token", token()}, {"version", localVersionText()}});
+    const std::int32_t value = parseVersionNumber(reply.value_or(""));
+    s.startVersion = value == -2 || value == -3 || value == -4 ? 0 : value;
+    return s.startVersion;
+}
+
+std::string requestPackageFormat(bool refresh)
+{
+    PatcherState& s = state();
+    if (!s.packageFormat.empty() && !refresh)
+        return s.packageFormat;
+    const std::optional<std::string> reply =
+        requestText({{"action", "format"}, {"get", "update"}, {"token", token()}});
+    s.packageFormat = reply.value_or("");
+    return s.packageFormat;
+}
+
+std::optional<std::int32_t> requestArchiveSize(std::int32_t version)
+{
+    const std::string versionText = Trellum::toString(version);
+    const std::optional<std::string> reply = requestText(
+        {{"action", "archive"}, {"get", "update"}, {"mode", "size"}, {"token", token()}, {"version", versionText}});
+    if (!reply)
+        return std::nullopt;
+    if (!Trellum::isInt32(*reply))
+        showWarning("Invalid archive size response value for archive " + versionText + "!");
+    // The leading number of the reply; 0 when there is none or it does not
+    // fit 32 bits.
+    try {
+        return Trellum::convert<int>(*reply);
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
+bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t announcedSize)
+{
+    if (path.empty())
+        return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file.is_open())
+        return false;
+
+    PatcherState& s = state();
+    s.sampleBytes = 0;
+    s.downloadSpeed = 0;
+    s.sampleStart = monotonicNow();
+    s.stallBytes = -1;
+    s.stallSince = s.sampleStart;
+    s.stalled = false;
+
+    const std::string versionText = Trellum::toString(version);
+    HttpRequest& request = prepareRequest({{"action", "archive"},
+                                           {"get", "update"},
+                                           {"mode", "download"},
+                                           {"token", token()},
+                                           {"version", versionText}});
+    request.setProgressCallback(&onDownloadProgress, nullptr);
+    request.setWriteStream(file);
+    perform(request, Transfer::Download);
+    file.close();
+
+    std::string reason;
+    if (s.stalled)
+        reason = "nothing arrived for " + Trellum::toString(s.settings.timeout) + " s";
+    else if (stopRequested() && request.getResultCode() != 0)
+        reason = "stopped";
+    else if (request.getResultCode() != 0)
+        reason = request.getResultText();
+    else if (request.getResponseCode() != 200)
+        reason = "HTTP status " + Trellum::toString(static_cast<long long>(request.getResponseCode()));
+    else if (file.fail())
+        reason = "the archive file could not be written";
+    else if (const auto received = static_cast<std::int64_t>(Trellum::fileSize(path)); received != announcedSize)
+        reason = "received " + Trellum::toString(static_cast<long long>(received)) + " of " +
+                 Trellum::toString(static_cast<long long>(announcedSize)) + " bytes";
+
+    printBackspaces(lineWidth, colorGreen);
+    if (!reason.empty()) {
+        logError("Download of archive " + versionText + " failed: " + redactToken(reason));
+        return false;
+    }
+    printLine("    Download complete!", colorGreen);
+    return true;
+}
+
+int showDownloadProgress(std::int64_t total, std::int64_t received)
+{
+    if (stopRequested())
+        return 1;
+    if (total == 0)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    PatcherState& s = state();
+    const auto percent =
+        static_cast<long long>(std::trunc(static_cast<double>(received) * (100.0 / static_cast<double>(total))));
+    std::string text = "    Downloading: " + byteSize(received) + " of " + byteSize(total) + " (" +
+                       Trellum::toString(percent) + "%)";
+
+    const std::int64_t now = monotonicNow();
+    const std::int64_t seconds = (now - s.sampleStart) / 1000000000;
+    if (seconds > 0) {
+        s.downloadSpeed = (received - s.sampleBytes) / seconds;
+        s.sampleBytes = received;
+        s.sampleStart = now;
+    }
+    if (s.downloadSpeed > 0) {
+        text += " ~" + byteSize(s.downloadSpeed) + "/s";
+        text += " (~" + Trellum::toString(static_cast<long long>((total - received) / s.downloadSpeed)) + "s)";
+    }
+    printColored(text, colorYellow, lineWidth, true);
+    return 0;
+}
+
+std::string describeLocalVersion(std::int32_t code)
+{
+    static const char* const sentences[6] = {
+        "Failed to parse number in version file!",
+        "Local version file contains invalid data!",
+        "Failed to read local version file!",
+        "Local version file not found, this will download the whole client!",
+        "First local version, thx for upgrading!",
+        "Local client is on regular version!",
+    };
+    return describe(code, sentences);
+}
+
+std::string describeRemoteVersion(std::int32_t code)
+{
+    static const char* const sentences[6] = {
+        "Failed to parse number in remote version response!",
+        "Remote version request contains invalid data!",
+        "Failed to read remote version number!",
+        "Update server is locked, contact CVATeam!",
+        "First remote version, something might be wrong on update server!",
+        "Remote client is on regular version!",
+    };
+    return describe(code, sentences);
+}
+
+} // namespace patcher

@@ -1,0 +1,70 @@
+#pragma once
+// The patcher's side of the update API, and the installed version in the
+// file "version" in the program folder.
+//
+// Version codes of the readers (local file and remote reply alike):
+//   -1  the version file is missing / the server is locked
+//   -2  the file is empty or unreadable / the reply is empty or did not arrive
+//   -3  the text is not a plain decimal number ("-?[0-9]+", nothing around it)
+//   -4  the number does not fit 32 bits
+//   0 and above: the version.
+// A text reply counts only when the transfer succeeded with HTTP status 200;
+// any other reply is read as an empty one.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace patcher {
+
+// "http" (+ "s" on the secure channel) + "://" + host + "/".
+std::string buildBaseUrl();
+
+// The number rule of the version file and the number replies: "" gives -2,
+// a text that is not "-?[0-9]+" as a whole gives -3, a number outside 32 bits
+// -4, anything else its value.
+std::int32_t parseVersionNumber(const std::string& text);
+
+// The installed version (see the codes); refresh false gives the cached value
+// once one was read.
+std::int32_t readLocalVersion(bool refresh);
+
+// Replaces "version" with the decimal text of the value (no sign for positive
+// numbers, no line end) and caches the value, even when the write failed; a
+// failed write shows the warning box "Failed to update local version file!".
+void writeLocalVersion(std::int32_t version);
+
+// The server's current version (see the codes), cached.
+std::int32_t requestRemoteVersion(bool refresh);
+
+// The version a fresh installation starts from, cached; 0 on every failure.
+std::int32_t requestStartVersion(bool refresh);
+
+// The archives' file name ending ("ZIP"), kept as received, cached while not
+// empty; "" on failure.
+std::string requestPackageFormat(bool refresh);
+
+// The size in bytes of the archive of a version; no value when no reply
+// arrived (transfer failed or status other than 200). A reply that is not a
+// plain 32-bit decimal number shows the warning box "Invalid archive size
+// response value for archive " + version + "!" and gives its leading number,
+// or 0.
+std::optional<std::int32_t> requestArchiveSize(std::int32_t version);
+
+// Downloads the archive of a version to path, replacing the file, with a live
+// progress line. True only when the transfer succeeded with status 200 and the
+// file holds exactly announcedSize bytes; then "    Download complete!" is
+// printed in green. Otherwise an Error record names the reason, and false.
+bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t announcedSize);
+
+// The body of the download's progress callback: prints the progress line in
+// yellow, 79 wide, and returns to the start of the line. Nothing is printed
+// while the total is 0. Gives 0 to go on, non-zero to abort the transfer
+// once the stop flag is set.
+int showDownloadProgress(std::int64_t total, std::int64_t received);
+
+// A sentence for a version code, followed by " (" + code + ")".
+std::string describeLocalVersion(std::int32_t code);
+std::string describeRemoteVersion(std::int32_t code);
+
+} // namespace patcher

@@ -1,0 +1,94 @@
+#include "platform/console.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::atomic<ConsoleControlHandler> controlHandler{nullptr};
+
+void onSignal(int signal)
+{
+    const int savedErrno = errno;
+    const ConsoleControlHandler handler = controlHandler.load();
+    if (handler != nullptr) {
+        switch (signal) {
+        case SIGINT: handler(0); break;
+        case SIGHUP: handler(2); break;
+        case SIGTERM: handler(6); break;
+        default: break;
+        }
+    }
+    errno = savedErrno;
+}
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+} // namespace
+
+bool isStandardInputTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+bool isStandardOutputTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool isStandardErrorTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+bool hasDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
+
+std::string consoleColorSequence(std::uint16_t attribute)
+{
+    if (attribute == 0)
+        return "";
+    // The console's bit order is blue, green, red; ANSI's is red, green, blue.
+    const int colour = ((attribute & 0x4) ? 1 : 0) | ((attribute & 0x2) ? 2 : 0) | ((attribute & 0x1) ? 4 : 0);
+    const int base = (attribute & 0x8) ? 90 : 30;
+    return "\033[" + std::to_string(base + colour) + "m";
+}
+
+const char* consoleResetSequence() { return "\033[0m"; }
+
+std::string consoleTitleSequence(const std::string& title)
+{
+    std::string sequence = "\033]0;";
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            sequence += c;
+    }
+    sequence += '\007';
+    return sequence;
+}
+
+bool installConsoleControlHandler(ConsoleControlHandler handler)
+{
+    controlHandler.store(handler);
+    struct sigaction action = {};
+    if (handler != nullptr) {
+        action.sa_handler = onSignal;
+        action.sa_flags = SA_RESTART;
+    } else {
+        action.sa_handler = SIG_DFL;
+    }
+    sigemptyset(&action.sa_mask);
+    bool ok = true;
+    for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
+        if (::sigaction(signal, &action, nullptr) != 0)
+            ok = false;
+    }
+    return ok;
+}
+
+bool replaceProcessImage(const std::string& path)
+{
+    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    ::execv(path.c_str(), argv);
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,138 @@
+#include "platform/message_box.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::mutex& hookMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+MessageBoxHook& hook()
+{
+    static MessageBoxHook instance;
+    return instance;
+}
+
+void writeError(const std::string& text)
+{
+    std::fflush(stderr);
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// One line from standard input, without its line end; false at the end of
+// the input or on an error.
+bool readAnswerLine(std::string& line)
+{
+    line.clear();
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        if (c == '\n')
+            return true;
+        if (c != '\r' && line.size() < 256)
+            line += c;
+    }
+}
+
+std::string toLower(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+MessageBoxAnswer askOnTerminal(const MessageBoxRequest& request)
+{
+    writeError("[" + request.caption + "] " + request.text + "\n");
+    std::string line;
+    switch (request.buttons) {
+    case MessageBoxButtons::Ok:
+        writeError("Press Enter to continue...");
+        readAnswerLine(line);
+        return MessageBoxAnswer::Ok;
+    case MessageBoxButtons::OkCancel:
+    case MessageBoxButtons::YesNo: {
+        const bool yesNo = request.buttons == MessageBoxButtons::YesNo;
+        for (;;) {
+            writeError(yesNo ? "[y/n] " : "[o]k/[c]ancel ");
+            if (!readAnswerLine(line))
+                return request.defaultAnswer;
+            const std::string word = toLower(line);
+            if (word == "y" || word == "yes" || word == "o" || word == "ok")
+                return yesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
+            if (word == "n" || word == "no" || word == "c" || word == "cancel")
+                return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Cancel;
+        }
+    }
+    }
+    return request.defaultAnswer;
+}
+
+} // namespace
+
+const char* answerName(MessageBoxAnswer answer)
+{
+    switch (answer) {
+    case MessageBoxAnswer::Ok: return "OK";
+    case MessageBoxAnswer::Cancel: return "Cancel";
+    case MessageBoxAnswer::Yes: return "Yes";
+    case MessageBoxAnswer::No: return "No";
+    }
+    return "";
+}
+
+std::string describeMessageBox(const MessageBoxRequest& request)
+{
+    std::string text = "[" + request.caption + "] " + request.text;
+    if (request.buttons != MessageBoxButtons::Ok)
+        text += std::string(" [") + answerName(request.defaultAnswer) + "]";
+    return text + "\n";
+}
+
+MessageBoxAnswer showMessageBox(const MessageBoxRequest& request)
+{
+    MessageBoxHook current;
+    {
+        const std::lock_guard<std::mutex> lock(hookMutex());
+        current = hook();
+    }
+    if (current)
+        return current(request);
+    if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1)
+        return askOnTerminal(request);
+    writeError(describeMessageBox(request));
+    return request.defaultAnswer;
+}
+
+void setMessageBoxHook(MessageBoxHook hook_)
+{
+    const std::lock_guard<std::mutex> lock(hookMutex());
+    hook() = std::move(hook_);
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// Message boxes on Linux.
+//
+// A box is answered, in this order of choice:
+//  1. by the test hook, when one is set;
+//  2. on the terminal, when standard input and standard error are terminals:
+//     caption and text go to standard error and the user types the answer;
+//  3. by nobody: caption and text go to standard error, followed by the
+//     default answer, which is returned at once.
+// Nothing ever waits in a run without a terminal. A graphical box is not
+// built yet: with a display but no terminal the third way applies.
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class MessageBoxIcon { None, Information, Warning, Error, Question };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
+
+struct MessageBoxRequest {
+    std::string caption;
+    std::string text;
+    MessageBoxIcon icon = MessageBoxIcon::None;
+    MessageBoxButtons buttons = MessageBoxButtons::Ok;
+    // The answer taken when nobody can answer. It should be one of the
+    // buttons' answers; the safe choice for a question is usually No.
+    MessageBoxAnswer defaultAnswer = MessageBoxAnswer::Ok;
+};
+
+// Shows the box and gives the answer (see above).
+MessageBoxAnswer showMessageBox(const MessageBoxRequest& request);
+
+// The text a box without anyone to answer writes to standard error:
+// "[caption] text\n", and for boxes with a choice the default answer in
+// brackets after the text, for example
+// "[Question] Do you want to restart the patcher? [No]\n".
+std::string describeMessageBox(const MessageBoxRequest& request);
+
+// The name of an answer: "OK", "Cancel", "Yes" or "No".
+const char* answerName(MessageBoxAnswer answer);
+
+// Test seam: every box goes to the hook, which gives the answer. An empty
+// hook brings back the normal ways.
+using MessageBoxHook = std::function<MessageBoxAnswer(const MessageBoxRequest&)>;
+void setMessageBoxHook(MessageBoxHook hook);
+
+} // namespace platform
