@@ -47,6 +47,8 @@ void showError(const std::string& text)
                               platform::MessageBoxAnswer::Ok});
 }
 
+} // namespace
+
 void createUpdateLogger()
 {
     PatcherState& s = state();
@@ -69,12 +71,12 @@ void deleteUpdateLogger()
     // that it no longer reaches the handler, then free the handler.
     if (s.logger != nullptr)
         s.logger->setMaxLevel(Trellum::Logger::Off);
-    delete static_cast<Trellum::Logger::FileHandler*>(s.logHandler);
+    delete s.logHandler;
     s.logHandler = nullptr;
     s.logger = nullptr;
 }
 
-} // namespace
+bool installControlHandler() { return platform::installConsoleControlHandler(&controlEvent); }
 
 std::string versionText()
 {
@@ -93,7 +95,7 @@ void runPatcher()
     s.sampleStart = monotonicNow();
 
     HttpRequest::globalInit();
-    if (!platform::installConsoleControlHandler(&controlEvent))
+    if (!installControlHandler())
         printLine("Failed to set control handler!", colorYellow);
 
     const std::string version = versionText();
@@ -106,7 +108,7 @@ void runPatcher()
 
     // No process is ever elevated here, and asking for elevation is refused,
     // so a failed test goes on to the error the user can act on.
-    if (!testPermissions(".", "", "") && !Trellum::isElevated() && Trellum::relaunchElevated("")) {
+    if (!testPermissions(".", "", "") && !Trellum::isElevated() && Trellum::relaunchElevated()) {
         shutdownPatcher(false);
         return;
     }
@@ -122,7 +124,7 @@ void runPatcher()
     logInfo("Log start!");
     loadSettings();
 
-    if (!Trellum::isFirstInstance("")) {
+    if (!Trellum::isFirstInstance()) {
         const std::string text = "Multiple instance detected, quit!";
         printLine(text, colorRed);
         logError(text);

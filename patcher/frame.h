@@ -44,4 +44,14 @@ bool testPermissions(const std::string& directory, const std::string& folderName
 // Closes every open directory search and empties the list.
 void closeFindHandles();
 
+// Registers onConsoleControl for the console control events; false when that
+// failed.
+bool installControlHandler();
+
+// The update logger "LOG": maximum level All, one file handler on "update.log"
+// in the program folder. Created only when none exists; deleted by the
+// shutdown (the logger is switched off, our handler freed).
+void createUpdateLogger();
+void deleteUpdateLogger();
+
 } // namespace patcher

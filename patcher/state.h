@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "trellum/logger.h"
+
 #include <dirent.h>
 
 class HttpRequest;
-
-namespace Trellum {
-class Logger;
-}
 
 namespace patcher {
 
@@ -48,7 +46,7 @@ struct PatcherState {
     // The update logger "LOG" and the file handler this patcher added to it.
     // The logger belongs to the library's registry; the handler to us.
     Trellum::Logger* logger = nullptr;
-    void* logHandler = nullptr;
+    Trellum::Logger::FileHandler* logHandler = nullptr;
 
     // The one request object of the run, made by the first update request.
     HttpRequest* request = nullptr;
@@ -70,6 +68,11 @@ struct PatcherState {
     std::int64_t sampleBytes = 0;
     std::int64_t downloadSpeed = 0;
     std::int64_t sampleStart = 0;
+    // The download's stall watch: bytes last seen, since when, and whether
+    // the transfer was ended for receiving nothing for the time-out.
+    std::int64_t stallBytes = -1;
+    std::int64_t stallSince = 0;
+    bool stalled = false;
 
     // The monotonic clock in nanoseconds; empty means the steady clock.
     std::function<std::int64_t()> clock;

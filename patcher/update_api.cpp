@@ -44,26 +44,28 @@ HttpRequest& updateRequest()
 }
 
 // libcurl's handle is reset before every request, which also clears every
-// safety option set on it before; they are set again here.
-void setTransferOptions(CURL* handle, Transfer transfer)
+// safety option set on it before; they are set again here. The time-outs go
+// through the request's options, which outlive the reset.
+void setTransferOptions(HttpRequest& request, Transfer transfer)
 {
+    const PatcherState& s = state();
+    const std::string timeout = Trellum::toString(s.settings.timeout);
+    request.setOption("connectTimeout", timeout);
+    // A text reply has the time-out as a whole. A large archive may take long,
+    // so the download has none, but the progress callback ends it once nothing
+    // arrived for that long.
+    request.setOption("timeout", transfer == Transfer::Text ? timeout : "0");
+    CURL* handle = static_cast<CURL*>(request.getHandle());
     if (handle == nullptr)
         return;
-    const PatcherState& s = state();
-    const long timeout = s.settings.timeout;
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, s.secureChannel ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, s.secureChannel ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
-    if (transfer == Transfer::Text) {
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeout);
-    } else {
-        // A large archive may take long; a stalled one may not.
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
+    if (transfer == Transfer::Download) {
         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.settings.timeout));
     }
 }
 
@@ -82,7 +84,7 @@ HttpRequest& prepareRequest(const Parameters& parameters)
 void perform(HttpRequest& request, Transfer transfer)
 {
     request.setUrl(buildBaseUrl());
-    setTransferOptions(static_cast<CURL*>(request.getHandle()), transfer);
+    setTransferOptions(request, transfer);
     request.perform();
 }
 
@@ -103,8 +105,27 @@ std::string token() { return state().settings.token; }
 
 std::string localVersionText() { return Trellum::toString(readLocalVersion(false)); }
 
-int onDownloadProgress(void*, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t)
+// Whether nothing arrived for the time-out (checked at every progress call).
+bool downloadStalled(std::int64_t downloaded)
 {
+    PatcherState& s = state();
+    const std::int64_t now = monotonicNow();
+    if (downloaded != s.stallBytes) {
+        s.stallBytes = downloaded;
+        s.stallSince = now;
+        return false;
+    }
+    if (now - s.stallSince >= static_cast<std::int64_t>(s.settings.timeout) * 1000000000) {
+        s.stalled = true;
+        return true;
+    }
+    return false;
+}
+
+int onDownloadProgress(void*, std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t, std::int64_t)
+{
+    if (downloadStalled(downloaded))
+        return 1;
     return showDownloadProgress(downloadTotal, downloaded);
 }
 
@@ -238,6 +259,9 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
     s.sampleBytes = 0;
     s.downloadSpeed = 0;
     s.sampleStart = monotonicNow();
+    s.stallBytes = -1;
+    s.stallSince = s.sampleStart;
+    s.stalled = false;
 
     const std::string versionText = Trellum::toString(version);
     HttpRequest& request = prepareRequest({{"action", "archive"},
@@ -251,7 +275,11 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
     file.close();
 
     std::string reason;
-    if (request.getResultCode() != 0)
+    if (s.stalled)
+        reason = "nothing arrived for " + Trellum::toString(s.settings.timeout) + " s";
+    else if (stopRequested() && request.getResultCode() != 0)
+        reason = "stopped";
+    else if (request.getResultCode() != 0)
         reason = request.getResultText();
     else if (request.getResponseCode() != 200)
         reason = "HTTP status " + Trellum::toString(static_cast<long long>(request.getResponseCode()));

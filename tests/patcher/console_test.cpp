@@ -68,8 +68,9 @@ TEST(PatcherConsole, PrintsPaddedCutAndReturningTexts)
         int length = 0;
         const std::string out = printed(false, [&] { length = row.call(); });
         EXPECT_EQ(out, row.expected);
-        if (row.length >= 0)
+        if (row.length >= 0) {
             EXPECT_EQ(length, row.length);
+        }
     }
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// Folders on this platform: byte-ordered listings, creation that answers with
+// the Windows error codes the library's walk expects, and removal that never
+// follows a symbolic link.
+//
+// Paths are byte texts handed to the system unchanged. A path holding a NUL
+// byte names nothing: every function fails on it instead of cutting it short.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct DirectoryItem {
+    std::string name;
+    // True when the entry names a folder; a link to a folder counts as one,
+    // a dangling or looping link does not.
+    bool isDirectory = false;
+};
+
+// The entries of one folder, "." and ".." left out, sorted byte-wise (as
+// unsigned bytes). False, with items empty, when the folder cannot be opened.
+bool readDirectory(const std::string& path, std::vector<DirectoryItem>& items);
+
+// The Windows error code that stands for an errno value of a folder call:
+// 0 -> 0, ENOENT and ENOTDIR -> 3 (path not found), EEXIST -> 183 (already
+// exists), EACCES and EPERM -> 5, EROFS -> 19, ENOSPC and EDQUOT -> 112,
+// ENAMETOOLONG -> 206, EINVAL -> 87, anything else -> 31 (general failure).
+std::uint32_t windowsErrorOf(int errnoValue);
+
+// Creates one folder (mode 0777 less the umask). 0 on success, else the
+// Windows code of the failure (windowsErrorOf).
+std::uint32_t makeDirectory(const std::string& path);
+
+// Removes an empty folder. A symbolic link that names a folder is unlinked
+// instead, and its target stays as it is. True when the path went.
+bool removeDirectory(const std::string& path);
+
+// Removes a folder with everything in it: entries in byte order, files and
+// links of any kind unlinked (a link is never followed), sub-folders emptied
+// the same way and removed. An entry that cannot be removed stays, and so do
+// the folders above it; everything else goes. True when the folder itself
+// went. A symbolic link that names a folder is unlinked alone.
+bool removeDirectoryTree(const std::string& path);
+
+} // namespace platform

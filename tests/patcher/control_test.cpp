@@ -1,0 +1,154 @@
+#include "patcher/frame.h"
+#include "patcher/state.h"
+#include "patcher_fixture.h"
+#include "platform/console.h"
+#include "trellum/http.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <regex>
+#include <unistd.h>
+
+using patchertest::PatcherFixture;
+
+namespace {
+
+class PatcherControl : public PatcherFixture {
+protected:
+    void TearDown() override
+    {
+        platform::installConsoleControlHandler(nullptr);
+        PatcherFixture::TearDown();
+    }
+};
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(PatcherControl, EventsSetTheStopFlagOrAreUnknown)
+{
+    struct Row {
+        std::uint32_t event;
+        bool handled;
+    };
+    const Row rows[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false},
+                        {5, true}, {6, true}, {7, false}, {100, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.event);
+        patcher::clearStopRequest();
+        testing::internal::CaptureStdout();
+        const bool handled = patcher::onConsoleControl(row.event);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(handled, row.handled);
+        EXPECT_EQ(patcher::stopRequested(), row.handled);
+        if (row.handled) {
+            EXPECT_EQ(out, "");
+        } else {
+            EXPECT_EQ(out, "Unknown console control event detected!" + std::string(40, ' ') + "\n");
+        }
+    }
+}
+
+TEST_F(PatcherControl, SignalsOnlySetTheStopFlag)
+{
+    ASSERT_TRUE(patcher::installControlHandler());
+    patcher::createUpdateLogger();
+    patcher::state().request = new HttpRequest();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        patcher::clearStopRequest();
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(patcher::stopRequested());
+        // Nothing was released.
+        EXPECT_NE(patcher::state().request, nullptr);
+        EXPECT_NE(patcher::state().logger, nullptr);
+    }
+    // The main thread acts on the flag: one shutdown, no question.
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(patcher::honourStopRequest());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count(out, "Cleaning up handles..."), 1);
+    EXPECT_EQ(patcher::state().request, nullptr);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(PatcherControl, ShutdownTwiceReleasesEverythingOnce)
+{
+    patcher::PatcherState& s = patcher::state();
+    patcher::createUpdateLogger();
+    s.request = new HttpRequest();
+    s.openOutputFile = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(s.openOutputFile, 0);
+    const int file = s.openOutputFile;
+    s.findHandles.push_back(::opendir(dir_.c_str()));
+    s.findHandles.push_back(nullptr);
+    ASSERT_NE(s.findHandles[0], nullptr);
+
+    testing::internal::CaptureStdout();
+    patcher::shutdownPatcher(false);
+    patcher::shutdownPatcher(false);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    const std::string cleaning = "Cleaning up handles..." + std::string(57, ' ') + "\n";
+    EXPECT_EQ(out, cleaning + cleaning);
+    EXPECT_EQ(s.request, nullptr);
+    EXPECT_EQ(s.logger, nullptr);
+    EXPECT_EQ(s.logHandler, nullptr);
+    EXPECT_EQ(s.openOutputFile, -1);
+    EXPECT_EQ(::fcntl(file, F_GETFD), -1);
+    EXPECT_TRUE(s.findHandles.empty());
+    EXPECT_TRUE(boxes_.empty());
+
+    const std::string log = read("update.log");
+    const std::regex record(R"(\[LOG\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d Info> Cleaning up handles...\r\n\r\n)");
+    EXPECT_TRUE(std::regex_match(log, record)) << log;
+}
+
+TEST_F(PatcherControl, RestartQuestionAnsweredNoReturns)
+{
+    answer_ = platform::MessageBoxAnswer::No;
+    testing::internal::CaptureStdout();
+    patcher::shutdownPatcher(true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].caption, "Question");
+    EXPECT_EQ(boxes_[0].text, "Do you want to restart the patcher?");
+    EXPECT_EQ(count(out, "Cleaning up handles..."), 1);
+    EXPECT_EQ(count(out, "Restarting..."), 0);
+}
+
+TEST_F(PatcherControl, PermissionTestSteps)
+{
+    EXPECT_TRUE(patcher::testPermissions("", "", ""));
+    EXPECT_TRUE(patcher::testPermissions(".", "", ""));
+    EXPECT_TRUE(patcher::testPermissions(dir_, "other_folder", "other_file"));
+    EXPECT_TRUE(patchertest::folderEntries(dir_).empty());
+
+    EXPECT_FALSE(patcher::testPermissions(dir_ + "/missing", "", ""));
+
+    // A leftover folder fails the folder step; the file step was undone.
+    ASSERT_EQ(::mkdir(path("patcher_test_folder").c_str(), 0755), 0);
+    EXPECT_FALSE(patcher::testPermissions("", "", ""));
+    EXPECT_EQ(patchertest::folderEntries(dir_), std::vector<std::string>{"patcher_test_folder"});
+    ::rmdir(path("patcher_test_folder").c_str());
+
+    // A folder where the test file goes fails the file step.
+    ASSERT_EQ(::mkdir(path("patcher_test_file").c_str(), 0755), 0);
+    EXPECT_FALSE(patcher::testPermissions("", "", ""));
+    ::rmdir(path("patcher_test_file").c_str());
+
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+        EXPECT_FALSE(patcher::testPermissions("", "", ""));
+        ::chmod(dir_.c_str(), 0755);
+    }
+}

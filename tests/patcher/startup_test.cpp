@@ -1,0 +1,227 @@
+// Runs the built CVAPatcher, copied into an empty temporary folder, as a
+// user would: no arguments, standard input /dev/null, no display, a private
+// lock folder.
+
+#include "patcher_fixture.h"
+#include "trellum/system.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Lines of the output with the padding of each line trimmed.
+std::vector<std::string> trimmedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t end = line.find_last_not_of(' ');
+        lines.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
+    }
+    return lines;
+}
+
+class PatcherStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = patchertest::makeTemporaryFolder();
+        work_ = patchertest::makeTemporaryFolder();
+        ASSERT_FALSE(dir_.empty());
+        ASSERT_FALSE(work_.empty());
+        runtime_ = work_ + "/runtime";
+        ASSERT_EQ(::mkdir(runtime_.c_str(), 0700), 0);
+        program_ = dir_ + "/CVAPatcher";
+        std::filesystem::copy_file(CVAPATCHER_PATH, program_);
+        ::chmod(program_.c_str(), 0755);
+    }
+
+    void TearDown() override
+    {
+        if (holder_ > 0) {
+            ::kill(holder_, SIGKILL);
+            ::waitpid(holder_, nullptr, 0);
+        }
+        patchertest::removeFolder(dir_);
+        patchertest::removeFolder(work_);
+    }
+
+    std::vector<std::string> environment() const
+    {
+        std::vector<std::string> result;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const std::string name = text.substr(0, text.find('='));
+            if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XDG_RUNTIME_DIR" || name == "no_proxy" ||
+                name == "NO_PROXY")
+                continue;
+            result.push_back(text);
+        }
+        result.push_back("XDG_RUNTIME_DIR=" + runtime_);
+        result.push_back("no_proxy=127.0.0.1,localhost");
+        result.push_back("NO_PROXY=127.0.0.1,localhost");
+        return result;
+    }
+
+    RunResult run()
+    {
+        RunResult result;
+        const std::string outPath = work_ + "/stdout";
+        const std::string errPath = work_ + "/stderr";
+        const std::vector<std::string> env = environment();
+        std::vector<char*> envp;
+        for (const std::string& entry : env)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        char* const argv[] = {const_cast<char*>(program_.c_str()), nullptr};
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0)
+                ::_exit(126);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(127);
+        }
+        if (child < 0)
+            return result;
+        // A hang fails the test instead of blocking the run.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        for (;;) {
+            const pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (done == child)
+                break;
+            if (std::chrono::steady_clock::now() > limit) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                ADD_FAILURE() << "CVAPatcher did not end in time";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = patchertest::readWholeFile(outPath);
+        result.err = patchertest::readWholeFile(errPath);
+        return result;
+    }
+
+    // Another process holds the patcher's single-instance lock until killed.
+    void holdLock()
+    {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        holder_ = ::fork();
+        if (holder_ == 0) {
+            ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+            const char held = Trellum::isFirstInstance("CVAPatcher") ? '1' : '0';
+            (void)!::write(ready[1], &held, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char held = 0;
+        ASSERT_EQ(::read(ready[0], &held, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(held, '1');
+    }
+
+    std::string dir_;
+    std::string work_;
+    std::string runtime_;
+    std::string program_;
+    pid_t holder_ = -1;
+};
+
+const std::string logLine = R"(\[LOG\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d )";
+
+} // namespace
+
+TEST_F(PatcherStartup, StartsLogsAndShutsDown)
+{
+    const RunResult first = run();
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(trimmedLines(first.out),
+              (std::vector<std::string>{"CVAPatcher v0.9.2.0 has started!", "Cleaning up handles..."}));
+    // Not a terminal: no colours and no title.
+    EXPECT_EQ(first.out.find('\033'), std::string::npos);
+    EXPECT_EQ(first.err, "");
+
+    const std::string oneRun = logLine + R"(Info> Log start!\r\n)" + logLine + R"(Info> Cleaning up handles...\r\n\r\n)";
+    const std::string log = patchertest::readWholeFile(dir_ + "/update.log");
+    EXPECT_TRUE(std::regex_match(log, std::regex(oneRun))) << log;
+
+    const RunResult second = run();
+    EXPECT_EQ(second.exitCode, 0);
+    const std::string both = patchertest::readWholeFile(dir_ + "/update.log");
+    EXPECT_TRUE(std::regex_match(both, std::regex(oneRun + oneRun))) << both;
+    // The permission test left nothing behind.
+    EXPECT_EQ(patchertest::folderEntries(dir_), (std::vector<std::string>{"CVAPatcher", "update.log"}));
+}
+
+TEST_F(PatcherStartup, LeftoverTestFolderFailsThePermissionTest)
+{
+    ASSERT_EQ(::mkdir((dir_ + "/patcher_test_folder").c_str(), 0755), 0);
+    const RunResult result = run();
+    EXPECT_EQ(result.exitCode, 0);
+    const std::vector<std::string> lines = trimmedLines(result.out);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Permission test failed!", "Cleaning up handles..."}));
+    EXPECT_EQ(result.err,
+              "[Error] Permission test failed!\n"
+              "Looks like you don't have the permissions to read and/or write in this directory!\n"
+              "In order to fix that, you must run this program in any folder where you have permissions.\n"
+              "If you don't know how to do that, contact any of the developers from CVATeam, they can help you "
+              "out!\n"
+              "[Question] Do you want to restart the patcher? [No]\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/update.log"));
+}
+
+TEST_F(PatcherStartup, SecondInstanceQuits)
+{
+    holdLock();
+    const RunResult refused = run();
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_EQ(trimmedLines(refused.out),
+              (std::vector<std::string>{"CVAPatcher v0.9.2.0 has started!", "Multiple instance detected, quit!",
+                                        "Cleaning up handles..."}));
+    EXPECT_EQ(refused.err, "[Error] Multiple instance detected, quit!\n");
+    const std::string log = patchertest::readWholeFile(dir_ + "/update.log");
+    EXPECT_TRUE(std::regex_search(log, std::regex(logLine + R"(Error> Multiple instance detected, quit!\r\n)")))
+        << log;
+
+    // A holder killed outright leaves no stale lock.
+    ::kill(holder_, SIGKILL);
+    ::waitpid(holder_, nullptr, 0);
+    holder_ = -1;
+    const RunResult next = run();
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_EQ(next.out.find("Multiple instance"), std::string::npos);
+}

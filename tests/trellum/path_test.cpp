@@ -1,0 +1,264 @@
+#include "trellum/path.h"
+
+#include "platform/wide.h"
+#include "trellum/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using scratch::exists;
+using scratch::readText;
+using scratch::writeText;
+
+void makeFolder(const std::string& path)
+{
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+}
+
+} // namespace
+
+TEST(TrellumPath, TextsOfThePath)
+{
+    struct Row {
+        std::string given;
+        std::string path;
+        std::string name;
+        std::string parent;
+    };
+    const Row rows[] = {
+        {"/data/", "/data", "data", "/"},
+        {"a\\b/c/", "a/b/c", "c", "a/b"},
+        {"/home/u/x", "/home/u/x", "x", "/home/u"},
+        {"", "", "", ""},
+        {"/", "/", "", ""},
+        {"\\\\", "/", "", ""},
+        {"name \t", "name", "name", ""},
+        {"//srv//share/x", "//srv//share/x", "x", "/srv/share"},
+        {"rel/", "rel", "rel", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("'" + row.given + "'");
+        const Trellum::Path path(row.given);
+        EXPECT_EQ(path.getPath(), row.path);
+        EXPECT_EQ(path.getName(), row.name);
+        EXPECT_EQ(path.getParent(), row.parent);
+        EXPECT_EQ(path.getPathW(), platform::widen(row.path));
+        EXPECT_EQ(path.getNameW(), platform::widen(row.name));
+        EXPECT_EQ(path.getParentW(), platform::widen(row.parent));
+    }
+    EXPECT_EQ(Trellum::Path().getType(), Trellum::Path::typeNone);
+    EXPECT_EQ(Trellum::Path(L"/x\xE9/").getPathW(), L"/x\xE9");
+    // A narrow byte is widened by sign extension.
+    EXPECT_EQ(Trellum::Path("/x\xE9").getPathW(), L"/x\xFFE9");
+}
+
+TEST(TrellumPath, CopiesKeepTheIdAndNewObjectsTakeANewOne)
+{
+    const Trellum::Path first("/a");
+    const Trellum::Path second("/b");
+    EXPECT_NE(first.id(), second.id());
+    const Trellum::Path copy(first);
+    EXPECT_EQ(copy.id(), first.id());
+    Trellum::Path assigned;
+    assigned = second;
+    EXPECT_EQ(assigned.id(), second.id());
+    EXPECT_EQ(assigned.getPath(), "/b");
+}
+
+TEST(TrellumPath, TypesAndExistence)
+{
+    scratch::Folder t;
+    makeFolder(t / "dir");
+    writeText(t / "file", "abc");
+    ASSERT_EQ(::symlink((t / "dir").c_str(), (t / "dir_link").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "nowhere").c_str(), (t / "dangling").c_str()), 0);
+
+    struct Row {
+        std::string name;
+        std::int32_t type;
+        bool exists;
+        bool link;
+    };
+    const Row rows[] = {
+        {"missing", 3, false, false}, {"dir", 0, true, false},     {"file", 1, true, false},
+        {"dir_link", 0, true, true},  {"dangling", 3, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Trellum::Path path(t / row.name);
+        EXPECT_EQ(path.getType(), row.type);
+        EXPECT_EQ(path.exists(), row.exists);
+        EXPECT_EQ(path.isSymbolicLink(), row.link);
+    }
+}
+
+TEST(TrellumPath, ContentNeedsAnExistingFile)
+{
+    scratch::Folder t;
+    makeFolder(t / "dir");
+    const Trellum::Path missing(t / "missing");
+    EXPECT_FALSE(missing.write("x"));
+    EXPECT_FALSE(missing.append(std::wstring(L"x")));
+    EXPECT_FALSE(exists(t / "missing"));
+    EXPECT_EQ(missing.read(), "");
+
+    const Trellum::Path dir(t / "dir");
+    EXPECT_EQ(dir.read(), "");
+    EXPECT_EQ(dir.readW(), L"");
+    EXPECT_FALSE(dir.write("x"));
+    EXPECT_FALSE(dir.isReadable());
+
+    writeText(t / "file", "old content");
+    const Trellum::Path file(t / "file");
+    EXPECT_TRUE(file.isReadable() && file.isWritable());
+    EXPECT_TRUE(file.write(std::string("ab\0cd", 5)));
+    EXPECT_EQ(readText(t / "file"), "ab");
+    EXPECT_TRUE(file.append("\xE9"));
+    EXPECT_TRUE(file.append(std::wstring(L"\xFFE8z")));
+    EXPECT_EQ(file.read(), "ab\xE9\xE8z");
+    EXPECT_EQ(file.readW(), L"ab\x00E9\x00E8z");
+}
+
+TEST(TrellumPath, UnreadableFileGivesNothing)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    scratch::Folder t;
+    writeText(t / "secret", "x");
+    ::chmod((t / "secret").c_str(), 0);
+    const Trellum::Path secret(t / "secret");
+    EXPECT_FALSE(secret.isReadable());
+    EXPECT_FALSE(secret.isWritable());
+    EXPECT_EQ(secret.read(), "");
+    EXPECT_FALSE(secret.write("y"));
+    EXPECT_FALSE(secret.copyTo(t / "copy"));
+    EXPECT_FALSE(exists(t / "copy"));
+}
+
+TEST(TrellumPath, CreateEmptiesFilesAndCreateNewRefusesExistingItems)
+{
+    scratch::Folder t;
+    makeFolder(t / "dir");
+    writeText(t / "file", "content");
+    EXPECT_TRUE(Trellum::Path(t / "file").create());
+    EXPECT_EQ(readText(t / "file"), "");
+    EXPECT_TRUE(Trellum::Path(t / "dir").create());
+    EXPECT_TRUE(Trellum::Path(t / "dir").isDirectory());
+    EXPECT_FALSE(Trellum::Path(t / "file").createNew());
+    EXPECT_FALSE(Trellum::Path(t / "dir").createNew());
+    EXPECT_TRUE(Trellum::Path(t / "new").createNew());
+    EXPECT_TRUE(Trellum::Path(t / "new").isFile());
+    EXPECT_FALSE(Trellum::Path("").create());
+    EXPECT_FALSE(Trellum::Path(t / "missing/new").create());
+}
+
+TEST(TrellumPath, SizesAndListings)
+{
+    scratch::Folder t;
+    makeFolder(t / "dir");
+    writeText(t / "dir/b", "12345");
+    writeText(t / "dir/a", "");
+    makeFolder(t / "dir/c");
+    EXPECT_EQ(Trellum::Path(t / "dir").getSize(), 3);
+    EXPECT_EQ(Trellum::Path(t / "dir/b").getSize(), 5);
+    EXPECT_EQ(Trellum::Path(t / "missing").getSize(), 0);
+
+    EXPECT_TRUE(Trellum::Path(t / "dir/b").list().empty());
+    EXPECT_TRUE(Trellum::Path(t / "missing").list().empty());
+    const std::vector<Trellum::Path> entries = Trellum::Path(t / "dir/").list();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].getPath(), t / "dir/a");
+    EXPECT_EQ(entries[1].getPath(), t / "dir/b");
+    EXPECT_EQ(entries[2].getPath(), t / "dir/c");
+    EXPECT_TRUE(entries[2].isDirectory());
+}
+
+TEST(TrellumPath, MoveKeepsTheOldPathAndNeverReplaces)
+{
+    scratch::Folder t;
+    writeText(t / "a", "A");
+    writeText(t / "b", "B");
+    const Trellum::Path a(t / "a");
+    EXPECT_FALSE(a.moveTo(t / "b"));
+    EXPECT_EQ(readText(t / "b"), "B");
+    EXPECT_TRUE(a.moveTo(t / "c"));
+    EXPECT_EQ(a.getPath(), t / "a");
+    EXPECT_FALSE(a.exists());
+    EXPECT_EQ(readText(t / "c"), "A");
+    EXPECT_FALSE(a.moveTo(t / "d"));
+}
+
+TEST(TrellumPath, CopyNeedsAReadableFileAndNoFolderAsTarget)
+{
+    scratch::Folder t;
+    makeFolder(t / "dir");
+    writeText(t / "src", "data");
+    writeText(t / "old", "old");
+    const Trellum::Path src(t / "src");
+    EXPECT_FALSE(src.copyTo(t / "dir"));
+    EXPECT_TRUE(Trellum::Path(t / "dir").isEmpty());
+    EXPECT_FALSE(Trellum::Path(t / "missing").copyTo(t / "x"));
+    EXPECT_FALSE(exists(t / "x"));
+    EXPECT_FALSE(Trellum::Path(t / "dir").copyTo(t / "x"));
+    EXPECT_TRUE(src.copyTo(t / "old"));
+    EXPECT_EQ(readText(t / "old"), "data");
+    EXPECT_TRUE(src.copyTo(std::wstring(platform::widen(t / "new"))));
+    EXPECT_EQ(readText(t / "new"), "data");
+    EXPECT_TRUE(src.copyTo(t / "src"));
+    EXPECT_EQ(readText(t / "src"), "data");
+}
+
+TEST(TrellumPath, RemoveDeletesFilesAndWholeFoldersButNoLinkTarget)
+{
+    scratch::Folder t;
+    makeFolder(t / "O");
+    writeText(t / "O/keep", "k");
+    makeFolder(t / "tree");
+    makeFolder(t / "tree/sub");
+    writeText(t / "tree/sub/f", "x");
+    ASSERT_EQ(::symlink((t / "O").c_str(), (t / "tree/sub/link").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "O").c_str(), (t / "top_link").c_str()), 0);
+    writeText(t / "file", "x");
+
+    EXPECT_TRUE(Trellum::Path(t / "tree").remove());
+    EXPECT_FALSE(exists(t / "tree"));
+    EXPECT_TRUE(Trellum::Path(t / "top_link").remove());
+    EXPECT_FALSE(exists(t / "top_link"));
+    EXPECT_EQ(readText(t / "O/keep"), "k");
+    EXPECT_TRUE(Trellum::Path(t / "file").remove());
+    EXPECT_FALSE(exists(t / "file"));
+    EXPECT_FALSE(Trellum::Path(t / "file").remove());
+}
+
+TEST(TrellumPath, Emptiness)
+{
+    scratch::Folder t;
+    makeFolder(t / "empty");
+    makeFolder(t / "full");
+    writeText(t / "full/x", "");
+    writeText(t / "file", "");
+    EXPECT_TRUE(Trellum::Path(t / "missing").isEmpty());
+    EXPECT_TRUE(Trellum::Path("").isEmpty());
+    EXPECT_FALSE(Trellum::Path(t / "file").isEmpty());
+    EXPECT_TRUE(Trellum::Path(t / "empty").isEmpty());
+    EXPECT_FALSE(Trellum::Path(t / "full").isEmpty());
+}
+
+TEST(TrellumPath, SymbolicLinkOnlyToAnExistingItemAndOnlyOntoNothing)
+{
+    scratch::Folder t;
+    makeFolder(t / "dir");
+    writeText(t / "file", "x");
+    const Trellum::Path dir(t / "dir");
+    EXPECT_TRUE(dir.createSymbolicLink(t / "link"));
+    EXPECT_TRUE(Trellum::Path(t / "link").isSymbolicLink());
+    EXPECT_TRUE(Trellum::Path(t / "link").isDirectory());
+    EXPECT_FALSE(dir.createSymbolicLink(t / "file"));
+    EXPECT_EQ(readText(t / "file"), "x");
+    EXPECT_FALSE(Trellum::Path(t / "missing").createSymbolicLink(t / "link2"));
+    EXPECT_FALSE(exists(t / "link2"));
+}
