@@ -21,6 +21,28 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// The process umask, read without changing it: umask() itself would have to
+// set it to learn it, which races with other threads creating files.
+mode_t currentUmask()
+{
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+        ::close(fd);
+        if (n > 0) {
+            buffer[n] = '\0';
+            if (const char* line = std::strstr(buffer, "\nUmask:")) {
+                char* end = nullptr;
+                const unsigned long value = std::strtoul(line + 7, &end, 8);
+                if (end != line + 7)
+                    return static_cast<mode_t>(value & 0777);
+            }
+        }
+    }
+    return 022; // the usual default when the kernel does not say
+}
+
 bool writeAll(int fd, std::string_view content)
 {
     const char* data = content.data();
@@ -54,11 +76,8 @@ bool writeFileAtomic(const std::string& path, std::string_view content, mode_t m
     // mkostemp creates the file 0600; widen it to what was asked (less the
     // umask) unless the caller wants it owner-only.
     mode_t wanted = mode;
-    if ((mode & 077) != 0) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        wanted = mode & ~mask;
-    }
+    if ((mode & 077) != 0)
+        wanted = mode & ~currentUmask();
     bool ok = ::fchmod(fd, wanted) == 0 && writeAll(fd, content) && ::fdatasync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {

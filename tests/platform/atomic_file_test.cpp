@@ -71,3 +71,15 @@ TEST_F(PlatformAtomicFile, FailureKeepsTheOldFile)
 
     EXPECT_FALSE(platform::writeFileAtomic(dir_ + "/missing/file", "content"));
 }
+
+TEST_F(PlatformAtomicFile, SharedModeFollowsTheUmask)
+{
+    const mode_t old = ::umask(027);
+    const std::string path = dir_ + "/shared.ini";
+    const bool ok = platform::writeFileAtomic(path, "x", 0664);
+    ::umask(old);
+    ASSERT_TRUE(ok);
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}

@@ -1,0 +1,616 @@
+#include "client/config/dynamic_groups.h"
+
+#include "client/config/schema_setup.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/window/gui_window_action.h"
+#include "trellum/format.h"
+#include "trellum/text.h"
+
+#include <algorithm>
+
+namespace CVAClient::Configurator {
+
+namespace {
+
+// Positions of the settings within an action bar.
+enum ActionBarPosition : std::int32_t {
+    compactPosition = 0,
+    keyboardModePosition = 1,
+    lockedPosition = 2,
+    legacyPosition = 3,
+    orientationPosition = 4,
+    usagePosition = 5,
+};
+
+constexpr std::size_t ignoreSlotCount = 50;
+
+// A name that the settings files can carry as part of a group name: not
+// empty, no "." (which ends the kind at load) and no control byte (which
+// would break the file's lines).
+bool isStorableName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '.' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+template <typename P>
+P* asType(ConfigurationProperty* property)
+{
+    return dynamic_cast<P*>(property);
+}
+
+// The setting of class P at a bar's position, or none.
+template <typename P>
+P* actionBarSetting(std::int32_t bar, std::int32_t position)
+{
+    return asType<P>(actionBarProperty(bar, position));
+}
+
+template <typename P, typename T>
+void setActionBarValue(std::int32_t bar, std::int32_t position, const T& value)
+{
+    if (P* property = actionBarSetting<P>(bar, position))
+        property->set(value);
+}
+
+template <typename P, typename T>
+T getActionBarValue(std::int32_t bar, std::int32_t position, const T& fallback)
+{
+    const P* property = actionBarSetting<P>(bar, position);
+    return property ? property->get() : fallback;
+}
+
+// The first property of class P with that key in a list, or none.
+template <typename P>
+P* findInList(const PropertyList& list, const std::string& key)
+{
+    for (ConfigurationProperty* property : list) {
+        if (property && property->getName() == key) {
+            if (P* typed = asType<P>(property))
+                return typed;
+        }
+    }
+    return nullptr;
+}
+
+bool isBookmarkCoordinate(std::uint32_t value)
+{
+    return value >= bookmarkMinimum && value <= bookmarkMaximum;
+}
+
+std::string characterGroup(const std::string& name)
+{
+    return "character." + name;
+}
+
+std::string bookmarkGroup(const std::string& name)
+{
+    return "bookmark." + name;
+}
+
+} // namespace
+
+// --- Tables -------------------------------------------------------------------------
+
+std::map<std::string, WindowProperties>& windowTable()
+{
+    static std::map<std::string, WindowProperties> table;
+    return table;
+}
+
+std::vector<PropertyList>& actionBarList()
+{
+    static std::vector<PropertyList> list;
+    return list;
+}
+
+std::map<std::string, PropertyList>& characterTable()
+{
+    static std::map<std::string, PropertyList> table;
+    return table;
+}
+
+std::map<std::string, PropertyList>& bookmarkTable()
+{
+    static std::map<std::string, PropertyList> table;
+    return table;
+}
+
+std::map<std::string, ConfigurationProperty*>& filterTable()
+{
+    static std::map<std::string, ConfigurationProperty*> table;
+    return table;
+}
+
+PropertyList& ignoreSlots()
+{
+    static PropertyList list;
+    return list;
+}
+
+void createDynamicGroupTables()
+{
+    actionBarList();
+    bookmarkTable();
+    characterTable();
+    filterTable();
+    ignoreSlots();
+    windowTable();
+}
+
+// --- Filling the fixed run-time groups ----------------------------------------------
+
+bool populateActionBars()
+{
+    auto& bars = actionBarList();
+    if (!bars.empty())
+        return false;
+    bars.reserve(actionBarCount);
+    for (int bar = 0; bar < actionBarCount; ++bar) {
+        const std::string group = Trellum::format("%s.%d", "actionbar", bar);
+        PropertyList settings;
+        settings.reserve(actionBarSettingCount);
+        settings.push_back(new ConfigurationPropertyBool(group, "compact", false, true));
+        settings.push_back(new ConfigurationPropertyString(group, "keyboardMode", "None", true));
+        settings.push_back(new ConfigurationPropertyBool(group, "locked", false, true));
+        settings.push_back(new ConfigurationPropertyBool(group, "legacy", false, true));
+        settings.push_back(new ConfigurationPropertyString(group, "orientation", "Horizontal", true));
+        settings.push_back(new ConfigurationPropertyBool(group, "usage", true, true));
+        bars.push_back(std::move(settings));
+    }
+    setActionBarKeyboardMode(0, GuiWindowAction::keyboardModeName(1));
+    setActionBarLocked(0, true);
+    setActionBarKeyboardMode(1, GuiWindowAction::keyboardModeName(2));
+    setActionBarLocked(1, true);
+    setActionBarKeyboardMode(2, GuiWindowAction::keyboardModeName(4));
+    setActionBarLocked(2, true);
+    setActionBarUsage(3, false);
+    setActionBarUsage(4, false);
+    return true;
+}
+
+bool populateFilters(const std::vector<std::string>& filterNames)
+{
+    auto& table = filterTable();
+    if (!table.empty())
+        return false;
+    for (const std::string& name : filterNames) {
+        if (name.empty() || table.count(name))
+            continue;
+        table.emplace(name, new ConfigurationPropertyBool("filters", name, false, true));
+    }
+    return true;
+}
+
+bool populateIgnores()
+{
+    auto& slots = ignoreSlots();
+    if (!slots.empty())
+        return false;
+    slots.reserve(ignoreSlotCount);
+    for (std::size_t slot = 0; slot < ignoreSlotCount; ++slot) {
+        const std::string key = Trellum::format("ignore%s%d", slot < 10 ? "0" : "", static_cast<int>(slot));
+        slots.push_back(new ConfigurationPropertyString("ignores", key, "", true));
+    }
+    return true;
+}
+
+// --- Window positions -----------------------------------------------------------------
+
+WindowProperties windowProperties(const std::string& window)
+{
+    auto& table = windowTable();
+    const auto it = table.find(window);
+    if (it != table.end())
+        return it->second;
+    auto* x = new ConfigurationPropertyFloat("window", window + "_x", -1.0f, true);
+    auto* y = new ConfigurationPropertyFloat("window", window + "_y", -1.0f, true);
+    return table.emplace(window, WindowProperties(x, y)).first->second;
+}
+
+void setWindowDefaultPosition(const std::string& window, WindowPosition position)
+{
+    const WindowProperties properties = windowProperties(window);
+    properties.first->setDefault(position.x);
+    properties.second->setDefault(position.y);
+}
+
+WindowPosition getWindowDefaultPosition(const std::string& window)
+{
+    const WindowProperties properties = windowProperties(window);
+    return {properties.first->getDefault(), properties.second->getDefault()};
+}
+
+void setWindowPosition(const std::string& window, WindowPosition position)
+{
+    const WindowProperties properties = windowProperties(window);
+    properties.first->set(position.x);
+    properties.second->set(position.y);
+}
+
+WindowPosition getWindowPosition(const std::string& window)
+{
+    const WindowProperties properties = windowProperties(window);
+    return {properties.first->get(), properties.second->get()};
+}
+
+// --- Video mode -------------------------------------------------------------------------
+
+void setFullscreen(bool fullscreen)
+{
+    Settings::video::mode.set(fullscreen ? "Fullscreen" : "Windowed");
+}
+
+void setBorderless(bool borderless)
+{
+    Settings::video::mode.set(borderless ? "Borderless" : "Windowed");
+}
+
+bool isFullscreen()
+{
+    return Settings::video::mode.get() == "Fullscreen";
+}
+
+bool isBorderless()
+{
+    return Settings::video::mode.get() == "Borderless";
+}
+
+// --- Action bars ------------------------------------------------------------------------
+
+ConfigurationProperty* actionBarProperty(std::int32_t bar, std::int32_t position)
+{
+    const auto& bars = actionBarList();
+    if (bar < 0 || bar >= actionBarCount || bars.size() != static_cast<std::size_t>(actionBarCount))
+        return nullptr;
+    const PropertyList& settings = bars[static_cast<std::size_t>(bar)];
+    if (settings.size() != static_cast<std::size_t>(actionBarSettingCount))
+        return nullptr;
+    if (position < 0 || position >= actionBarSettingCount)
+        return nullptr;
+    return settings[static_cast<std::size_t>(position)];
+}
+
+void setActionBarCompact(std::int32_t bar, bool compact)
+{
+    setActionBarValue<ConfigurationPropertyBool>(bar, compactPosition, compact);
+}
+
+bool getActionBarCompact(std::int32_t bar)
+{
+    return getActionBarValue<ConfigurationPropertyBool>(bar, compactPosition, false);
+}
+
+void setActionBarKeyboardMode(std::int32_t bar, const std::string& mode)
+{
+    setActionBarValue<ConfigurationPropertyString>(bar, keyboardModePosition, mode);
+}
+
+std::string getActionBarKeyboardMode(std::int32_t bar)
+{
+    return getActionBarValue<ConfigurationPropertyString>(bar, keyboardModePosition, std::string("None"));
+}
+
+void setActionBarLocked(std::int32_t bar, bool locked)
+{
+    setActionBarValue<ConfigurationPropertyBool>(bar, lockedPosition, locked);
+}
+
+bool getActionBarLocked(std::int32_t bar)
+{
+    return getActionBarValue<ConfigurationPropertyBool>(bar, lockedPosition, false);
+}
+
+void setActionBarLegacy(std::int32_t bar, bool legacy)
+{
+    setActionBarValue<ConfigurationPropertyBool>(bar, legacyPosition, legacy);
+}
+
+bool getActionBarLegacy(std::int32_t bar)
+{
+    return getActionBarValue<ConfigurationPropertyBool>(bar, legacyPosition, false);
+}
+
+void setActionBarOrientation(std::int32_t bar, const std::string& orientation)
+{
+    setActionBarValue<ConfigurationPropertyString>(bar, orientationPosition, orientation);
+}
+
+std::string getActionBarOrientation(std::int32_t bar)
+{
+    return getActionBarValue<ConfigurationPropertyString>(bar, orientationPosition, std::string("Horizontal"));
+}
+
+void setActionBarUsage(std::int32_t bar, bool usage)
+{
+    setActionBarValue<ConfigurationPropertyBool>(bar, usagePosition, usage);
+}
+
+bool getActionBarUsage(std::int32_t bar)
+{
+    return getActionBarValue<ConfigurationPropertyBool>(bar, usagePosition, true);
+}
+
+ActionBarOrientation orientationFromText(const std::string& text)
+{
+    return text == "Vertical" ? ActionBarOrientation::Vertical : ActionBarOrientation::Horizontal;
+}
+
+std::string orientationText(ActionBarOrientation orientation)
+{
+    return orientation == ActionBarOrientation::Vertical ? "Vertical" : "Horizontal";
+}
+
+// --- Characters -------------------------------------------------------------------------
+
+bool hasCharacter(const std::string& name)
+{
+    return !name.empty() && characterTable().count(name) != 0;
+}
+
+const PropertyList* characterProperties(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    const auto& table = characterTable();
+    const auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+bool addCharacter(const std::string& name, const std::string& password)
+{
+    if (!isStorableName(name) || hasCharacter(name))
+        return false;
+    const std::string group = characterGroup(name);
+    PropertyList settings;
+    settings.reserve(1 + characterActionSlots);
+    settings.push_back(new ConfigurationPropertyString(group, "password", password, true));
+    for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
+        const std::string key = Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+        settings.push_back(new ConfigurationPropertyString(group, key, "", true));
+    }
+    characterTable().emplace(name, std::move(settings));
+    return true;
+}
+
+bool removeCharacter(const std::string& name)
+{
+    if (!hasCharacter(name))
+        return false;
+    characterTable().erase(name);
+    removeGroup(characterGroup(name));
+    return true;
+}
+
+std::string getCharacterPassword(const std::string& name)
+{
+    const PropertyList* settings = characterProperties(name);
+    if (!settings)
+        return "";
+    const auto* password = findInList<ConfigurationPropertyString>(*settings, "password");
+    return password ? password->get() : "";
+}
+
+bool setCharacterPassword(const std::string& name, const std::string& password)
+{
+    const PropertyList* settings = characterProperties(name);
+    if (!settings)
+        return false;
+    for (ConfigurationProperty* property : *settings) {
+        auto* text = asType<ConfigurationPropertyString>(property);
+        if (text && text->getName() == "password")
+            text->set(password);
+    }
+    return true;
+}
+
+ConfigurationPropertyString* characterActionProperty(const std::string& name, std::uint32_t slot)
+{
+    if (name.empty() || slot >= characterActionSlots)
+        return nullptr;
+    const PropertyList* settings = characterProperties(name);
+    if (!settings)
+        return nullptr;
+    const std::string key = Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+    return findInList<ConfigurationPropertyString>(*settings, key);
+}
+
+// --- Bookmarks --------------------------------------------------------------------------
+
+bool isValidBookmarkName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+bool hasBookmark(const std::string& name)
+{
+    return !name.empty() && bookmarkTable().count(name) != 0;
+}
+
+const PropertyList* bookmarkProperties(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    const auto& table = bookmarkTable();
+    const auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+bool addBookmark(const std::string& name, std::uint32_t x, std::uint32_t y)
+{
+    if (name.empty() || !isBookmarkCoordinate(x) || !isBookmarkCoordinate(y))
+        return false;
+    if (!isStorableName(name) || hasBookmark(name))
+        return false;
+    const std::string group = bookmarkGroup(name);
+    PropertyList settings;
+    settings.push_back(new ConfigurationPropertyUInt(group, "x", x, true));
+    settings.push_back(new ConfigurationPropertyUInt(group, "y", y, true));
+    bookmarkTable().emplace(name, std::move(settings));
+    return true;
+}
+
+bool setBookmark(const std::string& name, std::uint32_t x, std::uint32_t y)
+{
+    if (name.empty() || !isBookmarkCoordinate(x) || !isBookmarkCoordinate(y))
+        return false;
+    const PropertyList* settings = bookmarkProperties(name);
+    if (!settings)
+        return false;
+    for (ConfigurationProperty* property : *settings) {
+        auto* coordinate = asType<ConfigurationPropertyUInt>(property);
+        if (!coordinate)
+            continue;
+        if (coordinate->getName() == "x")
+            coordinate->set(x);
+        else if (coordinate->getName() == "y")
+            coordinate->set(y);
+    }
+    return true;
+}
+
+namespace {
+
+// The current coordinates of a bookmark's settings; (0, 0) unless both are
+// present and set.
+BookmarkPosition positionOf(const PropertyList& settings)
+{
+    const auto* x = findInList<ConfigurationPropertyUInt>(settings, "x");
+    const auto* y = findInList<ConfigurationPropertyUInt>(settings, "y");
+    if (!x || !y || x->get() == 0 || y->get() == 0)
+        return {};
+    return {x->get(), y->get()};
+}
+
+} // namespace
+
+BookmarkPosition getBookmark(const std::string& name)
+{
+    const PropertyList* settings = bookmarkProperties(name);
+    return settings ? positionOf(*settings) : BookmarkPosition{};
+}
+
+std::map<std::string, BookmarkPosition> bookmarks()
+{
+    std::map<std::string, BookmarkPosition> result;
+    for (const auto& [name, settings] : bookmarkTable()) {
+        const BookmarkPosition position = positionOf(settings);
+        if (!name.empty() && position.x != 0 && position.y != 0)
+            result.emplace(name, position);
+    }
+    return result;
+}
+
+bool removeBookmark(const std::string& name)
+{
+    if (!hasBookmark(name))
+        return false;
+    bookmarkTable().erase(name);
+    removeGroup(bookmarkGroup(name));
+    return true;
+}
+
+void clearBookmarkIndex()
+{
+    bookmarkTable().clear();
+}
+
+// --- Chat-filter switches ---------------------------------------------------------------
+
+ConfigurationPropertyBool* filterEnabledProperty(const std::string& filter)
+{
+    const auto& table = filterTable();
+    if (filter.empty() || table.empty())
+        return nullptr;
+    const auto it = table.find(filter);
+    return it == table.end() ? nullptr : asType<ConfigurationPropertyBool>(it->second);
+}
+
+bool hasFilter(const std::string& filter)
+{
+    return filterTable().count(filter) != 0;
+}
+
+bool isFilterEnabled(const std::string& filter)
+{
+    const ConfigurationPropertyBool* property = filterEnabledProperty(filter);
+    return property && property->get();
+}
+
+bool setFilterEnabled(const std::string& filter, bool enabled)
+{
+    ConfigurationPropertyBool* property = filterEnabledProperty(filter);
+    if (!property)
+        return false;
+    property->set(enabled);
+    return true;
+}
+
+std::map<std::string, bool> filterStates()
+{
+    std::map<std::string, bool> states;
+    for (const auto& [name, property] : filterTable()) {
+        if (const auto* flag = asType<ConfigurationPropertyBool>(property))
+            states.emplace(name, flag->get());
+    }
+    return states;
+}
+
+// --- Ignore list ------------------------------------------------------------------------
+
+ConfigurationPropertyString* isIgnored(const std::string& name)
+{
+    // Upper-casing is ASCII only and ignores the locale, so the answer does
+    // not change with the character-type locale chosen at start-up.
+    const std::string wanted = Trellum::toUpper(name);
+    for (ConfigurationProperty* property : ignoreSlots()) {
+        auto* slot = asType<ConfigurationPropertyString>(property);
+        if (slot && Trellum::toUpper(slot->get()) == wanted)
+            return slot;
+    }
+    return nullptr;
+}
+
+bool addIgnore(const std::string& name)
+{
+    if (isIgnored(name))
+        return false;
+    ConfigurationPropertyString* freeSlot = isIgnored("");
+    if (!freeSlot)
+        return false;
+    freeSlot->set(Trellum::toUpper(name));
+    return true;
+}
+
+bool removeIgnore(const std::string& name)
+{
+    ConfigurationPropertyString* slot = isIgnored(name);
+    if (!slot)
+        return false;
+    slot->set("");
+    return true;
+}
+
+std::vector<std::string> ignoreList()
+{
+    std::vector<std::string> names;
+    for (ConfigurationProperty* property : ignoreSlots()) {
+        const auto* slot = asType<ConfigurationPropertyString>(property);
+        if (slot && !slot->get().empty())
+            names.push_back(slot->get());
+    }
+    return names;
+}
+
+void clearIgnoreSlots()
+{
+    ignoreSlots().clear();
+}
+
+} // namespace CVAClient::Configurator

@@ -1,0 +1,304 @@
+#include "platform/files.h"
+
+#include "platform/atomic_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+PathStatus toStatus(const struct stat& st)
+{
+    PathStatus status;
+    status.exists = true;
+    status.directory = S_ISDIR(st.st_mode);
+    status.symbolicLink = S_ISLNK(st.st_mode);
+    status.size = static_cast<std::int64_t>(st.st_size);
+    status.mode = st.st_mode & 07777;
+    return status;
+}
+
+bool writeAll(int fd, std::string_view content)
+{
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Closes fd; a failed close counts as a failure of what came before it.
+bool closeChecked(int fd, bool ok)
+{
+    const int savedErrno = errno;
+    if (::close(fd) != 0)
+        return false;
+    errno = savedErrno;
+    return ok;
+}
+
+} // namespace
+
+PathStatus statPath(const std::string& path)
+{
+    struct stat st{};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return toStatus(st);
+}
+
+PathStatus lstatPath(const std::string& path)
+{
+    struct stat st{};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return {};
+    return toStatus(st);
+}
+
+bool hasWildcard(std::string_view name)
+{
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+bool matchWildcard(std::string_view pattern, std::string_view name)
+{
+    // Greedy match that backtracks to the last "*" seen.
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starP = std::string_view::npos;
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::vector<std::string> listFolderSorted(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    // std::string compares as unsigned bytes, which is the byte order we want.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string firstWildcardMatch(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    if (!hasWildcard(name))
+        return path;
+    const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    for (const std::string& entry : listFolderSorted(folder)) {
+        if (matchWildcard(name, entry))
+            return prefix + entry;
+    }
+    return {};
+}
+
+bool readWholeFile(const std::string& path, std::string& out)
+{
+    out.clear();
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // Read the announced size in bulk, then keep going until the end in case
+    // the file grew or reports no size (pipes, /proc).
+    constexpr std::size_t minimumChunk = 64 * 1024;
+    std::size_t have = 0;
+    out.resize(std::max<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, minimumChunk));
+    for (;;) {
+        if (have == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break; // keep what was read before the error
+        }
+        if (n == 0)
+            break;
+        have += static_cast<std::size_t>(n);
+    }
+    out.resize(have);
+    ::close(fd);
+    return true;
+}
+
+bool canOpenForReading(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    const bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+bool openForAppending(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return false;
+    return closeChecked(fd, true);
+}
+
+bool createOrTruncate(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return false;
+    return closeChecked(fd, true);
+}
+
+bool appendToFile(const std::string& path, std::string_view content)
+{
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    return closeChecked(fd, writeAll(fd, content));
+}
+
+bool replaceFile(const std::string& path, std::string_view content, mode_t newFileMode)
+{
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    // Replace what a symbolic link names, not the link itself.
+    std::string target = path;
+    if (lstatPath(path).symbolicLink) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const PathStatus old = statPath(target);
+    if (!old.exists)
+        return writeFileAtomic(target, content, newFileMode);
+    if (old.directory) {
+        errno = EISDIR;
+        return false;
+    }
+    // A file we may not write stays as it is, as an in-place write would.
+    if (::access(target.c_str(), W_OK) != 0)
+        return false;
+    const mode_t mode = old.mode & 0777;
+    if (!writeFileAtomic(target, content, mode))
+        return false;
+    // The helper applies the umask to modes with group or other bits, which
+    // can only narrow them; give the file back its exact bits.
+    if (statPath(target).mode != mode)
+        ::chmod(target.c_str(), mode);
+    return true;
+}
+
+bool removeFile(const std::string& path)
+{
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // A file system without the no-replace flag: check, then rename.
+    if (!lstatPath(from).exists)
+        return false;
+    if (lstatPath(to).exists) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool touchPath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (!statPath(path).exists) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    return ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0;
+}
+
+bool createSymlink(const std::string& target, const std::string& link)
+{
+    return !target.empty() && !link.empty() && ::symlink(target.c_str(), link.c_str()) == 0;
+}
+
+bool syncFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    return closeChecked(fd, ok);
+}
+
+} // namespace platform

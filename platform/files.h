@@ -1,0 +1,81 @@
+#pragma once
+// The file-system calls under the library's whole-file helpers.
+//
+// Every path here is a narrow system path exactly as the kernel will see it:
+// callers have already turned "\" into "/" and normalised it as they need.
+// No function throws; failures are false, "" or 0 with errno set.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+// What stat()/lstat() said about a path.
+struct PathStatus {
+    bool exists = false;
+    bool directory = false;
+    bool symbolicLink = false;
+    std::int64_t size = 0;
+    mode_t mode = 0; // permission bits only
+};
+
+// stat(): follows symbolic links.
+PathStatus statPath(const std::string& path);
+// lstat(): looks at a symbolic link itself.
+PathStatus lstatPath(const std::string& path);
+
+// True when the name holds "*" or "?".
+bool hasWildcard(std::string_view name);
+// Shell-style match of a whole name: "*" is any run of bytes (also none), "?"
+// exactly one byte; every other byte, "[" and "\" included, stands for itself.
+bool matchWildcard(std::string_view pattern, std::string_view name);
+
+// The names in a folder, without "." and "..", sorted byte-wise. Empty when
+// the folder cannot be read.
+std::vector<std::string> listFolderSorted(const std::string& folder);
+
+// A path whose last component holds a wildcard names the first entry of its
+// folder, in byte order, that matches it: that entry's path is returned, or
+// "" when nothing matches. Any other path is returned as it is.
+std::string firstWildcardMatch(const std::string& path);
+
+// The whole file in bulk. False, with out empty, when it cannot be opened or
+// is a directory. A read error ends the read and keeps what came before it.
+bool readWholeFile(const std::string& path, std::string& out);
+
+// True when the file opens for reading (a directory gives false).
+bool canOpenForReading(const std::string& path);
+// Opens for appending, creating a missing file empty (mode 0666 less the
+// umask), and closes it again.
+bool openForAppending(const std::string& path);
+// Creates an empty file or empties an existing one.
+bool createOrTruncate(const std::string& path);
+// Appends the bytes, creating a missing file; true only when every byte was
+// written and the file closed cleanly.
+bool appendToFile(const std::string& path, std::string_view content);
+
+// Replaces the file's content atomically through writeFileAtomic: a
+// temporary file in the same folder, synced and renamed over the target.
+// An existing file keeps its exact permission bits; a new one gets
+// newFileMode less the umask. A symbolic link is followed, so the file it
+// names is replaced and the link stays. An existing file that this process
+// may not write, or a directory, gives false. On failure the old file is
+// left byte for byte and no temporary file remains.
+bool replaceFile(const std::string& path, std::string_view content, mode_t newFileMode = 0666);
+
+// unlink(): files and links only; a directory gives false.
+bool removeFile(const std::string& path);
+// Renames without ever replacing: false when the new path exists.
+bool renameNoReplace(const std::string& from, const std::string& to);
+// Creates a missing file (0666 less the umask), then sets the access and
+// modification times of the file or directory to now.
+bool touchPath(const std::string& path);
+// symlink(target, link), both as given.
+bool createSymlink(const std::string& target, const std::string& link);
+// Flushes a written file to the disk.
+bool syncFile(const std::string& path);
+
+} // namespace platform
