@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <limits>
 #include <sys/stat.h>
 #include <thread>
@@ -183,6 +184,26 @@ void showProgress(std::uint64_t index, std::uint64_t count, std::uint64_t done, 
     printColored(text, colorYellow, lineWidth, true);
 }
 
+// Whether the file is a ZIP archive without entries: nothing but the end
+// record (22 bytes, entry counts 0) and its comment.
+bool isEmptyArchive(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[22];
+    if (!in.read(head, sizeof head))
+        return false;
+    const auto byte = [&](int at) { return static_cast<unsigned char>(head[at]); };
+    if (byte(0) != 'P' || byte(1) != 'K' || byte(2) != 5 || byte(3) != 6)
+        return false;
+    for (int at = 4; at < 20; ++at) {
+        if (byte(at) != 0)
+            return false;
+    }
+    const std::size_t comment = byte(20) | (byte(21) << 8);
+    in.seekg(0, std::ios::end);
+    return static_cast<std::size_t>(in.tellg()) == sizeof head + comment;
+}
+
 // Reads the current entry's information and its name (cut at a NUL byte).
 bool readEntry(unzFile zip, unz_file_info64& info, std::string* name)
 {
@@ -271,6 +292,13 @@ bool unzipArchive(const std::string& archive, const std::string& target)
     closeOpenArchive();
 
     unzFile zip = unzOpen64(archive.c_str());
+    if (zip == nullptr && isEmptyArchive(archive)) {
+        // The reader refuses an archive without entries; it holds nothing to
+        // extract.
+        printBackspaces(lineWidth, colorGreen);
+        printLine("    Decompression complete!", colorGreen);
+        return true;
+    }
     if (zip == nullptr)
         return fail("Failed to open zip file!");
     s.openArchive = zip;

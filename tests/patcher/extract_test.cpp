@@ -133,6 +133,11 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          [](const std::string& target, const std::string&) {
              EXPECT_EQ(patchertest::listTree(target), std::vector<std::string>{"c.txt"});
          }},
+        {"an archive without entries",
+         [](const std::string& archive, const std::string&) { ASSERT_TRUE(patchertest::writeZip(archive, {})); },
+         true,
+         {"    Decompression complete!"},
+         [](const std::string& target, const std::string&) { EXPECT_TRUE(patchertest::listTree(target).empty()); }},
         {"a file that is no zip",
          [](const std::string& archive, const std::string&) {
              ASSERT_TRUE(patchertest::writeBytes(archive, "<html><body>Not found</body></html>\n"));
