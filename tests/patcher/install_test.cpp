@@ -376,7 +376,11 @@ const std::map<std::string, std::string> versionOneFiles = {{"Data/a.txt", "alph
 void expectWholeFiles(const Installation& installation, const std::map<std::string, std::string>& two)
 {
     for (const std::string& entry : installedTree(installation)) {
-        if (entry.back() == '/' || entry == "CVAClient" || entry.rfind("Update.tmp/", 0) == 0)
+        // A temporary copy that the kill cut short is not installed; the next
+        // run removes it (expectCompleted).
+        const std::string temporary = ".cvapatcher-tmp";
+        if (entry.back() == '/' || entry == "CVAClient" || entry.rfind("Update.tmp/", 0) == 0 ||
+            (entry.size() > temporary.size() && entry.compare(entry.size() - temporary.size(), temporary.size(), temporary) == 0))
             continue;
         SCOPED_TRACE(entry);
         const std::string content = readBytes(installation.path(entry));
