@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,7 +45,8 @@ HttpRequest& updateRequest()
 }
 
 // libcurl's handle is reset before every request, which also clears every
-// safety option set on it before; they are set again here. The time-outs go
+// safety option set on it before; they are set again here (the request sets
+// its own fixed safety options once more when it performs). The time-outs go
 // through the request's options, which outlive the reset.
 void setTransferOptions(HttpRequest& request, Transfer transfer)
 {
@@ -63,10 +65,6 @@ void setTransferOptions(HttpRequest& request, Transfer transfer)
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, s.secureChannel ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, s.secureChannel ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-    if (transfer == Transfer::Download) {
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.settings.timeout));
-    }
 }
 
 // Steps shared by every request up to the transfer itself.
@@ -244,7 +242,13 @@ std::optional<std::int32_t> requestArchiveSize(std::int32_t version)
         return std::nullopt;
     if (!Trellum::isInt32(*reply))
         showWarning("Invalid archive size response value for archive " + versionText + "!");
-    return Trellum::convert<int>(*reply);
+    // The leading number of the reply; 0 when there is none or it does not
+    // fit 32 bits.
+    try {
+        return Trellum::convert<int>(*reply);
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
 }
 
 bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t announcedSize)

@@ -296,7 +296,7 @@ HttpRequest& HttpRequest::setFormFields(const Map& fields)
 HttpRequest& HttpRequest::setParameter(const std::string& key, const std::string& value)
 {
     if (handle_ != nullptr)
-        parameters_[key] = value;
+        parameters_.set(key, value);
     return *this;
 }
 

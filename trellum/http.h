@@ -22,6 +22,7 @@
 // Nothing here logs.
 
 #include "trellum/exceptions.h"
+#include "trellum/parameter_table.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -69,7 +70,9 @@ public:
     HttpRequest& setFormField(const std::string& key, const std::string& value);
     HttpRequest& setFormFields(const Map& fields);
     // Parameters: the URL-encoded body of a POST without form fields,
-    // otherwise the query appended to the URL.
+    // otherwise the query appended to the URL. They are sent in the order of
+    // the parameter table (trellum/parameter_table.h); setting a key again
+    // replaces its value in place.
     HttpRequest& setParameter(const std::string& key, const std::string& value);
     HttpRequest& setParameters(const Map& parameters);
     // kind is libcurl's CURLAUTH_* mask (2 = Digest).
@@ -158,6 +161,6 @@ private:
     bool verbose_ = false;
     Map formFields_;
     std::string method_ = "GET";
-    Map parameters_;
+    Trellum::ParameterTable parameters_;
     bool uploadStreamSet_ = false;
 };

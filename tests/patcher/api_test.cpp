@@ -157,6 +157,8 @@ TEST_F(PatcherApi, SizeRepliesAndTheirWarning)
         {"letters", replyWith(200, "abc"), 0, true},
         {"digits then letters", replyWith(200, "12abc"), 12, true},
         {"number", replyWith(200, "40000"), 40000, false},
+        {"beyond 32 bits", replyWith(200, "99999999999"), 0, true},
+        {"empty", replyWith(200, ""), 0, true},
         {"status 500", replyWith(500, "40000"), std::nullopt, false},
     };
     for (const Row& row : rows) {
@@ -341,5 +343,26 @@ TEST_F(PatcherApi, BadSettingsFallBackToDefaultsWithAWarning)
             EXPECT_NE(logged.find("Warning> "), std::string::npos) << logged;
             EXPECT_NE(logged.find(row.warning), std::string::npos) << logged;
         }
+    }
+}
+
+TEST_F(PatcherApi, StalledDownloadEndsAfterTheTimeout)
+{
+    patcher::createUpdateLogger();
+    const std::string archive = testsupport::patternBody(40000);
+    ScriptedReply halfSent = replyWith(200, archive.substr(0, 20000));
+    halfSent.announcedLength = 40000;
+    halfSent.holdAfterBody = std::chrono::milliseconds(30000);
+    ScriptedReply silent;
+    silent.silence = std::chrono::milliseconds(30000);
+    for (const ScriptedReply& reply : {halfSent, silent}) {
+        server_.script("archive:download", reply);
+        const std::string before = read("update.log");
+        testing::internal::CaptureStdout();
+        const bool ok = patcher::downloadArchive(7, path("7.ZIP"), 40000);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(out.find("Download complete!"), std::string::npos);
+        EXPECT_NE(read("update.log").substr(before.size()).find("nothing arrived for 2 s"), std::string::npos);
     }
 }

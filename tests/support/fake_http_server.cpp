@@ -407,6 +407,8 @@ void FakeHttpServer::serve(int fd)
         if (!sendBody(connection, body.substr(holdAt), reply))
             return;
     }
+    if (reply.holdAfterBody.count() > 0 && waitStopped(reply.holdAfterBody))
+        return;
     connection.finish();
 }
 

@@ -48,6 +48,10 @@ struct ScriptedReply {
     std::optional<std::size_t> announcedLength;
     // Answer nothing for this long (ended early by stop()), then close.
     std::chrono::milliseconds silence{0};
+    // After sending the body (or the part of it that announcedLength leaves
+    // short), keep the connection open and silent for this long (ended early
+    // by stop()): a transfer that stalls half-way.
+    std::chrono::milliseconds holdAfterBody{0};
     // Throttling: a body (not chunked) sent in pieces of this many bytes with
     // a pause between them. 0 sends it whole.
     std::size_t pieceSize = 0;
