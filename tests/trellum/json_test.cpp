@@ -115,6 +115,9 @@ TEST(TrellumJsonParse, Table)
         {"{\"a\":1,\"a\":2}", "{\"a\":1}", 5},
         {"[1 2]", "[12]", 0},
         {"[true false]", "[true]", 0},
+        {"[true,false]", "[true,false]", 0}, // ',' clears the seen flags
+        {"[n1n]", "[1]", 0},                 // only the first n counts
+        {"[1},2]", "[1,2]", 0},              // a closing bracket of the other kind
         {"-1.5e3", "-1.5e3", 3},
         {"+007", "+007", 3},
         {"tru", "true", 1},
@@ -483,6 +486,7 @@ TEST(TrellumJsonTree, ReadsIgnoreTheTag)
 
     EXPECT_EQ(o.getInt("str"), 0);
     EXPECT_THROW(o.getDouble("str"), std::invalid_argument);
+    EXPECT_THROW(o.getFloat("str"), std::invalid_argument);
     EXPECT_THROW(o.getLong("str"), std::invalid_argument);
     EXPECT_TRUE(o.getNumber("str").isEmpty());
     EXPECT_EQ(o.getString("int"), "");
@@ -559,7 +563,7 @@ TEST(TrellumJsonWriter, Table)
 
     JsonArray mixed;
     mixed.addString(L"t\tab");
-    mixed.addString(JsonString(std::string("raw")));
+    mixed.addString(JsonString(std::string("r/w"))); // already escaped: not again
     mixed.addBool(false);
     mixed.addNull();
     mixed.addArray(JsonArray());
@@ -578,7 +582,7 @@ TEST(TrellumJsonWriter, Table)
         {Trellum::jsonStringifyW(negative), L"null"},
         {Trellum::jsonStringifyW(withEmpty), L"[,1]"},
         {Trellum::jsonStringifyW(escapedKey), L"{\"a\\\"\\/\\n\":\"q\"}"},
-        {Trellum::jsonStringifyW(mixed), L"[\"t\\tab\",\"raw\",false,null,[],{},-0.5,-3]"},
+        {Trellum::jsonStringifyW(mixed), L"[\"t\\tab\",\"r\\/w\",false,null,[],{},-0.5,-3]"},
         {Trellum::jsonStringifyW(), L"null"},
         {Trellum::jsonStringifyW(true), L"true"},
         {Trellum::jsonStringifyW(JsonNumber(std::string("1e3"))), L"1e3"},

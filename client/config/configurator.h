@@ -1,0 +1,79 @@
+#pragma once
+// The configuration's life on disk: the "Configuration" folder in the data
+// working directory with one ini file per settings group and a "Backup"
+// folder, the permission test, the initialisation, loading every registered
+// setting (and rebuilding action bars, bookmarks, characters and window
+// positions from the files), saving only what changed with a backup of the
+// replaced content, and freeing it all at exit.
+//
+// Files: group "audio" lives in "Configuration/audio.ini"; a dotted group
+// ("actionbar.3", "character.Bob") lives in the file of its first piece plus
+// "s" ("actionbars.ini"), in the section named like the whole group. Files
+// are written byte for byte as the INI object serialises them (CR LF lines,
+// sections and keys in ascending byte order), each through a temporary file
+// renamed over the old one. The folders are made owner-only (0700) and every
+// settings and backup file is created 0600: account.ini and characters.ini
+// hold passwords.
+//
+// Every line goes to the Settings log channel and never shows a setting's
+// value. Main thread only.
+
+#include <string>
+#include <vector>
+
+namespace CVAClient::Configurator {
+
+// The data working directory + "/Configuration".
+std::string configurationPath();
+// configurationPath() + "/Backup".
+std::string configurationBackupPath();
+
+// Whether files can be created, read, written and deleted in the data
+// working directory, proved once per process with a temporary test file
+// (created exclusively, owner-only); true at once after one check passed.
+bool permissions();
+
+// Fills the fixed run-time groups (action bars, chat-filter switches from the
+// program's "Data/ChatFilters.ini", ignore slots) when they are empty, checks
+// permissions, makes the two folders, deletes expired backups, creates every
+// missing group file empty and copies the configured window size into the
+// interface's screen size. A failing step only makes the result false; true
+// at once after one run succeeded.
+bool initialize();
+
+// Imports the settings files of older client versions, once per process;
+// true when it imported anything (and then load reads nothing itself).
+bool migrate();
+
+// Fills every registered setting from its group file (defaults for what is
+// missing or cannot be read) and rebuilds action bars, bookmarks, characters,
+// key bindings and window positions; then copies the values other subsystems
+// keep as switches. False only when initialisation or the permission check
+// fails; the settings then keep their values in memory.
+bool load();
+
+// Writes every group file whose content differs from what was last read or
+// written, with a backup of the replaced contents when backups are on; writes
+// nothing in simulation mode. False when initialisation or the permission
+// check fails, or a group or backup file cannot be written (the old file then
+// stays as it was, and the next save tries again).
+bool save();
+
+// Empties the run-time tables, destroys every dynamic setting and leaves the
+// registry empty. The last configuration call of the process.
+void destroy();
+
+// The action-slot helpers between the game's slots and a character's
+// settings: store writes each bound action's name ("" for none) into the
+// character's action settings; restore reads them back into the slot names
+// and binds every action of that name; setActionSlotNames takes a list of
+// exactly thirty names and ignores any other.
+void storeActionSlots(const std::string& character);
+void restoreActionSlots(const std::string& character);
+void setActionSlotNames(const std::vector<std::string>& names);
+
+// For tests: forget that permissions were verified, that initialisation
+// succeeded and that migration ran.
+void resetForTesting();
+
+} // namespace CVAClient::Configurator

@@ -1,0 +1,262 @@
+// The configuration folder, the permission test and the initialisation.
+
+#include "client/config/configurator.h"
+#include "client/config/configurator_detail.h"
+
+#include "client/config/dynamic_groups.h"
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/screen_size.h"
+#include "client/runtime/log.h"
+#include "trellum/directory.h"
+#include "trellum/file.h"
+#include "trellum/random.h"
+#include "trellum/text.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace CVAClient::Configurator {
+
+namespace {
+
+bool permissionsVerified = false;
+bool initialized = false;
+
+const char* const permissionsName = "Configurator::permissions";
+const char* const initializeName = "Configurator::initialize";
+
+// How often a test file name is drawn again while the name is taken.
+constexpr int testFileAttempts = 16;
+
+// The leading decimal digits of the text as a signed 64-bit number; false
+// when there are none or they do not fit.
+bool leadingInt64(const std::string& text, std::int64_t& value)
+{
+    std::int64_t result = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (result > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
+            return false;
+        result = result * 10 + digit;
+    }
+    if (i == 0)
+        return false;
+    value = result;
+    return true;
+}
+
+// The backups whose time plus the lifetime lies before now; true when every
+// one of them could be deleted.
+bool deleteExpiredBackups()
+{
+    bool result = true;
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t lifetime = Settings::client::configurationBackupLifetime.get();
+    for (Trellum::FileEntry* entry : Trellum::listDirectory(configurationBackupPath())) {
+        const std::vector<std::string> pieces = Trellum::split(entry->name, ".");
+        std::int64_t time = 0;
+        const bool isBackup = entry->isFile != 0 && !pieces.empty() && leadingInt64(pieces.front(), time);
+        // A time so late that adding the lifetime overflows never expires.
+        if (isBackup && time <= std::numeric_limits<std::int64_t>::max() - lifetime && time + lifetime < now) {
+            if (!Trellum::deleteFile(entry->path)) {
+                logSettingsWarning("%s Failed to remove '%s'!", initializeName, entry->name.c_str());
+                result = false;
+            }
+        }
+        delete entry;
+    }
+    return result;
+}
+
+// The non-empty section names of the program's chat-filter file, in the INI
+// object's order; none when the file is missing.
+std::vector<std::string> chatFilterNames()
+{
+    std::vector<std::string> names;
+    const Trellum::IniFile filters = readIniFile(getProgramWorkingDirectory() + "/Data/ChatFilters.ini");
+    for (const std::string& name : filters.getSections()) {
+        if (!name.empty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace
+
+// --- Shared with loading and saving ---------------------------------------------------
+
+Trellum::IniFile readIniFile(const std::string& path)
+{
+    Trellum::IniFile file;
+    if (!file.load(path))
+        return Trellum::IniFile();
+    // The reader gives each byte the unit of its own value, the narrow
+    // accessors widen bytes by sign extension: bring the content to the
+    // accessors' form so that names, lookups and hashes agree with what the
+    // settings hold.
+    Trellum::IniFile::Sections sections;
+    for (const auto& [name, keys] : file.sections) {
+        Trellum::IniFile::Section& target = sections[platform::widen(platform::narrow(name))];
+        for (const auto& [key, value] : keys)
+            target[platform::widen(platform::narrow(key))] = platform::widen(platform::narrow(value));
+    }
+    file.sections = std::move(sections);
+    return file;
+}
+
+bool makePrivateFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0700) != 0)
+        return false;
+    ::chmod(path.c_str(), 0700);
+    return true;
+}
+
+bool createPrivateFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+bool writePrivateFile(const std::string& path, const std::string& content)
+{
+    return Trellum::replaceFileWithMode(path, content, 0600);
+}
+
+// --- Paths -------------------------------------------------------------------------------
+
+std::string configurationPath()
+{
+    return getDataWorkingDirectory() + "/Configuration";
+}
+
+std::string configurationBackupPath()
+{
+    return configurationPath() + "/Backup";
+}
+
+// --- Permissions -------------------------------------------------------------------------
+
+bool permissions()
+{
+    if (permissionsVerified)
+        return true;
+
+    // A fresh name that no file has: nothing of the player's is ever emptied
+    // or deleted by the test.
+    const std::string alphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
+    std::string path;
+    bool created = false;
+    for (int attempt = 0; attempt < testFileAttempts && !created; ++attempt) {
+        path = getDataWorkingDirectory() + "/" + Trellum::randomString(8, alphabet) + ".tmp";
+        created = createPrivateFile(path);
+        if (!created && errno != EEXIST)
+            break;
+    }
+    if (!created) {
+        logSettingsError("%s Failed to touch test file!", permissionsName);
+        return false;
+    }
+    if (!Trellum::canReadFile(path)) {
+        logSettingsError("%s No read permission!", permissionsName);
+        return false;
+    }
+    if (!Trellum::canWriteFile(path)) {
+        logSettingsError("%s No write permission!", permissionsName);
+        return false;
+    }
+    if (!Trellum::writeFile(path, std::string("test"))) {
+        logSettingsError("%s Failed to write test file!", permissionsName);
+        return false;
+    }
+    if (Trellum::readFile(path) != "test") {
+        logSettingsError("%s Failed to read test file!", permissionsName);
+        return false;
+    }
+    if (!Trellum::deleteFile(path)) {
+        logSettingsError("%s Failed to remove test file!", permissionsName);
+        return false;
+    }
+    permissionsVerified = true;
+    return true;
+}
+
+// --- Initialisation ------------------------------------------------------------------------
+
+bool initialize()
+{
+    if (initialized)
+        return true;
+    logSettingsDebug("%s Begin!", initializeName);
+    bool result = true;
+    {
+        Log::Profiler profiler{std::string(initializeName)};
+
+        logSettingsDebug("%s Populate action bars...", initializeName);
+        populateActionBars();
+        logSettingsDebug("%s Populate filters...", initializeName);
+        if (filterTable().empty())
+            populateFilters(chatFilterNames());
+        logSettingsDebug("%s Populate ignores...", initializeName);
+        populateIgnores();
+
+        logSettingsDebug("%s Check permissions...", initializeName);
+        if (!permissions()) {
+            logSettingsError("%s No permission!", initializeName);
+            result = false;
+        }
+
+        for (const std::string& folder : {configurationPath(), configurationBackupPath()}) {
+            if (Trellum::isDirectory(folder))
+                continue;
+            logSettingsDebug(folder == configurationPath() ? "%s Create configuration path..."
+                                                           : "%s Create configuration backup path...",
+                             initializeName);
+            if (!makePrivateFolder(folder)) {
+                logSettingsError("%s Failed to create directory '%s'!", initializeName, folder.c_str());
+                result = false;
+            }
+        }
+
+        logSettingsDebug("%s Deleting old backups...", initializeName);
+        if (!deleteExpiredBackups())
+            result = false;
+
+        for (const auto& [group, hash] : groups()) {
+            const std::string path = configurationPath() + "/" + group + ".ini";
+            if (Trellum::isFile(path))
+                continue;
+            logSettingsDebug("%s Creating configuration '%s.ini'...", initializeName, group.c_str());
+            if (!createPrivateFile(path)) {
+                logSettingsWarning("%s Failed to create '%s.ini'!", initializeName, group.c_str());
+                result = false;
+            }
+        }
+
+        screenHeight = Settings::video::resolutionHeight.get();
+        screenWidth = Settings::video::resolutionWidth.get();
+
+        logSettingsDebug("%s End!", initializeName);
+        initialized = result;
+    }
+    return result;
+}
+
+void resetForTesting()
+{
+    permissionsVerified = false;
+    initialized = false;
+    resetMigrationForTesting();
+}
+
+} // namespace CVAClient::Configurator

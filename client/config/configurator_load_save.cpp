@@ -1,0 +1,616 @@
+// Loading, saving and freeing the configuration, and the action-slot helpers.
+
+#include "client/config/configurator.h"
+#include "client/config/configurator_detail.h"
+
+#include "client/audio/audio_switches.h"
+#include "client/config/configuration_property_color.h"
+#include "client/config/dynamic_groups.h"
+#include "client/config/key_bindings.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/screen_size.h"
+#include "client/gui/window/gui_window_action.h"
+#include "client/parsefile.h"
+#include "client/runtime/log.h"
+#include "client/stretch/render_switches.h"
+#include "trellum/file.h"
+#include "trellum/format.h"
+#include "trellum/text.h"
+
+#include <ctime>
+#include <map>
+#include <stdexcept>
+
+namespace CVAClient::Configurator {
+
+namespace {
+
+const char* const loadName = "Configurator::load";
+const char* const saveName = "Configurator::save";
+
+// The INI objects read during one load, by group; the one read first stays.
+class LoadedFiles {
+public:
+    Trellum::IniFile& get(const std::string& group)
+    {
+        auto it = files_.find(group);
+        if (it == files_.end())
+            it = files_.emplace(group, readIniFile(configurationPath() + "/" + group + ".ini")).first;
+        return it->second;
+    }
+
+    // The file of the group, with its content hash recorded for save.
+    Trellum::IniFile& record(const std::string& group)
+    {
+        Trellum::IniFile& file = get(group);
+        groups()[group] = file.hash();
+        return file;
+    }
+
+private:
+    std::map<std::string, Trellum::IniFile> files_;
+};
+
+// Reads one value that the conversions may refuse; a refused value gives the
+// fallback and a warning that names key and group, never the value.
+template <typename Read, typename T>
+T readChecked(const char* operation, const std::string& group, const std::string& key, T fallback, Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception&) {
+        logSettingsWarning("%s Invalid value for '%s' in group '%s'!", operation, key.c_str(), group.c_str());
+        return fallback;
+    }
+}
+
+std::int32_t readInt(Trellum::IniFile& file, const std::string& section, const std::string& key,
+                     std::int32_t fallback, const std::string& group)
+{
+    return readChecked(loadName, group, key, fallback, [&] { return file.getInt(fallback, section, key); });
+}
+
+float readFloat(Trellum::IniFile& file, const std::string& section, const std::string& key, float fallback,
+                const std::string& group)
+{
+    return readChecked(loadName, group, key, fallback, [&] { return file.getFloat(fallback, section, key); });
+}
+
+// Back to the default value, for a setting whose group has no file of its own.
+void resetToDefault(ConfigurationProperty& property)
+{
+    switch (property.getType()) {
+    case ConfigurationProperty::Bool: {
+        auto& p = static_cast<ConfigurationPropertyBool&>(property);
+        p.set(p.getDefault());
+        break;
+    }
+    case ConfigurationProperty::Color: {
+        auto& p = static_cast<ConfigurationPropertyColor&>(property);
+        p.set(p.getDefault());
+        break;
+    }
+    case ConfigurationProperty::Float: {
+        auto& p = static_cast<ConfigurationPropertyFloat&>(property);
+        p.set(p.getDefault());
+        break;
+    }
+    case ConfigurationProperty::Int: {
+        auto& p = static_cast<ConfigurationPropertyInt&>(property);
+        p.set(p.getDefault());
+        break;
+    }
+    case ConfigurationProperty::String: {
+        auto& p = static_cast<ConfigurationPropertyString&>(property);
+        p.set(p.getDefault());
+        break;
+    }
+    case ConfigurationProperty::UInt: {
+        auto& p = static_cast<ConfigurationPropertyUInt&>(property);
+        p.set(p.getDefault());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// One setting from the unnamed section of its group's file, its default as
+// fallback.
+void readSetting(Trellum::IniFile& file, ConfigurationProperty& property)
+{
+    const std::string group = property.getGroup();
+    const std::string key = property.getName();
+    switch (property.getType()) {
+    case ConfigurationProperty::Bool: {
+        auto& p = static_cast<ConfigurationPropertyBool&>(property);
+        p.set(file.getBool(p.getDefault(), "", key));
+        break;
+    }
+    case ConfigurationProperty::Color: {
+        auto& p = static_cast<ConfigurationPropertyColor&>(property);
+        p.fromString(file.getString("", key, ConfigurationPropertyColor::text(p.getDefault())));
+        break;
+    }
+    case ConfigurationProperty::Float: {
+        auto& p = static_cast<ConfigurationPropertyFloat&>(property);
+        p.set(readFloat(file, "", key, p.getDefault(), group));
+        break;
+    }
+    case ConfigurationProperty::Int: {
+        auto& p = static_cast<ConfigurationPropertyInt&>(property);
+        p.set(readInt(file, "", key, p.getDefault(), group));
+        break;
+    }
+    case ConfigurationProperty::String: {
+        auto& p = static_cast<ConfigurationPropertyString&>(property);
+        p.set(file.getString("", key, p.getDefault()));
+        break;
+    }
+    case ConfigurationProperty::UInt: {
+        // Stored through the integer writer: the bits of a signed 32-bit text.
+        auto& p = static_cast<ConfigurationPropertyUInt&>(property);
+        const auto fallback = static_cast<std::int32_t>(p.getDefault());
+        p.set(static_cast<std::uint32_t>(readInt(file, "", key, fallback, group)));
+        break;
+    }
+    default:
+        logSettingsWarning("%s Unknown property type '%s'!", loadName,
+                           ConfigurationProperty::typeName(property.getType()).c_str());
+        break;
+    }
+}
+
+// The text save writes for a setting; false for a type it does not know.
+bool valueText(const ConfigurationProperty& property, std::string& text)
+{
+    switch (property.getType()) {
+    case ConfigurationProperty::Bool:
+    case ConfigurationProperty::Color:
+    case ConfigurationProperty::Float:
+    case ConfigurationProperty::Int:
+    case ConfigurationProperty::String:
+        text = property.toString();
+        return true;
+    case ConfigurationProperty::UInt:
+        text = std::to_string(static_cast<std::int32_t>(static_cast<const ConfigurationPropertyUInt&>(property).get()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A dynamic setting of group and key with this value as default and current
+// value. When the registry holds one of that group and key already (left
+// behind by a table that was emptied), that one is taken over.
+template <typename P, typename T>
+P* makeDynamic(const std::string& group, const std::string& key, const T& value)
+{
+    if (auto* existing = dynamic_cast<P*>(findProperty(group, key))) {
+        existing->setDefault(value);
+        existing->set(value);
+        return existing;
+    }
+    return new P(group, key, value, true);
+}
+
+// The kinds of section that the dotted-group files hold.
+enum class SectionKind { ActionBar, Bookmark, Character };
+
+void warnInvalidGroup(SectionKind kind, const std::string& section)
+{
+    switch (kind) {
+    case SectionKind::ActionBar:
+        logSettingsWarning("%s Invalid actionbars group '%s'!", loadName, section.c_str());
+        break;
+    case SectionKind::Bookmark:
+        logSettingsWarning("%s Invalid bookmark group '%s'!", loadName, section.c_str());
+        break;
+    case SectionKind::Character:
+        logSettingsWarning("%s Invalid character group '%s'!", loadName, section.c_str());
+        break;
+    }
+}
+
+void warnInvalidSection(SectionKind kind, const std::string& first)
+{
+    switch (kind) {
+    case SectionKind::ActionBar:
+        logSettingsWarning("%s Invalid actionbars section '%s'!", loadName, first.c_str());
+        break;
+    case SectionKind::Bookmark:
+        logSettingsWarning("%s Invalid bookmark section '%s'!", loadName, first.c_str());
+        break;
+    case SectionKind::Character:
+        logSettingsWarning("%s Invalid character section '%s'!", loadName, first.c_str());
+        break;
+    }
+}
+
+// The checks every section of a dotted-group file passes: a name with "." of
+// at least two pieces, the first one the kind ("actionbar", "bookmark",
+// "character"). The second piece is given back; a third one is ignored.
+bool sectionName(const std::string& section, SectionKind kind, std::string& name)
+{
+    static const char* const kinds[] = {"actionbar", "bookmark", "character"};
+    const std::vector<std::string> pieces = Trellum::split(section, ".");
+    if (section.find('.') == std::string::npos || pieces.size() < 2) {
+        warnInvalidGroup(kind, section);
+        return false;
+    }
+    if (pieces[0] != kinds[static_cast<int>(kind)]) {
+        warnInvalidSection(kind, pieces[0]);
+        return false;
+    }
+    name = pieces[1];
+    return true;
+}
+
+void loadActionBars(LoadedFiles& files)
+{
+    GuiWindowAction::actionKeyBackground = Settings::actionbars::keyBackground.get();
+    GuiWindowAction::actionKeyColor = Settings::actionbars::keyColor.get();
+    GuiWindowAction::actionKeyColors = Settings::actionbars::keyColors.get();
+    GuiWindowAction::actionKeyDisplay = Settings::actionbars::keyDisplay.get();
+
+    Trellum::IniFile& file = files.record(Trellum::format("%ss", "actionbar"));
+    const std::vector<std::string> sections = file.getSections();
+    if (sections.empty())
+        return;
+    for (const std::string& section : sections) {
+        std::string index;
+        if (!sectionName(section, SectionKind::ActionBar, index))
+            continue;
+        if (!Trellum::isInt32(index)) {
+            logSettingsWarning("%s Actionbar index is not a number '%s'!", loadName, index.c_str());
+            continue;
+        }
+        const std::int32_t bar = static_cast<std::int32_t>(std::stol(index));
+        if (bar < 0 || bar >= actionBarCount) {
+            logSettingsWarning("%s Actionbar index #%d out of bounds!", loadName, bar);
+            continue;
+        }
+        setActionBarCompact(bar, file.getBool(false, section, "compact"));
+        setActionBarKeyboardMode(bar, file.getString(section, "keyboardMode", "None"));
+        setActionBarLegacy(bar, file.getBool(false, section, "legacy"));
+        setActionBarLocked(bar, file.getBool(false, section, "locked"));
+        setActionBarOrientation(bar, file.getString(section, "orientation", "Horizontal"));
+        setActionBarUsage(bar, file.getBool(true, section, "usage"));
+    }
+
+    const auto barSection = [](int bar) { return Trellum::format("%s.%d", "actionbar", bar); };
+    setActionBarKeyboardMode(0, file.getString(barSection(0), "keyboardMode", GuiWindowAction::keyboardModeName(1)));
+    setActionBarLocked(0, file.getBool(true, barSection(0), "locked"));
+    setActionBarKeyboardMode(1, file.getString(barSection(1), "keyboardMode", GuiWindowAction::keyboardModeName(2)));
+    setActionBarLocked(1, file.getBool(true, barSection(1), "locked"));
+    setActionBarKeyboardMode(2, file.getString(barSection(2), "keyboardMode", GuiWindowAction::keyboardModeName(4)));
+    setActionBarLocked(2, file.getBool(true, barSection(2), "locked"));
+    setActionBarUsage(3, file.getBool(false, barSection(3), "usage"));
+    setActionBarUsage(4, file.getBool(false, barSection(4), "usage"));
+}
+
+void loadBookmarks(LoadedFiles& files)
+{
+    Trellum::IniFile& file = files.record("bookmarks");
+    for (const std::string& section : file.getSections()) {
+        std::string name;
+        if (!sectionName(section, SectionKind::Bookmark, name))
+            continue;
+        auto& table = bookmarkTable();
+        if (const auto found = table.find(name); found != table.end()) {
+            for (ConfigurationProperty* property : found->second) {
+                auto* coordinate = dynamic_cast<ConfigurationPropertyUInt*>(property);
+                const std::string key = property != nullptr ? property->getName() : std::string();
+                if (coordinate != nullptr && (key == "x" || key == "y"))
+                    coordinate->set(static_cast<std::uint32_t>(readInt(file, section, key, 0, section)));
+                else
+                    logSettingsWarning("%s Unknown bookmark property '%s'!", loadName, key.c_str());
+            }
+            continue;
+        }
+        const auto x = static_cast<std::uint32_t>(readInt(file, section, "x", 0, section));
+        const auto y = static_cast<std::uint32_t>(readInt(file, section, "y", 0, section));
+        PropertyList settings;
+        settings.push_back(makeDynamic<ConfigurationPropertyUInt>(section, "x", x));
+        settings.push_back(makeDynamic<ConfigurationPropertyUInt>(section, "y", y));
+        table.emplace(name, std::move(settings));
+    }
+}
+
+void loadCharacters(LoadedFiles& files)
+{
+    Trellum::IniFile& file = files.record("characters");
+    for (const std::string& section : file.getSections()) {
+        std::string name;
+        if (!sectionName(section, SectionKind::Character, name))
+            continue;
+        auto& table = characterTable();
+        if (const auto found = table.find(name); found != table.end()) {
+            for (ConfigurationProperty* property : found->second) {
+                auto* text = dynamic_cast<ConfigurationPropertyString*>(property);
+                const std::string key = property != nullptr ? property->getName() : std::string();
+                if (text != nullptr && (key == "password" || Trellum::startsWith(key, "action")))
+                    text->set(file.getString(section, key, ""));
+                else
+                    logSettingsWarning("%s Unknown character property '%s'!", loadName, key.c_str());
+            }
+            continue;
+        }
+        PropertyList settings;
+        settings.push_back(
+            makeDynamic<ConfigurationPropertyString>(section, "password", file.getString(section, "password", "")));
+        for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
+            const std::string key = Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+            settings.push_back(makeDynamic<ConfigurationPropertyString>(section, key, file.getString(section, key, "")));
+        }
+        table.emplace(name, std::move(settings));
+    }
+}
+
+void loadWindowPositions(LoadedFiles& files)
+{
+    Trellum::IniFile& file = files.record("window");
+    for (const std::string& key : file.getKeys(std::string())) {
+        const bool isX = Trellum::endsWith(key, "_x");
+        if (!isX && !Trellum::endsWith(key, "_y")) {
+            logSettingsWarning("%s Invalid window position value '%s'!", loadName, key.c_str());
+            continue;
+        }
+        const std::string window = key.substr(0, key.size() - 2);
+        windowProperties(window);
+        WindowPosition position = getWindowPosition(window);
+        const float value = readFloat(file, "", key, -1.0f, "window");
+        (isX ? position.x : position.y) = value;
+        setWindowPosition(window, position);
+    }
+}
+
+// The values other subsystems keep as switches of their own.
+void configureSwitches()
+{
+    drawExhaustInDriveColor = Settings::video::exhaustIsDriveColor.get();
+    drawShipWeaponDelay = Settings::video::showShipWeaponDelay.get();
+    postFxaa = Settings::video::fxaa.get();
+    postVignette = Settings::video::vignette.get();
+    spatialSound = Settings::audio::soundSpatial.get();
+    screenHeight = Settings::video::resolutionHeight.get();
+    screenWidth = Settings::video::resolutionWidth.get();
+}
+
+} // namespace
+
+// --- Loading -------------------------------------------------------------------------------
+
+bool load()
+{
+    logSettingsDebug("%s Begin!", loadName);
+    Log::Profiler profiler("%s with %u properties", loadName, static_cast<unsigned>(properties().size()));
+
+    logSettingsDebug("%s Initialize...", loadName);
+    if (!initialize()) {
+        logSettingsError("%s Failed to initialize!", loadName);
+        return false;
+    }
+    logSettingsDebug("%s Migrate...", loadName);
+    if (migrate())
+        return true;
+    logSettingsDebug("%s Check permissions...", loadName);
+    if (!permissions()) {
+        logSettingsError("%s No permission!", loadName);
+        return false;
+    }
+
+    LoadedFiles files;
+    logSettingsDebug("%s Load common properties...", loadName);
+    const PropertyList registered = properties();
+    for (ConfigurationProperty* property : registered) {
+        if (property == nullptr) {
+            logSettingsWarning("%s Invalid property!", loadName);
+            continue;
+        }
+        const std::string group = property->getGroup();
+        // A dotted group names a character, a bookmark or a bar, never a file
+        // of its own: its setting starts from its default, the passes below
+        // read its section.
+        if (group.find('.') != std::string::npos) {
+            resetToDefault(*property);
+            continue;
+        }
+        readSetting(files.record(group), *property);
+    }
+
+    logSettingsDebug("%s Load action bars...", loadName);
+    loadActionBars(files);
+    logSettingsDebug("%s Load bookmarks...", loadName);
+    loadBookmarks(files);
+    logSettingsDebug("%s Load characters...", loadName);
+    loadCharacters(files);
+    logSettingsDebug("%s Load keyboard keys...", loadName);
+    for (const auto& [action, property] : keyProperties())
+        setActionKeyName(action, property != nullptr ? property->get() : std::string());
+    logSettingsDebug("%s Load window positions...", loadName);
+    loadWindowPositions(files);
+    logSettingsDebug("%s Configure...", loadName);
+    configureSwitches();
+    logSettingsDebug("%s End!", loadName);
+    return true;
+}
+
+// --- Saving --------------------------------------------------------------------------------
+
+bool save()
+{
+    logSettingsDebug("%s Begin!", saveName);
+    Log::Profiler profiler("%s with %u properties", saveName, static_cast<unsigned>(properties().size()));
+
+    if (!initialize()) {
+        logSettingsError("%s Failed to initialize!", saveName);
+        return false;
+    }
+    if (!permissions()) {
+        logSettingsError("%s No permission!", saveName);
+        return false;
+    }
+
+    save_action_slots();
+
+    logSettingsDebug("%s Map properties...", saveName);
+    bool result = true;
+    std::map<std::string, Trellum::IniFile> files;
+    for (ConfigurationProperty* property : properties()) {
+        if (property == nullptr)
+            continue;
+        const std::string key = property->getName();
+        if (key.empty()) {
+            logSettingsWarning("%s Empty property name!", saveName);
+            continue;
+        }
+        const std::string group = property->getGroup();
+        std::string fileGroup = group;
+        std::string section;
+        if (group.find('.') != std::string::npos) {
+            const std::vector<std::string> pieces = Trellum::split(group, ".");
+            if (pieces.size() < 2) {
+                logSettingsWarning("%s Invalid group '%s'!", saveName, group.c_str());
+                continue;
+            }
+            fileGroup = pieces[0] + "s";
+            section = group;
+        } else if (group.empty()) {
+            logSettingsWarning("%s Invalid group '%s'!", saveName, group.c_str());
+            continue;
+        }
+        std::string text;
+        if (!valueText(*property, text)) {
+            logSettingsWarning("%s Unknown property type '%s'!", saveName,
+                               ConfigurationProperty::typeName(property->getType()).c_str());
+            continue;
+        }
+        Trellum::IniFile& file = files[fileGroup];
+        if (fileGroup == "characters" && property->getType() == ConfigurationProperty::String
+            && Trellum::startsWith(key, "action") && text.empty())
+            file.removeKey(section, key);
+        else
+            file.setString(section, key, text);
+    }
+
+    if (Settings::client::configurationSimulate.get()) {
+        logSettingsDebug("%s End as simulation!", saveName);
+        return true;
+    }
+
+    const bool backups = Settings::client::configurationBackupEnabled.get();
+    const std::string time = std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string backup = "####### BEGIN " + time + " #######\n";
+    bool backedUp = false;
+
+    for (const auto& [fileGroup, file] : files) {
+        const std::string path = configurationPath() + "/" + fileGroup + ".ini";
+        const std::uint64_t hash = file.hash();
+        std::uint64_t& recorded = groups()[fileGroup];
+        if (recorded == hash)
+            continue;
+        if (backups) {
+            logSettingsDebug("%s Backup '%s'...", saveName, fileGroup.c_str());
+            if (Trellum::isFile(path)) {
+                const std::string previous = Trellum::readFile(path);
+                if (!previous.empty()) {
+                    backup += ">>>>>>> " + path + " >>>>>>>\n" + previous;
+                    backedUp = true;
+                }
+            }
+        }
+        logSettingsDebug("%s Save '%s'...", saveName, fileGroup.c_str());
+        if (writePrivateFile(path, file.toString())) {
+            // What is on disk now: a setting changed back later differs again.
+            recorded = hash;
+        } else {
+            logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
+            result = false;
+        }
+    }
+
+    if (backups && !backedUp) {
+        logSettingsDebug("%s End without the need to save!", saveName);
+        return result;
+    }
+    if (backups) {
+        backup += "####### END " + time + " #######";
+        const std::string path = configurationBackupPath() + "/" + time + ".txt";
+        if (!writePrivateFile(path, backup)) {
+            logSettingsError("%s Failed to write '%s'!", saveName, path.c_str());
+            return false;
+        }
+    }
+    logSettingsDebug("%s End!", saveName);
+    return result;
+}
+
+// --- Freeing -------------------------------------------------------------------------------
+
+void destroy()
+{
+    for (PropertyList& bar : actionBarList())
+        bar.clear();
+    actionBarList().clear();
+    bookmarkTable().clear();
+    characterTable().clear();
+    for (auto& entry : filterTable())
+        entry.second = nullptr;
+    filterTable().clear();
+    for (ConfigurationProperty*& slot : ignoreSlots())
+        slot = nullptr;
+    ignoreSlots().clear();
+    for (auto& entry : keyProperties())
+        entry.second = nullptr;
+    keyProperties().clear();
+    for (auto& entry : windowTable())
+        entry.second = WindowProperties(nullptr, nullptr);
+    windowTable().clear();
+
+    PropertyList& registry = properties();
+    for (ConfigurationProperty*& property : registry) {
+        if (property != nullptr && property->isDynamic())
+            delete property;
+        property = nullptr;
+    }
+    registry.clear();
+}
+
+// --- Action slots --------------------------------------------------------------------------
+
+void storeActionSlots(const std::string& character)
+{
+    for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
+        if (ConfigurationPropertyString* setting = characterActionProperty(character, slot)) {
+            const PlayerAction* action = actionSlotBindings[slot];
+            setting->set(action != nullptr ? action->name : std::string());
+        }
+    }
+}
+
+void restoreActionSlots(const std::string& character)
+{
+    for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
+        if (const ConfigurationPropertyString* setting = characterActionProperty(character, slot))
+            actionSlotNames[slot] = setting->get();
+        if (actionSlotNames[slot].empty())
+            continue;
+        for (PlayerAction* action = playerActions; action != nullptr; action = action->next) {
+            if (action->name == actionSlotNames[slot]) {
+                actionSlotBindings[slot] = action;
+                action->hotkey = static_cast<std::int32_t>(slot) + 1;
+            }
+        }
+    }
+}
+
+void setActionSlotNames(const std::vector<std::string>& names)
+{
+    if (names.size() != actionSlotCount)
+        return;
+    for (std::size_t slot = 0; slot < actionSlotCount; ++slot)
+        actionSlotNames[slot] = names[slot];
+}
+
+} // namespace CVAClient::Configurator

@@ -1,0 +1,45 @@
+#pragma once
+// The player's actions and the thirty action-bar slots of the game state,
+// with the one operation the configuration calls: storing the logged-on
+// character's slot assignments before a save. Header-only and free of other
+// project code, so the configuration can use it without linking the game
+// state; the standard actions and the rest of the action list grow around it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// One action the player can use, in the singly linked action list.
+struct PlayerAction {
+    std::string name;
+    // 0 none; 1 to 30 the slot the action is bound to, plus one.
+    std::int32_t hotkey = 0;
+    PlayerAction* next = nullptr;
+};
+
+inline constexpr std::size_t actionSlotCount = 30;
+
+// --- Game-state globals (main thread) ----------------------------------------
+
+// The first action of the player's list; none while the list is empty.
+inline PlayerAction* playerActions = nullptr;
+// The name of the action each slot holds ("" for none).
+inline std::array<std::string, actionSlotCount> actionSlotNames{};
+// The action each slot is bound to; none for an empty slot.
+inline std::array<PlayerAction*, actionSlotCount> actionSlotBindings{};
+// 1 once the standard actions were installed on entering the game; stays 1.
+inline std::int32_t actionsReady = 0;
+// The current user name of the logon credentials: the logged-on character.
+inline std::string logonUserName;
+
+namespace CVAClient::Configurator {
+void storeActionSlots(const std::string& character);
+}
+
+// Writes the current slot assignments into the logged-on character's
+// settings, once the game has been entered; nothing before that.
+inline void save_action_slots()
+{
+    if (actionsReady != 0)
+        CVAClient::Configurator::storeActionSlots(logonUserName);
+}

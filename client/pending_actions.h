@@ -1,0 +1,10 @@
+#pragma once
+// The exit routine's pending-action flags: what the client does when it
+// leaves. Any code may set one; the exit routine reads them once, at exit.
+
+#include <atomic>
+
+// Restart the client with the rights the data-folder preparation needs. Set
+// and cleared by needsElevation. Nothing is ever elevated on this platform,
+// so the exit routine takes its "elevation refused" path when it is set.
+inline std::atomic<bool> restartElevatedPending{false};

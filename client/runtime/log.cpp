@@ -1,0 +1,615 @@
+#include "client/runtime/log.h"
+
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "trellum/format.h"
+#include "trellum/logger.h"
+#include "trellum/profiler.h"
+
+#include <SFML/System/Err.hpp>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace CVAClient::Log {
+
+namespace {
+
+// --- Channels ------------------------------------------------------------------------
+
+struct ChannelInfo {
+    const char* name;
+    const char* loggerName; // null: no logger
+    ConfigurationPropertyBool* console;
+    ConfigurationPropertyBool* file;
+    ConfigurationPropertyString* level;
+};
+
+const std::array<ChannelInfo, 10>& channels()
+{
+    namespace s = Settings::logging;
+    static const std::array<ChannelInfo, 10> table = {{
+        {"None", nullptr, nullptr, nullptr, nullptr},
+        {"Default", nullptr, nullptr, nullptr, nullptr},
+        {"Asset", "asset", &s::assetConsole, &s::assetFile, &s::assetLevel},
+        {"Client", "client", &s::clientConsole, &s::clientFile, &s::clientLevel},
+        {"Filter", "filter", &s::filterConsole, &s::filterFile, &s::filterLevel},
+        {"Gui", "gui", &s::guiConsole, &s::guiFile, &s::guiLevel},
+        {"Launcher", "launcher", &s::launcherConsole, &s::launcherFile, &s::launcherLevel},
+        {"Message", "message", &s::messageConsole, &s::messageFile, &s::messageLevel},
+        {"Network", "network", &s::networkConsole, &s::networkFile, &s::networkLevel},
+        {"Settings", "settings", &s::configurationConsole, &s::configurationFile, &s::configurationLevel},
+    }};
+    return table;
+}
+
+const std::array<const char*, 9> levelNames = {"Off",  "Severe", "Critical", "Error", "Warning",
+                                               "Info", "Config", "Debug",    "All"};
+
+// --- Module state --------------------------------------------------------------------
+
+std::mutex& logMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The output switches. Read without the lock by the cheap filters of write.
+std::atomic<bool> consoleColors{false};
+std::atomic<bool> benchmarkOutput{false};
+std::atomic<bool> profilerOutput{false};
+std::atomic<std::int32_t> maxLevel{LevelWarning};
+std::atomic<bool> consoleOutput{false};
+std::atomic<bool> debuggerOutput{false};
+std::atomic<bool> loggerOutput{true};
+
+// The one-shot override (under the lock).
+struct Override {
+    bool active = false;
+    bool benchmark = false;
+    bool console = false;
+    bool debugger = false;
+    bool logger = false;
+    bool profiler = false;
+    bool levelSaved = false;
+    std::int32_t level = LevelUnknown;
+};
+Override savedOutputs;
+
+// Set-up state (under the lock).
+std::atomic<bool> initialized{false};
+std::atomic<bool> shutDown{false};
+std::array<std::atomic<bool>, 10> configured{};
+std::string folder;
+
+// The handlers this module made, by logger; a logger never deletes its own.
+std::map<Trellum::Logger*, std::vector<Trellum::Logger::Handler*>>& ownedHandlers()
+{
+    static auto* handlers = new std::map<Trellum::Logger*, std::vector<Trellum::Logger::Handler*>>;
+    return *handlers;
+}
+
+// The SFML error file. Never destroyed: SFML may still write to its error
+// stream while the program's globals are torn down.
+std::ofstream& sfmlFile()
+{
+    static auto* file = new std::ofstream;
+    return *file;
+}
+std::streambuf* sfmlOriginalBuffer = nullptr;
+
+std::int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool isVerbose(std::int32_t level)
+{
+    return level == LevelDebug || level == LevelAll || level == LevelUnknown;
+}
+
+// --- Outputs ---------------------------------------------------------------------------
+
+void printConsole(std::int32_t level, const std::string& line)
+{
+    std::string out;
+    if (!consoleColors) {
+        out = line + "\n";
+    } else {
+        const char* color = "\33[37m";
+        switch (level) {
+        case LevelSevere: color = "\33[35m"; break;
+        case LevelCritical: color = "\33[31;1m"; break;
+        case LevelError: color = "\33[31m"; break;
+        case LevelWarning: color = "\33[33m"; break;
+        case LevelInfo: color = "\33[32;1m"; break;
+        case LevelConfig: color = "\33[36m"; break;
+        case LevelDebug: color = "\33[37;1m"; break;
+        default: break;
+        }
+        out = color + line + "\33[0m\n";
+    }
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    std::cout.flush();
+}
+
+void sendDebugger(const std::string& prefix, const std::string& text)
+{
+    Trellum::setDebugOutputPrefix(prefix);
+    Trellum::debugOutput(text + "\r\n");
+}
+
+void restoreLocked()
+{
+    if (!savedOutputs.active)
+        return;
+    benchmarkOutput = savedOutputs.benchmark;
+    consoleOutput = savedOutputs.console;
+    debuggerOutput = savedOutputs.debugger;
+    loggerOutput = savedOutputs.logger;
+    profilerOutput = savedOutputs.profiler;
+    if (savedOutputs.levelSaved)
+        maxLevel = savedOutputs.level;
+    savedOutputs = Override{};
+}
+
+void saveOutputsLocked()
+{
+    savedOutputs.active = true;
+    savedOutputs.benchmark = benchmarkOutput;
+    savedOutputs.console = consoleOutput;
+    savedOutputs.debugger = debuggerOutput;
+    savedOutputs.logger = loggerOutput;
+    savedOutputs.profiler = profilerOutput;
+    savedOutputs.levelSaved = false;
+    savedOutputs.level = LevelUnknown;
+}
+
+void configureLocked()
+{
+    namespace s = Settings::logging;
+    consoleColors = ::isatty(STDOUT_FILENO) == 1;
+    benchmarkOutput = s::logDoBenchmark.get();
+    profilerOutput = s::logDoProfiler.get();
+    maxLevel = parseLevel(s::logLevel.get());
+    consoleOutput = s::logToConsole.get() && Settings::client::console.get();
+    debuggerOutput = s::logToDebugger.get();
+    loggerOutput = s::logToLogger.get();
+}
+
+// --- Set-up ------------------------------------------------------------------------------
+
+bool initializeLocked()
+{
+    if (initialized)
+        return true;
+    if (shutDown || !isDataWorkingDirectoryKnown())
+        return false;
+    const std::string data = getDataWorkingDirectory();
+    if (data.empty())
+        return false;
+    const std::string logs = data + "/Log";
+    struct stat st {};
+    if (::stat(logs.c_str(), &st) != 0)
+        ::mkdir(logs.c_str(), 0777);
+    if (::stat(logs.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    folder = logs;
+    initialized = true;
+
+    const std::string name = Trellum::Logger::FileHandler::fileName("sfml");
+    if (!name.empty()) {
+        std::ofstream& file = sfmlFile();
+        if (file.is_open())
+            file.close();
+        // Unbuffered, as SFML's own error stream: each message is on disk at once.
+        file.rdbuf()->pubsetbuf(nullptr, 0);
+        file.open(folder + "/" + name, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (file.is_open()) {
+            std::streambuf* previous = sf::err().rdbuf(file.rdbuf());
+            if (sfmlOriginalBuffer == nullptr)
+                sfmlOriginalBuffer = previous;
+            sf::err().clear();
+        }
+    }
+    return true;
+}
+
+void addOwnedHandler(Trellum::Logger* logger, const std::string& name, Trellum::Logger::Handler* handler)
+{
+    Trellum::Logger::Handler* previous = logger->getHandler(name);
+    logger->addHandler(name, handler);
+    std::vector<Trellum::Logger::Handler*>& owned = ownedHandlers()[logger];
+    owned.push_back(handler);
+    for (auto it = owned.begin(); previous != nullptr && it != owned.end(); ++it) {
+        if (*it == previous) {
+            owned.erase(it);
+            delete previous;
+            break;
+        }
+    }
+}
+
+bool configureLoggerLocked(const std::string& levelText, Trellum::Logger* logger, bool console, bool file)
+{
+    if (logger == nullptr)
+        return false;
+    logger->setMaxLevel(static_cast<Trellum::Logger::Level>(levelFromString(levelText)));
+    if (console)
+        addOwnedHandler(logger, "cout", new Trellum::Logger::StandardOutputStreamHandler);
+    if (Settings::logging::fileLogging.get() && file) {
+        const std::string name = Trellum::Logger::FileHandler::fileName("combine");
+        addOwnedHandler(logger, "file", new Trellum::Logger::FileHandler(folder, name));
+    }
+    return true;
+}
+
+Trellum::Logger* channelLoggerLocked(std::int32_t channel)
+{
+    const ChannelInfo& info = channels()[static_cast<std::size_t>(channel)];
+    if (info.loggerName == nullptr || shutDown)
+        return nullptr;
+    Trellum::Logger* logger = Trellum::Logger::get(info.loggerName);
+    if (configured[static_cast<std::size_t>(channel)])
+        return logger;
+    if (!initializeLocked())
+        return nullptr;
+    configureLoggerLocked(info.level->get(), logger, info.console->get(), info.file->get());
+    configured[static_cast<std::size_t>(channel)] = true;
+    return logger;
+}
+
+Trellum::Logger* channelLogger(std::int32_t channel)
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    return channelLoggerLocked(channel);
+}
+
+void shutdownLocked()
+{
+    for (std::int32_t channel = ChannelAsset; channel <= ChannelSettings; ++channel) {
+        const std::string name = channels()[static_cast<std::size_t>(channel)].loggerName;
+        const auto loggers = Trellum::Logger::getLoggers();
+        if (const auto found = loggers.find(name); found != loggers.end()) {
+            Trellum::Logger* logger = found->second;
+            delete logger;
+            if (const auto owned = ownedHandlers().find(logger); owned != ownedHandlers().end()) {
+                for (Trellum::Logger::Handler* handler : owned->second)
+                    delete handler;
+                ownedHandlers().erase(owned);
+            }
+        }
+        configured[static_cast<std::size_t>(channel)] = false;
+    }
+    shutDown = true;
+}
+
+void writeLocked(const std::string& text, std::int32_t channel, std::int32_t level)
+{
+    if (level > maxLevel)
+        return;
+    const std::string prefix = "CVA." + channelName(channel) + "." + levelName(level) + "> ";
+    if (consoleOutput)
+        printConsole(level, prefix + text);
+    if (debuggerOutput)
+        sendDebugger(prefix, text);
+    if (loggerOutput && level <= LevelAll) {
+        if (Trellum::Logger* logger = channelLoggerLocked(channel)) {
+            switch (level) {
+            case LevelSevere: logger->severe(text); break;
+            case LevelCritical: logger->critical(text); break;
+            case LevelError: logger->error(text); break;
+            case LevelWarning: logger->warning(text); break;
+            case LevelInfo: logger->info(text); break;
+            case LevelConfig: logger->config(text); break;
+            case LevelDebug: logger->debug(text); break;
+            case LevelAll: logger->all(text); break;
+            default: break;
+            }
+        }
+    }
+    restoreLocked();
+}
+
+void writeFormatted(std::int32_t channel, std::int32_t level, const char* fmt, va_list args)
+    __attribute__((format(printf, 3, 0)));
+
+void writeFormatted(std::int32_t channel, std::int32_t level, const char* fmt, va_list args)
+{
+    // The cheap filter first: a suppressed line costs no formatting.
+    if (level > maxLevel || fmt == nullptr)
+        return;
+    write(Trellum::formatArgs(fmt, args), channel, level);
+}
+
+} // namespace
+
+// --- Writing ---------------------------------------------------------------------------------
+
+void write(const std::string& text, std::int32_t channel, std::int32_t level)
+{
+    if (text.empty() || channel < ChannelDefault || channel > ChannelSettings || level < LevelSevere
+        || level > LevelUnknown || level > maxLevel)
+        return;
+    std::lock_guard<std::mutex> lock(logMutex());
+    writeLocked(text, channel, level);
+}
+
+// --- Channel loggers ---------------------------------------------------------------------------
+
+Trellum::Logger* assetLogger() { return channelLogger(ChannelAsset); }
+Trellum::Logger* clientLogger() { return channelLogger(ChannelClient); }
+Trellum::Logger* filterLogger() { return channelLogger(ChannelFilter); }
+Trellum::Logger* guiLogger() { return channelLogger(ChannelGui); }
+Trellum::Logger* launcherLogger() { return channelLogger(ChannelLauncher); }
+Trellum::Logger* messageLogger() { return channelLogger(ChannelMessage); }
+Trellum::Logger* networkLogger() { return channelLogger(ChannelNetwork); }
+Trellum::Logger* settingsLogger() { return channelLogger(ChannelSettings); }
+
+bool configureLogger(const std::string& levelText, Trellum::Logger* logger, bool console, bool file)
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    return configureLoggerLocked(levelText, logger, console, file);
+}
+
+// --- Set-up and teardown -----------------------------------------------------------------------
+
+bool initialize()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    return initializeLocked();
+}
+
+void configure()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    configureLocked();
+}
+
+void shutdown()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    shutdownLocked();
+}
+
+std::string logFolder()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    return folder;
+}
+
+std::int32_t maximumLevel()
+{
+    return maxLevel;
+}
+
+void resetForTesting()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    shutdownLocked();
+    if (sfmlOriginalBuffer != nullptr) {
+        sf::err().rdbuf(sfmlOriginalBuffer);
+        sf::err().clear();
+        sfmlOriginalBuffer = nullptr;
+    }
+    if (sfmlFile().is_open())
+        sfmlFile().close();
+    folder.clear();
+    initialized = false;
+    shutDown = false;
+    savedOutputs = Override{};
+    consoleColors = false;
+    benchmarkOutput = false;
+    profilerOutput = false;
+    maxLevel = LevelWarning;
+    consoleOutput = false;
+    debuggerOutput = false;
+    loggerOutput = true;
+}
+
+// --- Overrides ---------------------------------------------------------------------------------
+
+void overrideOutputs(bool benchmark, bool console, bool debugger, std::int32_t level, bool logger, bool profiler)
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    saveOutputsLocked();
+    benchmarkOutput = benchmark;
+    consoleOutput = console;
+    debuggerOutput = debugger;
+    loggerOutput = logger;
+    profilerOutput = profiler;
+    if (level >= LevelOff && level <= LevelAll) {
+        savedOutputs.levelSaved = true;
+        savedOutputs.level = maxLevel;
+        maxLevel = level;
+    }
+}
+
+void overrideOutputsByMask(std::uint8_t mask, std::int32_t level)
+{
+    if (mask == 0)
+        return;
+    overrideOutputs((mask & 0x01) != 0, (mask & 0x04) != 0, (mask & 0x08) != 0, level, (mask & 0x10) != 0,
+                    (mask & 0x02) != 0);
+}
+
+void reconfigureOnce()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    saveOutputsLocked();
+    savedOutputs.levelSaved = true;
+    savedOutputs.level = maxLevel;
+    configureLocked();
+}
+
+void restoreOutputs()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    restoreLocked();
+}
+
+// --- Names -------------------------------------------------------------------------------------
+
+std::string levelName(std::int32_t level)
+{
+    return level >= LevelOff && level <= LevelAll ? levelNames[static_cast<std::size_t>(level)] : "Unknown";
+}
+
+std::string levelToString(std::int32_t level)
+{
+    return level >= LevelOff && level <= LevelAll ? levelNames[static_cast<std::size_t>(level)] : "Off";
+}
+
+std::int32_t levelFromString(const std::string& text)
+{
+    for (std::int32_t level = LevelSevere; level <= LevelAll; ++level) {
+        if (text == levelNames[static_cast<std::size_t>(level)])
+            return level;
+    }
+    return LevelOff;
+}
+
+std::int32_t parseLevel(const std::string& text)
+{
+    for (std::int32_t level = LevelOff; level <= LevelAll; ++level) {
+        if (text == levelNames[static_cast<std::size_t>(level)])
+            return level;
+    }
+    return LevelUnknown;
+}
+
+std::string channelName(std::int32_t channel)
+{
+    return channel >= ChannelNone && channel <= ChannelSettings ? channels()[static_cast<std::size_t>(channel)].name
+                                                                : "Unknown";
+}
+
+// --- Profiling ---------------------------------------------------------------------------------
+
+Profiler::Profiler(const std::string& name) : name_(name), start_(steadyNanoseconds()) {}
+
+Profiler::Profiler(const char* fmt, ...) : start_(0)
+{
+    if (fmt != nullptr) {
+        va_list args;
+        va_start(args, fmt);
+        name_ = Trellum::formatArgs(fmt, args);
+        va_end(args);
+    }
+    start_ = steadyNanoseconds();
+}
+
+Profiler::~Profiler()
+{
+    if (!profilerOutput || !isVerbose(maxLevel))
+        return;
+    const double seconds = static_cast<double>(steadyNanoseconds() - start_) / 1e9;
+    std::lock_guard<std::mutex> lock(logMutex());
+    const std::string prefix = Trellum::format("CVA.Profiler[%4.6lfs]> ", seconds);
+    if (consoleOutput)
+        printConsole(maxLevel, prefix + name_);
+    if (debuggerOutput)
+        sendDebugger(prefix, name_);
+    restoreLocked();
+}
+
+void benchmark(std::uint32_t count, const std::string& name, const std::function<void()>& function)
+{
+    if (!benchmarkOutput || !isVerbose(maxLevel) || count == 0 || !function)
+        return;
+    const std::int64_t start = steadyNanoseconds();
+    for (std::uint32_t i = 0; i < count; ++i)
+        function();
+    const double seconds = static_cast<double>(steadyNanoseconds() - start) / 1e9;
+    std::lock_guard<std::mutex> lock(logMutex());
+    const std::string prefix = Trellum::format("CVA.Benchmark[%u,%4.6lfs]> ", count, seconds);
+    if (consoleOutput)
+        printConsole(maxLevel, prefix + name);
+    if (debuggerOutput)
+        sendDebugger(prefix, name);
+    restoreLocked();
+}
+
+} // namespace CVAClient::Log
+
+// --- Shortcuts ---------------------------------------------------------------------------------
+
+void logNetworkDebug(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelNetwork, CVAClient::Log::LevelDebug, fmt, args);
+    va_end(args);
+}
+
+void logNetworkInfo(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelNetwork, CVAClient::Log::LevelInfo, fmt, args);
+    va_end(args);
+}
+
+void logNetworkError(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelNetwork, CVAClient::Log::LevelError, fmt, args);
+    va_end(args);
+}
+
+void logClientWarning(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning, fmt, args);
+    va_end(args);
+}
+
+void logClientInfo(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelClient, CVAClient::Log::LevelInfo, fmt, args);
+    va_end(args);
+}
+
+void logClientInfoText(const std::string& text)
+{
+    CVAClient::Log::write(text, CVAClient::Log::ChannelClient, CVAClient::Log::LevelInfo);
+}
+
+void logSettingsWarning(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelSettings, CVAClient::Log::LevelWarning, fmt, args);
+    va_end(args);
+}
+
+void logSettingsError(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelSettings, CVAClient::Log::LevelError, fmt, args);
+    va_end(args);
+}
+
+void logSettingsDebug(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelSettings, CVAClient::Log::LevelDebug, fmt, args);
+    va_end(args);
+}

@@ -1,0 +1,650 @@
+#include "client/config/configurator.h"
+
+#include "client/audio/audio_switches.h"
+#include "client/config/configuration_property_color.h"
+#include "client/config/dynamic_groups.h"
+#include "client/config/key_bindings.h"
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/screen_size.h"
+#include "client/gui/window/gui_window_action.h"
+#include "client/parsefile.h"
+#include "client/runtime/log.h"
+#include "client/stretch/render_switches.h"
+#include "platform/debug_output.h"
+#include "trellum/format.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace CVAClient;
+using namespace CVAClient::Configurator;
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const std::string& path, const std::string& content)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Bytes and modification time (nanoseconds) of every file below a folder.
+std::map<std::string, std::pair<std::string, std::int64_t>> snapshot(const std::string& folder)
+{
+    std::map<std::string, std::pair<std::string, std::int64_t>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        struct stat st {};
+        ::stat(entry.path().c_str(), &st);
+        files[entry.path().string()] = {readBytes(entry.path()),
+                                        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000
+                                            + st.st_mtim.tv_nsec};
+    }
+    return files;
+}
+
+const char* const allGroups[] = {"account",  "actionbars", "audio",   "bookmarks",   "channels", "characters",
+                                 "client",   "filters",    "gameplay", "gui",        "ignores",  "integration",
+                                 "keys",     "logging",    "report",  "video",       "window"};
+
+// Every test works on a program folder P and a data folder D of its own,
+// starts from the schema's settings at their defaults and the log module at
+// its start, and collects the Settings channel's lines through the debugger
+// output. It leaves the process-wide tables as it found them.
+class ConfigurationFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/configuration_files_testXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        program_ = root_ + "/program";
+        data_ = root_ + "/data";
+        fs::create_directories(program_);
+        fs::create_directories(data_);
+        setWorkingDirectories(program_, data_);
+        registrySize_ = properties().size();
+        resetTables();
+
+        Log::resetForTesting();
+        Settings::logging::logToDebugger.set(true);
+        Settings::logging::logToLogger.set(false);
+        Settings::logging::logLevel.set("All");
+        Log::configure();
+        platform::setDebugCaptureHook([this](const std::string& text) { lines_.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        platform::setDebugCaptureHook({});
+        resetTables();
+        Log::resetForTesting();
+        EXPECT_EQ(properties().size(), registrySize_);
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            std::error_code ec;
+            if (entry.is_directory(ec) && !entry.is_symlink(ec))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(root_);
+    }
+
+    // The run-time groups removed, every setting at its default, no hash
+    // recorded, nothing verified or initialised.
+    void resetTables()
+    {
+        for (int bar = 0; bar < actionBarCount; ++bar)
+            removeGroup(Trellum::format("actionbar.%d", bar));
+        actionBarList().clear();
+        removeGroup("ignores");
+        ignoreSlots().clear();
+        removeGroup("filters");
+        filterTable().clear();
+        removeGroup("window");
+        windowTable().clear();
+        for (auto* table : {&characterTable(), &bookmarkTable()}) {
+            std::set<std::string> groupNames;
+            for (const auto& entry : *table) {
+                for (ConfigurationProperty* property : entry.second)
+                    groupNames.insert(property->getGroup());
+            }
+            table->clear();
+            for (const std::string& group : groupNames)
+                removeGroup(group);
+        }
+        for (ConfigurationProperty* property : properties())
+            property->fromString(defaultText(*property));
+        for (auto& entry : groups())
+            entry.second = 0;
+        for (auto it = groups().begin(); it != groups().end();) {
+            if (std::find(std::begin(allGroups), std::end(allGroups), it->first) == std::end(allGroups))
+                it = groups().erase(it);
+            else
+                ++it;
+        }
+        Configurator::resetForTesting();
+        actionsReady = 0;
+        playerActions = nullptr;
+        actionSlotNames.fill("");
+        actionSlotBindings.fill(nullptr);
+    }
+
+    // The Settings channel's lines of a level, without prefix and line end.
+    std::vector<std::string> logged(const std::string& level) const
+    {
+        const std::string prefix = "CVA.Settings." + level + "> ";
+        std::vector<std::string> found;
+        for (const std::string& line : lines_) {
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                found.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 2));
+        }
+        return found;
+    }
+
+    std::size_t count(const std::string& level, const std::string& text) const
+    {
+        const std::vector<std::string> found = logged(level);
+        return static_cast<std::size_t>(std::count(found.begin(), found.end(), text));
+    }
+
+    std::string file(const std::string& group) const { return data_ + "/Configuration/" + group + ".ini"; }
+
+    std::string root_;
+    std::string program_;
+    std::string data_;
+    std::vector<std::string> lines_;
+    std::size_t registrySize_ = 0;
+};
+
+using ConfigurationFilesLoad = ConfigurationFilesTest;
+using ConfigurationFilesSave = ConfigurationFilesTest;
+using ConfigurationFilesInitialize = ConfigurationFilesTest;
+using ConfigurationFilesBadInput = ConfigurationFilesTest;
+using ConfigurationFilesActionSlots = ConfigurationFilesTest;
+
+} // namespace
+
+TEST_F(ConfigurationFilesLoad, FirstStartCreatesEveryGroupFileOwnerOnly)
+{
+    const mode_t mask = ::umask(0);
+    const bool loaded = load();
+    ::umask(mask);
+    ASSERT_TRUE(loaded);
+
+    const std::string folder = data_ + "/Configuration";
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder + "/Backup").permissions() & fs::perms::all, fs::perms::owner_all);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename());
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(fs::file_size(entry.path()), 0u) << entry.path();
+            EXPECT_EQ(entry.status().permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
+                << entry.path();
+        }
+    }
+    std::set<std::string> expected = {"Backup"};
+    for (const char* group : allGroups)
+        expected.insert(std::string(group) + ".ini");
+    EXPECT_EQ(names, expected);
+    // The permission test left nothing behind.
+    for (const auto& entry : fs::directory_iterator(data_))
+        EXPECT_NE(entry.path().extension(), ".tmp");
+
+    EXPECT_EQ(count("Warning", "Configurator::load Invalid actionbars group ''!"), 1u);
+    EXPECT_EQ(count("Warning", "Configurator::load Invalid bookmark group ''!"), 1u);
+    EXPECT_EQ(count("Warning", "Configurator::load Invalid character group ''!"), 1u);
+    EXPECT_EQ(logged("Warning").size(), 3u);
+    EXPECT_EQ(logged("Error").size(), 0u);
+    const std::vector<std::string> debug = logged("Debug");
+    ASSERT_FALSE(debug.empty());
+    EXPECT_EQ(debug.front(), "Configurator::load Begin!");
+    EXPECT_EQ(debug.back(), "Configurator::load End!");
+
+    const struct {
+        const char* mode;
+        bool locked;
+        bool usage;
+    } bars[] = {{"Normal", true, true}, {"Ctrl", true, true}, {"Shift", true, true}, {"None", false, false},
+                {"None", false, false}};
+    for (int bar = 0; bar < 5; ++bar) {
+        SCOPED_TRACE(bar);
+        EXPECT_EQ(getActionBarKeyboardMode(bar), bars[bar].mode);
+        EXPECT_EQ(getActionBarLocked(bar), bars[bar].locked);
+        EXPECT_EQ(getActionBarUsage(bar), bars[bar].usage);
+    }
+    EXPECT_EQ(screenWidth, 1024u);
+    EXPECT_EQ(screenHeight, 768u);
+
+    // A second run of the initialisation touches nothing and says nothing.
+    lines_.clear();
+    EXPECT_TRUE(initialize());
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(ConfigurationFilesSave, FirstSaveWritesTheCanonicalBytes)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(addCharacter("Bob", "pw"));
+    characterActionProperty("Bob", 3)->set("Fire");
+    ASSERT_TRUE(save());
+    // Every replaced file was empty: there was nothing to back up.
+    EXPECT_EQ(count("Debug", "Configurator::save End without the need to save!"), 1u);
+    EXPECT_TRUE(fs::is_empty(data_ + "/Configuration/Backup"));
+
+    EXPECT_EQ(readBytes(file("audio")),
+              "musicEnabled=true\r\nmusicInBackground=false\r\nmusicVolume=10\r\nsoundEnabled=true\r\n"
+              "soundInBackground=false\r\nsoundSpatial=true\r\nsoundVolume=10\r\n");
+    const std::string bars = readBytes(file("actionbars"));
+    const std::string barsStart = "keyBackground=false\r\nkeyColor=rgba(255,255,255,1.00)\r\nkeyColors=false\r\n"
+                                  "keyDisplay=false\r\n\r\n[actionbar.0]\r\ncompact=false\r\nkeyboardMode=Normal\r\n"
+                                  "legacy=false\r\nlocked=true\r\norientation=Horizontal\r\nusage=true\r\n";
+    EXPECT_EQ(bars.substr(0, barsStart.size()), barsStart);
+    EXPECT_EQ(readBytes(file("characters")), "\r\n[character.Bob]\r\naction03=Fire\r\npassword=pw\r\n");
+    EXPECT_EQ(fs::status(file("characters")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    for (const std::string& line : lines_)
+        EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+
+    // The character comes back from the file alone.
+    resetTables();
+    setWorkingDirectories(program_, data_);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(hasCharacter("Bob"));
+    EXPECT_EQ(getCharacterPassword("Bob"), "pw");
+    EXPECT_EQ(characterActionProperty("Bob", 3)->get(), "Fire");
+    EXPECT_EQ(characterActionProperty("Bob", 4)->get(), "");
+    EXPECT_EQ(characterActionProperty("Bob", 3)->getDefault(), "Fire");
+}
+
+TEST_F(ConfigurationFilesSave, ChangedSettingRewritesOneFileWithABackupAndARevertIsSavedToo)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(save());
+    const std::string before = readBytes(file("audio"));
+    const auto files = snapshot(data_ + "/Configuration");
+
+    Settings::audio::musicVolume.set(20);
+    ASSERT_TRUE(save());
+    const auto after = snapshot(data_ + "/Configuration");
+    std::vector<std::string> changed;
+    for (const auto& [path, state] : after) {
+        if (files.count(path) == 0 || files.at(path) != state)
+            changed.push_back(path);
+    }
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0], data_ + "/Configuration/Backup/" + fs::path(changed[0]).filename().string());
+    EXPECT_EQ(changed[1], file("audio"));
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=20\r\n"), std::string::npos);
+
+    const std::string t = fs::path(changed[0]).stem();
+    EXPECT_EQ(readBytes(changed[0]), "####### BEGIN " + t + " #######\n>>>>>>> " + file("audio") + " >>>>>>>\n" +
+                                         before + "####### END " + t + " #######");
+    EXPECT_EQ(fs::status(changed[0]).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    lines_.clear();
+    const auto settled = snapshot(data_ + "/Configuration");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(snapshot(data_ + "/Configuration"), settled);
+    EXPECT_EQ(count("Debug", "Configurator::save End without the need to save!"), 1u);
+
+    Settings::audio::musicVolume.set(10);
+    ASSERT_TRUE(save());
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=10\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigurationFilesSave, UnwritableGroupFileKeepsItsBytesAndIsWrittenLater)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(save());
+    const std::string before = readBytes(file("audio"));
+    const std::string folder = data_ + "/Configuration";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    Settings::audio::musicVolume.set(20);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "'!"), 1u);
+    EXPECT_EQ(readBytes(file("audio")), before);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(save());
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=20\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigurationFilesSave, SimulationWritesNothing)
+{
+    ASSERT_TRUE(load());
+    Settings::audio::musicVolume.set(30);
+    ASSERT_TRUE(save());
+    const auto files = snapshot(data_);
+    Settings::client::configurationSimulate.set(true);
+    Settings::audio::musicVolume.set(40);
+    EXPECT_TRUE(save());
+    EXPECT_EQ(count("Debug", "Configurator::save End as simulation!"), 1u);
+    EXPECT_EQ(snapshot(data_), files);
+}
+
+TEST_F(ConfigurationFilesSave, UnsignedValuesKeepTheirBitsAndBytesStayBytes)
+{
+    ASSERT_TRUE(load());
+    Settings::client::lastPort.set(4294967295u);
+    Settings::account::username.set("Jos\xE9 ");
+    Settings::account::server.set("a=b");
+    ASSERT_TRUE(save());
+    EXPECT_NE(readBytes(file("client")).find("lastPort=-1\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(file("account")).find("username=Jos\xE9 \r\n"), std::string::npos);
+
+    resetTables();
+    setWorkingDirectories(program_, data_);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(Settings::client::lastPort.get(), 4294967295u);
+    EXPECT_EQ(Settings::account::username.get(), "Jos\xE9");
+    EXPECT_EQ(Settings::account::server.get(), "a=b");
+    // What was read is what the next save would write: nothing to do.
+    lines_.clear();
+    ASSERT_TRUE(save());
+    EXPECT_EQ(count("Debug", "Configurator::save End without the need to save!"), 1u);
+    EXPECT_EQ(count("Debug", "Configurator::save Save 'client'..."), 0u);
+}
+
+TEST_F(ConfigurationFilesLoad, ValuesReachTheOtherSubsystemsSwitches)
+{
+    writeBytes(file("video"), "exhaustIsDriveColor=true\r\nfxaa=true\r\nresolutionWidth=1920\r\n"
+                              "resolutionHeight=1080\r\nshowShipWeaponDelay=true\r\nvignette=true\r\n");
+    writeBytes(file("audio"), "soundSpatial=false\r\n");
+    writeBytes(file("actionbars"), "keyColor=#102030\r\nkeyDisplay=true\r\n");
+    writeBytes(file("keys"), "Forward=F5\r\n");
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(drawExhaustInDriveColor);
+    EXPECT_TRUE(drawShipWeaponDelay);
+    EXPECT_TRUE(postFxaa);
+    EXPECT_TRUE(postVignette);
+    EXPECT_FALSE(spatialSound);
+    EXPECT_EQ(screenWidth, 1920u);
+    EXPECT_EQ(screenHeight, 1080u);
+    EXPECT_TRUE(GuiWindowAction::actionKeyDisplay);
+    EXPECT_EQ(GuiWindowAction::actionKeyColor.r, 0x10);
+    EXPECT_EQ(GuiWindowAction::actionKeyColor.g, 0x20);
+    EXPECT_EQ(GuiWindowAction::actionKeyColor.b, 0x30);
+    EXPECT_EQ(keyName(actionKeyByName("Forward", false)), "F5");
+    EXPECT_EQ(keyName(actionKeyByName("Backward", false)), "S");
+}
+
+TEST_F(ConfigurationFilesBadInput, ValuesTheConversionsRefuseKeepTheirDefaults)
+{
+    writeBytes(file("audio"), "musicVolume=abc\r\nsoundVolume=55\r\nsoundEnabled=false\r\n");
+    writeBytes(file("client"), "lastPort=99999999999\r\nlastVersion=12\r\n");
+    writeBytes(file("gui"), "cursorBlinkRate=99999999999\r\nkeyboardDelay=1e999\r\nreshadeAlpha=3000000000\r\n");
+    ASSERT_TRUE(load());
+    EXPECT_EQ(Settings::audio::musicVolume.get(), Settings::audio::musicVolume.getDefault());
+    EXPECT_EQ(Settings::audio::soundVolume.get(), 55.0f);
+    EXPECT_FALSE(Settings::audio::soundEnabled.get());
+    EXPECT_EQ(Settings::client::lastPort.get(), Settings::client::lastPort.getDefault());
+    EXPECT_EQ(Settings::client::lastVersion.get(), 12);
+    EXPECT_EQ(Settings::gui::cursorBlinkRate.get(), Settings::gui::cursorBlinkRate.getDefault());
+    EXPECT_EQ(Settings::gui::keyboardDelay.get(), Settings::gui::keyboardDelay.getDefault());
+    EXPECT_EQ(Settings::gui::reshadeAlpha.get(), Settings::gui::reshadeAlpha.getDefault());
+    for (const auto& [key, group] : std::vector<std::pair<std::string, std::string>>{
+             {"musicVolume", "audio"},
+             {"lastPort", "client"},
+             {"cursorBlinkRate", "gui"},
+             {"keyboardDelay", "gui"},
+             {"reshadeAlpha", "gui"}}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(count("Warning", "Configurator::load Invalid value for '" + key + "' in group '" + group + "'!"),
+                  1u);
+    }
+    for (const std::string& line : lines_) {
+        EXPECT_EQ(line.find("abc"), std::string::npos) << line;
+        EXPECT_EQ(line.find("99999999999"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ConfigurationFilesBadInput, MalformedSectionsAreReportedAndTheRestIsRead)
+{
+    writeBytes(file("actionbars"), "[actionbar.7]\r\n[actionbar.x]\r\ncompact=true\r\n[actionbar.-1]\r\n"
+                                   "[actionbar.99999999999]\r\n[actionbar.+2]\r\n[shortcut.1]\r\n[actionbar.]\r\n"
+                                   "[actionbar.3.extra]\r\ncompact=true\r\nusage=true\r\nkeyboardMode=Alt\r\n");
+    writeBytes(file("bookmarks"), "[bookmark.]\r\n[place.Home]\r\n[bookmark.Home]\r\nx=100\r\ny=200\r\n"
+                                  "[bookmark.Far]\r\nx=99999999999\r\ny=300\r\n");
+    writeBytes(file("characters"), "[character.]\r\n[]\r\nstray=1\r\n[character.a.b]\r\npassword=x\r\naction00=Heal\r\n");
+    writeBytes(file("window"), "main_x=120\r\nmain_y=abc\r\nbad=1\r\n");
+    ASSERT_TRUE(load());
+
+    const std::vector<std::string> expected = {
+        "Configurator::load Invalid actionbars group ''!",
+        "Configurator::load Invalid actionbars group 'actionbar.'!",
+        "Configurator::load Actionbar index is not a number '+2'!",
+        "Configurator::load Actionbar index #-1 out of bounds!",
+        "Configurator::load Actionbar index #7 out of bounds!",
+        "Configurator::load Actionbar index is not a number '99999999999'!",
+        "Configurator::load Actionbar index is not a number 'x'!",
+        "Configurator::load Invalid actionbars section 'shortcut'!",
+        "Configurator::load Invalid bookmark group ''!",
+        "Configurator::load Invalid bookmark group 'bookmark.'!",
+        "Configurator::load Invalid value for 'x' in group 'bookmark.Far'!",
+        "Configurator::load Invalid bookmark section 'place'!",
+        "Configurator::load Invalid character group ''!",
+        "Configurator::load Invalid character group 'character.'!",
+        "Configurator::load Invalid window position value 'bad'!",
+        "Configurator::load Invalid value for 'main_y' in group 'window'!",
+    };
+    EXPECT_EQ(logged("Warning"), expected);
+
+    EXPECT_TRUE(getActionBarCompact(3));
+    // Bar 3's usage is read again from exactly "actionbar.3", which is missing.
+    EXPECT_FALSE(getActionBarUsage(3));
+    EXPECT_EQ(getActionBarKeyboardMode(3), "Alt");
+    EXPECT_EQ(getBookmark("Home"), (BookmarkPosition{100, 200}));
+    ASSERT_NE(bookmarkProperties("Far"), nullptr);
+    EXPECT_EQ((*bookmarkProperties("Far"))[0]->toString(), "0");
+    EXPECT_EQ((*bookmarkProperties("Far"))[1]->toString(), "300");
+    ASSERT_TRUE(hasCharacter("a"));
+    EXPECT_EQ(getCharacterPassword("a"), "x");
+    EXPECT_EQ((*characterProperties("a"))[0]->getGroup(), "character.a.b");
+    EXPECT_EQ(getWindowPosition("main"), (WindowPosition{120.0f, -1.0f}));
+
+    // A second load updates what the first one made and adds nothing.
+    const std::size_t size = properties().size();
+    writeBytes(file("bookmarks"), "[bookmark.Home]\r\nx=300\r\ny=400\r\n");
+    ASSERT_TRUE(load());
+    EXPECT_EQ(getBookmark("Home"), (BookmarkPosition{300, 400}));
+    EXPECT_EQ(properties().size(), size);
+}
+
+TEST_F(ConfigurationFilesBadInput, HandEditedFileLoadsAndIsRewrittenInCanonicalForm)
+{
+    std::string content = "\xEF\xBB\xBFmusicEnabled=false\n[\nno equals sign\nsoundVolume=20\r\nsoundVolume=30\n"
+                          "; comment\nmusicInBackground = true \n";
+    content += std::string("noise=\x80\xFF", 8) + std::string("\0", 1) + "x\n";
+    content += "long=" + std::string(1 << 20, 'z') + "\n";
+    writeBytes(file("audio"), content);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(Settings::audio::musicEnabled.get()); // the key behind the byte-order mark is unknown
+    EXPECT_EQ(Settings::audio::soundVolume.get(), 30.0f);
+    EXPECT_TRUE(Settings::audio::musicInBackground.get());
+
+    ASSERT_TRUE(save());
+    EXPECT_EQ(readBytes(file("audio")),
+              "musicEnabled=true\r\nmusicInBackground=true\r\nmusicVolume=10\r\nsoundEnabled=true\r\n"
+              "soundInBackground=false\r\nsoundSpatial=true\r\nsoundVolume=30\r\n");
+    // The replaced content went to the backup.
+    ASSERT_FALSE(fs::is_empty(data_ + "/Configuration/Backup"));
+}
+
+TEST_F(ConfigurationFilesBadInput, UnusableDataFolderMakesLoadAndSaveFail)
+{
+    // The data folder is a file.
+    writeBytes(root_ + "/file", "x");
+    setWorkingDirectories(program_, root_ + "/file");
+    EXPECT_FALSE(load());
+    EXPECT_EQ(count("Error", "Configurator::permissions Failed to touch test file!"), 1u);
+    EXPECT_EQ(count("Error", "Configurator::initialize No permission!"), 1u);
+    EXPECT_EQ(count("Error", "Configurator::load Failed to initialize!"), 1u);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(readBytes(root_ + "/file"), "x");
+
+    if (::geteuid() == 0)
+        return;
+    // A read-only data folder: the next call tries again and succeeds once
+    // the folder can be written.
+    setWorkingDirectories(program_, data_);
+    fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
+    lines_.clear();
+    EXPECT_FALSE(load());
+    EXPECT_EQ(count("Error", "Configurator::permissions Failed to touch test file!"), 1u);
+    fs::permissions(data_, fs::perms::owner_all);
+    EXPECT_TRUE(load());
+}
+
+TEST_F(ConfigurationFilesInitialize, ExpiredBackupsGoOddNamesStay)
+{
+    const std::string backup = data_ + "/Configuration/Backup/";
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::string old = std::to_string(now - 604801) + ".txt";
+    const std::string fresh = std::to_string(now - 10) + ".txt";
+    for (const std::string& name : {old, fresh, std::string("100"), std::string("abc.txt"), std::string(".txt"),
+                                    std::string("99999999999999999999.txt"), std::string("9223372036854775807.txt")})
+        writeBytes(backup + name, "b");
+    fs::create_directories(backup + "123");
+    ASSERT_TRUE(initialize());
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(backup))
+        left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{fresh, "123", "abc.txt", ".txt", "99999999999999999999.txt",
+                                          "9223372036854775807.txt"}));
+
+    // A lifetime of 0 deletes every backup of an earlier second.
+    Settings::client::configurationBackupLifetime.set(0);
+    Configurator::resetForTesting();
+    ASSERT_TRUE(initialize());
+    EXPECT_FALSE(fs::exists(backup + fresh));
+}
+
+TEST_F(ConfigurationFilesInitialize, ChatFilterSwitchesComeFromTheProgramsFilterFile)
+{
+    writeBytes(program_ + "/Data/ChatFilters.ini", "[Spam]\r\nword=x\r\n[ ]\r\n[]\r\n[Caps]\r\n");
+    ASSERT_TRUE(initialize());
+    EXPECT_EQ(filterStates(), (std::map<std::string, bool>{{" ", false}, {"Caps", false}, {"Spam", false}}));
+    EXPECT_EQ(ignoreSlots().size(), 50u);
+    EXPECT_EQ(ignoreSlots().front()->getName(), "ignore00");
+    EXPECT_EQ(ignoreSlots().back()->getName(), "ignore49");
+
+    // Filled tables are left alone by a later run.
+    fs::remove(program_ + "/Data/ChatFilters.ini");
+    Configurator::resetForTesting();
+    setActionBarLocked(0, false);
+    ASSERT_TRUE(initialize());
+    EXPECT_EQ(filterStates().size(), 3u);
+    EXPECT_FALSE(getActionBarLocked(0));
+}
+
+TEST_F(ConfigurationFilesActionSlots, SlotsTravelBetweenTheGameAndTheCharacter)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(addCharacter("Bob", "pw"));
+    PlayerAction heal{"Heal", 0, nullptr};
+    PlayerAction mine{"Mine", 0, &heal};
+    PlayerAction healToo{"Heal", 0, &mine};
+    playerActions = &healToo;
+
+    actionSlotBindings[0] = &mine;
+    actionSlotBindings[5] = &heal;
+    logonUserName = "Bob";
+    // Before the game was entered, save leaves the slots alone.
+    ASSERT_TRUE(save());
+    EXPECT_EQ(characterActionProperty("Bob", 0)->get(), "");
+    actionsReady = 1;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(characterActionProperty("Bob", 0)->get(), "Mine");
+    EXPECT_EQ(characterActionProperty("Bob", 5)->get(), "Heal");
+    EXPECT_EQ(readBytes(file("characters")), "\r\n[character.Bob]\r\naction00=Mine\r\naction05=Heal\r\npassword=pw\r\n");
+
+    actionSlotBindings.fill(nullptr);
+    actionSlotNames.fill("");
+    restoreActionSlots("Bob");
+    EXPECT_EQ(actionSlotNames[0], "Mine");
+    EXPECT_EQ(actionSlotNames[5], "Heal");
+    EXPECT_EQ(actionSlotBindings[0], &mine);
+    EXPECT_EQ(mine.hotkey, 1);
+    // The last action of that name in list order stays bound; both get the key.
+    EXPECT_EQ(actionSlotBindings[5], &heal);
+    EXPECT_EQ(heal.hotkey, 6);
+    EXPECT_EQ(healToo.hotkey, 6);
+
+    std::vector<std::string> names(30, "x");
+    names[29] = "last";
+    setActionSlotNames(std::vector<std::string>(29, "short"));
+    EXPECT_EQ(actionSlotNames[0], "Mine");
+    setActionSlotNames(names);
+    EXPECT_EQ(actionSlotNames[0], "x");
+    EXPECT_EQ(actionSlotNames[29], "last");
+    playerActions = nullptr;
+    logonUserName.clear();
+}
+
+TEST_F(ConfigurationFilesLoad, DestroyEmptiesTheRegistry)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(addCharacter("Bob", "pw"));
+    ASSERT_TRUE(addBookmark("Home", 100, 100));
+    windowProperties("main");
+    // The registry as it stands, to be put back afterwards: the schema's own
+    // settings as they are, the key bindings (dynamic) as their texts.
+    struct Entry {
+        ConfigurationProperty* property;
+        std::string key;
+        std::string defaultKey;
+        std::string text;
+    };
+    std::vector<Entry> schema;
+    for (ConfigurationProperty* property : properties()) {
+        if (!property->isDynamic())
+            schema.push_back({property, "", "", ""});
+        else if (property->getGroup() == "keys")
+            schema.push_back({nullptr, property->getName(), defaultText(*property), property->toString()});
+    }
+    destroy();
+    EXPECT_TRUE(properties().empty());
+    EXPECT_TRUE(actionBarList().empty());
+    EXPECT_TRUE(characterTable().empty());
+    EXPECT_TRUE(bookmarkTable().empty());
+    EXPECT_TRUE(filterTable().empty());
+    EXPECT_TRUE(ignoreSlots().empty());
+    EXPECT_TRUE(keyProperties().empty());
+    EXPECT_TRUE(windowTable().empty());
+
+    // Put the schema back, in its order, for the tests that follow in this
+    // process.
+    for (const Entry& entry : schema) {
+        if (entry.property != nullptr) {
+            registerProperty(entry.property);
+            continue;
+        }
+        auto* key = new ConfigurationPropertyString("keys", entry.key, entry.defaultKey, true);
+        key->set(entry.text);
+        keyProperties()[entry.key] = key;
+    }
+    registrySize_ = properties().size();
+}

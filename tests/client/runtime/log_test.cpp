@@ -1,0 +1,433 @@
+#include "client/runtime/log.h"
+
+#include "client/config/property_registry.h"
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "platform/debug_output.h"
+#include "trellum/logger.h"
+
+#include <SFML/System/Err.hpp>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+namespace Log = CVAClient::Log;
+namespace logging = CVAClient::Settings::logging;
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> readLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(readBytes(path));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Every logging setting and client.console back at its default.
+void resetLoggingSettings()
+{
+    for (CVAClient::ConfigurationProperty* property : CVAClient::Configurator::properties()) {
+        if (property->getGroup() == "logging" || (property->getGroup() == "client" && property->getName() == "console"))
+            property->fromString(CVAClient::Configurator::defaultText(*property));
+    }
+}
+
+// A data folder of its own, the log module at its start state, and the
+// default logging settings.
+class LogChannelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/log_channels_testXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        data_ = pattern;
+        Log::resetForTesting();
+        resetLoggingSettings();
+        setWorkingDirectories(data_, data_);
+    }
+
+    void TearDown() override
+    {
+        Log::resetForTesting();
+        resetLoggingSettings();
+        platform::setDebugCaptureHook({});
+        fs::remove_all(data_);
+    }
+
+    std::string combinedFile() const
+    {
+        return data_ + "/Log/" + Trellum::Logger::FileHandler::fileName("combine");
+    }
+
+    // What the code writes to standard output while it runs, with the
+    // switches configured while standard output is captured.
+    template <typename Code>
+    std::string captureConsole(Code code)
+    {
+        ::testing::internal::CaptureStdout();
+        code();
+        std::cout.flush();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    std::string data_;
+};
+
+using LogChannelsFile = LogChannelsTest;
+using LogChannelsConsole = LogChannelsTest;
+using LogChannelsSetup = LogChannelsTest;
+using LogChannelsProfiling = LogChannelsTest;
+
+} // namespace
+
+TEST(LogChannelsNames, LevelAndChannelTexts)
+{
+    EXPECT_EQ(Log::levelName(0), "Off");
+    EXPECT_EQ(Log::levelName(4), "Warning");
+    EXPECT_EQ(Log::levelName(8), "All");
+    EXPECT_EQ(Log::levelName(9), "Unknown");
+    EXPECT_EQ(Log::levelName(-1), "Unknown");
+    EXPECT_EQ(Log::levelToString(5), "Info");
+    EXPECT_EQ(Log::levelToString(9), "Off");
+    EXPECT_EQ(Log::channelName(0), "None");
+    EXPECT_EQ(Log::channelName(1), "Default");
+    EXPECT_EQ(Log::channelName(9), "Settings");
+    EXPECT_EQ(Log::channelName(10), "Unknown");
+
+    struct Row {
+        const char* text;
+        std::int32_t fromString;
+        std::int32_t parsed;
+    };
+    const Row rows[] = {
+        {"Off", 0, 0},      {"Severe", 1, 1}, {"Critical", 2, 2}, {"Error", 3, 3},   {"Warning", 4, 4},
+        {"Info", 5, 5},     {"Config", 6, 6}, {"Debug", 7, 7},    {"All", 8, 8},     {"Verbose", 0, 9},
+        {"info", 0, 9},     {"", 0, 9},       {"Unknown", 0, 9},  {" Info", 0, 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Log::levelFromString(row.text), row.fromString);
+        EXPECT_EQ(Log::parseLevel(row.text), row.parsed);
+    }
+}
+
+TEST_F(LogChannelsFile, InfoLineReachesTheCombinedFileOfTheDay)
+{
+    // The maximum level lets every line through; the channel levels decide.
+    logging::fileLogging.set(true);
+    logging::logLevel.set("All");
+    Log::configure();
+    logClientInfo("Loaded %d filters.", 3);
+    logSettingsDebug("%s hidden", "Configurator::load");
+    logClientInfoText("100% %n%s done");
+
+    const std::string name = Trellum::Logger::FileHandler::fileName("combine");
+    ASSERT_EQ(name.size(), std::string("2024-01-01.combine.log").size());
+    const std::string date = name.substr(0, 10);
+    const std::string content = readBytes(combinedFile());
+    const std::regex line("\\[client\\] " + date + " [0-2][0-9]:[0-5][0-9]:[0-5][0-9] Info> Loaded 3 filters\\.\r\n"
+                          "\\[client\\] " + date + " [0-9:]{8} Info> 100% %n%s done\r\n");
+    EXPECT_TRUE(std::regex_match(content, line)) << content;
+}
+
+TEST_F(LogChannelsFile, SevereLineOnAnInfoChannelIsWrittenAtItsOwnLevel)
+{
+    logging::fileLogging.set(true);
+    Log::configure();
+    Log::write("broken", Log::ChannelClient, Log::LevelSevere);
+    const std::vector<std::string> lines = readLines(combinedFile());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" Severe> broken\r"), std::string::npos);
+}
+
+TEST_F(LogChannelsFile, NoCombinedFileWithoutFileLogging)
+{
+    Log::configure();
+    logClientWarning("careful");
+    EXPECT_TRUE(fs::is_directory(data_ + "/Log"));
+    EXPECT_FALSE(fs::exists(combinedFile()));
+}
+
+TEST_F(LogChannelsFile, LowerCaseChannelLevelTurnsTheChannelOff)
+{
+    logging::fileLogging.set(true);
+    logging::clientLevel.set("info");
+    Log::configure();
+    logClientWarning("careful");
+    logNetworkError("lost");
+    const std::vector<std::string> lines = readLines(combinedFile());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[network] "), std::string::npos);
+}
+
+TEST_F(LogChannelsFile, SfmlErrorStreamGoesToItsDailyFile)
+{
+    ASSERT_TRUE(Log::initialize());
+    sf::err() << "probe";
+    EXPECT_EQ(readBytes(data_ + "/Log/" + Trellum::Logger::FileHandler::fileName("sfml")), "probe");
+}
+
+TEST_F(LogChannelsFile, TwoThreadsLeaveWholeLinesAndOneFileHandlerEach)
+{
+    logging::fileLogging.set(true);
+    Log::configure();
+    std::thread client([] {
+        for (int i = 0; i < 10000; ++i)
+            logClientWarning("client line %d of the first thread", i);
+    });
+    std::thread network([] {
+        for (int i = 0; i < 10000; ++i)
+            logNetworkError("network line %d of the second thread", i);
+    });
+    client.join();
+    network.join();
+
+    const std::regex whole("\\[(client|network)\\] \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} "
+                           "(Warning> client|Error> network) line \\d+ of the (first|second) thread\r");
+    const std::vector<std::string> lines = readLines(combinedFile());
+    EXPECT_EQ(lines.size(), 20000u);
+    for (const std::string& line : lines)
+        ASSERT_TRUE(std::regex_match(line, whole)) << line;
+    for (Trellum::Logger* logger : {Log::clientLogger(), Log::networkLogger()}) {
+        ASSERT_NE(logger, nullptr);
+        const auto* handler = logger->getHandler("file");
+        EXPECT_NE(handler, nullptr);
+        // Setting up again never adds a second handler.
+        EXPECT_EQ(logger->getHandler("file"), handler);
+        EXPECT_EQ(logger->getHandler("cout"), nullptr);
+    }
+}
+
+TEST_F(LogChannelsConsole, PlainLinesWhenStandardOutputIsNoTerminal)
+{
+    logging::logToConsole.set(true);
+    CVAClient::Settings::client::console.set(true);
+    const std::string out = captureConsole([] {
+        Log::configure();
+        logClientWarning("careful");
+        logClientInfo("hidden at Warning");
+        Log::write("on default", Log::ChannelDefault, Log::LevelError);
+        Log::write("", Log::ChannelClient, Log::LevelError);
+        Log::write("channel 0", Log::ChannelNone, Log::LevelError);
+        Log::write("channel 10", 10, Log::LevelError);
+        Log::write("level 0", Log::ChannelClient, 0);
+        Log::write("level 12", Log::ChannelClient, 12);
+    });
+    EXPECT_EQ(out, "CVA.Client.Warning> careful\nCVA.Default.Error> on default\n");
+}
+
+TEST_F(LogChannelsConsole, ConsoleNeedsBothSwitches)
+{
+    logging::logToConsole.set(false);
+    CVAClient::Settings::client::console.set(true);
+    EXPECT_EQ(captureConsole([] {
+                  Log::configure();
+                  logClientWarning("careful");
+              }),
+              "");
+}
+
+TEST_F(LogChannelsConsole, ColouredLinesOnATerminal)
+{
+    logging::logToConsole.set(true);
+    CVAClient::Settings::client::console.set(true);
+
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+
+    std::cout.flush();
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(slave, STDOUT_FILENO);
+    Log::configure();
+    logClientWarning("careful");
+    Log::write("bad", Log::ChannelClient, Log::LevelSevere);
+    std::cout.flush();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+
+    std::string out;
+    pollfd ready{master, POLLIN, 0};
+    char buffer[256];
+    while (::poll(&ready, 1, 200) > 0) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(slave);
+    ::close(master);
+    EXPECT_EQ(out, "\33[33mCVA.Client.Warning> careful\33[0m\n\33[35mCVA.Client.Severe> bad\33[0m\n");
+}
+
+TEST_F(LogChannelsConsole, OverrideCoversExactlyTheNextWrittenLine)
+{
+    logging::fileLogging.set(true);
+    std::string out = captureConsole([] {
+        Log::configure();
+        Log::overrideOutputsByMask(4, 7);
+        Log::write("", Log::ChannelClient, Log::LevelInfo);      // not written: override stays
+        Log::write("dropped", 0, Log::LevelInfo);                // not written either
+        logClientInfo("first");                                  // console only
+        logClientInfo("hidden");                                 // above the maximum again
+        logClientWarning("second");                              // configured outputs
+    });
+    EXPECT_EQ(out, "CVA.Client.Info> first\n");
+    const std::vector<std::string> lines = readLines(combinedFile());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Warning> second"), std::string::npos);
+    EXPECT_EQ(Log::maximumLevel(), Log::LevelWarning);
+    Log::overrideOutputsByMask(0, 8);
+    EXPECT_EQ(Log::maximumLevel(), Log::LevelWarning);
+}
+
+TEST_F(LogChannelsConsole, ReconfigureOnceHoldsForOneLine)
+{
+    logging::logToConsole.set(true);
+    CVAClient::Settings::client::console.set(true);
+    const std::string out = captureConsole([] {
+        Log::reconfigureOnce();
+        logClientWarning("configured");
+        logClientWarning("back to the start switches");
+    });
+    EXPECT_EQ(out, "CVA.Client.Warning> configured\n");
+}
+
+TEST_F(LogChannelsConsole, VerboseMaximumLetsEveryLevelThrough)
+{
+    logging::logToConsole.set(true);
+    CVAClient::Settings::client::console.set(true);
+    logging::logLevel.set("Verbose");
+    logging::fileLogging.set(true);
+    const std::string out = captureConsole([] {
+        Log::configure();
+        Log::write("nine", Log::ChannelClient, 9);
+        logSettingsDebug("%s Begin!", "Configurator::load");
+    });
+    EXPECT_EQ(Log::maximumLevel(), 9);
+    EXPECT_EQ(out, "CVA.Client.Unknown> nine\nCVA.Settings.Debug> Configurator::load Begin!\n");
+    // Level 9 reaches no logger; the settings channel stays at Warning.
+    EXPECT_FALSE(fs::exists(combinedFile()));
+}
+
+TEST_F(LogChannelsConsole, DebuggerGetsThePrefixedLine)
+{
+    std::vector<std::string> sent;
+    platform::setDebugCaptureHook([&](const std::string& text) { sent.push_back(text); });
+    logging::logToDebugger.set(true);
+    Log::configure();
+    logClientWarning("careful");
+    Log::write("quiet", Log::ChannelClient, Log::LevelInfo);
+    platform::setDebugCaptureHook({});
+    EXPECT_EQ(sent, std::vector<std::string>{"CVA.Client.Warning> careful\r\n"});
+}
+
+TEST_F(LogChannelsSetup, LoggersWaitForAKnownDataFolder)
+{
+    setWorkingDirectories(data_ + "/missing/parent", data_ + "/missing/parent");
+    EXPECT_FALSE(Log::initialize());
+    EXPECT_EQ(Log::clientLogger(), nullptr);
+    EXPECT_EQ(Log::logFolder(), "");
+    setWorkingDirectories(data_, data_);
+    EXPECT_TRUE(Log::initialize());
+    EXPECT_EQ(Log::logFolder(), data_ + "/Log");
+    EXPECT_NE(Log::clientLogger(), nullptr);
+    // The asset channel writes to standard output by default.
+    EXPECT_NE(Log::assetLogger()->getHandler("cout"), nullptr);
+    EXPECT_EQ(Log::assetLogger()->getMaxLevel(), Trellum::Logger::Info);
+    EXPECT_EQ(Log::guiLogger()->getMaxLevel(), Trellum::Logger::Warning);
+}
+
+TEST_F(LogChannelsSetup, ShutdownDeletesTheLoggersAndLaterLinesReachTheConsoleOnly)
+{
+    logging::fileLogging.set(true);
+    Log::configure();
+    logClientWarning("before");
+    ASSERT_NE(Log::clientLogger(), nullptr);
+    Log::shutdown();
+    EXPECT_EQ(Log::clientLogger(), nullptr);
+    EXPECT_EQ(Log::settingsLogger(), nullptr);
+    const auto loggers = Trellum::Logger::getLoggers();
+    EXPECT_EQ(loggers.count("client"), 0u);
+    EXPECT_EQ(loggers.count("settings"), 0u);
+
+    logging::logToConsole.set(true);
+    CVAClient::Settings::client::console.set(true);
+    const std::string out = captureConsole([] {
+        Log::configure();
+        logSettingsWarning("%s after", "Configurator::save");
+    });
+    EXPECT_EQ(out, "CVA.Settings.Warning> Configurator::save after\n");
+    EXPECT_EQ(readLines(combinedFile()).size(), 1u);
+}
+
+TEST_F(LogChannelsProfiling, ProfilerAndBenchmarkPrintOnlyWhenSwitchedOnAndVerbose)
+{
+    logging::logToConsole.set(true);
+    CVAClient::Settings::client::console.set(true);
+    int runs = 0;
+    const auto count = [&runs] { ++runs; };
+
+    std::string out = captureConsole([&] {
+        Log::configure(); // switches off, maximum Warning
+        { Log::Profiler block("quiet %d", 1); }
+        Log::benchmark(5, "quiet", count);
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(runs, 0);
+
+    logging::logDoProfiler.set(true);
+    logging::logDoBenchmark.set(true);
+    logging::logLevel.set("Debug");
+    out = captureConsole([&] {
+        Log::configure();
+        { Log::Profiler block("block %d", 1); }
+        auto* heap = new Log::Profiler(std::string("heap block"));
+        delete heap;
+        Log::benchmark(0, "none", count);
+        Log::benchmark(3, "three", count);
+        Log::benchmark(3, "empty", {});
+    });
+    EXPECT_EQ(runs, 3);
+    const std::regex expected("CVA\\.Profiler\\[\\d\\.\\d{6}s\\]> block 1\n"
+                              "CVA\\.Profiler\\[\\d\\.\\d{6}s\\]> heap block\n"
+                              "CVA\\.Benchmark\\[3,\\d\\.\\d{6}s\\]> three\n");
+    EXPECT_TRUE(std::regex_match(out, expected)) << out;
+
+    // Info is no verbose maximum: nothing is measured.
+    logging::logLevel.set("Info");
+    out = captureConsole([&] {
+        Log::configure();
+        Log::benchmark(3, "info", count);
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(runs, 3);
+}
