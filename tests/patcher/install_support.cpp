@@ -250,9 +250,9 @@ RunOutcome Installation::run()
 
 std::string Installation::clientMarker() const { return readBytes(program_ + "/client.marker"); }
 
-bool Installation::clientStarted() const
+bool Installation::clientStarted(std::chrono::milliseconds limit) const
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
         const std::string marker = clientMarker();
         if (marker.find('\n', marker.find('\n') + 1) != std::string::npos)

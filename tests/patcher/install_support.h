@@ -100,8 +100,8 @@ public:
 
     // The client stub's marker: "client-started" and its working directory.
     std::string clientMarker() const;
-    // Whether the marker appears within a short limit.
-    bool clientStarted() const;
+    // Whether the marker appears within the limit.
+    bool clientStarted(std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
 private:
     TempFolder root_;

@@ -146,6 +146,21 @@ TEST(PatcherInstall, EqualVersionsAndADowngrade)
         EXPECT_EQ(installation.server().targets().size(), 1u);
     }
     {
+        SCOPED_TRACE("a client without the execute bit");
+        Installation installation;
+        installation.serveVersions("3", "1", "ZIP");
+        writeBytes(installation.path("version"), "3");
+        writeBytes(installation.path("CVAClient"), "#!/bin/sh\nprintf 'client-started\\n%s\\n' \"$(pwd)\" > client.marker\n");
+        ::chmod(installation.path("CVAClient").c_str(), 0644);
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, "Starting client...", "Cleaning up handles...");
+        EXPECT_NE(logOf(installation).find("Error> Client \"" + installation.path("CVAClient") +
+                                           "\" is not an executable program, not started!"),
+                  std::string::npos);
+        EXPECT_FALSE(installation.clientStarted(std::chrono::milliseconds(500)));
+    }
+    {
         SCOPED_TRACE("a downgrade");
         Installation installation;
         serveBaseCase(installation);
@@ -202,6 +217,35 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
          "0",
          nullptr},
+        {"a format with a backslash",
+         [](Installation& installation) { installation.serveVersions("3", "1", "z\\ip"); },
+         {"Failed to get package format from update server, quit!"},
+         "0",
+         nullptr},
+        {"a format with a line end",
+         [](Installation& installation) { installation.serveVersions("3", "1", "ZIP\n"); },
+         {"Failed to get package format from update server, quit!"},
+         "0",
+         nullptr},
+        {"Update.tmp is a file",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             writeBytes(installation.path("Update.tmp"), "not a folder");
+         },
+         {"Used archive format is ZIP!", "Failed to create temporary download directory, quit!"},
+         "0",
+         [](Installation& installation) {
+             EXPECT_EQ(readBytes(installation.path("Update.tmp")), "not a folder");
+         }},
+        {"a file where a folder is needed",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             writeBytes(installation.path("Data"), "a file");
+         },
+         {"    Copying files for version 1...", "Failed to create directory \"./Data/\"!",
+          "Failed to copy files from version 1, quit!"},
+         "0",
+         [](Installation& installation) { EXPECT_EQ(readBytes(installation.path("Data")), "a file"); }},
         {"no size for version 2",
          [&](Installation& installation) {
              serveBaseCase(installation);
