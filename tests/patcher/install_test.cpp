@@ -182,6 +182,36 @@ TEST(PatcherInstall, EqualVersionsAndADowngrade)
     }
 }
 
+TEST(PatcherInstall, StartVersionsAtOrAboveTheRemoteInstallNothing)
+{
+    struct Row {
+        const char* start;
+        std::vector<std::string> lines;
+        const char* version;
+    };
+    const Row rows[] = {
+        {"5",
+         {"Start version: 5", "You are -1 update behind current version!", ">>> Patch #5 0/-1 (0% Done)",
+          "Finalizing local version to 4...", "Update successfully finished!"},
+         "4"},
+        {"4",
+         {"Start version: 4", "You are 0 updates behind current version!", ">>> Patch #4 0/0 (0% Done)",
+          "Finalizing local version to 3...", "Update successfully finished!"},
+         "3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        Installation installation;
+        installation.serveVersions("3", row.start, "ZIP");
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, row.lines);
+        EXPECT_EQ(run.out.find("Downloading"), std::string::npos);
+        EXPECT_EQ(readBytes(installation.path("version")), row.version);
+        EXPECT_FALSE(exists(installation.path("Update.tmp")));
+    }
+}
+
 TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
 {
     struct Row {
