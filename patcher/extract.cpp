@@ -338,7 +338,9 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         const std::string path = target + "/" + relative;
         const bool folder = isFolderEntry(info);
 
-        if (folder && (name.empty() || name == "/" || Trellum::endsWith(name, "../") || Trellum::endsWith(name, "./"))) {
+        const bool skipped =
+            name.empty() || name == "/" || Trellum::endsWith(name, "../") || Trellum::endsWith(name, "./");
+        if (folder && skipped) {
             showProgress(index, count, done, total);
             continue;
         }

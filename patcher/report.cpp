@@ -38,7 +38,8 @@ void waitUnlessStopped(int milliseconds)
     constexpr int slice = 20;
     for (int waited = 0; waited < milliseconds; waited += slice) {
         exitIfStopped();
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds - waited < slice ? milliseconds - waited : slice));
+        const int step = milliseconds - waited < slice ? milliseconds - waited : slice;
+        std::this_thread::sleep_for(std::chrono::milliseconds(step));
     }
     exitIfStopped();
 }

@@ -198,7 +198,8 @@ Installation::Installation(bool unsecure, int timeout)
     ::mkdir(runtime_.c_str(), 0700);
     std::filesystem::copy_file(CVAPATCHER_PATH, path("CVAPatcher"));
     ::chmod(path("CVAPatcher").c_str(), 0755);
-    writeBytes(path("CVAPatcher.ini"), "[update]\r\nhost=" + server_.host() + "\r\ntimeout=" + std::to_string(timeout) + "\r\n");
+    writeBytes(path("CVAPatcher.ini"),
+               "[update]\r\nhost=" + server_.host() + "\r\ntimeout=" + std::to_string(timeout) + "\r\n");
     if (unsecure)
         writeBytes(path("version_unsecure"), "");
 }

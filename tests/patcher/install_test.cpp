@@ -135,7 +135,7 @@ TEST(PatcherInstall, EqualVersionsAndADowngrade)
         Installation installation;
         installation.serveVersions("3", "1", "ZIP");
         writeBytes(installation.path("version"), "3");
-        writeBytes(installation.path("CVAClient"), "#!/bin/sh\nprintf 'client-started\\n%s\\n' \"$(pwd)\" > client.marker\n");
+        writeBytes(installation.path("CVAClient"), clientStub().data);
         ::chmod(installation.path("CVAClient").c_str(), 0755);
         const RunOutcome run = installation.run();
         EXPECT_EQ(run.exitCode, 0);
@@ -150,7 +150,7 @@ TEST(PatcherInstall, EqualVersionsAndADowngrade)
         Installation installation;
         installation.serveVersions("3", "1", "ZIP");
         writeBytes(installation.path("version"), "3");
-        writeBytes(installation.path("CVAClient"), "#!/bin/sh\nprintf 'client-started\\n%s\\n' \"$(pwd)\" > client.marker\n");
+        writeBytes(installation.path("CVAClient"), clientStub().data);
         ::chmod(installation.path("CVAClient").c_str(), 0644);
         const RunOutcome run = installation.run();
         EXPECT_EQ(run.exitCode, 0);
@@ -454,7 +454,8 @@ void expectWholeFiles(const Installation& installation, const std::map<std::stri
         // run removes it (expectCompleted).
         const std::string temporary = ".cvapatcher-tmp";
         if (entry.back() == '/' || entry == "CVAClient" || entry.rfind("Update.tmp/", 0) == 0 ||
-            (entry.size() > temporary.size() && entry.compare(entry.size() - temporary.size(), temporary.size(), temporary) == 0))
+            (entry.size() > temporary.size() &&
+             entry.compare(entry.size() - temporary.size(), temporary.size(), temporary) == 0))
             continue;
         SCOPED_TRACE(entry);
         const std::string content = readBytes(installation.path(entry));

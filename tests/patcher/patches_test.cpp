@@ -216,7 +216,8 @@ TEST(PatcherPatches, AnUndeletableFileFailsWithoutIndent)
 
     patcher::resetState();
     bool result = true;
-    const std::string output = inFolder(folder.path(), [&] { result = patcher::deleteFileStep(locked, "Update", "    "); });
+    const std::string output =
+        inFolder(folder.path(), [&] { result = patcher::deleteFileStep(locked, "Update", "    "); });
     EXPECT_FALSE(result);
     EXPECT_EQ(patchertest::visibleLines(output),
               (std::vector<std::string>{"    Deleting \"Update\"...", "Failed to remove: \"Update\", quit!"}));
