@@ -4,6 +4,7 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "platform/debug_output.h"
+#include "support/temp_folder.h"
 #include "trellum/logger.h"
 
 #include <SFML/System/Err.hpp>
@@ -25,13 +26,7 @@ namespace logging = CVAClient::Settings::logging;
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readBytes;
 
 std::vector<std::string> readLines(const std::string& path)
 {
@@ -57,9 +52,6 @@ class LogChannelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/log_channels_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        data_ = pattern;
         Log::resetForTesting();
         resetLoggingSettings();
         setWorkingDirectories(data_, data_);
@@ -70,7 +62,6 @@ protected:
         Log::resetForTesting();
         resetLoggingSettings();
         platform::setDebugCaptureHook({});
-        fs::remove_all(data_);
     }
 
     std::string combinedFile() const
@@ -89,7 +80,8 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    std::string data_;
+    testsupport::TempFolder folder_{"log_channels_test"};
+    const std::string data_{folder_.path()};
 };
 
 using LogChannelsFile = LogChannelsTest;
