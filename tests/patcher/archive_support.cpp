@@ -3,26 +3,12 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
-#include <fstream>
-#include <ftw.h>
-#include <sstream>
-#include <stdexcept>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace patchertest {
 
 namespace {
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    // Owner write access back, so that read-only folders of a test go too.
-    ::chmod(path, 0700);
-    return ::remove(path);
-}
 
 void collect(const std::string& root, const std::string& relative, std::vector<std::string>& out)
 {
@@ -47,23 +33,6 @@ void collect(const std::string& root, const std::string& relative, std::vector<s
 }
 
 } // namespace
-
-TempFolder::TempFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/patcher-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    char* real = ::realpath(pattern.c_str(), nullptr);
-    path_ = real != nullptr ? real : pattern;
-    std::free(real);
-}
-
-TempFolder::~TempFolder()
-{
-    // Depth first, links removed as links.
-    ::nftw(path_.c_str(), &removeEntry, 32, FTW_DEPTH | FTW_PHYS);
-}
 
 bool writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
 {
@@ -101,33 +70,12 @@ ZipEntry folderEntry(const std::string& name)
     return entry;
 }
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 int modeOf(const std::string& path)
 {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return -1;
     return static_cast<int>(info.st_mode & 07777);
-}
-
-bool exists(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::vector<std::string> visibleLines(const std::string& output)

@@ -1,30 +1,15 @@
 #pragma once
-// Helpers of the patcher tests: temporary folders, ZIP archives written with
-// minizip's zip.h, and the output of a run replayed like a terminal.
+// Helpers of the patcher tests: ZIP archives written with minizip's zip.h,
+// and the output of a run replayed like a terminal. Temporary folders and
+// whole files come from support/temp_folder.h.
+
+#include "support/temp_folder.h"
 
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace patchertest {
-
-// A fresh folder under the system's temporary folder, removed (without
-// following links) with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    // path() + "/" + name.
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 struct ZipEntry {
     std::string name;
@@ -43,12 +28,8 @@ bool writeZip(const std::string& path, const std::vector<ZipEntry>& entries);
 // A folder entry ("Data/") with the Unix mode 040755.
 ZipEntry folderEntry(const std::string& name);
 
-// Whole files.
-std::string readBytes(const std::string& path);
-bool writeBytes(const std::string& path, const std::string& bytes);
 // The permission bits of a file (lstat), or -1.
 int modeOf(const std::string& path);
-bool exists(const std::string& path);
 
 // The lines a terminal would show for the output: a cursor moves through a
 // line buffer, a backspace moves it one back (never before column 0), a line

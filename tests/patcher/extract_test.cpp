@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using patchertest::TempFolder;
+using testsupport::TempFolder;
 using patchertest::ZipEntry;
 
 namespace {
@@ -89,7 +89,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          true,
          {"    Decompression complete!"},
          [&](const std::string& target, const std::string&) {
-             EXPECT_EQ(patchertest::readBytes(target + "/Data/b.bin"), big);
+             EXPECT_EQ(testsupport::readBytes(target + "/Data/b.bin"), big);
          }},
         {"the last progress line shows 2/3",
          [](const std::string& archive, const std::string&) {
@@ -103,19 +103,19 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
              ASSERT_EQ(texts.size(), 3u);
              EXPECT_EQ(texts.back(), "    Decompressing: 2/3 [8.00 Byte of 8.00 Byte] (66%)");
              EXPECT_LT(output.rfind("    Decompressing: "), output.find("    Decompression complete!"));
-             EXPECT_EQ(patchertest::readBytes(target + "/Data/a.txt"), "alpha");
-             EXPECT_EQ(patchertest::readBytes(target + "/readme.txt"), "one");
+             EXPECT_EQ(testsupport::readBytes(target + "/Data/a.txt"), "alpha");
+             EXPECT_EQ(testsupport::readBytes(target + "/readme.txt"), "one");
          }},
         {"a zero-size entry empties an existing file",
          [](const std::string& archive, const std::string& target) {
-             ASSERT_TRUE(patchertest::writeBytes(target + "/e.txt", "old content"));
+             testsupport::writeBytes(target + "/e.txt", "old content");
              ASSERT_TRUE(patchertest::writeZip(archive, {file("e.txt", "")}));
          },
          true,
          {"    Decompression complete!"},
          [](const std::string& target, const std::string&) {
-             EXPECT_TRUE(patchertest::exists(target + "/e.txt"));
-             EXPECT_EQ(patchertest::readBytes(target + "/e.txt"), "");
+             EXPECT_TRUE(testsupport::exists(target + "/e.txt"));
+             EXPECT_EQ(testsupport::readBytes(target + "/e.txt"), "");
          }},
         {"a file without its folder entry",
          [](const std::string& archive, const std::string&) {
@@ -123,7 +123,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          },
          false,
          {"Failed to open new file handle for: a/b.txt"},
-         [](const std::string& target, const std::string&) { EXPECT_FALSE(patchertest::exists(target + "/a")); }},
+         [](const std::string& target, const std::string&) { EXPECT_FALSE(testsupport::exists(target + "/a")); }},
         {"a folder entry a/../ is skipped",
          [](const std::string& archive, const std::string&) {
              ASSERT_TRUE(patchertest::writeZip(archive, {patchertest::folderEntry("a/../"), file("c.txt", "c")}));
@@ -140,7 +140,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          [](const std::string& target, const std::string&) { EXPECT_TRUE(patchertest::listTree(target).empty()); }},
         {"a file that is no zip",
          [](const std::string& archive, const std::string&) {
-             ASSERT_TRUE(patchertest::writeBytes(archive, "<html><body>Not found</body></html>\n"));
+             testsupport::writeBytes(archive, "<html><body>Not found</body></html>\n");
          },
          false,
          {"Failed to open zip file!"},
@@ -148,8 +148,8 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
         {"a truncated central directory",
          [](const std::string& archive, const std::string&) {
              ASSERT_TRUE(patchertest::writeZip(archive, {file("a.txt", "alpha"), file("b.txt", "beta")}));
-             const std::string bytes = patchertest::readBytes(archive);
-             ASSERT_TRUE(patchertest::writeBytes(archive, bytes.substr(0, bytes.size() - 30)));
+             const std::string bytes = testsupport::readBytes(archive);
+             testsupport::writeBytes(archive, bytes.substr(0, bytes.size() - 30));
          },
          false,
          {"Failed to open zip file!"},
@@ -158,11 +158,11 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          [](const std::string& archive, const std::string&) {
              const std::string data = "0123456789abcdefghij-stored-payload";
              ASSERT_TRUE(patchertest::writeZip(archive, {file("data.bin", data, 0100644, 0)}));
-             std::string bytes = patchertest::readBytes(archive);
+             std::string bytes = testsupport::readBytes(archive);
              const std::size_t at = bytes.find(data);
              ASSERT_NE(at, std::string::npos);
              bytes[at + 5] ^= 0x01;
-             ASSERT_TRUE(patchertest::writeBytes(archive, bytes));
+             testsupport::writeBytes(archive, bytes);
          },
          false,
          {"Failed to unzip file: data.bin"},
@@ -174,7 +174,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          true,
          {"    Decompression complete!"},
          [](const std::string& target, const std::string&) {
-             EXPECT_EQ(patchertest::readBytes(target + "/d.txt"), "two");
+             EXPECT_EQ(testsupport::readBytes(target + "/d.txt"), "two");
          }},
         {"permission bits",
          [](const std::string& archive, const std::string&) {

@@ -17,6 +17,11 @@ extern char** environ;
 
 namespace patchertest {
 
+using testsupport::exists;
+using testsupport::readBytes;
+using testsupport::TempFolder;
+using testsupport::writeBytes;
+
 // --- PatcherProcess ---------------------------------------------------------------
 
 PatcherProcess::PatcherProcess(const std::string& program, const std::vector<std::string>& environment)

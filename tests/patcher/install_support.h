@@ -104,7 +104,7 @@ public:
     bool clientStarted(std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
 private:
-    TempFolder root_;
+    testsupport::TempFolder root_;
     std::string program_;
     std::string runtime_;
     FakeUpdateServer server_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace patchertest;
+using namespace testsupport;
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-using patchertest::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 
@@ -90,12 +90,12 @@ int run(const std::vector<std::string>& argv, const std::string& folder, const s
 TEST(PatcherPatches, FindsPatchFilesInFoldersNamedSoOnly)
 {
     TempFolder folder;
-    ASSERT_TRUE(patchertest::writeBytes(folder / "CVAPatcher.patch", "new"));
+    testsupport::writeBytes(folder / "CVAPatcher.patch", "new");
     ASSERT_EQ(::mkdir((folder / "Tools.patch").c_str(), 0755), 0);
-    ASSERT_TRUE(patchertest::writeBytes(folder / "Tools.patch/Update.patch", "u"));
+    testsupport::writeBytes(folder / "Tools.patch/Update.patch", "u");
     ASSERT_EQ(::mkdir((folder / "Other").c_str(), 0755), 0);
-    ASSERT_TRUE(patchertest::writeBytes(folder / "Other/x.patch", "x"));
-    ASSERT_TRUE(patchertest::writeBytes(folder / "readme.txt", "r"));
+    testsupport::writeBytes(folder / "Other/x.patch", "x");
+    testsupport::writeBytes(folder / "readme.txt", "r");
     // A link to a folder is not followed, so it cannot loop.
     ASSERT_EQ(::symlink(".", (folder / "loop.patch").c_str()), 0);
 
@@ -111,11 +111,11 @@ TEST(PatcherPatches, FindsPatchFilesInFoldersNamedSoOnly)
 TEST(PatcherPatches, NothingPendingPrintsOnlyTheCheck)
 {
     TempFolder folder;
-    ASSERT_TRUE(patchertest::writeBytes(folder / "CVAPatcher", "program"));
+    testsupport::writeBytes(folder / "CVAPatcher", "program");
     patcher::resetState();
     const std::string output = inFolder(folder.path(), [] { patcher::applyPatches(""); });
     EXPECT_EQ(patchertest::visibleLines(output), std::vector<std::string>{"Checking patches..."});
-    EXPECT_FALSE(patchertest::exists(folder / patcher::patchScriptName));
+    EXPECT_FALSE(testsupport::exists(folder / patcher::patchScriptName));
 }
 
 TEST(PatcherPatches, TheScriptForOnePair)
@@ -149,9 +149,9 @@ TEST(PatcherPatches, TheScriptMovesAnyNameAndRunsNone)
     ASSERT_EQ(::mkdir(program.c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(tools.c_str(), 0755), 0);
     // sleep does nothing here; the stub patcher leaves a marker.
-    ASSERT_TRUE(patchertest::writeBytes(tools + "/sleep", "#!/bin/sh\nexit 0\n"));
+    testsupport::writeBytes(tools + "/sleep", "#!/bin/sh\nexit 0\n");
     ASSERT_EQ(::chmod((tools + "/sleep").c_str(), 0755), 0);
-    ASSERT_TRUE(patchertest::writeBytes(program + "/CVAPatcher", "#!/bin/sh\necho restarted > \"$PWD/marker\"\n"));
+    testsupport::writeBytes(program + "/CVAPatcher", "#!/bin/sh\necho restarted > \"$PWD/marker\"\n");
     ASSERT_EQ(::chmod((program + "/CVAPatcher").c_str(), 0755), 0);
 
     const std::vector<std::string> names = {
@@ -160,28 +160,28 @@ TEST(PatcherPatches, TheScriptMovesAnyNameAndRunsNone)
     };
     std::vector<patcher::PatchPair> pairs;
     for (const std::string& name : names) {
-        ASSERT_TRUE(patchertest::writeBytes(program + "/" + name + ".patch", "content of " + name));
-        ASSERT_TRUE(patchertest::writeBytes(program + "/" + name, "old"));
+        testsupport::writeBytes(program + "/" + name + ".patch", "content of " + name);
+        testsupport::writeBytes(program + "/" + name, "old");
         pairs.emplace_back(program + "/" + name + ".patch", program + "/" + name);
     }
     patcher::resetState();
     patcher::state().programDirectory = program;
     EXPECT_EQ(patcher::findPatchFiles(program).size(), names.size());
     const std::string script = program + "/" + patcher::patchScriptName;
-    ASSERT_TRUE(patchertest::writeBytes(script, patcher::writePatchScript(pairs)));
+    testsupport::writeBytes(script, patcher::writePatchScript(pairs));
     patcher::resetState();
 
     EXPECT_EQ(run({"/bin/sh", script}, folder.path(), tools), 0);
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(patchertest::readBytes(program + "/" + name), "content of " + name);
-        EXPECT_FALSE(patchertest::exists(program + "/" + name + ".patch"));
+        EXPECT_EQ(testsupport::readBytes(program + "/" + name), "content of " + name);
+        EXPECT_FALSE(testsupport::exists(program + "/" + name + ".patch"));
     }
-    EXPECT_FALSE(patchertest::exists(program + "/pwned"));
-    EXPECT_FALSE(patchertest::exists(folder / "pwned"));
-    EXPECT_FALSE(patchertest::exists(script));
-    EXPECT_EQ(patchertest::readBytes(program + "/marker"), "restarted\n");
+    EXPECT_FALSE(testsupport::exists(program + "/pwned"));
+    EXPECT_FALSE(testsupport::exists(folder / "pwned"));
+    EXPECT_FALSE(testsupport::exists(script));
+    EXPECT_EQ(testsupport::readBytes(program + "/marker"), "restarted\n");
 }
 
 TEST(PatcherPatches, CleanUpDeletesTheOldUpdateProgram)
@@ -192,14 +192,14 @@ TEST(PatcherPatches, CleanUpDeletesTheOldUpdateProgram)
     std::string output = inFolder(folder.path(), [] { patcher::cleanUpOldFiles(""); });
     EXPECT_EQ(patchertest::visibleLines(output), std::vector<std::string>{"Cleaning up old stuff..."});
 
-    ASSERT_TRUE(patchertest::writeBytes(folder / "Update", "old program"));
-    ASSERT_TRUE(patchertest::writeBytes(folder / "Update.patch", "old patch"));
+    testsupport::writeBytes(folder / "Update", "old program");
+    testsupport::writeBytes(folder / "Update.patch", "old patch");
     output = inFolder(folder.path(), [] { patcher::cleanUpOldFiles(""); });
     EXPECT_EQ(patchertest::visibleLines(output),
               (std::vector<std::string>{"Cleaning up old stuff...", "Deleting \"Update\"...", "Deleted \"Update\"!",
                                         "Deleting \"Update.patch\"...", "Deleted \"Update.patch\"!"}));
-    EXPECT_FALSE(patchertest::exists(folder / "Update"));
-    EXPECT_FALSE(patchertest::exists(folder / "Update.patch"));
+    EXPECT_FALSE(testsupport::exists(folder / "Update"));
+    EXPECT_FALSE(testsupport::exists(folder / "Update.patch"));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -211,7 +211,7 @@ TEST(PatcherPatches, AnUndeletableFileFailsWithoutIndent)
     TempFolder folder;
     const std::string locked = folder / "locked";
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
-    ASSERT_TRUE(patchertest::writeBytes(locked + "/Update", "old program"));
+    testsupport::writeBytes(locked + "/Update", "old program");
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
 
     patcher::resetState();
@@ -222,6 +222,6 @@ TEST(PatcherPatches, AnUndeletableFileFailsWithoutIndent)
     EXPECT_EQ(patchertest::visibleLines(output),
               (std::vector<std::string>{"    Deleting \"Update\"...", "Failed to remove: \"Update\", quit!"}));
     EXPECT_EQ(boxes.boxes, std::vector<std::string>{"Error: Failed to remove: \"Update\", quit!"});
-    EXPECT_TRUE(patchertest::exists(locked + "/Update"));
+    EXPECT_TRUE(testsupport::exists(locked + "/Update"));
     ::chmod(locked.c_str(), 0755);
 }
