@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/write_all.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,23 +43,6 @@ mode_t currentUmask()
         }
     }
     return 022; // the usual default when the kernel does not say
-}
-
-bool writeAll(int fd, std::string_view content)
-{
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace

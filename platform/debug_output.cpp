@@ -1,6 +1,7 @@
 #include "platform/debug_output.h"
 
-#include <cerrno>
+#include "platform/write_all.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -21,22 +22,6 @@ DebugCaptureHook& captureHook()
 {
     static DebugCaptureHook* hook = new DebugCaptureHook;
     return *hook;
-}
-
-void writeAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
 }
 
 } // namespace

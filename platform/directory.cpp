@@ -70,18 +70,38 @@ bool isLink(const std::string& path, bool& folder)
     return true;
 }
 
+// Opens the folder and reads its sorted names; the caller closes what comes
+// back. nullptr, with names empty, when the folder cannot be opened.
+DIR* openAndList(const std::string& path, std::vector<std::string>& names)
+{
+    names.clear();
+    if (!usable(path))
+        return nullptr;
+    DIR* dir = ::opendir(path.c_str());
+    if (dir != nullptr)
+        names = sortedNames(dir);
+    return dir;
+}
+
 } // namespace
+
+bool readDirectoryNames(const std::string& path, std::vector<std::string>& names)
+{
+    DIR* dir = openAndList(path, names);
+    if (dir == nullptr)
+        return false;
+    ::closedir(dir);
+    return true;
+}
 
 bool readDirectory(const std::string& path, std::vector<DirectoryItem>& items)
 {
     items.clear();
-    if (!usable(path))
-        return false;
-    DIR* dir = ::opendir(path.c_str());
+    std::vector<std::string> names;
+    DIR* dir = openAndList(path, names);
     if (dir == nullptr)
         return false;
     const int dfd = ::dirfd(dir);
-    std::vector<std::string> names = sortedNames(dir);
     items.reserve(names.size());
     for (std::string& name : names) {
         struct stat st {};

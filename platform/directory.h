@@ -22,6 +22,8 @@ struct DirectoryItem {
 // The entries of one folder, "." and ".." left out, sorted byte-wise (as
 // unsigned bytes). False, with items empty, when the folder cannot be opened.
 bool readDirectory(const std::string& path, std::vector<DirectoryItem>& items);
+// The same names in the same order, without looking at what they name.
+bool readDirectoryNames(const std::string& path, std::vector<std::string>& names);
 
 // The Windows error code that stands for an errno value of a folder call:
 // 0 -> 0, ENOENT and ENOTDIR -> 3 (path not found), EEXIST -> 183 (already

@@ -1,12 +1,12 @@
 #include "platform/files.h"
 
 #include "platform/atomic_file.h"
+#include "platform/directory.h"
+#include "platform/write_all.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,23 +24,6 @@ PathStatus toStatus(const struct stat& st)
     status.size = static_cast<std::int64_t>(st.st_size);
     status.mode = st.st_mode & 07777;
     return status;
-}
-
-bool writeAll(int fd, std::string_view content)
-{
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Closes fd; a failed close counts as a failure of what came before it.
@@ -102,24 +85,6 @@ bool matchWildcard(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
-std::vector<std::string> listFolderSorted(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        names.emplace_back(name);
-    }
-    ::closedir(dir);
-    // std::string compares as unsigned bytes, which is the byte order we want.
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string firstWildcardMatch(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -129,7 +94,9 @@ std::string firstWildcardMatch(const std::string& path)
         return path;
     const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    for (const std::string& entry : listFolderSorted(folder)) {
+    std::vector<std::string> entries;
+    readDirectoryNames(folder, entries);
+    for (const std::string& entry : entries) {
         if (matchWildcard(name, entry))
             return prefix + entry;
     }

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-#include <vector>
 
 namespace platform {
 
@@ -33,13 +32,10 @@ bool hasWildcard(std::string_view name);
 // exactly one byte; every other byte, "[" and "\" included, stands for itself.
 bool matchWildcard(std::string_view pattern, std::string_view name);
 
-// The names in a folder, without "." and "..", sorted byte-wise. Empty when
-// the folder cannot be read.
-std::vector<std::string> listFolderSorted(const std::string& folder);
-
 // A path whose last component holds a wildcard names the first entry of its
-// folder, in byte order, that matches it: that entry's path is returned, or
-// "" when nothing matches. Any other path is returned as it is.
+// folder, in byte order (as readDirectoryNames lists them), that matches it:
+// that entry's path is returned, or "" when nothing matches. Any other path
+// is returned as it is.
 std::string firstWildcardMatch(const std::string& path);
 
 // The whole file in bulk. False, with out empty, when it cannot be opened or

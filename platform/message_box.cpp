@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/write_all.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -24,18 +26,7 @@ MessageBoxHook& hook()
 void writeError(const std::string& text)
 {
     std::fflush(stderr);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    writeAll(STDERR_FILENO, text);
 }
 
 // One line from standard input, without its line end; false at the end of

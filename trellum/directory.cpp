@@ -1,78 +1,15 @@
 #include "trellum/directory.h"
 
-#include "platform/atomic_file.h"
+#include "trellum/file.h"
+
 #include "platform/directory.h"
 #include "platform/wide.h"
 
-#include <cstring>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Trellum {
 
 namespace {
-
-// --- Local path and file operations ---------------------------------------
-
-// "\" becomes "/", trailing blanks and separators go, a leading "/" stays.
-template <typename Text> Text normalized(Text path)
-{
-    using Unit = typename Text::value_type;
-    for (Unit& c : path) {
-        if (c == Unit('\\'))
-            c = Unit('/');
-    }
-    const bool rooted = !path.empty() && path.front() == Unit('/');
-    std::size_t end = path.size();
-    while (end > 0) {
-        const Unit c = path[end - 1];
-        if (c != Unit(' ') && c != Unit('\t') && c != Unit('\n') && c != Unit('\v') && c != Unit('\f') &&
-            c != Unit('\r') && c != Unit('/'))
-            break;
-        --end;
-    }
-    path.resize(end);
-    if (path.empty() && rooted)
-        path.assign(1, Unit('/'));
-    return path;
-}
-
-// The bytes a wide path stands for. False when a unit is no byte, neither
-// zero-extended (up to 0xFF) nor widened (0xFF80 and up).
-bool toBytes(const std::wstring& path, std::string& bytes)
-{
-    bytes.clear();
-    bytes.reserve(path.size());
-    for (const wchar_t unit : path) {
-        const unsigned int u = static_cast<unsigned int>(unit);
-        if (u > 0xFFu && (u < 0xFF80u || u > 0xFFFFu))
-            return false;
-        bytes += platform::narrowUnit(unit);
-    }
-    return true;
-}
-
-namespace files {
-
-bool isDirectory(const std::string& path)
-{
-    struct stat st {};
-    return !path.empty() && ::stat(normalized(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The text up to its first NUL, written whole in place of the old file.
-bool writeFile(const std::string& path, const std::string& content)
-{
-    return platform::writeFileAtomic(normalized(path), std::string_view(content.c_str()), 0666);
-}
-
-bool deleteFile(const std::string& path)
-{
-    return ::unlink(normalized(path).c_str()) == 0;
-}
-
-} // namespace files
 
 // --- Listing -----------------------------------------------------------------
 
@@ -153,29 +90,28 @@ FileEntry::FileEntry(const std::wstring& name, const std::wstring& directory, st
 
 bool directoryExists(const std::string& path)
 {
-    return files::isDirectory(path);
+    return isDirectory(path);
 }
 
 bool directoryExists(const std::wstring& path)
 {
-    std::string bytes;
-    return toBytes(path, bytes) && directoryExists(bytes);
+    return isDirectory(path);
 }
 
 bool createDirectory(const std::string& path, bool recursive)
 {
-    return createDirectoryBytes(normalized(path), recursive);
+    return createDirectoryBytes(normalizedPath(path), recursive);
 }
 
 bool createDirectory(const std::wstring& path, bool recursive)
 {
     std::string bytes;
-    return toBytes(path, bytes) && createDirectory(bytes, recursive);
+    return toSystemPath(path, bytes) && createDirectory(bytes, recursive);
 }
 
 std::vector<FileEntry*> listDirectory(const std::string& path)
 {
-    const std::string folder = normalized(path);
+    const std::string folder = normalizedPath(path);
     std::vector<platform::DirectoryItem> items;
     platform::readDirectory(folder, items);
     return makeRecords(items, [&folder](const platform::DirectoryItem& item) {
@@ -185,9 +121,9 @@ std::vector<FileEntry*> listDirectory(const std::string& path)
 
 std::vector<FileEntry*> listDirectory(const std::wstring& path)
 {
-    const std::wstring folder = normalized(path);
+    const std::wstring folder = normalizedPath(path);
     std::string bytes;
-    if (!toBytes(folder, bytes))
+    if (!toSystemPath(folder, bytes))
         return {};
     std::vector<platform::DirectoryItem> items;
     platform::readDirectory(bytes, items);
@@ -198,47 +134,47 @@ std::vector<FileEntry*> listDirectory(const std::wstring& path)
 
 bool deleteDirectory(const std::string& path, bool recursive)
 {
-    const std::string folder = normalized(path);
+    const std::string folder = normalizedPath(path);
     return recursive ? platform::removeDirectoryTree(folder) : platform::removeDirectory(folder);
 }
 
 bool deleteDirectory(const std::wstring& path, bool recursive)
 {
     std::string bytes;
-    return toBytes(path, bytes) && deleteDirectory(bytes, recursive);
+    return toSystemPath(path, bytes) && deleteDirectory(bytes, recursive);
 }
 
 bool isDirectoryEmpty(const std::string& path)
 {
-    return directoryExists(path) && entryCount(normalized(path)) == 0;
+    return directoryExists(path) && entryCount(normalizedPath(path)) == 0;
 }
 
 bool isDirectoryEmpty(const std::wstring& path)
 {
     std::string bytes;
-    return toBytes(path, bytes) && isDirectoryEmpty(bytes);
+    return toSystemPath(path, bytes) && isDirectoryEmpty(bytes);
 }
 
 std::uint64_t countDirectoryEntries(const std::string& path)
 {
-    return entryCount(normalized(path));
+    return entryCount(normalizedPath(path));
 }
 
 std::uint64_t countDirectoryEntries(const std::wstring& path)
 {
     std::string bytes;
-    return toBytes(path, bytes) ? countDirectoryEntries(bytes) : 0;
+    return toSystemPath(path, bytes) ? countDirectoryEntries(bytes) : 0;
 }
 
 bool testAccessibility(const std::string& directory, const std::string& folderName, const std::string& fileName)
 {
     const std::string folder = folderName.empty() ? "accessibility_test_folder" : folderName;
     const std::string file = fileName.empty() ? "accessibility_test_file" : fileName;
-    const std::string folderBase = normalized(directory);
+    const std::string folderBase = normalizedPath(directory);
     if (!directoryExists(folderBase))
         return false;
     const std::string filePath = joined(folderBase, file);
-    if (!files::writeFile(filePath, "test") || !files::deleteFile(filePath))
+    if (!writeFile(filePath, "test") || !deleteFile(filePath))
         return false;
     const std::string folderPath = joined(folderBase, folder);
     if (!createDirectory(folderPath, false))
@@ -251,8 +187,8 @@ bool testAccessibility(const std::wstring& directory, const std::wstring& folder
     std::string directoryBytes;
     std::string folderBytes;
     std::string fileBytes;
-    return toBytes(directory, directoryBytes) && toBytes(folderName, folderBytes) && toBytes(fileName, fileBytes) &&
-           testAccessibility(directoryBytes, folderBytes, fileBytes);
+    return toSystemPath(directory, directoryBytes) && toSystemPath(folderName, folderBytes) &&
+           toSystemPath(fileName, fileBytes) && testAccessibility(directoryBytes, folderBytes, fileBytes);
 }
 
 } // namespace Trellum

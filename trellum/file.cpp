@@ -44,28 +44,6 @@ S withSlashes(S path)
     return path;
 }
 
-std::string normalised(std::string path)
-{
-    normalizePath(path);
-    return path;
-}
-
-// A wide path as the system sees it. False for a unit that narrowing would
-// turn into another byte than the one it stands for (0x0100..0xFF7F), or for
-// a value that is no 16-bit unit at all.
-bool systemPath(const std::wstring& path, std::string& out)
-{
-    out.clear();
-    out.reserve(path.size());
-    for (const wchar_t unit : path) {
-        const auto value = static_cast<std::uint32_t>(unit);
-        if (value > 0xFFFFu || (value >= 0x100u && value < 0xFF80u))
-            return false;
-        out.push_back(platform::narrowUnit(unit));
-    }
-    return true;
-}
-
 // Content up to its first NUL.
 std::string cText(const std::string& content)
 {
@@ -99,7 +77,7 @@ std::wstring zeroExtended(const std::string& bytes)
 // matches or the path is empty.
 std::string resolvedForTest(const std::string& path)
 {
-    const std::string p = normalised(path);
+    const std::string p = normalizedPath(path);
     if (p.empty())
         return {};
     return platform::firstWildcardMatch(p);
@@ -160,6 +138,33 @@ void normalizePath(std::wstring& path)
     normalizeText(path);
 }
 
+std::string normalizedPath(std::string path)
+{
+    normalizeText(path);
+    return path;
+}
+
+std::wstring normalizedPath(std::wstring path)
+{
+    normalizeText(path);
+    return path;
+}
+
+bool toSystemPath(const std::wstring& path, std::string& bytes)
+{
+    bytes.clear();
+    bytes.reserve(path.size());
+    for (const wchar_t unit : path) {
+        const auto value = static_cast<std::uint32_t>(unit);
+        if (value > 0xFFFFu || (value >= 0x100u && value < 0xFF80u)) {
+            bytes.clear();
+            return false;
+        }
+        bytes.push_back(platform::narrowUnit(unit));
+    }
+    return true;
+}
+
 std::string getFullPath(const std::string& name)
 {
     return fullPath(name, platform::currentDirectory());
@@ -181,7 +186,7 @@ bool isFile(const std::string& path)
 bool isFile(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && isFile(p);
+    return toSystemPath(path, p) && isFile(p);
 }
 
 bool fileExists(const std::string& path)
@@ -203,7 +208,7 @@ bool isDirectory(const std::string& path)
 bool isDirectory(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && isDirectory(p);
+    return toSystemPath(path, p) && isDirectory(p);
 }
 
 bool isSymbolicLink(const std::string& path)
@@ -214,44 +219,44 @@ bool isSymbolicLink(const std::string& path)
 bool isSymbolicLink(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && isSymbolicLink(p);
+    return toSystemPath(path, p) && isSymbolicLink(p);
 }
 
 // --- Opening, reading, writing -------------------------------------------------
 
 bool canReadFile(const std::string& path)
 {
-    return platform::canOpenForReading(normalised(path));
+    return platform::canOpenForReading(normalizedPath(path));
 }
 
 bool canReadFile(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && canReadFile(p);
+    return toSystemPath(path, p) && canReadFile(p);
 }
 
 bool canWriteFile(const std::string& path)
 {
-    return platform::openForAppending(normalised(path));
+    return platform::openForAppending(normalizedPath(path));
 }
 
 bool canWriteFile(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && canWriteFile(p);
+    return toSystemPath(path, p) && canWriteFile(p);
 }
 
 std::string readFile(const std::string& path)
 {
     std::string content;
-    platform::readWholeFile(normalised(path), content);
+    platform::readWholeFile(normalizedPath(path), content);
     return content;
 }
 
 std::string readFile(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) ? readFile(p) : std::string();
+    return toSystemPath(path, p) ? readFile(p) : std::string();
 }
 
 std::wstring readFileW(const std::string& path)
@@ -266,57 +271,57 @@ std::wstring readFileW(const std::wstring& path)
 
 bool writeFile(const std::string& path, const std::string& content)
 {
-    return platform::replaceFile(normalised(path), cText(content));
+    return platform::replaceFile(normalizedPath(path), cText(content));
 }
 
 bool writeFile(const std::string& path, const std::wstring& content)
 {
-    return platform::replaceFile(normalised(path), contentBytes(content));
+    return platform::replaceFile(normalizedPath(path), contentBytes(content));
 }
 
 bool writeFile(const std::wstring& path, const std::string& content)
 {
     std::string p;
-    return systemPath(path, p) && writeFile(p, content);
+    return toSystemPath(path, p) && writeFile(p, content);
 }
 
 bool writeFile(const std::wstring& path, const std::wstring& content)
 {
     std::string p;
-    return systemPath(path, p) && writeFile(p, content);
+    return toSystemPath(path, p) && writeFile(p, content);
 }
 
 bool appendFile(const std::string& path, const std::string& content)
 {
-    return platform::appendToFile(normalised(path), cText(content));
+    return platform::appendToFile(normalizedPath(path), cText(content));
 }
 
 bool appendFile(const std::string& path, const std::wstring& content)
 {
-    return platform::appendToFile(normalised(path), contentBytes(content));
+    return platform::appendToFile(normalizedPath(path), contentBytes(content));
 }
 
 bool appendFile(const std::wstring& path, const std::string& content)
 {
     std::string p;
-    return systemPath(path, p) && appendFile(p, content);
+    return toSystemPath(path, p) && appendFile(p, content);
 }
 
 bool appendFile(const std::wstring& path, const std::wstring& content)
 {
     std::string p;
-    return systemPath(path, p) && appendFile(p, content);
+    return toSystemPath(path, p) && appendFile(p, content);
 }
 
 bool createFile(const std::string& path)
 {
-    return platform::createOrTruncate(normalised(path));
+    return platform::createOrTruncate(normalizedPath(path));
 }
 
 bool createFile(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && createFile(p);
+    return toSystemPath(path, p) && createFile(p);
 }
 
 bool createNewFile(const std::string& path)
@@ -327,18 +332,18 @@ bool createNewFile(const std::string& path)
 bool createNewFile(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && createNewFile(p);
+    return toSystemPath(path, p) && createNewFile(p);
 }
 
 bool touch(const std::string& path)
 {
-    return platform::touchPath(normalised(path));
+    return platform::touchPath(normalizedPath(path));
 }
 
 bool touch(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && touch(p);
+    return toSystemPath(path, p) && touch(p);
 }
 
 // --- Copy, delete, rename, size -------------------------------------------------
@@ -354,55 +359,55 @@ bool copyFile(const std::string& source, const std::string& destination)
 bool copyFile(const std::string& source, const std::wstring& destination)
 {
     std::string d;
-    return systemPath(destination, d) && copyFile(source, d);
+    return toSystemPath(destination, d) && copyFile(source, d);
 }
 
 bool copyFile(const std::wstring& source, const std::string& destination)
 {
     std::string s;
-    return systemPath(source, s) && copyFile(s, destination);
+    return toSystemPath(source, s) && copyFile(s, destination);
 }
 
 bool copyFile(const std::wstring& source, const std::wstring& destination)
 {
     std::string s;
     std::string d;
-    return systemPath(source, s) && systemPath(destination, d) && copyFile(s, d);
+    return toSystemPath(source, s) && toSystemPath(destination, d) && copyFile(s, d);
 }
 
 bool deleteFile(const std::string& path)
 {
-    return platform::removeFile(normalised(path));
+    return platform::removeFile(normalizedPath(path));
 }
 
 bool deleteFile(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) && deleteFile(p);
+    return toSystemPath(path, p) && deleteFile(p);
 }
 
 bool renameFile(const std::string& oldPath, const std::string& newPath)
 {
-    return platform::renameNoReplace(normalised(oldPath), normalised(newPath));
+    return platform::renameNoReplace(normalizedPath(oldPath), normalizedPath(newPath));
 }
 
 bool renameFile(const std::string& oldPath, const std::wstring& newPath)
 {
     std::string n;
-    return systemPath(newPath, n) && renameFile(oldPath, n);
+    return toSystemPath(newPath, n) && renameFile(oldPath, n);
 }
 
 bool renameFile(const std::wstring& oldPath, const std::string& newPath)
 {
     std::string o;
-    return systemPath(oldPath, o) && renameFile(o, newPath);
+    return toSystemPath(oldPath, o) && renameFile(o, newPath);
 }
 
 bool renameFile(const std::wstring& oldPath, const std::wstring& newPath)
 {
     std::string o;
     std::string n;
-    return systemPath(oldPath, o) && systemPath(newPath, n) && renameFile(o, n);
+    return toSystemPath(oldPath, o) && toSystemPath(newPath, n) && renameFile(o, n);
 }
 
 std::int64_t fileSize(const std::string& path)
@@ -414,7 +419,7 @@ std::int64_t fileSize(const std::string& path)
 std::int64_t fileSize(const std::wstring& path)
 {
     std::string p;
-    return systemPath(path, p) ? fileSize(p) : 0;
+    return toSystemPath(path, p) ? fileSize(p) : 0;
 }
 
 // --- Side streams -----------------------------------------------------------------
@@ -513,32 +518,32 @@ bool createSymbolicLink(const std::string& link, const std::string& target)
 bool createSymbolicLink(const std::string& link, const std::wstring& target)
 {
     std::string t;
-    return systemPath(target, t) && createSymbolicLink(link, t);
+    return toSystemPath(target, t) && createSymbolicLink(link, t);
 }
 
 bool createSymbolicLink(const std::wstring& link, const std::string& target)
 {
     std::string l;
-    return systemPath(link, l) && createSymbolicLink(l, target);
+    return toSystemPath(link, l) && createSymbolicLink(l, target);
 }
 
 bool createSymbolicLink(const std::wstring& link, const std::wstring& target)
 {
     std::string l;
     std::string t;
-    return systemPath(link, l) && systemPath(target, t) && createSymbolicLink(l, t);
+    return toSystemPath(link, l) && toSystemPath(target, t) && createSymbolicLink(l, t);
 }
 
 // --- The replacing writer ------------------------------------------------------------
 
 bool replaceFile(const std::string& path, const std::string& content, unsigned int newFileMode)
 {
-    return platform::replaceFile(normalised(path), content, static_cast<mode_t>(newFileMode & 0777));
+    return platform::replaceFile(normalizedPath(path), content, static_cast<mode_t>(newFileMode & 0777));
 }
 
 bool replaceFileWithMode(const std::string& path, const std::string& content, unsigned int mode)
 {
-    const std::string p = normalised(path);
+    const std::string p = normalizedPath(path);
     if (platform::statPath(p).directory)
         return false;
     return platform::writeFileAtomic(p, content, static_cast<mode_t>(mode & 0777));

@@ -36,6 +36,15 @@ namespace Trellum {
 // case stay. "C:\" gives "C:" (there are no drive letters here).
 void normalizePath(std::string& path);
 void normalizePath(std::wstring& path);
+// The same, on a copy.
+std::string normalizedPath(std::string path);
+std::wstring normalizedPath(std::wstring path);
+
+// The bytes a wide path names on this system, by the rule above: the low
+// byte of each unit. False, with bytes empty, when a unit lies in
+// 0x0100..0xFF7F or is no 16-bit unit at all; every function here that takes
+// a wide path fails on such a path.
+bool toSystemPath(const std::wstring& path, std::string& bytes);
 
 // The absolute form of a name that begins with "." or contains "..": joined
 // to the current directory when relative, "." and ".." resolved lexically

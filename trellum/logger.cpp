@@ -1,10 +1,10 @@
 #include "trellum/logger.h"
 
 #include "platform/wide.h"
+#include "platform/write_all.h"
 #include "trellum/random.h"
 
 #include <array>
-#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -75,20 +75,7 @@ bool appendToFile(const std::string& path, const std::string& bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    bool whole = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            whole = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    const bool whole = platform::writeAll(fd, bytes);
     ::close(fd);
     return whole;
 }
@@ -339,6 +326,9 @@ bool Logger::FileHandler::publish(const Record& record)
     if (!formatLine(record, line))
         return false;
     const std::string path = platform::narrow(pathFor(record.getLoggerNameW()));
+    // The system would cut a path at a NUL and append to another file.
+    if (path.find('\0') != std::string::npos)
+        return false;
     const std::string bytes = platform::narrow(line);
     std::lock_guard<std::mutex> destination(destinationLock(std::hash<std::string>()(path)));
     return appendToFile(path, bytes);

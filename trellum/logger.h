@@ -193,7 +193,8 @@ public:
     // appending (creating it when missing), writes every unit of the line as
     // its low byte in one write, and closes it again. publish reports whether
     // the file opened and took the whole line; a failure loses only that
-    // record. An empty directory appends to "/" + name.
+    // record. An empty directory appends to "/" + name. A path holding a NUL
+    // unit is never opened (publish returns false).
     class FileHandler : public Handler {
     public:
         explicit FileHandler(const std::string& directory);

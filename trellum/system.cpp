@@ -1,6 +1,7 @@
 #include "trellum/system.h"
 
 #include "trellum/conversion.h"
+#include "trellum/file.h"
 #include "trellum/text.h"
 
 #include "platform/instance_lock.h"
@@ -13,35 +14,6 @@
 namespace Trellum {
 
 namespace {
-
-// "\" becomes "/", trailing blanks and separators go, a leading "/" stays.
-std::string normalized(std::string path)
-{
-    for (char& c : path) {
-        if (c == '\\')
-            c = '/';
-    }
-    const bool rooted = !path.empty() && path.front() == '/';
-    const std::size_t end = path.find_last_not_of(" \t\n\v\f\r/");
-    path.resize(end == std::string::npos ? 0 : end + 1);
-    if (path.empty() && rooted)
-        path.assign(1, '/');
-    return path;
-}
-
-// The bytes a wide text stands for. False when a unit is no byte, neither
-// zero-extended (up to 0xFF) nor widened (0xFF80 and up).
-bool toBytes(const std::wstring& text, std::string& bytes)
-{
-    bytes.clear();
-    for (const wchar_t unit : text) {
-        const unsigned int u = static_cast<unsigned int>(unit);
-        if (u > 0xFFu && (u < 0xFF80u || u > 0xFFFFu))
-            return false;
-        bytes += platform::narrowUnit(unit);
-    }
-    return true;
-}
 
 // --- Program path caches -------------------------------------------------------
 
@@ -183,7 +155,7 @@ std::wstring getProcessDirectoryW()
 std::string getCurrentDirectory()
 {
     const std::string current = platform::currentDirectory();
-    return current.empty() ? std::string(".") : normalized(current);
+    return current.empty() ? std::string(".") : normalizedPath(current);
 }
 
 std::wstring getCurrentDirectoryW()
@@ -209,7 +181,7 @@ bool setCurrentDirectory(const std::string& path)
 bool setCurrentDirectory(const std::wstring& path)
 {
     std::string bytes;
-    return toBytes(path, bytes) && platform::changeDirectory(bytes);
+    return toSystemPath(path, bytes) && platform::changeDirectory(bytes);
 }
 
 std::string getComputerName()
@@ -277,8 +249,10 @@ bool shellExecuteEx(const std::wstring& file, const std::wstring& directory, con
     std::string directoryBytes;
     std::string parameterBytes;
     std::string verbBytes;
-    return toBytes(file, fileBytes) && toBytes(directory, directoryBytes) && toBytes(parameters, parameterBytes) &&
-           toBytes(verb, verbBytes) && shellExecuteEx(fileBytes, directoryBytes, parameterBytes, verbBytes, mask);
+    // The parameters and the verb reach the system as the paths do.
+    return toSystemPath(file, fileBytes) && toSystemPath(directory, directoryBytes) &&
+           toSystemPath(parameters, parameterBytes) && toSystemPath(verb, verbBytes) &&
+           shellExecuteEx(fileBytes, directoryBytes, parameterBytes, verbBytes, mask);
 }
 
 bool relaunchElevated(const std::string& /*parameters*/)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <regex>
 
 namespace Trellum {
@@ -175,6 +176,10 @@ std::int64_t timeDifference(std::int64_t first, std::int64_t second)
         return 0;
     const double seconds = first > second ? std::difftime(static_cast<std::time_t>(first), static_cast<std::time_t>(second))
                                           : std::difftime(static_cast<std::time_t>(second), static_cast<std::time_t>(first));
+    // Two times at the far ends of the 64-bit range lie further apart than a
+    // signed 64-bit count can hold: give the largest count, never a negative.
+    if (!(seconds < 9223372036854775808.0))
+        return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(std::llround(seconds));
 }
 

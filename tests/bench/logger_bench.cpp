@@ -1,12 +1,11 @@
 #include "trellum/logger.h"
 #include "trellum/random.h"
 
+#include "support/temp_folder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -15,10 +14,7 @@ namespace {
 struct SharedLog {
     SharedLog()
     {
-        char pattern[] = "/tmp/trellum_log_benchXXXXXX";
-        if (::mkdtemp(pattern) != nullptr)
-            dir = pattern;
-        handler = new Trellum::Logger::FileHandler(dir, "bench.log");
+        handler = new Trellum::Logger::FileHandler(folder.path(), "bench.log");
         logger = Trellum::Logger::get("bench.file");
         logger->setMaxLevel(Trellum::Logger::Info).addHandler("file", handler);
     }
@@ -26,9 +22,8 @@ struct SharedLog {
     {
         delete logger;
         delete handler;
-        std::filesystem::remove_all(dir);
     }
-    std::string dir;
+    testsupport::TempFolder folder{"trellum_log_bench"};
     Trellum::Logger::FileHandler* handler;
     Trellum::Logger* logger;
 };

@@ -131,14 +131,14 @@ TEST_F(PatcherControl, PermissionTestSteps)
     EXPECT_TRUE(patcher::testPermissions("", "", ""));
     EXPECT_TRUE(patcher::testPermissions(".", "", ""));
     EXPECT_TRUE(patcher::testPermissions(dir_, "other_folder", "other_file"));
-    EXPECT_TRUE(patchertest::folderEntries(dir_).empty());
+    EXPECT_TRUE(testsupport::entryNames(dir_).empty());
 
     EXPECT_FALSE(patcher::testPermissions(dir_ + "/missing", "", ""));
 
     // A leftover folder fails the folder step; the file step was undone.
     ASSERT_EQ(::mkdir(path("patcher_test_folder").c_str(), 0755), 0);
     EXPECT_FALSE(patcher::testPermissions("", "", ""));
-    EXPECT_EQ(patchertest::folderEntries(dir_), std::vector<std::string>{"patcher_test_folder"});
+    EXPECT_EQ(testsupport::entryNames(dir_), std::vector<std::string>{"patcher_test_folder"});
     ::rmdir(path("patcher_test_folder").c_str());
 
     // A folder where the test file goes fails the file step.

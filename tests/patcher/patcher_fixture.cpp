@@ -4,11 +4,7 @@
 #include "patcher/frame.h"
 #include "trellum/http.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace patchertest {
 
@@ -33,50 +29,8 @@ public:
 
 } // namespace
 
-std::string makeTemporaryFolder()
-{
-    char pattern[] = "/tmp/patcher_testXXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        return "";
-    return pattern;
-}
-
-void removeFolder(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 error);
-    std::filesystem::remove_all(path, error);
-}
-
-std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeWholeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
-std::vector<std::string> folderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void PatcherFixture::SetUp()
 {
-    dir_ = makeTemporaryFolder();
-    ASSERT_FALSE(dir_.empty());
     patcher::resetState();
     patcher::clearStopRequest();
     patcher::state().programDirectory = dir_;
@@ -97,7 +51,6 @@ void PatcherFixture::TearDown()
     patcher::resetState();
     patcher::clearStopRequest();
     platform::setMessageBoxHook(nullptr);
-    removeFolder(dir_);
 }
 
 } // namespace patchertest

@@ -5,6 +5,7 @@
 
 #include "patcher/state.h"
 #include "platform/message_box.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +19,20 @@ struct ShownBox {
     std::string text;
 };
 
-// A new folder under /tmp; removed with removeFolder.
-std::string makeTemporaryFolder();
-void removeFolder(const std::string& path);
-std::string readWholeFile(const std::string& path);
-void writeWholeFile(const std::string& path, const std::string& content);
-// The names in a folder, sorted.
-std::vector<std::string> folderEntries(const std::string& path);
-
 class PatcherFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string read(const std::string& name) const { return readWholeFile(path(name)); }
-    void write(const std::string& name, const std::string& content) const { writeWholeFile(path(name), content); }
+    std::string read(const std::string& name) const { return testsupport::readBytes(path(name)); }
+    void write(const std::string& name, const std::string& content) const
+    {
+        testsupport::writeBytes(path(name), content);
+    }
 
-    std::string dir_;
+    testsupport::TempFolder folder_{"patcher_test"};
+    const std::string dir_{folder_.path()};
     std::vector<ShownBox> boxes_;
     platform::MessageBoxAnswer answer_ = platform::MessageBoxAnswer::No;
 };

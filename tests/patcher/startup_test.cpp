@@ -48,10 +48,6 @@ class PatcherStartup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = patchertest::makeTemporaryFolder();
-        work_ = patchertest::makeTemporaryFolder();
-        ASSERT_FALSE(dir_.empty());
-        ASSERT_FALSE(work_.empty());
         runtime_ = work_ + "/runtime";
         ASSERT_EQ(::mkdir(runtime_.c_str(), 0700), 0);
         program_ = dir_ + "/CVAPatcher";
@@ -65,8 +61,6 @@ protected:
             ::kill(holder_, SIGKILL);
             ::waitpid(holder_, nullptr, 0);
         }
-        patchertest::removeFolder(dir_);
-        patchertest::removeFolder(work_);
     }
 
     std::vector<std::string> environment() const
@@ -129,8 +123,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = patchertest::readWholeFile(outPath);
-        result.err = patchertest::readWholeFile(errPath);
+        result.out = testsupport::readBytes(outPath);
+        result.err = testsupport::readBytes(errPath);
         return result;
     }
 
@@ -154,8 +148,10 @@ protected:
         ASSERT_EQ(held, '1');
     }
 
-    std::string dir_;
-    std::string work_;
+    testsupport::TempFolder programFolder_{"patcher_test"};
+    testsupport::TempFolder workFolder_{"patcher_test"};
+    const std::string dir_{programFolder_.path()};
+    const std::string work_{workFolder_.path()};
     std::string runtime_;
     std::string program_;
     pid_t holder_ = -1;
@@ -176,15 +172,15 @@ TEST_F(PatcherStartup, StartsLogsAndShutsDown)
     EXPECT_EQ(first.err, "");
 
     const std::string oneRun = logLine + R"(Info> Log start!\r\n)" + logLine + R"(Info> Cleaning up handles...\r\n\r\n)";
-    const std::string log = patchertest::readWholeFile(dir_ + "/update.log");
+    const std::string log = testsupport::readBytes(dir_ + "/update.log");
     EXPECT_TRUE(std::regex_match(log, std::regex(oneRun))) << log;
 
     const RunResult second = run();
     EXPECT_EQ(second.exitCode, 0);
-    const std::string both = patchertest::readWholeFile(dir_ + "/update.log");
+    const std::string both = testsupport::readBytes(dir_ + "/update.log");
     EXPECT_TRUE(std::regex_match(both, std::regex(oneRun + oneRun))) << both;
     // The permission test left nothing behind.
-    EXPECT_EQ(patchertest::folderEntries(dir_), (std::vector<std::string>{"CVAPatcher", "update.log"}));
+    EXPECT_EQ(testsupport::entryNames(dir_), (std::vector<std::string>{"CVAPatcher", "update.log"}));
 }
 
 TEST_F(PatcherStartup, LeftoverTestFolderFailsThePermissionTest)
@@ -213,7 +209,7 @@ TEST_F(PatcherStartup, SecondInstanceQuits)
               (std::vector<std::string>{"CVAPatcher v0.9.2.0 has started!", "Multiple instance detected, quit!",
                                         "Cleaning up handles..."}));
     EXPECT_EQ(refused.err, "[Error] Multiple instance detected, quit!\n");
-    const std::string log = patchertest::readWholeFile(dir_ + "/update.log");
+    const std::string log = testsupport::readBytes(dir_ + "/update.log");
     EXPECT_TRUE(std::regex_search(log, std::regex(logLine + R"(Error> Multiple instance detected, quit!\r\n)")))
         << log;
 

@@ -85,7 +85,7 @@ TEST_F(PatcherVersionFile, WritingLeavesTheBareNumberAndNoTemporaryFile)
     EXPECT_EQ(patcher::readLocalVersion(false), 12);
     patcher::writeLocalVersion(7);
     EXPECT_EQ(read("version"), "7");
-    EXPECT_EQ(patchertest::folderEntries(dir_), std::vector<std::string>{"version"});
+    EXPECT_EQ(testsupport::entryNames(dir_), std::vector<std::string>{"version"});
     EXPECT_EQ(patcher::readLocalVersion(false), 7);
 
     patcher::writeLocalVersion(-1);

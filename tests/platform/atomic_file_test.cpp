@@ -1,13 +1,11 @@
 #include "platform/atomic_file.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -15,28 +13,8 @@ namespace {
 
 class PlatformAtomicFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/atomic_file_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::size_t entries()
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-    }
-
-    std::string dir_;
+    testsupport::TempFolder folder_{"atomic_file_test"};
+    const std::string dir_{folder_.path()};
 };
 
 } // namespace
@@ -46,8 +24,8 @@ TEST_F(PlatformAtomicFile, ReplacesContentAndLeavesNoTemporary)
     const std::string path = dir_ + "/settings.ini";
     ASSERT_TRUE(platform::writeFileAtomic(path, "old"));
     ASSERT_TRUE(platform::writeFileAtomic(path, std::string("new\0bytes", 9)));
-    EXPECT_EQ(read(path), std::string("new\0bytes", 9));
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(testsupport::readBytes(path), std::string("new\0bytes", 9));
+    EXPECT_EQ(folder_.entries().size(), 1u);
 }
 
 TEST_F(PlatformAtomicFile, OwnerOnlyModeIsExact)
@@ -67,7 +45,7 @@ TEST_F(PlatformAtomicFile, FailureKeepsTheOldFile)
     fs::create_directory(target + "/inner");
     EXPECT_FALSE(platform::writeFileAtomic(target, "content"));
     EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(folder_.entries().size(), 1u);
 
     EXPECT_FALSE(platform::writeFileAtomic(dir_ + "/missing/file", "content"));
 }

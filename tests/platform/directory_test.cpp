@@ -1,9 +1,10 @@
 #include "platform/directory.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +23,10 @@ TEST(PlatformDirectory, ErrnoValuesBecomeWindowsCodes)
 
 TEST(PlatformDirectory, ListingIsSortedByUnsignedBytes)
 {
-    char pattern[] = "/tmp/platform_directory_testXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const testsupport::TempFolder temp("platform_directory_test");
+    const std::string folder = temp.path();
     for (const char* name : {"\xE9t\xE9", "Zed", "a", "_x", ".dot", "B"})
-        std::ofstream(folder + "/" + name) << "x";
+        testsupport::writeBytes(folder + "/" + name, "x");
     ASSERT_EQ(::mkdir((folder + "/sub").c_str(), 0755), 0);
 
     std::vector<platform::DirectoryItem> items;
@@ -37,6 +37,11 @@ TEST(PlatformDirectory, ListingIsSortedByUnsignedBytes)
     EXPECT_EQ(names, (std::vector<std::string>{".dot", "B", "Zed", "_x", "a", "sub", "\xE9t\xE9"}));
     EXPECT_TRUE(items[5].isDirectory);
     EXPECT_FALSE(items[0].isDirectory);
+    std::vector<std::string> onlyNames;
+    ASSERT_TRUE(platform::readDirectoryNames(folder, onlyNames));
+    EXPECT_EQ(onlyNames, names);
+    EXPECT_FALSE(platform::readDirectoryNames(folder + "/a", onlyNames));
+    EXPECT_TRUE(onlyNames.empty());
 
     EXPECT_EQ(platform::makeDirectory(folder + "/sub"), 183u);
     EXPECT_EQ(platform::makeDirectory(folder + "/a/b"), 3u);

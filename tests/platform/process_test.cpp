@@ -2,12 +2,13 @@
 #include "platform/process.h"
 #include "platform/shell.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -68,9 +69,8 @@ TEST(PlatformShell, ExecutablePathHasNoDeletedMark)
 
 TEST(PlatformInstanceLock, LockFileNamesStayInTheLockFolder)
 {
-    char pattern[] = "/tmp/instance_lock_testXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const testsupport::TempFolder temp("instance_lock_test");
+    const std::string folder = temp.path();
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedValue = saved != nullptr ? saved : "";
     ASSERT_EQ(::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1), 0);
@@ -92,9 +92,6 @@ TEST(PlatformInstanceLock, LockFileNamesStayInTheLockFolder)
     // A fifo planted under the name neither stalls nor counts as the guard.
     ASSERT_EQ(::mkfifo((folder + "/fifo.lock").c_str(), 0600), 0);
     EXPECT_FALSE(platform::takeInstanceLock("fifo"));
-    ::unlink((folder + "/fifo.lock").c_str());
-    ::unlink((folder + "/CVAClient.lock").c_str());
-    ::rmdir(folder.c_str());
 
     ASSERT_EQ(::setenv("XDG_RUNTIME_DIR", "relative/folder", 1), 0);
     EXPECT_EQ(platform::instanceLockPath("a/b"), "/tmp/a_b-" + std::to_string(::geteuid()) + ".lock");

@@ -1,11 +1,11 @@
 #include "platform/system_counters.h"
 
 #include "platform/system_files.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -65,19 +65,17 @@ TEST(TrellumWmiCounters, ProcessMemoryFromStatm)
 
 TEST(TrellumWmiCounters, MissingFilesGiveZero)
 {
-    char pattern[] = "/tmp/system_counters_testXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    platform::setSystemRoot(pattern);
+    const testsupport::TempFolder root("system_counters_test");
+    platform::setSystemRoot(root.path());
     platform::CpuSample sample;
     EXPECT_FALSE(platform::readCpuSample(sample));
     EXPECT_EQ(platform::readMemInfo().physicalTotal(), 0u);
     EXPECT_EQ(platform::readProcessMemory().resident, 0u);
 
-    fs::create_directories(fs::path(pattern) / "proc");
-    std::ofstream(fs::path(pattern) / "proc" / "meminfo") << "MemTotal: 4 kB\nMemAvailable: 1 kB\n";
+    fs::create_directories(root / "proc");
+    testsupport::writeBytes(root / "proc/meminfo", "MemTotal: 4 kB\nMemAvailable: 1 kB\n");
     EXPECT_EQ(platform::readMemInfo().physicalUsed(), 3072u);
     platform::setSystemRoot("");
-    fs::remove_all(pattern);
 
     EXPECT_GE(platform::processorCount(), 1u);
     EXPECT_TRUE(platform::readCpuSample(sample));

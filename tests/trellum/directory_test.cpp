@@ -1,7 +1,7 @@
 #include "trellum/directory.h"
 
 #include "platform/wide.h"
-#include "trellum/scratch_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,9 @@
 
 namespace {
 
-using scratch::exists;
-using scratch::writeText;
+using testsupport::exists;
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 // Takes over the records of a listing so that every test frees them.
 struct Listing {
@@ -46,10 +47,10 @@ void makeLink(const std::string& target, const std::string& link)
 
 TEST(TrellumDirectory, CreateDirectoryWalksAndReportsWhatItCreated)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "a");
     makeFolder(t / "a/b");
-    writeText(t / "f", "x");
+    writeBytes(t / "f", "x");
 
     struct Row {
         std::string path;
@@ -87,7 +88,7 @@ TEST(TrellumDirectory, CreateDirectoryUnderReadOnlyParentFails)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write anywhere";
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "ro");
     ::chmod((t / "ro").c_str(), 0555);
     EXPECT_FALSE(Trellum::createDirectory(t / "ro/x", false));
@@ -97,11 +98,11 @@ TEST(TrellumDirectory, CreateDirectoryUnderReadOnlyParentFails)
 
 TEST(TrellumDirectory, ListsEveryEntryInByteOrderInBothForms)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "data");
-    writeText(t / "data/b.txt", "b");
+    writeBytes(t / "data/b.txt", "b");
     makeFolder(t / "data/a");
-    writeText(t / "data/.hidden", "h");
+    writeBytes(t / "data/.hidden", "h");
 
     const Listing narrow(Trellum::listDirectory(t / "data/"));
     ASSERT_EQ(names(narrow), (std::vector<std::string>{".hidden", "a", "b.txt"}));
@@ -138,9 +139,9 @@ TEST(TrellumDirectory, ListsEveryEntryInByteOrderInBothForms)
 
 TEST(TrellumDirectory, ListingOfNothingListableIsEmpty)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "empty");
-    writeText(t / "file", "x");
+    writeBytes(t / "file", "x");
     for (const std::string& path : {t / "missing", t / "file", t / "empty", std::string()}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(Listing(Trellum::listDirectory(path)).entries.empty());
@@ -164,7 +165,7 @@ TEST(TrellumDirectory, RootListingJoinsWithoutDoubling)
 
 TEST(TrellumDirectory, LinksAreListedByWhatTheyName)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "d");
     makeFolder(t / "d/real");
     makeLink(t / "d/real", t / "d/to_dir");
@@ -180,14 +181,14 @@ TEST(TrellumDirectory, LinksAreListedByWhatTheyName)
 
 TEST(TrellumDirectory, RecursiveDeleteNeverFollowsLinks)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "O");
-    writeText(t / "O/keep.txt", "keep");
+    writeBytes(t / "O/keep.txt", "keep");
     makeFolder(t / "t");
     makeFolder(t / "t/n1");
     makeFolder(t / "t/n1/n2");
-    writeText(t / "t/n1/n2/deep.txt", "deep");
-    writeText(t / "t/top.txt", "top");
+    writeBytes(t / "t/n1/n2/deep.txt", "deep");
+    writeBytes(t / "t/top.txt", "top");
     makeLink(t / "O", t / "t/out");
     makeLink(t / "O", t / "t/n1/out_too");
     makeLink(t / "O/keep.txt", t / "t/file_link");
@@ -200,24 +201,24 @@ TEST(TrellumDirectory, RecursiveDeleteNeverFollowsLinks)
 
     EXPECT_TRUE(Trellum::deleteDirectory(t / "t", true));
     EXPECT_FALSE(exists(t / "t"));
-    EXPECT_EQ(scratch::readText(t / "O/keep.txt"), "keep");
+    EXPECT_EQ(readBytes(t / "O/keep.txt"), "keep");
 }
 
 TEST(TrellumDirectory, DeletingALinkToAFolderRemovesTheLinkOnly)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "O");
-    writeText(t / "O/keep.txt", "keep");
+    writeBytes(t / "O/keep.txt", "keep");
     makeLink(t / "O", t / "plain");
     makeLink(t / "O", t / "recursive");
-    writeText(t / "f", "x");
+    writeBytes(t / "f", "x");
     makeLink(t / "f", t / "file_link");
 
     EXPECT_TRUE(Trellum::deleteDirectory(t / "plain", false));
     EXPECT_TRUE(Trellum::deleteDirectory(platform::widen(t / "recursive/"), true));
     EXPECT_FALSE(exists(t / "plain"));
     EXPECT_FALSE(exists(t / "recursive"));
-    EXPECT_EQ(scratch::readText(t / "O/keep.txt"), "keep");
+    EXPECT_EQ(readBytes(t / "O/keep.txt"), "keep");
     // Neither a file nor a link to one is a folder to delete.
     EXPECT_FALSE(Trellum::deleteDirectory(t / "f", true));
     EXPECT_FALSE(Trellum::deleteDirectory(t / "file_link", true));
@@ -228,14 +229,14 @@ TEST(TrellumDirectory, RecursiveDeleteKeepsOnlyWhatItCannotRemove)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads folders of mode 000";
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "t");
     makeFolder(t / "t/a");
     makeFolder(t / "t/a/locked");
-    writeText(t / "t/a/locked/inside.txt", "x");
-    writeText(t / "t/a/sibling.txt", "x");
+    writeBytes(t / "t/a/locked/inside.txt", "x");
+    writeBytes(t / "t/a/sibling.txt", "x");
     makeFolder(t / "t/b");
-    writeText(t / "t/b/other.txt", "x");
+    writeBytes(t / "t/b/other.txt", "x");
     ::chmod((t / "t/a/locked").c_str(), 0);
 
     EXPECT_TRUE(Listing(Trellum::listDirectory(t / "t/a/locked")).entries.empty());
@@ -247,10 +248,10 @@ TEST(TrellumDirectory, RecursiveDeleteKeepsOnlyWhatItCannotRemove)
 
 TEST(TrellumDirectory, NamesWithHighBytesSurviveBothForms)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "h");
     const std::string name = "caf\xE9\xFF";
-    writeText(t / "h" + "/" + name, "x");
+    writeBytes(t / "h" + "/" + name, "x");
     makeFolder(t / "h/d\xE9");
 
     const Listing wide(Trellum::listDirectory(platform::widen(t / "h")));
@@ -272,10 +273,10 @@ TEST(TrellumDirectory, NamesWithHighBytesSurviveBothForms)
 
 TEST(TrellumDirectory, EmptinessAndCounts)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "outer");
     makeFolder(t / "outer/inner");
-    writeText(t / "file", "x");
+    writeBytes(t / "file", "x");
     EXPECT_FALSE(Trellum::isDirectoryEmpty(t / "file"));
     EXPECT_FALSE(Trellum::isDirectoryEmpty(t / "outer"));
     EXPECT_TRUE(Trellum::isDirectoryEmpty(t / "outer/inner/"));
@@ -283,12 +284,15 @@ TEST(TrellumDirectory, EmptinessAndCounts)
     EXPECT_EQ(Trellum::countDirectoryEntries(t / "missing"), 0u);
     EXPECT_EQ(Trellum::countDirectoryEntries(t.path()), 2u);
     EXPECT_EQ(Trellum::countDirectoryEntries(platform::widen(t.path())), 2u);
+    // The existence test answers for a wildcard's first match.
+    EXPECT_TRUE(Trellum::directoryExists(t / "out*"));
+    EXPECT_FALSE(Trellum::directoryExists(t / "fil?"));
 }
 
 TEST(TrellumDirectory, AccessibilityTestLeavesTheFolderAsItWas)
 {
-    scratch::Folder t;
-    writeText(t / "existing", "x");
+    testsupport::TempFolder t;
+    writeBytes(t / "existing", "x");
     EXPECT_TRUE(Trellum::testAccessibility(t.path(), "", ""));
     EXPECT_TRUE(Trellum::testAccessibility(platform::widen(t.path())));
     EXPECT_TRUE(Trellum::testAccessibility(t.path() + "/", "my_folder", "my_file"));
@@ -308,7 +312,7 @@ TEST(TrellumDirectory, AccessibilityTestOfReadOnlyFolderFails)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write anywhere";
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "ro");
     ::chmod((t / "ro").c_str(), 0555);
     EXPECT_FALSE(Trellum::testAccessibility(t / "ro"));

@@ -1,11 +1,11 @@
 #include "trellum/file.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,37 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
 class TrellumFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/trellum_file_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-    static std::string raw(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
-    static void put(const std::string& file, const std::string& content)
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << content;
-    }
+    std::string path(const std::string& name) const { return folder_ / name; }
 
     static unsigned int modeOf(const std::string& file)
     {
@@ -52,16 +27,10 @@ protected:
         return st.st_mode & 0777;
     }
 
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return folder_.entries(); }
 
-    std::string dir_;
+    testsupport::TempFolder folder_{"trellum_file_test"};
+    const std::string dir_{folder_.path()};
 };
 
 } // namespace
@@ -92,13 +61,15 @@ TEST_F(TrellumFile, NormalizePathRows)
         std::wstring wide(row.in.begin(), row.in.end());
         Trellum::normalizePath(wide);
         EXPECT_EQ(wide, std::wstring(row.out.begin(), row.out.end()));
+        EXPECT_EQ(Trellum::normalizedPath(row.in), row.out);
+        EXPECT_EQ(Trellum::normalizedPath(std::wstring(row.in.begin(), row.in.end())), wide);
     }
 }
 
 TEST_F(TrellumFile, ExistenceTestsTellFilesFromFolders)
 {
     const std::string file = path("a.txt");
-    put(file, "x");
+    writeBytes(file, "x");
     EXPECT_TRUE(Trellum::isFile(file));
     EXPECT_TRUE(Trellum::fileExists(file + "/ "));  // normalised first
     EXPECT_FALSE(Trellum::isDirectory(file));
@@ -118,11 +89,11 @@ TEST_F(TrellumFile, ExistenceTestsTellFilesFromFolders)
 TEST_F(TrellumFile, WildcardsAnswerForTheFirstMatchInByteOrder)
 {
     // "B.txt" sorts before "a.txt" byte-wise, "z.txt" before "\xE9.txt".
-    put(path("B.txt"), "file");
+    writeBytes(path("B.txt"), "file");
     fs::create_directory(path("a.txt"));
     fs::create_directory(path("z.dat"));
-    put(path("\xE9.dat"), "file");
-    put(path("[ab].log"), "file");
+    writeBytes(path("\xE9.dat"), "file");
+    writeBytes(path("[ab].log"), "file");
 
     struct Row {
         std::string pattern;
@@ -151,9 +122,9 @@ TEST_F(TrellumFile, NarrowContentStopsAtItsFirstNul)
 {
     const std::string file = path("nul.bin");
     EXPECT_TRUE(Trellum::writeFile(file, std::string("ab\0cd", 5)));
-    EXPECT_EQ(raw(file), "ab");
+    EXPECT_EQ(readBytes(file), "ab");
     EXPECT_TRUE(Trellum::appendFile(file, std::string("ef\0gh", 5)));
-    EXPECT_EQ(raw(file), "abef");
+    EXPECT_EQ(readBytes(file), "abef");
     EXPECT_TRUE(Trellum::writeFile(file, std::string()));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), 0u);
@@ -163,20 +134,43 @@ TEST_F(TrellumFile, WideContentIsOneBytePerUnitAndReadsBackZeroExtended)
 {
     const std::string file = path("wide.bin");
     EXPECT_TRUE(Trellum::writeFile(file, std::wstring(L"\x00E9\xFFE9")));
-    EXPECT_EQ(raw(file), "\xE9\xE9");
+    EXPECT_EQ(readBytes(file), "\xE9\xE9");
     EXPECT_EQ(Trellum::readFileW(file), std::wstring(L"\x00E9\x00E9"));
 
     // Above 0xFF the low byte is written; a unit 0 ends the content.
     EXPECT_TRUE(Trellum::appendFile(file, std::wstring(L"\x20AC" L"a\0b", 4)));
-    EXPECT_EQ(raw(file), "\xE9\xE9\xAC" "a");
+    EXPECT_EQ(readBytes(file), "\xE9\xE9\xAC" "a");
     EXPECT_EQ(Trellum::readFile(file), "\xE9\xE9\xAC" "a");
 }
 
 TEST_F(TrellumFile, WidePathsNarrowByTheLowByteAndRefuseOtherUnits)
 {
+    struct Row {
+        std::wstring wide;
+        bool ok;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {L"/a/b", true, "/a/b"},
+        {L"caf\x00E9", true, "caf\xE9"},
+        {L"caf\xFFE9", true, "caf\xE9"},
+        {L"\xFF80\xFFFF", true, "\x80\xFF"},
+        {L"x\x0100", false, ""},
+        {L"x\xFF7F", false, ""},
+        {std::wstring(L"x") + static_cast<wchar_t>(0x10000), false, ""},
+        {std::wstring(1, static_cast<wchar_t>(-1)), false, ""},
+        {L"", true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.bytes));
+        std::string bytes = "stale";
+        EXPECT_EQ(Trellum::toSystemPath(row.wide, bytes), row.ok);
+        EXPECT_EQ(bytes, row.bytes);
+    }
+
     // Unit 0xFFE9 is the widened byte 0xE9 and names the same file.
     const std::string narrowName = path("caf\xE9");
-    put(narrowName, "menu");
+    writeBytes(narrowName, "menu");
     std::wstring wideName(dir_.begin(), dir_.end());
     wideName += L"/caf\xFFE9";
     EXPECT_TRUE(Trellum::isFile(wideName));
@@ -184,7 +178,7 @@ TEST_F(TrellumFile, WidePathsNarrowByTheLowByteAndRefuseOtherUnits)
     EXPECT_EQ(Trellum::fileSize(wideName), 4);
 
     // 0x0169 would narrow to 0x69 ("i") and name another file: refused.
-    put(path("i.txt"), "other");
+    writeBytes(path("i.txt"), "other");
     std::wstring foreign(dir_.begin(), dir_.end());
     foreign += L"/\x0169.txt";
     EXPECT_FALSE(Trellum::isFile(foreign));
@@ -192,7 +186,7 @@ TEST_F(TrellumFile, WidePathsNarrowByTheLowByteAndRefuseOtherUnits)
     EXPECT_EQ(Trellum::fileSize(foreign), 0);
     EXPECT_FALSE(Trellum::writeFile(foreign, std::string("x")));
     EXPECT_FALSE(Trellum::deleteFile(foreign));
-    EXPECT_EQ(raw(path("i.txt")), "other");
+    EXPECT_EQ(readBytes(path("i.txt")), "other");
 }
 
 TEST_F(TrellumFile, OpenModesCreateAndEmptyAsDocumented)
@@ -208,23 +202,23 @@ TEST_F(TrellumFile, OpenModesCreateAndEmptyAsDocumented)
     EXPECT_FALSE(Trellum::canWriteFile(dir_));
 
     const std::string kept = path("kept.txt");
-    put(kept, "content");
+    writeBytes(kept, "content");
     EXPECT_FALSE(Trellum::createNewFile(kept));
-    EXPECT_EQ(raw(kept), "content");
+    EXPECT_EQ(readBytes(kept), "content");
     EXPECT_TRUE(Trellum::createFile(kept));
-    EXPECT_EQ(raw(kept), "");
+    EXPECT_EQ(readBytes(kept), "");
     EXPECT_TRUE(Trellum::createNewFile(path("new.txt")));
     EXPECT_TRUE(fs::exists(path("new.txt")));
 }
 
 TEST_F(TrellumFile, ReadingMissingEmptyAndFolderGivesEmptyText)
 {
-    put(path("empty"), "");
+    writeBytes(path("empty"), "");
     EXPECT_EQ(Trellum::readFile(path("missing")), "");
     EXPECT_EQ(Trellum::readFile(path("empty")), "");
     EXPECT_EQ(Trellum::readFile(dir_), "");
     EXPECT_EQ(Trellum::readFileW(path("missing")), L"");
-    put(path("bytes"), std::string("a\0\xFF\r\n", 5));
+    writeBytes(path("bytes"), std::string("a\0\xFF\r\n", 5));
     EXPECT_EQ(Trellum::readFile(path("bytes")), std::string("a\0\xFF\r\n", 5));
 }
 
@@ -256,42 +250,42 @@ TEST_F(TrellumFile, CopyFile)
     EXPECT_FALSE(Trellum::copyFile(dir_, copy));
     EXPECT_FALSE(fs::exists(copy));
 
-    put(source, std::string("with\0nul", 8));
+    writeBytes(source, std::string("with\0nul", 8));
     EXPECT_TRUE(Trellum::copyFile(source, copy));
-    EXPECT_EQ(raw(copy), std::string("with\0nul", 8));
+    EXPECT_EQ(readBytes(copy), std::string("with\0nul", 8));
 
-    put(path("empty"), "");
+    writeBytes(path("empty"), "");
     EXPECT_TRUE(Trellum::copyFile(path("empty"), copy));
-    EXPECT_EQ(raw(copy), "");
+    EXPECT_EQ(readBytes(copy), "");
 
     // Onto itself: the file stays whole.
     EXPECT_TRUE(Trellum::copyFile(source, source));
-    EXPECT_EQ(raw(source), std::string("with\0nul", 8));
+    EXPECT_EQ(readBytes(source), std::string("with\0nul", 8));
 }
 
 TEST_F(TrellumFile, ReplacingWritesKeepModeAndLeaveNoTemporary)
 {
     const std::string secret = path("secret.ini");
-    put(secret, "old");
+    writeBytes(secret, "old");
     ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
     EXPECT_TRUE(Trellum::writeFile(secret, std::string("new")));
-    EXPECT_EQ(raw(secret), "new");
+    EXPECT_EQ(readBytes(secret), "new");
     EXPECT_EQ(modeOf(secret), 0600u);
 
     const std::string shared = path("shared.ini");
-    put(shared, "source");
+    writeBytes(shared, "source");
     ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
     EXPECT_TRUE(Trellum::writeFile(shared, std::string("group may write")));
     EXPECT_EQ(modeOf(shared), 0664u);
 
     EXPECT_TRUE(Trellum::copyFile(shared, secret));
-    EXPECT_EQ(raw(secret), "group may write");
+    EXPECT_EQ(readBytes(secret), "group may write");
     EXPECT_EQ(modeOf(secret), 0600u);
     EXPECT_EQ(entries(), (std::vector<std::string>{"secret.ini", "shared.ini"}));
 
     // A new file from the owner-only writer.
     EXPECT_TRUE(Trellum::replaceFileWithMode(path("token.ini"), std::string("t\0k", 3), 0600));
-    EXPECT_EQ(raw(path("token.ini")), std::string("t\0k", 3));
+    EXPECT_EQ(readBytes(path("token.ini")), std::string("t\0k", 3));
     EXPECT_EQ(modeOf(path("token.ini")), 0600u);
 }
 
@@ -299,11 +293,11 @@ TEST_F(TrellumFile, ReplacingWriteThroughASymbolicLinkKeepsTheLink)
 {
     const std::string real = path("real.ini");
     const std::string link = path("link.ini");
-    put(real, "old");
+    writeBytes(real, "old");
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
     EXPECT_TRUE(Trellum::writeFile(link, std::string("new")));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(raw(real), "new");
+    EXPECT_EQ(readBytes(real), "new");
 }
 
 TEST_F(TrellumFile, FailedReplacingWriteKeepsTheOldFile)
@@ -319,11 +313,11 @@ TEST_F(TrellumFile, FailedReplacingWriteKeepsTheOldFile)
         GTEST_SKIP() << "root may write into a read-only folder";
     const std::string locked = path("locked");
     fs::create_directory(locked);
-    put(locked + "/settings.ini", "old bytes");
+    writeBytes(locked + "/settings.ini", "old bytes");
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     EXPECT_FALSE(Trellum::writeFile(locked + "/settings.ini", std::string("new")));
     EXPECT_FALSE(Trellum::copyFile(locked + "/settings.ini", locked + "/settings.ini"));
-    EXPECT_EQ(raw(locked + "/settings.ini"), "old bytes");
+    EXPECT_EQ(readBytes(locked + "/settings.ini"), "old bytes");
     ::chmod(locked.c_str(), 0755);
 }
 
@@ -331,14 +325,14 @@ TEST_F(TrellumFile, RenameNeverReplaces)
 {
     const std::string a = path("a");
     const std::string b = path("b");
-    put(a, "first");
-    put(b, "second");
+    writeBytes(a, "first");
+    writeBytes(b, "second");
     EXPECT_FALSE(Trellum::renameFile(a, b));
-    EXPECT_EQ(raw(a), "first");
-    EXPECT_EQ(raw(b), "second");
+    EXPECT_EQ(readBytes(a), "first");
+    EXPECT_EQ(readBytes(b), "second");
     EXPECT_TRUE(Trellum::renameFile(a + " ", path("c\\")));  // both normalised
     EXPECT_FALSE(fs::exists(a));
-    EXPECT_EQ(raw(path("c")), "first");
+    EXPECT_EQ(readBytes(path("c")), "first");
 }
 
 TEST_F(TrellumFile, DeleteFileDeletesFilesOnly)
@@ -346,7 +340,7 @@ TEST_F(TrellumFile, DeleteFileDeletesFilesOnly)
     fs::create_directory(path("empty-folder"));
     EXPECT_FALSE(Trellum::deleteFile(path("empty-folder")));
     EXPECT_TRUE(fs::is_directory(path("empty-folder")));
-    put(path("gone"), "x");
+    writeBytes(path("gone"), "x");
     EXPECT_TRUE(Trellum::deleteFile(path("gone")));
     EXPECT_FALSE(fs::exists(path("gone")));
     EXPECT_FALSE(Trellum::deleteFile(path("gone")));
@@ -354,7 +348,7 @@ TEST_F(TrellumFile, DeleteFileDeletesFilesOnly)
 
 TEST_F(TrellumFile, FileSize)
 {
-    put(path("five"), "12345");
+    writeBytes(path("five"), "12345");
     EXPECT_EQ(Trellum::fileSize(path("five")), 5);
     EXPECT_EQ(Trellum::fileSize(path("missing")), 0);
     EXPECT_EQ(Trellum::fileSize(dir_), 0);
@@ -365,7 +359,7 @@ TEST_F(TrellumFile, FileSize)
 TEST_F(TrellumFile, DataStreamsLeaveTheMainContentAlone)
 {
     const std::string file = path("main.txt");
-    put(file, "main");
+    writeBytes(file, "main");
     EXPECT_TRUE(Trellum::writeDataStream(file, "meta", std::string("x")));
     EXPECT_EQ(Trellum::readDataStream(file, "meta"), "x");
     EXPECT_EQ(Trellum::readFile(file), "main");

@@ -2,17 +2,17 @@
 
 #include "trellum/exceptions.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -123,9 +123,8 @@ TEST(TrellumHash, Md5Vectors)
 
 TEST(TrellumHash, Md5OfABinaryFileStreamEqualsTheBytes)
 {
-    char pattern[] = "/tmp/hash_testXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string file = std::string(pattern) + "/blob.bin";
+    const testsupport::TempFolder folder("hash_test");
+    const std::string file = folder / "blob.bin";
     std::vector<unsigned char> data(64 * 5 + 17);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>((i * 131 + 7) & 0xFF);
@@ -140,7 +139,6 @@ TEST(TrellumHash, Md5OfABinaryFileStreamEqualsTheBytes)
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(Trellum::md5(in), Trellum::md5(data.data(), data.size()));
     EXPECT_TRUE(in.eof());
-    std::filesystem::remove_all(pattern);
 }
 
 TEST(TrellumHash, HexTexts)

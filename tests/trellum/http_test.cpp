@@ -3,6 +3,7 @@
 #include "trellum/http_trace.h"
 
 #include "support/fake_http_server.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using testsupport::FakeHttpServer;
+using testsupport::readBytes;
 using testsupport::ReceivedRequest;
 using testsupport::ScriptedReply;
 
@@ -42,14 +44,6 @@ public:
 };
 
 const ::testing::Environment* const httpEnvironment = ::testing::AddGlobalTestEnvironment(new HttpEnvironment);
-
-std::string readAll(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::size_t countOf(const std::string& text, const std::string& part)
 {
@@ -81,32 +75,6 @@ private:
     std::uint16_t port_ = 0;
 };
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/trellum_http_testXXXXXX";
-        if (::mkdtemp(pattern) != nullptr)
-            path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
 
 // Everything a hex dump in the trace shows, rebuilt from its hex cells, so
 // that a secret split across two rows is still found.
@@ -243,8 +211,8 @@ TEST(TrellumHttpRequest, PostWithFormSendsMultipartAndParametersInQuery)
 TEST(TrellumHttpRequest, EmptyPostAndPutSendAnEmptyBody)
 {
     // Standard input holds bytes that must never be sent.
-    TempFolder folder;
-    std::ofstream(folder / "stdin.txt") << "from-standard-input";
+    const testsupport::TempFolder folder("trellum_http_test");
+    testsupport::writeBytes(folder / "stdin.txt", "from-standard-input");
     const int savedStdin = ::dup(0);
     const int input = ::open((folder / "stdin.txt").c_str(), O_RDONLY);
     ASSERT_GE(input, 0);
@@ -466,7 +434,7 @@ TEST(TrellumHttpFailure, BadTimeoutOptionsThrowBeforeAnyRequest)
             EXPECT_THROW(request.perform(), std::invalid_argument);
         EXPECT_EQ(request.getUrl(), server.url("/never"));  // parameters not applied
     }
-    TempFolder folder;
+    const testsupport::TempFolder folder("trellum_http_test");
     EXPECT_THROW(HttpRequest::download(server.url("/never"), folder / "unused", {{"timeout", "x"}}),
                  std::invalid_argument);
     EXPECT_TRUE(folder.entries().empty());
@@ -520,7 +488,7 @@ ScriptedReply downloadReply(const ReceivedRequest& request)
 TEST(TrellumHttpDownload, NotFoundLeavesNothing)
 {
     FakeHttpServer server(downloadReply);
-    TempFolder folder;
+    const testsupport::TempFolder folder("trellum_http_test");
     EXPECT_FALSE(HttpRequest::download(server.url("/absent"), folder / "archive.zip"));
     EXPECT_TRUE(folder.entries().empty());
 }
@@ -528,22 +496,22 @@ TEST(TrellumHttpDownload, NotFoundLeavesNothing)
 TEST(TrellumHttpDownload, SuccessReplacesTheTarget)
 {
     FakeHttpServer server(downloadReply);
-    TempFolder folder;
-    std::ofstream(folder / "archive.zip") << "old archive";
+    const testsupport::TempFolder folder("trellum_http_test");
+    testsupport::writeBytes(folder / "archive.zip", "old archive");
     EXPECT_TRUE(HttpRequest::download(server.url("/small"), folder / "archive.zip"));
-    EXPECT_EQ(readAll(folder / "archive.zip"), "new archive");
+    EXPECT_EQ(readBytes(folder / "archive.zip"), "new archive");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"archive.zip"});
 }
 
 TEST(TrellumHttpDownload, ChunkedAndLargeBodiesArriveWhole)
 {
     FakeHttpServer server(downloadReply);
-    TempFolder folder;
+    const testsupport::TempFolder folder("trellum_http_test");
     const std::pair<std::string, std::size_t> rows[] = {{"/chunked", 300 * 1000 + 7}, {"/large", 10 * 1024 * 1024}};
     for (const auto& [path, size] : rows) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(HttpRequest::download(server.url(path), folder / "body.bin"));
-        EXPECT_TRUE(readAll(folder / "body.bin") == testsupport::patternBody(size));
+        EXPECT_TRUE(readBytes(folder / "body.bin") == testsupport::patternBody(size));
         EXPECT_EQ(folder.entries(), std::vector<std::string>{"body.bin"});
     }
 }
@@ -551,17 +519,17 @@ TEST(TrellumHttpDownload, ChunkedAndLargeBodiesArriveWhole)
 TEST(TrellumHttpDownload, TruncatedBodyKeepsTheOldTarget)
 {
     FakeHttpServer server(downloadReply);
-    TempFolder folder;
-    std::ofstream(folder / "archive.zip") << "old archive";
+    const testsupport::TempFolder folder("trellum_http_test");
+    testsupport::writeBytes(folder / "archive.zip", "old archive");
     EXPECT_FALSE(HttpRequest::download(server.url("/cut"), folder / "archive.zip"));
-    EXPECT_EQ(readAll(folder / "archive.zip"), "old archive");
+    EXPECT_EQ(readBytes(folder / "archive.zip"), "old archive");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"archive.zip"});
 }
 
 TEST(TrellumHttpDownload, UnwritableTargetsMakeNoRequest)
 {
     FakeHttpServer server(downloadReply);
-    TempFolder folder;
+    const testsupport::TempFolder folder("trellum_http_test");
     fs::create_directory(folder / "taken");
     EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "missing/archive.zip"));
     EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "taken"));
@@ -573,9 +541,9 @@ TEST(TrellumHttpDownload, UnwritableTargetsMakeNoRequest)
 TEST(TrellumHttpDownload, PostDownloadSendsItsParameters)
 {
     FakeHttpServer server(downloadReply);
-    TempFolder folder;
+    const testsupport::TempFolder folder("trellum_http_test");
     EXPECT_TRUE(HttpRequest::postDownload(server.url("/post"), folder / "reply.txt", {{"v", "7"}}));
-    EXPECT_EQ(readAll(folder / "reply.txt"), "posted:v=7");
+    EXPECT_EQ(readBytes(folder / "reply.txt"), "posted:v=7");
 }
 
 // --- The one-call forms ------------------------------------------------------------------------
@@ -692,7 +660,7 @@ void expectNoSecrets(const std::string& trace, const char* begin, const char* en
 TEST(TrellumHttpTrace, DebugTraceHidesSecrets)
 {
     FakeHttpServer server(testsupport::digestHandler("vega"));
-    TempFolder folder;
+    const testsupport::TempFolder folder("trellum_http_test");
     std::FILE* file = std::fopen((folder / "trace.log").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     {
@@ -705,7 +673,7 @@ TEST(TrellumHttpTrace, DebugTraceHidesSecrets)
     HttpRequest::debugStream = stderr;
     std::fclose(file);
     ASSERT_EQ(server.requests().size(), 2u);
-    expectNoSecrets(readAll(folder / "trace.log"),
+    expectNoSecrets(readBytes(folder / "trace.log"),
                     "\r\n---BEGIN-DEBUG----------------------------------------------LIBCURL---\r\n",
                     "---END---DEBUG----------------------------------------------LIBCURL---\r\n\r\n");
 }
@@ -713,7 +681,7 @@ TEST(TrellumHttpTrace, DebugTraceHidesSecrets)
 TEST(TrellumHttpTrace, VerboseOutputHidesSecrets)
 {
     FakeHttpServer server(testsupport::digestHandler("vega"));
-    TempFolder folder;
+    const testsupport::TempFolder folder("trellum_http_test");
     const std::string capture = folder / "stderr.log";
 
     // Standard error goes to a file for the length of the request.
@@ -732,7 +700,7 @@ TEST(TrellumHttpTrace, VerboseOutputHidesSecrets)
     ::dup2(savedStderr, 2);
     ::close(savedStderr);
 
-    expectNoSecrets(readAll(capture),
+    expectNoSecrets(readBytes(capture),
                     "\r\n---BEGIN-VERBOSE--------------------------------------------LIBCURL---\r\n",
                     "---END---VERBOSE--------------------------------------------LIBCURL---\r\n\r\n");
 }

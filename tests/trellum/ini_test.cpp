@@ -2,11 +2,11 @@
 
 #include "trellum/conversion_list.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,45 +16,14 @@ using Trellum::IniFile;
 
 namespace {
 
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
 class TrellumIni : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ini_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
+    std::string file(const std::string& name) const { return folder_ / name; }
 
-    std::string file(const std::string& name) const { return dir_ + "/" + name; }
-
-    void writeBytes(const std::string& path, const std::string& bytes) const
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    static std::string readBytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return folder_.entries(); }
 
     // Loads the bytes from a file through the path constructor.
     IniFile loaded(const std::string& bytes) const
@@ -64,7 +33,8 @@ protected:
         return IniFile(path);
     }
 
-    std::string dir_;
+    testsupport::TempFolder folder_{"ini_test"};
+    const std::string dir_{folder_.path()};
 };
 
 } // namespace

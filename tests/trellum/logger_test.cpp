@@ -4,6 +4,8 @@
 #include "trellum/print.h"
 #include "trellum/profiler.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 
 namespace fs = std::filesystem;
 using Trellum::Logger;
+using testsupport::readBytes;
 
 namespace {
 
@@ -37,23 +40,6 @@ void useUtc()
 {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-}
-
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> fileNames(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Splits at "\r\n"; a text that does not end with it gives a last piece.
@@ -87,9 +73,6 @@ protected:
     void SetUp() override
     {
         useUtc();
-        char pattern[] = "/tmp/trellum_log_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         Logger::setClockForTesting(marchFifth);
     }
     void TearDown() override
@@ -97,7 +80,6 @@ protected:
         Logger::useSystemClock();
         for (Logger* logger : loggers_)
             delete logger;
-        fs::remove_all(dir_);
     }
     Logger* logger(const std::string& name)
     {
@@ -107,7 +89,8 @@ protected:
         return made;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"trellum_log_test"};
+    fs::path dir_{folder_.path()};
     std::vector<Logger*> loggers_;
 };
 
@@ -122,7 +105,7 @@ TEST_F(TrellumLogFile, WarningLevelWritesTheDailyFile)
     logger("network")->setMaxLevel(Logger::Warning).addHandler("file", &file);
     logger("network")->warning("Timeout").info("x");
 
-    ASSERT_EQ(fileNames(dir_), std::vector<std::string>{"2023-03-05.network.log"});
+    ASSERT_EQ(folder_.entries(), std::vector<std::string>{"2023-03-05.network.log"});
     EXPECT_EQ(readBytes(dir_ / "2023-03-05.network.log"), "[network] 2023-03-05 07:04:09 Warning> Timeout\r\n");
 }
 
@@ -165,7 +148,7 @@ TEST_F(TrellumLogFile, DayChangeMovesOnlyTheDailyFiles)
     Logger::setClockForTesting(1678060800); // 2023-03-06 00:00:00
     a->info("early");
 
-    EXPECT_EQ(fileNames(dir_), (std::vector<std::string>{"2023-03-05.a.log", "2023-03-05.b.log",
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"2023-03-05.a.log", "2023-03-05.b.log",
                                                           "2023-03-05.combine.log", "2023-03-06.a.log"}));
     EXPECT_EQ(readBytes(dir_ / "2023-03-06.a.log"), "[a] 2023-03-06 00:00:00 Info> early\r\n");
     EXPECT_EQ(readBytes(dir_ / "2023-03-05.combine.log"),
@@ -204,6 +187,10 @@ TEST_F(TrellumLogFile, UnwritableFoldersLoseOnlyTheirRecord)
     Logger::FileHandler notAFolder((dir_ / "plain").string());
     EXPECT_FALSE(notAFolder.publish(record));
 
+    // A NUL in the path would make the system open a shorter one.
+    Logger::FileHandler cut(dir_.string(), std::string("cut.log\0.txt", 11));
+    EXPECT_FALSE(cut.publish(record));
+    EXPECT_FALSE(fs::exists(dir_ / "cut.log"));
 }
 
 TEST_F(TrellumLogFile, ReadOnlyFolderLosesOnlyItsRecord)

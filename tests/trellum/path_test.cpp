@@ -1,7 +1,7 @@
 #include "trellum/path.h"
 
 #include "platform/wide.h"
-#include "trellum/scratch_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-using scratch::exists;
-using scratch::readText;
-using scratch::writeText;
+using testsupport::exists;
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 void makeFolder(const std::string& path)
 {
@@ -71,9 +71,9 @@ TEST(TrellumPath, CopiesKeepTheIdAndNewObjectsTakeANewOne)
 
 TEST(TrellumPath, TypesAndExistence)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "dir");
-    writeText(t / "file", "abc");
+    writeBytes(t / "file", "abc");
     ASSERT_EQ(::symlink((t / "dir").c_str(), (t / "dir_link").c_str()), 0);
     ASSERT_EQ(::symlink((t / "nowhere").c_str(), (t / "dangling").c_str()), 0);
 
@@ -98,7 +98,7 @@ TEST(TrellumPath, TypesAndExistence)
 
 TEST(TrellumPath, ContentNeedsAnExistingFile)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "dir");
     const Trellum::Path missing(t / "missing");
     EXPECT_FALSE(missing.write("x"));
@@ -112,23 +112,56 @@ TEST(TrellumPath, ContentNeedsAnExistingFile)
     EXPECT_FALSE(dir.write("x"));
     EXPECT_FALSE(dir.isReadable());
 
-    writeText(t / "file", "old content");
+    writeBytes(t / "file", "old content");
     const Trellum::Path file(t / "file");
     EXPECT_TRUE(file.isReadable() && file.isWritable());
     EXPECT_TRUE(file.write(std::string("ab\0cd", 5)));
-    EXPECT_EQ(readText(t / "file"), "ab");
+    EXPECT_EQ(readBytes(t / "file"), "ab");
     EXPECT_TRUE(file.append("\xE9"));
     EXPECT_TRUE(file.append(std::wstring(L"\xFFE8z")));
     EXPECT_EQ(file.read(), "ab\xE9\xE8z");
     EXPECT_EQ(file.readW(), L"ab\x00E9\x00E8z");
 }
 
+TEST(TrellumPath, WriteReplacesTheFileAndKeepsItsMode)
+{
+    testsupport::TempFolder t;
+    writeBytes(t / "file", "old");
+    ASSERT_EQ(::chmod((t / "file").c_str(), 0640), 0);
+    ASSERT_EQ(::link((t / "file").c_str(), (t / "before").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "file").c_str(), (t / "link").c_str()), 0);
+
+    EXPECT_TRUE(Trellum::Path(t / "file").write("new"));
+    EXPECT_EQ(readBytes(t / "file"), "new");
+    // A new file took the old one's place; what held the old one keeps it.
+    EXPECT_EQ(readBytes(t / "before"), "old");
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "file").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // Through a link the file it names is replaced and the link stays.
+    EXPECT_TRUE(Trellum::Path(t / "link").write(std::wstring(L"wide")));
+    EXPECT_TRUE(Trellum::Path(t / "link").isSymbolicLink());
+    EXPECT_EQ(readBytes(t / "file"), "wide");
+    EXPECT_EQ(t.entries(), (std::vector<std::string>{"before", "file", "link"}));
+}
+
+TEST(TrellumPath, WildcardPathsAnswerForTheirFirstMatch)
+{
+    testsupport::TempFolder t;
+    makeFolder(t / "b.txt");
+    writeBytes(t / "c.txt", "x");
+    EXPECT_TRUE(Trellum::Path(t / "*.txt").isDirectory());
+    EXPECT_EQ(Trellum::Path(t / "c*").getType(), Trellum::Path::typeFile);
+    EXPECT_FALSE(Trellum::Path(t / "*.ini").exists());
+}
+
 TEST(TrellumPath, UnreadableFileGivesNothing)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
-    scratch::Folder t;
-    writeText(t / "secret", "x");
+    testsupport::TempFolder t;
+    writeBytes(t / "secret", "x");
     ::chmod((t / "secret").c_str(), 0);
     const Trellum::Path secret(t / "secret");
     EXPECT_FALSE(secret.isReadable());
@@ -141,11 +174,11 @@ TEST(TrellumPath, UnreadableFileGivesNothing)
 
 TEST(TrellumPath, CreateEmptiesFilesAndCreateNewRefusesExistingItems)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "dir");
-    writeText(t / "file", "content");
+    writeBytes(t / "file", "content");
     EXPECT_TRUE(Trellum::Path(t / "file").create());
-    EXPECT_EQ(readText(t / "file"), "");
+    EXPECT_EQ(readBytes(t / "file"), "");
     EXPECT_TRUE(Trellum::Path(t / "dir").create());
     EXPECT_TRUE(Trellum::Path(t / "dir").isDirectory());
     EXPECT_FALSE(Trellum::Path(t / "file").createNew());
@@ -158,10 +191,10 @@ TEST(TrellumPath, CreateEmptiesFilesAndCreateNewRefusesExistingItems)
 
 TEST(TrellumPath, SizesAndListings)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "dir");
-    writeText(t / "dir/b", "12345");
-    writeText(t / "dir/a", "");
+    writeBytes(t / "dir/b", "12345");
+    writeBytes(t / "dir/a", "");
     makeFolder(t / "dir/c");
     EXPECT_EQ(Trellum::Path(t / "dir").getSize(), 3);
     EXPECT_EQ(Trellum::Path(t / "dir/b").getSize(), 5);
@@ -179,25 +212,25 @@ TEST(TrellumPath, SizesAndListings)
 
 TEST(TrellumPath, MoveKeepsTheOldPathAndNeverReplaces)
 {
-    scratch::Folder t;
-    writeText(t / "a", "A");
-    writeText(t / "b", "B");
+    testsupport::TempFolder t;
+    writeBytes(t / "a", "A");
+    writeBytes(t / "b", "B");
     const Trellum::Path a(t / "a");
     EXPECT_FALSE(a.moveTo(t / "b"));
-    EXPECT_EQ(readText(t / "b"), "B");
+    EXPECT_EQ(readBytes(t / "b"), "B");
     EXPECT_TRUE(a.moveTo(t / "c"));
     EXPECT_EQ(a.getPath(), t / "a");
     EXPECT_FALSE(a.exists());
-    EXPECT_EQ(readText(t / "c"), "A");
+    EXPECT_EQ(readBytes(t / "c"), "A");
     EXPECT_FALSE(a.moveTo(t / "d"));
 }
 
 TEST(TrellumPath, CopyNeedsAReadableFileAndNoFolderAsTarget)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "dir");
-    writeText(t / "src", "data");
-    writeText(t / "old", "old");
+    writeBytes(t / "src", "data");
+    writeBytes(t / "old", "old");
     const Trellum::Path src(t / "src");
     EXPECT_FALSE(src.copyTo(t / "dir"));
     EXPECT_TRUE(Trellum::Path(t / "dir").isEmpty());
@@ -205,30 +238,30 @@ TEST(TrellumPath, CopyNeedsAReadableFileAndNoFolderAsTarget)
     EXPECT_FALSE(exists(t / "x"));
     EXPECT_FALSE(Trellum::Path(t / "dir").copyTo(t / "x"));
     EXPECT_TRUE(src.copyTo(t / "old"));
-    EXPECT_EQ(readText(t / "old"), "data");
+    EXPECT_EQ(readBytes(t / "old"), "data");
     EXPECT_TRUE(src.copyTo(std::wstring(platform::widen(t / "new"))));
-    EXPECT_EQ(readText(t / "new"), "data");
+    EXPECT_EQ(readBytes(t / "new"), "data");
     EXPECT_TRUE(src.copyTo(t / "src"));
-    EXPECT_EQ(readText(t / "src"), "data");
+    EXPECT_EQ(readBytes(t / "src"), "data");
 }
 
 TEST(TrellumPath, RemoveDeletesFilesAndWholeFoldersButNoLinkTarget)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "O");
-    writeText(t / "O/keep", "k");
+    writeBytes(t / "O/keep", "k");
     makeFolder(t / "tree");
     makeFolder(t / "tree/sub");
-    writeText(t / "tree/sub/f", "x");
+    writeBytes(t / "tree/sub/f", "x");
     ASSERT_EQ(::symlink((t / "O").c_str(), (t / "tree/sub/link").c_str()), 0);
     ASSERT_EQ(::symlink((t / "O").c_str(), (t / "top_link").c_str()), 0);
-    writeText(t / "file", "x");
+    writeBytes(t / "file", "x");
 
     EXPECT_TRUE(Trellum::Path(t / "tree").remove());
     EXPECT_FALSE(exists(t / "tree"));
     EXPECT_TRUE(Trellum::Path(t / "top_link").remove());
     EXPECT_FALSE(exists(t / "top_link"));
-    EXPECT_EQ(readText(t / "O/keep"), "k");
+    EXPECT_EQ(readBytes(t / "O/keep"), "k");
     EXPECT_TRUE(Trellum::Path(t / "file").remove());
     EXPECT_FALSE(exists(t / "file"));
     EXPECT_FALSE(Trellum::Path(t / "file").remove());
@@ -236,11 +269,11 @@ TEST(TrellumPath, RemoveDeletesFilesAndWholeFoldersButNoLinkTarget)
 
 TEST(TrellumPath, Emptiness)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "empty");
     makeFolder(t / "full");
-    writeText(t / "full/x", "");
-    writeText(t / "file", "");
+    writeBytes(t / "full/x", "");
+    writeBytes(t / "file", "");
     EXPECT_TRUE(Trellum::Path(t / "missing").isEmpty());
     EXPECT_TRUE(Trellum::Path("").isEmpty());
     EXPECT_FALSE(Trellum::Path(t / "file").isEmpty());
@@ -250,15 +283,15 @@ TEST(TrellumPath, Emptiness)
 
 TEST(TrellumPath, SymbolicLinkOnlyToAnExistingItemAndOnlyOntoNothing)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     makeFolder(t / "dir");
-    writeText(t / "file", "x");
+    writeBytes(t / "file", "x");
     const Trellum::Path dir(t / "dir");
     EXPECT_TRUE(dir.createSymbolicLink(t / "link"));
     EXPECT_TRUE(Trellum::Path(t / "link").isSymbolicLink());
     EXPECT_TRUE(Trellum::Path(t / "link").isDirectory());
     EXPECT_FALSE(dir.createSymbolicLink(t / "file"));
-    EXPECT_EQ(readText(t / "file"), "x");
+    EXPECT_EQ(readBytes(t / "file"), "x");
     EXPECT_FALSE(Trellum::Path(t / "missing").createSymbolicLink(t / "link2"));
     EXPECT_FALSE(exists(t / "link2"));
 }

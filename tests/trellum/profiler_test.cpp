@@ -71,8 +71,10 @@ TEST_F(TrellumDebug, NarrowAndWideFramesAreSeparate)
     Trellum::debugOutputLine(L"v");
     Trellum::debugOutputFormat("%d-%s", 7, "a");
     Trellum::debugOutputFormat(L"%d", 8);
+    const char* rejected = "abc%"; // in a variable so the compiler cannot check it
+    Trellum::debugOutputFormat(rejected, 1);
     EXPECT_EQ(captured_, (std::vector<std::string>{"x", "CVA> y <", "CVA> z\r\n <", "W\xE9:v\r\n",
-                                                   "CVA> 7-a <", "W\xE9:8"}));
+                                                   "CVA> 7-a <", "W\xE9:8", "CVA>  <"}));
 }
 
 TEST_F(TrellumDebug, BreakpointWithoutDebuggerGoesOn)

@@ -1,14 +1,13 @@
 #include "trellum/registry.h"
 
 #include "platform/registry_store.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -24,19 +23,8 @@ namespace {
 
 constexpr std::uint32_t kAccess = Registry::readWriteAccess;
 
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 // UTF-16LE bytes with the byte-order mark, for hand-written ".reg" files.
 std::string utf16File(const std::string& ascii)
@@ -74,9 +62,6 @@ class RegistryFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/trellum_registry_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         saveEnv("XDG_CONFIG_HOME", savedConfig_, hadConfig_);
         saveEnv("HOME", savedHome_, hadHome_);
         ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
@@ -86,15 +71,13 @@ protected:
     {
         restoreEnv("XDG_CONFIG_HOME", savedConfig_, hadConfig_);
         restoreEnv("HOME", savedHome_, hadHome_);
-        std::error_code ignored;
-        fs::permissions(store(), fs::perms::owner_all, ignored);
-        fs::remove_all(dir_);
     }
 
     fs::path store() const { return dir_ / "config" / "Corvessa" / "registry"; }
     fs::path userFile() const { return store() / "HKEY_CURRENT_USER.reg"; }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"trellum_registry_test"};
+    fs::path dir_{folder_.path()};
 
 private:
     static void saveEnv(const char* name, std::string& value, bool& had)

@@ -1,24 +1,34 @@
 #include "trellum/system.h"
 
 #include "platform/wide.h"
-#include "trellum/scratch_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <pwd.h>
+#include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-using scratch::readText;
-using scratch::ScopedVariable;
-using scratch::waitForFile;
-using scratch::writeText;
+using testsupport::exists;
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 const std::string probe = CORVESSA_ARGV_PROBE;
 
@@ -50,7 +60,7 @@ private:
 
 void copyExecutable(const std::string& from, const std::string& to)
 {
-    writeText(to, readText(from));
+    writeBytes(to, readBytes(from));
     ASSERT_EQ(::chmod(to.c_str(), 0755), 0);
 }
 
@@ -58,6 +68,103 @@ bool running(pid_t pid)
 {
     return ::kill(pid, 0) == 0;
 }
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// Waits until path exists; false after 20 seconds.
+bool waitForFile(const std::string& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The value of "key=" in a probe report.
+std::string reportValue(const std::string& report, const std::string& key)
+{
+    for (const std::string& line : lines(report)) {
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+// Starts program with the arguments (argv[0] is program) in this process's
+// environment plus the given variables. Returns the child's id or -1. The
+// caller reaps it.
+pid_t startProbe(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::pair<std::string, std::string>>& variables)
+{
+    std::vector<std::string> texts;
+    for (char** e = environ; *e != nullptr; ++e)
+        texts.emplace_back(*e);
+    for (const auto& [name, value] : variables)
+        texts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : texts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argvTexts{program};
+    argvTexts.insert(argvTexts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvTexts)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+// Waits for a child started by startProbe; its exit code, or -1.
+int reap(pid_t pid)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Sets an environment variable for one scope and restores it afterwards.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            ::setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_ = false;
+};
 
 } // namespace
 
@@ -85,34 +192,34 @@ TEST(TrellumProcess, ProgramPathsNameTheRunningFile)
 
 TEST(TrellumProcess, ProgramStartedThroughALinkOrReplacedReportsItsRealPath)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     ASSERT_EQ(::symlink(probe.c_str(), (t / "link").c_str()), 0);
-    const pid_t viaLink = scratch::startProbe(t / "link", {}, {{"CORVESSA_PROBE_REPORT", t / "link.report"}});
+    const pid_t viaLink = startProbe(t / "link", {}, {{"CORVESSA_PROBE_REPORT", t / "link.report"}});
     ASSERT_GT(viaLink, 0);
     ASSERT_TRUE(waitForFile(t / "link.report"));
-    EXPECT_EQ(scratch::reap(viaLink), 0);
-    const std::string report = readText(t / "link.report");
+    EXPECT_EQ(reap(viaLink), 0);
+    const std::string report = readBytes(t / "link.report");
     const std::string real = std::filesystem::canonical(probe).string();
-    EXPECT_EQ(scratch::reportValue(report, "module"), real);
-    EXPECT_EQ(scratch::reportValue(report, "process"), real);
+    EXPECT_EQ(reportValue(report, "module"), real);
+    EXPECT_EQ(reportValue(report, "process"), real);
 
     // The program's file is replaced while it runs, as an update does.
     copyExecutable(probe, t / "app");
-    const pid_t replaced = scratch::startProbe(
+    const pid_t replaced = startProbe(
         t / "app", {}, {{"CORVESSA_PROBE_WAIT", t / "go"}, {"CORVESSA_PROBE_REPORT", t / "app.report"}});
     ASSERT_GT(replaced, 0);
     copyExecutable(probe, t / "app.new");
     ASSERT_EQ(::rename((t / "app.new").c_str(), (t / "app").c_str()), 0);
-    writeText(t / "go", "");
+    writeBytes(t / "go", "");
     ASSERT_TRUE(waitForFile(t / "app.report"));
-    EXPECT_EQ(scratch::reap(replaced), 0);
-    EXPECT_EQ(scratch::reportValue(readText(t / "app.report"), "module"), t / "app");
+    EXPECT_EQ(reap(replaced), 0);
+    EXPECT_EQ(reportValue(readBytes(t / "app.report"), "module"), t / "app");
 }
 
 TEST(TrellumProcess, CurrentDirectory)
 {
     KeepDirectory keep;
-    scratch::Folder t;
+    testsupport::TempFolder t;
     ASSERT_TRUE(Trellum::setCurrentDirectory("/"));
     EXPECT_EQ(Trellum::getCurrentDirectory(), "/");
     EXPECT_EQ(Trellum::getWorkingDirectory(), "/");
@@ -156,48 +263,48 @@ TEST(TrellumProcess, SystemAnswers)
 
 TEST(TrellumProcess, FirstInstanceOnlyOnce)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     ScopedVariable runtime("XDG_RUNTIME_DIR", t.path().c_str());
     const std::string name = uniqueName("n1");
     EXPECT_TRUE(Trellum::isFirstInstance(name));
     EXPECT_FALSE(Trellum::isFirstInstance(name));
     EXPECT_FALSE(Trellum::isFirstInstance(platform::widen(name)));
-    EXPECT_TRUE(scratch::exists(t / name + ".lock"));
+    EXPECT_TRUE(exists(t / name + ".lock"));
 
     // Without a name the program's own file name is the guard's name.
     EXPECT_TRUE(Trellum::isFirstInstance());
-    EXPECT_TRUE(scratch::exists(t / Trellum::getProcessFileName() + ".lock"));
+    EXPECT_TRUE(exists(t / Trellum::getProcessFileName() + ".lock"));
     EXPECT_FALSE(Trellum::isFirstInstance(std::string()));
 }
 
 TEST(TrellumProcess, GuardOfAKilledHolderIsFreeAgain)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     ScopedVariable runtime("XDG_RUNTIME_DIR", t.path().c_str());
     const std::string name = uniqueName("n2");
-    const pid_t holder = scratch::startProbe(probe, {}, {{"CORVESSA_PROBE_LOCK", name},
+    const pid_t holder = startProbe(probe, {}, {{"CORVESSA_PROBE_LOCK", name},
                                                          {"CORVESSA_PROBE_REPORT", t / "holder.report"},
                                                          {"CORVESSA_PROBE_SLEEP", "30"}});
     ASSERT_GT(holder, 0);
     ASSERT_TRUE(waitForFile(t / "holder.report"));
-    EXPECT_EQ(scratch::reportValue(readText(t / "holder.report"), "lock"), "1");
+    EXPECT_EQ(reportValue(readBytes(t / "holder.report"), "lock"), "1");
     EXPECT_FALSE(Trellum::isFirstInstance(name));
     ASSERT_EQ(::kill(holder, SIGKILL), 0);
-    EXPECT_EQ(scratch::reap(holder), -1);
+    EXPECT_EQ(reap(holder), -1);
     EXPECT_TRUE(Trellum::isFirstInstance(name));
 }
 
 TEST(TrellumProcess, GuardIsNotInheritedByStartedPrograms)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     ScopedVariable runtime("XDG_RUNTIME_DIR", t.path().c_str());
     const std::string name = uniqueName("n3");
-    const pid_t child = scratch::startProbe(probe, {}, {{"CORVESSA_PROBE_LOCK", name},
+    const pid_t child = startProbe(probe, {}, {{"CORVESSA_PROBE_LOCK", name},
                                                         {"CORVESSA_PROBE_SPAWN", t / "grandchild.report"}});
     ASSERT_GT(child, 0);
     ASSERT_TRUE(waitForFile(t / "grandchild.report"));
-    EXPECT_EQ(scratch::reap(child), 0);
-    const pid_t grandchild = std::stoi(scratch::reportValue(readText(t / "grandchild.report"), "pid"));
+    EXPECT_EQ(reap(child), 0);
+    const pid_t grandchild = std::stoi(reportValue(readBytes(t / "grandchild.report"), "pid"));
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(running(grandchild));
     EXPECT_TRUE(Trellum::isFirstInstance(name));
@@ -206,7 +313,7 @@ TEST(TrellumProcess, GuardIsNotInheritedByStartedPrograms)
 
 TEST(TrellumProcess, GuardFilesStayInTheirFolder)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     {
         ScopedVariable runtime("XDG_RUNTIME_DIR", t.path().c_str());
         const std::string stem = uniqueName("slash");
@@ -217,10 +324,10 @@ TEST(TrellumProcess, GuardFilesStayInTheirFolder)
             if (c == '/' || c == '\\')
                 c = '_';
         }
-        EXPECT_TRUE(scratch::exists(t / flat + ".lock"));
+        EXPECT_TRUE(exists(t / flat + ".lock"));
         EXPECT_FALSE(Trellum::isFirstInstance(std::string(300, 'n')));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path()), {}), 1);
-        EXPECT_FALSE(scratch::exists(t.path().substr(0, t.path().rfind('/')) + "/" + stem));
+        EXPECT_FALSE(exists(t.path().substr(0, t.path().rfind('/')) + "/" + stem));
     }
     // Without a usable runtime folder the guard goes to /tmp, one per user.
     ASSERT_EQ(::mkdir((t / "read_only").c_str(), 0500), 0);
@@ -234,18 +341,18 @@ TEST(TrellumProcess, GuardFilesStayInTheirFolder)
         const std::string name = uniqueName("tmp");
         const std::string lockFile = "/tmp/" + name + "-" + std::to_string(::geteuid()) + ".lock";
         EXPECT_TRUE(Trellum::isFirstInstance(name));
-        EXPECT_TRUE(scratch::exists(lockFile));
+        EXPECT_TRUE(exists(lockFile));
         ::unlink(lockFile.c_str());
     }
 }
 
 TEST(TrellumProcess, ShellExecutePassesParametersAsExactArguments)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     ScopedVariable out("CORVESSA_PROBE_OUT", (t / "args").c_str());
     ASSERT_TRUE(Trellum::shellExecuteEx(probe, t.path(), "one \"two three\" 'x;y' $HOME \"a\\\"b\"", "open", 0));
     ASSERT_TRUE(waitForFile(t / "args"));
-    EXPECT_EQ(scratch::lines(readText(t / "args")),
+    EXPECT_EQ(lines(readBytes(t / "args")),
               (std::vector<std::string>{t.path(), "one", "two three", "'x;y'", "$HOME", "a\"b"}));
 
     // The wide form, a relative file resolved against the directory, and an
@@ -256,13 +363,13 @@ TEST(TrellumProcess, ShellExecutePassesParametersAsExactArguments)
     ASSERT_TRUE(Trellum::shellExecuteEx(platform::widen(file), platform::widen(folder),
                                         L"`id` | * \"rest of ; it", L"runas", 0x40));
     ASSERT_TRUE(waitForFile(t / "args2"));
-    EXPECT_EQ(scratch::lines(readText(t / "args2")),
+    EXPECT_EQ(lines(readBytes(t / "args2")),
               (std::vector<std::string>{folder, "`id`", "|", "*", "rest of ; it"}));
 }
 
 TEST(TrellumProcess, ShellExecuteCases)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     EXPECT_FALSE(Trellum::shellExecuteEx("", t.path(), "", "open", 0));
     EXPECT_FALSE(Trellum::shellExecuteEx(probe, t.path(), "", "edit", 0));
     EXPECT_FALSE(Trellum::shellExecuteEx(t / "missing", t.path(), "", "open", 0));
@@ -276,24 +383,24 @@ TEST(TrellumProcess, ShellExecuteCases)
         ScopedVariable out("CORVESSA_PROBE_OUT", (t / "cwd").c_str());
         ASSERT_TRUE(Trellum::shellExecuteEx(probe, "", "", "", 0));
         ASSERT_TRUE(waitForFile(t / "cwd"));
-        EXPECT_EQ(scratch::lines(readText(t / "cwd")), std::vector<std::string>{Trellum::getWorkingDirectory()});
+        EXPECT_EQ(lines(readBytes(t / "cwd")), std::vector<std::string>{Trellum::getWorkingDirectory()});
     }
 
     // A script that is not executable runs under /bin/sh.
-    writeText(t / "s.sh", "printf '%s\\n' \"$(pwd)\" \"$@\" > ran.partial && mv ran.partial ran\n");
+    writeBytes(t / "s.sh", "printf '%s\\n' \"$(pwd)\" \"$@\" > ran.partial && mv ran.partial ran\n");
     ASSERT_EQ(::chmod((t / "s.sh").c_str(), 0644), 0);
     ASSERT_TRUE(Trellum::shellExecuteEx("s.sh", t.path(), "a \"b c\"", "open", 0));
     ASSERT_TRUE(waitForFile(t / "ran"));
-    EXPECT_EQ(scratch::lines(readText(t / "ran")), (std::vector<std::string>{t.path(), "a", "b c"}));
+    EXPECT_EQ(lines(readBytes(t / "ran")), (std::vector<std::string>{t.path(), "a", "b c"}));
 }
 
 TEST(TrellumProcess, ShellExecuteOpensOnlyWebAddressesAndLocalFilesWithTheDesktop)
 {
-    scratch::Folder t;
+    testsupport::TempFolder t;
     ASSERT_EQ(::mkdir((t / "bin").c_str(), 0755), 0);
-    writeText(t / "bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#:$1\" >> '" + t / "opened" + "'\n");
+    writeBytes(t / "bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#:$1\" >> '" + t / "opened" + "'\n");
     ASSERT_EQ(::chmod((t / "bin/xdg-open").c_str(), 0755), 0);
-    writeText(t / "doc.txt", "text");
+    writeBytes(t / "doc.txt", "text");
     {
         ScopedVariable path("PATH", (t / "bin").c_str());
         EXPECT_FALSE(Trellum::shellExecuteEx("cvaclient://x", t.path(), "", "open", 0));
@@ -306,10 +413,10 @@ TEST(TrellumProcess, ShellExecuteOpensOnlyWebAddressesAndLocalFilesWithTheDeskto
         const std::vector<std::string> expected{"1:https://example.invalid/a b?c=$d", "1:" + t / "doc.txt",
                                                 "1:mailto:someone@example.invalid"};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (scratch::lines(readText(t / "opened")).size() < expected.size() &&
+        while (lines(readBytes(t / "opened")).size() < expected.size() &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::vector<std::string> opened = scratch::lines(readText(t / "opened"));
+        std::vector<std::string> opened = lines(readBytes(t / "opened"));
         std::sort(opened.begin(), opened.end());
         std::vector<std::string> sorted = expected;
         std::sort(sorted.begin(), sorted.end());
@@ -321,12 +428,12 @@ TEST(TrellumProcess, ShellExecuteOpensOnlyWebAddressesAndLocalFilesWithTheDeskto
 
 TEST(TrellumProcess, RelaunchStartsTheOwnProgramInItsFolder)
 {
-    scratch::Folder t;
-    const pid_t first = scratch::startProbe(
+    testsupport::TempFolder t;
+    const pid_t first = startProbe(
         probe, {}, {{"CORVESSA_PROBE_RELAUNCH", t / "again"}, {"CORVESSA_PROBE_PARAMS", "--resume \"x y\""}});
     ASSERT_GT(first, 0);
-    EXPECT_EQ(scratch::reap(first), 0);
+    EXPECT_EQ(reap(first), 0);
     ASSERT_TRUE(waitForFile(t / "again"));
-    EXPECT_EQ(scratch::lines(readText(t / "again")),
+    EXPECT_EQ(lines(readBytes(t / "again")),
               (std::vector<std::string>{probe.substr(0, probe.rfind('/')), "--resume", "x y"}));
 }

@@ -135,6 +135,10 @@ TEST(TrellumTime, ParseNotations)
     EXPECT_EQ(Trellum::timeDifference(10, 3), 7);
     EXPECT_EQ(Trellum::timeDifference(3, 10), 7);
     EXPECT_EQ(Trellum::timeDifference(5, 5), 0);
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(Trellum::timeDifference(lowest, highest), highest) << "never negative, even at the ends";
+    EXPECT_EQ(Trellum::timeDifference(highest, lowest), highest);
 }
 
 TEST(TrellumTime, DurationInWords)
@@ -155,17 +159,17 @@ TEST(TrellumTime, DurationInWords)
     Trellum::DurationFormat calendar;
     calendar.enabled = true;
     calendar.trimLeading = true;
-    calendar.years = {L"", true, L"y", L" ", L"y", L"", false};
+    calendar.years = {L"", true, L"yrs", L" ", L"y", L"", false};
     calendar.months = {L"", true, L"mo", L" ", L"mo", L"", false};
     calendar.days = {L"", true, L"d", L" ", L"d", L"", false};
     calendar.seconds.leadingText = L" ";
     EXPECT_EQ(Trellum::formatDurationW(utc(400 * 86400), calendar), L"1y 1mo 4d");
     std::tm negative = utc(0);
     negative.tm_year = 69;
-    EXPECT_EQ(Trellum::formatDurationW(negative, calendar), L"-1y");
+    EXPECT_EQ(Trellum::formatDurationW(negative, calendar), L"-1yrs");
     std::tm huge = utc(0);
     huge.tm_year = std::numeric_limits<int>::max();
-    EXPECT_EQ(Trellum::formatDuration(huge, calendar), std::to_string(2147483647LL - 70) + "y");
+    EXPECT_EQ(Trellum::formatDuration(huge, calendar), std::to_string(2147483647LL - 70) + "yrs");
 
     // Nothing written gives the empty text; a disabled format gives nothing.
     Trellum::DurationFormat none;

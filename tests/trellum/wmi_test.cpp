@@ -5,6 +5,7 @@
 #include "platform/wmi_provider.h"
 #include "trellum/conversion.h"
 #include "trellum/json.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,6 @@ class SystemFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/trellum_wmi_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         platform::setSystemRoot(dir_.string());
         platform::clearDisplayFacts();
     }
@@ -92,7 +90,6 @@ protected:
     {
         platform::setSystemRoot("");
         platform::clearDisplayFacts();
-        fs::remove_all(dir_);
     }
 
     void write(const std::string& path, const std::string& content)
@@ -119,7 +116,8 @@ protected:
         return q;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"trellum_wmi_test"};
+    fs::path dir_{folder_.path()};
 };
 
 class TrellumWmiQuery : public SystemFolder {};

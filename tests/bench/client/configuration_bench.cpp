@@ -6,12 +6,11 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
+#include "support/temp_folder.h"
 #include "trellum/format.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -24,11 +23,7 @@ class Fixture {
 public:
     Fixture()
     {
-        char pattern[] = "/tmp/configuration_benchXXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            std::abort();
-        folder_ = pattern;
-        setWorkingDirectories(folder_, folder_);
+        setWorkingDirectories(folder_.path(), folder_.path());
         Settings::logging::logToLogger.set(false);
         Log::configure();
         Configurator::load();
@@ -45,10 +40,8 @@ public:
         Configurator::save();
     }
 
-    ~Fixture() { std::filesystem::remove_all(folder_); }
-
 private:
-    std::string folder_;
+    testsupport::TempFolder folder_{"configuration_bench"};
 };
 
 Fixture& fixture()
@@ -97,5 +90,15 @@ void BM_LogWriteSuppressed(benchmark::State& state)
         logNetworkDebug("in_ship_state() id=%d state=%d", 42, 7);
 }
 BENCHMARK(BM_LogWriteSuppressed);
+
+// The line handed over ready-made: only the filters of Log::write run.
+void BM_LogWriteDirectSuppressed(benchmark::State& state)
+{
+    Log::configure();
+    const std::string text = "in_ship_state() id=42 state=7";
+    for (auto _ : state)
+        Log::write(text, Log::ChannelNetwork, Log::LevelDebug);
+}
+BENCHMARK(BM_LogWriteDirectSuppressed);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "client/runtime/log.h"
 #include "client/stretch/render_switches.h"
 #include "platform/debug_output.h"
+#include "support/temp_folder.h"
 #include "trellum/format.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,14 +30,9 @@ using namespace CVAClient::Configurator;
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readBytes;
 
+// Writes the file, creating the folders above it.
 void writeBytes(const std::string& path, const std::string& content)
 {
     fs::create_directories(fs::path(path).parent_path());
@@ -72,9 +67,6 @@ class ConfigurationFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/configuration_files_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
         program_ = root_ + "/program";
         data_ = root_ + "/data";
         fs::create_directories(program_);
@@ -97,12 +89,6 @@ protected:
         resetTables();
         Log::resetForTesting();
         EXPECT_EQ(properties().size(), registrySize_);
-        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-            std::error_code ec;
-            if (entry.is_directory(ec) && !entry.is_symlink(ec))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(root_);
     }
 
     // The run-time groups removed, every setting at its default, no hash
@@ -165,7 +151,8 @@ protected:
 
     std::string file(const std::string& group) const { return data_ + "/Configuration/" + group + ".ini"; }
 
-    std::string root_;
+    testsupport::TempFolder folder_{"configuration_files_test"};
+    const std::string root_{folder_.path()};
     std::string program_;
     std::string data_;
     std::vector<std::string> lines_;
@@ -558,6 +545,28 @@ TEST_F(ConfigurationFilesInitialize, ChatFilterSwitchesComeFromTheProgramsFilter
     ASSERT_TRUE(initialize());
     EXPECT_EQ(filterStates().size(), 3u);
     EXPECT_FALSE(getActionBarLocked(0));
+}
+
+TEST_F(ConfigurationFilesInitialize, MissingOrSectionlessFilterFileGivesNoSwitches)
+{
+    struct Row {
+        const char* content; // null: no file
+        std::map<std::string, bool> switches;
+    };
+    const Row rows[] = {
+        {nullptr, {}},
+        {"word=x\r\nother=y\r\n", {}},
+        {"[ ]\r\n", {{" ", false}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.content != nullptr ? row.content : "(missing)");
+        resetTables();
+        fs::remove(program_ + "/Data/ChatFilters.ini");
+        if (row.content != nullptr)
+            writeBytes(program_ + "/Data/ChatFilters.ini", row.content);
+        EXPECT_TRUE(initialize());
+        EXPECT_EQ(filterStates(), row.switches);
+    }
 }
 
 TEST_F(ConfigurationFilesActionSlots, SlotsTravelBetweenTheGameAndTheCharacter)

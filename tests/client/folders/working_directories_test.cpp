@@ -1,6 +1,7 @@
 #include "client/folders/working_directories.h"
 
 #include "client/pending_actions.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -17,14 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readBytes;
 
+// Writes the file, creating the folders above it.
 void writeBytes(const std::string& path, const std::string& content)
 {
     fs::create_directories(fs::path(path).parent_path());
@@ -50,27 +45,10 @@ class WorkingDirectoriesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/working_directories_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
         program_ = root_ + "/program folder \xE9";
         data_ = root_ + "/home/u/.local/share/Corvessa";
         fs::create_directories(program_);
         restartElevatedPending = false;
-    }
-
-    void TearDown() override
-    {
-        // Give back what a test made read-only, so that everything goes.
-        for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied);
-             it != fs::recursive_directory_iterator(); ++it) {
-            std::error_code ec;
-            if (it->is_directory(ec) && !it->is_symlink(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        std::error_code ec;
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
     }
 
     // The lines the next preparation adds.
@@ -82,7 +60,8 @@ protected:
         return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     }
 
-    std::string root_;
+    testsupport::TempFolder folder_{"working_directories_test"};
+    const std::string root_{folder_.path()};
     std::string program_;
     std::string data_;
 };
@@ -164,8 +143,13 @@ TEST_F(WorkingDirectoriesPreparation, FirstRunFailsOnTheModTreeAndSecondRunCompl
     EXPECT_EQ(first[3], "Moved 'Data' to data working directory!");
     EXPECT_TRUE(contains(first, "Created 'Mods' on program working directory!"));
     EXPECT_TRUE(contains(first, "Moved 'Mods' to data working directory!"));
-    EXPECT_TRUE(contains(first, "Failed to create 'Mods/Font' on program working directory!"));
-    EXPECT_TRUE(contains(first, "Failed to create 'Mods/Sound' on program working directory!"));
+    // "Mods" went over whole, so no later folder of the tree has its parent
+    // in the program folder any more.
+    for (std::size_t i = 1; i < modFolders.size(); ++i) {
+        SCOPED_TRACE(modFolders[i]);
+        EXPECT_TRUE(contains(first, std::string("Failed to create '") + modFolders[i]
+                                        + "' on program working directory!"));
+    }
     EXPECT_EQ(first.back(), "Something went wrong while preparing for APPDATA support!");
     EXPECT_FALSE(fs::exists(data_ + "/APPDATA.prepared"));
 

@@ -4,11 +4,13 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "platform/debug_output.h"
+#include "support/temp_folder.h"
 #include "trellum/logger.h"
 
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -25,13 +27,7 @@ namespace logging = CVAClient::Settings::logging;
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readBytes;
 
 std::vector<std::string> readLines(const std::string& path)
 {
@@ -57,9 +53,6 @@ class LogChannelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/log_channels_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        data_ = pattern;
         Log::resetForTesting();
         resetLoggingSettings();
         setWorkingDirectories(data_, data_);
@@ -70,7 +63,6 @@ protected:
         Log::resetForTesting();
         resetLoggingSettings();
         platform::setDebugCaptureHook({});
-        fs::remove_all(data_);
     }
 
     std::string combinedFile() const
@@ -89,7 +81,8 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    std::string data_;
+    testsupport::TempFolder folder_{"log_channels_test"};
+    const std::string data_{folder_.path()};
 };
 
 using LogChannelsFile = LogChannelsTest;
@@ -181,9 +174,17 @@ TEST_F(LogChannelsFile, LowerCaseChannelLevelTurnsTheChannelOff)
 
 TEST_F(LogChannelsFile, SfmlErrorStreamGoesToItsDailyFile)
 {
+    // An earlier start of the same day left its file; a broken stream state
+    // would swallow every later message.
+    const std::string sfml = data_ + "/Log/" + Trellum::Logger::FileHandler::fileName("sfml");
+    fs::create_directories(data_ + "/Log");
+    std::ofstream(sfml, std::ios::binary) << "earlier start\n";
+    sf::err().setstate(std::ios::badbit);
+
     ASSERT_TRUE(Log::initialize());
+    EXPECT_TRUE(sf::err().good());
     sf::err() << "probe";
-    EXPECT_EQ(readBytes(data_ + "/Log/" + Trellum::Logger::FileHandler::fileName("sfml")), "probe");
+    EXPECT_EQ(readBytes(sfml), "probe");
 }
 
 TEST_F(LogChannelsFile, TwoThreadsLeaveWholeLinesAndOneFileHandlerEach)
@@ -307,6 +308,22 @@ TEST_F(LogChannelsConsole, OverrideCoversExactlyTheNextWrittenLine)
     EXPECT_EQ(Log::maximumLevel(), Log::LevelWarning);
     Log::overrideOutputsByMask(0, 8);
     EXPECT_EQ(Log::maximumLevel(), Log::LevelWarning);
+}
+
+TEST_F(LogChannelsConsole, FailedFormatWritesNothingAndALongLineIsWrittenWhole)
+{
+    logging::fileLogging.set(true);
+    const std::string longText(1 << 20, 'z');
+    const std::string out = captureConsole([&] {
+        Log::configure();
+        Log::overrideOutputsByMask(4, 7);
+        // No character of the C locale: the format fails, the text is empty
+        // and nothing is written, so the override stays for the next line.
+        logClientWarning("%lc", static_cast<wint_t>(0x20AC));
+        logClientInfo("%s", longText.c_str());
+    });
+    EXPECT_EQ(out, "CVA.Client.Info> " + longText + "\n");
+    EXPECT_FALSE(fs::exists(combinedFile()));
 }
 
 TEST_F(LogChannelsConsole, ReconfigureOnceHoldsForOneLine)
