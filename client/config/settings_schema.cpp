@@ -5,6 +5,7 @@
 #include "client/config/settings_schema.h"
 
 #include "client/config/configuration_property_color.h"
+#include "client/config/configurator.h"
 #include "client/config/property_registry.h"
 #include "client/config/schema_setup.h"
 #include "client/hosts.h"
@@ -45,6 +46,18 @@ std::string errorUrlDefault()
 
 struct KeyBindingSetUp {
     KeyBindingSetUp() { Configurator::buildKeyBindings(); }
+};
+
+// Frees, at exit, whatever the configuration still holds: a program that ends
+// without Configurator::destroy (a tool, a test binary) would otherwise leave
+// every dynamic setting, the 54 key bindings among them, unreleased. Defined
+// after the last setting, so it runs before any of them is destroyed and
+// touches none that is gone; after Configurator::destroy it finds nothing.
+struct ExitRelease {
+    ExitRelease() = default;
+    ExitRelease(const ExitRelease&) = delete;
+    ExitRelease& operator=(const ExitRelease&) = delete;
+    ~ExitRelease() { Configurator::destroy(); }
 };
 
 struct TablesSetUp {
@@ -246,4 +259,10 @@ ConfigurationPropertyBool verticalSynchronization("video", "verticalSynchronizat
 ConfigurationPropertyBool vignette("video", "vignette", true);
 } // namespace video
 } // namespace Settings
+
+namespace {
+// Last of this file: destroyed first at exit.
+const ExitRelease exitRelease;
+} // namespace
+
 } // namespace CVAClient

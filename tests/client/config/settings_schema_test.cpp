@@ -1,4 +1,6 @@
 #include "client/config/configuration_property_color.h"
+#include "client/config/configurator.h"
+#include "client/config/dynamic_groups.h"
 #include "client/config/property_registry.h"
 #include "client/config/settings_schema.h"
 #include "client/hosts.h"
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,8 +52,10 @@ TEST(SettingsSchema, RegistryAtStartMatchesTheListing)
     for (std::size_t i = 0; i < registry.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "entry " << i + 1);
         EXPECT_EQ(listingLine(*registry[i]), expected[i]);
-        // Nothing has been loaded, so every setting holds its default.
-        EXPECT_EQ(registry[i]->toString(), Configurator::defaultText(*registry[i]));
+        // Nothing has been loaded, so every setting holds its default. The
+        // message shows a password as "***".
+        EXPECT_TRUE(registry[i]->toString() == Configurator::defaultText(*registry[i]))
+            << "current value " << registry[i]->displayText();
     }
     EXPECT_EQ(registry[0]->getGroup() + "." + registry[0]->getName(), "account.character");
     EXPECT_EQ(registry[73]->getGroup() + "." + registry[73]->getName(), "integration.discordEnabled");
@@ -128,4 +133,28 @@ TEST(SettingsSchema, GroupTable)
         EXPECT_EQ(hash, 0u);
     }
     EXPECT_EQ(groups.count("development"), 0u);
+}
+
+TEST(SettingsSchema, ExitReleasesWhatTheProgramLeft)
+{
+    // A program may end with dynamic settings still registered (no
+    // Configurator::destroy) or after destroy; either way it ends cleanly,
+    // and a leak checker finds nothing left.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Configurator::populateActionBars();
+            Configurator::populateIgnores();
+            Configurator::addCharacter("ExitTest", "pw");
+            Configurator::getWindowPosition("exitTest");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            Configurator::populateIgnores();
+            Configurator::destroy();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
