@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -80,7 +81,9 @@ protected:
         return result;
     }
 
-    RunResult run()
+    // With terminalOutput, standard output is a pseudo-terminal whose output
+    // is collected; otherwise a file.
+    RunResult run(bool terminalOutput = false)
     {
         RunResult result;
         const std::string outPath = work_ + "/stdout";
@@ -92,10 +95,36 @@ protected:
         envp.push_back(nullptr);
         char* const argv[] = {const_cast<char*>(program_.c_str()), nullptr};
 
+        int terminal = -1;
+        std::string terminalName;
+        if (terminalOutput) {
+            terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0 ||
+                ::ptsname(terminal) == nullptr) {
+                ADD_FAILURE() << "no pseudo-terminal";
+                if (terminal >= 0)
+                    ::close(terminal);
+                return result;
+            }
+            terminalName = ::ptsname(terminal);
+            ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+        }
+        // Whatever the terminal has to read now.
+        const auto drain = [&] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0)
+                    return;
+                result.out.append(buffer, static_cast<std::size_t>(n));
+            }
+        };
+
         const pid_t child = ::fork();
         if (child == 0) {
             const int in = ::open("/dev/null", O_RDONLY);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int out = terminalOutput ? ::open(terminalName.c_str(), O_WRONLY | O_NOCTTY)
+                                           : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (in < 0 || out < 0 || err < 0)
                 ::_exit(126);
@@ -105,13 +134,18 @@ protected:
             ::execve(argv[0], argv, envp.data());
             ::_exit(127);
         }
-        if (child < 0)
+        if (child < 0) {
+            if (terminal >= 0)
+                ::close(terminal);
             return result;
+        }
         // A hang fails the test instead of blocking the run.
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int status = 0;
         for (;;) {
             const pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (terminal >= 0)
+                drain();
             if (done == child)
                 break;
             if (std::chrono::steady_clock::now() > limit) {
@@ -123,7 +157,12 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = testsupport::readBytes(outPath);
+        if (terminal >= 0) {
+            drain();
+            ::close(terminal);
+        } else {
+            result.out = testsupport::readBytes(outPath);
+        }
         result.err = testsupport::readBytes(errPath);
         return result;
     }
@@ -181,6 +220,17 @@ TEST_F(PatcherStartup, StartsLogsAndShutsDown)
     EXPECT_TRUE(std::regex_match(both, std::regex(oneRun + oneRun))) << both;
     // The permission test left nothing behind.
     EXPECT_EQ(testsupport::entryNames(dir_), (std::vector<std::string>{"CVAPatcher", "update.log"}));
+}
+
+TEST_F(PatcherStartup, OnATerminalSetsTheTitleAndColours)
+{
+    const RunResult result = run(true);
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string title = "\033]0;CVAPatcher v0.9.2.0 by CVATeam @" + dir_ + "\007";
+    EXPECT_EQ(result.out.find(title), 0u) << result.out;
+    EXPECT_NE(result.out.find("\033[97mCVAPatcher v0.9.2.0 has started!"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\033[93mCleaning up handles..."), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\033[0m"), std::string::npos) << result.out;
 }
 
 TEST_F(PatcherStartup, LeftoverTestFolderFailsThePermissionTest)
