@@ -1,9 +1,98 @@
 #include "patcher/run.h"
 
+#include "patcher/console.h"
 #include "patcher/frame.h"
+#include "patcher/log.h"
+#include "patcher/patches.h"
+#include "patcher/report.h"
+#include "patcher/state.h"
+#include "patcher/update.h"
+#include "patcher/update_api.h"
+#include "trellum/conversion.h"
+
+#include <sys/stat.h>
 
 namespace patcher {
 
-void runUpdate() { shutdownPatcher(false); }
+namespace {
+
+void line(const std::string& text, std::uint16_t colour)
+{
+    printLine(text, colour);
+    logInfo(text);
+}
+
+bool exists(const std::string& name)
+{
+    struct stat info {};
+    return ::stat(programPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+void runUpdate()
+{
+    PatcherState& s = state();
+    applyPatches("");
+    exitIfStopped();
+
+    // The marker is the installation's own choice of plain HTTP.
+    if (exists("version_unsecure")) {
+        s.secureChannel = false;
+        line("Using unsecure HTTP channel...", colorRed);
+    } else {
+        s.secureChannel = true;
+        line("Using secure HTTPS channel...", colorGreen);
+    }
+
+    if (!exists("version")) {
+        line("Version file not found, creating initial version...", colorYellow);
+        writeLocalVersion(-1);
+    }
+
+    line("Checking local version...", colorYellow);
+    const std::int32_t local = readLocalVersion(true);
+    line("Local version: " + Trellum::toString(local), colorWhite);
+    if (local < -1) {
+        reportFailure(describeLocalVersion(local));
+        shutdownPatcher(true);
+        return;
+    }
+    exitIfStopped();
+
+    line("Requesting remote version...", colorYellow);
+    const std::int32_t remote = requestRemoteVersion(true);
+    exitIfStopped();
+    line("Remote version: " + Trellum::toString(remote), colorWhite);
+    if (remote <= 0) {
+        reportFailure(describeRemoteVersion(remote));
+        shutdownPatcher(true);
+        return;
+    }
+
+    line("Comparing versions...", colorYellow);
+    if (remote > local) {
+        line("Remote version greater local version, performing upgrade...", colorYellow);
+        performUpgrade();
+    } else if (remote < local) {
+        line("Remote version lesser local version, performing downgrade...", colorYellow);
+        performDowngrade();
+    } else {
+        line("Remote version is equal local version, nothing todo, quit!", colorGreen);
+    }
+    exitIfStopped();
+
+    if (s.updateFailed) {
+        shutdownPatcher(true);
+        return;
+    }
+
+    line("I'm done here, goodbye!", colorWhite);
+    waitUnlessStopped(1000);
+    applyPatches("");
+    cleanUpOldFiles("");
+    startClient("");
+    shutdownPatcher(false);
+}
 
 } // namespace patcher

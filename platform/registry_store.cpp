@@ -615,15 +615,49 @@ void applyOp(Key& tree, const Op& op)
     }
 }
 
-void appendQuoted(std::wstring& out, std::wstring_view text)
+// ".reg" text as it is written: UTF-16LE bytes, appended unit by unit.
+class RegOut {
+public:
+    RegOut() : bytes_("\xFF\xFE", 2) {}
+
+    RegOut& operator+=(wchar_t unit)
+    {
+        appendUnitLE(bytes_, unit);
+        return *this;
+    }
+    RegOut& operator+=(std::wstring_view units)
+    {
+        for (wchar_t u : units)
+            appendUnitLE(bytes_, u);
+        return *this;
+    }
+    RegOut& operator+=(const wchar_t* units) { return *this += std::wstring_view(units); }
+
+    // Units written so far, the byte-order mark included.
+    std::size_t size() const { return bytes_.size() / 2; }
+    std::string take() { return std::move(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+// A quoted text of count units, unit(i) giving each, with \ and " escaped.
+template <typename Unit>
+void appendQuoted(RegOut& out, std::size_t count, Unit&& unit)
 {
     out += L'"';
-    for (wchar_t c : text) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const wchar_t c = unit(i);
         if (c == L'\\' || c == L'"')
             out += L'\\';
         out += c;
     }
     out += L'"';
+}
+
+void appendQuoted(RegOut& out, std::wstring_view text)
+{
+    appendQuoted(out, text.size(), [&](std::size_t i) { return text[i]; });
 }
 
 // A REG_SZ that reads back unchanged from its "text" form.
@@ -642,18 +676,7 @@ bool quotableString(const Value& v)
     return true;
 }
 
-// The units of string data, without the final NUL.
-std::wstring unitsFromData(const std::string& data)
-{
-    std::wstring units(data.size() / 2, L'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = unitAt(data, i);
-    if (!units.empty() && units.back() == 0)
-        units.pop_back();
-    return units;
-}
-
-void appendHexNumber(std::wstring& out, std::uint32_t value, int minDigits)
+void appendHexNumber(RegOut& out, std::uint32_t value, int minDigits)
 {
     static constexpr wchar_t digits[] = L"0123456789abcdef";
     wchar_t buffer[8];
@@ -666,7 +689,7 @@ void appendHexNumber(std::wstring& out, std::uint32_t value, int minDigits)
         out += buffer[--n];
 }
 
-void appendValue(std::wstring& out, const Value& v)
+void appendValue(RegOut& out, const Value& v)
 {
     const std::size_t lineStart = out.size();
     if (v.name.empty())
@@ -675,7 +698,8 @@ void appendValue(std::wstring& out, const Value& v)
         appendQuoted(out, v.name);
     out += L'=';
     if (quotableString(v)) {
-        appendQuoted(out, unitsFromData(v.data));
+        // The units of the data without the final NUL.
+        appendQuoted(out, v.data.size() / 2 - 1, [&](std::size_t i) { return unitAt(v.data, i); });
         out += L"\r\n";
         return;
     }
@@ -713,7 +737,7 @@ void appendValue(std::wstring& out, const Value& v)
     out += L"\r\n";
 }
 
-void appendKey(std::wstring& out, const std::wstring& fullName, const Key& key)
+void appendKey(RegOut& out, const std::wstring& fullName, const Key& key)
 {
     out += L'[';
     out += fullName;
@@ -727,12 +751,11 @@ void appendKey(std::wstring& out, const std::wstring& fullName, const Key& key)
 
 std::string regText(const std::wstring& fullName, const Key& key)
 {
-    std::wstring text = kHeaderUnicode;
+    RegOut text;
+    text += kHeaderUnicode;
     text += L"\r\n\r\n";
     appendKey(text, fullName, key);
-    std::string bytes("\xFF\xFE", 2);
-    bytes += unitsToBytes(text);
-    return bytes;
+    return text.take();
 }
 
 // --- Files -----------------------------------------------------------------------
@@ -774,6 +797,9 @@ int readWholeFile(const std::string& path, std::string& out)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

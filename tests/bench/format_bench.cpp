@@ -6,13 +6,13 @@
 
 namespace {
 
-// A 60-character line with three arguments, as the log channels build them.
-constexpr const char* lineFormat = "CVA.network.Info> in_ship_state() id=%d state=%d name=%s ok";
+// A line of 60 characters from three arguments, as the log channels build them.
+constexpr const char* lineFormat = "CVA.network.Info> in_ship_state() id=%d state=%d ship=%s";
 
 void FormatLibrary(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::string text = Trellum::format(lineFormat, 4211, 3, "Kestrel");
+        std::string text = Trellum::format(lineFormat, 4211, 3, "Heron");
         benchmark::DoNotOptimize(text);
     }
 }
@@ -22,7 +22,7 @@ void FormatSnprintfStackBuffer(benchmark::State& state)
 {
     for (auto _ : state) {
         char buffer[128];
-        const int n = std::snprintf(buffer, sizeof buffer, lineFormat, 4211, 3, "Kestrel");
+        const int n = std::snprintf(buffer, sizeof buffer, lineFormat, 4211, 3, "Heron");
         benchmark::DoNotOptimize(n);
         benchmark::DoNotOptimize(buffer);
     }

@@ -44,7 +44,10 @@ testsupport::ScriptedReply FakeUpdateServer::answer(const testsupport::ReceivedR
     if (action == "archive")
         action += ":" + queryValue(request.target, "mode");
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto found = replies_.find(action);
+    // A reply for one version comes before the reply for every version.
+    auto found = replies_.find(action + ":" + queryValue(request.target, "version"));
+    if (found == replies_.end())
+        found = replies_.find(action);
     if (found != replies_.end())
         return found->second;
     testsupport::ScriptedReply missing;

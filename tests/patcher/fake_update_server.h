@@ -18,6 +18,8 @@ public:
 
     // The reply to the action ("version", "start", "format"), or for the
     // archive action to its mode ("archive:size", "archive:download").
+    // A key followed by ":" and a version ("archive:download:2") answers the
+    // requests for that version only, before the key without one.
     // Unscripted actions get 404.
     void script(const std::string& action, testsupport::ScriptedReply reply);
     // Shorthand: 200 with the body.

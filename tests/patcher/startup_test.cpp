@@ -2,6 +2,7 @@
 // user would: no arguments, standard input /dev/null, no display, a private
 // lock folder.
 
+#include "fake_update_server.h"
 #include "patcher_fixture.h"
 #include "trellum/system.h"
 
@@ -55,6 +56,12 @@ protected:
         program_ = dir_ + "/CVAPatcher";
         std::filesystem::copy_file(CVAPATCHER_PATH, program_);
         ::chmod(program_.c_str(), 0755);
+        // A run that gets past the start-up finds nothing to do: the fake
+        // names the installed version.
+        server_.script("version", "3");
+        testsupport::writeBytes(dir_ + "/CVAPatcher.ini", "[update]\r\nhost=" + server_.host() + "\r\n");
+        testsupport::writeBytes(dir_ + "/version", "3");
+        testsupport::writeBytes(dir_ + "/version_unsecure", "");
     }
 
     void TearDown() override
@@ -220,6 +227,7 @@ protected:
     std::string runtime_;
     std::string program_;
     pid_t holder_ = -1;
+    patchertest::FakeUpdateServer server_;
 };
 
 const std::string logLine = R"(\[LOG\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d )";
@@ -231,12 +239,19 @@ TEST_F(PatcherStartup, StartsLogsAndShutsDown)
     const RunResult first = run();
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_EQ(trimmedLines(first.out),
-              (std::vector<std::string>{"CVAPatcher v0.9.2.0 has started!", "Cleaning up handles..."}));
+              (std::vector<std::string>{"CVAPatcher v0.9.2.0 has started!", "Checking patches...",
+                                        "Using unsecure HTTP channel...", "Checking local version...",
+                                        "Local version: 3", "Requesting remote version...", "Remote version: 3",
+                                        "Comparing versions...",
+                                        "Remote version is equal local version, nothing todo, quit!",
+                                        "I'm done here, goodbye!", "Checking patches...", "Cleaning up old stuff...",
+                                        "Cleaning up handles..."}));
     // Not a terminal: no colours and no title.
     EXPECT_EQ(first.out.find('\033'), std::string::npos);
     EXPECT_EQ(first.err, "");
 
-    const std::string oneRun = logLine + R"(Info> Log start!\r\n)" + logLine + R"(Info> Cleaning up handles...\r\n\r\n)";
+    const std::string oneRun = logLine + R"(Info> Log start!\r\n(?:)" + logLine + R"(Info> [^\r\n]*\r\n)*)" +
+                               logLine + R"(Info> Cleaning up handles...\r\n\r\n)";
     const std::string log = testsupport::readBytes(dir_ + "/update.log");
     EXPECT_TRUE(std::regex_match(log, std::regex(oneRun))) << log;
 
@@ -245,7 +260,8 @@ TEST_F(PatcherStartup, StartsLogsAndShutsDown)
     const std::string both = testsupport::readBytes(dir_ + "/update.log");
     EXPECT_TRUE(std::regex_match(both, std::regex(oneRun + oneRun))) << both;
     // The permission test left nothing behind.
-    EXPECT_EQ(testsupport::entryNames(dir_), (std::vector<std::string>{"CVAPatcher", "update.log"}));
+    EXPECT_EQ(testsupport::entryNames(dir_),
+              (std::vector<std::string>{"CVAPatcher", "CVAPatcher.ini", "update.log", "version", "version_unsecure"}));
 }
 
 TEST_F(PatcherStartup, OnATerminalSetsTheTitleAndColours)

@@ -1,5 +1,6 @@
 #include "support/fake_http_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -288,6 +289,19 @@ void FakeHttpServer::acceptLoop()
     }
 }
 
+bool FakeHttpServer::sendBody(Connection& connection, std::string_view body, const ScriptedReply& reply)
+{
+    if (reply.pieceSize == 0)
+        return connection.sendAll(body);
+    for (std::size_t at = 0; at < body.size(); at += reply.pieceSize) {
+        if (at > 0 && waitStopped(reply.pieceDelay))
+            return false;
+        if (!connection.sendAll(body.substr(at, reply.pieceSize)))
+            return false;
+    }
+    return true;
+}
+
 void FakeHttpServer::serve(int fd)
 {
     const std::function<bool()> isStopping = [this] { return stopping(); };
@@ -383,8 +397,15 @@ void FakeHttpServer::serve(int fd)
         }
         if (!connection.sendAll("0\r\n\r\n"))
             return;
-    } else if (!connection.sendAll(reply.body)) {
-        return;
+    } else {
+        const std::string_view body(reply.body);
+        const std::size_t holdAt = reply.holdAt ? std::min(*reply.holdAt, body.size()) : body.size();
+        if (!sendBody(connection, body.substr(0, holdAt), reply))
+            return;
+        if (reply.holdAt && reply.hold)
+            reply.hold();
+        if (!sendBody(connection, body.substr(holdAt), reply))
+            return;
     }
     if (reply.holdAfterBody.count() > 0 && waitStopped(reply.holdAfterBody))
         return;

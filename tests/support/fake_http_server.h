@@ -52,7 +52,18 @@ struct ScriptedReply {
     // short), keep the connection open and silent for this long (ended early
     // by stop()): a transfer that stalls half-way.
     std::chrono::milliseconds holdAfterBody{0};
+    // Throttling: a body (not chunked) sent in pieces of this many bytes with
+    // a pause between them. 0 sends it whole.
+    std::size_t pieceSize = 0;
+    std::chrono::milliseconds pieceDelay{0};
+    // A transfer held part-way: once holdAt bytes of the body are sent, hold
+    // runs on the server's thread; the rest follows when it returns (if the
+    // client is still there). It should wait with a bound of its own.
+    std::optional<std::size_t> holdAt;
+    std::function<void()> hold;
 };
+
+class Connection;
 
 class FakeHttpServer {
 public:
@@ -77,6 +88,7 @@ public:
 private:
     void acceptLoop();
     void serve(int fd);
+    bool sendBody(Connection& connection, std::string_view body, const ScriptedReply& reply);
     bool waitStopped(std::chrono::milliseconds duration);
     bool stopping() const;
 

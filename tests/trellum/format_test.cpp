@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -20,15 +21,38 @@ int allocThrough(char** out, const char* fmt, ...)
     return count;
 }
 
+int allocThroughW(wchar_t** out, const wchar_t* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    const int count = Trellum::formatAllocW(out, fmt, args);
+    va_end(args);
+    return count;
+}
+
+// A string buffer that counts how often the stream flushes it.
+class CountingBuffer : public std::stringbuf {
+public:
+    int flushes = 0;
+
+protected:
+    int sync() override
+    {
+        ++flushes;
+        return std::stringbuf::sync();
+    }
+};
+
 // Captures what std::cout receives, without flushing the real stream.
 class CoutCapture {
 public:
-    CoutCapture() : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
+    CoutCapture() : old_(std::cout.rdbuf(&buffer_)) {}
     ~CoutCapture() { std::cout.rdbuf(old_); }
     std::string text() const { return buffer_.str(); }
+    int flushes() const { return buffer_.flushes; }
 
 private:
-    std::ostringstream buffer_;
+    CountingBuffer buffer_;
     std::streambuf* old_;
 };
 
@@ -40,8 +64,10 @@ TEST(TrellumFormat, Table)
         std::string got;
         const char* expected;
     };
+    // Held in a variable: an empty literal format draws a -Wformat warning.
+    const char* empty = "";
     const Row rows[] = {
-        {Trellum::format("%s", ""), ""},
+        {Trellum::format(empty), ""},
         {Trellum::format("%%"), "%"},
         {Trellum::format("%d of %d", 3, 10), "3 of 10"},
         {Trellum::format("%02d:%02d:%02d", 5, 7, 9), "05:07:09"},
@@ -72,6 +98,7 @@ TEST(TrellumFormat, WideFormats)
     EXPECT_EQ(Trellum::formatW(L"0x%.16llX", 1ULL), L"0x0000000000000001");
     EXPECT_EQ(Trellum::formatTextW(L"%d-%d", 1, 2), L"1-2");
     EXPECT_EQ(Trellum::formatW(L""), L"");
+    EXPECT_EQ(Trellum::formatW(L"ab%cd", 0), L"ab");
 }
 
 TEST(TrellumFormat, LongOutputComesBackWhole)
@@ -98,6 +125,14 @@ TEST(TrellumFormat, RejectedFormatGivesEmptyTextAndMinusOne)
         std::free(buffer); // the caller frees even on failure
         EXPECT_EQ(Trellum::format(fmt, 1), "");
     }
+    // The wide twin rejects them alike.
+    for (const wchar_t* fmt : {L"%2147483648d", L"abc%"}) {
+        SCOPED_TRACE(static_cast<int>(std::wcslen(fmt)));
+        wchar_t* buffer = nullptr;
+        EXPECT_EQ(allocThroughW(&buffer, fmt, 1), -1);
+        std::free(buffer);
+        EXPECT_EQ(Trellum::formatW(fmt, 1), L"");
+    }
 }
 
 TEST(TrellumFormat, PrintLineWritesOneLineFeedUnflushed)
@@ -114,4 +149,5 @@ TEST(TrellumFormat, PrintLineWritesOneLineFeedUnflushed)
     const char* rejected = "abc%";
     Trellum::printLine(rejected, 1);
     EXPECT_EQ(capture.text(), "x=4\nx=4\na5\n");
+    EXPECT_EQ(capture.flushes(), 0);
 }

@@ -671,6 +671,11 @@ TEST_F(TrellumRegistryFiles, ExportThenImportRestoresEveryValueWithItsType)
     EXPECT_EQ(platform::regGetValue(key, L"bin", platform::regfilter::any, &type, blobBack.data(), &size), 0u);
     EXPECT_EQ(type, platform::regtype::binary);
     EXPECT_EQ(blobBack, blob);
+    std::string qwordBack(8, '\0');
+    size = 8;
+    EXPECT_EQ(platform::regGetValue(key, L"q", platform::regfilter::any, &type, qwordBack.data(), &size), 0u);
+    EXPECT_EQ(type, platform::regtype::qword);
+    EXPECT_EQ(qwordBack, "12345678");
     EXPECT_EQ(reg.getValueNames(),
               (std::vector<std::string>{"Name", "quote\"back\\slash", "", "lines", "l", "dw", "bin", "q"}));
     ASSERT_TRUE(reg.open("Software/Test/Sub", false));

@@ -87,6 +87,33 @@ TEST(TrellumTables, CodesAndTexts)
     }
     EXPECT_EQ(varTypeName(0x2008), "VT_ARRAY_BSTR");
     EXPECT_EQ(varTypeShortName(72), "ClassID");
+
+    // A code with any upper bit set matches no row, though its low half would.
+    const std::vector<std::pair<const char*, std::wstring (*)(long long)>> wideCodes = {
+        {"depPolicyName", depPolicyName},
+        {"foregroundBoostName", foregroundBoostName},
+        {"productTypeName", productTypeName},
+        {"languageName", languageName},
+        {"productSuiteText", productSuiteText},
+        {"osTypeName", osTypeName},
+        {"productRoleName", productRoleName},
+        {"quantumLengthName", quantumLengthName},
+        {"quantumTypeName", quantumTypeName},
+        {"availabilityName", availabilityName},
+        {"configManagerErrorText", configManagerErrorText},
+        {"scanModeName", scanModeName},
+        {"ditherTypeName", ditherTypeName},
+        {"videoArchitectureName", videoArchitectureName},
+        {"videoMemoryTypeName", videoMemoryTypeName},
+    };
+    const long long upperBitCodes[] = {0x100000000LL, 0x100000001LL, 0x100000009LL,
+                                       static_cast<long long>(0xFFFFFFFF00000001ULL)};
+    for (const auto& [function, lookup] : wideCodes) {
+        for (const long long code : upperBitCodes) {
+            SCOPED_TRACE(std::string(function) + "(" + std::to_string(code) + ")");
+            EXPECT_EQ(lookup(code), L"?");
+        }
+    }
 }
 
 TEST(TrellumTables, Transcription)

@@ -260,6 +260,15 @@ TEST_F(TrellumWmiQuery, OnlyRootCimv2Connects)
         EXPECT_EQ(q->rows().size(), connects ? 2u : 0u);
         EXPECT_EQ(q->valueW(L"Name", 0).toStringW(), connects ? L"HDA Intel PCH" : L"[empty]");
     }
+    // An unknown namespace answers "[empty]" everywhere.
+    std::unique_ptr<WmiQuery> nothing(WmiQuery::createW(L"root\\nothing"));
+    EXPECT_EQ(nothing->executeW(kSoundQuery), nothing.get());
+    EXPECT_EQ(nothing->queryText(), L"");
+    EXPECT_EQ(nothing->value("Name", 0).toString(), "[empty]");
+    EXPECT_EQ(nothing->firstValue().toString(), "[empty]");
+    EXPECT_TRUE(nothing->row(0).empty());
+    EXPECT_EQ(Trellum::jsonStringify(nothing->toJson()), "null");
+
     std::unique_ptr<WmiQuery> first(WmiQuery::createDefault());
     std::unique_ptr<WmiQuery> second(WmiQuery::createDefault());
     EXPECT_EQ(second->id(), first->id() + 1);

@@ -91,4 +91,14 @@ void BM_LogWriteSuppressed(benchmark::State& state)
 }
 BENCHMARK(BM_LogWriteSuppressed);
 
+// The line handed over ready-made: only the filters of Log::write run.
+void BM_LogWriteDirectSuppressed(benchmark::State& state)
+{
+    Log::configure();
+    const std::string text = "in_ship_state() id=42 state=7";
+    for (auto _ : state)
+        Log::write(text, Log::ChannelNetwork, Log::LevelDebug);
+}
+BENCHMARK(BM_LogWriteDirectSuppressed);
+
 } // namespace

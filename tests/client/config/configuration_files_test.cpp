@@ -547,6 +547,28 @@ TEST_F(ConfigurationFilesInitialize, ChatFilterSwitchesComeFromTheProgramsFilter
     EXPECT_FALSE(getActionBarLocked(0));
 }
 
+TEST_F(ConfigurationFilesInitialize, MissingOrSectionlessFilterFileGivesNoSwitches)
+{
+    struct Row {
+        const char* content; // null: no file
+        std::map<std::string, bool> switches;
+    };
+    const Row rows[] = {
+        {nullptr, {}},
+        {"word=x\r\nother=y\r\n", {}},
+        {"[ ]\r\n", {{" ", false}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.content != nullptr ? row.content : "(missing)");
+        resetTables();
+        fs::remove(program_ + "/Data/ChatFilters.ini");
+        if (row.content != nullptr)
+            writeBytes(program_ + "/Data/ChatFilters.ini", row.content);
+        EXPECT_TRUE(initialize());
+        EXPECT_EQ(filterStates(), row.switches);
+    }
+}
+
 TEST_F(ConfigurationFilesActionSlots, SlotsTravelBetweenTheGameAndTheCharacter)
 {
     ASSERT_TRUE(load());

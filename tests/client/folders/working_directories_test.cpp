@@ -143,8 +143,13 @@ TEST_F(WorkingDirectoriesPreparation, FirstRunFailsOnTheModTreeAndSecondRunCompl
     EXPECT_EQ(first[3], "Moved 'Data' to data working directory!");
     EXPECT_TRUE(contains(first, "Created 'Mods' on program working directory!"));
     EXPECT_TRUE(contains(first, "Moved 'Mods' to data working directory!"));
-    EXPECT_TRUE(contains(first, "Failed to create 'Mods/Font' on program working directory!"));
-    EXPECT_TRUE(contains(first, "Failed to create 'Mods/Sound' on program working directory!"));
+    // "Mods" went over whole, so no later folder of the tree has its parent
+    // in the program folder any more.
+    for (std::size_t i = 1; i < modFolders.size(); ++i) {
+        SCOPED_TRACE(modFolders[i]);
+        EXPECT_TRUE(contains(first, std::string("Failed to create '") + modFolders[i]
+                                        + "' on program working directory!"));
+    }
     EXPECT_EQ(first.back(), "Something went wrong while preparing for APPDATA support!");
     EXPECT_FALSE(fs::exists(data_ + "/APPDATA.prepared"));
 

@@ -10,6 +10,7 @@
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -173,9 +174,17 @@ TEST_F(LogChannelsFile, LowerCaseChannelLevelTurnsTheChannelOff)
 
 TEST_F(LogChannelsFile, SfmlErrorStreamGoesToItsDailyFile)
 {
+    // An earlier start of the same day left its file; a broken stream state
+    // would swallow every later message.
+    const std::string sfml = data_ + "/Log/" + Trellum::Logger::FileHandler::fileName("sfml");
+    fs::create_directories(data_ + "/Log");
+    std::ofstream(sfml, std::ios::binary) << "earlier start\n";
+    sf::err().setstate(std::ios::badbit);
+
     ASSERT_TRUE(Log::initialize());
+    EXPECT_TRUE(sf::err().good());
     sf::err() << "probe";
-    EXPECT_EQ(readBytes(data_ + "/Log/" + Trellum::Logger::FileHandler::fileName("sfml")), "probe");
+    EXPECT_EQ(readBytes(sfml), "probe");
 }
 
 TEST_F(LogChannelsFile, TwoThreadsLeaveWholeLinesAndOneFileHandlerEach)
@@ -299,6 +308,22 @@ TEST_F(LogChannelsConsole, OverrideCoversExactlyTheNextWrittenLine)
     EXPECT_EQ(Log::maximumLevel(), Log::LevelWarning);
     Log::overrideOutputsByMask(0, 8);
     EXPECT_EQ(Log::maximumLevel(), Log::LevelWarning);
+}
+
+TEST_F(LogChannelsConsole, FailedFormatWritesNothingAndALongLineIsWrittenWhole)
+{
+    logging::fileLogging.set(true);
+    const std::string longText(1 << 20, 'z');
+    const std::string out = captureConsole([&] {
+        Log::configure();
+        Log::overrideOutputsByMask(4, 7);
+        // No character of the C locale: the format fails, the text is empty
+        // and nothing is written, so the override stays for the next line.
+        logClientWarning("%lc", static_cast<wint_t>(0x20AC));
+        logClientInfo("%s", longText.c_str());
+    });
+    EXPECT_EQ(out, "CVA.Client.Info> " + longText + "\n");
+    EXPECT_FALSE(fs::exists(combinedFile()));
 }
 
 TEST_F(LogChannelsConsole, ReconfigureOnceHoldsForOneLine)

@@ -1,0 +1,380 @@
+#include "patcher/extract.h"
+
+#include "patcher/console.h"
+#include "patcher/report.h"
+#include "patcher/state.h"
+#include "trellum/conversion.h"
+#include "trellum/text.h"
+
+#include <minizip/unzip.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace patcher {
+
+namespace {
+
+constexpr std::size_t bufferSize = 16384;
+// "version made by" names the host system in its high byte; 3 is Unix.
+constexpr unsigned long hostUnix = 3;
+constexpr unsigned long folderAttribute = 0x10;
+constexpr mode_t defaultFileMode = 0644;
+constexpr mode_t folderMode = 0755;
+constexpr mode_t permissionMask = 0755;
+
+// Closes whatever the extraction holds open and forgets it.
+void closeOpenOutputFile()
+{
+    PatcherState& s = state();
+    if (s.openOutputFile >= 0) {
+        ::close(s.openOutputFile);
+        s.openOutputFile = -1;
+    }
+}
+
+void closeOpenArchive()
+{
+    PatcherState& s = state();
+    closeOpenOutputFile();
+    if (s.openArchive != nullptr) {
+        unzClose(static_cast<unzFile>(s.openArchive));
+        s.openArchive = nullptr;
+    }
+}
+
+// Every failure of the extraction: a red line, everything closed, false.
+bool fail(const std::string& text)
+{
+    printLine(text, colorRed);
+    closeOpenArchive();
+    return false;
+}
+
+// The extraction leaves the process here when a stop was asked for; the
+// shutdown closes what is still open.
+void stopPoint() { exitIfStopped(); }
+
+std::string itemText(std::uint64_t index) { return Trellum::toString(static_cast<unsigned long long>(index)); }
+
+std::int32_t clamp32(std::uint64_t value)
+{
+    return value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+               ? std::numeric_limits<std::int32_t>::max()
+               : static_cast<std::int32_t>(value);
+}
+
+// The Unix mode an entry carries in its external attributes, or 0 when it
+// carries none.
+mode_t unixMode(const unz_file_info64& info)
+{
+    if (((info.version >> 8) & 0xFF) != hostUnix)
+        return 0;
+    return static_cast<mode_t>((info.external_fa >> 16) & 0xFFFF);
+}
+
+bool isFolderEntry(const unz_file_info64& info)
+{
+    return (info.external_fa & folderAttribute) != 0 || S_ISDIR(unixMode(info));
+}
+
+mode_t fileModeOf(const unz_file_info64& info)
+{
+    const mode_t mode = unixMode(info) & permissionMask;
+    return mode != 0 ? mode : defaultFileMode;
+}
+
+// The real (symbolic-link free) form of an existing path; "" when it has
+// none.
+std::string realPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool isInside(const std::string& realPathText, const std::string& realTarget)
+{
+    if (realPathText.empty())
+        return false;
+    if (realPathText == realTarget)
+        return true;
+    const std::string prefix = realTarget == "/" ? realTarget : realTarget + "/";
+    return realPathText.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::vector<std::string> components(const std::string& relative)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t slash = relative.find('/', start);
+        const std::size_t end = slash == std::string::npos ? relative.size() : slash;
+        if (end > start)
+            parts.push_back(relative.substr(start, end - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+bool hasParentComponent(const std::string& relative)
+{
+    for (const std::string& part : components(relative)) {
+        if (part == "..")
+            return true;
+    }
+    return false;
+}
+
+// Creates the folder target/relative with its missing parents, never passing
+// through a symbolic link. Gives 1 when it stands as a folder, 0 when it
+// cannot be made, and -1 when the way leads through a symbolic link.
+int makeFolders(const std::string& target, const std::string& relative)
+{
+    std::string path = target;
+    for (const std::string& part : components(relative)) {
+        path += "/" + part;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0) {
+            if (S_ISLNK(info.st_mode))
+                return -1;
+            if (!S_ISDIR(info.st_mode))
+                return 0;
+            continue;
+        }
+        if (::mkdir(path.c_str(), folderMode) != 0 && errno != EEXIST)
+            return 0;
+    }
+    return 1;
+}
+
+// Writes all bytes of one piece with a single write call (retried when a
+// signal interrupted it). Gives the count written, or -1.
+ssize_t writePiece(int fd, const char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        return written;
+    }
+}
+
+void showProgress(std::uint64_t index, std::uint64_t count, std::uint64_t done, std::uint64_t total)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string text = "    Decompressing: " + itemText(index) + "/" + itemText(count) + " [" +
+                             Trellum::formatByteSize(done) + " of " + Trellum::formatByteSize(total) + "] (" +
+                             Trellum::toString(percentOf(clamp32(index), clamp32(count))) + "%)";
+    printColored(text, colorYellow, lineWidth, true);
+}
+
+// Whether the file is a ZIP archive without entries: nothing but the end
+// record (22 bytes, entry counts 0) and its comment.
+bool isEmptyArchive(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[22];
+    if (!in.read(head, sizeof head))
+        return false;
+    const auto byte = [&](int at) { return static_cast<unsigned char>(head[at]); };
+    if (byte(0) != 'P' || byte(1) != 'K' || byte(2) != 5 || byte(3) != 6)
+        return false;
+    for (int at = 4; at < 20; ++at) {
+        if (byte(at) != 0)
+            return false;
+    }
+    const std::size_t comment = byte(20) | (byte(21) << 8);
+    in.seekg(0, std::ios::end);
+    return static_cast<std::size_t>(in.tellg()) == sizeof head + comment;
+}
+
+// Reads the current entry's information and its name (cut at a NUL byte).
+bool readEntry(unzFile zip, unz_file_info64& info, std::string* name)
+{
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    if (name == nullptr)
+        return true;
+    std::vector<char> buffer(info.size_filename + 1, '\0');
+    if (unzGetCurrentFileInfo64(zip, &info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0, nullptr,
+                                0) != UNZ_OK)
+        return false;
+    name->assign(buffer.data());
+    return true;
+}
+
+// Extracts the current entry, a file with content, to path.
+bool extractFile(unzFile zip, const unz_file_info64& info, const std::string& path, const std::string& relative,
+                 std::uint64_t& done)
+{
+    PatcherState& s = state();
+    const mode_t mode = fileModeOf(info);
+    s.openOutputFile = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (s.openOutputFile < 0 || ::fchmod(s.openOutputFile, mode) != 0)
+        return fail("Failed to open new file handle for: " + relative);
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return fail("Failed to unzip file: " + relative);
+
+    std::vector<char> buffer(bufferSize);
+    std::uint64_t written = 0;
+    for (;;) {
+        stopPoint();
+        const int piece = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (piece < 0) {
+            unzCloseCurrentFile(zip);
+            return fail("Failed to unzip file: " + relative);
+        }
+        if (piece == 0)
+            break;
+        const ssize_t count = writePiece(s.openOutputFile, buffer.data(), static_cast<std::size_t>(piece));
+        if (count < 0) {
+            unzCloseCurrentFile(zip);
+            return fail("Failed to write unzipped buffer to file: " + relative);
+        }
+        if (count != piece) {
+            unzCloseCurrentFile(zip);
+            return fail("Buffer not fully written (" + Trellum::toString(piece) + "<>" +
+                        Trellum::toString(static_cast<long long>(count)) + ") to file: " + relative);
+        }
+        written += static_cast<std::uint64_t>(piece);
+        done += static_cast<std::uint64_t>(piece);
+    }
+    // The CRC is checked when the whole declared size was read; a short entry
+    // shows in the count.
+    if (unzCloseCurrentFile(zip) != UNZ_OK || written != info.uncompressed_size)
+        return fail("Failed to unzip file: " + relative);
+    const int fd = s.openOutputFile;
+    s.openOutputFile = -1;
+    if (::close(fd) != 0)
+        return fail("Failed to write unzipped buffer to file: " + relative);
+    return true;
+}
+
+// A file entry of size 0: any file of that name is replaced by an empty one.
+bool extractEmptyFile(const unz_file_info64& info, const std::string& path, const std::string& relative)
+{
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) && ::unlink(path.c_str()) != 0)
+        return fail("Failed to delete already existing file to write empty file: " + relative);
+    const mode_t mode = fileModeOf(info);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return fail("Failed to create empty file: " + relative);
+    const bool ok = ::fchmod(fd, mode) == 0;
+    if (::close(fd) != 0 || !ok)
+        return fail("Failed to create empty file: " + relative);
+    return true;
+}
+
+} // namespace
+
+bool unzipArchive(const std::string& archive, const std::string& target)
+{
+    if (archive.empty() || target.empty())
+        return false;
+    PatcherState& s = state();
+    closeOpenArchive();
+
+    unzFile zip = unzOpen64(archive.c_str());
+    if (zip == nullptr && isEmptyArchive(archive)) {
+        // The reader refuses an archive without entries; it holds nothing to
+        // extract.
+        printBackspaces(lineWidth, colorGreen);
+        printLine("    Decompression complete!", colorGreen);
+        return true;
+    }
+    if (zip == nullptr)
+        return fail("Failed to open zip file!");
+    s.openArchive = zip;
+
+    // There is no base folder to set on the reader: every path is built from
+    // the target, which must be a real folder.
+    struct stat targetInfo {};
+    const std::string realTarget = realPath(target);
+    if (::stat(target.c_str(), &targetInfo) != 0 || !S_ISDIR(targetInfo.st_mode) || realTarget.empty())
+        return fail("Failed to set unzip target directory!");
+    unz_global_info64 global {};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK)
+        return fail("Failed to read zip contents!");
+    const std::uint64_t count = global.number_entry;
+
+    // First pass: the byte total.
+    std::uint64_t total = 0;
+    for (std::uint64_t index = 0; index < count; ++index) {
+        unz_file_info64 info {};
+        const int moved = index == 0 ? unzGoToFirstFile(zip) : unzGoToNextFile(zip);
+        if (moved != UNZ_OK || !readEntry(zip, info, nullptr))
+            return fail("Failed to read entry size for item #" + itemText(index) + "!");
+        total += info.uncompressed_size;
+    }
+
+    std::uint64_t done = 0;
+    for (std::uint64_t index = 0; index < count; ++index) {
+        stopPoint();
+        unz_file_info64 info {};
+        std::string name;
+        const int moved = index == 0 ? unzGoToFirstFile(zip) : unzGoToNextFile(zip);
+        if (moved != UNZ_OK || !readEntry(zip, info, &name))
+            return fail("Failed to read entry meta for item #" + itemText(index) + "!");
+
+        name = Trellum::replaceAll("\\", "/", name);
+        const std::string relative = Trellum::trim(name, "/");
+        const std::string path = target + "/" + relative;
+        const bool folder = isFolderEntry(info);
+
+        const bool skipped =
+            name.empty() || name == "/" || Trellum::endsWith(name, "../") || Trellum::endsWith(name, "./");
+        if (folder && skipped) {
+            showProgress(index, count, done, total);
+            continue;
+        }
+        const std::string unsafe = "Unsafe path refused for item #" + itemText(index) + "!";
+        if (Trellum::startsWith(Trellum::trim(name), "/") || hasParentComponent(relative) ||
+            S_ISLNK(unixMode(info)))
+            return fail(unsafe);
+
+        if (folder) {
+            const int made = makeFolders(target, relative);
+            if (made < 0)
+                return fail(unsafe);
+            if (made == 0)
+                return fail("Failed to create directory: " + relative);
+        } else {
+            const std::size_t slash = path.find_last_of('/');
+            const std::string parent = path.substr(0, slash);
+            const std::string realParent = realPath(parent);
+            // A parent that does not exist yet fails at the open below; one
+            // that resolves elsewhere leads out of the target.
+            if (!realParent.empty() && !isInside(realParent, realTarget))
+                return fail(unsafe);
+            const bool extracted = info.uncompressed_size == 0 ? extractEmptyFile(info, path, relative)
+                                                               : extractFile(zip, info, path, relative, done);
+            if (!extracted)
+                return false;
+        }
+        showProgress(index, count, done, total);
+    }
+
+    closeOpenArchive();
+    printBackspaces(lineWidth, colorGreen);
+    printLine("    Decompression complete!", colorGreen);
+    return true;
+}
+
+} // namespace patcher

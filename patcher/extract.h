@@ -1,0 +1,30 @@
+#pragma once
+// Extraction of a version archive (ZIP) into a folder.
+
+#include <string>
+
+namespace patcher {
+
+// Extracts every entry of the archive into target, which must be an existing
+// folder, and gives true when all entries were handled.
+//
+// Names: "\" counts as "/"; the relative path is the name trimmed of white
+// space and "/" at both ends. A folder entry that is empty, "/" or ends with
+// "../" or "./" is skipped silently. Any other entry whose name begins with
+// "/", holds a ".." component, is a symbolic link, or whose parent folder
+// does not lie inside target, is refused with "Unsafe path refused for item
+// #" + index + "!". The parent folder of a file is never created here: it
+// must come from an earlier folder entry.
+//
+// Files are written through a 16384-byte buffer with O_NOFOLLOW and get the
+// entry's Unix permission bits masked with 0755 (0644 when the entry has
+// none); folders are made 0755. A read error, a CRC error or a byte count
+// other than the declared size fails the entry.
+//
+// Every failure prints one red line (not logged), closes the archive and
+// gives false; what was extracted so far stays. A progress line in yellow
+// rewrites itself after each entry. A stop request ends the process between
+// entries and pieces.
+bool unzipArchive(const std::string& archive, const std::string& target);
+
+} // namespace patcher

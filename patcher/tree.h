@@ -1,0 +1,44 @@
+#pragma once
+// Folder walks and file installation for the update loop and the pending
+// patches.
+
+#include <string>
+#include <vector>
+
+namespace patcher {
+
+struct TreeEntry {
+    std::string name;
+    std::string path; // folder + "/" + name
+    bool folder = false; // a real folder, not a link to one
+    bool link = false;   // a symbolic link, whatever it names
+};
+
+// The entries of one folder in byte order of their names, "." and ".." left
+// out. The folder is read whole and its stream closed at once. A missing or
+// unreadable folder gives an empty list.
+std::vector<TreeEntry> listFolder(const std::string& folder);
+
+// The ending of the temporary file that installFile writes beside its
+// destination. It is derived from the destination, so a copy that a killed
+// run left behind is reused (and renamed away) by the next copy.
+constexpr const char* installTemporaryEnding = ".cvapatcher-tmp";
+
+// Puts a copy of source at destination without ever writing into the file
+// that stands there: the bytes go to destination + installTemporaryEnding
+// (opened with O_NOFOLLOW), which gets source's permission bits, is synced
+// and renamed over destination. A link at destination is replaced, never
+// followed. On failure the temporary file is removed and destination stays
+// as it was.
+bool installFile(const std::string& source, const std::string& destination);
+
+// Removes the files of folder whose names end with installTemporaryEnding
+// (left by a killed run).
+void removeStaleTemporaries(const std::string& folder);
+
+// Removes path when it is a folder (with everything in it, never following a
+// link) or a symbolic link (the link only). Anything else at path stays.
+// False only when a folder or link could not be removed.
+bool removeFolderOrLink(const std::string& path);
+
+} // namespace patcher

@@ -1,0 +1,278 @@
+#include "patcher/update.h"
+
+#include "patcher/console.h"
+#include "patcher/extract.h"
+#include "patcher/frame.h"
+#include "patcher/log.h"
+#include "patcher/patches.h"
+#include "patcher/report.h"
+#include "patcher/state.h"
+#include "patcher/tree.h"
+#include "patcher/update_api.h"
+#include "trellum/conversion.h"
+#include "trellum/text.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+
+namespace patcher {
+
+namespace {
+
+constexpr const char* patcherName = "CVAPatcher";
+
+std::string number(std::int64_t value) { return Trellum::toString(static_cast<long long>(value)); }
+
+// percentOf for counts that may leave 32 bits (a remote version near the top
+// of the range and a low local one).
+std::int64_t percent(std::int64_t done, std::int64_t total)
+{
+    if (total == 0)
+        return 0;
+    return static_cast<std::int64_t>(std::trunc(static_cast<double>(done) * (100.0 / static_cast<double>(total))));
+}
+
+std::int32_t toVersion(std::int64_t value)
+{
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+// A failure of the loop: shown three ways, and the run learns of it through
+// the flag.
+void failUpdate(const std::string& text)
+{
+    reportFailure(text);
+    state().updateFailed = true;
+}
+
+// "    " + text in yellow, text logged.
+void stepLine(const std::string& text)
+{
+    printLine("    " + text, colorYellow);
+    logInfo(text);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A package format becomes part of a file name: it must be one.
+bool usableFormat(const std::string& format)
+{
+    if (format.empty())
+        return false;
+    for (const char c : format) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+std::string shownName(const std::string& path, bool folder)
+{
+    std::string shown = "." + Trellum::replaceAll(programDirectory(), "", path);
+    if (folder)
+        shown += "/";
+    return shown;
+}
+
+} // namespace
+
+std::int32_t countFiles(const std::string& folder)
+{
+    if (!isFolder(folder))
+        return 0;
+    std::int64_t count = 0;
+    for (const TreeEntry& entry : listFolder(folder)) {
+        count += 1;
+        if (entry.folder)
+            count += countFiles(entry.path);
+    }
+    return toVersion(count);
+}
+
+bool copyVersionTree(const std::string& source, const std::string& destination, std::int32_t total)
+{
+    PatcherState& s = state();
+    if (!isFolder(source) || !isFolder(destination) || total <= 0 || s.logger == nullptr)
+        return false;
+    // A killed run may have left a half-written copy here.
+    removeStaleTemporaries(destination);
+
+    for (const TreeEntry& entry : listFolder(source)) {
+        exitIfStopped();
+        const std::string target = destination + "/" + entry.name;
+        const std::string shownSource = shownName(entry.path, entry.folder);
+        const std::string shownTarget = shownName(target, entry.folder);
+
+        s.copiedEntries += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        printColored("    Copying: " + Trellum::toString(s.copiedEntries) + "/" + Trellum::toString(total) + " (" +
+                         Trellum::toString(percentOf(s.copiedEntries, total)) + "%) \"" + shownTarget + "\"",
+                     colorYellow, lineWidth, true);
+
+        if (entry.folder) {
+            logInfo("Creating directory \"" + shownTarget + "\"...");
+            if (!isFolder(target) && ::mkdir(target.c_str(), 0755) != 0) {
+                const std::string text = "Failed to create directory \"" + shownTarget + "\"!";
+                printLine(text, colorRed);
+                logError(text);
+                return false;
+            }
+            if (!copyVersionTree(entry.path, target, total))
+                return false;
+            continue;
+        }
+
+        logInfo("Copying \"" + shownSource + "\" to \"" + shownTarget + "\"...");
+        // The running patcher is never replaced in place: its new copy waits
+        // beside it for the patch script.
+        const std::string installed = Trellum::endsWith(target, patcherName) ? target + ".patch" : target;
+        if (!installFile(entry.path, installed)) {
+            const std::string text = "Failed to copy file \"" + shownSource + "\" to \"" + shownTarget + "\"!";
+            printLine(text, colorRed);
+            logError(text);
+            return false;
+        }
+    }
+    return true;
+}
+
+void performUpgrade()
+{
+    PatcherState& s = state();
+    std::int64_t local = readLocalVersion(false);
+    const std::int64_t remote = requestRemoteVersion(false);
+
+    if (local == -1) {
+        printLine("Initial version detected, requesting start version...", colorYellow);
+        logInfo("Initial version detected, requesting start version...");
+        const std::int32_t start = requestStartVersion(true);
+        const std::string text = "Start version: " + Trellum::toString(start);
+        printLine(text, colorWhite);
+        logInfo(text);
+        local = static_cast<std::int64_t>(start) - 1;
+        writeLocalVersion(toVersion(local));
+        exitIfStopped();
+    }
+
+    const std::int64_t total = remote - local;
+    const std::string behind =
+        "You are " + number(total) + " " + Trellum::plural(static_cast<long long>(total), "update", "s") +
+        " behind current version!";
+    printLine(behind, colorWhite);
+    logInfo(behind);
+
+    const std::string format = requestPackageFormat(true);
+    exitIfStopped();
+    if (!usableFormat(format))
+        return failUpdate("Failed to get package format from update server, quit!");
+    const std::string ending = Trellum::toLower(format);
+    printLine("Used archive format is " + format + "!", colorWhite);
+    logInfo("Used archive format is " + format + "!");
+
+    const std::string temporary = programPath(temporaryFolderName);
+    if (!removeFolderOrLink(temporary))
+        return failUpdate("Failed to remove old temporary download directory, quit!");
+    if (::mkdir(temporary.c_str(), 0755) != 0)
+        return failUpdate("Failed to create temporary download directory, quit!");
+
+    printLine(">>> Patch #" + number(local + 1) + " 0/" + number(total) + " (" + number(percent(0, total)) +
+                  "% Done)",
+              colorWhite);
+
+    std::int64_t handled = 0;
+    std::int64_t last = local;
+    for (std::int64_t v = local + 1; v <= remote; ++v) {
+        exitIfStopped();
+        const std::string version = number(v);
+        const std::optional<std::int32_t> size = requestArchiveSize(toVersion(v));
+        exitIfStopped();
+        if (!size)
+            return failUpdate("Failed to get archive size for version " + version + ", quit!");
+
+        if (*size < 1) {
+            printLine("    Skipping archive for version " + version + "...", colorWhite);
+            logWarning("No archive for version " + version + ", skipping...");
+        } else {
+            printLine("    Downloading archive for version " + version + "...", colorYellow);
+            const std::string archive = temporary + "/" + version + "." + ending;
+            const bool downloaded = downloadArchive(toVersion(v), archive, *size);
+            exitIfStopped();
+            if (!downloaded)
+                return failUpdate("Failed to download archive for version " + version + "!");
+            struct stat archiveInfo {};
+            if (::stat(archive.c_str(), &archiveInfo) != 0 || !S_ISREG(archiveInfo.st_mode))
+                return failUpdate("Downloaded archive for version " + version + " does not exist!");
+
+            const std::string versionFolder = temporary + "/" + version;
+            stepLine("Creating version " + version + " directory in temporary directory...");
+            if (::mkdir(versionFolder.c_str(), 0755) != 0)
+                return failUpdate("Failed to create temporary directory for version " + version + ", quit!");
+
+            stepLine("Decompressing archive for version " + version + "...");
+            if (!unzipArchive(archive, versionFolder))
+                return failUpdate("Failed to decompress archive for version " + version + ", quit!");
+            exitIfStopped();
+
+            stepLine("Counting files for version " + version + "...");
+            const std::int32_t count = countFiles(versionFolder);
+            closeFindHandles();
+            if (count < 1)
+                return failUpdate("Version " + version + " has " + Trellum::toString(count) + " files, quit!");
+            const std::string counted = "File count for version " + version + " is " + Trellum::toString(count) + "!";
+            printLine("    " + counted, colorGreen);
+            logInfo(counted);
+
+            stepLine("Copying files for version " + version + "...");
+            s.copiedEntries = 0;
+            const bool copied = copyVersionTree(versionFolder, programDirectory(), count);
+            closeFindHandles();
+            if (!copied)
+                return failUpdate("Failed to copy files from version " + version + ", quit!");
+            printBackspaces(lineWidth, colorYellow);
+            printLine("    Copying complete!", colorGreen);
+        }
+
+        exitIfStopped();
+        stepLine("Updating local version to " + version + "...");
+        writeLocalVersion(toVersion(v));
+        applyPatches("    ");
+
+        handled += 1;
+        last = v;
+        printLine(">>> Patch #" + version + " " + number(handled) + "/" + number(total) + " (" +
+                      number(percent(handled, total)) + "% Done)",
+                  colorWhite);
+    }
+
+    exitIfStopped();
+    if (!removeFolderOrLink(temporary))
+        return failUpdate("Failed to remove current temporary download directory, quit!");
+    const std::string finalizing = "Finalizing local version to " + number(last) + "...";
+    printLine(finalizing, colorYellow);
+    logInfo(finalizing);
+    writeLocalVersion(toVersion(last));
+    printLine("Update successfully finished!", colorGreen);
+    logInfo("Update successfully finished!");
+}
+
+void performDowngrade()
+{
+    logWarning("Downgrade maybe not stable!");
+    writeLocalVersion(-1);
+    performUpgrade();
+}
+
+} // namespace patcher

@@ -1,0 +1,277 @@
+#include "archive_support.h"
+
+#include "patcher/console.h"
+#include "patcher/extract.h"
+#include "patcher/state.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+using testsupport::TempFolder;
+using patchertest::ZipEntry;
+
+namespace {
+
+struct Outcome {
+    bool result = false;
+    std::string output;
+};
+
+Outcome extract(const std::string& archive, const std::string& target)
+{
+    patcher::resetState();
+    patcher::setColorOutput(false);
+    testing::internal::CaptureStdout();
+    Outcome outcome;
+    outcome.result = patcher::unzipArchive(archive, target);
+    outcome.output = testing::internal::GetCapturedStdout();
+    return outcome;
+}
+
+// The texts of the progress lines, as printed before their backspaces.
+std::vector<std::string> progressTexts(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> texts;
+    std::size_t at = 0;
+    while ((at = output.find(prefix, at)) != std::string::npos) {
+        const std::size_t end = output.find_first_of("\b\n", at);
+        std::string text = output.substr(at, end - at);
+        text.erase(text.find_last_not_of(' ') + 1);
+        texts.push_back(text);
+        at = end;
+    }
+    return texts;
+}
+
+std::string pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    return bytes;
+}
+
+ZipEntry file(const std::string& name, const std::string& data, std::optional<unsigned> mode = 0100644,
+              int method = 8)
+{
+    ZipEntry entry;
+    entry.name = name;
+    entry.data = data;
+    entry.mode = mode;
+    entry.method = method;
+    return entry;
+}
+
+} // namespace
+
+TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
+{
+    const std::string big = pattern(40000);
+    struct Row {
+        const char* name;
+        // Writes the archive at the path, prepares the target.
+        std::function<void(const std::string& archive, const std::string& target)> prepare;
+        bool result;
+        std::vector<std::string> visible;
+        std::function<void(const std::string& target, const std::string& output)> check;
+    };
+    const Row rows[] = {
+        {"a 40000-byte file is byte-exact",
+         [&](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {patchertest::folderEntry("Data/"), file("Data/b.bin", big)}));
+         },
+         true,
+         {"    Decompression complete!"},
+         [&](const std::string& target, const std::string&) {
+             EXPECT_EQ(testsupport::readBytes(target + "/Data/b.bin"), big);
+         }},
+        {"the last progress line shows 2/3",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(
+                 archive, {patchertest::folderEntry("Data/"), file("Data/a.txt", "alpha"), file("readme.txt", "one")}));
+         },
+         true,
+         {"    Decompression complete!"},
+         [](const std::string& target, const std::string& output) {
+             const auto texts = progressTexts(output, "    Decompressing: ");
+             ASSERT_EQ(texts.size(), 3u);
+             EXPECT_EQ(texts.back(), "    Decompressing: 2/3 [8.00 Byte of 8.00 Byte] (66%)");
+             EXPECT_LT(output.rfind("    Decompressing: "), output.find("    Decompression complete!"));
+             EXPECT_EQ(testsupport::readBytes(target + "/Data/a.txt"), "alpha");
+             EXPECT_EQ(testsupport::readBytes(target + "/readme.txt"), "one");
+         }},
+        {"a zero-size entry empties an existing file",
+         [](const std::string& archive, const std::string& target) {
+             testsupport::writeBytes(target + "/e.txt", "old content");
+             ASSERT_TRUE(patchertest::writeZip(archive, {file("e.txt", "")}));
+         },
+         true,
+         {"    Decompression complete!"},
+         [](const std::string& target, const std::string&) {
+             EXPECT_TRUE(testsupport::exists(target + "/e.txt"));
+             EXPECT_EQ(testsupport::readBytes(target + "/e.txt"), "");
+         }},
+        {"a file without its folder entry",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {file("a/b.txt", "x")}));
+         },
+         false,
+         {"Failed to open new file handle for: a/b.txt"},
+         [](const std::string& target, const std::string&) { EXPECT_FALSE(testsupport::exists(target + "/a")); }},
+        {"a folder entry a/../ is skipped",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {patchertest::folderEntry("a/../"), file("c.txt", "c")}));
+         },
+         true,
+         {"    Decompression complete!"},
+         [](const std::string& target, const std::string&) {
+             EXPECT_EQ(patchertest::listTree(target), std::vector<std::string>{"c.txt"});
+         }},
+        {"an archive without entries",
+         [](const std::string& archive, const std::string&) { ASSERT_TRUE(patchertest::writeZip(archive, {})); },
+         true,
+         {"    Decompression complete!"},
+         [](const std::string& target, const std::string&) { EXPECT_TRUE(patchertest::listTree(target).empty()); }},
+        {"a file that is no zip",
+         [](const std::string& archive, const std::string&) {
+             testsupport::writeBytes(archive, "<html><body>Not found</body></html>\n");
+         },
+         false,
+         {"Failed to open zip file!"},
+         nullptr},
+        {"a truncated central directory",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {file("a.txt", "alpha"), file("b.txt", "beta")}));
+             const std::string bytes = testsupport::readBytes(archive);
+             testsupport::writeBytes(archive, bytes.substr(0, bytes.size() - 30));
+         },
+         false,
+         {"Failed to open zip file!"},
+         nullptr},
+        {"a stored entry with a flipped data byte",
+         [](const std::string& archive, const std::string&) {
+             const std::string data = "0123456789abcdefghij-stored-payload";
+             ASSERT_TRUE(patchertest::writeZip(archive, {file("data.bin", data, 0100644, 0)}));
+             std::string bytes = testsupport::readBytes(archive);
+             const std::size_t at = bytes.find(data);
+             ASSERT_NE(at, std::string::npos);
+             bytes[at + 5] ^= 0x01;
+             testsupport::writeBytes(archive, bytes);
+         },
+         false,
+         {"Failed to unzip file: data.bin"},
+         nullptr},
+        {"duplicate entries: the later one wins",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {file("d.txt", "first and longer"), file("d.txt", "two")}));
+         },
+         true,
+         {"    Decompression complete!"},
+         [](const std::string& target, const std::string&) {
+             EXPECT_EQ(testsupport::readBytes(target + "/d.txt"), "two");
+         }},
+        {"permission bits",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {file("run", "#!/bin/sh\n", 0100755),
+                                                         file("setuid", "x", 0104777), file("plain", "y", std::nullopt),
+                                                         file("empty", "", 0100700)}));
+         },
+         true,
+         {"    Decompression complete!"},
+         [](const std::string& target, const std::string&) {
+             EXPECT_EQ(patchertest::modeOf(target + "/run"), 0755);
+             EXPECT_EQ(patchertest::modeOf(target + "/setuid"), 0755);
+             EXPECT_EQ(patchertest::modeOf(target + "/plain"), 0644);
+             EXPECT_EQ(patchertest::modeOf(target + "/empty"), 0700);
+         }},
+    };
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        const std::string archive = folder / "1.zip";
+        const std::string target = folder / "1";
+        ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+        row.prepare(archive, target);
+        if (testing::Test::HasFatalFailure())
+            return;
+        const Outcome outcome = extract(archive, target);
+        EXPECT_EQ(outcome.result, row.result);
+        EXPECT_EQ(patchertest::visibleLines(outcome.output), row.visible);
+        EXPECT_EQ(patcher::state().openArchive, nullptr);
+        EXPECT_EQ(patcher::state().openOutputFile, -1);
+        if (row.check)
+            row.check(target, outcome.output);
+    }
+}
+
+TEST(PatcherExtract, UnsafeNamesAreRefusedAndNothingLeavesTheTarget)
+{
+    struct Row {
+        const char* name;
+        std::vector<ZipEntry> entries;
+    };
+    ZipEntry link = file("link", "../../outside", 0120777);
+    const Row rows[] = {
+        {"../evil.txt", {file("../evil.txt", "evil")}},
+        {"a/../../evil.txt", {file("a/../../evil.txt", "evil")}},
+        {"/abs.txt", {file("/abs.txt", "evil")}},
+        {"..\\evil.txt", {file("..\\evil.txt", "evil")}},
+        {"a\\..\\..\\evil.txt", {file("a\\..\\..\\evil.txt", "evil")}},
+        {"an empty ../evil.txt", {file("../evil.txt", "")}},
+        {"a folder ../x/", {patchertest::folderEntry("../x/")}},
+        {"a symbolic link", {link}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        const std::string target = folder / "t";
+        ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+        ASSERT_TRUE(patchertest::writeZip(folder / "t.zip", row.entries));
+        const std::vector<std::string> before = patchertest::listTree(folder.path());
+
+        const Outcome outcome = extract(folder / "t.zip", target);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(patchertest::visibleLines(outcome.output),
+                  std::vector<std::string>{"Unsafe path refused for item #0!"});
+        EXPECT_EQ(patchertest::listTree(folder.path()), before);
+    }
+}
+
+TEST(PatcherExtract, AParentLeadingOutOfTheTargetIsRefused)
+{
+    TempFolder folder;
+    const std::string target = folder / "t";
+    const std::string outside = folder / "outside";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(outside.c_str(), 0755), 0);
+    // A link already standing in the target is never followed.
+    ASSERT_EQ(::symlink(outside.c_str(), (target + "/a").c_str()), 0);
+    for (const auto& entries : {std::vector<ZipEntry>{file("a/x.txt", "evil")},
+                                std::vector<ZipEntry>{patchertest::folderEntry("a/b/")}}) {
+        ASSERT_TRUE(patchertest::writeZip(folder / "t.zip", entries));
+        const Outcome outcome = extract(folder / "t.zip", target);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(patchertest::visibleLines(outcome.output),
+                  std::vector<std::string>{"Unsafe path refused for item #0!"});
+        EXPECT_TRUE(patchertest::listTree(outside).empty());
+    }
+}
+
+TEST(PatcherExtract, ATargetThatIsNoFolder)
+{
+    TempFolder folder;
+    ASSERT_TRUE(patchertest::writeZip(folder / "t.zip", {file("a.txt", "a")}));
+    const Outcome missing = extract(folder / "t.zip", folder / "missing");
+    EXPECT_FALSE(missing.result);
+    EXPECT_EQ(patchertest::visibleLines(missing.output),
+              std::vector<std::string>{"Failed to set unzip target directory!"});
+    EXPECT_FALSE(extract("", folder.path()).result);
+    EXPECT_FALSE(extract(folder / "t.zip", "").result);
+}

@@ -1,0 +1,581 @@
+// The patcher from start to end against the fake update server: upgrades,
+// downgrades, failures, a self-update, kills and stop signals.
+
+#include "install_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace patchertest;
+using namespace testsupport;
+
+namespace {
+
+const std::string token = "qmz_415_90521068179530";
+const std::string question = "[Question] Do you want to restart the patcher? [No]\n";
+
+#define EXPECT_LINES(lines, ...)                                                                                \
+    do {                                                                                                          \
+        std::string missing_;                                                                                     \
+        EXPECT_TRUE(containsInOrder(lines, std::vector<std::string>{__VA_ARGS__}, &missing_)) << missing_;       \
+    } while (false)
+
+// The installed tree, without the patcher's own files.
+std::vector<std::string> installedTree(const Installation& installation)
+{
+    std::vector<std::string> tree;
+    for (const std::string& entry : listTree(installation.folder())) {
+        if (entry != "CVAPatcher" && entry != "CVAPatcher.ini" && entry != "version_unsecure" && entry != "version" &&
+            entry != "update.log" && entry != "client.marker")
+            tree.push_back(entry);
+    }
+    return tree;
+}
+
+std::vector<std::string> versionSteps(int v, int handled, int total, int count)
+{
+    const std::string n = std::to_string(v);
+    const int percent = static_cast<int>(handled * (100.0 / total));
+    return {"    Downloading archive for version " + n + "...",
+            "    Download complete!",
+            "    Creating version " + n + " directory in temporary directory...",
+            "    Decompressing archive for version " + n + "...",
+            "    Decompression complete!",
+            "    Counting files for version " + n + "...",
+            "    File count for version " + n + " is " + std::to_string(count) + "!",
+            "    Copying files for version " + n + "...",
+            "    Copying complete!",
+            "    Updating local version to " + n + "...",
+            "    Checking patches...",
+            ">>> Patch #" + n + " " + std::to_string(handled) + "/" + std::to_string(total) + " (" +
+                std::to_string(percent) + "% Done)"};
+}
+
+void serveBaseCase(Installation& installation)
+{
+    installation.serveVersions("3", "1", "ZIP");
+    installation.serveArchive(1, zipBytes(archiveOne()));
+    installation.serveArchive(2, zipBytes(archiveTwo()));
+    installation.serveArchive(3, zipBytes(archiveThree()));
+}
+
+// The tree after archives 1 to 3.
+void expectFinalTree(const Installation& installation)
+{
+    EXPECT_EQ(installedTree(installation),
+              (std::vector<std::string>{"CVAClient", "Data/", "Data/a.txt", "Data/b.bin", "readme.txt"}));
+    EXPECT_EQ(readBytes(installation.path("Data/a.txt")), "");
+    EXPECT_EQ(readBytes(installation.path("Data/b.bin")), bigFile());
+    EXPECT_EQ(readBytes(installation.path("readme.txt")), "two");
+    EXPECT_EQ(readBytes(installation.path("version")), "3");
+    EXPECT_EQ(modeOf(installation.path("CVAClient")), 0755);
+}
+
+std::string logOf(const Installation& installation) { return readBytes(installation.path("update.log")); }
+
+} // namespace
+
+TEST(PatcherInstall, UpgradesFromNothingAndStartsTheClient)
+{
+    Installation installation;
+    serveBaseCase(installation);
+    const RunOutcome run = installation.run();
+    EXPECT_EQ(run.exitCode, 0);
+
+    std::vector<std::string> expected = {
+        "CVAPatcher v0.9.2.0 has started!", "Checking patches...", "Using unsecure HTTP channel...",
+        "Version file not found, creating initial version...", "Checking local version...", "Local version: -1",
+        "Requesting remote version...", "Remote version: 3", "Comparing versions...",
+        "Remote version greater local version, performing upgrade...",
+        "Initial version detected, requesting start version...", "Start version: 1",
+        "You are 3 updates behind current version!", "Used archive format is ZIP!", ">>> Patch #1 0/3 (0% Done)"};
+    const int counts[] = {4, 3, 2};
+    for (int v = 1; v <= 3; ++v) {
+        const std::vector<std::string> steps = versionSteps(v, v, 3, counts[v - 1]);
+        expected.insert(expected.end(), steps.begin(), steps.end());
+    }
+    expected.insert(expected.end(), {"Finalizing local version to 3...", "Update successfully finished!",
+                                     "I'm done here, goodbye!", "Checking patches...", "Cleaning up old stuff...",
+                                     "Starting client...", "Cleaning up handles..."});
+    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.err, "");
+
+    expectFinalTree(installation);
+    EXPECT_FALSE(exists(installation.path("Update.tmp")));
+    ASSERT_TRUE(installation.clientStarted());
+    EXPECT_EQ(installation.clientMarker(), "client-started\n" + installation.folder() + "\n");
+    EXPECT_NE(logOf(installation).find("Info> Copying \"./Update.tmp/1/Data/a.txt\" to \"./Data/a.txt\"..."),
+              std::string::npos);
+
+    std::vector<std::string> targets = {
+        "/?version=-1&get=update&action=version&token=" + token,
+        "/?version=-1&get=update&action=start&token=" + token,
+        "/?version=-1&get=update&action=format&token=" + token,
+    };
+    for (int v = 1; v <= 3; ++v) {
+        for (const char* mode : {"size", "download"})
+            targets.push_back("/?version=" + std::to_string(v) + "&get=update&action=archive&mode=" + mode +
+                              "&token=" + token);
+    }
+    EXPECT_EQ(installation.server().targets(), targets);
+}
+
+TEST(PatcherInstall, EqualVersionsAndADowngrade)
+{
+    {
+        SCOPED_TRACE("equal versions");
+        Installation installation;
+        installation.serveVersions("3", "1", "ZIP");
+        writeBytes(installation.path("version"), "3");
+        writeBytes(installation.path("CVAClient"), clientStub().data);
+        ::chmod(installation.path("CVAClient").c_str(), 0755);
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, "Local version: 3", "Remote version: 3",
+                     "Remote version is equal local version, nothing todo, quit!", "I'm done here, goodbye!",
+                     "Checking patches...", "Cleaning up old stuff...", "Starting client...", "Cleaning up handles...");
+        EXPECT_TRUE(installation.clientStarted());
+        EXPECT_EQ(installation.server().targets().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("a client without the execute bit");
+        Installation installation;
+        installation.serveVersions("3", "1", "ZIP");
+        writeBytes(installation.path("version"), "3");
+        writeBytes(installation.path("CVAClient"), clientStub().data);
+        ::chmod(installation.path("CVAClient").c_str(), 0644);
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, "Starting client...", "Cleaning up handles...");
+        EXPECT_NE(logOf(installation).find("Error> Client \"" + installation.path("CVAClient") +
+                                           "\" is not an executable program, not started!"),
+                  std::string::npos);
+        EXPECT_FALSE(installation.clientStarted(std::chrono::milliseconds(500)));
+    }
+    {
+        SCOPED_TRACE("a downgrade");
+        Installation installation;
+        serveBaseCase(installation);
+        writeBytes(installation.path("version"), "5");
+        writeBytes(installation.path("Only5.txt"), "from a newer version");
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, "Local version: 5", "Remote version: 3", "Comparing versions...",
+                     "Remote version lesser local version, performing downgrade...",
+                     "Initial version detected, requesting start version...", "Start version: 1",
+                     "You are 3 updates behind current version!", ">>> Patch #3 3/3 (100% Done)",
+                     "Update successfully finished!", "Starting client...");
+        EXPECT_NE(logOf(installation).find("Warning> Downgrade maybe not stable!"), std::string::npos);
+        EXPECT_EQ(readBytes(installation.path("version")), "3");
+        EXPECT_EQ(readBytes(installation.path("readme.txt")), "two");
+        // Files that only newer versions had stay.
+        EXPECT_TRUE(exists(installation.path("Only5.txt")));
+        EXPECT_TRUE(installation.clientStarted());
+    }
+}
+
+TEST(PatcherInstall, StartVersionsAtOrAboveTheRemoteInstallNothing)
+{
+    struct Row {
+        const char* start;
+        std::vector<std::string> lines;
+        const char* version;
+    };
+    const Row rows[] = {
+        {"5",
+         {"Start version: 5", "You are -1 update behind current version!", ">>> Patch #5 0/-1 (0% Done)",
+          "Finalizing local version to 4...", "Update successfully finished!"},
+         "4"},
+        {"4",
+         {"Start version: 4", "You are 0 updates behind current version!", ">>> Patch #4 0/0 (0% Done)",
+          "Finalizing local version to 3...", "Update successfully finished!"},
+         "3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        Installation installation;
+        installation.serveVersions("3", row.start, "ZIP");
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, row.lines);
+        EXPECT_EQ(run.out.find("Downloading"), std::string::npos);
+        EXPECT_EQ(readBytes(installation.path("version")), row.version);
+        EXPECT_FALSE(exists(installation.path("Update.tmp")));
+    }
+}
+
+TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
+{
+    struct Row {
+        const char* name;
+        std::function<void(Installation&)> serve;
+        std::vector<std::string> lines;
+        std::string version; // "" when no file is expected
+        std::function<void(Installation&)> check;
+    };
+    const std::string archive2 = zipBytes(archiveTwo());
+    testsupport::ScriptedReply error500;
+    error500.status = 500;
+    error500.body = "oops";
+    testsupport::ScriptedReply cutShort;
+    cutShort.body = archive2.substr(0, archive2.size() / 2);
+    cutShort.announcedLength = archive2.size();
+    testsupport::ScriptedReply notFound;
+    notFound.status = 404;
+    notFound.body = "<html>Not Found</html>";
+    const auto nothingOfArchiveTwo = [](Installation& installation) {
+        EXPECT_FALSE(exists(installation.path("Data/b.bin")));
+        EXPECT_EQ(readBytes(installation.path("readme.txt")), "one");
+    };
+
+    const Row rows[] = {
+        {"the server is locked",
+         [](Installation& installation) { installation.serveVersions("-1", "1", "ZIP"); },
+         {"Remote version: -1", "Update server is locked, contact CVATeam! (-1)"},
+         "-1",
+         [](Installation& installation) { EXPECT_EQ(installation.server().targets().size(), 1u); }},
+        {"a format that is a path",
+         [](Installation& installation) { installation.serveVersions("3", "1", "zip/../x"); },
+         {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
+         "0",
+         nullptr},
+        {"a format with a backslash",
+         [](Installation& installation) { installation.serveVersions("3", "1", "z\\ip"); },
+         {"Failed to get package format from update server, quit!"},
+         "0",
+         nullptr},
+        {"a format with a line end",
+         [](Installation& installation) { installation.serveVersions("3", "1", "ZIP\n"); },
+         {"Failed to get package format from update server, quit!"},
+         "0",
+         nullptr},
+        {"Update.tmp is a file",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             writeBytes(installation.path("Update.tmp"), "not a folder");
+         },
+         {"Used archive format is ZIP!", "Failed to create temporary download directory, quit!"},
+         "0",
+         [](Installation& installation) {
+             EXPECT_EQ(readBytes(installation.path("Update.tmp")), "not a folder");
+         }},
+        {"a file where a folder is needed",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             writeBytes(installation.path("Data"), "a file");
+         },
+         {"    Copying files for version 1...", "Failed to create directory \"./Data/\"!",
+          "Failed to copy files from version 1, quit!"},
+         "0",
+         [](Installation& installation) { EXPECT_EQ(readBytes(installation.path("Data")), "a file"); }},
+        {"no size for version 2",
+         [&](Installation& installation) {
+             serveBaseCase(installation);
+             installation.server().script("archive:size:2", error500);
+         },
+         {">>> Patch #1 1/3 (33% Done)", "Failed to get archive size for version 2, quit!"},
+         "1",
+         nothingOfArchiveTwo},
+        {"archive 2 not found",
+         [&](Installation& installation) {
+             serveBaseCase(installation);
+             installation.server().script("archive:download:2", notFound);
+         },
+         {"    Downloading archive for version 2...", "Failed to download archive for version 2!"},
+         "1",
+         nothingOfArchiveTwo},
+        {"archive 2 cut short",
+         [&](Installation& installation) {
+             serveBaseCase(installation);
+             installation.server().script("archive:download:2", cutShort);
+         },
+         {"    Downloading archive for version 2...", "Failed to download archive for version 2!"},
+         "1",
+         nothingOfArchiveTwo},
+        {"an empty archive 2",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             installation.serveArchive(2, zipBytes({}));
+         },
+         {"    Decompression complete!", "    Counting files for version 2...", "Version 2 has 0 files, quit!"},
+         "1",
+         nullptr},
+        {"archive 2 leads outside",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             ZipEntry evil;
+             evil.name = "../evil.txt";
+             evil.data = "evil";
+             installation.serveArchive(2, zipBytes({folderEntry("Data/"), evil}));
+         },
+         {"    Decompressing archive for version 2...", "Unsafe path refused for item #1!",
+          "Failed to decompress archive for version 2, quit!"},
+         "1",
+         [](Installation& installation) {
+             EXPECT_FALSE(exists(installation.path("Update.tmp/evil.txt")));
+             EXPECT_FALSE(exists(installation.path("evil.txt")));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Installation installation;
+        row.serve(installation);
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        std::vector<std::string> lines = row.lines;
+        lines.push_back("Cleaning up handles...");
+        EXPECT_LINES(run.lines, lines);
+        EXPECT_EQ(run.lines.back(), "Cleaning up handles...");
+        EXPECT_NE(run.err.find(question), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("Starting client..."), std::string::npos);
+        EXPECT_EQ(readBytes(installation.path("version")), row.version);
+        EXPECT_FALSE(exists(installation.path("client.marker")));
+        if (row.check)
+            row.check(installation);
+    }
+}
+
+TEST(PatcherInstall, AnEmptySizeSkipsTheVersion)
+{
+    Installation installation;
+    serveBaseCase(installation);
+    installation.server().script("archive:size:2", "0");
+    const RunOutcome run = installation.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LINES(run.lines, ">>> Patch #1 1/3 (33% Done)", "    Skipping archive for version 2...",
+                 "    Updating local version to 2...", ">>> Patch #2 2/3 (66% Done)", "Update successfully finished!",
+                 "Starting client...");
+    EXPECT_NE(logOf(installation).find("Warning> No archive for version 2, skipping..."), std::string::npos);
+    EXPECT_EQ(readBytes(installation.path("version")), "3");
+    EXPECT_FALSE(exists(installation.path("Data/b.bin")));
+    EXPECT_TRUE(installation.clientStarted());
+}
+
+TEST(PatcherInstall, ASecureChannelNeverFallsBackToPlainHttp)
+{
+    // The plain fake never answers the TLS handshake: a short time-out.
+    Installation installation(false, 2);
+    serveBaseCase(installation);
+    const RunOutcome run = installation.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LINES(run.lines, "Using secure HTTPS channel...", "Remote version: -2",
+                 "Failed to read remote version number! (-2)", "Cleaning up handles...");
+    for (const std::string& line : installation.server().requestLines())
+        EXPECT_EQ(line.find("HTTP/1."), std::string::npos) << line;
+}
+
+TEST(PatcherInstall, ALinkNamedUpdateTmpIsRemovedAsALink)
+{
+    Installation installation;
+    serveBaseCase(installation);
+    TempFolder outside;
+    writeBytes(outside / "keep.txt", "keep me");
+    ASSERT_EQ(::symlink(outside.path().c_str(), installation.path("Update.tmp").c_str()), 0);
+    const RunOutcome run = installation.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LINES(run.lines, "Update successfully finished!");
+    EXPECT_EQ(readBytes(outside / "keep.txt"), "keep me");
+    EXPECT_EQ(listTree(outside.path()), std::vector<std::string>{"keep.txt"});
+    expectFinalTree(installation);
+    EXPECT_FALSE(exists(installation.path("Update.tmp")));
+}
+
+TEST(PatcherInstall, ANewPatcherIsPutInPlaceByThePatchScript)
+{
+    Installation installation;
+    serveBaseCase(installation);
+    const std::string marker = "\n#MARK8\n";
+    std::vector<ZipEntry> two = archiveTwo();
+    ZipEntry patcher;
+    patcher.name = "CVAPatcher";
+    patcher.data = readBytes(CVAPATCHER_PATH) + marker;
+    patcher.mode = 0100755;
+    two.push_back(patcher);
+    installation.serveArchive(2, zipBytes(two));
+
+    PatcherProcess* process = installation.start();
+    EXPECT_EQ(process->wait(std::chrono::seconds(50)), 0);
+    const std::vector<std::string> lines = visibleLines(process->out());
+    EXPECT_LINES(lines, "    Updating local version to 2...", "    Checking patches...", "    Patches found: 1",
+                 "    Applying all patches...", "Cleaning up handles...", "Patching in progress...",
+                 "File \"" + installation.path("CVAPatcher") + "\"...", "Patching done!",
+                 "CVAPatcher v0.9.2.0 has started!", "Local version: 2", "You are 1 update behind current version!",
+                 ">>> Patch #3 1/1 (100% Done)", "Update successfully finished!", "Starting client...");
+    EXPECT_TRUE(installation.clientStarted());
+    const std::string program = readBytes(installation.path("CVAPatcher"));
+    ASSERT_GE(program.size(), marker.size());
+    EXPECT_EQ(program.substr(program.size() - marker.size()), marker);
+    EXPECT_FALSE(exists(installation.path("CVAPatcher.patch")));
+    EXPECT_FALSE(exists(installation.path("__patches.sh")));
+    EXPECT_EQ(readBytes(installation.path("version")), "3");
+}
+
+namespace {
+
+// Archive 2 of the interruption tests: many small files and a large one.
+std::vector<ZipEntry> largeArchiveTwo(std::map<std::string, std::string>& files)
+{
+    std::vector<ZipEntry> entries = {folderEntry("Data/"), folderEntry("Data/many/")};
+    for (int i = 0; i < 300; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Data/many/f%03d.txt", i);
+        files[name] = "small file " + std::to_string(i) + " of version 2\n";
+    }
+    std::string large(4 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    files["Data/large.bin"] = large;
+    files["readme.txt"] = "two";
+    for (const auto& [name, data] : files) {
+        ZipEntry entry;
+        entry.name = name;
+        entry.data = data;
+        entry.mode = 0100644;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// What archive 1 installs besides the client.
+const std::map<std::string, std::string> versionOneFiles = {{"Data/a.txt", "alpha"}, {"readme.txt", "one"}};
+
+void expectWholeFiles(const Installation& installation, const std::map<std::string, std::string>& two)
+{
+    for (const std::string& entry : installedTree(installation)) {
+        // A temporary copy that the kill cut short is not installed; the next
+        // run removes it (expectCompleted).
+        const std::string temporary = ".cvapatcher-tmp";
+        if (entry.back() == '/' || entry == "CVAClient" || entry.rfind("Update.tmp/", 0) == 0 ||
+            (entry.size() > temporary.size() &&
+             entry.compare(entry.size() - temporary.size(), temporary.size(), temporary) == 0))
+            continue;
+        SCOPED_TRACE(entry);
+        const std::string content = readBytes(installation.path(entry));
+        const auto one = versionOneFiles.find(entry);
+        const auto second = two.find(entry);
+        const bool fromOne = one != versionOneFiles.end() && one->second == content;
+        const bool fromTwo = second != two.end() && second->second == content;
+        EXPECT_TRUE(fromOne || fromTwo) << "a cut or foreign file of " << content.size() << " bytes";
+    }
+}
+
+void expectCompleted(Installation& installation, const std::map<std::string, std::string>& two)
+{
+    const RunOutcome second = installation.run();
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.out.find("Multiple instance detected"), std::string::npos);
+    EXPECT_LINES(second.lines, "Local version: 1", "You are 2 updates behind current version!",
+                 ">>> Patch #2 0/2 (0% Done)", "Update successfully finished!", "Starting client...");
+    EXPECT_EQ(readBytes(installation.path("version")), "3");
+    EXPECT_FALSE(exists(installation.path("Update.tmp")));
+    for (const auto& [name, data] : two) {
+        if (name != "Data/a.txt") {
+            EXPECT_EQ(readBytes(installation.path(name)), data) << name;
+        }
+    }
+    EXPECT_EQ(readBytes(installation.path("Data/a.txt")), "");
+    for (const std::string& entry : listTree(installation.folder()))
+        EXPECT_EQ(entry.find(".cvapatcher-tmp"), std::string::npos) << entry;
+    EXPECT_TRUE(installation.clientStarted());
+}
+
+} // namespace
+
+TEST(PatcherInstall, AKilledUpdateIsCompletedByTheNextRun)
+{
+    struct Row {
+        const char* name;
+        bool holdDownload; // else: kill at the copy of version 2
+    };
+    for (const Row& row : {Row{"killed during the download", true}, Row{"killed during the copy", false}}) {
+        SCOPED_TRACE(row.name);
+        Installation installation;
+        TransferHold hold;
+        std::map<std::string, std::string> two;
+        const std::string archive2 = zipBytes(largeArchiveTwo(two));
+        serveBaseCase(installation);
+        installation.serveArchive(2, archive2);
+        if (row.holdDownload) {
+            testsupport::ScriptedReply held;
+            held.body = archive2;
+            held.holdAt = archive2.size() / 2;
+            held.hold = hold.holder();
+            installation.server().script("archive:download:2", held);
+        }
+
+        PatcherProcess* process = installation.start();
+        if (row.holdDownload)
+            ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
+        else
+            ASSERT_TRUE(process->waitForOutput("    Copying: 100/", std::chrono::seconds(30)));
+        process->signal(SIGKILL);
+        process->wait();
+        hold.release();
+
+        EXPECT_EQ(readBytes(installation.path("version")), "1");
+        expectWholeFiles(installation, two);
+
+        installation.serveArchive(2, archive2);
+        expectCompleted(installation, two);
+    }
+}
+
+TEST(PatcherInstall, StopSignalsShutDownCleanly)
+{
+    struct Row {
+        const char* name;
+        int signal;
+        bool holdDownload; // else: during the copy of version 2
+    };
+    for (const Row& row : {Row{"SIGINT during the download", SIGINT, true},
+                           Row{"SIGTERM during the copy", SIGTERM, false}}) {
+        SCOPED_TRACE(row.name);
+        Installation installation;
+        TransferHold hold;
+        std::map<std::string, std::string> two;
+        const std::string archive2 = zipBytes(largeArchiveTwo(two));
+        serveBaseCase(installation);
+        installation.serveArchive(2, archive2);
+        if (row.holdDownload) {
+            testsupport::ScriptedReply held;
+            held.body = archive2;
+            held.holdAt = archive2.size() / 2;
+            held.hold = hold.holder();
+            installation.server().script("archive:download:2", held);
+        }
+
+        PatcherProcess* process = installation.start();
+        if (row.holdDownload)
+            ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
+        else
+            ASSERT_TRUE(process->waitForOutput("    Copying: 100/", std::chrono::seconds(30)));
+        process->signal(row.signal);
+        EXPECT_EQ(process->wait(), 0);
+        hold.release();
+
+        const std::vector<std::string> lines = visibleLines(process->out());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Cleaning up handles...");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cleaning up handles..."), 1);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("Failed"), std::string::npos) << line;
+        EXPECT_EQ(process->err(), "");
+        EXPECT_EQ(readBytes(installation.path("version")), "1");
+        const std::string log = logOf(installation);
+        const std::string ending = "Info> Cleaning up handles...\r\n\r\n";
+        ASSERT_GE(log.size(), ending.size());
+        EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
+
+        installation.serveArchive(2, archive2);
+        expectCompleted(installation, two);
+    }
+}
