@@ -254,6 +254,8 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::string& pa
         }
         written += static_cast<std::uint64_t>(piece);
         done += static_cast<std::uint64_t>(piece);
+        if (s.pieceWritten)
+            s.pieceWritten(static_cast<std::size_t>(piece));
     }
     // The CRC is checked when the whole declared size was read; a short entry
     // shows in the count.
@@ -292,14 +294,10 @@ bool unzipArchive(const std::string& archive, const std::string& target)
     closeOpenArchive();
 
     unzFile zip = unzOpen64(archive.c_str());
-    if (zip == nullptr && isEmptyArchive(archive)) {
-        // The reader refuses an archive without entries; it holds nothing to
-        // extract.
-        printBackspaces(lineWidth, colorGreen);
-        printLine("    Decompression complete!", colorGreen);
-        return true;
-    }
-    if (zip == nullptr)
+    // The reader refuses an archive without entries; it holds nothing to
+    // extract.
+    const bool empty = zip == nullptr && isEmptyArchive(archive);
+    if (zip == nullptr && !empty)
         return fail("Failed to open zip file!");
     s.openArchive = zip;
 
@@ -309,6 +307,11 @@ bool unzipArchive(const std::string& archive, const std::string& target)
     const std::string realTarget = realPath(target);
     if (::stat(target.c_str(), &targetInfo) != 0 || !S_ISDIR(targetInfo.st_mode) || realTarget.empty())
         return fail("Failed to set unzip target directory!");
+    if (empty) {
+        printBackspaces(lineWidth, colorGreen);
+        printLine("    Decompression complete!", colorGreen);
+        return true;
+    }
     unz_global_info64 global {};
     if (unzGetGlobalInfo64(zip, &global) != UNZ_OK)
         return fail("Failed to read zip contents!");

@@ -76,6 +76,9 @@ struct PatcherState {
 
     // The monotonic clock in nanoseconds; empty means the steady clock.
     std::function<std::int64_t()> clock;
+    // Told the byte count of every piece the extraction writes; empty in the
+    // program (tests watch the buffer's pieces through it).
+    std::function<void(std::size_t)> pieceWritten;
 };
 
 PatcherState& state();

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -79,6 +80,24 @@ bool usableFormat(const std::string& format)
     return true;
 }
 
+// Whether a symbolic link at path resolves to a place inside the program
+// folder.
+bool linkStaysInside(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    char* base = ::realpath(programDirectory().c_str(), nullptr);
+    bool inside = false;
+    if (resolved != nullptr && base != nullptr) {
+        const std::string target = resolved;
+        const std::string folder = base;
+        const std::string prefix = folder == "/" ? folder : folder + "/";
+        inside = target == folder || target.compare(0, prefix.size(), prefix) == 0;
+    }
+    std::free(resolved);
+    std::free(base);
+    return inside;
+}
+
 std::string shownName(const std::string& path, bool folder)
 {
     std::string shown = "." + Trellum::replaceAll(programDirectory(), "", path);
@@ -124,7 +143,12 @@ bool copyVersionTree(const std::string& source, const std::string& destination, 
 
         if (entry.folder) {
             logInfo("Creating directory \"" + shownTarget + "\"...");
-            if (!isFolder(target) && ::mkdir(target.c_str(), 0755) != 0) {
+            // Archive names stay inside the program folder: a link standing
+            // where a folder goes is only used when it leads to a place in it.
+            struct stat standing {};
+            const bool outsideLink =
+                ::lstat(target.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode) && !linkStaysInside(target);
+            if (outsideLink || (!isFolder(target) && ::mkdir(target.c_str(), 0755) != 0)) {
                 const std::string text = "Failed to create directory \"" + shownTarget + "\"!";
                 printLine(text, colorRed);
                 logError(text);

@@ -30,6 +30,9 @@ std::int32_t countFiles(const std::string& folder);
 // Copies the tree below source over destination, folder by folder and file
 // by file (installFile), showing each entry against total. A file whose
 // destination ends with "CVAPatcher" is put beside it as "CVAPatcher.patch".
+// A symbolic link standing where a folder goes is used only when it leads to
+// a place inside the program folder; otherwise the folder fails as one that
+// cannot be created.
 // False unless both are folders, total is above 0 and the update logger
 // exists; false at the first entry that fails, after a red line and an Error
 // record.

@@ -5,6 +5,7 @@
 
 #include "support/temp_folder.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct ZipEntry {
     std::optional<unsigned> mode;
     // Stored (0) or deflated (8).
     int method = 8;
+    // With a stored entry: the uncompressed size its headers declare, in
+    // place of the data's own (the CRC stays that of the data).
+    std::optional<std::uint64_t> declaredSize;
 };
 
 // Writes the archive; false when minizip refused anything.

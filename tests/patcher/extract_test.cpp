@@ -21,16 +21,20 @@ namespace {
 struct Outcome {
     bool result = false;
     std::string output;
+    // The byte counts of the pieces written, in order.
+    std::vector<std::size_t> pieces;
 };
 
 Outcome extract(const std::string& archive, const std::string& target)
 {
     patcher::resetState();
     patcher::setColorOutput(false);
-    testing::internal::CaptureStdout();
     Outcome outcome;
+    patcher::state().pieceWritten = [&outcome](std::size_t piece) { outcome.pieces.push_back(piece); };
+    testing::internal::CaptureStdout();
     outcome.result = patcher::unzipArchive(archive, target);
     outcome.output = testing::internal::GetCapturedStdout();
+    patcher::state().pieceWritten = nullptr;
     return outcome;
 }
 
@@ -68,6 +72,15 @@ ZipEntry file(const std::string& name, const std::string& data, std::optional<un
     return entry;
 }
 
+// A stored entry whose headers declare another uncompressed size than its
+// data has (with the CRC of the data).
+ZipEntry misdeclared(const std::string& name, const std::string& data, std::uint64_t declared)
+{
+    ZipEntry entry = file(name, data, 0100644, 0);
+    entry.declaredSize = declared;
+    return entry;
+}
+
 } // namespace
 
 TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
@@ -79,7 +92,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
         std::function<void(const std::string& archive, const std::string& target)> prepare;
         bool result;
         std::vector<std::string> visible;
-        std::function<void(const std::string& target, const std::string& output)> check;
+        std::function<void(const std::string& target, const Outcome& outcome)> check;
     };
     const Row rows[] = {
         {"a 40000-byte file is byte-exact",
@@ -88,8 +101,9 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          },
          true,
          {"    Decompression complete!"},
-         [&](const std::string& target, const std::string&) {
+         [&](const std::string& target, const Outcome& outcome) {
              EXPECT_EQ(testsupport::readBytes(target + "/Data/b.bin"), big);
+             EXPECT_EQ(outcome.pieces, (std::vector<std::size_t>{16384, 16384, 7232}));
          }},
         {"the last progress line shows 2/3",
          [](const std::string& archive, const std::string&) {
@@ -98,7 +112,8 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          },
          true,
          {"    Decompression complete!"},
-         [](const std::string& target, const std::string& output) {
+         [](const std::string& target, const Outcome& outcome) {
+             const std::string& output = outcome.output;
              const auto texts = progressTexts(output, "    Decompressing: ");
              ASSERT_EQ(texts.size(), 3u);
              EXPECT_EQ(texts.back(), "    Decompressing: 2/3 [8.00 Byte of 8.00 Byte] (66%)");
@@ -113,7 +128,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          },
          true,
          {"    Decompression complete!"},
-         [](const std::string& target, const std::string&) {
+         [](const std::string& target, const Outcome&) {
              EXPECT_TRUE(testsupport::exists(target + "/e.txt"));
              EXPECT_EQ(testsupport::readBytes(target + "/e.txt"), "");
          }},
@@ -123,21 +138,22 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          },
          false,
          {"Failed to open new file handle for: a/b.txt"},
-         [](const std::string& target, const std::string&) { EXPECT_FALSE(testsupport::exists(target + "/a")); }},
-        {"a folder entry a/../ is skipped",
+         [](const std::string& target, const Outcome&) { EXPECT_FALSE(testsupport::exists(target + "/a")); }},
+        {"folder entries a/../ and ../ are skipped",
          [](const std::string& archive, const std::string&) {
-             ASSERT_TRUE(patchertest::writeZip(archive, {patchertest::folderEntry("a/../"), file("c.txt", "c")}));
+             ASSERT_TRUE(patchertest::writeZip(archive, {patchertest::folderEntry("a/../"),
+                                                         patchertest::folderEntry("../"), file("c.txt", "c")}));
          },
          true,
          {"    Decompression complete!"},
-         [](const std::string& target, const std::string&) {
+         [](const std::string& target, const Outcome&) {
              EXPECT_EQ(patchertest::listTree(target), std::vector<std::string>{"c.txt"});
          }},
         {"an archive without entries",
          [](const std::string& archive, const std::string&) { ASSERT_TRUE(patchertest::writeZip(archive, {})); },
          true,
          {"    Decompression complete!"},
-         [](const std::string& target, const std::string&) { EXPECT_TRUE(patchertest::listTree(target).empty()); }},
+         [](const std::string& target, const Outcome&) { EXPECT_TRUE(patchertest::listTree(target).empty()); }},
         {"a file that is no zip",
          [](const std::string& archive, const std::string&) {
              testsupport::writeBytes(archive, "<html><body>Not found</body></html>\n");
@@ -167,13 +183,27 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          false,
          {"Failed to unzip file: data.bin"},
          nullptr},
+        {"a declared size larger than the data",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {misdeclared("long.bin", "twelve bytes", 20)}));
+         },
+         false,
+         {"Failed to unzip file: long.bin"},
+         nullptr},
+        {"a declared size smaller than the data",
+         [](const std::string& archive, const std::string&) {
+             ASSERT_TRUE(patchertest::writeZip(archive, {misdeclared("short.bin", "twelve bytes", 5)}));
+         },
+         false,
+         {"Failed to unzip file: short.bin"},
+         nullptr},
         {"duplicate entries: the later one wins",
          [](const std::string& archive, const std::string&) {
              ASSERT_TRUE(patchertest::writeZip(archive, {file("d.txt", "first and longer"), file("d.txt", "two")}));
          },
          true,
          {"    Decompression complete!"},
-         [](const std::string& target, const std::string&) {
+         [](const std::string& target, const Outcome&) {
              EXPECT_EQ(testsupport::readBytes(target + "/d.txt"), "two");
          }},
         {"permission bits",
@@ -184,7 +214,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          },
          true,
          {"    Decompression complete!"},
-         [](const std::string& target, const std::string&) {
+         [](const std::string& target, const Outcome&) {
              EXPECT_EQ(patchertest::modeOf(target + "/run"), 0755);
              EXPECT_EQ(patchertest::modeOf(target + "/setuid"), 0755);
              EXPECT_EQ(patchertest::modeOf(target + "/plain"), 0644);
@@ -207,7 +237,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
         EXPECT_EQ(patcher::state().openArchive, nullptr);
         EXPECT_EQ(patcher::state().openOutputFile, -1);
         if (row.check)
-            row.check(target, outcome.output);
+            row.check(target, outcome);
     }
 }
 
