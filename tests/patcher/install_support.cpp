@@ -233,6 +233,10 @@ PatcherProcess* Installation::start()
             name == "NO_PROXY" || name == "http_proxy" || name == "HTTP_PROXY" || name == "https_proxy" ||
             name == "HTTPS_PROXY" || name == "ALL_PROXY" || name == "all_proxy")
             continue;
+        if (name == "PATH" && !pathFirst_.empty()) {
+            environment.push_back("PATH=" + pathFirst_ + ":" + text.substr(5));
+            continue;
+        }
         environment.push_back(text);
     }
     environment.push_back("XDG_RUNTIME_DIR=" + runtime_);

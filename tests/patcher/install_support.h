@@ -95,6 +95,9 @@ public:
     void serveVersions(const std::string& remote, const std::string& start, const std::string& format);
     void serveArchive(int version, const std::string& bytes);
 
+    // Puts folder first in the PATH of the runs that start after this.
+    void putFirstInPath(const std::string& folder) { pathFirst_ = folder; }
+
     PatcherProcess* start();
     RunOutcome run();
 
@@ -107,6 +110,7 @@ private:
     testsupport::TempFolder root_;
     std::string program_;
     std::string runtime_;
+    std::string pathFirst_;
     FakeUpdateServer server_;
     std::unique_ptr<PatcherProcess> process_;
 };

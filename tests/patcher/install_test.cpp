@@ -210,7 +210,29 @@ TEST(PatcherInstall, StartVersionsAtOrAboveTheRemoteInstallNothing)
         EXPECT_EQ(run.out.find("Downloading"), std::string::npos);
         EXPECT_EQ(readBytes(installation.path("version")), row.version);
         EXPECT_FALSE(exists(installation.path("Update.tmp")));
+        // Without a client the run ends silently after the clean-up.
+        EXPECT_LINES(run.lines, "Cleaning up old stuff...", "Cleaning up handles...");
+        EXPECT_EQ(run.out.find("Starting client..."), std::string::npos);
+        EXPECT_EQ(run.lines.back(), "Cleaning up handles...");
+        EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(PatcherInstall, TheHighestRemoteVersionCountsIn64Bits)
+{
+    Installation installation;
+    installation.serveVersions("2147483647", "1", "ZIP");
+    installation.server().script("archive:size:2147483647", "0");
+    writeBytes(installation.path("version"), "2147483646");
+    const RunOutcome run = installation.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LINES(run.lines, "Local version: 2147483646", "Remote version: 2147483647",
+                 "You are 1 update behind current version!", ">>> Patch #2147483647 0/1 (0% Done)",
+                 "    Skipping archive for version 2147483647...", "    Updating local version to 2147483647...",
+                 ">>> Patch #2147483647 1/1 (100% Done)", "Finalizing local version to 2147483647...",
+                 "Update successfully finished!", "Cleaning up handles...");
+    EXPECT_EQ(readBytes(installation.path("version")), "2147483647");
+    EXPECT_EQ(installation.server().targets().size(), 3u);
 }
 
 TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
@@ -245,6 +267,11 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          [](Installation& installation) { EXPECT_EQ(installation.server().targets().size(), 1u); }},
         {"a format that is a path",
          [](Installation& installation) { installation.serveVersions("3", "1", "zip/../x"); },
+         {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
+         "0",
+         nullptr},
+        {"an empty format",
+         [](Installation& installation) { installation.serveVersions("3", "1", ""); },
          {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
          "0",
          nullptr},
@@ -309,6 +336,27 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          {"    Decompression complete!", "    Counting files for version 2...", "Version 2 has 0 files, quit!"},
          "1",
          nullptr},
+        {"archive 2 with only skipped folder entries",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             installation.serveArchive(2, zipBytes({folderEntry("a/../"), folderEntry("../")}));
+         },
+         {"    Decompression complete!", "Version 2 has 0 files, quit!"},
+         "1",
+         nullptr},
+        {"a format with a blank names the archives",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             installation.server().script("format", "Z ip");
+             installation.serveArchive(2, zipBytes({}));
+         },
+         {"Used archive format is Z ip!", "Version 2 has 0 files, quit!"},
+         "1",
+         [](Installation& installation) {
+             // The temporary folder stays after a failure.
+             EXPECT_TRUE(exists(installation.path("Update.tmp/1.z ip")));
+             EXPECT_TRUE(exists(installation.path("Update.tmp/2.z ip")));
+         }},
         {"archive 2 leads outside",
          [](Installation& installation) {
              serveBaseCase(installation);
@@ -401,9 +449,15 @@ TEST(PatcherInstall, ANewPatcherIsPutInPlaceByThePatchScript)
     patcher.mode = 0100755;
     two.push_back(patcher);
     installation.serveArchive(2, zipBytes(two));
+    // The script's waits are recorded instead of waited for.
+    TempFolder tools;
+    writeBytes(tools / "sleep", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + tools.path() + "/waits'\n");
+    ASSERT_EQ(::chmod((tools / "sleep").c_str(), 0755), 0);
+    installation.putFirstInPath(tools.path());
 
     PatcherProcess* process = installation.start();
     EXPECT_EQ(process->wait(std::chrono::seconds(50)), 0);
+    EXPECT_EQ(readBytes(tools / "waits"), "5\n4\n1\n");
     const std::vector<std::string> lines = visibleLines(process->out());
     EXPECT_LINES(lines, "    Updating local version to 2...", "    Checking patches...", "    Patches found: 1",
                  "    Applying all patches...", "Cleaning up handles...", "Patching in progress...",
