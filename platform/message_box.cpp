@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "platform/message_box_window.h"
 #include "platform/write_all.h"
 
 #include <cerrno>
@@ -114,6 +115,8 @@ MessageBoxAnswer showMessageBox(const MessageBoxRequest& request)
     }
     if (current)
         return current(request);
+    if (const std::optional<MessageBoxAnswer> answer = showMessageBoxWindow(request))
+        return *answer;
     if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1)
         return askOnTerminal(request);
     writeError(describeMessageBox(request));

@@ -3,12 +3,13 @@
 //
 // A box is answered, in this order of choice:
 //  1. by the test hook, when one is set;
-//  2. on the terminal, when standard input and standard error are terminals:
+//  2. in a small window, when the X display of DISPLAY opens
+//     (platform/message_box_window.h);
+//  3. on the terminal, when standard input and standard error are terminals:
 //     caption and text go to standard error and the user types the answer;
-//  3. by nobody: caption and text go to standard error, followed by the
+//  4. by nobody: caption and text go to standard error, followed by the
 //     default answer, which is returned at once.
-// Nothing ever waits in a run without a terminal. A graphical box is not
-// built yet: with a display but no terminal the third way applies.
+// Nothing ever waits in a run without a display and a terminal.
 
 #include <functional>
 #include <string>

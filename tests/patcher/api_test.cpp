@@ -1,4 +1,5 @@
 #include "fake_update_server.h"
+#include "patcher/console.h"
 #include "patcher/frame.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
@@ -8,6 +9,9 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using patchertest::FakeUpdateServer;
 using patchertest::PatcherFixture;
@@ -227,6 +231,22 @@ TEST_F(PatcherApi, DownloadArrivesByteExact)
               std::string::npos);
     ASSERT_EQ(server_.targets().size(), 2u);
     EXPECT_EQ(server_.targets()[1], "/?version=7&get=update&action=archive&mode=download&token=" + defaultToken);
+
+    // On a terminal the progress line is yellow, and the backspaces and the
+    // closing line green.
+    patcher::setColorOutput(true);
+    testing::internal::CaptureStdout();
+    const bool again = patcher::downloadArchive(7, path("7.ZIP"), 40000);
+    const std::string colored = testing::internal::GetCapturedStdout();
+    patcher::setColorOutput(false);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(colored.find("\033[93m    Downloading: "), 0u) << colored;
+    const std::string green = "\033[92m";
+    const std::string reset = "\033[0m";
+    const std::string ending = green + std::string(79, '\b') + reset + green + "    Download complete!" +
+                               std::string(57, ' ') + "\n" + reset;
+    ASSERT_GE(colored.size(), ending.size());
+    EXPECT_EQ(colored.substr(colored.size() - ending.size()), ending);
 }
 
 TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
@@ -251,16 +271,25 @@ TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
         {"longer than announced", replyWith(200, archive), 39000, false, "received 40000 of 39000 bytes"},
         {"chunked, right size", chunked, 40000, true, nullptr},
         {"chunked, wrong size", chunked, 40001, false, "received 40000 of 40001 bytes"},
+        {"disk full", replyWith(200, archive), 40000, false, "Failed writing received data"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         server_.script("archive:download", row.reply);
         const std::string logBefore = read("update.log");
+        // /dev/full takes the file open but refuses every write.
+        const bool diskFull = std::string(row.name) == "disk full";
+        if (diskFull && ::access("/dev/full", W_OK) != 0)
+            continue;
         testing::internal::CaptureStdout();
-        const bool ok = patcher::downloadArchive(7, path("7.ZIP"), row.announced);
+        const bool ok = patcher::downloadArchive(7, diskFull ? "/dev/full" : path("7.ZIP"), row.announced);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(ok, row.ok);
         EXPECT_EQ(out.find("Download complete!") != std::string::npos, row.ok);
+        // Without a total there is no progress line.
+        if (row.reply.chunked) {
+            EXPECT_EQ(out.find("Downloading:"), std::string::npos) << out;
+        }
         const std::string logged = read("update.log").substr(logBefore.size());
         if (row.reason != nullptr) {
             EXPECT_NE(logged.find("Error> Download of archive 7 failed: "), std::string::npos) << logged;
@@ -281,6 +310,37 @@ TEST_F(PatcherApi, StopFlagAbortsADownload)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ok);
     EXPECT_EQ(out.find("Download complete!"), std::string::npos);
+}
+
+TEST_F(PatcherApi, StopFlagSetDuringADownloadAbortsIt)
+{
+    patcher::createUpdateLogger();
+    // Long enough that only the stop flag can end the transfer in time.
+    patcher::state().settings.timeout = 30;
+    const std::string archive = testsupport::patternBody(40000);
+    ScriptedReply halfSent = replyWith(200, archive.substr(0, 20000));
+    halfSent.announcedLength = 40000;
+    halfSent.holdAfterBody = std::chrono::milliseconds(40000);
+    server_.script("archive:download", halfSent);
+
+    // Ctrl+C arrives once the server has the request and is holding the rest.
+    std::thread interrupt([this] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (server_.requestLines().empty() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        patcher::onConsoleControl(0);
+    });
+    testing::internal::CaptureStdout();
+    const bool ok = patcher::downloadArchive(7, path("7.ZIP"), 40000);
+    const std::string out = testing::internal::GetCapturedStdout();
+    interrupt.join();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out.find("Download complete!"), std::string::npos);
+    const std::string log = read("update.log");
+    EXPECT_NE(log.find("Error> Download of archive 7 failed: stopped"), std::string::npos) << log;
+    // The stop flag only ends the transfer; the shutdown is the main flow's.
+    EXPECT_NE(patcher::state().logger, nullptr);
 }
 
 TEST_F(PatcherApi, TokenComesFromTheSettingsAndIsNeverShown)

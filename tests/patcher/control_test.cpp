@@ -4,7 +4,11 @@
 #include "platform/console.h"
 #include "trellum/http.h"
 
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <regex>
 #include <unistd.h>
@@ -28,6 +32,22 @@ int count(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++n;
     return n;
+}
+
+// The descriptors open in this process.
+std::size_t openDescriptorCount() { return testsupport::entryNames("/proc/self/fd").size(); }
+
+// A ZIP archive with one small entry.
+bool writeSmallArchive(const std::string& path)
+{
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    if (zip == nullptr)
+        return false;
+    zip_fileinfo info{};
+    const bool written = zipOpenNewFileInZip(zip, "a.txt", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                             Z_DEFAULT_COMPRESSION) == ZIP_OK &&
+                         zipWriteInFileInZip(zip, "abc", 3) == ZIP_OK && zipCloseFileInZip(zip) == ZIP_OK;
+    return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
 } // namespace
@@ -81,9 +101,38 @@ TEST_F(PatcherControl, SignalsOnlySetTheStopFlag)
     EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(PatcherControl, SignalsDuringTheShutdownChangeNothing)
+{
+    ASSERT_TRUE(patcher::installControlHandler());
+    patcher::createUpdateLogger();
+    patcher::state().request = new HttpRequest();
+    // Ctrl+C twice and a SIGTERM while the restart question is open.
+    platform::setMessageBoxHook([](const platform::MessageBoxRequest&) {
+        std::raise(SIGINT);
+        std::raise(SIGINT);
+        std::raise(SIGTERM);
+        return platform::MessageBoxAnswer::No;
+    });
+    testing::internal::CaptureStdout();
+    patcher::shutdownPatcher(true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(patcher::stopRequested());
+    EXPECT_EQ(count(out, "Cleaning up handles..."), 1);
+    EXPECT_EQ(count(out, "Restarting..."), 0);
+    EXPECT_EQ(patcher::state().request, nullptr);
+    EXPECT_EQ(patcher::state().logger, nullptr);
+    const std::string log = read("update.log");
+    const std::regex record(R"(\[LOG\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d Info> Cleaning up handles...\r\n\r\n)");
+    EXPECT_TRUE(std::regex_match(log, record)) << log;
+}
+
 TEST_F(PatcherControl, ShutdownTwiceReleasesEverythingOnce)
 {
+    ASSERT_TRUE(writeSmallArchive(path("held.zip")));
+    const std::size_t descriptorsBefore = openDescriptorCount();
     patcher::PatcherState& s = patcher::state();
+    s.openArchive = unzOpen(path("held.zip").c_str());
+    ASSERT_NE(s.openArchive, nullptr);
     patcher::createUpdateLogger();
     s.request = new HttpRequest();
     s.openOutputFile = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -105,8 +154,11 @@ TEST_F(PatcherControl, ShutdownTwiceReleasesEverythingOnce)
     EXPECT_EQ(s.logHandler, nullptr);
     EXPECT_EQ(s.openOutputFile, -1);
     EXPECT_EQ(::fcntl(file, F_GETFD), -1);
+    EXPECT_EQ(s.openArchive, nullptr);
     EXPECT_TRUE(s.findHandles.empty());
     EXPECT_TRUE(boxes_.empty());
+    // The archive, the output file and the directory search are all closed.
+    EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
 
     const std::string log = read("update.log");
     const std::regex record(R"(\[LOG\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d Info> Cleaning up handles...\r\n\r\n)");

@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -87,7 +89,21 @@ protected:
         return result;
     }
 
-    RunResult run()
+    // How the program's standard streams are connected. By default standard
+    // input is /dev/null and the output streams go to files. With
+    // terminalOutput, standard output is a pseudo-terminal. With typed,
+    // standard input and standard error are one, and the typed text waits in
+    // its input from the start. Whatever a terminal shows (echo included) is
+    // collected as the output of its stream (standard output when it is on
+    // the terminal).
+    struct Streams {
+        bool terminalOutput = false;
+        std::optional<std::string> typed;
+    };
+
+    RunResult run() { return run(Streams{}); }
+
+    RunResult run(const Streams& streams)
     {
         RunResult result;
         const std::string outPath = work_ + "/stdout";
@@ -99,11 +115,51 @@ protected:
         envp.push_back(nullptr);
         char* const argv[] = {const_cast<char*>(program_.c_str()), nullptr};
 
+        int terminal = -1;
+        std::string terminalName;
+        if (streams.terminalOutput || streams.typed) {
+            terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0 ||
+                ::ptsname(terminal) == nullptr) {
+                ADD_FAILURE() << "no pseudo-terminal";
+                if (terminal >= 0)
+                    ::close(terminal);
+                return result;
+            }
+            terminalName = ::ptsname(terminal);
+            ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+        }
+        std::string shown;
+        // Whatever the terminal has to read now.
+        const auto drain = [&] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0)
+                    return;
+                shown.append(buffer, static_cast<std::size_t>(n));
+            }
+        };
+        if (streams.typed) {
+            // The slave must be open for the input to be taken.
+            const int slave = ::open(terminalName.c_str(), O_RDWR | O_NOCTTY);
+            const std::string& typed = *streams.typed;
+            EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+            // Keep the echo apart from what the program shows.
+            drain();
+            shown.clear();
+            if (slave >= 0)
+                ::close(slave);
+        }
+
         const pid_t child = ::fork();
         if (child == 0) {
-            const int in = ::open("/dev/null", O_RDONLY);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int in = streams.typed ? ::open(terminalName.c_str(), O_RDONLY | O_NOCTTY)
+                                         : ::open("/dev/null", O_RDONLY);
+            const int out = streams.terminalOutput ? ::open(terminalName.c_str(), O_WRONLY | O_NOCTTY)
+                                                   : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = streams.typed ? ::open(terminalName.c_str(), O_WRONLY | O_NOCTTY)
+                                          : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (in < 0 || out < 0 || err < 0)
                 ::_exit(126);
             ::dup2(in, 0);
@@ -112,13 +168,18 @@ protected:
             ::execve(argv[0], argv, envp.data());
             ::_exit(127);
         }
-        if (child < 0)
+        if (child < 0) {
+            if (terminal >= 0)
+                ::close(terminal);
             return result;
+        }
         // A hang fails the test instead of blocking the run.
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int status = 0;
         for (;;) {
             const pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (terminal >= 0)
+                drain();
             if (done == child)
                 break;
             if (std::chrono::steady_clock::now() > limit) {
@@ -130,8 +191,12 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = testsupport::readBytes(outPath);
-        result.err = testsupport::readBytes(errPath);
+        if (terminal >= 0) {
+            drain();
+            ::close(terminal);
+        }
+        result.out = streams.terminalOutput ? shown : testsupport::readBytes(outPath);
+        result.err = streams.typed && !streams.terminalOutput ? shown : testsupport::readBytes(errPath);
         return result;
     }
 
@@ -199,6 +264,19 @@ TEST_F(PatcherStartup, StartsLogsAndShutsDown)
               (std::vector<std::string>{"CVAPatcher", "CVAPatcher.ini", "update.log", "version", "version_unsecure"}));
 }
 
+TEST_F(PatcherStartup, OnATerminalSetsTheTitleAndColours)
+{
+    Streams streams;
+    streams.terminalOutput = true;
+    const RunResult result = run(streams);
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string title = "\033]0;CVAPatcher v0.9.2.0 by CVATeam @" + dir_ + "\007";
+    EXPECT_EQ(result.out.find(title), 0u) << result.out;
+    EXPECT_NE(result.out.find("\033[97mCVAPatcher v0.9.2.0 has started!"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\033[93mCleaning up handles..."), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\033[0m"), std::string::npos) << result.out;
+}
+
 TEST_F(PatcherStartup, LeftoverTestFolderFailsThePermissionTest)
 {
     ASSERT_EQ(::mkdir((dir_ + "/patcher_test_folder").c_str(), 0755), 0);
@@ -214,6 +292,24 @@ TEST_F(PatcherStartup, LeftoverTestFolderFailsThePermissionTest)
               "out!\n"
               "[Question] Do you want to restart the patcher? [No]\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/update.log"));
+}
+
+TEST_F(PatcherStartup, YesToTheRestartQuestionStartsTheProgramAgain)
+{
+    ASSERT_EQ(::mkdir((dir_ + "/patcher_test_folder").c_str(), 0755), 0);
+    // Enter for the error box, Yes; in the restarted patcher Enter and No.
+    Streams streams;
+    streams.typed = std::string("\ny\n\nn\n");
+    const RunResult result = run(streams);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(trimmedLines(result.out),
+              (std::vector<std::string>{"Permission test failed!", "Cleaning up handles...", "Restarting...",
+                                        "Permission test failed!", "Cleaning up handles..."}));
+    int questions = 0;
+    for (std::size_t at = result.err.find("[Question] Do you want to restart the patcher?"); at != std::string::npos;
+         at = result.err.find("[Question]", at + 1))
+        ++questions;
+    EXPECT_EQ(questions, 2) << result.err;
 }
 
 TEST_F(PatcherStartup, SecondInstanceQuits)

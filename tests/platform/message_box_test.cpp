@@ -1,15 +1,153 @@
 #include "platform/message_box.h"
+#include "platform/message_box_window.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+// Last: the X headers define macros such as None.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+extern char** environ;
 
 namespace {
 
 class PlatformMessageBox : public ::testing::Test {
 protected:
-    void TearDown() override { platform::setMessageBoxHook(nullptr); }
+    void SetUp() override
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (const char* value = std::getenv(name))
+                saved_.emplace_back(name, value);
+            ::unsetenv(name);
+        }
+    }
+    void TearDown() override
+    {
+        platform::setMessageBoxHook(nullptr);
+        ::unsetenv("DISPLAY");
+        for (const auto& [name, value] : saved_)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
 };
+
+// A private X server (Xvfb) for the window tests; not running when Xvfb is
+// not installed or did not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        const char* const program = "/usr/bin/Xvfb";
+        int ready[2];
+        if (::access(program, X_OK) != 0 || ::pipe(ready) != 0)
+            return;
+        const std::string fd = std::to_string(ready[1]);
+        const char* const argv[] = {program,   "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                                    "-screen", "0",          "640x480x24", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            ::posix_spawn(&pid_, program, &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        if (spawned != 0) {
+            pid_ = -1;
+            ::close(ready[0]);
+            return;
+        }
+        // Xvfb writes its display number once it takes connections.
+        std::string number;
+        pollfd wait{ready[0], POLLIN, 0};
+        while (::poll(&wait, 1, 10000) == 1) {
+            char c = 0;
+            if (::read(ready[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(ready[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// The top-level window with this title, once it is shown; 0 when none comes.
+Window findShownWindow(Display* display, const std::string& title)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < limit) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count && found == 0; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+                    if (title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable)
+                        found = children[i];
+                    XFree(name);
+                }
+            }
+            if (children != nullptr)
+                XFree(children);
+        }
+        if (found != 0)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+void pressKey(Display* display, Window window, KeySym key)
+{
+    XKeyEvent event{};
+    event.display = display;
+    event.window = window;
+    event.root = DefaultRootWindow(display);
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(display, key);
+    event.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(display);
+}
 
 } // namespace
 
@@ -45,4 +183,72 @@ TEST_F(PlatformMessageBox, WithNobodyToAnswerTheBoxGoesToStandardErrorWithTheDef
     EXPECT_EQ(question, platform::MessageBoxAnswer::No);
     EXPECT_EQ(error, platform::MessageBoxAnswer::Ok);
     EXPECT_EQ(err, "[Question] Do you want to restart the patcher? [No]\n[Error] Line one\nline two\n");
+}
+
+TEST_F(PlatformMessageBox, DisplayThatDoesNotOpenFallsBackWithoutEndingTheProcess)
+{
+    ::setenv("DISPLAY", "unix:59999", 1);
+    testing::internal::CaptureStderr();
+    const platform::MessageBoxAnswer answer =
+        platform::showMessageBox({"Question", "Go on?", platform::MessageBoxIcon::Question,
+                                  platform::MessageBoxButtons::YesNo, platform::MessageBoxAnswer::No});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, platform::MessageBoxAnswer::No);
+    EXPECT_EQ(err, "[Question] Go on? [No]\n");
+}
+
+TEST_F(PlatformMessageBox, WindowOnADisplayTakesTheKeys)
+{
+    const VirtualDisplay display;
+    if (display.name().empty())
+        GTEST_SKIP() << "Xvfb is not available";
+    if (platform::messageBoxFontPath().empty())
+        GTEST_SKIP() << "no font for the box";
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    Display* connection = XOpenDisplay(display.name().c_str());
+    ASSERT_NE(connection, nullptr);
+
+    struct Row {
+        const char* name;
+        platform::MessageBoxButtons buttons;
+        std::vector<KeySym> keys;
+        platform::MessageBoxAnswer expected;
+    };
+    const Row rows[] = {
+        {"Enter takes the first button", platform::MessageBoxButtons::YesNo, {XK_Return},
+         platform::MessageBoxAnswer::Yes},
+        {"Tab moves to the second", platform::MessageBoxButtons::YesNo, {XK_Tab, XK_Return},
+         platform::MessageBoxAnswer::No},
+        {"Escape dismisses", platform::MessageBoxButtons::OkCancel, {XK_Escape},
+         platform::MessageBoxAnswer::Cancel},
+        {"N answers No", platform::MessageBoxButtons::YesNo, {XK_n}, platform::MessageBoxAnswer::No},
+        {"a single button", platform::MessageBoxButtons::Ok, {XK_space}, platform::MessageBoxAnswer::Ok},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string caption = std::string("Box: ") + row.name;
+        // The box runs in a child process, so that a box nobody closes ends
+        // with the child instead of holding up the test.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            const platform::MessageBoxAnswer answer = platform::showMessageBox(
+                {caption,
+                 "A text long enough to be broken into more than one line by the box, with a line end\nhere.",
+                 platform::MessageBoxIcon::Question, row.buttons, platform::MessageBoxAnswer::Ok});
+            ::_exit(10 + static_cast<int>(answer));
+        }
+        ASSERT_GT(child, 0);
+        const Window window = findShownWindow(connection, caption);
+        EXPECT_NE(window, 0u);
+        if (window != 0) {
+            for (const KeySym key : row.keys)
+                pressKey(connection, window, key);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 10 + static_cast<int>(row.expected));
+    }
+    XCloseDisplay(connection);
 }
