@@ -1,14 +1,12 @@
 #include "support/fake_tls_server.h"
 
-#include <arpa/inet.h>
-#include <chrono>
-#include <netinet/in.h>
+#include "support/fake_server_parts.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdexcept>
@@ -20,10 +18,7 @@ namespace testsupport {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::size_t maxHeadBytes = 64 * 1024;
-constexpr int pollSliceMs = 50;
 constexpr time_t ioTimeoutSeconds = 3;
 
 struct KeyFree {
@@ -54,38 +49,6 @@ void addExtension(X509* certificate, int nid, const std::string& value)
     X509_EXTENSION_free(extension);
     if (added != 1)
         throw std::runtime_error("fake TLS server: cannot add extension " + value);
-}
-
-std::string trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-// The request line and headers of a head that ends with an empty line.
-bool parseHead(const std::string& head, ReceivedRequest& request)
-{
-    const std::size_t lineEnd = head.find("\r\n");
-    const std::string line = head.substr(0, lineEnd);
-    const std::size_t first = line.find(' ');
-    const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-    if (second == std::string::npos)
-        return false;
-    request.method = line.substr(0, first);
-    request.target = line.substr(first + 1, second - first - 1);
-    request.version = line.substr(second + 1);
-    for (std::size_t start = lineEnd + 2; start < head.size();) {
-        const std::size_t end = head.find("\r\n", start);
-        const std::string header = head.substr(start, end - start);
-        start = end == std::string::npos ? head.size() : end + 2;
-        const std::size_t colon = header.find(':');
-        if (colon != std::string::npos)
-            request.headers.emplace_back(trimmed(header.substr(0, colon)), trimmed(header.substr(colon + 1)));
-    }
-    return true;
 }
 
 } // namespace
@@ -132,20 +95,7 @@ FakeTlsServer::FakeTlsServer(FakeHttpServer::Handler handler, const std::string&
         SSL_CTX_use_PrivateKey(tls_->context.get(), tls_->key.get()) != 1)
         throw std::runtime_error("fake TLS server: cannot set up TLS");
 
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
-        throw std::runtime_error("fake TLS server: socket failed");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t addressLength = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("fake TLS server: cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
+    listenFd_ = parts::listenOnLoopback(port_, "fake TLS server");
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -194,10 +144,7 @@ void FakeTlsServer::acceptLoop()
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 
     while (!stopping_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, pollSliceMs) <= 0)
-            continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = parts::acceptWithinSlice(listenFd_);
         if (fd < 0)
             continue;
         {
@@ -234,7 +181,7 @@ void FakeTlsServer::serve(int fd)
         head.append(chunk, static_cast<std::size_t>(n));
     }
     ReceivedRequest request;
-    if (!parseHead(head.substr(0, head.find("\r\n\r\n") + 2), request))
+    if (!parts::parseHead(head.substr(0, head.find("\r\n\r\n") + 2), request))
         return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -257,18 +204,7 @@ void FakeTlsServer::serve(int fd)
     }
     SSL_shutdown(ssl.get());
 
-    // Let the client close first (briefly), so that no reset cuts off the
-    // answer.
-    ::shutdown(fd, SHUT_WR);
-    const auto until = Clock::now() + std::chrono::seconds(2);
-    while (!stopping_ && Clock::now() < until) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, pollSliceMs) > 0) {
-            char chunk[4096];
-            if (::recv(fd, chunk, sizeof chunk, 0) <= 0)
-                break;
-        }
-    }
+    parts::closeGently(fd, [this] { return stopping_.load(); });
 }
 
 } // namespace testsupport
