@@ -852,7 +852,7 @@ void remember(std::uint32_t root, const std::string& file, std::string bytes, st
     cachedRoot(root) = CachedRoot{file, std::move(bytes), std::move(tree)};
 }
 
-std::shared_ptr<const Key> emptyRoot(std::uint32_t root)
+std::shared_ptr<Key> emptyRoot(std::uint32_t root)
 {
     auto tree = std::make_shared<Key>();
     tree->name = kRootNames[root];
@@ -883,8 +883,7 @@ LoadState loadRoot(const std::string& file, std::uint32_t root, std::shared_ptr<
     for (const Op& op : ops)
         if (op.root != root)
             return LoadState::Bad;
-    auto parsed = std::make_shared<Key>();
-    parsed->name = kRootNames[root];
+    auto parsed = emptyRoot(root);
     for (const Op& op : ops)
         applyOp(*parsed, op);
     tree = parsed;
@@ -902,6 +901,18 @@ std::uint32_t readRoot(std::uint32_t root, std::shared_ptr<const Key>& tree)
     }
     return loadRoot(rootFile(folder, root), root, tree) == LoadState::Failed ? winerror::accessDenied
                                                                              : winerror::success;
+}
+
+// The key a handle names, for reading: 0 with key set, else the code of the
+// failure. tree keeps the key alive.
+std::uint32_t readKey(const RegistryKey& handle, std::shared_ptr<const Key>& tree, const Key*& key)
+{
+    if (handle.isNull())
+        return winerror::invalidHandle;
+    if (const std::uint32_t code = readRoot(handle.rootNumber(), tree))
+        return code;
+    key = resolve(*tree, handle);
+    return key == nullptr ? winerror::keyDeleted : winerror::success;
 }
 
 // Moves an unreadable root file out of the way, keeping older copies.
@@ -986,6 +997,18 @@ std::uint32_t changeRoot(std::uint32_t root, Change&& change)
     return changeRoots({root}, [&](std::uint32_t, Key& tree, bool& changed) { return change(tree, changed); });
 }
 
+// changeRoot for the key a handle names: change(key, changed).
+template <typename Change>
+std::uint32_t changeKey(const RegistryKey& handle, Change&& change)
+{
+    return changeRoot(handle.rootNumber(), [&](Key& tree, bool& changed) {
+        Key* key = resolve(tree, handle);
+        if (key == nullptr)
+            return winerror::keyDeleted;
+        return change(*key, changed);
+    });
+}
+
 // The data of a value as a read gives it: string types end with NUL(s), and
 // narrow reads get one byte per unit.
 std::string readableData(const Value& v, bool narrowRead)
@@ -1028,14 +1051,10 @@ std::uint32_t copyOut(const std::string& bytes, void* data, std::uint32_t* size)
 std::uint32_t getValue(const RegistryKey& key, std::wstring_view name, std::uint32_t filter, std::uint32_t* type,
                        void* data, std::uint32_t* size, bool narrowRead)
 {
-    if (key.isNull())
-        return winerror::invalidHandle;
     std::shared_ptr<const Key> tree;
-    if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
+    const Key* k = nullptr;
+    if (const std::uint32_t code = readKey(key, tree, k))
         return code;
-    const Key* k = resolve(*tree, key);
-    if (k == nullptr)
-        return winerror::keyDeleted;
     const Value* v = k->findValue(name);
     if (v == nullptr)
         return winerror::fileNotFound;
@@ -1044,6 +1063,20 @@ std::uint32_t getValue(const RegistryKey& key, std::wstring_view name, std::uint
     if (filter != regfilter::any && (filterBit(v->type) & filter) == 0)
         return winerror::unsupportedType;
     return copyOut(readableData(*v, narrowRead), data, size);
+}
+
+// The arguments of a call on a sub-key of parent: 0 with segs set, else the
+// code of the first bad one.
+std::uint32_t checkSubKey(const RegistryKey& parent, std::wstring_view subKey, Segments& segs)
+{
+    if (parent.isNull())
+        return winerror::invalidHandle;
+    return splitKeyPath(subKey, segs) ? winerror::success : winerror::badPathname;
+}
+
+RegistryKey subKeyHandle(const RegistryKey& parent, const Segments& segs)
+{
+    return RegistryAccess::make(parent.rootNumber(), joinSegments(parent.path(), segs));
 }
 
 } // namespace
@@ -1082,45 +1115,36 @@ RegistryKey RegistryKey::root(std::uint32_t number)
 std::uint32_t regOpenKey(const RegistryKey& parent, std::wstring_view subKey, std::uint32_t /*access*/,
                          RegistryKey& out)
 {
-    if (parent.isNull())
-        return winerror::invalidHandle;
     Segments segs;
-    if (!splitKeyPath(subKey, segs))
-        return winerror::badPathname;
-    std::shared_ptr<const Key> tree;
-    if (const std::uint32_t code = readRoot(parent.rootNumber(), tree))
+    if (const std::uint32_t code = checkSubKey(parent, subKey, segs))
         return code;
-    const Key* base = resolve(*tree, parent);
-    if (base == nullptr)
-        return winerror::keyDeleted;
+    std::shared_ptr<const Key> tree;
+    const Key* base = nullptr;
+    if (const std::uint32_t code = readKey(parent, tree, base))
+        return code;
     if (walk(base, segs) == nullptr)
         return winerror::fileNotFound;
-    out = RegistryAccess::make(parent.rootNumber(), joinSegments(parent.path(), segs));
+    out = subKeyHandle(parent, segs);
     return winerror::success;
 }
 
 std::uint32_t regCreateKey(const RegistryKey& parent, std::wstring_view subKey, std::uint32_t access,
                            RegistryKey& out)
 {
-    if (parent.isNull())
-        return winerror::invalidHandle;
     Segments segs;
-    if (!splitKeyPath(subKey, segs))
-        return winerror::badPathname;
+    if (const std::uint32_t code = checkSubKey(parent, subKey, segs))
+        return code;
     // An existing key needs no change, so it opens even in a read-only store.
     if (regOpenKey(parent, subKey, access, out) == winerror::success)
         return winerror::success;
-    const std::uint32_t code = changeRoot(parent.rootNumber(), [&](Key& tree, bool& changed) {
-        Key* base = resolve(tree, parent);
-        if (base == nullptr)
-            return winerror::keyDeleted;
-        changed = walk(base, segs) == nullptr;
-        walkCreate(base, segs);
+    const std::uint32_t code = changeKey(parent, [&](Key& base, bool& changed) {
+        changed = walk(&base, segs) == nullptr;
+        walkCreate(&base, segs);
         return winerror::success;
     });
     if (code != winerror::success)
         return code;
-    out = RegistryAccess::make(parent.rootNumber(), joinSegments(parent.path(), segs));
+    out = subKeyHandle(parent, segs);
     return winerror::success;
 }
 
@@ -1179,11 +1203,8 @@ std::uint32_t regSetValue(const RegistryKey& key, std::wstring_view name, std::u
     std::wstring valueName(name.size(), L'\0');
     for (std::size_t i = 0; i < name.size(); ++i)
         valueName[i] = unit16(name[i]);
-    return changeRoot(key.rootNumber(), [&](Key& tree, bool& changed) {
-        Key* k = resolve(tree, key);
-        if (k == nullptr)
-            return winerror::keyDeleted;
-        setValue(*k, valueName, type, std::move(bytes));
+    return changeKey(key, [&](Key& k, bool& changed) {
+        setValue(k, valueName, type, std::move(bytes));
         changed = true;
         return winerror::success;
     });
@@ -1204,11 +1225,8 @@ std::uint32_t regDeleteValue(const RegistryKey& key, std::wstring_view name)
 {
     if (key.isNull())
         return winerror::invalidHandle;
-    return changeRoot(key.rootNumber(), [&](Key& tree, bool& changed) {
-        Key* k = resolve(tree, key);
-        if (k == nullptr)
-            return winerror::keyDeleted;
-        if (!eraseValue(*k, name))
+    return changeKey(key, [&](Key& k, bool& changed) {
+        if (!eraseValue(k, name))
             return winerror::fileNotFound;
         changed = true;
         return winerror::success;
@@ -1217,14 +1235,10 @@ std::uint32_t regDeleteValue(const RegistryKey& key, std::wstring_view name)
 
 std::uint32_t regQueryInfoKey(const RegistryKey& key, std::uint32_t* subKeys, std::uint32_t* values)
 {
-    if (key.isNull())
-        return winerror::invalidHandle;
     std::shared_ptr<const Key> tree;
-    if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
+    const Key* k = nullptr;
+    if (const std::uint32_t code = readKey(key, tree, k))
         return code;
-    const Key* k = resolve(*tree, key);
-    if (k == nullptr)
-        return winerror::keyDeleted;
     if (subKeys != nullptr)
         *subKeys = static_cast<std::uint32_t>(k->subKeys.size());
     if (values != nullptr)
@@ -1234,14 +1248,10 @@ std::uint32_t regQueryInfoKey(const RegistryKey& key, std::uint32_t* subKeys, st
 
 std::uint32_t regEnumKey(const RegistryKey& key, std::uint32_t index, std::wstring& name)
 {
-    if (key.isNull())
-        return winerror::invalidHandle;
     std::shared_ptr<const Key> tree;
-    if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
+    const Key* k = nullptr;
+    if (const std::uint32_t code = readKey(key, tree, k))
         return code;
-    const Key* k = resolve(*tree, key);
-    if (k == nullptr)
-        return winerror::keyDeleted;
     if (index >= k->subKeys.size())
         return winerror::noMoreItems;
     auto it = k->subKeys.begin();
@@ -1253,14 +1263,10 @@ std::uint32_t regEnumKey(const RegistryKey& key, std::uint32_t index, std::wstri
 std::uint32_t regEnumValue(const RegistryKey& key, std::uint32_t index, std::wstring* name, std::uint32_t* type,
                            void* data, std::uint32_t* size)
 {
-    if (key.isNull())
-        return winerror::invalidHandle;
     std::shared_ptr<const Key> tree;
-    if (const std::uint32_t code = readRoot(key.rootNumber(), tree))
+    const Key* k = nullptr;
+    if (const std::uint32_t code = readKey(key, tree, k))
         return code;
-    const Key* k = resolve(*tree, key);
-    if (k == nullptr)
-        return winerror::keyDeleted;
     if (index >= k->values.size())
         return winerror::noMoreItems;
     const Value& v = k->values[index];

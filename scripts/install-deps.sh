@@ -4,7 +4,7 @@
 set -e
 
 PACKAGES="g++ cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
-libsfml-dev libmpg123-dev libcurl4-openssl-dev libpugixml-dev zlib1g-dev libminizip-dev \
+libsfml-dev libmpg123-dev libcurl4-openssl-dev libssl-dev libpugixml-dev zlib1g-dev libminizip-dev \
 xvfb xauth libgl1-mesa-dri fonts-dejavu-core ca-certificates"
 
 missing=""

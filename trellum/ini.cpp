@@ -4,7 +4,7 @@
 #include "trellum/conversion_list.h"
 #include "trellum/hash.h"
 #include "trellum/text.h"
-#include "platform/atomic_file.h"
+#include "platform/files.h"
 #include "platform/wide.h"
 
 #include <filesystem>
@@ -232,25 +232,11 @@ bool IniFile::save(bool /*wide*/)
     std::string name;
     if (!fileNameOf(path, name))
         return false;
-    const std::string bytes = toString();
-
-    std::error_code ec;
-    const fs::file_status old = fs::status(name, ec);
-    if (fs::is_directory(old))
-        return false;
-    const bool existed = fs::exists(old);
-    const fs::perms oldPerms = existed ? (old.permissions() & fs::perms::all) : fs::perms::none;
-    const mode_t mode = existed ? static_cast<mode_t>(oldPerms) : 0666;
-
-    if (!platform::writeFileAtomic(name, bytes, mode))
-        return false;
-    // The writer applies the umask; give a replaced file back its own bits.
-    if (existed) {
-        const fs::file_status now = fs::status(name, ec);
-        if (!ec && (now.permissions() & fs::perms::all) != oldPerms)
-            fs::permissions(name, oldPerms, fs::perm_options::replace, ec);
-    }
-    return true;
+    // Replaced atomically, as an in-place write would: a symbolic link is
+    // written through (the link stays), a file this process may not write
+    // stays as it is, and the old file keeps its permission bits; a new file
+    // gets 0666 less the umask.
+    return platform::replaceFile(name, toString(), 0666);
 }
 
 bool IniFile::saveAs(const std::string& newPath)

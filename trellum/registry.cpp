@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace Trellum {
 
@@ -100,16 +101,16 @@ std::vector<Text> splitList(const Text& data)
 
 // Reads one value into buffer: first with a buffer of one step, then, while
 // the store asks for more, with the size it reported plus one step. A value
-// that is missing or of another type ends the read at once. read(data, size)
-// makes the store call; type is the variable it fills.
+// that is missing or of a type not among wantTypes ends the read at once.
+// read(data, size) makes the store call; type is the variable it fills.
 template <typename Read>
-std::uint32_t readValue(std::uint32_t step, const std::uint32_t& type, std::uint32_t wantType,
+std::uint32_t readValue(std::uint32_t step, const std::uint32_t& type, std::initializer_list<std::uint32_t> wantTypes,
                         std::vector<char>& buffer, std::uint32_t& size, Read&& read)
 {
     size = step;
     buffer.assign(std::max<std::uint32_t>(size, 1), '\0');
     std::uint32_t result = read(buffer.data(), &size);
-    if (result == winerror::fileNotFound || type != wantType)
+    if (result == winerror::fileNotFound || std::find(wantTypes.begin(), wantTypes.end(), type) == wantTypes.end())
         return result;
     while (result == winerror::moreData) {
         size += step;
@@ -447,6 +448,16 @@ bool Registry::importFile(const std::wstring& file)
 
 // --- Lists ---------------------------------------------------------------------------
 
+// The number of sub-keys or of values of the open key; false, with result_
+// set, when no key is open or it cannot be read.
+bool Registry::countEntries(std::uint32_t* subKeys, std::uint32_t* values)
+{
+    if (!needKey())
+        return false;
+    result_ = platform::regQueryInfoKey(key_, subKeys, values);
+    return result_ == winerror::success;
+}
+
 std::vector<std::string> Registry::getKeys()
 {
     return convert<std::vector<std::string>>(getKeysW());
@@ -455,11 +466,8 @@ std::vector<std::string> Registry::getKeys()
 std::vector<std::wstring> Registry::getKeysW()
 {
     std::vector<std::wstring> keys;
-    if (!needKey())
-        return keys;
     std::uint32_t count = 0;
-    result_ = platform::regQueryInfoKey(key_, &count, nullptr);
-    if (result_ != winerror::success)
+    if (!countEntries(&count, nullptr))
         return keys;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::wstring name;
@@ -478,11 +486,8 @@ std::vector<std::string> Registry::getValueNames()
 std::vector<std::wstring> Registry::getValueNamesW()
 {
     std::vector<std::wstring> names;
-    if (!needKey())
-        return names;
     std::uint32_t count = 0;
-    result_ = platform::regQueryInfoKey(key_, nullptr, &count);
-    if (result_ != winerror::success)
+    if (!countEntries(nullptr, &count))
         return names;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::wstring name;
@@ -504,37 +509,14 @@ std::map<std::string, std::string> Registry::getValues()
 std::map<std::wstring, std::wstring> Registry::getValuesW()
 {
     std::map<std::wstring, std::wstring> out;
-    if (!needKey())
-        return out;
     std::uint32_t count = 0;
-    result_ = platform::regQueryInfoKey(key_, nullptr, &count);
-    if (result_ != winerror::success)
+    if (!countEntries(nullptr, &count))
         return out;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::wstring name;
-        std::uint32_t type = regtype::none;
-        std::uint32_t size = 0;
-        std::vector<char> data;
-        auto read = [&](char* buffer, std::uint32_t* bytes) {
-            return platform::regEnumValue(key_, i, &name, &type, buffer, bytes);
-        };
-        size = bufferStep_;
-        data.assign(std::max<std::uint32_t>(size, 1), '\0');
-        result_ = read(data.data(), &size);
-        if (type != regtype::sz && type != regtype::multiSz)
-            continue;
-        while (result_ == winerror::moreData) {
-            size += bufferStep_;
-            data.assign(std::max<std::uint32_t>(size, 1), '\0');
-            result_ = read(data.data(), &size);
-        }
-        if (result_ != winerror::success)
-            continue;
-        const std::wstring units = unitsOf(data, size);
-        if (type == regtype::sz)
-            out.emplace(name, units.substr(0, units.find(L'\0')));
-        else
-            out.emplace(name, joinW(splitList(units), separator_));
+        std::wstring text;
+        if (readTextAt(i, &name, text))
+            out.emplace(name, text);
     }
     return out;
 }
@@ -547,33 +529,33 @@ std::vector<std::string> Registry::getValueTexts()
 std::vector<std::wstring> Registry::getValueTextsW()
 {
     std::vector<std::wstring> out;
-    if (!needKey())
-        return out;
     std::uint32_t count = 0;
-    result_ = platform::regQueryInfoKey(key_, nullptr, &count);
-    if (result_ != winerror::success)
+    if (!countEntries(nullptr, &count))
         return out;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t type = regtype::none;
-        std::uint32_t size = bufferStep_;
-        std::vector<char> data(std::max<std::uint32_t>(size, 1), '\0');
-        result_ = platform::regEnumValue(key_, i, nullptr, &type, data.data(), &size);
-        if (type != regtype::sz && type != regtype::multiSz)
-            continue;
-        while (result_ == winerror::moreData) {
-            size += bufferStep_;
-            data.assign(std::max<std::uint32_t>(size, 1), '\0');
-            result_ = platform::regEnumValue(key_, i, nullptr, &type, data.data(), &size);
-        }
-        if (result_ != winerror::success)
-            continue;
-        const std::wstring units = unitsOf(data, size);
-        if (type == regtype::sz)
-            out.push_back(units.substr(0, units.find(L'\0')));
-        else
-            out.push_back(joinW(splitList(units), separator_));
+        std::wstring text;
+        if (readTextAt(i, nullptr, text))
+            out.push_back(text);
     }
     return out;
+}
+
+// The value at index as text: a REG_SZ up to its first NUL, a REG_MULTI_SZ as
+// its strings joined by the separator. False for other types and failed reads.
+bool Registry::readTextAt(std::uint32_t index, std::wstring* name, std::wstring& text)
+{
+    std::uint32_t type = regtype::none;
+    std::uint32_t size = 0;
+    std::vector<char> data;
+    result_ = readValue(bufferStep_, type, {regtype::sz, regtype::multiSz}, data, size,
+                        [&](char* buffer, std::uint32_t* bytes) {
+                            return platform::regEnumValue(key_, index, name, &type, buffer, bytes);
+                        });
+    if (result_ != winerror::success || (type != regtype::sz && type != regtype::multiSz))
+        return false;
+    const std::wstring units = unitsOf(data, size);
+    text = type == regtype::sz ? units.substr(0, units.find(L'\0')) : joinW(splitList(units), separator_);
+    return true;
 }
 
 // --- Texts ---------------------------------------------------------------------------
@@ -585,7 +567,7 @@ std::string Registry::getString(const std::string& name, const std::string& def)
     std::uint32_t type = regtype::none;
     std::uint32_t size = 0;
     std::vector<char> buffer;
-    result_ = readValue(bufferStep_, type, regtype::sz, buffer, size, [&](char* data, std::uint32_t* bytes) {
+    result_ = readValue(bufferStep_, type, {regtype::sz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValueA(key_, name, regfilter::sz, &type, data, bytes);
     });
     if (result_ == winerror::fileNotFound || type != regtype::sz || result_ != winerror::success)
@@ -606,7 +588,7 @@ std::wstring Registry::getWString(const std::wstring& name, const std::wstring& 
     std::uint32_t type = regtype::none;
     std::uint32_t size = 0;
     std::vector<char> buffer;
-    result_ = readValue(bufferStep_ * 2, type, regtype::sz, buffer, size, [&](char* data, std::uint32_t* bytes) {
+    result_ = readValue(bufferStep_ * 2, type, {regtype::sz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValue(key_, name, regfilter::sz, &type, data, bytes);
     });
     if (result_ == winerror::fileNotFound || type != regtype::sz || result_ != winerror::success)
@@ -656,7 +638,7 @@ std::vector<std::string> Registry::getStringList(const std::string& name, const 
     std::uint32_t type = regtype::none;
     std::uint32_t size = 0;
     std::vector<char> buffer;
-    result_ = readValue(bufferStep_, type, regtype::multiSz, buffer, size, [&](char* data, std::uint32_t* bytes) {
+    result_ = readValue(bufferStep_, type, {regtype::multiSz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValueA(key_, name, regfilter::multiSz, &type, data, bytes);
     });
     if (result_ == winerror::fileNotFound || type != regtype::multiSz || result_ != winerror::success)
@@ -676,7 +658,7 @@ std::vector<std::wstring> Registry::getWStringList(const std::wstring& name, con
     std::uint32_t type = regtype::none;
     std::uint32_t size = 0;
     std::vector<char> buffer;
-    result_ = readValue(bufferStep_ * 2, type, regtype::multiSz, buffer, size, [&](char* data, std::uint32_t* bytes) {
+    result_ = readValue(bufferStep_ * 2, type, {regtype::multiSz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValue(key_, name, regfilter::multiSz, &type, data, bytes);
     });
     if (result_ == winerror::fileNotFound || type != regtype::multiSz || result_ != winerror::success)

@@ -245,6 +245,8 @@ private:
     bool needKey();
     bool deleteKeyBelow(const Handle& parent, std::wstring path, bool recursive);
     std::wstring keyPath(const std::wstring& path) const;
+    bool countEntries(std::uint32_t* subKeys, std::uint32_t* values);
+    bool readTextAt(std::uint32_t index, std::wstring* name, std::wstring& text);
 
     std::uint32_t bufferStep_ = 32;
     std::wstring path_;

@@ -436,40 +436,51 @@ double processCpuUsage()
     return static_cast<double>(used) / static_cast<double>(passed) / c.processors * 100.0;
 }
 
-std::uint64_t systemPhysicalMemoryUsed()
+namespace {
+
+// The memory figures, read like every figure after the counters are set up.
+platform::MemoryInfo memoryInfo()
 {
     initSystemCounters();
-    return platform::readMemInfo().physicalUsed();
+    return platform::readMemInfo();
+}
+
+platform::ProcessMemory processMemory()
+{
+    initSystemCounters();
+    return platform::readProcessMemory();
+}
+
+} // namespace
+
+std::uint64_t systemPhysicalMemoryUsed()
+{
+    return memoryInfo().physicalUsed();
 }
 
 std::uint64_t systemPhysicalMemoryTotal()
 {
-    initSystemCounters();
-    return platform::readMemInfo().physicalTotal();
+    return memoryInfo().physicalTotal();
 }
 
 std::uint64_t systemVirtualMemoryUsed()
 {
-    initSystemCounters();
-    return platform::readMemInfo().commitUsed();
+    return memoryInfo().commitUsed();
 }
 
 std::uint64_t systemVirtualMemoryTotal()
 {
-    initSystemCounters();
-    return platform::readMemInfo().commitTotal();
+    return memoryInfo().commitTotal();
 }
 
 std::uint64_t processPhysicalMemory()
 {
-    initSystemCounters();
-    return platform::readProcessMemory().resident;
+    return processMemory().resident;
 }
 
 std::uint64_t processVirtualMemory()
 {
-    initSystemCounters();
-    return platform::readProcessMemory().data;
+    return processMemory().data;
 }
 
 } // namespace Trellum

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,40 @@ TEST(PlatformShell, StartedChildrenAreReapedWithoutWaiting)
     EXPECT_EQ(platform::startProcess("/nonexistent/program", {"x"}, "", false), -1);
     EXPECT_EQ(platform::startProcess("/bin/true", {"true"}, "/nonexistent", false), -1);
     EXPECT_EQ(platform::startProcess("/bin/true", {std::string("a\0b", 3)}, "", false), -1);
+}
+
+TEST(PlatformShell, ChildrenStartWithDefaultSignalsAndNothingBlocked)
+{
+    const testsupport::TempFolder temp("process_signals_test");
+    const std::string report = temp.path() + "/signals";
+    // What this process ignores and blocks must not reach the child.
+    struct sigaction ignore {};
+    struct sigaction saved {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &saved), 0);
+    sigset_t block;
+    sigset_t savedMask;
+    sigemptyset(&block);
+    sigaddset(&block, SIGUSR2);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &block, &savedMask), 0);
+    const std::string script = "grep '^Sig[BI]' /proc/self/status > \"$0.partial\" && mv \"$0.partial\" \"$0\"";
+    const pid_t pid = platform::startProcess("/bin/sh", {"sh", "-c", script, report}, "", false);
+    ::pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+    ::sigaction(SIGPIPE, &saved, nullptr);
+    ASSERT_GT(pid, 0);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (::access(report.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string lines = testsupport::readBytes(report);
+    ASSERT_EQ(lines.size(), 50u) << lines;
+    ASSERT_EQ(lines.substr(0, 8), "SigBlk:\t");
+    ASSERT_EQ(lines.substr(25, 8), "SigIgn:\t");
+    EXPECT_EQ(std::stoull(lines.substr(8, 16), nullptr, 16), 0u);
+    // glibc keeps its two internal signals (32 and 33) to itself: no
+    // program can set their disposition, so only the others count.
+    const unsigned long long internal = (1ull << 31) | (1ull << 32);
+    EXPECT_EQ(std::stoull(lines.substr(33, 16), nullptr, 16) & ~internal, 0u);
 }
 
 TEST(PlatformShell, ExecutablePathHasNoDeletedMark)

@@ -1,11 +1,11 @@
 #include "support/fake_http_server.h"
 
+#include "support/fake_server_parts.h"
+
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -22,7 +22,7 @@ constexpr auto ioDeadline = std::chrono::seconds(10);
 constexpr std::size_t maxHeadBytes = 64 * 1024;
 constexpr std::size_t maxBodyBytes = 64 * 1024 * 1024;
 constexpr std::size_t maxConnections = 256;
-constexpr int pollSliceMs = 50;
+using parts::pollSliceMs;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -34,15 +34,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
             return false;
     }
     return true;
-}
-
-std::string trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return std::string(text);
 }
 
 std::string standardReason(int status)
@@ -164,21 +155,7 @@ public:
         return true;
     }
 
-    // Ends the conversation politely: no more writes, then wait (briefly)
-    // for the client to close, so that no reset cuts off what was sent.
-    void finish()
-    {
-        ::shutdown(fd_, SHUT_WR);
-        const auto until = Clock::now() + std::chrono::seconds(2);
-        while (!stopping_() && Clock::now() < until) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, pollSliceMs) > 0) {
-                char chunk[4096];
-                if (::recv(fd_, chunk, sizeof chunk, 0) <= 0)
-                    break;
-            }
-        }
-    }
+    void finish() { parts::closeGently(fd_, stopping_); }
 
 private:
     int fd_;
@@ -189,21 +166,7 @@ private:
 
 FakeHttpServer::FakeHttpServer(Handler handler) : handler_(std::move(handler))
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
-        throw std::runtime_error("fake server: socket failed");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("fake server: cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
+    listenFd_ = parts::listenOnLoopback(port_, "fake server");
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -266,10 +229,7 @@ void FakeHttpServer::stop()
 void FakeHttpServer::acceptLoop()
 {
     while (!stopping()) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, pollSliceMs) <= 0)
-            continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = parts::acceptWithinSlice(listenFd_);
         if (fd < 0)
             continue;
         std::lock_guard<std::mutex> lock(mutex_);
@@ -312,26 +272,8 @@ void FakeHttpServer::serve(int fd)
     if (!connection.readUntil("\r\n\r\n", head, maxHeadBytes))
         return;
     ReceivedRequest request;
-    std::size_t lineEnd = head.find("\r\n");
-    {
-        const std::string line = head.substr(0, lineEnd);
-        const std::size_t first = line.find(' ');
-        const std::size_t second = line.find(' ', first == std::string::npos ? first : first + 1);
-        if (first == std::string::npos || second == std::string::npos)
-            return;
-        request.method = line.substr(0, first);
-        request.target = line.substr(first + 1, second - first - 1);
-        request.version = line.substr(second + 1);
-    }
-    for (std::size_t start = lineEnd + 2; start < head.size();) {
-        const std::size_t end = head.find("\r\n", start);
-        const std::string line = head.substr(start, end - start);
-        start = end + 2;
-        const std::size_t colon = line.find(':');
-        if (line.empty() || colon == std::string::npos)
-            continue;
-        request.headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
-    }
+    if (!parts::parseHead(head, request))
+        return;
 
     // The body.
     if (equalsIgnoringCase(request.header("Expect"), "100-continue") &&

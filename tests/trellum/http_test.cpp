@@ -3,11 +3,17 @@
 #include "trellum/http_trace.h"
 
 #include "support/fake_http_server.h"
+#include "support/fake_tls_server.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+// Only to hand the HTTPS fake's certificate to a request as its trust
+// anchor; the requests themselves are made through HttpRequest alone.
+#include <curl/curl.h>
+
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -22,6 +28,7 @@
 
 namespace fs = std::filesystem;
 using testsupport::FakeHttpServer;
+using testsupport::FakeTlsServer;
 using testsupport::readBytes;
 using testsupport::ReceivedRequest;
 using testsupport::ScriptedReply;
@@ -173,6 +180,11 @@ TEST(TrellumHttpRequest, QueryParametersAreEscapedAndAppended)
         EXPECT_EQ(server.requests().back().target, row.expectedTarget);
         EXPECT_EQ(request.getUrl(), server.url(row.expectedTarget));
     }
+
+    // The stored URL keeps its query, so a second perform appends it again.
+    HttpRequest twice;
+    twice.setUrl(server.url("/again")).setParameter("q", "1").perform().perform();
+    EXPECT_EQ(server.requests().back().target, "/again?q=1?q=1");
 }
 
 TEST(TrellumHttpRequest, PostWithoutFormSendsParametersAsUrlEncodedBody)
@@ -534,7 +546,12 @@ TEST(TrellumHttpDownload, UnwritableTargetsMakeNoRequest)
     EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "missing/archive.zip"));
     EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "taken"));
     EXPECT_TRUE(fs::is_directory(folder / "taken"));
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"taken"});
+    // A ".part" that cannot be created: the old target stays as it was.
+    testsupport::writeBytes(folder / "archive.zip", "old archive");
+    fs::create_directory(folder / "archive.zip.part");
+    EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "archive.zip"));
+    EXPECT_EQ(readBytes(folder / "archive.zip"), "old archive");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"archive.zip", "archive.zip.part", "taken"}));
     EXPECT_EQ(server.connectionCount(), 0u);
 }
 
@@ -703,4 +720,112 @@ TEST(TrellumHttpTrace, VerboseOutputHidesSecrets)
     expectNoSecrets(readBytes(capture),
                     "\r\n---BEGIN-VERBOSE--------------------------------------------LIBCURL---\r\n",
                     "---END---VERBOSE--------------------------------------------LIBCURL---\r\n\r\n");
+}
+
+// --- HTTPS ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Makes the request trust the fake's self-signed certificate, as if it came
+// from a known authority. Peer and host verification stay as the request set
+// them.
+void trust(HttpRequest& request, const std::string& certificatePem)
+{
+    curl_blob blob{const_cast<char*>(certificatePem.data()), certificatePem.size(), CURL_BLOB_COPY};
+    ASSERT_EQ(curl_easy_setopt(static_cast<CURL*>(request.getHandle()), CURLOPT_CAINFO_BLOB, &blob), CURLE_OK);
+}
+
+} // namespace
+
+TEST(TrellumHttpTls, SelfSignedPeerIsRefusedEvenWhenAskedNotToVerify)
+{
+    FakeTlsServer server(testsupport::echoReply);
+    for (const std::string verify : {"true", "false", "0", ""}) {
+        SCOPED_TRACE("sslVerifyPeer=" + verify);
+        HttpRequest request;
+        request.setUrl(server.url("/login"))
+            .setOption("sslVerifyPeer", verify)
+            .setParameter("password", "pw-s3cret")
+            .storeResponse()
+            .perform();
+        EXPECT_EQ(request.getResultCode(), 60);  // peer failed verification
+        EXPECT_EQ(request.getResponseCode(), 0);
+        EXPECT_EQ(request.getResponse(), "");
+    }
+    // Every request reached the server, and none got past the handshake.
+    EXPECT_EQ(server.connectionCount(), 4u);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(TrellumHttpTls, TrustedPeerAnswersOnlyForItsOwnName)
+{
+    FakeTlsServer server(testsupport::echoReply);
+    HttpRequest request;
+    trust(request, server.certificatePem());
+    request.setUrl(server.url("/hello")).storeResponse().perform();
+    EXPECT_EQ(request.getResultCode(), 0) << request.getResultText() << ": " << request.getErrorBuffer();
+    EXPECT_EQ(request.getResponseCode(), 200);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target, "/hello");
+
+    // A trusted certificate made out for another name: the host check fails.
+    FakeTlsServer elsewhere(testsupport::echoReply, "DNS:other.invalid");
+    HttpRequest mismatch;
+    trust(mismatch, elsewhere.certificatePem());
+    mismatch.setUrl(elsewhere.url("/hello")).setOption("sslVerifyPeer", "false").perform();
+    EXPECT_EQ(mismatch.getResultCode(), 60);
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+TEST(TrellumHttpTls, RedirectsNeverLeadFromHttpsToHttp)
+{
+    std::atomic<std::uint16_t> tlsPort{0};
+    FakeHttpServer plain([&tlsPort](const ReceivedRequest& request) {
+        ScriptedReply reply;
+        if (request.path() == "/to-https") {
+            reply.status = 302;
+            reply.headers = {{"Location", "https://127.0.0.1:" + std::to_string(tlsPort.load()) + "/landed"}};
+        } else {
+            reply.body = "plain";
+        }
+        return reply;
+    });
+    FakeTlsServer secure([&plain](const ReceivedRequest& request) {
+        ScriptedReply reply;
+        if (request.path() == "/to-http") {
+            reply.status = 302;
+            reply.headers = {{"Location", plain.url("/leak")}};
+        } else if (request.path() == "/to-https") {
+            reply.status = 302;
+            reply.headers = {{"Location", "/landed"}};
+        } else {
+            reply.body = "secure";
+        }
+        return reply;
+    });
+    tlsPort = secure.port();
+
+    struct Row {
+        std::string url;
+        int result;
+        std::string body;
+    };
+    const Row rows[] = {
+        {secure.url("/to-http"), 1, ""},  // the http protocol is not allowed here
+        {secure.url("/to-https"), 0, "secure"},
+        {plain.url("/to-https"), 0, "secure"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.url);
+        HttpRequest request;
+        trust(request, secure.certificatePem());
+        request.setUrl(row.url).storeResponse().perform();
+        EXPECT_EQ(request.getResultCode(), row.result) << request.getErrorBuffer();
+        if (row.result == 0) {
+            EXPECT_EQ(request.getResponseCode(), 200);
+            EXPECT_EQ(request.getResponse(), row.body);
+        }
+    }
+    for (const ReceivedRequest& request : plain.requests())
+        EXPECT_NE(request.path(), "/leak");
 }

@@ -482,6 +482,35 @@ TEST_F(TrellumIni, SaveIntoReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(entries(), (std::vector<std::string>{"settings.ini"}));
 }
 
+TEST_F(TrellumIni, SaveOverAReadOnlyFileKeepsIt)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores file permissions";
+    const std::string path = file("locked.ini");
+    const std::string old = "; kept as it is\r\nk=old\r\n";
+    writeBytes(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    IniFile ini(path);
+    ini.setString("", "k", "new");
+    EXPECT_FALSE(ini.save());
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"locked.ini"}));
+}
+
+TEST_F(TrellumIni, SaveWritesThroughASymbolicLink)
+{
+    fs::create_directory(file("real"));
+    const std::string target = file("real/settings.ini");
+    writeBytes(target, "k=old\r\n");
+    const std::string link = file("settings.ini");
+    fs::create_symlink(target, link);
+    IniFile ini(link);
+    ini.setString("", "k", "new");
+    ASSERT_TRUE(ini.save());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(target), "k=new\r\n");
+}
+
 TEST_F(TrellumIni, ValueListConversionsElementByElement)
 {
     using Trellum::convert;

@@ -244,6 +244,15 @@ TEST(TrellumProcess, CurrentDirectory)
     }
     EXPECT_EQ(Trellum::getWorkingDirectory(), deep);
     EXPECT_EQ(Trellum::getCurrentDirectory(), deep);
+
+    // A current directory that was removed cannot be read.
+    ASSERT_EQ(::mkdir("gone", 0755), 0);
+    ASSERT_TRUE(Trellum::setCurrentDirectory("gone"));
+    ASSERT_EQ(::rmdir((deep + "/gone").c_str()), 0);
+    EXPECT_EQ(Trellum::getWorkingDirectory(), "");
+    EXPECT_EQ(Trellum::getWorkingDirectoryW(), L"");
+    EXPECT_EQ(Trellum::getCurrentDirectory(), ".");
+    EXPECT_EQ(Trellum::getCurrentDirectoryW(), L".");
 }
 
 TEST(TrellumProcess, SystemAnswers)
@@ -270,6 +279,13 @@ TEST(TrellumProcess, FirstInstanceOnlyOnce)
     EXPECT_FALSE(Trellum::isFirstInstance(name));
     EXPECT_FALSE(Trellum::isFirstInstance(platform::widen(name)));
     EXPECT_TRUE(exists(t / name + ".lock"));
+    // The refused calls left the guard with this process.
+    const pid_t other = startProbe(probe, {}, {{"CORVESSA_PROBE_LOCK", name},
+                                                        {"CORVESSA_PROBE_REPORT", t / "other.report"}});
+    ASSERT_GT(other, 0);
+    ASSERT_TRUE(waitForFile(t / "other.report"));
+    EXPECT_EQ(reap(other), 1);
+    EXPECT_EQ(reportValue(readBytes(t / "other.report"), "lock"), "0");
 
     // Without a name the program's own file name is the guard's name.
     EXPECT_TRUE(Trellum::isFirstInstance());
