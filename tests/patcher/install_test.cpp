@@ -542,6 +542,29 @@ void expectCompleted(Installation& installation, const std::map<std::string, std
     EXPECT_TRUE(installation.clientStarted());
 }
 
+// Starts an update from version 1 towards 3 and sends the signal once version 2
+// is under way: while its download is held half-way, or once its copy began.
+void interruptVersionTwo(Installation& installation, TransferHold& hold, const std::string& archive2,
+                         bool holdDownload, int signal, PatcherProcess*& process)
+{
+    serveBaseCase(installation);
+    installation.serveArchive(2, archive2);
+    if (holdDownload) {
+        testsupport::ScriptedReply held;
+        held.body = archive2;
+        held.holdAt = archive2.size() / 2;
+        held.hold = hold.holder();
+        installation.server().script("archive:download:2", held);
+    }
+
+    process = installation.start();
+    if (holdDownload)
+        ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
+    else
+        ASSERT_TRUE(process->waitForOutput("    Copying: 100/", std::chrono::seconds(30)));
+    process->signal(signal);
+}
+
 } // namespace
 
 TEST(PatcherInstall, AKilledUpdateIsCompletedByTheNextRun)
@@ -556,22 +579,10 @@ TEST(PatcherInstall, AKilledUpdateIsCompletedByTheNextRun)
         TransferHold hold;
         std::map<std::string, std::string> two;
         const std::string archive2 = zipBytes(largeArchiveTwo(two));
-        serveBaseCase(installation);
-        installation.serveArchive(2, archive2);
-        if (row.holdDownload) {
-            testsupport::ScriptedReply held;
-            held.body = archive2;
-            held.holdAt = archive2.size() / 2;
-            held.hold = hold.holder();
-            installation.server().script("archive:download:2", held);
-        }
-
-        PatcherProcess* process = installation.start();
-        if (row.holdDownload)
-            ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
-        else
-            ASSERT_TRUE(process->waitForOutput("    Copying: 100/", std::chrono::seconds(30)));
-        process->signal(SIGKILL);
+        PatcherProcess* process = nullptr;
+        interruptVersionTwo(installation, hold, archive2, row.holdDownload, SIGKILL, process);
+        if (::testing::Test::HasFatalFailure())
+            return;
         process->wait();
         hold.release();
 
@@ -597,22 +608,10 @@ TEST(PatcherInstall, StopSignalsShutDownCleanly)
         TransferHold hold;
         std::map<std::string, std::string> two;
         const std::string archive2 = zipBytes(largeArchiveTwo(two));
-        serveBaseCase(installation);
-        installation.serveArchive(2, archive2);
-        if (row.holdDownload) {
-            testsupport::ScriptedReply held;
-            held.body = archive2;
-            held.holdAt = archive2.size() / 2;
-            held.hold = hold.holder();
-            installation.server().script("archive:download:2", held);
-        }
-
-        PatcherProcess* process = installation.start();
-        if (row.holdDownload)
-            ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
-        else
-            ASSERT_TRUE(process->waitForOutput("    Copying: 100/", std::chrono::seconds(30)));
-        process->signal(row.signal);
+        PatcherProcess* process = nullptr;
+        interruptVersionTwo(installation, hold, archive2, row.holdDownload, row.signal, process);
+        if (::testing::Test::HasFatalFailure())
+            return;
         EXPECT_EQ(process->wait(), 0);
         hold.release();
 
