@@ -172,11 +172,11 @@ bool createOrTruncate(const std::string& path)
     return closeChecked(fd, true);
 }
 
-bool appendToFile(const std::string& path, std::string_view content)
+bool appendToFile(const std::string& path, std::string_view content, mode_t newFileMode)
 {
     if (path.empty())
         return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, newFileMode);
     if (fd < 0)
         return false;
     return closeChecked(fd, writeAll(fd, content));

@@ -49,9 +49,9 @@ bool canOpenForReading(const std::string& path);
 bool openForAppending(const std::string& path);
 // Creates an empty file or empties an existing one.
 bool createOrTruncate(const std::string& path);
-// Appends the bytes, creating a missing file; true only when every byte was
-// written and the file closed cleanly.
-bool appendToFile(const std::string& path, std::string_view content);
+// Appends the bytes, creating a missing file (newFileMode less the umask);
+// true only when every byte was written and the file closed cleanly.
+bool appendToFile(const std::string& path, std::string_view content, mode_t newFileMode = 0666);
 
 // Replaces the file's content atomically through writeFileAtomic: a
 // temporary file in the same folder, synced and renamed over the target.

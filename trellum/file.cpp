@@ -53,14 +53,7 @@ std::string cText(const std::string& content)
 // Wide content as bytes: the low byte of each unit, up to the first unit 0.
 std::string contentBytes(const std::wstring& content)
 {
-    std::string bytes;
-    bytes.reserve(content.size());
-    for (const wchar_t unit : content) {
-        if (unit == 0)
-            break;
-        bytes.push_back(platform::narrowUnit(unit));
-    }
-    return bytes;
+    return platform::narrow(std::wstring_view(content).substr(0, content.find(L'\0')));
 }
 
 // Bytes read back as wide text: one unit per byte, zero-extended.

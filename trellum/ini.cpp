@@ -2,19 +2,17 @@
 
 #include "trellum/conversion.h"
 #include "trellum/conversion_list.h"
+#include "trellum/file.h"
 #include "trellum/hash.h"
 #include "trellum/text.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
 namespace Trellum {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::wstring widen(const std::string& text)
 {
@@ -31,17 +29,10 @@ std::string narrow(const std::wstring& text)
 // or a NUL, which would cut the path short, names no file.
 bool fileNameOf(const std::wstring& path, std::string& out)
 {
-    if (path.empty())
-        return false;
     std::string name;
-    name.reserve(path.size());
-    for (wchar_t unit : path) {
-        const auto u = static_cast<std::uint32_t>(unit);
-        if (u == 0 || u > 0xFFFFu || (u >= 0x0100u && u <= 0xFF7Fu))
-            return false;
-        const char c = platform::narrowUnit(unit);
-        name.push_back(c == '\\' ? '/' : c);
-    }
+    if (!toSystemPath(path, name) || name.empty() || name.find('\0') != std::string::npos)
+        return false;
+    std::replace(name.begin(), name.end(), '\\', '/');
     out.swap(name);
     return true;
 }
@@ -49,25 +40,13 @@ bool fileNameOf(const std::wstring& path, std::string& out)
 // The whole file, one unit per byte, zero-extended (0xE9 -> U+00E9).
 bool readFileUnits(const std::string& name, std::wstring& out)
 {
-    std::error_code ec;
-    if (fs::is_directory(name, ec))
+    std::string bytes;
+    if (!platform::readWholeFile(name, bytes))
         return false;
-    std::ifstream in(name, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    std::wstring units;
-    char buffer[65536];
-    for (;;) {
-        in.read(buffer, sizeof buffer);
-        const std::streamsize got = in.gcount();
-        for (std::streamsize i = 0; i < got; ++i)
-            units.push_back(static_cast<wchar_t>(static_cast<unsigned char>(buffer[i])));
-        if (!in)
-            break;
-    }
-    if (in.bad())
-        return false;
-    out.swap(units);
+    out.clear();
+    out.reserve(bytes.size());
+    for (const char byte : bytes)
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
     return true;
 }
 

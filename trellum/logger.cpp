@@ -1,17 +1,15 @@
 #include "trellum/logger.h"
 
+#include "platform/files.h"
 #include "platform/wide.h"
-#include "platform/write_all.h"
 #include "trellum/random.h"
 
 #include <array>
 #include <ctime>
-#include <fcntl.h>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <ostream>
-#include <unistd.h>
 
 namespace Trellum {
 
@@ -66,18 +64,6 @@ std::mutex& destinationLock(std::size_t hash)
 {
     static std::array<std::mutex, 64>* locks = new std::array<std::mutex, 64>;
     return (*locks)[hash % locks->size()];
-}
-
-// Appends the bytes to the file at path in one write, creating the file when
-// missing; true when it opened and took every byte.
-bool appendToFile(const std::string& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool whole = platform::writeAll(fd, bytes);
-    ::close(fd);
-    return whole;
 }
 
 // --- The registry ------------------------------------------------------------
@@ -331,7 +317,7 @@ bool Logger::FileHandler::publish(const Record& record)
         return false;
     const std::string bytes = platform::narrow(line);
     std::lock_guard<std::mutex> destination(destinationLock(std::hash<std::string>()(path)));
-    return appendToFile(path, bytes);
+    return platform::appendToFile(path, bytes, 0644);
 }
 
 std::string Logger::FileHandler::fileName(const std::string& loggerName)
