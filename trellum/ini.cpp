@@ -14,15 +14,8 @@ namespace Trellum {
 
 namespace {
 
-std::wstring widen(const std::string& text)
-{
-    return platform::widen(text);
-}
-
-std::string narrow(const std::wstring& text)
-{
-    return platform::narrow(text);
-}
+using platform::narrow;
+using platform::widen;
 
 // The bytes of the file a stored path names: each unit narrowed, "\" taken
 // as "/". A unit that no byte widens to (0x0100..0xFF7F, or beyond 16 bits)
