@@ -135,15 +135,8 @@ long readStol(const std::string& value)
 
 bool isHttpsUrl(const std::string& url)
 {
-    static constexpr std::string_view scheme = "https://";
-    if (url.size() < scheme.size())
-        return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        const char c = url[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i])
-            return false;
-    }
-    return true;
+    const std::string scheme = "https://";
+    return Trellum::startsWith(Trellum::toLower(url.substr(0, scheme.size())), scheme);
 }
 
 std::string escaped(CURL* handle, const std::string& text)
