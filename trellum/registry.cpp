@@ -570,7 +570,7 @@ std::string Registry::getString(const std::string& name, const std::string& def)
     result_ = readValue(bufferStep_, type, {regtype::sz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValueA(key_, name, regfilter::sz, &type, data, bytes);
     });
-    if (result_ == winerror::fileNotFound || type != regtype::sz || result_ != winerror::success)
+    if (result_ != winerror::success || type != regtype::sz)
         return def;
     const std::size_t length = std::min<std::size_t>(size, buffer.size());
     return std::string(buffer.data(), ::strnlen(buffer.data(), length));
@@ -591,7 +591,7 @@ std::wstring Registry::getWString(const std::wstring& name, const std::wstring& 
     result_ = readValue(bufferStep_ * 2, type, {regtype::sz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValue(key_, name, regfilter::sz, &type, data, bytes);
     });
-    if (result_ == winerror::fileNotFound || type != regtype::sz || result_ != winerror::success)
+    if (result_ != winerror::success || type != regtype::sz)
         return def;
     const std::wstring units = unitsOf(buffer, size);
     return units.substr(0, units.find(L'\0'));
@@ -641,7 +641,7 @@ std::vector<std::string> Registry::getStringList(const std::string& name, const 
     result_ = readValue(bufferStep_, type, {regtype::multiSz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValueA(key_, name, regfilter::multiSz, &type, data, bytes);
     });
-    if (result_ == winerror::fileNotFound || type != regtype::multiSz || result_ != winerror::success)
+    if (result_ != winerror::success || type != regtype::multiSz)
         return def;
     return splitList(std::string(buffer.data(), std::min<std::size_t>(size, buffer.size())));
 }
@@ -661,7 +661,7 @@ std::vector<std::wstring> Registry::getWStringList(const std::wstring& name, con
     result_ = readValue(bufferStep_ * 2, type, {regtype::multiSz}, buffer, size, [&](char* data, std::uint32_t* bytes) {
         return platform::regGetValue(key_, name, regfilter::multiSz, &type, data, bytes);
     });
-    if (result_ == winerror::fileNotFound || type != regtype::multiSz || result_ != winerror::success)
+    if (result_ != winerror::success || type != regtype::multiSz)
         return def;
     return splitList(unitsOf(buffer, size));
 }
