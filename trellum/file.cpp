@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/wide.h"
 
+#include <utility>
 #include <vector>
 
 namespace Trellum {
@@ -17,23 +18,6 @@ bool isPathSpace(unsigned int c)
 }
 
 template <typename S>
-void normalizeText(S& path)
-{
-    using C = typename S::value_type;
-    for (C& c : path) {
-        if (c == C('\\'))
-            c = C('/');
-    }
-    const bool rooted = !path.empty() && path.front() == C('/');
-    std::size_t end = path.size();
-    while (end > 0 && (path[end - 1] == C('/') || isPathSpace(static_cast<unsigned int>(path[end - 1]))))
-        --end;
-    path.resize(end);
-    if (path.empty() && rooted)
-        path.assign(1, C('/'));
-}
-
-template <typename S>
 S withSlashes(S path)
 {
     using C = typename S::value_type;
@@ -42,6 +26,20 @@ S withSlashes(S path)
             c = C('/');
     }
     return path;
+}
+
+template <typename S>
+void normalizeText(S& path)
+{
+    using C = typename S::value_type;
+    path = withSlashes(std::move(path));
+    const bool rooted = !path.empty() && path.front() == C('/');
+    std::size_t end = path.size();
+    while (end > 0 && (path[end - 1] == C('/') || isPathSpace(static_cast<unsigned int>(path[end - 1]))))
+        --end;
+    path.resize(end);
+    if (path.empty() && rooted)
+        path.assign(1, C('/'));
 }
 
 // Content up to its first NUL.
