@@ -1,6 +1,7 @@
 #include "patcher/frame.h"
 
 #include "patcher/console.h"
+#include "patcher/extract.h"
 #include "patcher/log.h"
 #include "patcher/run.h"
 #include "patcher/settings.h"
@@ -14,8 +15,6 @@
 #include "trellum/logger.h"
 #include "trellum/system.h"
 
-#include <minizip/unzip.h>
-#include <unistd.h>
 
 namespace patcher {
 
@@ -182,18 +181,8 @@ void shutdownPatcher(bool question)
     delete s.request;
     s.request = nullptr;
 
-    if (s.openOutputFile >= 0) {
-        ::close(s.openOutputFile);
-        s.openOutputFile = -1;
-    }
-
+    closeExtraction();
     deleteUpdateLogger();
-
-    if (s.openArchive != nullptr) {
-        unzClose(static_cast<unzFile>(s.openArchive));
-        s.openArchive = nullptr;
-    }
-
     closeFindHandles();
     HttpRequest::globalCleanup();
 
@@ -207,16 +196,8 @@ void shutdownPatcher(bool question)
 bool testPermissions(const std::string& directory, const std::string& folderName, const std::string& fileName)
 {
     const std::string base = directory.empty() || directory == "." ? programDirectory() : directory;
-    const std::string folder = folderName.empty() ? "patcher_test_folder" : folderName;
-    const std::string file = fileName.empty() ? "patcher_test_file" : fileName;
-
-    if (!Trellum::directoryExists(base))
-        return false;
-    const std::string filePath = base + "/" + file;
-    if (!Trellum::writeFile(filePath, "test") || !Trellum::deleteFile(filePath))
-        return false;
-    const std::string folderPath = base + "/" + folder;
-    return Trellum::createDirectory(folderPath, false) && Trellum::deleteDirectory(folderPath, false);
+    return Trellum::testAccessibility(base, folderName.empty() ? "patcher_test_folder" : folderName,
+                                      fileName.empty() ? "patcher_test_file" : fileName);
 }
 
 void closeFindHandles()
