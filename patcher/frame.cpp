@@ -3,6 +3,7 @@
 #include "patcher/console.h"
 #include "patcher/extract.h"
 #include "patcher/log.h"
+#include "patcher/report.h"
 #include "patcher/run.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
@@ -39,12 +40,6 @@ constexpr const char* permissionFailedText =
     "If you don't know how to do that, contact any of the developers from CVATeam, they can help you out!";
 
 bool controlEvent(std::uint32_t event) { return onConsoleControl(event); }
-
-void showError(const std::string& text)
-{
-    platform::showMessageBox({"Error", text, platform::MessageBoxIcon::Error, platform::MessageBoxButtons::Ok,
-                              platform::MessageBoxAnswer::Ok});
-}
 
 } // namespace
 
@@ -113,7 +108,7 @@ void runPatcher()
     }
     if (!testPermissions(".", "", "")) {
         printLine("Permission test failed!", colorRed);
-        showError(permissionFailedText);
+        showErrorBox(permissionFailedText);
         shutdownPatcher(true);
         return;
     }
@@ -124,10 +119,7 @@ void runPatcher()
     loadSettings();
 
     if (!Trellum::isFirstInstance()) {
-        const std::string text = "Multiple instance detected, quit!";
-        printLine(text, colorRed);
-        logError(text);
-        showError(text);
+        reportFailure("Multiple instance detected, quit!");
         shutdownPatcher(false);
         return;
     }
