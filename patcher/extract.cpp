@@ -268,9 +268,8 @@ bool unzipArchive(const std::string& archive, const std::string& target)
 
     // There is no base folder to set on the reader: every path is built from
     // the target, which must be a real folder.
-    struct stat targetInfo {};
     const std::string realTarget = realPath(target);
-    if (::stat(target.c_str(), &targetInfo) != 0 || !S_ISDIR(targetInfo.st_mode) || realTarget.empty())
+    if (!isFolder(target) || realTarget.empty())
         return fail("Failed to set unzip target directory!");
     if (empty) {
         printBackspaces(lineWidth, colorGreen);

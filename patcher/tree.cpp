@@ -103,6 +103,12 @@ bool removeFolderOrLink(const std::string& path)
     return Trellum::deleteDirectory(path, true);
 }
 
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string realPath(const std::string& path)
 {
     char* resolved = ::realpath(path.c_str(), nullptr);

@@ -60,12 +60,6 @@ void stepLine(const std::string& text)
     logInfo(text);
 }
 
-bool isFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // A package format becomes part of a file name: it must be one.
 bool usableFormat(const std::string& format)
 {
