@@ -3,6 +3,7 @@
 #include "patcher/console.h"
 #include "patcher/report.h"
 #include "patcher/state.h"
+#include "patcher/tree.h"
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 
@@ -10,9 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
@@ -33,31 +32,11 @@ constexpr mode_t defaultFileMode = 0644;
 constexpr mode_t folderMode = 0755;
 constexpr mode_t permissionMask = 0755;
 
-// Closes whatever the extraction holds open and forgets it.
-void closeOpenOutputFile()
-{
-    PatcherState& s = state();
-    if (s.openOutputFile >= 0) {
-        ::close(s.openOutputFile);
-        s.openOutputFile = -1;
-    }
-}
-
-void closeOpenArchive()
-{
-    PatcherState& s = state();
-    closeOpenOutputFile();
-    if (s.openArchive != nullptr) {
-        unzClose(static_cast<unzFile>(s.openArchive));
-        s.openArchive = nullptr;
-    }
-}
-
 // Every failure of the extraction: a red line, everything closed, false.
 bool fail(const std::string& text)
 {
     printLine(text, colorRed);
-    closeOpenArchive();
+    closeExtraction();
     return false;
 }
 
@@ -94,40 +73,13 @@ mode_t fileModeOf(const unz_file_info64& info)
     return mode != 0 ? mode : defaultFileMode;
 }
 
-// The real (symbolic-link free) form of an existing path; "" when it has
-// none.
-std::string realPath(const std::string& path)
-{
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return {};
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-bool isInside(const std::string& realPathText, const std::string& realTarget)
-{
-    if (realPathText.empty())
-        return false;
-    if (realPathText == realTarget)
-        return true;
-    const std::string prefix = realTarget == "/" ? realTarget : realTarget + "/";
-    return realPathText.compare(0, prefix.size(), prefix) == 0;
-}
-
+// The non-empty pieces between the slashes.
 std::vector<std::string> components(const std::string& relative)
 {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= relative.size()) {
-        const std::size_t slash = relative.find('/', start);
-        const std::size_t end = slash == std::string::npos ? relative.size() : slash;
-        if (end > start)
-            parts.push_back(relative.substr(start, end - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
+    for (std::string& part : Trellum::split(relative, "/")) {
+        if (!part.empty())
+            parts.push_back(std::move(part));
     }
     return parts;
 }
@@ -286,12 +238,25 @@ bool extractEmptyFile(const unz_file_info64& info, const std::string& path, cons
 
 } // namespace
 
+void closeExtraction()
+{
+    PatcherState& s = state();
+    if (s.openOutputFile >= 0) {
+        ::close(s.openOutputFile);
+        s.openOutputFile = -1;
+    }
+    if (s.openArchive != nullptr) {
+        unzClose(static_cast<unzFile>(s.openArchive));
+        s.openArchive = nullptr;
+    }
+}
+
 bool unzipArchive(const std::string& archive, const std::string& target)
 {
     if (archive.empty() || target.empty())
         return false;
     PatcherState& s = state();
-    closeOpenArchive();
+    closeExtraction();
 
     unzFile zip = unzOpen64(archive.c_str());
     // The reader refuses an archive without entries; it holds nothing to
@@ -303,9 +268,8 @@ bool unzipArchive(const std::string& archive, const std::string& target)
 
     // There is no base folder to set on the reader: every path is built from
     // the target, which must be a real folder.
-    struct stat targetInfo {};
     const std::string realTarget = realPath(target);
-    if (::stat(target.c_str(), &targetInfo) != 0 || !S_ISDIR(targetInfo.st_mode) || realTarget.empty())
+    if (!isFolder(target) || realTarget.empty())
         return fail("Failed to set unzip target directory!");
     if (empty) {
         printBackspaces(lineWidth, colorGreen);
@@ -374,7 +338,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         showProgress(index, count, done, total);
     }
 
-    closeOpenArchive();
+    closeExtraction();
     printBackspaces(lineWidth, colorGreen);
     printLine("    Decompression complete!", colorGreen);
     return true;

@@ -27,4 +27,8 @@ namespace patcher {
 // entries and pieces.
 bool unzipArchive(const std::string& archive, const std::string& target);
 
+// Closes the output file and the archive an extraction holds open, if any,
+// and forgets them.
+void closeExtraction();
+
 } // namespace patcher

@@ -1,7 +1,9 @@
 #include "patcher/frame.h"
 
 #include "patcher/console.h"
+#include "patcher/extract.h"
 #include "patcher/log.h"
+#include "patcher/report.h"
 #include "patcher/run.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
@@ -14,8 +16,6 @@
 #include "trellum/logger.h"
 #include "trellum/system.h"
 
-#include <minizip/unzip.h>
-#include <unistd.h>
 
 namespace patcher {
 
@@ -40,12 +40,6 @@ constexpr const char* permissionFailedText =
     "If you don't know how to do that, contact any of the developers from CVATeam, they can help you out!";
 
 bool controlEvent(std::uint32_t event) { return onConsoleControl(event); }
-
-void showError(const std::string& text)
-{
-    platform::showMessageBox({"Error", text, platform::MessageBoxIcon::Error, platform::MessageBoxButtons::Ok,
-                              platform::MessageBoxAnswer::Ok});
-}
 
 } // namespace
 
@@ -114,7 +108,7 @@ void runPatcher()
     }
     if (!testPermissions(".", "", "")) {
         printLine("Permission test failed!", colorRed);
-        showError(permissionFailedText);
+        showErrorBox(permissionFailedText);
         shutdownPatcher(true);
         return;
     }
@@ -125,10 +119,7 @@ void runPatcher()
     loadSettings();
 
     if (!Trellum::isFirstInstance()) {
-        const std::string text = "Multiple instance detected, quit!";
-        printLine(text, colorRed);
-        logError(text);
-        showError(text);
+        reportFailure("Multiple instance detected, quit!");
         shutdownPatcher(false);
         return;
     }
@@ -182,18 +173,8 @@ void shutdownPatcher(bool question)
     delete s.request;
     s.request = nullptr;
 
-    if (s.openOutputFile >= 0) {
-        ::close(s.openOutputFile);
-        s.openOutputFile = -1;
-    }
-
+    closeExtraction();
     deleteUpdateLogger();
-
-    if (s.openArchive != nullptr) {
-        unzClose(static_cast<unzFile>(s.openArchive));
-        s.openArchive = nullptr;
-    }
-
     closeFindHandles();
     HttpRequest::globalCleanup();
 
@@ -207,16 +188,8 @@ void shutdownPatcher(bool question)
 bool testPermissions(const std::string& directory, const std::string& folderName, const std::string& fileName)
 {
     const std::string base = directory.empty() || directory == "." ? programDirectory() : directory;
-    const std::string folder = folderName.empty() ? "patcher_test_folder" : folderName;
-    const std::string file = fileName.empty() ? "patcher_test_file" : fileName;
-
-    if (!Trellum::directoryExists(base))
-        return false;
-    const std::string filePath = base + "/" + file;
-    if (!Trellum::writeFile(filePath, "test") || !Trellum::deleteFile(filePath))
-        return false;
-    const std::string folderPath = base + "/" + folder;
-    return Trellum::createDirectory(folderPath, false) && Trellum::deleteDirectory(folderPath, false);
+    return Trellum::testAccessibility(base, folderName.empty() ? "patcher_test_folder" : folderName,
+                                      fileName.empty() ? "patcher_test_file" : fileName);
 }
 
 void closeFindHandles()

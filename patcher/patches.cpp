@@ -59,8 +59,7 @@ void runScript(const std::string& path)
 std::vector<PatchPair> findPatchFiles(const std::string& folder)
 {
     std::vector<PatchPair> pairs;
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (!isFolder(folder))
         return pairs;
     collectPatchFiles(folder, pairs);
     return pairs;

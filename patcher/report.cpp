@@ -17,6 +17,11 @@ void reportFailure(const std::string& text)
 {
     printLine(text, colorRed);
     logError(text);
+    showErrorBox(text);
+}
+
+void showErrorBox(const std::string& text)
+{
     platform::showMessageBox({"Error", text, platform::MessageBoxIcon::Error, platform::MessageBoxButtons::Ok,
                               platform::MessageBoxAnswer::Ok});
 }

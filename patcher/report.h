@@ -10,6 +10,9 @@ namespace patcher {
 // Error record and an "Error" box.
 void reportFailure(const std::string& text);
 
+// The "Error" box alone, with an OK button.
+void showErrorBox(const std::string& text);
+
 // Ends the process with exit code 0 after flushing standard output. Every
 // early way out of the patcher ends like this.
 [[noreturn]] void endProcess();

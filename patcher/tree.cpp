@@ -1,10 +1,12 @@
 #include "patcher/tree.h"
 
+#include "platform/directory.h"
+#include "platform/write_all.h"
 #include "trellum/directory.h"
+#include "trellum/text.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <dirent.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,26 +14,6 @@
 namespace patcher {
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& ending)
-{
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool copyBytes(int from, int to)
 {
@@ -45,7 +27,7 @@ bool copyBytes(int from, int to)
         }
         if (got == 0)
             return true;
-        if (!writeAll(to, buffer, static_cast<std::size_t>(got)))
+        if (!platform::writeAll(to, std::string_view(buffer, static_cast<std::size_t>(got))))
             return false;
     }
 }
@@ -55,17 +37,15 @@ bool copyBytes(int from, int to)
 std::vector<TreeEntry> listFolder(const std::string& folder)
 {
     std::vector<TreeEntry> entries;
-    DIR* stream = ::opendir(folder.c_str());
-    if (stream == nullptr)
+    std::vector<std::string> names;
+    if (!platform::readDirectoryNames(folder, names))
         return entries;
     const std::string prefix = folder == "/" ? folder : folder + "/";
-    while (const dirent* item = ::readdir(stream)) {
-        const std::string name = item->d_name;
-        if (name == "." || name == "..")
-            continue;
+    entries.reserve(names.size());
+    for (std::string& name : names) {
         TreeEntry entry;
-        entry.name = name;
         entry.path = prefix + name;
+        entry.name = std::move(name);
         struct stat info {};
         if (::lstat(entry.path.c_str(), &info) == 0) {
             entry.folder = S_ISDIR(info.st_mode);
@@ -73,9 +53,6 @@ std::vector<TreeEntry> listFolder(const std::string& folder)
         }
         entries.push_back(std::move(entry));
     }
-    ::closedir(stream);
-    std::sort(entries.begin(), entries.end(),
-              [](const TreeEntry& a, const TreeEntry& b) { return a.name < b.name; });
     return entries;
 }
 
@@ -109,7 +86,7 @@ bool installFile(const std::string& source, const std::string& destination)
 void removeStaleTemporaries(const std::string& folder)
 {
     for (const TreeEntry& entry : listFolder(folder)) {
-        if (!entry.folder && endsWith(entry.name, installTemporaryEnding))
+        if (!entry.folder && Trellum::endsWith(entry.name, installTemporaryEnding))
             ::unlink(entry.path.c_str());
     }
 }
@@ -124,6 +101,32 @@ bool removeFolderOrLink(const std::string& path)
     if (!S_ISDIR(info.st_mode))
         return true;
     return Trellum::deleteDirectory(path, true);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string realPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool isInside(const std::string& realPathText, const std::string& realFolder)
+{
+    if (realPathText.empty())
+        return false;
+    if (realPathText == realFolder)
+        return true;
+    const std::string prefix = realFolder == "/" ? realFolder : realFolder + "/";
+    return realPathText.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace patcher

@@ -41,4 +41,15 @@ void removeStaleTemporaries(const std::string& folder);
 // False only when a folder or link could not be removed.
 bool removeFolderOrLink(const std::string& path);
 
+// Whether path names a folder (a link to one counts).
+bool isFolder(const std::string& path);
+
+// The real (symbolic-link free) form of an existing path; "" when it has
+// none.
+std::string realPath(const std::string& path);
+
+// Whether realPathText (a real path, "" for none) is realFolder or lies
+// within it.
+bool isInside(const std::string& realPathText, const std::string& realFolder);
+
 } // namespace patcher

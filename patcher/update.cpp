@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -61,12 +60,6 @@ void stepLine(const std::string& text)
     logInfo(text);
 }
 
-bool isFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // A package format becomes part of a file name: it must be one.
 bool usableFormat(const std::string& format)
 {
@@ -84,18 +77,8 @@ bool usableFormat(const std::string& format)
 // folder.
 bool linkStaysInside(const std::string& path)
 {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    char* base = ::realpath(programDirectory().c_str(), nullptr);
-    bool inside = false;
-    if (resolved != nullptr && base != nullptr) {
-        const std::string target = resolved;
-        const std::string folder = base;
-        const std::string prefix = folder == "/" ? folder : folder + "/";
-        inside = target == folder || target.compare(0, prefix.size(), prefix) == 0;
-    }
-    std::free(resolved);
-    std::free(base);
-    return inside;
+    const std::string base = realPath(programDirectory());
+    return !base.empty() && isInside(realPath(path), base);
 }
 
 std::string shownName(const std::string& path, bool folder)

@@ -13,9 +13,6 @@ namespace CVAClient::Configurator {
 // the (empty) unnamed section for an empty file.
 Trellum::IniFile readIniFile(const std::string& path);
 
-// One folder level, owner-only whatever the umask; false when it exists or
-// cannot be made.
-bool makePrivateFolder(const std::string& path);
 // A new empty file, owner-only; false when the name is taken (errno EEXIST)
 // or the file cannot be made.
 bool createPrivateFile(const std::string& path);

@@ -111,14 +111,6 @@ Trellum::IniFile readIniFile(const std::string& path)
     return file;
 }
 
-bool makePrivateFolder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0700) != 0)
-        return false;
-    ::chmod(path.c_str(), 0700);
-    return true;
-}
-
 bool createPrivateFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -222,7 +214,7 @@ bool initialize()
             logSettingsDebug(folder == configurationPath() ? "%s Create configuration path..."
                                                            : "%s Create configuration backup path...",
                              initializeName);
-            if (!makePrivateFolder(folder)) {
+            if (!makePrivateDirectory(folder)) {
                 logSettingsError("%s Failed to create directory '%s'!", initializeName, folder.c_str());
                 result = false;
             }

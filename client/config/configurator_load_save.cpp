@@ -197,34 +197,11 @@ P* makeDynamic(const std::string& group, const std::string& key, const T& value)
 // The kinds of section that the dotted-group files hold.
 enum class SectionKind { ActionBar, Bookmark, Character };
 
-void warnInvalidGroup(SectionKind kind, const std::string& section)
+// How the warnings name each kind.
+const char* kindLabel(SectionKind kind)
 {
-    switch (kind) {
-    case SectionKind::ActionBar:
-        logSettingsWarning("%s Invalid actionbars group '%s'!", loadName, section.c_str());
-        break;
-    case SectionKind::Bookmark:
-        logSettingsWarning("%s Invalid bookmark group '%s'!", loadName, section.c_str());
-        break;
-    case SectionKind::Character:
-        logSettingsWarning("%s Invalid character group '%s'!", loadName, section.c_str());
-        break;
-    }
-}
-
-void warnInvalidSection(SectionKind kind, const std::string& first)
-{
-    switch (kind) {
-    case SectionKind::ActionBar:
-        logSettingsWarning("%s Invalid actionbars section '%s'!", loadName, first.c_str());
-        break;
-    case SectionKind::Bookmark:
-        logSettingsWarning("%s Invalid bookmark section '%s'!", loadName, first.c_str());
-        break;
-    case SectionKind::Character:
-        logSettingsWarning("%s Invalid character section '%s'!", loadName, first.c_str());
-        break;
-    }
+    static const char* const labels[] = {"actionbars", "bookmark", "character"};
+    return labels[static_cast<int>(kind)];
 }
 
 // The checks every section of a dotted-group file passes: a name with "." of
@@ -235,11 +212,11 @@ bool sectionName(const std::string& section, SectionKind kind, std::string& name
     static const char* const kinds[] = {"actionbar", "bookmark", "character"};
     const std::vector<std::string> pieces = Trellum::split(section, ".");
     if (section.find('.') == std::string::npos || pieces.size() < 2) {
-        warnInvalidGroup(kind, section);
+        logSettingsWarning("%s Invalid %s group '%s'!", loadName, kindLabel(kind), section.c_str());
         return false;
     }
     if (pieces[0] != kinds[static_cast<int>(kind)]) {
-        warnInvalidSection(kind, pieces[0]);
+        logSettingsWarning("%s Invalid %s section '%s'!", loadName, kindLabel(kind), pieces[0].c_str());
         return false;
     }
     name = pieces[1];
@@ -340,7 +317,7 @@ void loadCharacters(LoadedFiles& files)
         settings.push_back(
             makeDynamic<ConfigurationPropertyString>(section, "password", file.getString(section, "password", "")));
         for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
-            const std::string key = Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+            const std::string key = characterActionKey(slot);
             settings.push_back(makeDynamic<ConfigurationPropertyString>(section, key, file.getString(section, key, "")));
         }
         table.emplace(name, std::move(settings));

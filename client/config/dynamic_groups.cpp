@@ -345,6 +345,11 @@ std::string orientationText(ActionBarOrientation orientation)
 
 // --- Characters -------------------------------------------------------------------------
 
+std::string characterActionKey(std::uint32_t slot)
+{
+    return Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+}
+
 bool hasCharacter(const std::string& name)
 {
     return !name.empty() && characterTable().count(name) != 0;
@@ -368,8 +373,7 @@ bool addCharacter(const std::string& name, const std::string& password)
     settings.reserve(1 + characterActionSlots);
     settings.push_back(new ConfigurationPropertyString(group, "password", password, true));
     for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
-        const std::string key = Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
-        settings.push_back(new ConfigurationPropertyString(group, key, "", true));
+        settings.push_back(new ConfigurationPropertyString(group, characterActionKey(slot), "", true));
     }
     characterTable().emplace(name, std::move(settings));
     return true;
@@ -413,8 +417,7 @@ ConfigurationPropertyString* characterActionProperty(const std::string& name, st
     const PropertyList* settings = characterProperties(name);
     if (!settings)
         return nullptr;
-    const std::string key = Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
-    return findInList<ConfigurationPropertyString>(*settings, key);
+    return findInList<ConfigurationPropertyString>(*settings, characterActionKey(slot));
 }
 
 // --- Bookmarks --------------------------------------------------------------------------

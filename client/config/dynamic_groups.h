@@ -130,6 +130,8 @@ std::string orientationText(ActionBarOrientation orientation);
 // Names compare exactly, byte by byte; "" is never found or made.
 
 inline constexpr std::uint32_t characterActionSlots = 30;
+// The key of a slot's action setting: "action00" ... "action29".
+std::string characterActionKey(std::uint32_t slot);
 
 bool hasCharacter(const std::string& name);
 // The character's 31 settings (password first), or none.

@@ -45,7 +45,7 @@ bool hasProperty(const std::string& group, const std::string& name)
 
 bool unregisterProperty(ConfigurationProperty* property)
 {
-    if (!property || !findEqualProperty(property))
+    if (!property)
         return false;
     PropertyList& list = properties();
     const auto it = std::find(list.begin(), list.end(), property);

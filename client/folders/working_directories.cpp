@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
+#include "trellum/text.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -82,15 +83,6 @@ std::string join(const std::string& folder, const std::string& relative)
 bool isWritableFolder(const std::string& path)
 {
     return !path.empty() && ::access(path.c_str(), W_OK) == 0;
-}
-
-// One level, made with exactly these owner-only bits whatever the umask.
-bool makePrivateDirectory(const std::string& path)
-{
-    if (path.empty() || ::mkdir(path.c_str(), 0700) != 0)
-        return false;
-    ::chmod(path.c_str(), 0700);
-    return true;
 }
 
 // Every missing folder of the path, each owner-only; true when the whole path
@@ -342,11 +334,18 @@ void moveDirectoryFiles(const std::string& directory, const std::string& extensi
         return;
     const std::string suffix = "." + extension;
     for (const std::string& name : listNames(source)) {
-        if (!extension.empty()
-            && (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0))
+        if (!extension.empty() && !Trellum::endsWith(name, suffix))
             continue;
         moveFileToDataWorkingDirectory(directory.empty() ? name : directory + "/" + name);
     }
+}
+
+bool makePrivateDirectory(const std::string& path)
+{
+    if (path.empty() || ::mkdir(path.c_str(), 0700) != 0)
+        return false;
+    ::chmod(path.c_str(), 0700);
+    return true;
 }
 
 void prepareDataWorkingDirectory()

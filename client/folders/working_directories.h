@@ -130,6 +130,10 @@ void moveDirectoryToDataWorkingDirectory(bool createInProgram, const std::string
 // missing.
 void moveDirectoryFiles(const std::string& directory, const std::string& extension);
 
+// One folder level, owner-only (0700) whatever the umask; false when it
+// exists or cannot be made.
+bool makePrivateDirectory(const std::string& path);
+
 // The names the preparation works with, in its order.
 extern const std::array<const char*, 24> dataFiles;
 extern const std::array<const char*, 14> modFolders;

@@ -164,6 +164,17 @@ void restoreLocked()
     savedOutputs = Override{};
 }
 
+// A profiler or benchmark line: console and debugger only, at the current
+// level; a one-shot override ends with it.
+void writeTimingLocked(const std::string& prefix, const std::string& text)
+{
+    if (consoleOutput)
+        printConsole(maxLevel, prefix + text);
+    if (debuggerOutput)
+        sendDebugger(prefix, text);
+    restoreLocked();
+}
+
 void saveOutputsLocked()
 {
     savedOutputs.active = true;
@@ -278,9 +289,11 @@ Trellum::Logger* channelLogger(std::int32_t channel)
 
 void shutdownLocked()
 {
+    // Each channel has its own logger name, so one copy of the registry serves
+    // the whole loop.
+    const auto loggers = Trellum::Logger::getLoggers();
     for (std::int32_t channel = ChannelAsset; channel <= ChannelSettings; ++channel) {
         const std::string name = channels()[static_cast<std::size_t>(channel)].loggerName;
-        const auto loggers = Trellum::Logger::getLoggers();
         if (const auto found = loggers.find(name); found != loggers.end()) {
             Trellum::Logger* logger = found->second;
             delete logger;
@@ -516,12 +529,7 @@ Profiler::~Profiler()
         return;
     const double seconds = static_cast<double>(steadyNanoseconds() - start_) / 1e9;
     std::lock_guard<std::mutex> lock(logMutex());
-    const std::string prefix = Trellum::format("CVA.Profiler[%4.6lfs]> ", seconds);
-    if (consoleOutput)
-        printConsole(maxLevel, prefix + name_);
-    if (debuggerOutput)
-        sendDebugger(prefix, name_);
-    restoreLocked();
+    writeTimingLocked(Trellum::format("CVA.Profiler[%4.6lfs]> ", seconds), name_);
 }
 
 void benchmark(std::uint32_t count, const std::string& name, const std::function<void()>& function)
@@ -533,12 +541,7 @@ void benchmark(std::uint32_t count, const std::string& name, const std::function
         function();
     const double seconds = static_cast<double>(steadyNanoseconds() - start) / 1e9;
     std::lock_guard<std::mutex> lock(logMutex());
-    const std::string prefix = Trellum::format("CVA.Benchmark[%u,%4.6lfs]> ", count, seconds);
-    if (consoleOutput)
-        printConsole(maxLevel, prefix + name);
-    if (debuggerOutput)
-        sendDebugger(prefix, name);
-    restoreLocked();
+    writeTimingLocked(Trellum::format("CVA.Benchmark[%u,%4.6lfs]> ", count, seconds), name);
 }
 
 } // namespace CVAClient::Log
