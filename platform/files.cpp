@@ -103,9 +103,11 @@ std::string firstWildcardMatch(const std::string& path)
     return {};
 }
 
-bool readWholeFile(const std::string& path, std::string& out)
+bool readWholeFile(const std::string& path, std::string& out, bool* complete)
 {
     out.clear();
+    if (complete != nullptr)
+        *complete = false;
     if (path.empty())
         return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -130,8 +132,11 @@ bool readWholeFile(const std::string& path, std::string& out)
                 continue;
             break; // keep what was read before the error
         }
-        if (n == 0)
+        if (n == 0) {
+            if (complete != nullptr)
+                *complete = true;
             break;
+        }
         have += static_cast<std::size_t>(n);
     }
     out.resize(have);

@@ -39,8 +39,9 @@ bool matchWildcard(std::string_view pattern, std::string_view name);
 std::string firstWildcardMatch(const std::string& path);
 
 // The whole file in bulk. False, with out empty, when it cannot be opened or
-// is a directory. A read error ends the read and keeps what came before it.
-bool readWholeFile(const std::string& path, std::string& out);
+// is a directory. A read error ends the read and keeps what came before it;
+// complete, when given, then says false (true when the end was reached).
+bool readWholeFile(const std::string& path, std::string& out, bool* complete = nullptr);
 
 // True when the file opens for reading (a directory gives false).
 bool canOpenForReading(const std::string& path);

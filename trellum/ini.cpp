@@ -33,8 +33,11 @@ bool fileNameOf(const std::wstring& path, std::string& out)
 // The whole file, one unit per byte, zero-extended (0xE9 -> U+00E9).
 bool readFileUnits(const std::string& name, std::wstring& out)
 {
+    // A file cut short by a read error is not loaded: saving a part of it
+    // back would lose the rest.
     std::string bytes;
-    if (!platform::readWholeFile(name, bytes))
+    bool complete = false;
+    if (!platform::readWholeFile(name, bytes, &complete) || !complete)
         return false;
     out.clear();
     out.reserve(bytes.size());

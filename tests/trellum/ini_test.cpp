@@ -194,6 +194,13 @@ TEST_F(TrellumIni, MissingFiles)
     dir.setString("s", "k", "v");
     EXPECT_FALSE(dir.load(file("folder.ini")));
     EXPECT_TRUE(dir.hasKey("s", "k"));
+
+    // A file whose read fails part-way is not loaded: the kernel answers the
+    // first read of this process's own memory file with an error.
+    IniFile cut;
+    cut.setString("s", "k", "v");
+    EXPECT_FALSE(cut.load(std::string("/proc/self/mem")));
+    EXPECT_EQ(cut.sections, before);
 }
 
 TEST_F(TrellumIni, EqualContentHashesEqual)
