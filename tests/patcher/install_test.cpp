@@ -254,6 +254,13 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
     testsupport::ScriptedReply notFound;
     notFound.status = 404;
     notFound.body = "<html>Not Found</html>";
+    // The base case, with one reply of the update API replaced.
+    const auto baseCaseReplying = [](const char* action, testsupport::ScriptedReply reply) {
+        return [action, reply](Installation& installation) {
+            serveBaseCase(installation);
+            installation.server().script(action, reply);
+        };
+    };
     const auto nothingOfArchiveTwo = [](Installation& installation) {
         EXPECT_FALSE(exists(installation.path("Data/b.bin")));
         EXPECT_EQ(readBytes(installation.path("readme.txt")), "one");
@@ -305,26 +312,17 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          "0",
          [](Installation& installation) { EXPECT_EQ(readBytes(installation.path("Data")), "a file"); }},
         {"no size for version 2",
-         [&](Installation& installation) {
-             serveBaseCase(installation);
-             installation.server().script("archive:size:2", error500);
-         },
+         baseCaseReplying("archive:size:2", error500),
          {">>> Patch #1 1/3 (33% Done)", "Failed to get archive size for version 2, quit!"},
          "1",
          nothingOfArchiveTwo},
         {"archive 2 not found",
-         [&](Installation& installation) {
-             serveBaseCase(installation);
-             installation.server().script("archive:download:2", notFound);
-         },
+         baseCaseReplying("archive:download:2", notFound),
          {"    Downloading archive for version 2...", "Failed to download archive for version 2!"},
          "1",
          nothingOfArchiveTwo},
         {"archive 2 cut short",
-         [&](Installation& installation) {
-             serveBaseCase(installation);
-             installation.server().script("archive:download:2", cutShort);
-         },
+         baseCaseReplying("archive:download:2", cutShort),
          {"    Downloading archive for version 2...", "Failed to download archive for version 2!"},
          "1",
          nothingOfArchiveTwo},
