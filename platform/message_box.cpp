@@ -81,6 +81,17 @@ MessageBoxAnswer askOnTerminal(const MessageBoxRequest& request)
                 return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Cancel;
         }
     }
+    case MessageBoxButtons::RetryCancel:
+        for (;;) {
+            writeError("[r]etry/[c]ancel ");
+            if (!readAnswerLine(line))
+                return request.defaultAnswer;
+            const std::string word = toLower(line);
+            if (word == "r" || word == "retry")
+                return MessageBoxAnswer::Retry;
+            if (word == "c" || word == "cancel")
+                return MessageBoxAnswer::Cancel;
+        }
     }
     return request.defaultAnswer;
 }
@@ -94,6 +105,7 @@ const char* answerName(MessageBoxAnswer answer)
     case MessageBoxAnswer::Cancel: return "Cancel";
     case MessageBoxAnswer::Yes: return "Yes";
     case MessageBoxAnswer::No: return "No";
+    case MessageBoxAnswer::Retry: return "Retry";
     }
     return "";
 }
