@@ -13,6 +13,7 @@
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
 #include "platform/clipboard.h"
+#include "platform/guarded_hook.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/process_end.h"
@@ -76,26 +77,17 @@ RecordedFatalError& recordedFatalError()
 
 std::atomic<bool (*)()> elevationQuery{nullptr};
 
-std::mutex& observerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+using StepObserver = std::function<void(const std::string&)>;
 
-std::function<void(const std::string&)>& stepObserver()
+platform::GuardedHook<StepObserver>& stepObserver()
 {
-    static std::function<void(const std::string&)> observer;
+    static platform::GuardedHook<StepObserver> observer;
     return observer;
 }
 
 void noteStep(const std::string& name)
 {
-    std::function<void(const std::string&)> observer;
-    {
-        const std::lock_guard<std::mutex> guard(observerLock());
-        observer = stepObserver();
-    }
-    if (observer)
+    if (const StepObserver observer = stepObserver().get())
         observer(name);
 }
 
@@ -339,8 +331,7 @@ void setElevationQuery(bool (*query)()) { elevationQuery = query; }
 
 void setShutdownStepObserver(std::function<void(const std::string& step)> observer)
 {
-    const std::lock_guard<std::mutex> guard(observerLock());
-    stepObserver() = std::move(observer);
+    stepObserver().set(std::move(observer));
 }
 
 // --- The client's version ------------------------------------------------------------------

@@ -1,23 +1,18 @@
 #include "platform/process_end.h"
 
+#include "platform/guarded_hook.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <mutex>
 
 namespace platform {
 
 namespace {
 
-std::mutex& hookMutex()
+GuardedHook<ProcessEndHook>& hook()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-ProcessEndHook& hook()
-{
-    static ProcessEndHook instance;
+    static GuardedHook<ProcessEndHook> instance;
     return instance;
 }
 
@@ -25,12 +20,7 @@ ProcessEndHook& hook()
 
 void endProcess(int code, ProcessEnd how)
 {
-    ProcessEndHook current;
-    {
-        const std::lock_guard<std::mutex> lock(hookMutex());
-        current = hook();
-    }
-    if (current) {
+    if (const ProcessEndHook current = hook().get()) {
         current(code, how);
         return;
     }
@@ -42,10 +32,6 @@ void endProcess(int code, ProcessEnd how)
     std::exit(code);
 }
 
-void setProcessEndHook(ProcessEndHook hook_)
-{
-    const std::lock_guard<std::mutex> lock(hookMutex());
-    hook() = std::move(hook_);
-}
+void setProcessEndHook(ProcessEndHook hook_) { hook().set(std::move(hook_)); }
 
 } // namespace platform

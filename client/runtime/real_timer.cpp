@@ -112,16 +112,10 @@ RealTimer::RealTimer(const RealTimer& other) { copyFrom(other); }
 RealTimer& RealTimer::operator=(const RealTimer& other)
 {
     if (this != &other) {
+        // Read under the source's flag, written under this one's; never both.
         const RealTimer copy(other);
         const FlagHolder hold(lock_);
-        minimum_ = copy.minimum_;
-        wrapped_ = copy.wrapped_;
-        name_ = copy.name_;
-        capacity_ = copy.capacity_;
-        position_ = copy.position_;
-        start_ = copy.start_;
-        durations_ = copy.durations_;
-        labels_ = copy.labels_;
+        copyFields(copy);
     }
     return *this;
 }
@@ -129,6 +123,11 @@ RealTimer& RealTimer::operator=(const RealTimer& other)
 void RealTimer::copyFrom(const RealTimer& other)
 {
     const FlagHolder hold(other.lock_);
+    copyFields(other);
+}
+
+void RealTimer::copyFields(const RealTimer& other)
+{
     minimum_ = other.minimum_;
     wrapped_ = other.wrapped_;
     name_ = other.name_;

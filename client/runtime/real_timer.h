@@ -54,6 +54,7 @@ public:
 
 private:
     void copyFrom(const RealTimer& other);
+    void copyFields(const RealTimer& other);
 
     double minimum_ = 0;
     bool wrapped_ = false;
