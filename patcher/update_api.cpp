@@ -178,6 +178,17 @@ std::int32_t parseVersionNumber(const std::string& text)
     return static_cast<std::int32_t>(value);
 }
 
+std::int32_t parseArchiveSize(const std::string& reply, bool* plain)
+{
+    if (plain != nullptr)
+        *plain = Trellum::isInt32(reply);
+    try {
+        return Trellum::convert<int>(reply);
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
 std::int32_t readLocalVersion(bool refresh)
 {
     PatcherState& s = state();
@@ -240,15 +251,11 @@ std::optional<std::int32_t> requestArchiveSize(std::int32_t version)
         {{"action", "archive"}, {"get", "update"}, {"mode", "size"}, {"token", token()}, {"version", versionText}});
     if (!reply)
         return std::nullopt;
-    if (!Trellum::isInt32(*reply))
+    bool plain = false;
+    const std::int32_t size = parseArchiveSize(*reply, &plain);
+    if (!plain)
         showWarning("Invalid archive size response value for archive " + versionText + "!");
-    // The leading number of the reply; 0 when there is none or it does not
-    // fit 32 bits.
-    try {
-        return Trellum::convert<int>(*reply);
-    } catch (const std::out_of_range&) {
-        return 0;
-    }
+    return size;
 }
 
 bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t announcedSize)
