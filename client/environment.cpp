@@ -35,7 +35,6 @@ namespace {
 // --- Names -----------------------------------------------------------------------
 
 constexpr const char* gameTitle = "Corvessa Beta 0.5";
-constexpr const char* clientProgram = "CVAClient";
 constexpr const char* patcherProgram = "CVAPatcher";
 constexpr const char* updateProgram = "Update";
 constexpr const char* restartScriptName = "__restart.sh";
