@@ -164,36 +164,27 @@ bool SpriteSheet::loadWholeTexture(const sf::Image& image)
     return texture->loadFromImage(image);
 }
 
-void SpriteSheet::loadFromImage(const sf::Image& image)
-{
-    if (!loadWholeTexture(image)) {
-        reportFailedLoad(name);
-        return;
-    }
-    width = static_cast<int>(image.getSize().x);
-    height = static_cast<int>(image.getSize().y);
-    frameSize = width;
-    sprite.setTexture(*texture, true);
-    frameCount = width / height;
-    nonSquare = width != height;
-    texture->setSmooth(smoothTextures());
-    buildPages(image, height);
-}
+void SpriteSheet::loadFromImage(const sf::Image& image) { loadWhole(image, name, true); }
 
 void SpriteSheet::loadImageFile(const std::string& path, bool mask)
 {
     sf::Image image;
     if (image.loadFromFile(path) && mask)
         image.createMaskFromColor(image.getPixel(0, 0));
+    loadWhole(image, path, false);
+}
+
+void SpriteSheet::loadWhole(const sf::Image& image, const std::string& shownName, bool framesAcross)
+{
     if (!loadWholeTexture(image)) {
-        reportFailedLoad(path);
+        reportFailedLoad(shownName);
         return;
     }
     width = static_cast<int>(image.getSize().x);
     height = static_cast<int>(image.getSize().y);
     frameSize = width;
     sprite.setTexture(*texture, true);
-    frameCount = height / width;
+    frameCount = framesAcross ? width / height : height / width;
     nonSquare = width != height;
     texture->setSmooth(smoothTextures());
     buildPages(image, height);

@@ -180,6 +180,10 @@ public:
 
 private:
     bool loadWholeTexture(const sf::Image& image);
+    // The single-image loaders: the whole texture, the sizes, then the pages
+    // with the image height as frame size. framesAcross counts the frames as
+    // width / height at first, else height / width.
+    void loadWhole(const sf::Image& image, const std::string& shownName, bool framesAcross);
     void drawSprite(int counted);
     void drawSprite(const sf::RenderStates& states, int counted);
 };
