@@ -37,7 +37,6 @@ namespace {
 // --- Names -----------------------------------------------------------------------
 
 constexpr const char* gameTitle = "Corvessa Beta 0.5";
-constexpr const char* clientProgram = "CVAClient";
 constexpr const char* patcherProgram = "CVAPatcher";
 constexpr const char* updateProgram = "Update";
 constexpr const char* restartScriptName = "__restart.sh";
@@ -129,9 +128,10 @@ const char* startVerb() { return isElevated() ? "runas" : "open"; }
 void startRestartScript()
 {
     const std::string script = currentFolder() + "/" + restartScriptName;
-    if (!Trellum::fileExists(script) && !Trellum::replaceFileWithMode(script, restartScript, 0600))
-        logClientError("Could not write " + script + "!");
+    // Whatever lies there already, a link too, is never written through.
     struct stat status {};
+    if (::lstat(script.c_str(), &status) != 0 && !Trellum::replaceFileWithMode(script, restartScript, 0600))
+        logClientError("Could not write " + script + "!");
     const bool plainFile = ::lstat(script.c_str(), &status) == 0 && S_ISREG(status.st_mode);
     if (!plainFile || !Trellum::shellExecuteEx(script, getProgramWorkingDirectory(), std::to_string(::getpid()),
                                                startVerb(), 0))

@@ -282,13 +282,15 @@ TEST_F(ExitRoutine, RestartScriptThatIsNoPlainFileIsNeverStarted)
     const std::string script = folder_ / "__restart.sh";
     const std::string target = folder_ / "target.sh";
     writeRecordingProgram(target, folder_ / "restarted");
-    for (const bool asLink : {false, true}) {
-        SCOPED_TRACE(asLink ? "link" : "folder");
+    const std::string nowhere = folder_ / "nowhere.sh";
+    const std::string rows[] = {"folder", "link", "dangling link"};
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
         forget();
-        if (asLink)
-            ASSERT_EQ(::symlink(target.c_str(), script.c_str()), 0);
-        else
+        if (row == "folder")
             ASSERT_EQ(::mkdir(script.c_str(), 0755), 0);
+        else
+            ASSERT_EQ(::symlink((row == "link" ? target : nowhere).c_str(), script.c_str()), 0);
         answer_ = MessageBoxAnswer::Retry;
         CVAClient::fatalError("x", "", true);
         EXPECT_EQ(steps_, allSteps);
@@ -298,6 +300,27 @@ TEST_F(ExitRoutine, RestartScriptThatIsNoPlainFileIsNeverStarted)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(testsupport::exists(folder_ / "restarted"));
     EXPECT_FALSE(testsupport::exists(folder_ / "xdg-opened"));
+    EXPECT_FALSE(testsupport::exists(nowhere));
+}
+
+TEST_F(ExitRoutine, UnwritableProgramFolderLogsTheScriptAndStillEnds)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes everywhere";
+    const testsupport::TempFolder data("corvessa_exit_log");
+    setWorkingDirectories(folder_.path(), data.path());
+    CVAClient::Settings::logging::fileLogging.set(true);
+    ASSERT_TRUE(CVAClient::Log::initialize());
+    CVAClient::Log::configure();
+    ::chmod(folder_.path().c_str(), 0555);
+    answer_ = MessageBoxAnswer::Retry;
+    CVAClient::fatalError("x", "", true);
+    ::chmod(folder_.path().c_str(), 0755);
+    EXPECT_FALSE(testsupport::exists(folder_ / "__restart.sh"));
+    const std::string log = combinedLog(data.path());
+    EXPECT_NE(log.find(" Error> Could not write " + folder_ / "__restart.sh"), std::string::npos) << log;
+    EXPECT_EQ(steps_, allSteps);
+    EXPECT_EQ(ends_, orderlyEnd());
 }
 
 TEST_F(ExitRoutine, RetryRestartsAfterTheOldClientHasEnded)
