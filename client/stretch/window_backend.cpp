@@ -98,6 +98,9 @@ public:
         const sf::Vector2u windowSize = window_->getSize();
         if (!copy.create(windowSize.x, windowSize.y))
             return false;
+        // Through the render window, so its own frame buffer is bound and
+        // not the one a render texture left behind.
+        window_->setActive(true);
         copy.update(*window_);
         picture = copy.copyToImage();
         return true;
