@@ -14,6 +14,8 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/graphics_batcher.h"
 #include "platform/clipboard.h"
 #include "platform/guarded_hook.h"
 #include "platform/message_box.h"
@@ -153,7 +155,7 @@ const ShutdownStep shutdownSteps[] = {
     {"exitPending cleared", [] { exitPending = false; }},
     {"finish_threads", [] {}},
     {"Discord::destroy", [] { Discord::destroy(); }},
-    {"destroyTileRenderer", [] {}},
+    {"destroyTileRenderer", [] { destroyTileRenderer(); }},
     {"ChatFactory::destroy", [] { ChatFactory::destroy(30, 1000); }},
     {"unloadChatFilters", [] { unloadChatFilters(); }},
     {"ItemEditor::destroy", [] { CVClient::ItemEditor::destroy(); }},
@@ -178,7 +180,7 @@ const ShutdownStep shutdownSteps[] = {
          Configurator::save();
          Configurator::destroy();
      }},
-    {"free_world_lists", [] {}},
+    {"free_world_lists", [] { free_world_lists(); }},
 };
 
 // The asset test environment keeps its asset provider.
