@@ -8,3 +8,10 @@
 // and cleared by needsElevation. Nothing is ever elevated on this platform,
 // so the exit routine takes its "elevation refused" path when it is set.
 inline std::atomic<bool> restartElevatedPending{false};
+
+// Hand over to the patcher or to the update program at exit: the client was
+// found outdated.
+inline std::atomic<bool> updatePending{false};
+
+// Shut the client down.
+inline std::atomic<bool> exitPending{false};
