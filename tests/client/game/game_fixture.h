@@ -36,6 +36,7 @@ protected:
         effects_present = 0;
         target_id = 0;
         attack_target_id = 0;
+        player_level_text.clear();
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool retry) {
             fatalCalls.push_back({message, source, retry});
         });
