@@ -98,7 +98,7 @@ void build_particle_colors()
 
 void init_game_variables()
 {
-    // 1. Lists, selections and per-frame values.
+    // The lists, selections and per-frame values.
     area_records = nullptr;
     ship_details = nullptr;
     piles = nullptr;
@@ -128,22 +128,19 @@ void init_game_variables()
     player_draw_countdown = 10;
     ship_animation_step = 2;
 
-    // 2.
     pending_action_name.clear();
 
-    // 3. The option line buffers are made once and kept for the run.
+    // The option line buffers are made once and kept for the run.
     for (char*& line : option_lines) {
         if (line == nullptr)
             line = new char[optionLineSize];
         std::memset(line, 0, optionLineSize);
     }
 
-    // 4.
     shields_active = 0;
     cloak_active = 0;
     weapon_active.fill(0);
 
-    // 5. to 9.
     build_direction_tables();
     build_glyph_widths();
     std::memset(quadrant_category, 0, sizeof quadrant_category);

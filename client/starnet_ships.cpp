@@ -32,6 +32,23 @@ struct ShipBuffRelease {
     }
 } shipBuffRelease;
 
+// What a ship takes from its cached detail, on allocation and on every detail.
+void copy_detail(Ship& ship, const ShipDetail& detail)
+{
+    ship.hull_item = detail.hull_item;
+    ship.drive_item = detail.drive_item;
+    ship.con = detail.con;
+    ship.level = detail.level;
+    ship.paint_primary = detail.paint_primary;
+    ship.paint_secondary = detail.paint_secondary;
+    ship.group_marker = detail.group_marker;
+    ship.rank = detail.rank;
+    ship.talk_marker = detail.talk_marker;
+    ship.class_name = detail.class_name;
+    ship.name = detail.name;
+    ship.extra_text = detail.extra_text;
+}
+
 bool valid_slot(std::int32_t slot)
 {
     return slot >= 0 && static_cast<std::size_t>(slot) < shipTableSize;
@@ -84,18 +101,7 @@ std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y)
 
     if (const ShipDetail* detail = find_ship_detail(id)) {
         ship.detail_state = 1;
-        ship.hull_item = detail->hull_item;
-        ship.drive_item = detail->drive_item;
-        ship.con = detail->con;
-        ship.level = detail->level;
-        ship.paint_primary = detail->paint_primary;
-        ship.paint_secondary = detail->paint_secondary;
-        ship.group_marker = detail->group_marker;
-        ship.rank = detail->rank;
-        ship.talk_marker = detail->talk_marker;
-        ship.class_name = detail->class_name;
-        ship.name = detail->name;
-        ship.extra_text = detail->extra_text;
+        copy_detail(ship, *detail);
     }
 
     // The ship shows no name until its next detail.
@@ -132,20 +138,9 @@ void apply_ship_detail(const ShipDetail& detail)
     Ship& ship = ships[slot];
     ship.detail_tick = platform::tickCount64();
     ship.detail_state = 1;
-    ship.hull_item = detail.hull_item;
-    ship.drive_item = detail.drive_item;
-    ship.con = detail.con;
-    ship.level = detail.level;
-    ship.paint_primary = detail.paint_primary;
-    ship.paint_secondary = detail.paint_secondary;
-    ship.group_marker = detail.group_marker;
-    ship.rank = detail.rank;
-    ship.talk_marker = detail.talk_marker;
+    copy_detail(ship, detail);
     ship.effective_level = detail.level + 10 * detail.rank;
-    ship.class_name = detail.class_name;
-    ship.name = detail.name;
     ship.detail_text = detail.detail_text;
-    ship.extra_text = detail.extra_text;
     ship.attached_effects.clear();
     ship.untargetable = is_untargetable_hull(ship.hull_item);
 
