@@ -1,8 +1,11 @@
 #include "client/starnet.h"
 
 #include "client/chat/chat_factory.h"
+#include "client/environment.h"
 #include "client/legacyui/palette.h"
+#include "client/network.h"
 #include "client/parsefile.h"
+#include "client/pending_actions.h"
 #include "client/runtime/log.h"
 #include "platform/random_draw.h"
 #include "trellum/format.h"
@@ -189,6 +192,14 @@ void chatExecute(const char* text)
     if (text == nullptr)
         return;
     CVAClient::ChatFactory::execute(std::string(text));
+}
+
+void close_game(const char* reason)
+{
+    log_message_debug((std::string("Closing game: ") + (reason != nullptr ? reason : "")).c_str());
+    finish_threads();
+    exitPending = true;
+    CVAClient::exitClient();
 }
 
 void set_current_function(const char* name)

@@ -1,6 +1,13 @@
 #include "game_fixture.h"
 
+#include "client/environment.h"
+#include "client/folders/working_directories.h"
 #include "client/legacyui/palette.h"
+#include "client/runtime/log.h"
+#include "platform/process_end.h"
+#include "support/temp_folder.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +152,31 @@ TEST_F(GameState, BreadcrumbIsCutToItsBuffer)
     EXPECT_EQ(std::strlen(current_function), currentFunctionSize - 1);
     set_current_function(nullptr);
     EXPECT_STREQ(current_function, "");
+}
+
+TEST_F(GameState, CloseGameLogsStopsTheNetworkAndLeaves)
+{
+    testsupport::TempFolder folder;
+    setWorkingDirectories(folder.path(), folder.path());
+    CVAClient::Log::resetForTesting();
+    std::vector<std::string> steps;
+    std::vector<int> ends;
+    CVAClient::setShutdownStepObserver([&](const std::string& step) { steps.push_back(step); });
+    platform::setProcessEndHook([&](int code, platform::ProcessEnd) { ends.push_back(code); });
+    CVAClient::Log::overrideOutputs(false, true, false, CVAClient::Log::LevelDebug, false, false);
+
+    ::testing::internal::CaptureStdout();
+    close_game("User quit game.");
+    const std::string console = ::testing::internal::GetCapturedStdout();
+
+    CVAClient::setShutdownStepObserver(nullptr);
+    platform::setProcessEndHook(nullptr);
+    CVAClient::Log::resetForTesting();
+    EXPECT_THAT(console, ::testing::HasSubstr("Closing game: User quit game."));
+    EXPECT_THAT(steps, ::testing::Contains("finish_threads"));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "end");
+    EXPECT_EQ(ends, std::vector<int>{0});
 }
 
 } // namespace
