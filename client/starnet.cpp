@@ -2,7 +2,7 @@
 
 #include "client/chat/chat_factory.h"
 #include "client/environment.h"
-#include "client/legacyui/palette.h"
+#include "client/legacyui/glyph_widths.h"
 #include "client/network.h"
 #include "client/parsefile.h"
 #include "client/pending_actions.h"

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 
 TextLogGrid text_log;
@@ -24,7 +26,7 @@ TextLogGrid::TextLogGrid()
     for (std::size_t line = 0; line < textLogLines; ++line)
         for (std::size_t column = 0; column < textLogColumns; ++column) {
             chars[line][column] = 0;
-            colors[line][column] = textLogBlankColor;
+            colors[line][column] = colorBlack;
         }
 }
 
@@ -62,7 +64,7 @@ void new_line()
     std::memmove(static_cast<void*>(text_log.colors[0]), text_log.colors[1],
                  sizeof text_log.colors[0] * (textLogLines - 1));
     std::fill_n(last_line(), textLogColumns, 0);
-    std::fill_n(text_log.colors[textLogLines - 1], textLogColumns, textLogBlankColor);
+    std::fill_n(text_log.colors[textLogLines - 1], textLogColumns, sf::Color(colorBlack));
     column = 0;
     running_width = 0;
 }
@@ -72,7 +74,7 @@ void continuation_line()
     new_line();
     for (column = 0; column < 2; ++column) {
         last_line()[column] = ' ';
-        text_log.colors[textLogLines - 1][column] = textLogIndentColor;
+        text_log.colors[textLogLines - 1][column] = colorWhite;
     }
     running_width = continuationWidth;
 }
@@ -96,7 +98,7 @@ void write_plain_line(const unsigned char* text, std::size_t length)
     new_line();
     for (std::size_t i = 0; i < length; ++i)
         if (printable(text[i]))
-            put(text[i], textLogDefaultColor);
+            put(text[i], colorSoftBlue);
 }
 
 // One line in a colour: printable bytes only; before a byte, a running width
@@ -116,23 +118,6 @@ void write_color_line(const unsigned char* text, std::size_t length, sf::Color c
     }
 }
 
-bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
-
-// The length of the colour code at text[i] ("#n#" or "#nn#" with n up to 32)
-// and its value; 0 when none starts there.
-std::size_t colour_code_at(const unsigned char* text, std::size_t length, std::size_t i, std::int32_t& value)
-{
-    if (text[i] != '#' || i + 1 >= length || !is_digit(text[i + 1]))
-        return 0;
-    std::size_t j = i + 1;
-    value = text[j++] - '0';
-    if (j < length && is_digit(text[j]))
-        value = value * 10 + (text[j++] - '0');
-    if (j >= length || text[j] != '#' || value > 32)
-        return 0;
-    return j + 1 - i;
-}
-
 // One coded line: codes set the colour and are not shown, "##" is dropped,
 // every other byte (control bytes too) is written in the current code colour.
 void write_coded_line(const unsigned char* text, std::size_t length)
@@ -143,15 +128,15 @@ void write_coded_line(const unsigned char* text, std::size_t length)
             i += 2;
             continue;
         }
-        std::int32_t value = 0;
-        if (const std::size_t code = colour_code_at(text, length, i, value); code != 0) {
-            text_code_color = value;
-            i += code;
+        const std::string_view view(reinterpret_cast<const char*>(text), length);
+        if (const std::optional<ColorCode> code = colorCodeAt(view, i)) {
+            text_code_color = code->index;
+            i += code->length;
             continue;
         }
         if (running_width > text_log_width)
             continuation_line();
-        put(text[i], textPalette[static_cast<std::size_t>(text_code_color)]);
+        put(text[i], paletteColor(text_code_color));
         running_width += byte_width(text[i]);
         ++i;
     }
@@ -248,7 +233,7 @@ void print_text(const char* text)
     if (text == nullptr)
         return;
     if (text_width(text) > text_log_width)
-        print_wrapped(text, false, textLogDefaultColor);
+        print_wrapped(text, false, colorSoftBlue);
     else
         write_plain_line(bytes(text), std::strlen(text));
 }
@@ -354,11 +339,11 @@ void print_update_result(const char* result)
     if (result == nullptr)
         return;
     std::snprintf(shared_text, sizeof shared_text, "- %s", result);
-    sf::Color colour(255, 0, 0);
+    sf::Color colour = colorPureRed;
     if (starts_with(result, "Latest")) {
-        colour = sf::Color(0, 255, 0);
+        colour = colorPureGreen;
     } else if (starts_with(result, "Outdated")) {
-        colour = sf::Color(255, 255, 0);
+        colour = colorPureYellow;
         updatePending = true;
         clientState = 5;
     }

@@ -24,10 +24,6 @@ inline constexpr std::int32_t textLogStartWidth = 750;
 // The window width less this is the log width.
 inline constexpr std::int32_t textLogWidthMargin = 274;
 
-inline const sf::Color textLogDefaultColor{120, 120, 245, 255};
-inline const sf::Color textLogBlankColor{10, 10, 10, 255};
-inline const sf::Color textLogIndentColor{255, 255, 255, 255};
-
 struct TextLogGrid {
     TextLogGrid();
     unsigned char chars[textLogLines][textLogColumns];

@@ -2,7 +2,7 @@
 
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
-#include "client/legacyui/palette.h"
+#include "client/legacyui/glyph_widths.h"
 #include "client/runtime/log.h"
 #include "platform/process_end.h"
 #include "support/temp_folder.h"

@@ -1,7 +1,6 @@
 #include "game_fixture.h"
 
 #include "client/config/settings_schema.h"
-#include "client/legacyui/palette.h"
 #include "client/pending_actions.h"
 #include "client/starnet_items.h"
 #include "client/stretch/vudavir_evod.h"
@@ -202,7 +201,7 @@ TEST_F(CombatMessages, DealtAndTakenInTheirPaletteColours)
 {
     print_damage_dealt(5, &laser);
     EXPECT_EQ(logLine(), "Your Laser hits for 5 points of damage.");
-    EXPECT_EQ(logColor(0, 0), textPalette[4]);
+    EXPECT_EQ(logColor(0, 0), sf::Color(85, 170, 255));
     print_damage_dealt(5, nullptr);
     EXPECT_EQ(logLine(), "You hit for 5 points of damage.");
     EXPECT_EQ(text_code_color, 4);
