@@ -71,7 +71,7 @@ void build_glyph_widths()
     for (const GlyphWidth& glyph : glyphWidthExceptions)
         glyph_width[glyph.code] = glyph.width;
     // The bitmap font's table holds codes 31 to 290, code 31 first.
-    for (std::size_t entry = 0; entry < glyphWidthTableSize; ++entry)
+    for (std::size_t entry = 0; entry < static_cast<std::size_t>(glyphWidthCount); ++entry)
         glyphWidths[entry] = glyph_width[firstGlyphCode - 1 + entry];
 }
 

@@ -7,6 +7,7 @@
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/bitmap_font.h"
 #include "client/stretch/vudavir_evod.h"
 #include "platform/console.h"
 #include "platform/random_draw.h"
@@ -46,14 +47,6 @@ std::int64_t running_width = 0;
 std::int32_t byte_width(unsigned char byte)
 {
     return byte < 32 || byte >= 128 ? 0 : glyph_width[byte];
-}
-
-std::int64_t width_of(const unsigned char* text, std::size_t length)
-{
-    std::int64_t width = 0;
-    for (std::size_t i = 0; i < length; ++i)
-        width += byte_width(text[i]);
-    return width;
 }
 
 unsigned char* last_line() { return text_log.chars[textLogLines - 1]; }
@@ -218,14 +211,6 @@ void set_text_log_width(std::int32_t width)
 void clear_text_log()
 {
     text_log = TextLogGrid();
-}
-
-std::int32_t text_width(const char* text)
-{
-    if (text == nullptr)
-        return 0;
-    const std::int64_t width = width_of(bytes(text), std::strlen(text));
-    return static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX));
 }
 
 void print_text(const char* text)

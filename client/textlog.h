@@ -7,7 +7,8 @@
 // numbers and the start-up code's coloured console print.
 //
 // Bytes are unsigned throughout; only the codes 32 to 127 have a width, every
-// other byte counts 0. Null texts are ignored everywhere. Main thread only.
+// other byte counts 0 (text widths are the bitmap font's text_width). Null
+// texts are ignored everywhere. Main thread only.
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -47,8 +48,6 @@ inline char shared_text[sharedTextSize] = {};
 void set_text_log_width(std::int32_t width);
 // Empties every line.
 void clear_text_log();
-// The sum of the glyph widths of the bytes.
-std::int32_t text_width(const char* text);
 
 // A line in the default colour; wider texts are word-wrapped.
 void print_text(const char* text);

@@ -1,12 +1,8 @@
 #pragma once
-// The glyph width table of the bitmap font: the width in pixels of each
-// proportional glyph, indexed by frame number. Entry n is the width of
-// character code n + 31 (entry 1 the space); entry 0 is not used. The
-// game-state start-up fills it. Data only.
+// The advance in pixels of each glyph of the bitmap font, indexed by glyph
+// frame (character - 31: space is frame 1); entry 0 is not used. The game
+// variables' start-up fills it; until then every entry is 0. Data only, so
+// the text drawing and the older widgets read it freely.
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-
-inline constexpr std::size_t glyphWidthTableSize = 260;
-inline std::array<std::int32_t, glyphWidthTableSize> glyphWidths{};
+inline constexpr int glyphWidthCount = 260;
+inline int glyphWidths[glyphWidthCount] = {};

@@ -1,5 +1,7 @@
 #include "game_fixture.h"
 
+#include "client/stretch/bitmap_font.h"
+
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/glyph_widths.h"
@@ -75,7 +77,7 @@ TEST_F(GameState, GlyphWidthsMeasureTextAndFillTheFontTable)
 {
     EXPECT_EQ(text_width("Hi."), 16);
     EXPECT_EQ(text_width("\x01\x1f\x80\xff"), 0);
-    EXPECT_EQ(glyphWidths.size(), 260u);
+    EXPECT_EQ(glyphWidthCount, 260);
     EXPECT_EQ(glyphWidths[0], 0);  // code 31
     EXPECT_EQ(glyphWidths[1], 5);  // space
     EXPECT_EQ(glyphWidths[4], 9);  // "#"

@@ -1,5 +1,7 @@
 #include "game_fixture.h"
 
+#include "client/stretch/bitmap_font.h"
+
 #include "client/config/settings_schema.h"
 #include "client/pending_actions.h"
 #include "client/starnet_items.h"
