@@ -1,14 +1,15 @@
 #include "client/chat/chat_world.h"
 
+#include "client/starnet_ships.h"
+
 namespace CVAClient::ChatWorld {
 
 namespace {
 
-// Stand-ins for the game-state values (connection state, slot 1's flags,
-// cargo) and the protocol's lost flag, until those modules hold them.
+// Stand-ins for the welcome's connection state, the protocol's lost flag
+// and the cargo values, until those modules hold them.
 int connectedState = 0;
 bool connectionLost = false;
-int shipFlags = 0;
 int cargoUsedValue = 0;
 int cargoCapacityValue = 0;
 
@@ -21,7 +22,7 @@ bool connected()
 
 int playerFlags()
 {
-    return shipFlags;
+    return ::ships[1].state;
 }
 
 void setCargo(int used, int capacity)
@@ -44,7 +45,7 @@ void setForTesting(int connectedStateValue, bool connectionLostValue, int player
 {
     connectedState = connectedStateValue;
     connectionLost = connectionLostValue;
-    shipFlags = playerFlagsValue;
+    ::ships[1].state = playerFlagsValue;
 }
 
 } // namespace CVAClient::ChatWorld
