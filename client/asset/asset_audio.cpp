@@ -1,5 +1,6 @@
 #include "client/asset/asset_audio.h"
 
+#include "client/asset/asset_formats.h"
 #include "client/asset/asset_patterns.h"
 #include "client/asset/asset_provider.h"
 #include "client/config/settings_schema.h"
@@ -16,14 +17,9 @@ namespace CVAClient {
 
 namespace {
 
-struct FormatRow {
-    const char* name;
-    std::vector<std::string> extensions;
-};
-
-const std::array<FormatRow, 19>& formatTable()
+const std::array<AssetFormatRow, 19>& formatTable()
 {
-    static const std::array<FormatRow, 19> table = {{
+    static const std::array<AssetFormatRow, 19> table = {{
         {"Amiga8SVX", {"iff", "svx"}},
         {"AudioInterchangeFileFormat", {"aiff", "aif", "aifc"}},
         {"CoreAudioFormat", {"caf"}},
@@ -47,11 +43,6 @@ const std::array<FormatRow, 19>& formatTable()
     return table;
 }
 
-bool knownFormat(std::int32_t format)
-{
-    return format >= 0 && static_cast<std::size_t>(format) < formatTable().size();
-}
-
 AssetAudioSound::MonoConverter& monoConverter()
 {
     static AssetAudioSound::MonoConverter converter;
@@ -66,8 +57,8 @@ AssetAudio::AssetAudio() { type = Audio; }
 
 std::vector<std::string> AssetAudio::getExtensions(std::int32_t format) const
 {
-    return knownFormat(format) ? formatTable()[static_cast<std::size_t>(format)].extensions
-                               : std::vector<std::string>{};
+    const AssetFormatRow* row = findFormat(formatTable(), format);
+    return row != nullptr ? row->extensions : std::vector<std::string>{};
 }
 
 std::string AssetAudio::subTypeToString(std::int32_t subType)
@@ -82,7 +73,8 @@ std::string AssetAudio::subTypeToString(std::int32_t subType)
 
 std::string AssetAudio::formatToString(std::int32_t format)
 {
-    return knownFormat(format) ? formatTable()[static_cast<std::size_t>(format)].name : "?";
+    const AssetFormatRow* row = findFormat(formatTable(), format);
+    return row != nullptr ? row->name : "?";
 }
 
 // --- AssetAudioSound ------------------------------------------------------------------

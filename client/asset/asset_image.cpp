@@ -1,5 +1,6 @@
 #include "client/asset/asset_image.h"
 
+#include "client/asset/asset_formats.h"
 #include "client/asset/asset_patterns.h"
 #include "client/asset/asset_provider.h"
 #include "client/asset/sprite_sheet.h"
@@ -16,14 +17,9 @@ namespace CVAClient {
 
 namespace {
 
-struct FormatRow {
-    const char* name;
-    std::vector<std::string> extensions;
-};
-
-const std::array<FormatRow, 7>& formatTable()
+const std::array<AssetFormatRow, 7>& formatTable()
 {
-    static const std::array<FormatRow, 7> table = {{
+    static const std::array<AssetFormatRow, 7> table = {{
         {"GraphicsInterchangeFormat", {"gif", "giff"}},
         {"JointPhotographicExpertsGroup", {"jpg", "jpeg", "jpe", "jif", "jfif", "jfi"}},
         {"PhotoshopDocument", {"psd"}},
@@ -33,11 +29,6 @@ const std::array<FormatRow, 7>& formatTable()
         {"WindowsBitmap", {"bmp", "dib"}},
     }};
     return table;
-}
-
-bool knownFormat(std::int32_t format)
-{
-    return format >= 0 && static_cast<std::size_t>(format) < formatTable().size();
 }
 
 // The decimal digits as an unsigned 32-bit number; false when it does not fit.
@@ -95,8 +86,8 @@ SpriteSheet* AssetImage::getSpriteSheet()
 
 std::vector<std::string> AssetImage::getExtensions(std::int32_t format) const
 {
-    return knownFormat(format) ? formatTable()[static_cast<std::size_t>(format)].extensions
-                               : std::vector<std::string>{};
+    const AssetFormatRow* row = findFormat(formatTable(), format);
+    return row != nullptr ? row->extensions : std::vector<std::string>{};
 }
 
 AssetImage* AssetImage::setColorMask(bool value)
@@ -177,7 +168,8 @@ std::string AssetImage::subTypeToString(std::int32_t subType)
 
 std::string AssetImage::formatToString(std::int32_t format)
 {
-    return knownFormat(format) ? formatTable()[static_cast<std::size_t>(format)].name : "";
+    const AssetFormatRow* row = findFormat(formatTable(), format);
+    return row != nullptr ? row->name : "";
 }
 
 bool AssetImage::lazyNow()
