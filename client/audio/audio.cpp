@@ -2,9 +2,19 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
+#include <atomic>
 #include <vector>
 
 namespace CVAClient {
+
+namespace {
+// Set by the manager's initialisation, which holds no objects yet.
+std::atomic<bool> initialised{false};
+} // namespace
+
+bool Audio::isInitialised() { return initialised.load(); }
+
+void Audio::shutdown() { initialised.store(false); }
 
 sf::SoundBuffer* Audio::toMono(const sf::SoundBuffer* buffer)
 {
