@@ -7,7 +7,7 @@
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
 #include "client/asset/sprite_sheet.h"
-#include "platform/x11_display.h"
+#include "support/graphics/display.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Shader.hpp>
@@ -28,7 +28,7 @@ class AssetImageDisplay : public AssetFixture {
 protected:
     void SetUp() override
     {
-        if (!platform::canOpenX11Display())
+        if (!testsupport::holdDisplay())
             GTEST_SKIP() << "no X display";
         AssetFixture::SetUp();
     }
