@@ -11,6 +11,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Context.hpp>
 
 #define GL_GLEXT_PROTOTYPES
@@ -44,9 +45,10 @@ protected:
         ASSERT_TRUE(image.saveToFile(path));
     }
 
+    // A pixel of a sheet's whole texture; transparent white when it has none.
     static sf::Color pixel(const SpriteSheet* sheet, unsigned int x, unsigned int y)
     {
-        return sheet->texture.copyToImage().getPixel(x, y);
+        return sheet->texture ? sheet->texture->copyToImage().getPixel(x, y) : sf::Color(255, 255, 255, 0);
     }
 };
 
