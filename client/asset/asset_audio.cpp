@@ -194,11 +194,10 @@ std::map<std::string, std::string> AssetAudioMusic::findFiles()
     const auto pass = [&](const std::string& folder, bool modPass) {
         AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
         for (const FolderEntry& entry : listFolder(folder)) {
-            std::smatch match;
-            if (!std::regex_match(entry.name, match, AssetPatterns::music()))
+            std::string base;
+            std::string extension;
+            if (!parseFileName(entry.name, base, extension))
                 continue;
-            const std::string base = match[1].str();
-            const std::string extension = match[2].str();
             if (!modPass && found.count(base) != 0)
                 continue;
             if (extensions.count(extension) == 0)
@@ -215,6 +214,16 @@ std::map<std::string, std::string> AssetAudioMusic::findFiles()
     AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
                     + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
     return found;
+}
+
+bool AssetAudioMusic::parseFileName(const std::string& name, std::string& base, std::string& extension)
+{
+    std::smatch match;
+    if (!std::regex_match(name, match, AssetPatterns::music()))
+        return false;
+    base = match[1].str();
+    extension = match[2].str();
+    return true;
 }
 
 std::int32_t AssetAudioMusic::getFileIndex(const std::string& trackName) const

@@ -123,6 +123,10 @@ public:
     // file name without its last extension) -> full path; a mods file wins.
     std::map<std::string, std::string> findFiles();
 
+    // Whether a file name can be a track, with its base name (up to the last
+    // dot) and its extension.
+    static bool parseFileName(const std::string& name, std::string& base, std::string& extension);
+
     // The track names in byte order.
     std::vector<std::string> getFiles() const { return names; }
     // The position of the name in getFiles, or -1.

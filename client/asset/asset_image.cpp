@@ -207,7 +207,6 @@ std::unordered_map<std::uint32_t, std::string> AssetImageCollection::findFiles()
 {
     const std::string prefix = logPrefix("findFiles");
     const std::set<std::string> extensions = extensionSet(*this, formats);
-    const std::regex& pattern = stripType ? AssetPatterns::collectionStrip() : AssetPatterns::collection();
     std::unordered_map<std::uint32_t, std::string> found;
     std::set<std::string> foundNames;
     std::uint32_t modded = 0;
@@ -217,16 +216,11 @@ std::unordered_map<std::uint32_t, std::string> AssetImageCollection::findFiles()
         const std::string folder = buildPath("Graphics", filePath, modPass);
         AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
         for (const FolderEntry& entry : listFolder(folder)) {
-            std::smatch match;
-            if (!std::regex_match(entry.name, match, pattern))
+            std::string number;
+            std::string extension;
+            std::uint32_t key = 0;
+            if (!parseFileName(entry.name, stripType, number, extension, key))
                 continue;
-            const std::string number = match[2].str();
-            const std::string extension = match[3].str();
-            std::uint32_t value = 0;
-            // A number too large for a key names no file of the collection.
-            if (number == "0" || !parseNumber(number, value))
-                continue;
-            const std::uint32_t key = value - 1;
             const std::string foundName = fileName + number;
             if (extensions.count(extension) == 0)
                 continue;
@@ -246,6 +240,22 @@ std::unordered_map<std::uint32_t, std::string> AssetImageCollection::findFiles()
     AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
                     + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
     return found;
+}
+
+bool AssetImageCollection::parseFileName(const std::string& name, bool strip, std::string& number,
+                                         std::string& extension, std::uint32_t& key)
+{
+    std::smatch match;
+    if (!std::regex_match(name, match, strip ? AssetPatterns::collectionStrip() : AssetPatterns::collection()))
+        return false;
+    std::uint32_t value = 0;
+    // A number too large for a key names no file of the collection.
+    if (match[2].str() == "0" || !parseNumber(match[2].str(), value))
+        return false;
+    number = match[2].str();
+    extension = match[3].str();
+    key = value - 1;
+    return true;
 }
 
 void AssetImageCollection::load()

@@ -109,6 +109,11 @@ public:
     // Every numbered file of the folder: key (number - 1) -> path. A mods
     // file replaces the regular file of the same number text.
     std::unordered_map<std::uint32_t, std::string> findFiles();
+    // Whether a file name belongs to a collection of the strip type or not,
+    // with its number text, its extension and its key (the number - 1). A
+    // number text "0" and numbers beyond 32 bits name no file of it.
+    static bool parseFileName(const std::string& name, bool strip, std::string& number, std::string& extension,
+                              std::uint32_t& key);
     // Reads one file into the key's sheet.
     bool read(std::uint32_t key, const std::string& path);
     // The key's sheet, read on first use while the provider loads lazily; the
