@@ -12,6 +12,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/render_texture.h"
 #include "client/stretch/window_backend.h"
 #include "support/graphics/display.h"
 #include "support/graphics/generated_images.h"
@@ -261,6 +262,16 @@ TEST_F(WindowDrawing, TooltipFrameMatchesItsGoldenPicture)
         for (unsigned x = 0; x < drawn.getSize().x; ++x)
             differing += drawn.getPixel(x, y) != expected.getPixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(WindowDrawing, RenderTextureWrapperHasItsSize)
+{
+    ::RenderTexture wrapper(120, 80);
+    EXPECT_EQ(wrapper.owned, 1);
+    EXPECT_EQ(wrapper.width, 120);
+    EXPECT_EQ(wrapper.height, 80);
+    EXPECT_EQ(wrapper.getTexture().getSize(), sf::Vector2u(120, 80));
+    EXPECT_EQ(wrapper.texture->getTexture().getNativeHandle(), wrapper.getTexture().getNativeHandle());
 }
 
 } // namespace
