@@ -2,6 +2,7 @@
 
 #include "client/config/configuration_property_color.h"
 #include "client/config/settings_schema.h"
+#include "client/environment.h"
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
@@ -20,7 +21,6 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Window/Clipboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
 #include <algorithm>
@@ -538,12 +538,12 @@ void Gui::reshadeAll()
 
 void Gui::setClipboard(const std::string& text)
 {
-    sf::Clipboard::setString(sf::String(text));
+    setClipboardText(text);
     if (isDebugLogging())
         logDebug("Clipboard set: " + text + "\n");
 }
 
-std::string Gui::getClipboard() { return sf::Clipboard::getString().toAnsiString(); }
+std::string Gui::getClipboard() { return getClipboardText(); }
 
 void Gui::error(const std::string& message, const bool& retry, const std::string& sourceFile, const int& line)
 {

@@ -35,43 +35,15 @@ bool GuiFeatureCollectable::fits(GuiWidget* child) const
     return processOverflow_ || Gui::fitsParent(child);
 }
 
-void GuiFeatureCollectable::prepare(const float& seconds)
+// Visits the children as the phases do: from last to first when asked (the
+// windows layer's update) or when all are visited in reverse; all in list
+// order; or the window of visibleCount_ children from firstVisible_. The fit
+// test applies only when all children are visited. step returns true to stop.
+template <typename Step>
+void GuiFeatureCollectable::visit(bool fitTest, bool lastToFirst, Step step)
 {
-    if (!canRun(false))
-        return;
-    GuiProfiler::countFeature(GuiProfiler::Phase::Prepare);
     const bool all = firstVisible_ == 0 && visibleCount_ == 0;
-    if (all && reverse_) {
-        for (std::size_t n = children_.size(); n > 0;) {
-            --n;
-            if (n >= children_.size()) {
-                n = children_.size();
-                continue;
-            }
-            if (GuiWidget* child = children_[n])
-                child->prepare(seconds);
-        }
-        return;
-    }
-    std::uint32_t visited = 0;
-    for (std::size_t i = all ? 0 : firstVisible_; i < children_.size(); ++i) {
-        GuiWidget* child = children_[i];
-        if (child == nullptr)
-            continue;
-        if (!all && visibleCount_ != 0 && visited >= visibleCount_)
-            break;
-        ++visited;
-        child->prepare(seconds);
-    }
-}
-
-void GuiFeatureCollectable::update(const float& seconds, GuiEvent& event)
-{
-    if (!canRun(false) || event.isHandled())
-        return;
-    GuiProfiler::countFeature(GuiProfiler::Phase::Update);
-    const bool all = firstVisible_ == 0 && visibleCount_ == 0;
-    if (owner_ == Gui::layer(1) || (all && reverse_)) {
+    if (lastToFirst || (all && reverse_)) {
         for (std::size_t n = children_.size(); n > 0;) {
             --n;
             if (n >= children_.size()) {
@@ -79,9 +51,7 @@ void GuiFeatureCollectable::update(const float& seconds, GuiEvent& event)
                 continue;
             }
             GuiWidget* child = children_[n];
-            if (child != nullptr && fits(child))
-                child->update(seconds, event);
-            if (event.isHandled())
+            if (child != nullptr && (!fitTest || fits(child)) && step(child))
                 return;
         }
         return;
@@ -92,17 +62,38 @@ void GuiFeatureCollectable::update(const float& seconds, GuiEvent& event)
         if (child == nullptr)
             continue;
         if (all) {
-            if (!fits(child))
+            if (fitTest && !fits(child))
                 continue;
         } else {
             if (visibleCount_ != 0 && visited >= visibleCount_)
                 break;
             ++visited;
         }
-        child->update(seconds, event);
-        if (event.isHandled())
+        if (step(child))
             return;
     }
+}
+
+void GuiFeatureCollectable::prepare(const float& seconds)
+{
+    if (!canRun(false))
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Prepare);
+    visit(false, false, [&seconds](GuiWidget* child) {
+        child->prepare(seconds);
+        return false;
+    });
+}
+
+void GuiFeatureCollectable::update(const float& seconds, GuiEvent& event)
+{
+    if (!canRun(false) || event.isHandled())
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Update);
+    visit(true, owner_ == Gui::layer(1), [&seconds, &event](GuiWidget* child) {
+        child->update(seconds, event);
+        return event.isHandled();
+    });
 }
 
 void GuiFeatureCollectable::execute(const float& seconds)
@@ -110,29 +101,10 @@ void GuiFeatureCollectable::execute(const float& seconds)
     if (!canRun(false))
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Execute);
-    const bool all = firstVisible_ == 0 && visibleCount_ == 0;
-    if (all && reverse_) {
-        for (std::size_t n = children_.size(); n > 0;) {
-            --n;
-            if (n >= children_.size()) {
-                n = children_.size();
-                continue;
-            }
-            if (GuiWidget* child = children_[n])
-                child->execute(seconds);
-        }
-        return;
-    }
-    std::uint32_t visited = 0;
-    for (std::size_t i = all ? 0 : firstVisible_; i < children_.size(); ++i) {
-        GuiWidget* child = children_[i];
-        if (child == nullptr)
-            continue;
-        if (!all && visibleCount_ != 0 && visited >= visibleCount_)
-            break;
-        ++visited;
+    visit(false, false, [&seconds](GuiWidget* child) {
         child->execute(seconds);
-    }
+        return false;
+    });
 }
 
 void GuiFeatureCollectable::draw(const float& seconds)
@@ -140,35 +112,10 @@ void GuiFeatureCollectable::draw(const float& seconds)
     if (!canRun(true))
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Draw);
-    const bool all = firstVisible_ == 0 && visibleCount_ == 0;
-    if (all && reverse_) {
-        for (std::size_t n = children_.size(); n > 0;) {
-            --n;
-            if (n >= children_.size()) {
-                n = children_.size();
-                continue;
-            }
-            GuiWidget* child = children_[n];
-            if (child != nullptr && fits(child))
-                child->draw(seconds);
-        }
-        return;
-    }
-    std::uint32_t visited = 0;
-    for (std::size_t i = all ? 0 : firstVisible_; i < children_.size(); ++i) {
-        GuiWidget* child = children_[i];
-        if (child == nullptr)
-            continue;
-        if (all) {
-            if (!fits(child))
-                continue;
-        } else {
-            if (visibleCount_ != 0 && visited >= visibleCount_)
-                break;
-            ++visited;
-        }
+    visit(true, false, [&seconds](GuiWidget* child) {
         child->draw(seconds);
-    }
+        return false;
+    });
 }
 
 // --- Membership -----------------------------------------------------------------------------

@@ -123,6 +123,8 @@ public:
 
 private:
     bool canRun(bool drawing) const;
+    template <typename Step>
+    void visit(bool fitTest, bool lastToFirst, Step step);
     bool fits(GuiWidget* child) const;
     int indexOfIdentity(const GuiWidget* widget) const;
     unsigned modifiedStep(unsigned step, bool withModifiers) const;
