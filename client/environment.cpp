@@ -12,6 +12,8 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/graphics_batcher.h"
 #include "platform/clipboard.h"
 #include "platform/guarded_hook.h"
 #include "platform/message_box.h"
@@ -151,7 +153,7 @@ const ShutdownStep shutdownSteps[] = {
     {"exitPending cleared", [] { exitPending = false; }},
     {"finish_threads", [] {}},
     {"Discord::destroy", [] { Discord::destroy(); }},
-    {"destroyTileRenderer", [] {}},
+    {"destroyTileRenderer", [] { destroyTileRenderer(); }},
     {"ChatFactory::destroy", [] {}},
     {"unloadChatFilters", [] {}},
     {"ItemEditor::destroy", [] { CVClient::ItemEditor::destroy(); }},
@@ -176,7 +178,7 @@ const ShutdownStep shutdownSteps[] = {
          Configurator::save();
          Configurator::destroy();
      }},
-    {"free_world_lists", [] {}},
+    {"free_world_lists", [] { free_world_lists(); }},
 };
 
 // The asset test environment keeps its asset provider.
