@@ -209,7 +209,8 @@ public:
     static inline std::uint64_t countWindows = 0;
 
     // --- Drawing and hit tests ------------------------------------------------------------
-    // All drawing does nothing for a colour with alpha 0 or without a target.
+    // All drawing does nothing for a colour with alpha 0 or without a target;
+    // it lands where the renderer's draws land.
     static void drawRect(int x, int y, int width, int height, const sf::Color& colour);
     static void drawLine(int x1, int y1, int x2, int y2, const sf::Color& colour);
     // The one-pixel frame around (x, y, width, height): top on row y, bottom

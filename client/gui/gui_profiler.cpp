@@ -2,6 +2,7 @@
 
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_profiler.h"
+#include "client/stretch/render_target.h"
 #include "trellum/format.h"
 #include "trellum/wmi.h"
 
@@ -32,7 +33,10 @@ struct ProfilerState {
     bool enabled = false;
     std::array<std::int32_t, 4> widgetCalls{};
     std::array<std::int32_t, 4> featureCalls{};
-    GuiProfiler::RenderCounters counters;
+    std::int32_t drawCalls = 0;
+    std::int32_t shaderCalls = 0;
+    std::int32_t particleSystemDraws = 0;
+    std::int32_t particleDraws = 0;
     float deltaTime = 0.0f;
     float fpsSum = 0.0f;
     std::uint32_t fpsCount = 0;
@@ -55,7 +59,6 @@ struct ProfilerState {
     std::unordered_map<std::string, std::int64_t> timers;
     std::unordered_map<std::string, sf::Time> results;
     std::function<std::int64_t()> clock;
-    std::function<GuiProfiler::RenderCounters()> counterSource;
 };
 
 ProfilerState& state()
@@ -111,7 +114,10 @@ void GuiProfiler::tick(const float& seconds)
     ProfilerState& s = state();
     if (!s.enabled)
         return;
-    s.counters = s.counterSource ? s.counterSource() : RenderCounters{};
+    s.drawCalls = lastDrawCalls;
+    s.shaderCalls = lastEffectPasses;
+    s.particleSystemDraws = lastSystemsDrawn;
+    s.particleDraws = lastParticlesDrawn;
     s.deltaTime = seconds;
 
     const std::int64_t time = now();
@@ -262,10 +268,10 @@ std::int32_t GuiProfiler::getFeatureCount(const Phase& phase)
     return index < 0 ? 0 : state().featureCalls[static_cast<std::size_t>(index)];
 }
 
-std::int32_t GuiProfiler::getDrawCalls() { return state().counters.drawCalls; }
-std::int32_t GuiProfiler::getShaderCalls() { return state().counters.shaderCalls; }
-std::int32_t GuiProfiler::getParticleDraws() { return state().counters.particleDraws; }
-std::int32_t GuiProfiler::getParticleSystemDraws() { return state().counters.particleSystemDraws; }
+std::int32_t GuiProfiler::getDrawCalls() { return state().drawCalls; }
+std::int32_t GuiProfiler::getShaderCalls() { return state().shaderCalls; }
+std::int32_t GuiProfiler::getParticleDraws() { return state().particleDraws; }
+std::int32_t GuiProfiler::getParticleSystemDraws() { return state().particleSystemDraws; }
 float GuiProfiler::getDeltaTime() { return state().deltaTime; }
 float GuiProfiler::getFps() { return state().fps; }
 double GuiProfiler::getCpuProcess() { return state().cpuProcess; }
@@ -282,11 +288,6 @@ void GuiProfiler::setClock(std::function<std::int64_t()> microseconds)
     ProfilerState& s = state();
     s.clock = std::move(microseconds);
     s.frameStart = s.publishStart = now();
-}
-
-void GuiProfiler::setRenderCounterSource(std::function<RenderCounters()> source)
-{
-    state().counterSource = std::move(source);
 }
 
 } // namespace CVAClient

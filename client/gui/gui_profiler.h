@@ -24,14 +24,6 @@ class GuiProfiler {
 public:
     enum class Phase : std::int32_t { Prepare = 1, Update = 2, Execute = 3, Draw = 4 };
 
-    // The world renderer's per-frame counters, copied at every tick.
-    struct RenderCounters {
-        std::int32_t drawCalls = 0;
-        std::int32_t shaderCalls = 0;
-        std::int32_t particleSystemDraws = 0;
-        std::int32_t particleDraws = 0;
-    };
-
     static void setEnabled(const bool& enabled);
     static bool isEnabled();
 
@@ -41,8 +33,8 @@ public:
     // All eight call counters back to 0; the root calls it at the end of Draw.
     static void reset();
 
-    // One sample with the frame time. A frame clock that shows 0 µs gives
-    // no frame-rate sample.
+    // One sample with the frame time and the renderer's figures of the last
+    // frame. A frame clock that shows 0 µs gives no frame-rate sample.
     static void tick(const float& seconds);
 
     // Appends a note (keeping the latest 10) and writes
@@ -91,8 +83,6 @@ public:
     // microseconds; installing one (or an empty one for the steady clock)
     // restarts the frame and publication clocks.
     static void setClock(std::function<std::int64_t()> microseconds);
-    // Where the renderer's counters come from; empty gives zeros.
-    static void setRenderCounterSource(std::function<RenderCounters()> source);
 };
 
 } // namespace CVAClient

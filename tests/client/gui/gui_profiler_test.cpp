@@ -1,4 +1,5 @@
 #include "client/gui/gui_profiler.h"
+#include "client/stretch/render_target.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,10 @@ protected:
     void SetUp() override
     {
         GuiProfiler::setClock([this] { return now_; });
-        GuiProfiler::setRenderCounterSource([] {
-            GuiProfiler::RenderCounters counters;
-            counters.drawCalls = 12;
-            counters.shaderCalls = 3;
-            counters.particleSystemDraws = 2;
-            counters.particleDraws = 40;
-            return counters;
-        });
+        lastDrawCalls = 12;
+        lastEffectPasses = 3;
+        lastSystemsDrawn = 2;
+        lastParticlesDrawn = 40;
         GuiProfiler::reset();
     }
 
@@ -27,7 +24,7 @@ protected:
     {
         GuiProfiler::setEnabled(false);
         GuiProfiler::setClock({});
-        GuiProfiler::setRenderCounterSource({});
+        lastDrawCalls = lastEffectPasses = lastSystemsDrawn = lastParticlesDrawn = 0;
         GuiProfiler::clearStopwatches();
         GuiProfiler::reset();
     }
