@@ -1,0 +1,9 @@
+#pragma once
+// Stand-in for the game tick until the world drawing builds it: it drains the
+// incoming segments while connected and keeps the logon alive while the
+// server boots.
+
+// One game tick.
+void updateGame(double elapsedSeconds);
+// Rates the system's speed; nothing yet.
+void rate_system_speed();
