@@ -4,6 +4,7 @@
 #include "client/config/settings_schema.h"
 #include "client/msgsin.h"
 #include "client/network.h"
+#include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/folders/working_directories.h"
 #include "game_test_support.h"
@@ -56,7 +57,7 @@ TEST_P(DispatchUnknownTypes, EndTheClientWithTheSegmentDump)
     FatalRecorder fatal;
     dispatch_segment(makeSegment(GetParam(), wire::bytes({1, 171})));
     ASSERT_EQ(fatal.calls().size(), 1u);
-    const gametest::FatalCall& call = fatal.calls()[0];
+    const gametest::FatalCall call = fatal.calls()[0];
     const std::string masked = std::regex_replace(call.message, std::regex("Address = 0x[0-9A-F]{8}\n"), "Address = @\n");
     EXPECT_EQ(masked, "Unknown network segment!\n\nType = " + std::to_string(GetParam())
                           + "\nLength = 2\nAddress = @\nData = ...\n0x010xAB0x00");
