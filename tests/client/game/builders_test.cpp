@@ -135,8 +135,7 @@ TEST_F(BuildersTest, ItemDetailCutsAndPadsTheName)
 
 TEST_F(BuildersTest, TextLimits)
 {
-    CVAClient::Settings::client::debug.set(true);
-    log_msg_reset_for_testing();
+    gametest::TraceOn trace;
     LogRecorder log;
     out_input(std::string(253, 'a'));
     const std::vector<Package> packages = take_outgoing_packages();
@@ -149,8 +148,6 @@ TEST_F(BuildersTest, TextLimits)
     out_request_ship_pos(0);
     EXPECT_TRUE(take_outgoing_packages().empty());
     EXPECT_TRUE(log.lines().empty());
-    CVAClient::Settings::client::debug.set(false);
-    log_msg_reset_for_testing();
 }
 
 TEST_F(BuildersTest, ActionbarRefusalsWriteOneWarning)
@@ -254,8 +251,7 @@ TEST_F(BuildersTest, ShipTransitionClosesTheExchange)
 
 TEST_F(BuildersTest, TraceLinesAfterQueueingAndSecretsMasked)
 {
-    CVAClient::Settings::client::debug.set(true);
-    log_msg_reset_for_testing();
+    gametest::TraceOn trace;
     LogRecorder log;
     out_sync(7);
     out_pixel_coords();
@@ -264,8 +260,6 @@ TEST_F(BuildersTest, TraceLinesAfterQueueingAndSecretsMasked)
     EXPECT_EQ(log.texts("Message"),
               (std::vector<std::string>{"out_sync() sync=7", "out_pixel_coords() px=10.90000 py=-3.70000",
                                         "out_request_item() id=-1", "out_input() size=17 txt='#Logon?a|***|0|35|'"}));
-    CVAClient::Settings::client::debug.set(false);
-    log_msg_reset_for_testing();
 }
 
 } // namespace

@@ -92,6 +92,18 @@ std::vector<FatalCall> FatalRecorder::calls() const
     return calls_;
 }
 
+TraceOn::TraceOn()
+{
+    CVAClient::Settings::client::debug.set(true);
+    log_msg_reset_for_testing();
+}
+
+TraceOn::~TraceOn()
+{
+    CVAClient::Settings::client::debug.set(false);
+    log_msg_reset_for_testing();
+}
+
 void resetConnection()
 {
     finish_threads();

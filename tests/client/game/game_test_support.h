@@ -57,6 +57,16 @@ private:
     std::vector<FatalCall> calls_;
 };
 
+// client.debug on for the trace lines written while it lives (the trace
+// reads the setting again at its next line), off afterwards.
+class TraceOn {
+public:
+    TraceOn();
+    ~TraceOn();
+    TraceOn(const TraceOn&) = delete;
+    TraceOn& operator=(const TraceOn&) = delete;
+};
+
 // Ends any connection and empties both queues and the text log stand-in.
 void resetConnection();
 

@@ -58,8 +58,6 @@ protected:
     void TearDown() override
     {
         gametest::resetConnection();
-        CVAClient::Settings::client::debug.set(false);
-        log_msg_reset_for_testing();
     }
     testsupport::FakeGameServer server_;
 };
@@ -72,8 +70,7 @@ TEST_F(LogonTest, SendsTheLogonAndReceivesTheWelcome)
     logging::fileLogging.set(true);
     logging::messageLevel.set("All");
     logging::networkLevel.set("All");
-    CVAClient::Settings::client::debug.set(true);
-    log_msg_reset_for_testing();
+    gametest::TraceOn trace;
     LogRecorder log;
     ::testing::internal::CaptureStderr();
 

@@ -214,6 +214,11 @@ struct HeaderRow {
     const char* message;
 };
 
+void PrintTo(const HeaderRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class WireHeaderFaults : public WireTest, public ::testing::WithParamInterface<HeaderRow> {};
 
 TEST_P(WireHeaderFaults, CallTheFatalRoutineAndStopTheReader)
