@@ -1,6 +1,8 @@
 #pragma once
 // The exit routine's pending-action flags: what the client does when it
-// leaves. Any code may set one; the exit routine reads them once, at exit.
+// leaves. Any code, on any thread, may set one and then call exitClient
+// (client/environment.h); the exit routine acts on them on the main thread.
+// All are false at start.
 
 #include <atomic>
 
@@ -8,3 +10,13 @@
 // and cleared by needsElevation. Nothing is ever elevated on this platform,
 // so the exit routine takes its "elevation refused" path when it is set.
 inline std::atomic<bool> restartElevatedPending{false};
+// Restart the client normally (the fatal-error box's Retry, the restart
+// command).
+inline std::atomic<bool> restartPending{false};
+// Hand over to the patcher, or to the update program when no patcher was
+// found, and leave.
+inline std::atomic<bool> updatePending{false};
+// The patcher program was found at start-up.
+inline std::atomic<bool> patcherFound{false};
+// Shut the client down.
+inline std::atomic<bool> exitPending{false};

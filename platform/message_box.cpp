@@ -1,26 +1,20 @@
 #include "platform/message_box.h"
 
+#include "platform/guarded_hook.h"
 #include "platform/message_box_window.h"
 #include "platform/write_all.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-std::mutex& hookMutex()
+GuardedHook<MessageBoxHook>& hook()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-MessageBoxHook& hook()
-{
-    static MessageBoxHook instance;
+    static GuardedHook<MessageBoxHook> instance;
     return instance;
 }
 
@@ -81,6 +75,17 @@ MessageBoxAnswer askOnTerminal(const MessageBoxRequest& request)
                 return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Cancel;
         }
     }
+    case MessageBoxButtons::RetryCancel:
+        for (;;) {
+            writeError("[r]etry/[c]ancel ");
+            if (!readAnswerLine(line))
+                return request.defaultAnswer;
+            const std::string word = toLower(line);
+            if (word == "r" || word == "retry")
+                return MessageBoxAnswer::Retry;
+            if (word == "c" || word == "cancel")
+                return MessageBoxAnswer::Cancel;
+        }
     }
     return request.defaultAnswer;
 }
@@ -94,6 +99,7 @@ const char* answerName(MessageBoxAnswer answer)
     case MessageBoxAnswer::Cancel: return "Cancel";
     case MessageBoxAnswer::Yes: return "Yes";
     case MessageBoxAnswer::No: return "No";
+    case MessageBoxAnswer::Retry: return "Retry";
     }
     return "";
 }
@@ -108,12 +114,7 @@ std::string describeMessageBox(const MessageBoxRequest& request)
 
 MessageBoxAnswer showMessageBox(const MessageBoxRequest& request)
 {
-    MessageBoxHook current;
-    {
-        const std::lock_guard<std::mutex> lock(hookMutex());
-        current = hook();
-    }
-    if (current)
+    if (const MessageBoxHook current = hook().get())
         return current(request);
     if (const std::optional<MessageBoxAnswer> answer = showMessageBoxWindow(request))
         return *answer;
@@ -123,10 +124,6 @@ MessageBoxAnswer showMessageBox(const MessageBoxRequest& request)
     return request.defaultAnswer;
 }
 
-void setMessageBoxHook(MessageBoxHook hook_)
-{
-    const std::lock_guard<std::mutex> lock(hookMutex());
-    hook() = std::move(hook_);
-}
+void setMessageBoxHook(MessageBoxHook hook_) { hook().set(std::move(hook_)); }
 
 } // namespace platform

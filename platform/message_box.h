@@ -17,8 +17,8 @@
 namespace platform {
 
 enum class MessageBoxIcon { None, Information, Warning, Error, Question };
-enum class MessageBoxButtons { Ok, OkCancel, YesNo };
-enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, RetryCancel };
+enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct MessageBoxRequest {
     std::string caption;
@@ -39,7 +39,7 @@ MessageBoxAnswer showMessageBox(const MessageBoxRequest& request);
 // "[Question] Do you want to restart the patcher? [No]\n".
 std::string describeMessageBox(const MessageBoxRequest& request);
 
-// The name of an answer: "OK", "Cancel", "Yes" or "No".
+// The name of an answer: "OK", "Cancel", "Yes", "No" or "Retry".
 const char* answerName(MessageBoxAnswer answer);
 
 // Test seam: every box goes to the hook, which gives the answer. An empty

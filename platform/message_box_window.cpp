@@ -116,6 +116,7 @@ std::vector<MessageBoxAnswer> buttonAnswers(MessageBoxButtons buttons)
     case MessageBoxButtons::Ok: return {MessageBoxAnswer::Ok};
     case MessageBoxButtons::OkCancel: return {MessageBoxAnswer::Ok, MessageBoxAnswer::Cancel};
     case MessageBoxButtons::YesNo: return {MessageBoxAnswer::Yes, MessageBoxAnswer::No};
+    case MessageBoxButtons::RetryCancel: return {MessageBoxAnswer::Retry, MessageBoxAnswer::Cancel};
     }
     return {MessageBoxAnswer::Ok};
 }
@@ -124,7 +125,8 @@ MessageBoxAnswer dismissAnswer(MessageBoxButtons buttons)
 {
     switch (buttons) {
     case MessageBoxButtons::Ok: return MessageBoxAnswer::Ok;
-    case MessageBoxButtons::OkCancel: return MessageBoxAnswer::Cancel;
+    case MessageBoxButtons::OkCancel:
+    case MessageBoxButtons::RetryCancel: return MessageBoxAnswer::Cancel;
     case MessageBoxButtons::YesNo: return MessageBoxAnswer::No;
     }
     return MessageBoxAnswer::Ok;

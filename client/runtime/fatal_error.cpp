@@ -1,21 +1,16 @@
 #include "client/runtime/fatal_error.h"
 
+#include "platform/guarded_hook.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace CVAClient {
 namespace {
 
-std::mutex& handlerLock()
+platform::GuardedHook<FatalErrorHandler>& installedHandler()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-FatalErrorHandler& installedHandler()
-{
-    static FatalErrorHandler handler;
+    static platform::GuardedHook<FatalErrorHandler> handler;
     return handler;
 }
 
@@ -23,18 +18,12 @@ FatalErrorHandler& installedHandler()
 
 void setFatalErrorHandler(FatalErrorHandler handler)
 {
-    std::lock_guard<std::mutex> guard(handlerLock());
-    installedHandler() = std::move(handler);
+    installedHandler().set(std::move(handler));
 }
 
 void fatalError(const std::string& message, const std::string& sourceFile, bool retryAllowed)
 {
-    FatalErrorHandler handler;
-    {
-        std::lock_guard<std::mutex> guard(handlerLock());
-        handler = installedHandler();
-    }
-    if (handler) {
+    if (const FatalErrorHandler handler = installedHandler().get()) {
         handler(message, sourceFile, retryAllowed);
         return;
     }

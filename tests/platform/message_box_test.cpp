@@ -185,6 +185,60 @@ TEST_F(PlatformMessageBox, WithNobodyToAnswerTheBoxGoesToStandardErrorWithTheDef
     EXPECT_EQ(err, "[Question] Do you want to restart the patcher? [No]\n[Error] Line one\nline two\n");
 }
 
+TEST_F(PlatformMessageBox, RetryCancelNamesAndDefaults)
+{
+    EXPECT_STREQ(platform::answerName(platform::MessageBoxAnswer::Retry), "Retry");
+    EXPECT_EQ(platform::dismissAnswer(platform::MessageBoxButtons::RetryCancel), platform::MessageBoxAnswer::Cancel);
+    EXPECT_EQ(platform::buttonAnswers(platform::MessageBoxButtons::RetryCancel),
+              (std::vector<platform::MessageBoxAnswer>{platform::MessageBoxAnswer::Retry,
+                                                       platform::MessageBoxAnswer::Cancel}));
+    const platform::MessageBoxRequest request{"Fatal", "x", platform::MessageBoxIcon::Error,
+                                              platform::MessageBoxButtons::RetryCancel,
+                                              platform::MessageBoxAnswer::Cancel};
+    EXPECT_EQ(platform::describeMessageBox(request), "[Fatal] x [Cancel]\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::showMessageBox(request), platform::MessageBoxAnswer::Cancel);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Fatal] x [Cancel]\n");
+}
+
+TEST_F(PlatformMessageBox, TerminalPromptTakesRAsRetry)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        if (slave < 0 || ::dup2(slave, STDIN_FILENO) < 0 || ::dup2(slave, STDERR_FILENO) < 0)
+            ::_exit(2);
+        const platform::MessageBoxAnswer answer =
+            platform::showMessageBox({"Fatal", "x", platform::MessageBoxIcon::Error,
+                                      platform::MessageBoxButtons::RetryCancel, platform::MessageBoxAnswer::Cancel});
+        ::_exit(10 + static_cast<int>(answer));
+    }
+    ASSERT_GT(child, 0);
+    // Answer once the prompt is there.
+    std::string shown;
+    pollfd wait{master, POLLIN, 0};
+    while (shown.find("[r]etry/[c]ancel") == std::string::npos && ::poll(&wait, 1, 10000) == 1) {
+        char buffer[256];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(shown.find("[Fatal] x"), std::string::npos);
+    ASSERT_EQ(::write(master, "r\n", 2), 2);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 10 + static_cast<int>(platform::MessageBoxAnswer::Retry));
+}
+
 TEST_F(PlatformMessageBox, DisplayThatDoesNotOpenFallsBackWithoutEndingTheProcess)
 {
     ::setenv("DISPLAY", "unix:59999", 1);
@@ -223,6 +277,10 @@ TEST_F(PlatformMessageBox, WindowOnADisplayTakesTheKeys)
          platform::MessageBoxAnswer::Cancel},
         {"N answers No", platform::MessageBoxButtons::YesNo, {XK_n}, platform::MessageBoxAnswer::No},
         {"a single button", platform::MessageBoxButtons::Ok, {XK_space}, platform::MessageBoxAnswer::Ok},
+        {"Retry comes first", platform::MessageBoxButtons::RetryCancel, {XK_Return},
+         platform::MessageBoxAnswer::Retry},
+        {"Escape cancels a retry", platform::MessageBoxButtons::RetryCancel, {XK_Escape},
+         platform::MessageBoxAnswer::Cancel},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,0 +1,398 @@
+#include "client/environment.h"
+
+#include "client/audio/audio.h"
+#include "client/config/configurator.h"
+#include "client/config/input_contexts.h"
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/item_requests.h"
+#include "client/legacyui/item_editor.h"
+#include "client/runtime/discord.h"
+#include "client/runtime/fatal_error.h"
+#include "client/runtime/launcher.h"
+#include "client/runtime/log.h"
+#include "client/runtime/thread.h"
+#include "platform/clipboard.h"
+#include "platform/guarded_hook.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/process_end.h"
+#include "trellum/file.h"
+#include "trellum/http.h"
+#include "trellum/logger.h"
+#include "trellum/system.h"
+#include "trellum/text.h"
+
+#include <atomic>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace CVAClient {
+
+namespace {
+
+// --- Names -----------------------------------------------------------------------
+
+constexpr const char* gameTitle = "Corvessa Beta 0.5";
+constexpr const char* patcherProgram = "CVAPatcher";
+constexpr const char* updateProgram = "Update";
+constexpr const char* restartScriptName = "__restart.sh";
+
+// Waits (at most a minute) until the old client, whose process id is the
+// script's argument, has ended and released its single-instance lock, then
+// removes itself and starts the client in its own folder.
+constexpr const char* restartScript = "#!/bin/sh\n"
+                                      "cd \"$(dirname -- \"$0\")\" || exit 1\n"
+                                      "n=0\n"
+                                      "while [ -n \"$1\" ] && [ \"$n\" -lt 60 ] && kill -0 \"$1\" 2>/dev/null; "
+                                      "do n=$((n+1)); sleep 1; done\n"
+                                      "rm -f -- \"$0\"\n"
+                                      "exec ./CVAClient\n";
+
+// --- Threads and seams -----------------------------------------------------------
+
+std::atomic<std::uint32_t> mainThread{currentThreadId().value()};
+
+bool onMainThread() { return currentThreadId().value() == mainThread.load(); }
+
+// Set while the shutdown sequence runs: a fatal error or an exit raised by
+// one of its steps returns at once.
+std::atomic<bool> shutdownInProgress{false};
+
+// A fatal error raised on another thread, for the main thread to report.
+struct RecordedFatalError {
+    std::mutex lock;
+    bool recorded = false;
+    std::string message;
+    bool retryAllowed = false;
+};
+
+RecordedFatalError& recordedFatalError()
+{
+    static RecordedFatalError instance;
+    return instance;
+}
+
+std::atomic<bool (*)()> elevationQuery{nullptr};
+
+using StepObserver = std::function<void(const std::string&)>;
+
+platform::GuardedHook<StepObserver>& stepObserver()
+{
+    static platform::GuardedHook<StepObserver> observer;
+    return observer;
+}
+
+void noteStep(const std::string& name)
+{
+    if (const StepObserver observer = stepObserver().get())
+        observer(name);
+}
+
+std::atomic<bool> shaderSupport{false};
+
+// --- Helpers -----------------------------------------------------------------------
+
+void showBox(const std::string& text, const std::string& caption, platform::MessageBoxIcon icon)
+{
+    platform::showMessageBox({caption, text, icon, platform::MessageBoxButtons::Ok, platform::MessageBoxAnswer::Ok});
+}
+
+void logClientError(const std::string& text) { Log::write(text, Log::ChannelClient, Log::LevelError); }
+
+// "The process's current directory": the program folder the environment step
+// recorded, else the real current directory.
+std::string currentFolder()
+{
+    const std::string recorded = getCurrentWorkingDirectory();
+    return recorded.empty() ? platform::currentDirectory() : recorded;
+}
+
+// A program counts as present only as a non-empty regular file (links
+// followed) that the user may execute; anything else would be handed to the
+// desktop's opener instead of being run.
+bool isRunnableProgram(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+const char* startVerb() { return isElevated() ? "runas" : "open"; }
+
+// The restart road: the script (written only when missing), started with this
+// process's id so that it waits for this process to end.
+void startRestartScript()
+{
+    const std::string script = currentFolder() + "/" + restartScriptName;
+    // Whatever lies there already, a link too, is never written through.
+    struct stat status {};
+    if (::lstat(script.c_str(), &status) != 0 && !Trellum::replaceFileWithMode(script, restartScript, 0600))
+        logClientError("Could not write " + script + "!");
+    const bool plainFile = ::lstat(script.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (!plainFile || !Trellum::shellExecuteEx(script, getProgramWorkingDirectory(), std::to_string(::getpid()),
+                                               startVerb(), 0))
+        logClientError("Could not start " + script + "!");
+}
+
+// --- The shutdown sequence ---------------------------------------------------------
+
+struct ShutdownStep {
+    const char* name;
+    void (*run)();
+};
+
+// Every step leaves alone what was never created. Steps without a body here
+// belong to subsystems that hold nothing to release yet.
+const ShutdownStep shutdownSteps[] = {
+    {"Gui::Event::doClientExit", [] {}},
+    {"GuiLoader::Unload", [] {}},
+    {"exitPending cleared", [] { exitPending = false; }},
+    {"finish_threads", [] {}},
+    {"Discord::destroy", [] { Discord::destroy(); }},
+    {"destroyTileRenderer", [] {}},
+    {"ChatFactory::destroy", [] {}},
+    {"unloadChatFilters", [] {}},
+    {"ItemEditor::destroy", [] { CVClient::ItemEditor::destroy(); }},
+    {"destroyItemRequests", [] { destroyItemRequests(); }},
+    {"destroyShipTextures", [] {}},
+    // No transfer may still run when the HTTP library's global state ends:
+    // the launcher's server check is the one HTTP user left on a thread.
+    {"Launcher::joinWorker", [] { Launcher::joinWorker(); }},
+    {"HttpRequest::globalCleanup", [] { ::HttpRequest::globalCleanup(); }},
+    // No COM and no message queue exist here.
+    {"quit message", [] {}},
+    {"resetInputContexts", [] { resetInputContexts(); }},
+    {"Audio::shutdown", [] { Audio::shutdown(); }},
+    {"AssetProvider::destroy", [] {}},
+    {"clientVersion deleted", [] {
+         delete clientVersion;
+         clientVersion = nullptr;
+     }},
+    {"Launcher::destroy", [] { Launcher::destroy(); }},
+    {"Log::shutdown", [] { Log::shutdown(); }},
+    {"Configurator::save", [] {
+         Configurator::save();
+         Configurator::destroy();
+     }},
+    {"free_world_lists", [] {}},
+};
+
+// The asset test environment keeps its asset provider.
+bool skipsStep(const ShutdownStep& step)
+{
+    return std::string(step.name) == "AssetProvider::destroy" && Settings::client::testEnvironment.get() == "asset";
+}
+
+void runShutdown()
+{
+    shutdownInProgress = true;
+    for (const ShutdownStep& step : shutdownSteps) {
+        if (skipsStep(step))
+            continue;
+        noteStep(step.name);
+        step.run();
+    }
+    noteStep("end");
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+    // Only reached when a test has taken the process end over.
+    shutdownInProgress = false;
+}
+
+// The elevated restart: nothing is ever elevated here, so the request is
+// refused, unless the process already runs as root and still lacks rights.
+void restartElevated()
+{
+    if (isElevated()) {
+        showBox("Permission failure, running as admin, but still no permissions!", "Error",
+                platform::MessageBoxIcon::Error);
+        platform::endProcess(0, platform::ProcessEnd::AtOnce);
+        return;
+    }
+    showBox("Elevation canceled!", "Warning", platform::MessageBoxIcon::Warning);
+}
+
+// The update road; false when the program is missing.
+bool startUpdater()
+{
+    const std::string program = patcherFound ? patcherProgram : updateProgram;
+    const std::string path = currentFolder() + "/" + program;
+    if (!isRunnableProgram(path)) {
+        showBox(program + " not found!", "Error", platform::MessageBoxIcon::Error);
+        return false;
+    }
+    const std::string directory = patcherFound ? getCurrentWorkingDirectory() : getProgramWorkingDirectory();
+    if (!shellExecute(path, directory, "", startVerb()))
+        logClientError("Could not start " + path + "!");
+    return true;
+}
+
+// Takes a fatal error another thread recorded.
+bool takeRecordedFatalError(std::string& message, bool& retryAllowed)
+{
+    RecordedFatalError& record = recordedFatalError();
+    const std::lock_guard<std::mutex> guard(record.lock);
+    if (!record.recorded)
+        return false;
+    record.recorded = false;
+    message = std::move(record.message);
+    retryAllowed = record.retryAllowed;
+    return true;
+}
+
+void showFatalError(const std::string& message, bool retryAllowed)
+{
+    std::string text = "A fatal error has been triggered";
+    if (!message.empty())
+        text += ":\n\n" + message;
+    const std::string caption = std::string(gameTitle) + " - Fatal error";
+    exitPending = true;
+    if (Trellum::Logger* logger = Log::clientLogger())
+        logger->severe(Trellum::replaceAll("\n\n", " ", text));
+    const platform::MessageBoxAnswer answer = platform::showMessageBox(
+        {caption, text, platform::MessageBoxIcon::Error,
+         retryAllowed ? platform::MessageBoxButtons::RetryCancel : platform::MessageBoxButtons::Ok,
+         retryAllowed ? platform::MessageBoxAnswer::Cancel : platform::MessageBoxAnswer::Ok});
+    if (answer == platform::MessageBoxAnswer::Retry) {
+        exitPending = false;
+        restartPending = true;
+    }
+    exitClient();
+}
+
+} // namespace
+
+// --- Exit routine and fatal error ------------------------------------------------------
+
+void installFatalErrorHandler()
+{
+    mainThread = currentThreadId().value();
+    setFatalErrorHandler(reportFatalError);
+}
+
+void reportFatalError(const std::string& message, const std::string& /*sourceFile*/, bool retryAllowed)
+{
+    if (shutdownInProgress)
+        return;
+    if (!onMainThread()) {
+        RecordedFatalError& record = recordedFatalError();
+        const std::lock_guard<std::mutex> guard(record.lock);
+        if (!record.recorded) {
+            record.recorded = true;
+            record.message = message;
+            record.retryAllowed = retryAllowed;
+        }
+        return;
+    }
+    showFatalError(message, retryAllowed);
+}
+
+void exitClient()
+{
+    if (shutdownInProgress || !onMainThread())
+        return;
+    std::string message;
+    bool retryAllowed = false;
+    if (takeRecordedFatalError(message, retryAllowed)) {
+        showFatalError(message, retryAllowed);
+        return;
+    }
+    if (restartElevatedPending.exchange(false)) {
+        restartElevated();
+        return;
+    }
+    if (restartPending.exchange(false)) {
+        startRestartScript();
+        exitPending = true;
+        exitClient();
+        return;
+    }
+    if (updatePending.exchange(false)) {
+        if (!startUpdater())
+            return;
+        exitPending = true;
+        exitClient();
+        return;
+    }
+    if (exitPending)
+        runShutdown();
+}
+
+bool isElevated()
+{
+    bool (*query)() = elevationQuery.load();
+    return query != nullptr ? query() : Trellum::isElevated();
+}
+
+bool isWow64() { return Trellum::isWow64(); }
+
+void setElevationQuery(bool (*query)()) { elevationQuery = query; }
+
+void setShutdownStepObserver(std::function<void(const std::string& step)> observer)
+{
+    stepObserver().set(std::move(observer));
+}
+
+// --- The client's version ------------------------------------------------------------------
+
+ClientVersion::ClientVersion() : build(1714) {}
+
+ClientVersion* clientVersion = nullptr;
+
+// --- Shell and clipboard -----------------------------------------------------------------
+
+bool shellOpen(const std::string& target)
+{
+    static const char* const schemes[] = {"http://", "https://", "mailto:"};
+    bool address = false;
+    for (const char* scheme : schemes)
+        address = address || target.rfind(scheme, 0) == 0;
+    std::string opened = target;
+    if (!address) {
+        if (target.empty() || target.find('\0') != std::string::npos)
+            return false;
+        if (target[0] != '/')
+            opened = getProgramWorkingDirectory() + "/" + target;
+        struct stat status {};
+        if (::stat(opened.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
+            return false;
+        if (opened[0] != '/')
+            opened = platform::currentDirectory() + "/" + opened;
+    }
+    return platform::startProcess("xdg-open", {"xdg-open", opened}, "", true) > 0;
+}
+
+bool shellExecute(const std::string& file, const std::string& directory, const std::string& parameters,
+                  const std::string& verb)
+{
+    if (file.empty())
+        return false;
+    return Trellum::shellExecuteEx(file, directory.empty() ? getCurrentWorkingDirectory() : directory, parameters,
+                                   verb, 0);
+}
+
+std::string getClipboardText() { return platform::getClipboardText(); }
+
+void setClipboardText(const std::string& text) { platform::setClipboardText(text); }
+
+// --- Value helpers -----------------------------------------------------------------------
+
+std::int64_t fileTimeToUnixSeconds(std::uint64_t fileTime)
+{
+    constexpr std::int64_t epochDifference = 116444736000000000LL;
+    return (static_cast<std::int64_t>(fileTime) - epochDifference) / 10000000LL;
+}
+
+void fatalErrorFromException(const std::exception& exception, bool retryAllowed)
+{
+    fatalError(exception.what(), "", retryAllowed);
+}
+
+std::string xmlLibraryVersionText() { return "1.7"; }
+
+bool shadersSupported() { return shaderSupport.load(); }
+
+void setShadersSupported(bool supported) { shaderSupport = supported; }
+
+} // namespace CVAClient

@@ -1,0 +1,535 @@
+#include "client/environment.h"
+
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/runtime/fatal_error.h"
+#include "client/runtime/launcher.h"
+#include "client/runtime/log.h"
+#include "client/runtime/thread.h"
+#include "environment_support.h"
+#include "platform/message_box.h"
+#include "platform/process_end.h"
+#include "support/temp_folder.h"
+#include "trellum/logger.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using environmenttest::waitForLines;
+using environmenttest::writeRecordingProgram;
+using platform::MessageBoxAnswer;
+using platform::MessageBoxButtons;
+using platform::MessageBoxIcon;
+using platform::ProcessEnd;
+
+namespace {
+
+const std::vector<std::string> allSteps = {
+    "Gui::Event::doClientExit",
+    "GuiLoader::Unload",
+    "exitPending cleared",
+    "finish_threads",
+    "Discord::destroy",
+    "destroyTileRenderer",
+    "ChatFactory::destroy",
+    "unloadChatFilters",
+    "ItemEditor::destroy",
+    "destroyItemRequests",
+    "destroyShipTextures",
+    "Launcher::joinWorker",
+    "HttpRequest::globalCleanup",
+    "quit message",
+    "resetInputContexts",
+    "Audio::shutdown",
+    "AssetProvider::destroy",
+    "clientVersion deleted",
+    "Launcher::destroy",
+    "Log::shutdown",
+    "Configurator::save",
+    "free_world_lists",
+    "end",
+};
+
+const std::string restartScriptText = "#!/bin/sh\n"
+                                      "cd \"$(dirname -- \"$0\")\" || exit 1\n"
+                                      "n=0\n"
+                                      "while [ -n \"$1\" ] && [ \"$n\" -lt 60 ] && kill -0 \"$1\" 2>/dev/null; do "
+                                      "n=$((n+1)); sleep 1; done\n"
+                                      "rm -f -- \"$0\"\n"
+                                      "exec ./CVAClient\n";
+
+const std::string fatalCaption = "Corvessa Beta 0.5 - Fatal error";
+
+std::atomic<bool> elevatedAnswer{false};
+bool fakeElevated() { return elevatedAnswer.load(); }
+
+struct End {
+    int code;
+    ProcessEnd how;
+    bool operator==(const End&) const = default;
+};
+
+// Everything the exit routine shows, starts and runs is recorded; the program
+// folder P is a temporary folder with a recording xdg-open first on PATH.
+class ExitRoutine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (std::atomic<bool>* flag :
+             {&restartElevatedPending, &restartPending, &updatePending, &patcherFound, &exitPending})
+            *flag = false;
+        elevatedAnswer = false;
+        CVAClient::Log::resetForTesting();
+        ::mkdir((folder_ / "bin").c_str(), 0755);
+        writeRecordingProgram(folder_ / "bin/xdg-open", folder_ / "xdg-opened");
+        useProgramFolder(folder_.path());
+        platform::setMessageBoxHook([this](const platform::MessageBoxRequest& request) {
+            const std::lock_guard<std::mutex> guard(lock_);
+            boxes_.push_back(request);
+            return answer_;
+        });
+        platform::setProcessEndHook([this](int code, ProcessEnd how) {
+            const std::lock_guard<std::mutex> guard(lock_);
+            ends_.push_back({code, how});
+        });
+        CVAClient::setShutdownStepObserver([this](const std::string& step) {
+            {
+                const std::lock_guard<std::mutex> guard(lock_);
+                steps_.push_back(step);
+            }
+            if (onStep_)
+                onStep_(step);
+        });
+        CVAClient::setElevationQuery(fakeElevated);
+        CVAClient::installFatalErrorHandler();
+    }
+
+    void TearDown() override
+    {
+        CVAClient::setFatalErrorHandler(nullptr);
+        CVAClient::setShutdownStepObserver(nullptr);
+        CVAClient::setElevationQuery(nullptr);
+        platform::setProcessEndHook(nullptr);
+        platform::setMessageBoxHook(nullptr);
+        CVAClient::Log::resetForTesting();
+        CVAClient::Settings::client::testEnvironment.set("");
+        CVAClient::Settings::logging::fileLogging.set(false);
+    }
+
+    static void useProgramFolder(const std::string& folder)
+    {
+        setWorkingDirectories(folder, folder);
+        setCurrentWorkingDirectory(folder);
+    }
+
+    void forget()
+    {
+        boxes_.clear();
+        ends_.clear();
+        steps_.clear();
+    }
+
+    std::vector<End> orderlyEnd() const { return {{0, ProcessEnd::Orderly}}; }
+
+    testsupport::TempFolder folder_{"corvessa_exit"};
+    environmenttest::PathPrefix path_{folder_ / "bin"};
+    std::mutex lock_;
+    MessageBoxAnswer answer_ = MessageBoxAnswer::Ok;
+    std::vector<platform::MessageBoxRequest> boxes_;
+    std::vector<End> ends_;
+    std::vector<std::string> steps_;
+    std::function<void(const std::string&)> onStep_;
+};
+
+std::string combinedLog(const std::string& dataFolder)
+{
+    return testsupport::readBytes(dataFolder + "/Log/" + Trellum::Logger::FileHandler::fileName("combine"));
+}
+
+} // namespace
+
+TEST_F(ExitRoutine, NothingPendingReturnsAtOnce)
+{
+    const std::vector<std::string> before = folder_.entries();
+    CVAClient::exitClient();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(ends_.empty());
+    EXPECT_EQ(folder_.entries(), before);
+}
+
+TEST_F(ExitRoutine, FatalErrorShowsLogsAndShutsDown)
+{
+    struct Row {
+        std::string message;
+        std::string shown;
+        std::string logged;
+    };
+    const std::string big(100000, 'm');
+    const Row rows[] = {
+        {"", "A fatal error has been triggered", "A fatal error has been triggered"},
+        {"Client is already running!", "A fatal error has been triggered:\n\nClient is already running!",
+         "A fatal error has been triggered: Client is already running!"},
+        {"%s%n%s\n\nnext", "A fatal error has been triggered:\n\n%s%n%s\n\nnext",
+         "A fatal error has been triggered: %s%n%s next"},
+        {big, "A fatal error has been triggered:\n\n" + big, "A fatal error has been triggered: " + big},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message.substr(0, 30));
+        forget();
+        const testsupport::TempFolder data("corvessa_exit_log");
+        setWorkingDirectories(folder_.path(), data.path());
+        CVAClient::Log::resetForTesting();
+        CVAClient::Settings::logging::fileLogging.set(true);
+        ASSERT_TRUE(CVAClient::Log::initialize());
+        CVAClient::Log::configure();
+
+        CVAClient::fatalError(row.message, "x.cpp", false);
+
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].caption, fatalCaption);
+        EXPECT_EQ(boxes_[0].text, row.shown);
+        EXPECT_EQ(boxes_[0].icon, MessageBoxIcon::Error);
+        EXPECT_EQ(boxes_[0].buttons, MessageBoxButtons::Ok);
+        const std::string log = combinedLog(data.path());
+        EXPECT_NE(log.find(" Severe> " + row.logged + "\r\n"), std::string::npos) << log.substr(0, 200);
+        EXPECT_EQ(log.find("x.cpp"), std::string::npos);
+        EXPECT_EQ(steps_, allSteps);
+        EXPECT_EQ(ends_, orderlyEnd());
+        EXPECT_FALSE(exitPending.load());
+    }
+}
+
+TEST_F(ExitRoutine, WorkerFatalErrorWaitsForTheMainThread)
+{
+    struct Call {
+        const char* message;
+    };
+    auto report = [](void* argument) {
+        CVAClient::fatalError(static_cast<Call*>(argument)->message, "", true);
+    };
+    Call first{"Cant find network segment delimiters!"};
+    Call second{"Another failure"};
+    auto* one = new CVAClient::Thread(report, &first);
+    auto* two = new CVAClient::Thread(report, &second);
+    CVAClient::destroyThread(one);
+    CVAClient::destroyThread(two);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(steps_.empty());
+
+    answer_ = MessageBoxAnswer::Cancel;
+    CVAClient::exitClient();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_TRUE(boxes_[0].text == "A fatal error has been triggered:\n\nCant find network segment delimiters!" ||
+                boxes_[0].text == "A fatal error has been triggered:\n\nAnother failure")
+        << boxes_[0].text;
+    EXPECT_EQ(boxes_[0].buttons, MessageBoxButtons::RetryCancel);
+    EXPECT_EQ(boxes_[0].defaultAnswer, MessageBoxAnswer::Cancel);
+    EXPECT_EQ(steps_, allSteps);
+    EXPECT_EQ(ends_, orderlyEnd());
+    EXPECT_FALSE(testsupport::exists(folder_ / "__restart.sh"));
+
+    forget();
+    CVAClient::exitClient(); // the record is gone
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ExitRoutine, ExitOnAWorkerLeavesTheFlagsForTheMainThread)
+{
+    exitPending = true;
+    auto* worker = new CVAClient::Thread([](void*) { CVAClient::exitClient(); }, nullptr);
+    CVAClient::destroyThread(worker);
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(exitPending.load());
+    CVAClient::exitClient();
+    EXPECT_EQ(steps_, allSteps);
+}
+
+TEST_F(ExitRoutine, CancelledRetryStartsNothing)
+{
+    answer_ = MessageBoxAnswer::Cancel;
+    CVAClient::fatalError("x", "", true);
+    EXPECT_FALSE(testsupport::exists(folder_ / "__restart.sh"));
+    EXPECT_EQ(ends_, orderlyEnd());
+    EXPECT_FALSE(restartPending.load());
+}
+
+TEST_F(ExitRoutine, ExistingRestartScriptIsStartedUnchanged)
+{
+    const std::string script = folder_ / "__restart.sh";
+    writeRecordingProgram(script, folder_ / "restarted");
+    const std::string bytes = testsupport::readBytes(script);
+    answer_ = MessageBoxAnswer::Retry;
+    CVAClient::fatalError("x", "", true);
+    const std::vector<std::string> lines = waitForLines(folder_ / "restarted");
+    EXPECT_EQ(lines, (std::vector<std::string>{"1", std::to_string(::getpid()), folder_.path()}));
+    EXPECT_EQ(testsupport::readBytes(script), bytes);
+    EXPECT_EQ(steps_, allSteps);
+    EXPECT_EQ(ends_, orderlyEnd());
+}
+
+TEST_F(ExitRoutine, RestartScriptThatIsNoPlainFileIsNeverStarted)
+{
+    const std::string script = folder_ / "__restart.sh";
+    const std::string target = folder_ / "target.sh";
+    writeRecordingProgram(target, folder_ / "restarted");
+    const std::string nowhere = folder_ / "nowhere.sh";
+    const std::string rows[] = {"folder", "link", "dangling link"};
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
+        forget();
+        if (row == "folder")
+            ASSERT_EQ(::mkdir(script.c_str(), 0755), 0);
+        else
+            ASSERT_EQ(::symlink((row == "link" ? target : nowhere).c_str(), script.c_str()), 0);
+        answer_ = MessageBoxAnswer::Retry;
+        CVAClient::fatalError("x", "", true);
+        EXPECT_EQ(steps_, allSteps);
+        EXPECT_EQ(ends_, orderlyEnd());
+        std::remove(script.c_str());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(testsupport::exists(folder_ / "restarted"));
+    EXPECT_FALSE(testsupport::exists(folder_ / "xdg-opened"));
+    EXPECT_FALSE(testsupport::exists(nowhere));
+}
+
+TEST_F(ExitRoutine, UnwritableProgramFolderLogsTheScriptAndStillEnds)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes everywhere";
+    const testsupport::TempFolder data("corvessa_exit_log");
+    setWorkingDirectories(folder_.path(), data.path());
+    CVAClient::Settings::logging::fileLogging.set(true);
+    ASSERT_TRUE(CVAClient::Log::initialize());
+    CVAClient::Log::configure();
+    ::chmod(folder_.path().c_str(), 0555);
+    answer_ = MessageBoxAnswer::Retry;
+    CVAClient::fatalError("x", "", true);
+    ::chmod(folder_.path().c_str(), 0755);
+    EXPECT_FALSE(testsupport::exists(folder_ / "__restart.sh"));
+    const std::string log = combinedLog(data.path());
+    EXPECT_NE(log.find(" Error> Could not write " + folder_ / "__restart.sh"), std::string::npos) << log;
+    EXPECT_EQ(steps_, allSteps);
+    EXPECT_EQ(ends_, orderlyEnd());
+}
+
+TEST_F(ExitRoutine, RetryRestartsAfterTheOldClientHasEnded)
+{
+    writeRecordingProgram(folder_ / "CVAClient", folder_ / "restarted");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(30);
+        platform::setProcessEndHook(nullptr);
+        answer_ = MessageBoxAnswer::Retry;
+        // The script must be complete, owner-only, before the shutdown runs.
+        onStep_ = [this](const std::string&) {
+            struct stat status {};
+            if (testsupport::readBytes(folder_ / "__restart.sh") != restartScriptText ||
+                ::stat((folder_ / "__restart.sh").c_str(), &status) != 0 || (status.st_mode & 0777) != 0600)
+                ::_exit(3);
+        };
+        CVAClient::fatalError("x", "", true);
+        ::_exit(4);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    const std::vector<std::string> lines = waitForLines(folder_ / "restarted");
+    EXPECT_EQ(lines, (std::vector<std::string>{"0", folder_.path()}));
+    EXPECT_FALSE(testsupport::exists(folder_ / "__restart.sh"));
+}
+
+TEST_F(ExitRoutine, UpdateRoads)
+{
+    enum class Program { Missing, Runnable, NotExecutable, Folder, Empty, LinkToNotExecutable };
+    struct Row {
+        bool patcher;
+        Program program;
+        std::string missingText; // "" when the program starts
+    };
+    const Row rows[] = {
+        {false, Program::Missing, "Update not found!"},
+        {true, Program::Missing, "CVAPatcher not found!"},
+        {true, Program::Runnable, ""},
+        {false, Program::Runnable, ""},
+        {true, Program::NotExecutable, "CVAPatcher not found!"},
+        {true, Program::Folder, "CVAPatcher not found!"},
+        {false, Program::Empty, "Update not found!"},
+        {true, Program::LinkToNotExecutable, "CVAPatcher not found!"},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(number);
+        forget();
+        const std::string p = folder_ / ("p" + std::to_string(number++));
+        ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
+        useProgramFolder(p);
+        const std::string program = p + (row.patcher ? "/CVAPatcher" : "/Update");
+        switch (row.program) {
+        case Program::Missing: break;
+        case Program::Runnable: writeRecordingProgram(program, p + "/started"); break;
+        case Program::NotExecutable:
+            writeRecordingProgram(program, p + "/started");
+            ::chmod(program.c_str(), 0644);
+            break;
+        case Program::Folder: ::mkdir(program.c_str(), 0755); break;
+        case Program::Empty:
+            testsupport::writeBytes(program, "");
+            ::chmod(program.c_str(), 0755);
+            break;
+        case Program::LinkToNotExecutable:
+            testsupport::writeBytes(p + "/plain", "#!/bin/sh\n");
+            ASSERT_EQ(::symlink((p + "/plain").c_str(), program.c_str()), 0);
+            break;
+        }
+        patcherFound = row.patcher;
+        updatePending = true;
+        CVAClient::exitClient();
+        EXPECT_FALSE(updatePending.load());
+        if (row.missingText.empty()) {
+            EXPECT_TRUE(boxes_.empty());
+            EXPECT_EQ(waitForLines(p + "/started"), (std::vector<std::string>{"0", p}));
+            EXPECT_EQ(steps_, allSteps);
+            EXPECT_EQ(ends_, orderlyEnd());
+            continue;
+        }
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, row.missingText);
+        EXPECT_EQ(boxes_[0].caption, "Error");
+        EXPECT_EQ(boxes_[0].icon, MessageBoxIcon::Error);
+        EXPECT_TRUE(steps_.empty());
+        EXPECT_TRUE(ends_.empty());
+        CVAClient::exitClient(); // the flag is gone: nothing again
+        EXPECT_EQ(boxes_.size(), 1u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(testsupport::exists(folder_ / "xdg-opened"));
+}
+
+TEST_F(ExitRoutine, ElevationIsRefusedOrEndsAtOnce)
+{
+    restartElevatedPending = true;
+    CVAClient::exitClient();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Elevation canceled!");
+    EXPECT_EQ(boxes_[0].caption, "Warning");
+    EXPECT_EQ(boxes_[0].icon, MessageBoxIcon::Warning);
+    EXPECT_FALSE(restartElevatedPending.load());
+    EXPECT_TRUE(ends_.empty());
+
+    forget();
+    elevatedAnswer = true;
+    restartElevatedPending = true;
+    exitPending = true;
+    CVAClient::exitClient();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Permission failure, running as admin, but still no permissions!");
+    EXPECT_EQ(boxes_[0].caption, "Error");
+    EXPECT_EQ(ends_, (std::vector<End>{{0, ProcessEnd::AtOnce}}));
+    EXPECT_TRUE(steps_.empty()); // nothing shut down, nothing saved
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(testsupport::exists(folder_ / "xdg-opened"));
+}
+
+TEST_F(ExitRoutine, LauncherWorkerEndsBeforeTheHttpCleanup)
+{
+    static std::atomic<bool> workerDone{false};
+    CVAClient::Launcher::create();
+    CVAClient::Launcher::instance()->adoptWorker(new CVAClient::Thread(
+        [](void*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            workerDone = true;
+        },
+        nullptr));
+    bool doneAtCleanup = false;
+    onStep_ = [&](const std::string& step) {
+        if (step == "HttpRequest::globalCleanup")
+            doneAtCleanup = workerDone.load();
+    };
+    exitPending = true;
+    CVAClient::exitClient();
+    EXPECT_TRUE(doneAtCleanup);
+    EXPECT_EQ(steps_, allSteps);
+    EXPECT_EQ(CVAClient::Launcher::instance(), nullptr);
+}
+
+TEST_F(ExitRoutine, AssetTestEnvironmentKeepsItsProvider)
+{
+    CVAClient::Settings::client::testEnvironment.set("asset");
+    exitPending = true;
+    CVAClient::exitClient();
+    std::vector<std::string> expected = allSteps;
+    std::erase(expected, "AssetProvider::destroy");
+    EXPECT_EQ(steps_, expected);
+}
+
+TEST_F(ExitRoutine, StepsThatRaiseAnotherExitAreIgnored)
+{
+    onStep_ = [](const std::string& step) {
+        if (step == "Discord::destroy") {
+            CVAClient::fatalError("during shutdown", "", true);
+            exitPending = true;
+            CVAClient::exitClient();
+        }
+    };
+    exitPending = true;
+    CVAClient::exitClient();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(steps_, allSteps);
+    EXPECT_EQ(ends_, orderlyEnd());
+}
+
+TEST_F(ExitRoutine, HeadlessBoxTakesCancelAndNeverRestarts)
+{
+    platform::setMessageBoxHook(nullptr);
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    testing::internal::CaptureStderr();
+    CVAClient::fatalError("x", "", true);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (display != nullptr)
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_NE(err.find("[Corvessa Beta 0.5 - Fatal error] A fatal error has been triggered:\n\nx [Cancel]\n"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(testsupport::exists(folder_ / "__restart.sh"));
+    EXPECT_EQ(ends_, orderlyEnd());
+}
+
+using ExitRoutineDeathTest = ExitRoutine;
+
+TEST_F(ExitRoutineDeathTest, ProcessEndsWithCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::setProcessEndHook(nullptr);
+            CVAClient::fatalError("x", "", false);
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            platform::setProcessEndHook(nullptr);
+            elevatedAnswer = true;
+            restartElevatedPending = true;
+            CVAClient::exitClient();
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
