@@ -238,6 +238,19 @@ bool extractEmptyFile(const unz_file_info64& info, const std::string& path, cons
 
 } // namespace
 
+EntryName checkEntryName(const std::string& name, bool folder)
+{
+    const std::string slashed = Trellum::replaceAll("\\", "/", name);
+    EntryName checked{EntryNameVerdict::Accept, Trellum::trim(slashed, "/")};
+    const bool skipped = slashed.empty() || slashed == "/" || Trellum::endsWith(slashed, "../") ||
+                         Trellum::endsWith(slashed, "./");
+    if (folder && skipped)
+        checked.verdict = EntryNameVerdict::Skip;
+    else if (Trellum::startsWith(Trellum::trim(slashed), "/") || hasParentComponent(checked.relative))
+        checked.verdict = EntryNameVerdict::Unsafe;
+    return checked;
+}
+
 void closeExtraction()
 {
     PatcherState& s = state();
@@ -300,20 +313,16 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         if (moved != UNZ_OK || !readEntry(zip, info, &name))
             return fail("Failed to read entry meta for item #" + itemText(index) + "!");
 
-        name = Trellum::replaceAll("\\", "/", name);
-        const std::string relative = Trellum::trim(name, "/");
-        const std::string path = target + "/" + relative;
         const bool folder = isFolderEntry(info);
-
-        const bool skipped =
-            name.empty() || name == "/" || Trellum::endsWith(name, "../") || Trellum::endsWith(name, "./");
-        if (folder && skipped) {
+        const EntryName checked = checkEntryName(name, folder);
+        if (checked.verdict == EntryNameVerdict::Skip) {
             showProgress(index, count, done, total);
             continue;
         }
+        const std::string& relative = checked.relative;
+        const std::string path = target + "/" + relative;
         const std::string unsafe = "Unsafe path refused for item #" + itemText(index) + "!";
-        if (Trellum::startsWith(Trellum::trim(name), "/") || hasParentComponent(relative) ||
-            S_ISLNK(unixMode(info)))
+        if (checked.verdict == EntryNameVerdict::Unsafe || S_ISLNK(unixMode(info)))
             return fail(unsafe);
 
         if (folder) {

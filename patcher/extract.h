@@ -27,6 +27,18 @@ namespace patcher {
 // entries and pieces.
 bool unzipArchive(const std::string& archive, const std::string& target);
 
+// The verdict on an entry's name, the first check of the extraction (see
+// above): Skip for a folder entry named "", "/" or ending with "../" or
+// "./"; Unsafe for a name beginning with "/" (after white space) or holding
+// a ".." component; otherwise Accept. relative is the name with "\" taken
+// as "/" and trimmed of white space and "/" at both ends.
+enum class EntryNameVerdict { Accept, Skip, Unsafe };
+struct EntryName {
+    EntryNameVerdict verdict;
+    std::string relative;
+};
+EntryName checkEntryName(const std::string& name, bool folder);
+
 // Closes the output file and the archive an extraction holds open, if any,
 // and forgets them.
 void closeExtraction();

@@ -12,10 +12,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <ostream>
+#include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +32,42 @@ namespace {
 constexpr const char* versionFile = "version";
 
 using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+// The longest text reply taken; a valid one is a few bytes.
+constexpr std::int64_t maxReplyBytes = 64 * 1024;
+
+// Passes at most limit bytes on to its target. A write that would go past
+// the limit writes nothing and fails (which ends the transfer), and the
+// bytes that arrived so far, that write's included, are counted.
+class CappedSink : public std::streambuf {
+public:
+    CappedSink(std::streambuf& target, std::int64_t limit) : target_(target), limit_(limit) {}
+
+    bool exceeded() const { return arrived_ > limit_; }
+    std::int64_t arrived() const { return arrived_; }
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        arrived_ += count;
+        if (exceeded())
+            return 0;
+        return target_.sputn(data, count);
+    }
+
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    std::streambuf& target_;
+    std::int64_t limit_;
+    std::int64_t arrived_ = 0;
+};
 
 enum class Transfer { Text, Download };
 
@@ -86,17 +127,19 @@ void perform(HttpRequest& request, Transfer transfer)
     request.perform();
 }
 
-// The reply text, or no value when the transfer failed or the status was not
-// 200.
+// The reply text, or no value when the transfer failed, the status was not
+// 200 or the reply ran past maxReplyBytes.
 std::optional<std::string> requestText(const Parameters& parameters)
 {
     HttpRequest& request = prepareRequest(parameters);
-    request.storeResponse();
+    std::stringbuf text;
+    CappedSink sink(text, maxReplyBytes);
+    std::ostream out(&sink);
+    request.setWriteStream(out);
     perform(request, Transfer::Text);
-    std::string reply = request.getResponse();
-    if (request.getResultCode() != 0 || request.getResponseCode() != 200)
+    if (sink.exceeded() || request.getResultCode() != 0 || request.getResponseCode() != 200)
         return std::nullopt;
-    return reply;
+    return text.str();
 }
 
 std::string token() { return state().settings.token; }
@@ -178,6 +221,17 @@ std::int32_t parseVersionNumber(const std::string& text)
     return static_cast<std::int32_t>(value);
 }
 
+std::int32_t parseArchiveSize(const std::string& reply, bool* plain)
+{
+    if (plain != nullptr)
+        *plain = Trellum::isInt32(reply);
+    try {
+        return Trellum::convert<int>(reply);
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
 std::int32_t readLocalVersion(bool refresh)
 {
     PatcherState& s = state();
@@ -240,15 +294,11 @@ std::optional<std::int32_t> requestArchiveSize(std::int32_t version)
         {{"action", "archive"}, {"get", "update"}, {"mode", "size"}, {"token", token()}, {"version", versionText}});
     if (!reply)
         return std::nullopt;
-    if (!Trellum::isInt32(*reply))
+    bool plain = false;
+    const std::int32_t size = parseArchiveSize(*reply, &plain);
+    if (!plain)
         showWarning("Invalid archive size response value for archive " + versionText + "!");
-    // The leading number of the reply; 0 when there is none or it does not
-    // fit 32 bits.
-    try {
-        return Trellum::convert<int>(*reply);
-    } catch (const std::out_of_range&) {
-        return 0;
-    }
+    return size;
 }
 
 bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t announcedSize)
@@ -274,7 +324,11 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
                                            {"token", token()},
                                            {"version", versionText}});
     request.setProgressCallback(&onDownloadProgress, nullptr);
-    request.setWriteStream(file);
+    // Never more than the announced size reaches the disk: one byte more
+    // ends the transfer.
+    CappedSink sink(*file.rdbuf(), std::max<std::int64_t>(announcedSize, 0));
+    std::ostream out(&sink);
+    request.setWriteStream(out);
     perform(request, Transfer::Download);
     file.close();
 
@@ -283,6 +337,9 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
         reason = "nothing arrived for " + Trellum::toString(s.settings.timeout) + " s";
     else if (stopRequested() && request.getResultCode() != 0)
         reason = "stopped";
+    else if (sink.exceeded())
+        reason = "received " + Trellum::toString(static_cast<long long>(sink.arrived())) + " of " +
+                 Trellum::toString(static_cast<long long>(announcedSize)) + " bytes";
     else if (request.getResultCode() != 0)
         reason = request.getResultText();
     else if (request.getResponseCode() != 200)
@@ -294,6 +351,8 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
                  Trellum::toString(static_cast<long long>(announcedSize)) + " bytes";
 
     printBackspaces(lineWidth, colorGreen);
+    if (sink.exceeded())
+        std::remove(path.c_str());
     if (!reason.empty()) {
         logError("Download of archive " + versionText + " failed: " + redactToken(reason));
         return false;

@@ -25,6 +25,11 @@ std::string buildBaseUrl();
 // -4, anything else its value.
 std::int32_t parseVersionNumber(const std::string& text);
 
+// The size reply's number: its leading number, or 0 when there is none or it
+// does not fit 32 bits. plain (when given) tells whether the whole reply is
+// a plain 32-bit decimal number.
+std::int32_t parseArchiveSize(const std::string& reply, bool* plain = nullptr);
+
 // The installed version (see the codes); refresh false gives the cached value
 // once one was read.
 std::int32_t readLocalVersion(bool refresh);

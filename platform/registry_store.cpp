@@ -46,6 +46,9 @@ constexpr const wchar_t* kRootShortNames[kRegistryRootCount] = {
 };
 
 constexpr std::size_t kMaxKeySegment = 255;
+// Segments of a key path below its root at most (the Windows registry's own
+// limit). It also bounds every walk, copy and export of the tree.
+constexpr std::size_t kMaxKeyDepth = 512;
 constexpr std::size_t kMaxValueName = 16383;
 constexpr const wchar_t* kHeaderUnicode = L"Windows Registry Editor Version 5.00";
 constexpr const wchar_t* kHeader8Bit = L"REGEDIT4";
@@ -93,7 +96,8 @@ bool validValueName(std::wstring_view name)
 using Segments = std::vector<std::wstring>;
 
 // Splits a key path at "\"; an empty path has no segments. False for an empty
-// segment, a segment over 255 units, or a line break or NUL.
+// segment, a segment over 255 units, a line break or NUL, or more than 512
+// segments.
 bool splitKeyPath(std::wstring_view path, Segments& out)
 {
     out.clear();
@@ -101,6 +105,8 @@ bool splitKeyPath(std::wstring_view path, Segments& out)
         return true;
     std::size_t start = 0;
     while (true) {
+        if (out.size() == kMaxKeyDepth)
+            return false;
         const std::size_t end = path.find(L'\\', start);
         const std::wstring_view seg = path.substr(start, end == std::wstring_view::npos ? path.npos : end - start);
         if (seg.empty() || seg.size() > kMaxKeySegment || hasLineBreakOrNul(seg))
@@ -532,7 +538,7 @@ bool parseValueLine(std::wstring_view line, const std::wstring_view* nextLines, 
 }
 
 // Reads a whole ".reg" text into operations. False for anything malformed.
-bool parseRegText(std::string_view bytes, std::vector<Op>& ops)
+bool parseRegText(std::string_view bytes, std::vector<Op>& ops, bool* badKeyPath = nullptr)
 {
     std::wstring units;
     bool unicode = false;
@@ -570,8 +576,11 @@ bool parseRegText(std::string_view bytes, std::vector<Op>& ops)
             deletedKey = inner[0] == L'-';
             if (deletedKey)
                 inner.remove_prefix(1);
-            if (!parseKeyName(inner, root, path))
+            if (!parseKeyName(inner, root, path)) {
+                if (badKeyPath != nullptr && root != kRegistryRootCount)
+                    *badKeyPath = true;
                 return false;
+            }
             haveKey = true;
             Op op;
             op.kind = deletedKey ? Op::DeleteKey : Op::AddKey;
@@ -1071,7 +1080,11 @@ std::uint32_t checkSubKey(const RegistryKey& parent, std::wstring_view subKey, S
 {
     if (parent.isNull())
         return winerror::invalidHandle;
-    return splitKeyPath(subKey, segs) ? winerror::success : winerror::badPathname;
+    Segments parentSegs;
+    if (!splitKeyPath(parent.path(), parentSegs) || !splitKeyPath(subKey, segs) ||
+        parentSegs.size() + segs.size() > kMaxKeyDepth)
+        return winerror::badPathname;
+    return winerror::success;
 }
 
 RegistryKey subKeyHandle(const RegistryKey& parent, const Segments& segs)
@@ -1162,7 +1175,8 @@ std::uint32_t regDeleteKey(const RegistryKey& parent, std::wstring_view subKey)
         return winerror::invalidHandle;
     Segments parentSegs;
     Segments segs;
-    if (!splitKeyPath(parent.path(), parentSegs) || !splitKeyPath(subKey, segs))
+    if (!splitKeyPath(parent.path(), parentSegs) || !splitKeyPath(subKey, segs) ||
+        parentSegs.size() + segs.size() > kMaxKeyDepth)
         return winerror::badPathname;
     segs.insert(segs.begin(), parentSegs.begin(), parentSegs.end());
     if (segs.empty())
@@ -1309,8 +1323,9 @@ std::uint32_t regImportFile(const std::string& filePath)
     if (err != 0)
         return err == ENOENT ? winerror::fileNotFound : winerror::accessDenied;
     std::vector<Op> ops;
-    if (!parseRegText(bytes, ops))
-        return winerror::functionFailed;
+    bool badKeyPath = false;
+    if (!parseRegText(bytes, ops, &badKeyPath))
+        return badKeyPath ? winerror::badPathname : winerror::functionFailed;
     std::set<std::uint32_t> roots;
     for (const Op& op : ops)
         roots.insert(op.root);

@@ -16,8 +16,9 @@
 //   5    deleting a key that has sub-keys, or a store that cannot be written;
 //   6    a null handle or an unknown root;
 //   87   a value name holding a line break or NUL;
-//   161  a key path with an empty segment, a segment over 255 units, or a
-//        line break or NUL in it;
+//   161  a key path with an empty segment, a segment over 255 units, a
+//        line break or NUL in it, or more than 512 segments below the root
+//        (a ".reg" import holding such a key is refused whole);
 //   234  a buffer too small (the size needed is stored);
 //   259  the end of an enumeration;
 //   1018 a handle whose key was deleted meanwhile;
@@ -158,9 +159,10 @@ std::uint32_t regExportKey(std::uint32_t root, std::wstring_view keyPath, const 
 // value. Accepts UTF-16LE files with "Windows Registry Editor Version 5.00"
 // and 8-bit files with "REGEDIT4", hex lines continued with a trailing "\",
 // and ";" comments. The whole file is read and checked first: 2 when it
-// cannot be read, 1627 when it is malformed (unknown root, bad hex, an
-// unterminated quote, an odd byte count of a string value, no header), and
-// then nothing is changed.
+// cannot be read, 161 for a key path the store refuses (see above), 1627
+// when it is otherwise malformed (unknown root, bad hex, an unterminated
+// quote, an odd byte count of a string value, no header), and then nothing
+// is changed.
 std::uint32_t regImportFile(const std::string& filePath);
 
 } // namespace platform

@@ -179,13 +179,16 @@ template <typename T> struct To;
 // A value of an integer form wrapped to the target's width: sign-extended
 // from signed forms, zero-extended from unsigned ones, cut to the low bits
 // when wider. Covers every integer target from bool, characters and integers.
+// The targets built on it take floating values as long double (exact for
+// float and double): an overload that differed from the inherited template
+// only by its constraint would hide it for some compilers.
 template <std::integral T> struct ToInteger {
     static T from(std::integral auto v) { return static_cast<T>(v); }
 };
 
 template <> struct To<int> : ToInteger<std::int32_t> {
     using ToInteger::from;
-    static int from(std::floating_point auto v) { return truncToInt32(static_cast<double>(v)); }
+    static int from(long double v) { return truncToInt32(static_cast<double>(v)); }
     static int from(std::string_view v) { return parseIntForgiving(std::string(v)); }
     static int from(std::wstring_view v) { return parseIntForgiving(parseableText(v)); }
 };
@@ -199,14 +202,14 @@ template <> struct To<long> {
 
 template <> struct To<long long> : ToInteger<long long> {
     using ToInteger::from;
-    static long long from(std::floating_point auto v) { return truncToInt64(static_cast<double>(v)); }
+    static long long from(long double v) { return truncToInt64(static_cast<double>(v)); }
     static long long from(std::string_view v) { return std::stoll(std::string(v)); }
     static long long from(std::wstring_view v) { return std::stoll(parseableText(v)); }
 };
 
 template <> struct To<short> : ToInteger<short> {
     using ToInteger::from;
-    static short from(std::floating_point auto v)
+    static short from(long double v)
     {
         return static_cast<short>(truncToInt32(static_cast<double>(v)));
     }
@@ -216,7 +219,7 @@ template <> struct To<short> : ToInteger<short> {
 
 template <> struct To<unsigned short> : ToInteger<unsigned short> {
     using ToInteger::from;
-    static unsigned short from(std::floating_point auto v)
+    static unsigned short from(long double v)
     {
         return static_cast<unsigned short>(truncToInt32(static_cast<double>(v)));
     }
@@ -232,7 +235,7 @@ template <> struct To<unsigned short> : ToInteger<unsigned short> {
 
 template <> struct To<unsigned int> : ToInteger<std::uint32_t> {
     using ToInteger::from;
-    static unsigned int from(std::floating_point auto v) { return truncToUInt32(static_cast<double>(v)); }
+    static unsigned int from(long double v) { return truncToUInt32(static_cast<double>(v)); }
     static unsigned int from(std::string_view v) { return parseULong32(std::string(v)); }
     static unsigned int from(std::wstring_view v) { return parseULong32(parseableText(v)); }
 };
@@ -246,7 +249,7 @@ template <> struct To<unsigned long> {
 
 template <> struct To<unsigned long long> : ToInteger<unsigned long long> {
     using ToInteger::from;
-    static unsigned long long from(std::floating_point auto v) { return truncToUInt64(static_cast<double>(v)); }
+    static unsigned long long from(long double v) { return truncToUInt64(static_cast<double>(v)); }
     static unsigned long long from(std::string_view v) { return std::stoull(std::string(v)); }
     static unsigned long long from(std::wstring_view v) { return std::stoull(parseableText(v)); }
 };

@@ -23,12 +23,12 @@ static_assert(std::is_same_v<curl_off_t, std::int64_t>, "progress counts are 64-
 static_assert(std::is_same_v<HttpRequest::ProgressCallback, curl_xferinfo_callback>,
               "the progress callback has libcurl's form");
 
-std::FILE* HttpRequest::debugStream = stderr;
+std::atomic<std::FILE*> HttpRequest::debugStream{stderr};
 
 namespace {
 
-bool globalInitDone = false;
-bool globalCleanupDone = false;
+std::atomic<bool> globalInitDone{false};
+std::atomic<bool> globalCleanupDone{false};
 
 constexpr const char* debugBegin = "\r\n---BEGIN-DEBUG----------------------------------------------LIBCURL---\r\n";
 constexpr const char* verboseBegin = "\r\n---BEGIN-VERBOSE--------------------------------------------LIBCURL---\r\n";
@@ -88,7 +88,7 @@ CURLcode leaveTlsContext(CURL*, void*, void*)
 int trace(CURL*, curl_infotype type, char* data, std::size_t size, void* userData)
 {
     const bool debug = userData != nullptr && *static_cast<const bool*>(userData);
-    std::FILE* out = debug ? HttpRequest::debugStream : stderr;
+    std::FILE* out = debug ? HttpRequest::debugStream.load() : stderr;
     if (out == nullptr)
         return 0;
     const std::string_view block(data, size);
@@ -197,6 +197,11 @@ void HttpRequest::applyFixedOptions()
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, isHttpsUrl(url_) ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, maxRedirects);
+    // The protocols a redirect may use are chosen once, from the first URL;
+    // a chain that reached https through a plain first hop is checked hop by
+    // hop.
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, checkHop);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -375,7 +380,7 @@ HttpRequest& HttpRequest::setDebug(std::FILE* stream, bool on)
         debugStream = stream;
     debug_ = on;
     CURL* h = easy(handle_);
-    curl_easy_setopt(h, CURLOPT_STDERR, on ? debugStream : stderr);
+    curl_easy_setopt(h, CURLOPT_STDERR, on ? debugStream.load() : stderr);
     curl_easy_setopt(h, CURLOPT_VERBOSE, on ? 1L : 0L);
     return *this;
 }
@@ -460,8 +465,8 @@ HttpRequest& HttpRequest::perform()
     }
 
     // 4. Banners.
-    if (debug_ && debugStream != nullptr)
-        std::fputs(debugBegin, debugStream);
+    if (std::FILE* stream = debugStream.load(); debug_ && stream != nullptr)
+        std::fputs(debugBegin, stream);
     if (verbose_)
         std::fputs(verboseBegin, stderr);
 
@@ -473,7 +478,10 @@ HttpRequest& HttpRequest::perform()
     }
 
     // 6.-8. The transfer and its outcome.
+    secureHopSeen_ = false;
+    downgradeRefused_ = false;
     resultCode_ = curl_easy_perform(h);
+    refuseDowngradeResult();
     resultText_ = resultCode_ == CURLE_OK ? "OK" : curl_easy_strerror(static_cast<CURLcode>(resultCode_));
     long responseCode = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &responseCode);
@@ -489,8 +497,8 @@ HttpRequest& HttpRequest::perform()
     }
 
     // 10. Closing banners; 11. the form is freed when this returns.
-    if (debug_ && debugStream != nullptr)
-        std::fputs(debugEnd, debugStream);
+    if (std::FILE* stream = debugStream.load(); debug_ && stream != nullptr)
+        std::fputs(debugEnd, stream);
     if (verbose_)
         std::fputs(verboseEnd, stderr);
     return *this;
@@ -498,9 +506,39 @@ HttpRequest& HttpRequest::perform()
 
 HttpRequest& HttpRequest::performOnly()
 {
-    if (handle_ != nullptr)
+    if (handle_ != nullptr) {
+        secureHopSeen_ = false;
+        downgradeRefused_ = false;
         resultCode_ = curl_easy_perform(easy(handle_));
+        refuseDowngradeResult();
+    }
     return *this;
+}
+
+int HttpRequest::checkHop(void* request, char*, char*, int, int)
+{
+    auto* self = static_cast<HttpRequest*>(request);
+    char* url = nullptr;
+    curl_easy_getinfo(easy(self->handle_), CURLINFO_EFFECTIVE_URL, &url);
+    if (url != nullptr && isHttpsUrl(url)) {
+        self->secureHopSeen_ = true;
+        return CURL_PREREQFUNC_OK;
+    }
+    if (!self->secureHopSeen_)
+        return CURL_PREREQFUNC_OK;
+    self->downgradeRefused_ = true;
+    return CURL_PREREQFUNC_ABORT;
+}
+
+// A hop from https back to http ends the transfer before its request is
+// sent, with the result libcurl gives a redirect to a protocol it may not use.
+void HttpRequest::refuseDowngradeResult()
+{
+    if (!downgradeRefused_)
+        return;
+    resultCode_ = CURLE_UNSUPPORTED_PROTOCOL;
+    resultText_ = curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL);
+    std::snprintf(errorBuffer_, sizeof errorBuffer_, "%s", "Redirect from https to http refused");
 }
 
 // --- Results ------------------------------------------------------------------------
@@ -530,18 +568,16 @@ void HttpRequest::closeHandle()
 
 void HttpRequest::globalInit()
 {
-    if (globalInitDone)
+    if (globalInitDone.exchange(true))
         return;
     curl_global_init(CURL_GLOBAL_ALL);
-    globalInitDone = true;
 }
 
 void HttpRequest::globalCleanup()
 {
-    if (globalCleanupDone)
+    if (globalCleanupDone.exchange(true))
         return;
     curl_global_cleanup();
-    globalCleanupDone = true;
 }
 
 std::string HttpRequest::statusText(std::int32_t code)

@@ -24,6 +24,7 @@
 #include "trellum/exceptions.h"
 #include "trellum/parameter_table.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
@@ -138,14 +139,18 @@ public:
                              const Map& options = {});
 
     // Where the debug trace goes, for every request (standard error at
-    // start). Not locked: set it before requests run on other threads.
-    static std::FILE* debugStream;
+    // start). Atomic: any thread may set it while others trace.
+    static std::atomic<std::FILE*> debugStream;
 
 private:
     static bool downloadTo(const std::string& url, const std::string& target, const Map* parameters,
                            const Map& options);
     void applyFixedOptions();
     void applyTrace();
+    // Runs before each request of a transfer, redirects included: once a
+    // hop was https, a later plain http hop is refused (see perform).
+    static int checkHop(void* request, char* primaryIp, char* localIp, int primaryPort, int localPort);
+    void refuseDowngradeResult();
 
     int resultCode_ = 2;
     void* handle_ = nullptr;
@@ -163,4 +168,6 @@ private:
     std::string method_ = "GET";
     Trellum::ParameterTable parameters_;
     bool uploadStreamSet_ = false;
+    bool secureHopSeen_ = false;
+    bool downgradeRefused_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include "trellum/exceptions.h"
 
+#include <atomic>
+
 namespace Trellum {
 
 template <typename T>
@@ -12,24 +14,25 @@ class Singleton : public Base {
 public:
     Singleton()
     {
-        if (instance_ != nullptr)
+        Singleton* none = nullptr;
+        if (!instance_.compare_exchange_strong(none, this))
             throw ExceptionSingleton();
-        instance_ = this;
     }
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
     virtual ~Singleton()
     {
-        if (instance_ == this)
-            instance_ = nullptr;
+        Singleton* self = this;
+        instance_.compare_exchange_strong(self, nullptr);
     }
 
     // The live instance, or null when there is none.
-    static T* instance() noexcept { return static_cast<T*>(instance_); }
+    static T* instance() noexcept { return static_cast<T*>(instance_.load()); }
 
 private:
-    static inline Singleton* instance_ = nullptr;
+    // Shared by every thread that makes, drops or looks up the instance.
+    static inline std::atomic<Singleton*> instance_{nullptr};
 };
 
 } // namespace Trellum

@@ -24,8 +24,7 @@ template <> struct Literals<wchar_t> {
 
 template <typename CharT> using Text = std::basic_string<CharT>;
 
-// The signed 32-bit integer pattern, compiled once before main and only read
-// afterwards. The whole text must match.
+// The signed 32-bit integer pattern. The whole text must match.
 constexpr const char* int32Pattern =
     "^-?([0-9]{1,9}|[0-1][0-9]{9}|20[0-9]{8}|21[0-3][0-9]{7}|214[0-6][0-9]{6}|2147[0-3][0-9]{5}"
     "|21474[0-7][0-9]{4}|214748[0-2][0-9]{3}|2147483[0-5][0-9]{2}|21474836[0-3][0-9]|214748364[0-7])$"
@@ -35,8 +34,19 @@ constexpr const wchar_t* int32PatternW =
     L"|21474[0-7][0-9]{4}|214748[0-2][0-9]{3}|2147483[0-5][0-9]{2}|21474836[0-3][0-9]|214748364[0-7])$"
     L"|^(-2147483648)$";
 
-const std::regex int32Regex(int32Pattern, std::regex::ECMAScript | std::regex::optimize);
-const std::wregex int32RegexW(int32PatternW, std::regex::ECMAScript | std::regex::optimize);
+// Compiled on first use (thread-safe) and never destroyed, so that a call
+// from another unit's static constructor or exit-time destructor finds it.
+const std::regex& int32Regex()
+{
+    static const auto* pattern = new std::regex(int32Pattern, std::regex::ECMAScript | std::regex::optimize);
+    return *pattern;
+}
+
+const std::wregex& int32RegexW()
+{
+    static const auto* pattern = new std::wregex(int32PatternW, std::regex::ECMAScript | std::regex::optimize);
+    return *pattern;
+}
 
 // The longest text the pattern can match: "-2147483648".
 constexpr std::size_t int32MaxLength = 11;
@@ -121,12 +131,17 @@ Text<CharT> replaceAllT(const Text<CharT>& search, const Text<CharT>& replacemen
 {
     if (search.empty())
         return subject;
-    Text<CharT> result = subject;
-    std::size_t pos = 0;
-    while ((pos = result.find(search, pos)) != Text<CharT>::npos) {
-        result.replace(pos, search.size(), replacement);
-        pos += replacement.size();
+    // One pass over the subject into a new text: inserted text is never
+    // searched, and the cost stays linear in the length.
+    Text<CharT> result;
+    result.reserve(subject.size());
+    std::size_t from = 0;
+    for (std::size_t pos = subject.find(search); pos != Text<CharT>::npos; pos = subject.find(search, from)) {
+        result.append(subject, from, pos - from);
+        result += replacement;
+        from = pos + search.size();
     }
+    result.append(subject, from, Text<CharT>::npos);
     return result;
 }
 
@@ -262,12 +277,12 @@ bool containsW(const std::wstring& text, const std::wstring& part)
 
 bool isInt32(const std::string& text)
 {
-    return text.size() <= int32MaxLength && std::regex_match(text, int32Regex);
+    return text.size() <= int32MaxLength && std::regex_match(text, int32Regex());
 }
 
 bool isInt32W(const std::wstring& text)
 {
-    return text.size() <= int32MaxLength && std::regex_match(text, int32RegexW);
+    return text.size() <= int32MaxLength && std::regex_match(text, int32RegexW());
 }
 
 bool isAscii(char c) { return static_cast<signed char>(c) >= 0; }

@@ -11,7 +11,9 @@ namespace CVAClient::Configurator {
 // The INI object of a file, its texts widened as the narrow accessors widen
 // bytes; an object without sections when the file cannot be read, and with
 // the (empty) unnamed section for an empty file.
-Trellum::IniFile readIniFile(const std::string& path);
+// unreadable (when given) tells whether something exists at the path (a
+// file, a folder, a dangling link) that could not be read whole.
+Trellum::IniFile readIniFile(const std::string& path, bool* unreadable = nullptr);
 
 // A new empty file, owner-only; false when the name is taken (errno EEXIST)
 // or the file cannot be made.

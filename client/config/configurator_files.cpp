@@ -8,6 +8,7 @@
 #include "client/folders/working_directories.h"
 #include "client/gui/screen_size.h"
 #include "client/runtime/log.h"
+#include "platform/files.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
 #include "trellum/random.h"
@@ -92,10 +93,13 @@ std::vector<std::string> chatFilterNames()
 
 // --- Shared with loading and saving ---------------------------------------------------
 
-Trellum::IniFile readIniFile(const std::string& path)
+Trellum::IniFile readIniFile(const std::string& path, bool* unreadable)
 {
     Trellum::IniFile file;
-    if (!file.load(path))
+    const bool loaded = file.load(path);
+    if (unreadable != nullptr)
+        *unreadable = !loaded && platform::lstatPath(path).exists;
+    if (!loaded)
         return Trellum::IniFile();
     // The reader gives each byte the unit of its own value, the narrow
     // accessors widen bytes by sign extension: bring the content to the
@@ -226,7 +230,9 @@ bool initialize()
 
         for (const auto& [group, hash] : groups()) {
             const std::string path = configurationPath() + "/" + group + ".ini";
-            if (Trellum::isFile(path))
+            // Whatever stands there (a file, or a folder or a dangling link
+            // that load warns about) is left alone.
+            if (platform::lstatPath(path).exists)
                 continue;
             logSettingsDebug("%s Creating configuration '%s.ini'...", initializeName, group.c_str());
             if (!createPrivateFile(path)) {

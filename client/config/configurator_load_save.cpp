@@ -13,13 +13,16 @@
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/stretch/render_switches.h"
+#include "platform/files.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 
 #include <ctime>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace CVAClient::Configurator {
 
@@ -28,14 +31,31 @@ namespace {
 const char* const loadName = "Configurator::load";
 const char* const saveName = "Configurator::save";
 
+// The groups whose file existed at the last load but could not be read
+// whole. Their settings started from the defaults, so writing them would
+// replace the player's file: save leaves such a file alone while it exists.
+std::set<std::string>& unreadableGroups()
+{
+    static std::set<std::string> groups;
+    return groups;
+}
+
 // The INI objects read during one load, by group; the one read first stays.
 class LoadedFiles {
 public:
     Trellum::IniFile& get(const std::string& group)
     {
         auto it = files_.find(group);
-        if (it == files_.end())
-            it = files_.emplace(group, readIniFile(configurationPath() + "/" + group + ".ini")).first;
+        if (it == files_.end()) {
+            const std::string path = configurationPath() + "/" + group + ".ini";
+            bool unreadable = false;
+            it = files_.emplace(group, readIniFile(path, &unreadable)).first;
+            if (unreadable) {
+                unreadableGroups().insert(group);
+                logSettingsWarning("%s Failed to read '%s'! It is kept as it is and not saved over.", loadName,
+                                   path.c_str());
+            }
+        }
         return it->second;
     }
 
@@ -377,6 +397,7 @@ bool load()
         return false;
     }
 
+    unreadableGroups().clear();
     LoadedFiles files;
     logSettingsDebug("%s Load common properties...", loadName);
     const PropertyList registered = properties();
@@ -487,6 +508,17 @@ bool save()
         std::uint64_t& recorded = groups()[fileGroup];
         if (recorded == hash)
             continue;
+        if (unreadableGroups().count(fileGroup) != 0 && platform::lstatPath(path).exists) {
+            logSettingsWarning("%s Not saving over '%s', which could not be read!", saveName, path.c_str());
+            result = false;
+            continue;
+        }
+        // A file the player made read-only stays as it is.
+        if (platform::statPath(path).exists && ::access(path.c_str(), W_OK) != 0) {
+            logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
+            result = false;
+            continue;
+        }
         if (backups) {
             logSettingsDebug("%s Backup '%s'...", saveName, fileGroup.c_str());
             if (Trellum::isFile(path)) {

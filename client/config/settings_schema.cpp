@@ -8,6 +8,7 @@
 #include "client/config/configurator.h"
 #include "client/config/property_registry.h"
 #include "client/config/schema_setup.h"
+#include "client/runtime/log.h"
 #include "client/hosts.h"
 
 #include <string>
@@ -261,6 +262,39 @@ ConfigurationPropertyBool vignette("video", "vignette", true);
 } // namespace Settings
 
 namespace {
+
+// What the log channels take from the settings, read whenever they set
+// themselves up.
+Log::LogSettings readLogSettings()
+{
+    namespace s = Settings::logging;
+    Log::LogSettings settings;
+    settings.doBenchmark = s::logDoBenchmark.get();
+    settings.doProfiler = s::logDoProfiler.get();
+    settings.level = s::logLevel.get();
+    settings.toConsole = s::logToConsole.get() && Settings::client::console.get();
+    settings.toDebugger = s::logToDebugger.get();
+    settings.toLogger = s::logToLogger.get();
+    settings.fileLogging = s::fileLogging.get();
+    const auto channel = [&](Log::Channel number, const ConfigurationPropertyBool& console,
+                             const ConfigurationPropertyBool& file, const ConfigurationPropertyString& level) {
+        settings.channels[static_cast<std::size_t>(number)] = {console.get(), file.get(), level.get()};
+    };
+    channel(Log::ChannelAsset, s::assetConsole, s::assetFile, s::assetLevel);
+    channel(Log::ChannelClient, s::clientConsole, s::clientFile, s::clientLevel);
+    channel(Log::ChannelFilter, s::filterConsole, s::filterFile, s::filterLevel);
+    channel(Log::ChannelGui, s::guiConsole, s::guiFile, s::guiLevel);
+    channel(Log::ChannelLauncher, s::launcherConsole, s::launcherFile, s::launcherLevel);
+    channel(Log::ChannelMessage, s::messageConsole, s::messageFile, s::messageLevel);
+    channel(Log::ChannelNetwork, s::networkConsole, s::networkFile, s::networkLevel);
+    channel(Log::ChannelSettings, s::configurationConsole, s::configurationFile, s::configurationLevel);
+    return settings;
+}
+
+// Installed with the settings themselves: whatever uses a setting links this
+// file, so the log channels always read the settings that are there.
+[[maybe_unused]] const bool logSettingsInstalled = (Log::setSettingsReader(readLogSettings), true);
+
 // Last of this file: destroyed first at exit.
 const ExitRelease exitRelease;
 } // namespace

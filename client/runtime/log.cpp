@@ -1,6 +1,5 @@
 #include "client/runtime/log.h"
 
-#include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "trellum/format.h"
 #include "trellum/logger.h"
@@ -29,27 +28,33 @@ namespace {
 struct ChannelInfo {
     const char* name;
     const char* loggerName; // null: no logger
-    ConfigurationPropertyBool* console;
-    ConfigurationPropertyBool* file;
-    ConfigurationPropertyString* level;
 };
 
 const std::array<ChannelInfo, 10>& channels()
 {
-    namespace s = Settings::logging;
     static const std::array<ChannelInfo, 10> table = {{
-        {"None", nullptr, nullptr, nullptr, nullptr},
-        {"Default", nullptr, nullptr, nullptr, nullptr},
-        {"Asset", "asset", &s::assetConsole, &s::assetFile, &s::assetLevel},
-        {"Client", "client", &s::clientConsole, &s::clientFile, &s::clientLevel},
-        {"Filter", "filter", &s::filterConsole, &s::filterFile, &s::filterLevel},
-        {"Gui", "gui", &s::guiConsole, &s::guiFile, &s::guiLevel},
-        {"Launcher", "launcher", &s::launcherConsole, &s::launcherFile, &s::launcherLevel},
-        {"Message", "message", &s::messageConsole, &s::messageFile, &s::messageLevel},
-        {"Network", "network", &s::networkConsole, &s::networkFile, &s::networkLevel},
-        {"Settings", "settings", &s::configurationConsole, &s::configurationFile, &s::configurationLevel},
+        {"None", nullptr},
+        {"Default", nullptr},
+        {"Asset", "asset"},
+        {"Client", "client"},
+        {"Filter", "filter"},
+        {"Gui", "gui"},
+        {"Launcher", "launcher"},
+        {"Message", "message"},
+        {"Network", "network"},
+        {"Settings", "settings"},
     }};
     return table;
+}
+
+// The installed reader of the settings; constant-initialised, so a reader
+// installed by another unit's static initialiser is never lost.
+std::atomic<SettingsReader> settingsReader{nullptr};
+
+LogSettings currentSettings()
+{
+    const SettingsReader reader = settingsReader.load();
+    return reader != nullptr ? reader() : LogSettings{};
 }
 
 const std::array<const char*, 9> levelNames = {"Off",  "Severe", "Critical", "Error", "Warning",
@@ -189,14 +194,14 @@ void saveOutputsLocked()
 
 void configureLocked()
 {
-    namespace s = Settings::logging;
+    const LogSettings settings = currentSettings();
     consoleColors = ::isatty(STDOUT_FILENO) == 1;
-    benchmarkOutput = s::logDoBenchmark.get();
-    profilerOutput = s::logDoProfiler.get();
-    maxLevel = parseLevel(s::logLevel.get());
-    consoleOutput = s::logToConsole.get() && Settings::client::console.get();
-    debuggerOutput = s::logToDebugger.get();
-    loggerOutput = s::logToLogger.get();
+    benchmarkOutput = settings.doBenchmark;
+    profilerOutput = settings.doProfiler;
+    maxLevel = parseLevel(settings.level);
+    consoleOutput = settings.toConsole;
+    debuggerOutput = settings.toDebugger;
+    loggerOutput = settings.toLogger;
 }
 
 // --- Set-up ------------------------------------------------------------------------------
@@ -259,7 +264,7 @@ bool configureLoggerLocked(const std::string& levelText, Trellum::Logger* logger
     logger->setMaxLevel(static_cast<Trellum::Logger::Level>(levelFromString(levelText)));
     if (console)
         addOwnedHandler(logger, "cout", new Trellum::Logger::StandardOutputStreamHandler);
-    if (Settings::logging::fileLogging.get() && file) {
+    if (file && currentSettings().fileLogging) {
         const std::string name = Trellum::Logger::FileHandler::fileName("combine");
         addOwnedHandler(logger, "file", new Trellum::Logger::FileHandler(folder, name));
     }
@@ -276,7 +281,8 @@ Trellum::Logger* channelLoggerLocked(std::int32_t channel)
         return logger;
     if (!initializeLocked())
         return nullptr;
-    configureLoggerLocked(info.level->get(), logger, info.console->get(), info.file->get());
+    const ChannelSwitches settings = currentSettings().channels[static_cast<std::size_t>(channel)];
+    configureLoggerLocked(settings.level, logger, settings.console, settings.file);
     configured[static_cast<std::size_t>(channel)] = true;
     return logger;
 }
@@ -382,6 +388,11 @@ bool initialize()
 {
     std::lock_guard<std::mutex> lock(logMutex());
     return initializeLocked();
+}
+
+void setSettingsReader(SettingsReader reader)
+{
+    settingsReader = reader;
 }
 
 void configure()

@@ -1,6 +1,6 @@
 #pragma once
 // The client's log channels. One call writes one text line on a channel at a
-// level; the settings of group "logging" decide where it goes: the console
+// level; the logging settings (see LogSettings) decide where it goes: the console
 // (coloured by level when standard output is a terminal), the debugger output,
 // and the channel's own foundation logger, whose handlers write the foundation
 // log line to standard output ("cout") and/or to the combined log file of the
@@ -15,6 +15,7 @@
 // Nothing here reports an error: a line an output cannot take is dropped for
 // that output.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,35 @@ enum Level : std::int32_t {
     LevelAll = 8,
     LevelUnknown = 9,
 };
+
+// --- Settings ----------------------------------------------------------------
+// What the log channels take from the settings. The configuration installs
+// the reader that fills it from its "logging" group (and the client's console
+// switch); until then, or with none, a default LogSettings holds. The reader
+// is called by configure and by a channel logger's set-up, under the lock:
+// it must not log.
+
+struct ChannelSwitches {
+    bool console = false;
+    bool file = false;
+    std::string level = "Warning";
+};
+
+struct LogSettings {
+    bool doBenchmark = false;
+    bool doProfiler = false;
+    std::string level = "Warning"; // the maximum level's text
+    bool toConsole = false;        // console output on (both switches)
+    bool toDebugger = false;
+    bool toLogger = true;
+    bool fileLogging = false;
+    // By channel number; 2..9 are read.
+    std::array<ChannelSwitches, 10> channels{};
+};
+
+using SettingsReader = LogSettings (*)();
+// Installs the reader (null: the defaults again). Any thread, any time.
+void setSettingsReader(SettingsReader reader);
 
 // --- Writing -----------------------------------------------------------------
 

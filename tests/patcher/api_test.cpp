@@ -107,7 +107,9 @@ TEST_F(PatcherApi, RepliesReadAsVersionsOrCodes)
         {"letters", replyWith(200, "abc"), -3, 0},
         {"eleven nines", replyWith(200, "99999999999"), -4, 0},
         {"below the range", replyWith(200, "-2147483649"), -4, 0},
-        {"5 MB of digits", replyWith(200, std::string(5 * 1024 * 1024, '9')), -4, 0},
+        {"65536 digits", replyWith(200, std::string(65536, '9')), -4, 0},
+        // Past 64 KiB a reply is no reply.
+        {"5 MB of digits", replyWith(200, std::string(5 * 1024 * 1024, '9')), -2, 0},
         {"largest", replyWith(200, "2147483647"), 2147483647, 2147483647},
         // A reply that did not arrive counts as empty.
         {"status 500", replyWith(500, "3"), -2, 0},
@@ -132,6 +134,19 @@ TEST_F(PatcherApi, RepliesReadAsVersionsOrCodes)
     server_.script("format", replyWith(500, "ZIP"));
     EXPECT_EQ(patcher::requestPackageFormat(true), "");
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(PatcherApi, EndlessTextReplyEndsAtTheCapAsNoReply)
+{
+    ScriptedReply endless = replyWith(200, "7777777777");
+    endless.endless = true;
+    server_.script("version", endless);
+    server_.script("format", endless);
+    // Well within the 2 s time-out, which alone would also give no reply.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(patcher::requestRemoteVersion(true), -2);
+    EXPECT_EQ(patcher::requestPackageFormat(true), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(PatcherApi, CachesAnswerUntilARefresh)
@@ -257,6 +272,8 @@ TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
     cut.announcedLength = 40000;
     ScriptedReply chunked = replyWith(200, archive);
     chunked.chunked = true;
+    ScriptedReply endless = replyWith(200, archive);
+    endless.endless = true;
     struct Row {
         const char* name;
         ScriptedReply reply;
@@ -272,6 +289,7 @@ TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
         {"chunked, right size", chunked, 40000, true, nullptr},
         {"chunked, wrong size", chunked, 40001, false, "received 40000 of 40001 bytes"},
         {"disk full", replyWith(200, archive), 40000, false, "Failed writing received data"},
+        {"announced 100, endless body", endless, 100, false, " of 100 bytes"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -289,6 +307,10 @@ TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
         // Without a total there is no progress line.
         if (row.reply.chunked) {
             EXPECT_EQ(out.find("Downloading:"), std::string::npos) << out;
+        }
+        // A body longer than announced leaves no file behind.
+        if (row.reply.endless || row.announced < static_cast<std::int64_t>(row.reply.body.size())) {
+            EXPECT_FALSE(testsupport::exists(path("7.ZIP")));
         }
         const std::string logged = read("update.log").substr(logBefore.size());
         if (row.reason != nullptr) {

@@ -320,14 +320,20 @@ void FakeHttpServer::serve(int fd)
                          (reply.reason.empty() ? standardReason(reply.status) : reply.reason) + "\r\n";
     for (const auto& [key, value] : reply.headers)
         answer += key + ": " + value + "\r\n";
-    if (reply.chunked)
+    if (reply.chunked && !reply.endless)
         answer += "Transfer-Encoding: chunked\r\n";
-    else
+    else if (!reply.endless)
         answer += "Content-Length: " + std::to_string(reply.announcedLength.value_or(reply.body.size())) + "\r\n";
     answer += "Connection: close\r\n\r\n";
     if (!connection.sendAll(answer))
         return;
 
+    if (reply.endless) {
+        const std::string piece = reply.body.empty() ? std::string(1, '0') : reply.body;
+        while (!stopping() && connection.sendAll(piece)) {
+        }
+        return;
+    }
     if (reply.chunked) {
         constexpr std::size_t chunkSize = 1000;
         for (std::size_t at = 0; at < reply.body.size(); at += chunkSize) {

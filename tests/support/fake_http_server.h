@@ -61,6 +61,10 @@ struct ScriptedReply {
     // client is still there). It should wait with a bound of its own.
     std::optional<std::size_t> holdAt;
     std::function<void()> hold;
+    // A body without end: no Content-Length, the body sent again and again
+    // until the client goes away or stop() (chunked and the hold and throttle
+    // fields are ignored).
+    bool endless = false;
 };
 
 class Connection;

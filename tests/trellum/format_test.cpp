@@ -64,10 +64,13 @@ TEST(TrellumFormat, Table)
         std::string got;
         const char* expected;
     };
-    // Held in a variable: an empty literal format draws a -Wformat warning.
-    const char* empty = "";
+    // An empty literal format draws a warning that is the point here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-zero-length"
+    std::string emptyFormat = Trellum::format("");
+#pragma GCC diagnostic pop
     const Row rows[] = {
-        {Trellum::format(empty), ""},
+        {emptyFormat, ""},
         {Trellum::format("%%"), "%"},
         {Trellum::format("%d of %d", 3, 10), "3 of 10"},
         {Trellum::format("%02d:%02d:%02d", 5, 7, 9), "05:07:09"},

@@ -683,7 +683,7 @@ TEST(TrellumHttpTrace, DebugTraceHidesSecrets)
     {
         HttpRequest request;
         request.setDebug(file, true);
-        EXPECT_EQ(HttpRequest::debugStream, file);
+        EXPECT_EQ(HttpRequest::debugStream.load(), file);
         postSecrets(server, request);
         EXPECT_EQ(request.getResponseCode(), 200);
     }
@@ -785,6 +785,9 @@ TEST(TrellumHttpTls, RedirectsNeverLeadFromHttpsToHttp)
         if (request.path() == "/to-https") {
             reply.status = 302;
             reply.headers = {{"Location", "https://127.0.0.1:" + std::to_string(tlsPort.load()) + "/landed"}};
+        } else if (request.path() == "/via-https") {
+            reply.status = 302;
+            reply.headers = {{"Location", "https://127.0.0.1:" + std::to_string(tlsPort.load()) + "/to-http"}};
         } else {
             reply.body = "plain";
         }
@@ -814,6 +817,7 @@ TEST(TrellumHttpTls, RedirectsNeverLeadFromHttpsToHttp)
         {secure.url("/to-http"), 1, ""},  // the http protocol is not allowed here
         {secure.url("/to-https"), 0, "secure"},
         {plain.url("/to-https"), 0, "secure"},
+        {plain.url("/via-https"), 1, ""},  // http -> https -> http
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.url);

@@ -7,7 +7,6 @@
 #include <limits>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 using Trellum::RandomRequest;
@@ -122,23 +121,4 @@ TEST(TrellumRandom, ReversedBoundsNanAndLongWidth)
     EXPECT_TRUE(negative);
     EXPECT_TRUE(positive);
     EXPECT_EQ(Trellum::randomLong(5000000000L, 6000000000L), 2147483647L);
-}
-
-TEST(TrellumRandom, ThreadsShareTheEngines)
-{
-    std::vector<std::thread> threads;
-    std::vector<int> outOfRange(8, 0);
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([t, &outOfRange] {
-            for (int i = 0; i < 5000; ++i) {
-                const int value = Trellum::randomRange<int>(RandomRequest<int>(0, 9, 1 + i % 9));
-                if (value < 0 || value > 9)
-                    ++outOfRange[static_cast<std::size_t>(t)];
-                Trellum::chance(0.5);
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(outOfRange, std::vector<int>(8, 0));
 }

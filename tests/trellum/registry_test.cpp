@@ -475,7 +475,12 @@ TEST_F(TrellumRegistryStore, OddKeyPathsStayInsideTheStore)
         std::string path;
         bool stored;
     };
+    std::string deepest = "Software";
+    for (int level = 1; level < 512; ++level)
+        deepest += "/k";
     const std::vector<Case> cases = {
+        {deepest, true},
+        {deepest + "/k", false},  // 513 segments
         {"Software/\"quoted\"", true},
         {"Software/*", true},
         {"Software/../..", true},
@@ -735,6 +740,33 @@ TEST_F(TrellumRegistryFiles, BadImportFilesChangeNothing)
     }
     EXPECT_FALSE(reg.importFile((dir_ / "missing.reg").string()));
     EXPECT_EQ(reg.getResult(), 1627u);
+    EXPECT_EQ(reg.getString("keep", ""), "me");
+}
+
+TEST_F(TrellumRegistryFiles, ImportTakesKeysUpTo512SegmentsDeep)
+{
+    Registry reg(Registry::CurrentUser, kAccess);
+    ASSERT_TRUE(reg.open("Software/Test", true));
+    ASSERT_TRUE(reg.setString("keep", "me"));
+    const std::string before = readBytes(userFile());
+    const auto deepFile = [](int levels) {
+        std::string key = "[HKEY_CURRENT_USER\\Deep";
+        for (int level = 1; level < levels; ++level)
+            key += "\\k";
+        return utf16File("Windows Registry Editor Version 5.00\r\n\r\n" + key + "]\r\n\"v\"=\"x\"\r\n");
+    };
+
+    writeBytes(dir_ / "deep.reg", deepFile(513));
+    EXPECT_FALSE(reg.importFile((dir_ / "deep.reg").string()));
+    EXPECT_EQ(readBytes(userFile()), before);
+
+    writeBytes(dir_ / "deep.reg", deepFile(512));
+    ASSERT_TRUE(reg.importFile((dir_ / "deep.reg").string()));
+    ASSERT_TRUE(reg.exportKey((dir_ / "first.reg").string(), "Deep"));
+    ASSERT_TRUE(reg.importFile((dir_ / "first.reg").string()));
+    ASSERT_TRUE(reg.exportKey((dir_ / "second.reg").string(), "Deep"));
+    EXPECT_EQ(readBytes(dir_ / "second.reg"), readBytes(dir_ / "first.reg"));
+    EXPECT_NE(readBytes(dir_ / "first.reg").find(readBytes(dir_ / "deep.reg").substr(80, 2000)), std::string::npos);
     EXPECT_EQ(reg.getString("keep", ""), "me");
 }
 

@@ -319,6 +319,61 @@ TEST_F(ConfigurationFilesSave, UnwritableGroupFileKeepsItsBytesAndIsWrittenLater
     EXPECT_NE(readBytes(file("audio")).find("musicVolume=20\r\n"), std::string::npos);
 }
 
+// A group file that exists but cannot be read loads as empty, and nothing
+// saves over it; a read-only one keeps its bytes and mode. The other groups
+// are saved all the same.
+TEST_F(ConfigurationFilesSave, FilesThatCannotBeReadOrWrittenAreKeptAndTheRestSaved)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const std::string unreadable = "[]\r\nusername=Vega\r\n";
+    const std::string readOnly = "musicVolume=55\r\n";
+    writeBytes(file("account"), unreadable);
+    writeBytes(file("audio"), readOnly);
+    fs::permissions(file("account"), fs::perms::owner_write);
+    fs::permissions(file("audio"), fs::perms::owner_read);
+    fs::create_directory(file("gui"));
+    fs::create_symlink(data_ + "/missing.ini", file("video"));
+
+    ASSERT_TRUE(load());
+    for (const char* group : {"account", "gui", "video"}) {
+        EXPECT_EQ(count("Warning", "Configurator::load Failed to read '" + file(group) +
+                                       "'! It is kept as it is and not saved over."),
+                  1u)
+            << group;
+    }
+    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 55.0f);
+
+    Settings::account::username.set("Other");
+    Settings::audio::musicVolume.set(10);
+    Settings::gui::colorActive.set(sf::Color(1, 2, 3));
+    Settings::video::fxaa.set(!Settings::video::fxaa.get());
+    Settings::gameplay::damageText.set(true);
+    EXPECT_FALSE(save());
+
+    for (const char* group : {"account", "gui", "video"}) {
+        EXPECT_EQ(count("Warning", "Configurator::save Not saving over '" + file(group) + "', which could not be read!"),
+                  1u)
+            << group;
+    }
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "'!"), 1u);
+    EXPECT_EQ(fs::status(file("account")).permissions() & fs::perms::all, fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file("audio")).permissions() & fs::perms::all, fs::perms::owner_read);
+    EXPECT_EQ(readBytes(file("audio")), readOnly);
+    EXPECT_TRUE(fs::is_directory(file("gui")));
+    EXPECT_TRUE(fs::is_symlink(file("video")));
+    EXPECT_FALSE(fs::exists(data_ + "/missing.ini"));
+    EXPECT_NE(readBytes(file("gameplay")).find("damageText=true\r\n"), std::string::npos);
+    fs::permissions(file("account"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(file("account")), unreadable);
+
+    // The next save still leaves it alone; once gone, the file is written.
+    EXPECT_FALSE(save());
+    fs::remove(file("account"));
+    save();
+    EXPECT_NE(readBytes(file("account")).find("username=Other\r\n"), std::string::npos);
+}
+
 TEST_F(ConfigurationFilesSave, SimulationWritesNothing)
 {
     ASSERT_TRUE(load());
