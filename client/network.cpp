@@ -165,7 +165,10 @@ bool sendWhole(const NetworkSendFunction& send, const Package& package)
 
 // --- The frame reader -------------------------------------------------------------
 
-FrameReader::FrameReader() : received_(kStreamBufferSize, 0), plain_(kStreamBufferSize, 0) {}
+FrameReader::FrameReader(int headerPauseMs)
+    : headerPauseMs_(headerPauseMs), received_(kStreamBufferSize, 0), plain_(kStreamBufferSize, 0)
+{
+}
 
 void FrameReader::reset()
 {
@@ -209,7 +212,8 @@ bool FrameReader::readHeader(const NetworkReadFunction& read)
             inHand += static_cast<int>(io.count);
         else if (io.count < 0 && io.error != platform::wsaWouldBlock)
             readFailed("segment", io.error);
-        sleepMs(kInputSleepMs);
+        if (headerPauseMs_ > 0)
+            sleepMs(headerPauseMs_);
     }
     std::uint8_t header[kFrameHeaderSize];
     unmask(received_.data(), header, kFrameHeaderSize);

@@ -98,7 +98,9 @@ using NetworkSendFunction = std::function<platform::SocketIo(const std::uint8_t*
 // fragment belong to the thread that runs it.
 class FrameReader {
 public:
-    FrameReader();
+    // headerPauseMs: the pause after each attempt to read the frame header
+    // (tests and benchmarks that feed bytes without a socket pass 0).
+    explicit FrameReader(int headerPauseMs = kInputSleepMs);
 
     // One turn of the input thread (without its closing sleep). Stop: the
     // connection is lost or a frame header was broken (the fatal-error routine
@@ -116,6 +118,7 @@ private:
     bool queue(std::int32_t type, const std::uint8_t* data, std::int32_t length);
     void dropFragment();
 
+    int headerPauseMs_;
     std::vector<std::uint8_t> received_; // raw bytes as read
     std::vector<std::uint8_t> plain_;    // the same, unmasked
     std::int32_t outstanding_ = 0;       // payload bytes of the frame not read yet
