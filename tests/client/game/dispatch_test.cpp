@@ -252,3 +252,15 @@ TEST_F(DispatchTrace, WarningsAreWrittenWhateverTheSetting)
 }
 
 } // namespace
+
+namespace {
+
+// Behind the real routine an unknown type ends the process.
+TEST(DispatchDeathTest, UnknownTypeEndsTheClient)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CVAClient::setFatalErrorHandler({});
+    EXPECT_DEATH(dispatch_segment(makeSegment(82, "x")), "Unknown network segment!");
+}
+
+} // namespace

@@ -285,3 +285,14 @@ TEST_F(LogonTest, HandlerThatFinishesTheThreadsEndsTheDrain)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LogonText, PlusForSpaces)
+{
+    EXPECT_EQ(plus_for_spaces("a b  c "), "a+b++c+");
+    EXPECT_EQ(plus_for_spaces(""), "");
+    EXPECT_EQ(plus_for_spaces(std::string(250, ' ')), std::string(199, '+'));
+}
+
+} // namespace
