@@ -192,7 +192,8 @@ TEST(TrellumWmiVariant, CopiesOwnTheirNestedHolders)
     WmiVariant copy(*original);
     WmiVariant assigned;
     assigned = *original;
-    assigned = assigned; // self-assignment keeps the value
+    const WmiVariant& itself = assigned;
+    assigned = itself; // self-assignment keeps the value
     EXPECT_EQ(copy.toString(), "deep");
     EXPECT_EQ(assigned.toString(), "deep");
     ASSERT_NE(copy.nested(), nullptr);
