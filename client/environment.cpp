@@ -13,6 +13,8 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/graphics_batcher.h"
 #include "platform/clipboard.h"
 #include "platform/guarded_hook.h"
 #include "platform/message_box.h"
@@ -152,7 +154,7 @@ const ShutdownStep shutdownSteps[] = {
     {"exitPending cleared", [] { exitPending = false; }},
     {"finish_threads", [] { finish_threads(); }},
     {"Discord::destroy", [] { Discord::destroy(); }},
-    {"destroyTileRenderer", [] {}},
+    {"destroyTileRenderer", [] { destroyTileRenderer(); }},
     {"ChatFactory::destroy", [] {}},
     {"unloadChatFilters", [] {}},
     {"ItemEditor::destroy", [] { CVClient::ItemEditor::destroy(); }},
@@ -177,7 +179,7 @@ const ShutdownStep shutdownSteps[] = {
          Configurator::save();
          Configurator::destroy();
      }},
-    {"free_world_lists", [] {}},
+    {"free_world_lists", [] { free_world_lists(); }},
 };
 
 // The asset test environment keeps its asset provider.

@@ -455,6 +455,8 @@ TEST_F(ExitRoutine, LauncherWorkerEndsBeforeTheHttpCleanup)
             workerDone = true;
         },
         nullptr));
+    CVAClient::clientVersion = new CVAClient::ClientVersion();
+    EXPECT_EQ(CVAClient::clientVersion->build, 1714);
     bool doneAtCleanup = false;
     onStep_ = [&](const std::string& step) {
         if (step == "HttpRequest::globalCleanup")
@@ -465,6 +467,7 @@ TEST_F(ExitRoutine, LauncherWorkerEndsBeforeTheHttpCleanup)
     EXPECT_TRUE(doneAtCleanup);
     EXPECT_EQ(steps_, allSteps);
     EXPECT_EQ(CVAClient::Launcher::instance(), nullptr);
+    EXPECT_EQ(CVAClient::clientVersion, nullptr);
 }
 
 TEST_F(ExitRoutine, AssetTestEnvironmentKeepsItsProvider)

@@ -73,6 +73,13 @@ TEST_F(RealTimers, SyncClientReportAndDumps)
     EXPECT_EQ(readBytes(folder_ / "report.txt"),
               "SyncClient - Real times\r\nTime [0] - 0.500000\r\nTime [1] - 0.250000\r\n");
 
+    testing::internal::CaptureStdout();
+    CVAClient::printRealTimer("Printed as");
+    CVAClient::printRealTimer("SyncClient");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Printed as - Real times\r\n"
+              "SyncClient - Real times\r\nTime [0] - 0.500000\r\nTime [1] - 0.250000\r\n");
+
     ASSERT_EQ(::mkdir("LOGS", 0755), 0);
     const std::string header = "Time of dump T0  MINIMUM Real time set too 0.000000\r\n"
                                "        ./LOGS/SyncClient.TXT\r\n"

@@ -1,0 +1,15 @@
+#pragma once
+// The game state that the window and the world drawing read: the player's
+// tile position, the starbase's rotation, and the start-up of the game
+// variables.
+
+#include <cstdint>
+
+// The player's tile position.
+inline std::int32_t playerTileX = 0;
+inline std::int32_t playerTileY = 0;
+// The starbase's current rotation in degrees, advanced by the world.
+inline float starbaseAngle = 0.0f;
+
+// Gives the game variables their start values: the bitmap font's glyph widths.
+void init_game_variables();

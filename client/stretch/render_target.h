@@ -1,0 +1,70 @@
+#pragma once
+// Where every draw of the legacy drawing code lands, and how many there were.
+//
+// The render-target rule: while there is no window target nothing is drawn;
+// otherwise a draw goes to the window when drawToWindow is set and to the
+// scene texture when it is not, and adds one to drawCalls. The frame driver
+// clears drawToWindow while it draws the world (which thus lands in the scene
+// texture) and sets it again before the interface.
+//
+// The sprite sheets draw by this rule too: this unit installs it as their
+// draw function when the program starts.
+//
+// Main thread only; nothing here is guarded.
+
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <memory>
+
+namespace sf {
+class Drawable;
+class RenderTarget;
+class RenderTexture;
+} // namespace sf
+
+// The game window seen as a render target; null while no window exists.
+// Defined with the rule, so every program that sets it draws by the rule.
+extern sf::RenderTarget* windowTarget;
+// The screen-size texture the world is drawn into before post-processing,
+// and the second one the effect pass draws through. Made with the window.
+extern std::unique_ptr<sf::RenderTexture> sceneTexture;
+extern std::unique_ptr<sf::RenderTexture> effectTexture;
+// The sprite that copies the effect texture onto the scene texture.
+inline sf::Sprite screenSprite;
+
+// False while the frame driver draws the world.
+inline bool drawToWindow = true;
+
+// Draws and effect passes of the current frame.
+inline int drawCalls = 0;
+inline int effectPasses = 0;
+// The figures of the last frame, as the diagnostic windows show them.
+inline int lastDrawCalls = 0;
+inline int lastEffectPasses = 0;
+inline int lastSystemsDrawn = 0;
+inline int lastParticlesDrawn = 0;
+// What the particle engine drew this frame (it counts them once it exists).
+inline int systemsDrawn = 0;
+inline int particlesDrawn = 0;
+
+// Shaders can be used: the start-up shader test sets it when the configuration
+// wants them and the OpenGL version suffices.
+inline bool shadersEnabled = false;
+
+// The current target by the rule: the window, the scene texture, or null.
+sf::RenderTarget* currentTarget();
+
+// Draws by the rule and counts one.
+void drawToCurrentTarget(const sf::Drawable& drawable, const sf::RenderStates& states);
+void drawToCurrentTarget(const sf::Drawable& drawable);
+
+// The particle engine's draw: with shaders enabled and the pass flag set,
+// the drawable goes through the effect texture and lands in the scene texture
+// with the given states (one effect pass); otherwise straight into the scene
+// texture with default states (one draw call). Nothing without a window.
+void drawThroughEffectTexture(const sf::Drawable& drawable, const sf::RenderStates& states, bool pass);
+
+// Copies this frame's counters into the last-frame figures and starts the
+// next frame at 0. The frame driver calls it after the window is displayed.
+void finishFrameCounters();

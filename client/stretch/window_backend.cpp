@@ -1,0 +1,137 @@
+#include "client/stretch/window_backend.h"
+
+#include "client/stretch/render_target.h"
+#include "platform/x11_display.h"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+namespace {
+
+// The windowing system through the graphics library. Nothing that needs a
+// display runs before one was found.
+class SfmlWindowBackend final : public WindowBackend {
+public:
+    sf::VideoMode desktopMode() override { return haveDisplay() ? sf::VideoMode::getDesktopMode() : sf::VideoMode(); }
+
+    std::vector<sf::VideoMode> fullscreenModes() override
+    {
+        return haveDisplay() ? sf::VideoMode::getFullscreenModes() : std::vector<sf::VideoMode>{};
+    }
+
+    bool isValid(const sf::VideoMode& mode) override { return haveDisplay() && mode.isValid(); }
+
+    bool create(const sf::VideoMode& mode, const std::string& title, std::uint32_t style,
+                const sf::ContextSettings& settings) override
+    {
+        if (!haveDisplay() || mode.width == 0 || mode.height == 0)
+            return false;
+        if (!window_)
+            window_ = std::make_unique<sf::RenderWindow>();
+        window_->create(mode, title, style, settings);
+        return window_->isOpen();
+    }
+
+    bool isOpen() override { return window_ && window_->isOpen(); }
+
+    void close() override
+    {
+        if (window_)
+            window_->close();
+    }
+
+    sf::Vector2i position() override { return isOpen() ? window_->getPosition() : sf::Vector2i(); }
+
+    void setPosition(const sf::Vector2i& position) override
+    {
+        if (isOpen())
+            window_->setPosition(position);
+    }
+
+    sf::Vector2u size() override { return isOpen() ? window_->getSize() : sf::Vector2u(); }
+
+    void setIcon(const sf::Image& icon) override
+    {
+        if (isOpen())
+            window_->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    }
+
+    void setMouseCursorVisible(bool visible) override
+    {
+        if (isOpen())
+            window_->setMouseCursorVisible(visible);
+    }
+
+    void setFramerateLimit(unsigned limit) override
+    {
+        if (isOpen())
+            window_->setFramerateLimit(limit);
+    }
+
+    void setVerticalSyncEnabled(bool enabled) override
+    {
+        if (isOpen())
+            window_->setVerticalSyncEnabled(enabled);
+    }
+
+    sf::RenderTarget* renderTarget() override { return isOpen() ? window_.get() : nullptr; }
+
+    sf::RenderWindow* window() override { return window_.get(); }
+
+    void createRenderTextures(unsigned width, unsigned height) override
+    {
+        if (!haveDisplay())
+            return;
+        for (std::unique_ptr<sf::RenderTexture>* texture : {&sceneTexture, &effectTexture}) {
+            *texture = std::make_unique<sf::RenderTexture>();
+            if (!(*texture)->create(width, height))
+                texture->reset();
+        }
+    }
+
+    bool capture(sf::Image& picture) override
+    {
+        if (!isOpen())
+            return false;
+        sf::Texture copy;
+        const sf::Vector2u windowSize = window_->getSize();
+        if (!copy.create(windowSize.x, windowSize.y))
+            return false;
+        // Through the render window, so its own frame buffer is bound and
+        // not the one a render texture left behind.
+        window_->setActive(true);
+        copy.update(*window_);
+        picture = copy.copyToImage();
+        return true;
+    }
+
+private:
+    // Asks until a display answered once.
+    bool haveDisplay()
+    {
+        if (!displayFound_)
+            displayFound_ = platform::canOpenX11Display();
+        return displayFound_;
+    }
+
+    bool displayFound_ = false;
+    std::unique_ptr<sf::RenderWindow> window_;
+};
+
+std::unique_ptr<WindowBackend>& installed()
+{
+    static std::unique_ptr<WindowBackend> backend;
+    return backend;
+}
+
+} // namespace
+
+WindowBackend& windowBackend()
+{
+    if (!installed())
+        installed() = std::make_unique<SfmlWindowBackend>();
+    return *installed();
+}
+
+void setWindowBackend(std::unique_ptr<WindowBackend> backend) { installed() = std::move(backend); }

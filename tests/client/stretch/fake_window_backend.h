@@ -1,0 +1,83 @@
+#pragma once
+// A window back-end without a display: it records what the window code asks
+// for and answers from a scripted desktop and list of modes.
+
+#include "client/stretch/window_backend.h"
+
+#include <SFML/Window/WindowStyle.hpp>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct FakeWindowBackend final : WindowBackend {
+    struct Creation {
+        sf::VideoMode mode;
+        std::string title;
+        std::uint32_t style = 0;
+        sf::ContextSettings settings;
+    };
+
+    // The script.
+    sf::VideoMode desktop{1280, 1024, 24};
+    std::vector<sf::VideoMode> modes;
+    std::set<std::pair<unsigned, unsigned>> invalidSizes;
+    // Full-screen creations at these sizes do not open; all fail when set.
+    std::set<std::pair<unsigned, unsigned>> failingSizes;
+    bool everyCreationFails = false;
+    sf::Color pictureColour = sf::Color(10, 200, 30);
+
+    // What happened.
+    std::vector<Creation> creations;
+    std::vector<sf::Vector2u> renderTextureSizes;
+    bool open = false;
+    sf::Vector2i windowPosition;
+    sf::Vector2u windowSize;
+    bool cursorVisible = true;
+    unsigned framerateLimit = 0;
+    bool verticalSync = false;
+    int icons = 0;
+    int closes = 0;
+
+    sf::VideoMode desktopMode() override { return desktop; }
+    std::vector<sf::VideoMode> fullscreenModes() override { return modes; }
+    bool isValid(const sf::VideoMode& mode) override { return !invalidSizes.count({mode.width, mode.height}); }
+    bool create(const sf::VideoMode& mode, const std::string& title, std::uint32_t style,
+                const sf::ContextSettings& settings) override
+    {
+        creations.push_back({mode, title, style, settings});
+        const bool fails = everyCreationFails ||
+                           (style == sf::Style::Fullscreen && failingSizes.count({mode.width, mode.height}));
+        open = !fails;
+        windowSize = open ? sf::Vector2u(mode.width, mode.height) : sf::Vector2u();
+        return open;
+    }
+    bool isOpen() override { return open; }
+    void close() override
+    {
+        open = false;
+        ++closes;
+    }
+    sf::Vector2i position() override { return windowPosition; }
+    void setPosition(const sf::Vector2i& position) override { windowPosition = position; }
+    sf::Vector2u size() override { return windowSize; }
+    void setIcon(const sf::Image& icon) override
+    {
+        if (icon.getSize() == sf::Vector2u(32, 32))
+            ++icons;
+    }
+    void setMouseCursorVisible(bool visible) override { cursorVisible = visible; }
+    void setFramerateLimit(unsigned limit) override { framerateLimit = limit; }
+    void setVerticalSyncEnabled(bool enabled) override { verticalSync = enabled; }
+    sf::RenderTarget* renderTarget() override { return nullptr; }
+    sf::RenderWindow* window() override { return nullptr; }
+    void createRenderTextures(unsigned width, unsigned height) override { renderTextureSizes.push_back({width, height}); }
+    bool capture(sf::Image& picture) override
+    {
+        if (!open)
+            return false;
+        picture.create(8, 8, pictureColour);
+        return true;
+    }
+};
