@@ -4,7 +4,7 @@
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/starnet.h"
-#include "client/stretch/game_tick.h"
+#include "client/stretch/game_window.h"
 #include "trellum/format.h"
 
 #include <cmath>

@@ -23,5 +23,3 @@ void updateGame(double)
     }
     network_reset_receive_activity();
 }
-
-void rate_system_speed() {}

@@ -5,5 +5,3 @@
 
 // One game tick.
 void updateGame(double elapsedSeconds);
-// Rates the system's speed; nothing yet.
-void rate_system_speed();

@@ -17,6 +17,27 @@
 
 namespace protocolharness {
 
+// A read function over masked bytes in memory: each read takes at most step
+// bytes from at; once they are used up the connection is marked lost, which
+// ends the reader's turn.
+inline NetworkReadFunction memoryReader(const std::string& masked, std::size_t& at, std::size_t step)
+{
+    return [&masked, &at, step](std::uint8_t* buffer, std::size_t wanted) {
+        platform::SocketIo io;
+        if (at >= masked.size()) {
+            set_network_lost();
+            io.error = platform::wsaWouldBlock;
+            return io;
+        }
+        const std::size_t count = std::min({wanted, step, masked.size() - at});
+        std::copy(masked.begin() + static_cast<std::ptrdiff_t>(at),
+                  masked.begin() + static_cast<std::ptrdiff_t>(at + count), buffer);
+        at += count;
+        io.count = static_cast<long>(count);
+        return io;
+    };
+}
+
 inline void feed(const std::uint8_t* data, std::size_t size)
 {
     CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
@@ -27,20 +48,7 @@ inline void feed(const std::uint8_t* data, std::size_t size)
     for (char& c : stream)
         c = static_cast<char>(static_cast<std::uint8_t>(c) ^ kStreamMask);
     std::size_t at = 0;
-    const NetworkReadFunction read = [&](std::uint8_t* buffer, std::size_t wanted) {
-        platform::SocketIo io;
-        if (at >= stream.size()) {
-            set_network_lost();
-            io.error = platform::wsaWouldBlock;
-            return io;
-        }
-        const std::size_t count = std::min({wanted, step, stream.size() - at});
-        std::copy(stream.begin() + static_cast<std::ptrdiff_t>(at),
-                  stream.begin() + static_cast<std::ptrdiff_t>(at + count), buffer);
-        at += count;
-        io.count = static_cast<long>(count);
-        return io;
-    };
+    const NetworkReadFunction read = memoryReader(stream, at, step);
     FrameReader reader(0);
     while (reader.turn(read) == FrameReader::Turn::Continue)
         drain_segments();

@@ -7,6 +7,7 @@
 #include "client/config/settings_schema.h"
 #include "client/msgsin.h"
 #include "client/network.h"
+#include "fuzz/protocol_harness.h"
 #include "support/wire_bytes.h"
 
 #include <benchmark/benchmark.h>
@@ -70,21 +71,8 @@ BENCHMARK(BM_Unmask);
 template <typename AfterTurn>
 void readStream(AfterTurn afterTurn)
 {
-    const std::string& stream = maskedStream();
     std::size_t at = 0;
-    const NetworkReadFunction read = [&](std::uint8_t* buffer, std::size_t wanted) {
-        platform::SocketIo io;
-        if (at >= stream.size()) {
-            set_network_lost();
-            io.error = platform::wsaWouldBlock;
-            return io;
-        }
-        const std::size_t count = std::min(wanted, stream.size() - at);
-        std::memcpy(buffer, stream.data() + at, count);
-        at += count;
-        io.count = static_cast<long>(count);
-        return io;
-    };
+    const NetworkReadFunction read = protocolharness::memoryReader(maskedStream(), at, kStreamBufferSize);
     FrameReader reader(0);
     while (reader.turn(read) == FrameReader::Turn::Continue)
         afterTurn();
