@@ -1,9 +1,14 @@
 #include "client/clientmsgs.h"
 
+#include "client/game_entry.h"
+
 #include "client/audio/play_sound.h"
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/textlog.h"
 #include "client/stretch/game_window.h"
 #include "trellum/format.h"
 
@@ -83,9 +88,9 @@ void out_target(std::int32_t id, std::int32_t kind)
         const Ship& ship = ships[static_cast<std::size_t>(find_gid(id))];
         if (ship.untargetable != 0) {
             if (kind == 0)
-                targetId = 0;
+                target_id = 0;
             else if (kind == 1)
-                attackTargetId = 0;
+                attack_target_id = 0;
             return;
         }
         if (kind == 1 && (ship.state & 0x1) != 0)
@@ -115,11 +120,11 @@ void out_ship_transition()
     send(bytes, sizeof bytes);
     log_msg("out_ship_transition() x=%d y=%d nx=%d ny=%d angle=%d", player.x, player.y, player.nav_x, player.nav_y,
             player.angle);
-    if (itemExchangeMode == 22) {
-        itemExchangeMode = 0;
+    if (item_exchange_mode == 22) {
+        item_exchange_mode = 0;
         out_input("#CLOSECOMBINE");
-    } else if (itemExchangeMode == 4) {
-        itemExchangeMode = 0;
+    } else if (item_exchange_mode == 4) {
+        item_exchange_mode = 0;
         out_input("/CANCEL");
     }
 }
@@ -157,7 +162,7 @@ void out_move_pile(std::int32_t t1, std::int32_t x1, std::int32_t y1, std::int32
                    std::int32_t y2, std::int32_t quant)
 {
     log_msg("out_move_pile() t1=%d x1=%d y1=%d t2=%d x2=%d y2=%d quant=%d", t1, x1, y1, t2, x2, y2, quant);
-    if (itemDropDelay > 0 && x2 > 0 && y2 > 0 && x2 != 99 && y2 != 99) {
+    if (item_drop_delay > 0 && x2 > 0 && y2 > 0 && x2 != 99 && y2 != 99) {
         print_text("You need to wait, before you can drop items.");
         return;
     }

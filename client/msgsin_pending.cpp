@@ -5,6 +5,9 @@
 #include "client/msgsin.h"
 
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/textlog.h"
 
 void in_text(SegmentReader&) {}
 void in_ship_attack(SegmentReader&) {}

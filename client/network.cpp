@@ -7,6 +7,9 @@
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/textlog.h"
 #include "client/stretch/vudavir_evod.h"
 
 #include <algorithm>
@@ -552,7 +555,7 @@ void send_logon_text(const std::string& user, const std::string& password, std::
 
 void logon_to_server()
 {
-    interfaceMode = 0;
+    interface_mode = 0;
     const std::string& host = logonServerAddress;
     const std::string prefix = host.substr(0, 5);
     const std::string address = prefix == "LOCAL" || prefix == "Local" || prefix == "local" ? "127.0.0.1"
@@ -563,7 +566,7 @@ void logon_to_server()
     set_server_address(address);
     if (init_connection()) {
         print_text("Connected.");
-        connectionState = 1;
+        connection_state = 1;
         print_text(("Sending user " + logonUserName + ".").c_str());
         send_logon_text(logonUserName, logonPassword, logonNumber);
         start_threads();
@@ -572,7 +575,7 @@ void logon_to_server()
         SegmentReader reader(reinterpret_cast<const std::uint8_t*>(failure), sizeof failure - 1);
         in_welcome(reader);
     }
-    connectPending = 0;
+    connect_pending = 0;
 }
 
 void resend_logon()

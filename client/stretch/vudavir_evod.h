@@ -1,10 +1,18 @@
 #pragma once
-// Stand-in for the logon fields that program main owns and their setter,
-// until program main's start-up is built. The user name is logonUserName of
-// client/parsefile.h.
+// Program main and the connection loop.
 
 #include <cstdint>
 #include <string>
+
+// --- Process-wide state (main thread) -----------------------------------------
+
+// Where the client stands: 2 starting, 3 connection start, 4 running,
+// 5 quitting; every loop ends when it sees 5.
+inline std::int32_t clientState = 2;
+
+// --- Logon fields ---------------------------------------------------------------
+// Stand-in until program main's start-up is built. The user name is
+// logonUserName of client/parsefile.h.
 
 // The game server's address ("Local" and its like mean this machine).
 extern std::string logonServerAddress;

@@ -6,6 +6,9 @@
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/textlog.h"
 #include "game_test_support.h"
 #include "support/wire_bytes.h"
 
@@ -33,7 +36,7 @@ protected:
     {
         gametest::resetConnection();
         ships = {};
-        targetId = attackTargetId = itemDropDelay = itemExchangeMode = 0;
+        target_id = attack_target_id = item_drop_delay = item_exchange_mode = 0;
         Ship& player = ships[1];
         player.gid = 77;
         player.x = 258;
@@ -183,12 +186,12 @@ TEST_F(BuildersTest, TargetRefusals)
     Ship& crawler = ships[2];
     crawler.gid = 500;
     crawler.untargetable = 1;
-    targetId = attackTargetId = 500;
+    target_id = attack_target_id = 500;
     out_target(500, 0);
-    EXPECT_EQ(targetId, 0);
-    EXPECT_EQ(attackTargetId, 500);
+    EXPECT_EQ(target_id, 0);
+    EXPECT_EQ(attack_target_id, 500);
     out_target(500, 1);
-    EXPECT_EQ(attackTargetId, 0);
+    EXPECT_EQ(attack_target_id, 0);
     Ship& wreck = ships[3];
     wreck.gid = 600;
     wreck.state = 0x1;
@@ -213,11 +216,11 @@ TEST_F(BuildersTest, AttackPlaysTheTargetedSoundAtThePlayer)
 
 TEST_F(BuildersTest, MovePileWaitsForTheDropDelay)
 {
-    itemDropDelay = 5;
+    item_drop_delay = 5;
     out_move_pile(1, 2, 3, 4, 5, 6, 2);   // a drop: refused
     out_move_pile(1, 2, 3, 4, 99, 6, 2);  // 99: not a drop
     out_move_pile(1, 2, 3, 4, 0, 6, 2);   // 0: not a drop
-    EXPECT_EQ(textLogLines(), std::vector<std::string>{"You need to wait, before you can drop items."});
+    EXPECT_EQ(gametest::logLines(), std::vector<std::string>{"You need to wait, before you can drop items."});
     EXPECT_EQ(takeSent().size(), 2u);
 }
 
@@ -233,20 +236,20 @@ TEST_F(BuildersTest, ShipTransitionClosesTheExchange)
         {1, ""},
     };
     for (const Row& row : rows) {
-        itemExchangeMode = row.mode;
+        item_exchange_mode = row.mode;
         out_ship_transition();
         std::vector<std::string> expected{"6E 09 01 02 03 04 00 05 00 06 C8"};
         if (!row.followUp.empty())
             expected.push_back(row.followUp);
         EXPECT_EQ(takeSent(), expected) << row.mode;
-        EXPECT_EQ(itemExchangeMode, row.followUp.empty() ? row.mode : 0);
+        EXPECT_EQ(item_exchange_mode, row.followUp.empty() ? row.mode : 0);
     }
-    EXPECT_STREQ(currentFunction, "out_ship_transition");
+    EXPECT_STREQ(current_function, "out_ship_transition");
     ships[1].state = 0x1;
-    itemExchangeMode = 22;
+    item_exchange_mode = 22;
     out_ship_transition();
     EXPECT_TRUE(takeSent().empty());
-    EXPECT_EQ(itemExchangeMode, 22);
+    EXPECT_EQ(item_exchange_mode, 22);
 }
 
 TEST_F(BuildersTest, TraceLinesAfterQueueingAndSecretsMasked)

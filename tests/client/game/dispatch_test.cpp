@@ -6,6 +6,9 @@
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/textlog.h"
 #include "client/folders/working_directories.h"
 #include "game_test_support.h"
 #include "platform/debug_output.h"
@@ -81,7 +84,7 @@ TEST_F(DispatchTest, SegmentShorterThanItsRowIsDropped)
     FatalRecorder fatal;
     LogRecorder log;
     dispatch_segment(makeSegment(2, ""));
-    EXPECT_TRUE(textLogLines().empty());
+    EXPECT_TRUE(gametest::logLines().empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].channel, "Message");
     EXPECT_EQ(log.lines()[0].level, "Warning");
@@ -115,14 +118,14 @@ TEST_F(DispatchTest, DrainHandlesEachSegmentOnceInOrder)
     queueIncoming({makeSegment(2, "1"), makeSegment(2, "2"), makeSegment(48, "-"), makeSegment(2, "3"),
                    makeSegment(2, "4")});
     drain_segments();
-    EXPECT_EQ(textLogLines(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(gametest::logLines(), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(network_segments_counter(), 5);
     EXPECT_EQ(network_packages_counter(), 0);
     std::vector<Segment>& queue = lock_incoming();
     EXPECT_TRUE(queue.empty());
     unlock_incoming();
     drain_segments();
-    EXPECT_EQ(textLogLines().size(), 4u);
+    EXPECT_EQ(gametest::logLines().size(), 4u);
 }
 
 // A handler that ends the connection stops the drain: the segments after it
@@ -133,7 +136,7 @@ TEST_F(DispatchTest, DrainStopsWhenAHandlerEndsTheConnection)
     queueIncoming({makeSegment(2, "before"), makeSegment(1, "x"), makeSegment(2, "after")});
     drain_segments();
     CVAClient::setFatalErrorHandler({});
-    EXPECT_EQ(textLogLines(), std::vector<std::string>{"before"});
+    EXPECT_EQ(gametest::logLines(), std::vector<std::string>{"before"});
 }
 
 // --- The checked reader -------------------------------------------------------------

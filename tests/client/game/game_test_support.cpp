@@ -6,6 +6,9 @@
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/textlog.h"
 #include "platform/debug_output.h"
 
 #include <thread>
@@ -111,9 +114,9 @@ void resetConnection()
     std::vector<Segment>& queue = lock_incoming();
     queue.clear();
     unlock_incoming();
-    textLogLines().clear();
-    connectionState = 0;
-    connectPending = 0;
+    clear_text_log();
+    connection_state = 0;
+    connect_pending = 0;
 }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)

@@ -2,6 +2,8 @@
 // What the protocol tests share: the log lines and fatal errors a test
 // caused, and a clean connection state around each test.
 
+#include "game_fixture.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -37,12 +39,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
     std::string raw_;
-};
-
-struct FatalCall {
-    std::string message;
-    std::string source;
-    bool retry = false;
 };
 
 // Installs a fatal-error handler that records the calls and returns.

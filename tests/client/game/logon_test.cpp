@@ -8,6 +8,9 @@
 #include "client/parsefile.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/textlog.h"
 #include "client/stretch/vudavir_evod.h"
 #include "game_test_support.h"
 #include "support/fake_game_server.h"
@@ -52,8 +55,8 @@ protected:
     void SetUp() override
     {
         gametest::resetConnection();
-        connectPending = 1;
-        interfaceMode = 24;
+        connect_pending = 1;
+        interface_mode = 24;
     }
     void TearDown() override
     {
@@ -77,11 +80,11 @@ TEST_F(LogonTest, SendsTheLogonAndReceivesTheWelcome)
     setCredentials("127.0.0.1", server_.port());
     logon_to_server();
     const std::string port = std::to_string(server_.port());
-    EXPECT_EQ(textLogLines(), (std::vector<std::string>{"Trying IP [127.0.0.1:" + port + "].", "Connected.",
+    EXPECT_EQ(gametest::logLines(), (std::vector<std::string>{"Trying IP [127.0.0.1:" + port + "].", "Connected.",
                                                          "Sending user pilot."}));
-    EXPECT_EQ(connectionState, 1);
-    EXPECT_EQ(connectPending, 0);
-    EXPECT_EQ(interfaceMode, 0);
+    EXPECT_EQ(connection_state, 1);
+    EXPECT_EQ(connect_pending, 0);
+    EXPECT_EQ(interface_mode, 0);
     ASSERT_TRUE(server_.waitForSegments(1));
     EXPECT_EQ(server_.segments()[0].type, 109);
     EXPECT_EQ(server_.segments()[0].data, "#Logon?pilot|s3cret|0|35|");
@@ -90,9 +93,9 @@ TEST_F(LogonTest, SendsTheLogonAndReceivesTheWelcome)
     ASSERT_TRUE(server_.sendChunks({frame.substr(0, 4), frame.substr(4, 5), frame.substr(9)}, 20ms));
     ASSERT_TRUE(waitFor([] { return incomingSize() == 2; }));
     drain_segments();
-    ASSERT_GE(textLogLines().size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(textLogLines().end() - 2, textLogLines().end()),
-              (std::vector<std::string>{"A", "B"}));
+    const std::vector<std::string> lines = gametest::logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"A", "B"}));
 
     finish_threads();
     const std::string standardError = ::testing::internal::GetCapturedStderr();
@@ -137,7 +140,7 @@ TEST_F(LogonTest, LogonTextThatWouldShiftFieldsIsNotSent)
         LogRecorder log;
         setCredentials("127.0.0.1", server.port(), row.user, row.password);
         logon_to_server();
-        EXPECT_EQ(connectionState, 1);
+        EXPECT_EQ(connection_state, 1);
         EXPECT_NE(network_socket(), -1); // the connection stays open
         const std::vector<std::string> network = log.texts("Network");
         EXPECT_EQ(std::count(network.begin(), network.end(), row.line), *row.line ? 1 : 0);
@@ -173,20 +176,26 @@ TEST_P(LogonHosts, TargetAndOutcome)
     const std::int32_t tried = row.triedPort < 0 ? server_.port() : row.triedPort;
     setCredentials(row.host, port);
     logon_to_server();
-    ASSERT_FALSE(textLogLines().empty());
-    EXPECT_EQ(textLogLines()[0], "Trying IP [" + row.triedAddress + ":" + std::to_string(tried) + "].");
+    const std::vector<std::string> lines = gametest::logLines();
+    ASSERT_FALSE(lines.empty());
+    const std::string trying = "Trying IP [" + row.triedAddress + ":" + std::to_string(tried) + "].";
+    if (trying.size() < 80) { // a longer line wraps in the text log
+        EXPECT_EQ(lines[0], trying);
+    }
     const std::vector<std::string> network = log.texts("Network");
+    EXPECT_NE(std::find(network.begin(), network.end(), "Setting address to '" + row.triedAddress + "'."),
+              network.end());
     EXPECT_NE(std::find(network.begin(), network.end(), "Setting port to '" + std::to_string(tried) + "'."),
               network.end());
-    EXPECT_EQ(connectPending, 0);
+    EXPECT_EQ(connect_pending, 0);
     if (row.connects) {
-        EXPECT_EQ(connectionState, 1);
+        EXPECT_EQ(connection_state, 1);
         EXPECT_TRUE(server_.waitForClient());
     } else {
-        EXPECT_EQ(textLogLines().back(), "ERROR: Unable to connect to server");
+        EXPECT_EQ(gametest::logLines().back(), "ERROR: Unable to connect to server");
         EXPECT_EQ(network_last_error_code(), 3013);
         EXPECT_EQ(network_last_error_message(), "Failed to connect.");
-        EXPECT_EQ(connectionState, 0);
+        EXPECT_EQ(connection_state, 0);
         EXPECT_EQ(network_socket(), -1);
     }
 }
@@ -280,7 +289,7 @@ TEST_F(LogonTest, HandlerThatFinishesTheThreadsEndsTheDrain)
     auto drained = std::async(std::launch::async, [] { drain_segments(); });
     EXPECT_EQ(drained.wait_for(5s), std::future_status::ready);
     CVAClient::setFatalErrorHandler({});
-    EXPECT_EQ(textLogLines().back(), "before");
+    EXPECT_EQ(gametest::logLines().back(), "before");
     EXPECT_EQ(network_socket(), -1);
 }
 
