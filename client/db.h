@@ -11,5 +11,6 @@ inline std::int32_t playerTileY = 0;
 // The starbase's current rotation in degrees, advanced by the world.
 inline float starbaseAngle = 0.0f;
 
-// Gives the game variables their start values: the bitmap font's glyph widths.
+// Gives the game state its start values and builds its lookup tables, the
+// bitmap font's glyph widths among them (client/starnet.h).
 void init_game_variables();

@@ -233,4 +233,35 @@ TEST_F(SheetDisplay, DrawsRestoreTheSprite)
     EXPECT_EQ(sheet->sprite.getScale(), sf::Vector2f(1, 1));
 }
 
+TEST_F(SheetDisplay, ShapeAndVertexDrawsCoverTheirArea)
+{
+    const auto sheet = strip(32, 4, 512);
+    for (auto& page : sheet->pages)
+        page->setSmooth(false);
+    sf::RenderTexture scene;
+    ASSERT_TRUE(scene.create(300, 200));
+    scene.clear(sf::Color::Black);
+    drawTarget = &scene;
+    sheet->drawStretched(10, 10, 100, 30, 3, sf::Color::White);
+    sheet->drawSized(150, 10, 64, 32, 2);
+    scene.display();
+    const sf::Image shot = scene.getTexture().copyToImage();
+    EXPECT_EQ(frameNumberOf(shot.getPixel(12, 12)), 3);
+    EXPECT_EQ(frameNumberOf(shot.getPixel(108, 38)), 3);
+    EXPECT_EQ(shot.getPixel(112, 20), sf::Color::Black);
+    EXPECT_EQ(frameNumberOf(shot.getPixel(152, 12)), 2);
+    EXPECT_EQ(frameNumberOf(shot.getPixel(212, 40)), 2);
+    EXPECT_EQ(shot.getPixel(216, 20), sf::Color::Black);
+    EXPECT_EQ(sheet->sprite.getScale(), sf::Vector2f(1, 1));
+    EXPECT_EQ(sheet->sprite.getOrigin(), sf::Vector2f(0, 0));
+
+    // Two tones: the second colour lies over the first.
+    SpriteSheet white;
+    white.buildPages(testsupport::makePlainImage(32, 64, sf::Color::White), 32);
+    scene.clear(sf::Color::Black);
+    white.drawTwoTone(50, 50, 2, sf::Color::Red, sf::Color::Green, 0.0f, 0, 0);
+    scene.display();
+    EXPECT_EQ(scene.getTexture().copyToImage().getPixel(60, 60), sf::Color::Green);
+}
+
 } // namespace

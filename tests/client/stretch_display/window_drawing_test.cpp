@@ -12,6 +12,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/render_texture.h"
 #include "client/stretch/window_backend.h"
 #include "support/graphics/display.h"
 #include "support/graphics/generated_images.h"
@@ -23,7 +24,9 @@
 #include <SFML/Graphics/VertexArray.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -218,6 +221,57 @@ TEST_F(WindowDrawing, TooltipFrameDrawsTwiceCountsOnce)
     EXPECT_NE(shot.getPixel(93, 110), sf::Color::Black);
     EXPECT_NE(shot.getPixel(120, 94), sf::Color::Black);
     EXPECT_EQ(shot.getPixel(120, 123), sf::Color::Black);
+}
+
+TEST_F(WindowDrawing, FullscreenAndBackOnTheRealDisplay)
+{
+    toggle_fullscreen();
+    EXPECT_TRUE(windowBackend().isOpen());
+    EXPECT_NE(windowTarget, nullptr);
+    toggle_fullscreen();
+    EXPECT_FALSE(GameScreen::fullscreen);
+    EXPECT_TRUE(windowBackend().isOpen());
+    EXPECT_EQ(windowBackend().size(), sf::Vector2u(1024, 768));
+    EXPECT_EQ(GameScreen::screenWidth, 1024);
+    EXPECT_EQ(GameScreen::screenHeight, 768);
+    ASSERT_TRUE(sceneTexture);
+    EXPECT_EQ(sceneTexture->getSize(), sf::Vector2u(1024, 768));
+}
+
+// The frame around (10, 10, 50, 20) in a 72 x 40 texture against the golden
+// picture beside this file. CORVESSA_WRITE_GOLDEN=1 writes the picture anew.
+TEST_F(WindowDrawing, TooltipFrameMatchesItsGoldenPicture)
+{
+    sf::RenderTexture small;
+    ASSERT_TRUE(small.create(72, 40));
+    small.clear(sf::Color::Black);
+    const TooltipFrame frame = tooltipFrameVertices(18, 18, 50, 20);
+    small.draw(frame.bevels);
+    small.draw(frame.bands);
+    small.display();
+    const sf::Image drawn = small.getTexture().copyToImage();
+    const std::string golden = std::string(CORVESSA_STRETCH_GOLDEN) + "/tooltip_frame.png";
+    if (const char* write = std::getenv("CORVESSA_WRITE_GOLDEN"); write && std::string(write) == "1") {
+        ASSERT_TRUE(drawn.saveToFile(golden));
+    }
+    sf::Image expected;
+    ASSERT_TRUE(expected.loadFromFile(golden));
+    ASSERT_EQ(expected.getSize(), drawn.getSize());
+    int differing = 0;
+    for (unsigned y = 0; y < drawn.getSize().y; ++y)
+        for (unsigned x = 0; x < drawn.getSize().x; ++x)
+            differing += drawn.getPixel(x, y) != expected.getPixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(WindowDrawing, RenderTextureWrapperHasItsSize)
+{
+    ::RenderTexture wrapper(120, 80);
+    EXPECT_EQ(wrapper.owned, 1);
+    EXPECT_EQ(wrapper.width, 120);
+    EXPECT_EQ(wrapper.height, 80);
+    EXPECT_EQ(wrapper.getTexture().getSize(), sf::Vector2u(120, 80));
+    EXPECT_EQ(wrapper.texture->getTexture().getNativeHandle(), wrapper.getTexture().getNativeHandle());
 }
 
 } // namespace

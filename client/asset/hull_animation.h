@@ -1,0 +1,39 @@
+#pragma once
+// The state of one animated hull picture: every ship record embeds one, the
+// hit and state handlers write it, the hull set advances it and the ship
+// drawing reads it.
+
+#include <SFML/System/Clock.hpp>
+
+#include <cstdint>
+
+namespace CVAClient {
+
+enum AnimationMode : std::int32_t {
+    Normal = 0,
+    CombatEnter = 1,
+    CombatRunning = 2,
+    CombatLeave = 3,
+};
+
+// "Normal", "CombatEnter", "CombatRunning", "CombatLeave"; "?" for any other value.
+const char* animationModeName(std::int32_t mode);
+
+struct HullAnimation {
+    // Clears the numbers, starts the clock, and marks no hull (-1).
+    HullAnimation();
+
+    std::int32_t flashState = 0;  // hit flash: 2 on a hit, counted down per frame
+    std::int32_t flashColour = 0; // colour kind of the hit flash
+    std::int32_t flashSteps = 0;  // 15 on a hit, counted down once flashState is 0
+    std::int32_t turn = 0;        // direction of a heading step, 1 or 2
+    std::int32_t phase = 0;       // 0 to 3, cycled by the frame update
+    sf::Clock clock;              // time since the current frame began
+    std::uint32_t frameCount = 0; // frames of the running animation; 0 not started
+    std::int32_t hullKey = -1;    // the hull the animation runs for; -1 none
+    std::uint32_t frame = 0;      // current frame
+    AnimationMode animationMode = Normal;
+    bool locked = false; // while set the ship-state handler leaves the mode alone
+};
+
+} // namespace CVAClient

@@ -1,0 +1,5 @@
+#include "client/network.h"
+
+void finish_threads()
+{
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Items: one ItemStructure per item id the client has met, in the item list
+// (client/starnet.h, item_list), and the tables that turn item values into
+// words.
+//
+// The list only grows: new records go to its head, ids are unique, and no
+// record is ever removed while the client runs, so pointers to records stay
+// valid. The world-list release frees them at exit. Main thread only.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+// One item definition as the server last described it.
+struct ItemStructure {
+    // Selects the list defaults: picture 1 in colour 1 until the details arrive.
+    struct ListRecord {};
+
+    ItemStructure() = default;
+    explicit ItemStructure(ListRecord);
+    ItemStructure(const ItemStructure&) = default;
+    ItemStructure& operator=(const ItemStructure&) = default;
+
+    std::int32_t id = 0;   // real items have ids of 1 and above
+    std::int32_t type = 0; // the item type (0 undefined)
+    std::string name;      // 1 to 39 characters; "-Corrupt-" for a name that failed its check
+    std::int32_t image_num = 0;   // picture in the object image sheet
+    std::int32_t image_color = 0; // palette colour of the picture (0 no tint)
+    std::int32_t stackdrop = 0;   // non-zero: stackable
+    // Values whose meaning depends on the type.
+    std::int32_t num1 = 0;
+    std::int32_t num2 = 0;
+    std::int32_t num3 = 0;
+    std::int32_t num4 = 0;
+    std::int32_t num5 = 0;
+    std::int32_t num6 = 0;
+    std::int32_t num7 = 0;
+    std::int32_t num8 = 0;
+    std::int32_t num9 = 0;
+    std::int32_t num10 = 0;
+    std::int32_t num11 = 0;
+    std::int32_t bioex = 0;      // 0 no socket, 1 an empty one, above 1 the item in it
+    std::int32_t plus = 0;       // enhancement grade
+    std::int32_t complexity = 0; // item level as the server states it; 0 not stated
+    std::int32_t cost = 0;
+    // 0 details known; 1 a request is due; n above 1 due after n - 1 more request ticks.
+    std::int32_t detail = 1;
+    ItemStructure* next = nullptr;
+
+    // Dumps for diagnostics. A null record or array, or an empty list, writes
+    // nothing. The list form dumps the item list when no head is given.
+    static void debugView(const ItemStructure* record, std::ostream& out);
+    static void debugList(const ItemStructure* head, std::ostream& out);
+    static void debugList(const ItemStructure* const* records, std::int32_t count, std::ostream& out);
+};
+
+// --- Item list -------------------------------------------------------------------
+
+// The record of this id; a new placeholder (details due) when the list has
+// none. Never null.
+ItemStructure* find_item(std::int32_t id);
+// A new record with the list defaults at the head of the item list (id 0).
+ItemStructure* create_new_item();
+
+// --- Type and name tables ------------------------------------------------------------
+
+// The short code ("WEAP"); "UNDEFINED" for a type without one.
+std::string itemTypeCode(std::int32_t type);
+// What the interface shows ("Ship Weapon"); "Undefined" for a type without one.
+std::string itemTypeName(std::int32_t type);
+// The type of an exact, case-sensitive code; 0 for anything else.
+std::int32_t parseItemTypeCode(const std::string& code);
+
+// Fallback "Unknown".
+std::string attributeName(std::int32_t value);
+// Fallback "Unknown".
+std::string slotLocationName(std::int32_t value);
+// Fallback "Invalid".
+std::string weaponClassName(std::int32_t value);
+// Fallback "Unknown".
+std::string ammoTypeName(std::int32_t value);
+// Fallback "Unknown".
+std::string hullMotionName(std::int32_t value);
+// Fallback "Unknown".
+std::string gimmickTypeName(std::int32_t value);
+// Fallback "Unknown"; 98 is "Any".
+std::string containerName(std::int32_t value);

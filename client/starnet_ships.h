@@ -1,0 +1,205 @@
+#pragma once
+// The ship table: every ship the client knows, the player's own included,
+// lives in one of 5000 fixed slots from its first move until it leaves. Slot
+// numbers, never pointers, are what the game code passes around.
+//
+//  - slot 0 is the scratch slot: never allocated, its gid stays 0; writes for
+//    unknown ships (find_gid gave 0) land there harmlessly;
+//  - slot 1 is the player's own ship;
+//  - slots 2 to 4999 hold the other ships; a slot is free when its gid is 0.
+//
+// Positions are in half-tiles of 32 pixels; angles 0..255 clockwise from up;
+// tick stamps are milliseconds of the system tick counter.
+//
+// Beside the table: the ship detail cache (ship_details) and the known buff
+// definitions (buff_definitions), both declared with the game state in
+// client/starnet.h and kept for the whole run. Main thread only.
+
+#include "client/asset/hull_animation.h"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ItemStructure;
+
+namespace CVClient {
+class ParticleSystem;
+}
+
+inline constexpr std::size_t shipTableSize = 5000;
+inline constexpr std::int32_t playerSlot = 1;
+
+// Ship state bits (state, old_state).
+inline constexpr std::int32_t shipStateDestroyed = 0x1;
+inline constexpr std::int32_t shipStateCloaked = 0x2;
+inline constexpr std::int32_t shipStateNoDrift = 0x8;
+inline constexpr std::int32_t shipStateInCombat = 0x20;
+inline constexpr std::int32_t shipStateNoPoll = 0x200;
+inline constexpr std::int32_t shipStateSecondContact = 0x400;
+
+// One buff or curse on a ship; the same record makes up the list of known
+// buff definitions.
+struct ShipBuf {
+    std::string name = "default";
+    std::int32_t img_id = 0;     // icon number
+    std::int32_t psi_id = 0;     // psionic effect id (the key)
+    std::int32_t curse = 0;      // 0 for a buff
+    std::int32_t caster_gid = 0; // global id of the caster
+    std::int32_t time = 0;       // remaining time; a ship's list is sorted by it, ascending
+    ShipBuf* next = nullptr;
+};
+
+// What the server told about one ship id, newest first.
+struct ShipDetail {
+    std::int32_t id = 0;
+    std::int32_t con = 0;
+    std::int32_t level = 0;
+    ItemStructure* hull_item = nullptr;
+    ItemStructure* drive_item = nullptr;
+    std::string class_name = "Unknown";
+    std::string name; // title case
+    std::string detail_text = "Unknown";
+    std::int32_t paint_primary = 0; // 0..32; the detail segment stores a value above 32 as 1
+    std::int32_t paint_secondary = 0;
+    std::int32_t group_marker = 0;
+    std::int32_t rank = 0;
+    std::int32_t talk_marker = 0;
+    std::string extra_text;
+    ShipDetail* next = nullptr;
+};
+
+struct Ship {
+    std::int32_t gid = 0;          // global id on the server; 0 = slot free
+    std::int32_t con = 0;          // level band relative to the player, -3..2
+    std::int32_t level = 0;
+    std::int32_t visibility = 0;   // drawn only while nonzero
+    std::int32_t detail_state = 0; // 0 none yet, 1 applied, 2 requested
+    std::int32_t heading = 0;      // displayed heading step 1..16
+    sf::Color tint;
+    ItemStructure* hull_item = nullptr;
+    ItemStructure* drive_item = nullptr;
+    std::int32_t paint_primary = 0; // palette index 0..32
+    std::int32_t paint_secondary = 0;
+    std::int32_t x = 0; // position in whole half-tiles
+    std::int32_t y = 0;
+    std::int32_t z = 0; // layer
+    std::int32_t nav_x = 0; // navigation target
+    std::int32_t nav_y = 0;
+    std::int32_t wanted_x = 0; // player only: a target the straight-line check stopped short of
+    std::int32_t wanted_y = 0;
+    float px = 0.0f; // pixel position
+    float py = 0.0f;
+    float target_px = 0.0f; // the pixel point the ship steers to
+    float target_py = 0.0f;
+    std::int32_t speed = 0;     // speed step 0..127
+    std::int32_t speed_cap = 0; // at most 20
+    std::int32_t target_heading = 0;
+    std::int32_t angle = 0; // 0..255
+    std::int32_t dock_x = 0;
+    std::int32_t dock_y = 0;
+    std::int32_t pvp = 0;
+    std::int32_t pvp_b = 0;
+    std::int32_t pvp_c = 0;
+    std::uint64_t detail_tick = 0; // when the detail was last applied
+    std::uint64_t move_tick = 0;   // when the last move segment arrived
+    std::int32_t old_state = 0;
+    std::int32_t state = 0; // state bits
+    std::int32_t state_seen = 0;
+    std::int32_t resync_a = 0;
+    std::int32_t resync_b = 0;
+    std::int32_t effect_countdown = 0;
+    std::int32_t shields_special = 0;
+    std::int32_t hull_damage = 0; // max_hull - hull
+    std::int32_t weap = 0;
+    std::int32_t chat_age = 0;
+    std::int32_t shake = 0;
+    std::int32_t boost = 0;
+    std::int32_t attack_timer = 0;
+    std::int32_t last_x = 0;
+    std::int32_t last_y = 0;
+    std::int32_t drift_x = 0; // 1/256 pixel
+    std::int32_t drift_y = 0;
+    std::int32_t drift_r = 0;
+    std::int32_t drift_vx = 0;
+    std::int32_t drift_vy = 0;
+    std::int32_t drift_vr = 0;
+    std::int32_t prev_x = 0;
+    std::int32_t prev_y = 0;
+    std::int32_t dying = 0; // 0 not dying, then 1..33
+    CVAClient::HullAnimation animation;
+    std::int32_t group_hull = 0;
+    std::int32_t group_hull_max = 0;
+    std::int32_t crew = 0;
+    std::int32_t hull = 0;
+    std::int32_t power = 0;
+    std::int32_t shield = 0;
+    std::int32_t psi = 0;
+    std::int32_t misc5_value = 0;
+    std::int32_t cloak = 0;
+    std::int32_t max_crew = 0;
+    std::int32_t max_hull = 0;
+    std::int32_t max_power = 0;
+    std::int32_t max_shields = 0;
+    std::int32_t max_speed = 0;
+    std::int32_t max_armor = 0;
+    std::int32_t max_cargo = 0;
+    std::int32_t max_psi = 0;
+    std::int32_t misc5_max = 0;
+    std::int32_t max_cloak = 0;
+    std::array<ItemStructure*, 4> weapons{};
+    std::array<ItemStructure*, 8> systems{};
+    std::array<float, 4> weapon_cooldown{};
+    std::array<std::int32_t, 4> weap_status{};
+    std::int32_t group_marker = 0;
+    std::int32_t rank = 0;
+    std::int32_t talk_marker = 0;
+    std::int32_t hit_timer = 0;
+    std::int32_t effective_level = 0; // level + 10 * rank
+    std::string chat_text;
+    std::string class_name;
+    std::string name; // title case
+    std::string detail_text;
+    std::string extra_text;
+    std::int32_t particle_count = 0;
+    std::int32_t particle_kind = 0;
+    std::int32_t particle_param = 0;
+    // Particle systems that follow the ship; they belong to the particle engine.
+    std::vector<CVClient::ParticleSystem*> attached_effects;
+    std::int32_t untargetable = 0;
+    std::int32_t sync_a = 0;
+    std::int32_t sync_b = 0;
+    std::int32_t sync_c = 0;
+    std::uint64_t request_tick = 0;
+    // The ship's buffs and curses; the table owns them.
+    ShipBuf* buffs = nullptr;
+};
+
+// --- Module state (main thread only) -----------------------------------------
+
+// The table, built before start-up and destroyed at exit.
+extern std::array<Ship, shipTableSize> ships;
+
+// --- Operations ----------------------------------------------------------------------
+
+// The slot 1..4999 of the first ship with this id, else 0. find_gid(0) gives
+// the first free slot.
+std::int32_t find_gid(std::int32_t id);
+// Sets up the first free slot from 2 for a ship the table does not hold and
+// returns it; a full table is a fatal error.
+std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y);
+// Frees the slot (gid 0) and forgets the ship as target and attack target;
+// the other fields keep their values. Slot 1 is never released.
+void release_ship(std::int32_t slot);
+// Applies a detail to the first slot that holds its id; none changes when no
+// slot does.
+void apply_ship_detail(const ShipDetail& detail);
+// The newest detail of this id in the cache; null when there is none.
+ShipDetail* find_ship_detail(std::int32_t id);
+// The known buff definition of this psionic effect id; null when there is none.
+ShipBuf* find_buff_definition(std::int32_t psi_id);
+// Whether a hull item makes its ship untargetable (crawling hull pictures 3 to 5).
+std::int32_t is_untargetable_hull(const ItemStructure* hull);

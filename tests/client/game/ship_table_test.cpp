@@ -1,0 +1,213 @@
+#include "game_fixture.h"
+
+#include "client/asset/hull_animation.h"
+#include "client/starnet_items.h"
+
+#include <cstring>
+
+namespace {
+
+using ShipTable = gametest::GameFixture;
+
+TEST_F(ShipTable, FreshTableAndUnknownIds)
+{
+    EXPECT_EQ(find_gid(0), 1);
+    EXPECT_STREQ(current_function, "find_gid");
+    EXPECT_EQ(find_gid(12345), 0);
+    ships[1].gid = 900;
+    EXPECT_EQ(find_gid(900), 1);
+    EXPECT_EQ(find_gid(0), 2);
+}
+
+TEST_F(ShipTable, AddShipSetsUpTheFirstFreeSlot)
+{
+    ships[1].gid = 1;
+    ships[2].name = "Old";
+    ships[2].speed = 17;
+    ships[2].buffs = new ShipBuf;
+    const std::int32_t slot = add_ship(500, 3, 4);
+    ASSERT_EQ(slot, 2);
+    const Ship& ship = ships[2];
+    EXPECT_EQ(ship.gid, 500);
+    EXPECT_EQ(ship.x, 3);
+    EXPECT_EQ(ship.y, 4);
+    EXPECT_EQ(ship.px, 96.0f);
+    EXPECT_EQ(ship.py, 128.0f);
+    EXPECT_EQ(ship.heading, 1);
+    EXPECT_EQ(ship.target_heading, 1);
+    EXPECT_EQ(ship.tint, sf::Color(255, 255, 255, 255));
+    EXPECT_EQ(ship.hull_item, find_item(2000));
+    EXPECT_EQ(ship.drive_item, find_item(3000));
+    EXPECT_EQ(ship.paint_primary, 1);
+    EXPECT_EQ(ship.paint_secondary, 1);
+    EXPECT_EQ(ship.speed, 0);
+    EXPECT_EQ(ship.detail_state, 0);
+    EXPECT_EQ(ship.buffs, nullptr);
+    for (const std::string* text : {&ship.chat_text, &ship.class_name, &ship.name, &ship.detail_text, &ship.extra_text})
+        EXPECT_EQ(*text, "");
+    EXPECT_EQ(ship.untargetable, 0);
+    EXPECT_EQ(add_ship(501, 0, 0), 3);
+}
+
+TEST_F(ShipTable, CachedDetailBeforeTheFirstMove)
+{
+    ItemStructure* hull = find_item(2100);
+    hull->num2 = 2;
+    hull->num3 = 4;
+    ShipDetail cached;
+    ShipDetail* detail = &cached;
+    detail->id = 600;
+    detail->level = 12;
+    detail->rank = 1;
+    detail->paint_primary = 5;
+    detail->paint_secondary = 7;
+    detail->hull_item = hull;
+    detail->drive_item = find_item(3100);
+    detail->name = "Raider";
+    ship_details = detail;
+
+    const std::int32_t slot = add_ship(600, 1, 1);
+    const Ship& ship = ships[static_cast<std::size_t>(slot)];
+    EXPECT_EQ(ship.detail_state, 1);
+    EXPECT_EQ(ship.hull_item, hull);
+    EXPECT_EQ(ship.drive_item, find_item(3100));
+    EXPECT_EQ(ship.level, 12);
+    EXPECT_EQ(ship.rank, 1);
+    EXPECT_EQ(ship.paint_primary, 5);
+    EXPECT_EQ(ship.paint_secondary, 7);
+    EXPECT_EQ(ship.name, "");
+    EXPECT_EQ(ship.class_name, "");
+    EXPECT_EQ(ship.effective_level, 0);
+    EXPECT_EQ(ship.untargetable, 1);
+    EXPECT_EQ(find_ship_detail(600), detail);
+    EXPECT_EQ(find_ship_detail(601), nullptr);
+    ship_details = nullptr;
+}
+
+TEST_F(ShipTable, UntargetableHulls)
+{
+    ItemStructure hull;
+    const std::int32_t rows[][3] = {{2, 3, 1}, {2, 5, 1}, {2, 2, 0}, {2, 6, 0}, {1, 4, 0}};
+    for (const auto& row : rows) {
+        hull.num2 = row[0];
+        hull.num3 = row[1];
+        EXPECT_EQ(is_untargetable_hull(&hull), row[2]) << row[0] << "/" << row[1];
+    }
+    EXPECT_EQ(is_untargetable_hull(nullptr), 0);
+}
+
+TEST_F(ShipTable, FullTableIsAFatalErrorAndChangesNothing)
+{
+    for (std::size_t slot = 2; slot < shipTableSize; ++slot)
+        ships[slot].gid = static_cast<std::int32_t>(10000 + slot);
+    EXPECT_EQ(add_ship(1, 5, 5), 0);
+    ASSERT_EQ(fatalCalls.size(), 1u);
+    EXPECT_EQ(fatalCalls[0].message, "Too many ships on client!");
+    EXPECT_EQ(fatalCalls[0].source, "Client\\trunk\\starnet");
+    EXPECT_EQ(find_gid(1), 0);
+    EXPECT_EQ(ships[0].gid, 0);
+    EXPECT_EQ(ships[4999].gid, 14999);
+}
+
+TEST_F(ShipTable, PlayerLevelText)
+{
+    ships[1].gid = 42;
+    ShipDetail detail;
+    detail.id = 42;
+    detail.level = 90;
+    detail.rank = 9;
+    apply_ship_detail(detail);
+    EXPECT_EQ(player_level_text, "(infinite)");
+    EXPECT_EQ(ships[1].effective_level, 180);
+    detail.rank = 8;
+    apply_ship_detail(detail);
+    EXPECT_EQ(player_level_text, "(170)");
+}
+
+TEST_F(ShipTable, ApplyingADetailFillsTheShip)
+{
+    const std::int32_t slot = add_ship(77, 1, 1);
+    Ship& ship = ships[static_cast<std::size_t>(slot)];
+    ship.attached_effects.push_back(nullptr);
+    ShipDetail detail;
+    detail.id = 77;
+    detail.level = 30;
+    detail.rank = 2;
+    detail.con = -1;
+    detail.name = "Raider";
+    detail.extra_text = "Pirates";
+    apply_ship_detail(detail);
+    EXPECT_EQ(ship.detail_state, 1);
+    EXPECT_GT(ship.detail_tick, 0u);
+    EXPECT_EQ(ship.effective_level, 50);
+    EXPECT_EQ(ship.con, -1);
+    EXPECT_EQ(ship.name, "Raider");
+    EXPECT_EQ(ship.class_name, "Unknown");
+    EXPECT_EQ(ship.detail_text, "Unknown");
+    EXPECT_EQ(ship.extra_text, "Pirates");
+    EXPECT_TRUE(ship.attached_effects.empty());
+    EXPECT_EQ(player_level_text, "");
+
+    // No slot holds this id: nothing changes.
+    detail.id = 78;
+    detail.name = "Other";
+    apply_ship_detail(detail);
+    EXPECT_EQ(ship.name, "Raider");
+    EXPECT_EQ(ships[0].name, "");
+}
+
+TEST_F(ShipTable, ReleaseForgetsTheShipAsTarget)
+{
+    const std::int32_t slot = add_ship(88, 2, 2);
+    ships[static_cast<std::size_t>(slot)].speed = 9;
+    target_id = 88;
+    attack_target_id = 88;
+    release_ship(slot);
+    EXPECT_EQ(ships[static_cast<std::size_t>(slot)].gid, 0);
+    EXPECT_EQ(ships[static_cast<std::size_t>(slot)].speed, 9);
+    EXPECT_EQ(target_id, 0);
+    EXPECT_EQ(attack_target_id, 0);
+
+    const std::int32_t other = add_ship(89, 2, 2);
+    target_id = 5;
+    release_ship(other);
+    EXPECT_EQ(target_id, 5);
+
+    ships[1].gid = 5;
+    release_ship(1);
+    release_ship(-1);
+    release_ship(5000);
+    EXPECT_EQ(ships[1].gid, 5);
+}
+
+TEST_F(ShipTable, BuffDefinitionsByPsiId)
+{
+    ShipBuf first;
+    first.psi_id = 3;
+    ShipBuf second;
+    second.psi_id = 9;
+    first.next = &second;
+    buff_definitions = &first;
+    EXPECT_EQ(find_buff_definition(9), &second);
+    EXPECT_EQ(find_buff_definition(3), &first);
+    EXPECT_EQ(find_buff_definition(4), nullptr);
+    EXPECT_EQ(first.name, "default");
+    buff_definitions = nullptr;
+}
+
+TEST(ShipTableHullAnimation, FreshStateAndModeNames)
+{
+    const CVAClient::HullAnimation animation;
+    EXPECT_EQ(animation.hullKey, -1);
+    EXPECT_EQ(animation.frameCount, 0u);
+    EXPECT_EQ(animation.frame, 0u);
+    EXPECT_EQ(animation.animationMode, CVAClient::Normal);
+    EXPECT_FALSE(animation.locked);
+    const char* names[] = {"Normal", "CombatEnter", "CombatRunning", "CombatLeave"};
+    for (std::int32_t mode = 0; mode < 4; ++mode)
+        EXPECT_STREQ(CVAClient::animationModeName(mode), names[mode]);
+    EXPECT_STREQ(CVAClient::animationModeName(4), "?");
+    EXPECT_STREQ(CVAClient::animationModeName(-1), "?");
+}
+
+} // namespace
