@@ -1,6 +1,9 @@
 #include "client/audio/audio.h"
 
+#include "platform/process_end.h"
+
 #include <atomic>
+#include <cstdio>
 
 namespace CVAClient {
 
@@ -11,6 +14,20 @@ std::atomic<bool> initialised{false};
 
 bool Audio::isInitialised() { return initialised.load(); }
 
+void Audio::initialize() { initialised.store(true); }
+
 void Audio::shutdown() { initialised.store(false); }
+
+void runMpg123Test()
+{
+    std::fputs("mpg123 test environment\n", stdout);
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+}
+
+void runSynthTest()
+{
+    std::fputs("Synth test environment\n", stdout);
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+}
 
 } // namespace CVAClient
