@@ -1,5 +1,6 @@
 #include "client/environment.h"
 
+#include "client/asset/asset_provider.h"
 #include "client/audio/audio.h"
 #include "client/config/configurator.h"
 #include "client/config/input_contexts.h"
@@ -167,7 +168,7 @@ const ShutdownStep shutdownSteps[] = {
     {"quit message", [] {}},
     {"resetInputContexts", [] { resetInputContexts(); }},
     {"Audio::shutdown", [] { Audio::shutdown(); }},
-    {"AssetProvider::destroy", [] {}},
+    {"AssetProvider::destroy", [] { AssetProvider::destroy(); }},
     {"clientVersion deleted", [] {
          delete clientVersion;
          clientVersion = nullptr;

@@ -1,6 +1,7 @@
 #include "client/environment.h"
 
 #include "client/asset/asset_provider.h"
+#include "client/asset/asset_tests.h"
 #include "client/audio/audio.h"
 #include "client/chat/chat_filters.h"
 #include "client/config/configurator.h"

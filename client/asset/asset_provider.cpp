@@ -1,30 +1,408 @@
 #include "client/asset/asset_provider.h"
 
-#include "platform/process_end.h"
+#include "client/asset/asset_factory.h"
+#include "client/asset/asset_loader.h"
+#include "client/asset/default_sound.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/runtime/fatal_error.h"
+#include "client/runtime/log.h"
+#include "trellum/conversion.h"
+#include "trellum/text.h"
 
-#include <atomic>
-#include <cstdio>
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
 
 namespace CVAClient {
 
 namespace {
-std::atomic<AssetProvider*> provider{nullptr};
+
+AssetProvider* provider = nullptr;
+
+// The built-in shader stages. Stage files written for this client use the
+// same block names and members wherever they meet one of these.
+const char* const defaultVertexShader = "#version 330 compatibility\n"
+                                        "out vertexType {\n"
+                                        "\tvec3 normal;\n"
+                                        "\tvec4 color;\n"
+                                        "} vertex;\n"
+                                        "void main() {\n"
+                                        "\tvertex.normal = normalize(gl_NormalMatrix * gl_Normal);\n"
+                                        "\tvertex.color = gl_Color;\n"
+                                        "\tgl_Position = ftransform();\n"
+                                        "}";
+
+const char* const defaultGeometryShader = "#version 330\n"
+                                          "layout(points) in;\n"
+                                          "layout(points, max_vertices = 1) out;\n"
+                                          "in vertexType {\n"
+                                          "\tvec3 normal;\n"
+                                          "\tvec4 color;\n"
+                                          "} vertex[];\n"
+                                          "out fragmentType {\n"
+                                          "\tvec3 normal;\n"
+                                          "\tvec4 color;\n"
+                                          "} fragment;\n"
+                                          "void main() {\n"
+                                          "\tfor (int i = 0; i < gl_in.length(); i++) {\n"
+                                          "\t\tfragment.normal = vertex[i].normal;\n"
+                                          "\t\tfragment.color = vertex[i].color;\n"
+                                          "\t\tgl_Position = gl_in[i].gl_Position;\n"
+                                          "\t\tEmitVertex();\n"
+                                          "\t}\n"
+                                          "\tEndPrimitive();\n"
+                                          "}";
+
+const char* const defaultFragmentShader = "#version 330 compatibility\n"
+                                          "in fragmentType {\n"
+                                          "\tvec3 normal;\n"
+                                          "\tvec4 color;\n"
+                                          "} fragment;\n"
+                                          "void main() {\n"
+                                          "\tgl_FragColor = fragment.color;\n"
+                                          "}";
+
+float clampVolume(float volume)
+{
+    return std::clamp(volume, 0.0f, 100.0f);
+}
+
+std::string numbered(const Asset* asset)
+{
+    return "#" + Trellum::toString(asset->id) + " '" + asset->name + "'";
+}
+
 } // namespace
+
+// --- Life cycle -------------------------------------------------------------------------
+
+AssetProvider::AssetProvider() { AssetLog::info("Created asset provider!"); }
+
+AssetProvider::~AssetProvider() = default;
 
 void AssetProvider::create()
 {
-    AssetProvider* none = nullptr;
-    AssetProvider* made = new AssetProvider();
-    if (!provider.compare_exchange_strong(none, made))
-        delete made;
+    if (provider == nullptr)
+        provider = new AssetProvider;
 }
 
-AssetProvider* AssetProvider::instance() { return provider.load(); }
-
-void runAssetTests()
+void AssetProvider::destroy()
 {
-    std::fputs("Asset test environment\n", stdout);
-    platform::endProcess(0, platform::ProcessEnd::Orderly);
+    if (provider == nullptr)
+        return;
+    provider->shutdown();
+    delete provider;
+    provider = nullptr;
+}
+
+bool AssetProvider::isCreated()
+{
+    if (provider != nullptr)
+        return true;
+    fatalError("Asset provider not yet created!", "Client\\trunk\\asset\\AssetProvider", false);
+    return false;
+}
+
+void AssetProvider::shutdown()
+{
+    AssetLog::debug("Destroying asset provider...");
+    if (!assets.empty()) {
+        AssetLog::debug("Assets to delete: " + Trellum::toString(assets.size()));
+        for (auto it = assets.begin(); it != assets.end();) {
+            Asset* asset = it->second;
+            if (AssetFactory::remove(asset)) {
+                it = assets.erase(it);
+            } else {
+                AssetLog::critical("Failed to delete asset: " + numbered(asset));
+                ++it;
+            }
+        }
+        AssetLog::debug("Assets remaining: " + Trellum::toString(assets.size()));
+        if (!assets.empty()) {
+            AssetLog::warning("There are assets remaining in memory, please check the code to fix possible crashes "
+                              "caused by memleaking pointers!");
+            for (const auto& [assetName, asset] : assets)
+                AssetLog::warning("Remaining asset: " + numbered(asset));
+        }
+    }
+    for (auto& [key, sheet] : defaultGraphics)
+        delete sheet;
+    defaultGraphics.clear();
+    if (defaultMusic != nullptr) {
+        defaultMusic->stop();
+        delete defaultMusic;
+        defaultMusic = nullptr;
+    }
+    for (auto& [frequency, sound] : defaultSounds)
+        delete sound;
+    defaultSounds.clear();
+    onLoadBegin = nullptr;
+    onLoadEnd = nullptr;
+    onLoadFailed = nullptr;
+    onLoadSucceeded = nullptr;
+    if (!loadQueue.empty()) {
+        AssetLog::debug("Queued assets to delete: " + Trellum::toString(loadQueue.size()));
+        std::uint32_t failures = 0;
+        while (!loadQueue.empty()) {
+            Asset* asset = loadQueue.front();
+            loadQueue.pop_front();
+            const std::string assetName = asset != nullptr ? asset->name : std::string();
+            if (!AssetFactory::remove(asset)) {
+                AssetLog::critical("Failed to remove queued asset '" + assetName + "'!");
+                ++failures;
+            }
+        }
+        AssetLog::debug("Queued assets remaining: " + Trellum::toString(failures));
+        if (failures != 0)
+            AssetLog::warning("There are queued assets remaining in memory, please check the code to fix possible "
+                              "crashes caused by memleaking pointers!");
+    }
+    AssetLog::info("Destroyed asset provider!");
+}
+
+// --- Registry ---------------------------------------------------------------------------
+
+bool AssetProvider::has(const std::string& name)
+{
+    return isCreated() && provider->assets.count(name) != 0;
+}
+
+Asset* AssetProvider::lookup(const std::string& name, bool mustExist)
+{
+    if (provider == nullptr)
+        return nullptr;
+    if (mustExist && !has(name))
+        return nullptr;
+    return provider->assets[name];
+}
+
+void AssetProvider::erase(const std::string& name, const bool& mustExist)
+{
+    if (!isCreated())
+        return;
+    if (mustExist && provider->assets.count(name) == 0)
+        return;
+    provider->assets.erase(name);
+}
+
+std::vector<Asset*> AssetProvider::getAssets()
+{
+    std::vector<Asset*> list;
+    if (!isCreated())
+        return list;
+    for (const auto& [name, asset] : provider->assets)
+        list.push_back(asset);
+    return list;
+}
+
+std::vector<std::string> AssetProvider::getNames()
+{
+    std::vector<std::string> list;
+    if (!isCreated())
+        return list;
+    for (const auto& [name, asset] : provider->assets)
+        list.push_back(name);
+    return list;
+}
+
+// --- Queue and loading ------------------------------------------------------------------
+
+void AssetProvider::queueAsset(Asset* asset)
+{
+    if (provider != nullptr)
+        provider->loadQueue.push_back(asset);
+}
+
+void AssetProvider::registerLoaded(Asset* asset)
+{
+    const auto found = assets.find(asset->getName());
+    if (found == assets.end()) {
+        assets.emplace(asset->getName(), asset);
+        return;
+    }
+    // The name was taken before: nothing would ever reach this asset again.
+    // (The same asset queued twice is already where it belongs.)
+    if (found->second != asset)
+        AssetFactory::remove(asset);
+}
+
+void AssetProvider::loadQueued()
+{
+    if (!isCreated())
+        return;
+    provider->lazyLoad = Settings::client::assetLazyLoad.get();
+    AssetLog::debug("Queued assets to load: " + Trellum::toString(provider->loadQueue.size()));
+    while (provider != nullptr && !provider->loadQueue.empty()) {
+        Asset* asset = provider->loadQueue.front();
+        provider->loadQueue.pop_front();
+        if (asset == nullptr)
+            continue;
+        Log::Profiler block("AssetProvider Load '%s'", asset->getName().c_str());
+        asset->setOnLoadBegin(provider->onLoadBegin);
+        asset->setOnLoadEnd(provider->onLoadEnd);
+        asset->setOnLoadFailed(provider->onLoadFailed);
+        asset->setOnLoadSucceeded(provider->onLoadSucceeded);
+        asset->load();
+        asset->setOnLoadBegin(nullptr);
+        asset->setOnLoadEnd(nullptr);
+        asset->setOnLoadFailed(nullptr);
+        asset->setOnLoadSucceeded(nullptr);
+        if (provider != nullptr)
+            provider->registerLoaded(asset);
+    }
+}
+
+void AssetProvider::loadNow(const std::string& name)
+{
+    if (!isCreated())
+        return;
+    Log::Profiler block("AssetProvider Load '%s'", name.c_str());
+    std::deque<Asset*> pending;
+    pending.swap(provider->loadQueue);
+    std::deque<Asset*> others;
+    for (Asset* asset : pending) {
+        if (asset == nullptr || asset->getName() != name) {
+            others.push_back(asset);
+            continue;
+        }
+        asset->load();
+        provider->registerLoaded(asset);
+    }
+    // Assets queued while loading go behind the others.
+    others.insert(others.end(), provider->loadQueue.begin(), provider->loadQueue.end());
+    provider->loadQueue.swap(others);
+}
+
+bool AssetProvider::isLazyLoad()
+{
+    return isCreated() && provider->lazyLoad;
+}
+
+void AssetProvider::setLazyLoad(bool value)
+{
+    if (isCreated())
+        provider->lazyLoad = value;
+}
+
+bool AssetProvider::loadsLazily()
+{
+    return provider != nullptr && provider->lazyLoad;
+}
+
+void AssetProvider::setOnLoadBegin(Asset::Callback callback)
+{
+    if (isCreated())
+        provider->onLoadBegin = std::move(callback);
+}
+
+void AssetProvider::setOnLoadEnd(Asset::Callback callback)
+{
+    if (isCreated())
+        provider->onLoadEnd = std::move(callback);
+}
+
+void AssetProvider::setOnLoadFailed(Asset::Callback callback)
+{
+    if (isCreated())
+        provider->onLoadFailed = std::move(callback);
+}
+
+void AssetProvider::setOnLoadSucceeded(Asset::Callback callback)
+{
+    if (isCreated())
+        provider->onLoadSucceeded = std::move(callback);
+}
+
+// --- Stand-ins --------------------------------------------------------------------------
+
+SpriteSheet* AssetProvider::getDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height)
+{
+    const std::string key = width == 0 ? "4x4"
+                                       : Trellum::toString(width) + "x" + Trellum::toString(height == 0 ? width : height);
+    if (!isCreated())
+        return nullptr;
+    if (const auto found = provider->defaultGraphics.find(key); found != provider->defaultGraphics.end())
+        return found->second;
+    const std::vector<std::string> sizes = Trellum::split(key, "x");
+    sf::Image image;
+    image.create(static_cast<unsigned int>(std::stoul(sizes[0])), static_cast<unsigned int>(std::stoul(sizes[1])),
+                 sf::Color(255, 0, 255, 255));
+    auto* sheet = new SpriteSheet;
+    sheet->name = "defaultGraphic:" + key;
+    sheet->loadFromImage(image);
+    provider->defaultGraphics.emplace(key, sheet);
+    return sheet;
+}
+
+SpriteSheet* AssetProvider::getDefaultGraphic(const std::uint32_t& size)
+{
+    return getDefaultGraphic(size, size);
+}
+
+sf::Music* AssetProvider::getDefaultMusic()
+{
+    if (!isCreated())
+        return nullptr;
+    if (provider->defaultMusic != nullptr)
+        return provider->defaultMusic;
+    auto* music = new sf::Music;
+    if (!music->openFromFile(getProgramWorkingDirectory() + "/Sound/wub.ogg")) {
+        delete music;
+        AssetLog::error("Failed to initialize default sound!");
+        return nullptr;
+    }
+    music->setVolume(clampVolume(Settings::audio::musicVolume.get()));
+    provider->defaultMusic = music;
+    return music;
+}
+
+DefaultSound* AssetProvider::getDefaultSound(const std::uint32_t& frequency)
+{
+    if (!isCreated())
+        return nullptr;
+    if (const auto found = provider->defaultSounds.find(frequency); found != provider->defaultSounds.end())
+        return found->second;
+    auto* sound = new DefaultSound(generateTone(44100, 44100, 30000, frequency));
+    sound->setVolume(Settings::audio::soundVolume.get());
+    provider->defaultSounds.emplace(frequency, sound);
+    return sound;
+}
+
+std::string AssetProvider::getDefaultVertexShader() { return defaultVertexShader; }
+std::string AssetProvider::getDefaultGeometryShader() { return defaultGeometryShader; }
+std::string AssetProvider::getDefaultFragmentShader() { return defaultFragmentShader; }
+
+// --- DefaultSound -----------------------------------------------------------------------
+
+DefaultSound::DefaultSound(const sf::SoundBuffer& tone) : buffer(tone) { sound.setBuffer(buffer); }
+
+DefaultSound::~DefaultSound()
+{
+    if (bound) {
+        sound.stop();
+        sound.resetBuffer();
+    }
+}
+
+void DefaultSound::setVolume(float value)
+{
+    volume = clampVolume(value);
+    if (bound)
+        sound.setVolume(volume);
+}
+
+void DefaultSound::play()
+{
+    if (sound.getBuffer() == nullptr) {
+        sound.setBuffer(buffer);
+        bound = true;
+    }
+    sound.setVolume(volume);
+    sound.setPitch(pitch);
+    sound.play();
 }
 
 } // namespace CVAClient

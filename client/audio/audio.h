@@ -1,5 +1,11 @@
 #pragma once
-// The audio manager's life: its objects, their list and its counters.
+// The audio manager: the one place through which the client plays sound. Its
+// life here: its objects, their list and its counters; and the mono copy
+// that sound assets take of their buffers.
+
+namespace sf {
+class SoundBuffer;
+}
 
 namespace CVAClient {
 
@@ -12,6 +18,13 @@ public:
     // Deletes every audio object and the list and resets the counters;
     // nothing when the manager was never initialised.
     static void shutdown();
+
+    // A new one-channel buffer the caller owns: a one-channel source copied;
+    // a two-channel source one sample per frame, (left + right) / 2 truncated
+    // toward zero; at the source's sample rate. Null and any other channel
+    // count give an empty buffer. Works also while the manager is not
+    // initialised.
+    static sf::SoundBuffer* toMono(const sf::SoundBuffer* buffer);
 };
 
 // The audio test environments: each reports itself and ends the process.

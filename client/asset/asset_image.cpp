@@ -1,0 +1,334 @@
+#include "client/asset/asset_image.h"
+
+#include "client/asset/asset_formats.h"
+#include "client/asset/asset_patterns.h"
+#include "client/asset/asset_provider.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/config/settings_schema.h"
+#include "client/runtime/log.h"
+#include "trellum/conversion.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <array>
+#include <limits>
+
+namespace CVAClient {
+
+namespace {
+
+const std::array<AssetFormatRow, 7>& formatTable()
+{
+    static const std::array<AssetFormatRow, 7> table = {{
+        {"GraphicsInterchangeFormat", {"gif", "giff"}},
+        {"JointPhotographicExpertsGroup", {"jpg", "jpeg", "jpe", "jif", "jfif", "jfi"}},
+        {"PhotoshopDocument", {"psd"}},
+        {"PortableNetworkGraphics", {"png"}},
+        {"RadianceHDR", {"hdr", "pic"}},
+        {"TargaImageFile", {"tga", "bpx", "icb", "pix"}},
+        {"WindowsBitmap", {"bmp", "dib"}},
+    }};
+    return table;
+}
+
+// The decimal digits as an unsigned 32-bit number; false when it does not fit.
+bool parseNumber(const std::string& digits, std::uint32_t& value)
+{
+    std::uint64_t number = 0;
+    for (char digit : digits) {
+        number = number * 10 + static_cast<std::uint64_t>(digit - '0');
+        if (number > std::numeric_limits<std::uint32_t>::max())
+            return false;
+    }
+    value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+std::uint32_t toUnsigned(std::int32_t value)
+{
+    return value < 0 ? 0 : static_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
+// --- AssetImage -------------------------------------------------------------------------
+
+AssetImage::AssetImage() { type = Image; }
+
+AssetImage::~AssetImage() { delete spriteSheet; }
+
+std::string AssetImage::findFile()
+{
+    return findSingleFile("Graphics", extensionSet(*this, formats));
+}
+
+void AssetImage::load()
+{
+    const std::string path = findFile();
+    if (lazyNow()) {
+        lazyPath = path;
+        return;
+    }
+    notify(onLoadBegin, nullptr);
+    notify(read(path) ? onLoadSucceeded : onLoadFailed, nullptr);
+    AssetLog::debug(logPrefix("load") + "Loading done: '" + fileName + "'");
+    notify(onLoadEnd, nullptr);
+}
+
+SpriteSheet* AssetImage::getSpriteSheet()
+{
+    if (spriteSheet == nullptr && lazyNow())
+        read(lazyPath);
+    if (spriteSheet != nullptr)
+        return spriteSheet;
+    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+}
+
+std::vector<std::string> AssetImage::getExtensions(std::int32_t format) const
+{
+    const AssetFormatRow* row = findFormat(formatTable(), format);
+    return row != nullptr ? row->extensions : std::vector<std::string>{};
+}
+
+AssetImage* AssetImage::setColorMask(bool value)
+{
+    colorMask = value;
+    return this;
+}
+
+AssetImage* AssetImage::setHeight(std::int32_t value)
+{
+    height = value;
+    return this;
+}
+
+AssetImage* AssetImage::setWidth(std::int32_t value)
+{
+    width = value;
+    return this;
+}
+
+bool AssetImage::read(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    Log::Profiler block("AssetImage %s Read '%s'", lazyNow() ? "Lazy" : "Full", name.c_str());
+    SpriteSheet* sheet = readSheet(path, subType == Strip, "'" + path + "'");
+    if (sheet == nullptr)
+        return false;
+    delete spriteSheet;
+    spriteSheet = sheet;
+    AssetLog::debug(logPrefix("read") + "Loading succeeded: '" + path + "'");
+    return true;
+}
+
+SpriteSheet* AssetImage::readSheet(const std::string& path, bool strip, const std::string& where)
+{
+    const std::string prefix = logPrefix("read");
+    sf::Image image;
+    if (!image.loadFromFile(path)) {
+        AssetLog::debug(prefix + "Loading failed: " + where);
+        return nullptr;
+    }
+    width = static_cast<std::int32_t>(image.getSize().x);
+    height = static_cast<std::int32_t>(image.getSize().y);
+    if (strip && (width == 0 || height % width != 0))
+        AssetLog::debug(prefix + "Warning: Image height is not a multiple of image width, received="
+                        + Trellum::toString(height) + " expectedMultiple=" + Trellum::toString(width) + " for "
+                        + where);
+    if (colorMask)
+        image.createMaskFromColor(sf::Color(0, 0, 0, 255), 0);
+    auto* sheet = new SpriteSheet;
+    sheet->name = path;
+    if (strip)
+        sheet->buildPages(image, width);
+    else
+        sheet->loadFromImage(image);
+    return sheet;
+}
+
+std::uint32_t AssetImage::getFrameCount() const
+{
+    return spriteSheet != nullptr ? toUnsigned(spriteSheet->frameCount) : 0;
+}
+
+std::string AssetImage::subTypeToString(std::int32_t subType)
+{
+    switch (subType) {
+    case SubTypeUnknown: return "Unknown";
+    case Collection: return "Collection";
+    case Hulls: return "Hulls";
+    case Render: return "Render";
+    case Single: return "Single";
+    case Strip: return "Strip";
+    case Tileset: return "Tileset";
+    default: return "?";
+    }
+}
+
+std::string AssetImage::formatToString(std::int32_t format)
+{
+    const AssetFormatRow* row = findFormat(formatTable(), format);
+    return row != nullptr ? row->name : "";
+}
+
+bool AssetImage::lazyNow()
+{
+    return AssetProvider::loadsLazily();
+}
+
+// --- AssetImageCollection -------------------------------------------------------------------
+
+AssetImageCollection::AssetImageCollection() { subType = Collection; }
+
+AssetImageCollection::~AssetImageCollection()
+{
+    for (auto& [key, sheet] : sheets)
+        delete sheet;
+}
+
+std::string AssetImageCollection::findFile() { throwUnusedMethod(); }
+SpriteSheet* AssetImageCollection::getSpriteSheet() { throwUnusedMethod(); }
+
+AssetImage* AssetImageCollection::setHeight(std::int32_t value)
+{
+    if (stripType)
+        throwUnusedMethod();
+    return AssetImage::setHeight(value);
+}
+
+AssetImageCollection* AssetImageCollection::setStripType(bool value)
+{
+    stripType = value;
+    return this;
+}
+
+std::unordered_map<std::uint32_t, std::string> AssetImageCollection::findFiles()
+{
+    const std::string prefix = logPrefix("findFiles");
+    const std::set<std::string> extensions = extensionSet(*this, formats);
+    std::unordered_map<std::uint32_t, std::string> found;
+    std::set<std::string> foundNames;
+    std::uint32_t modded = 0;
+    std::uint32_t regular = 0;
+
+    const auto pass = [&](bool modPass) {
+        const std::string folder = buildPath("Graphics", filePath, modPass);
+        AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
+        for (const FolderEntry& entry : listFolder(folder)) {
+            std::string number;
+            std::string extension;
+            std::uint32_t key = 0;
+            if (!parseFileName(entry.name, stripType, number, extension, key))
+                continue;
+            const std::string foundName = fileName + number;
+            if (extensions.count(extension) == 0)
+                continue;
+            if (!modPass && foundNames.count(foundName) != 0)
+                continue;
+            foundNames.insert(foundName);
+            found.emplace(key, entry.path);
+            AssetLog::debug(prefix + (modPass ? "Added modded #" : "Added regular #") + Trellum::toString(key) + " '"
+                            + foundName + "." + extension + "'");
+            ++(modPass ? modded : regular);
+        }
+    };
+    if (moddable && Settings::client::modding.get())
+        pass(true);
+    pass(false);
+
+    AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
+                    + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
+    return found;
+}
+
+bool AssetImageCollection::parseFileName(const std::string& name, bool strip, std::string& number,
+                                         std::string& extension, std::uint32_t& key)
+{
+    std::smatch match;
+    if (!std::regex_match(name, match, strip ? AssetPatterns::collectionStrip() : AssetPatterns::collection()))
+        return false;
+    std::uint32_t value = 0;
+    // A number too large for a key names no file of the collection.
+    if (match[2].str() == "0" || !parseNumber(match[2].str(), value))
+        return false;
+    number = match[2].str();
+    extension = match[3].str();
+    key = value - 1;
+    return true;
+}
+
+void AssetImageCollection::load()
+{
+    const bool lazy = lazyNow();
+    if (!lazy)
+        notify(onLoadBegin, nullptr);
+    const std::unordered_map<std::uint32_t, std::string> files = findFiles();
+    if (lazy) {
+        sheets.reserve(sheets.size() + files.size());
+        lazyPaths.reserve(lazyPaths.size() + files.size());
+        for (const auto& [key, path] : files) {
+            sheets.emplace(key, nullptr);
+            lazyPaths[key] = path;
+        }
+    } else {
+        for (const auto& [fileKey, path] : files) {
+            std::uint32_t key = fileKey;
+            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &key);
+        }
+    }
+    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(sheets.size()));
+    if (!lazy)
+        notify(onLoadEnd, nullptr);
+}
+
+bool AssetImageCollection::read(std::uint32_t key, const std::string& path)
+{
+    if (path.empty())
+        return false;
+    Log::Profiler block("AssetImageCollection %s Read '%s' #%u", lazyNow() ? "Lazy" : "Full", name.c_str(), key);
+    const std::string where = "#" + Trellum::toString(key) + " '" + path + "'";
+    SpriteSheet* sheet = readSheet(path, stripType, where);
+    if (sheet == nullptr)
+        return false;
+    SpriteSheet*& slot = sheets[key];
+    delete slot;
+    slot = sheet;
+    AssetLog::debug(logPrefix("read") + "Loading succeeded: " + where);
+    return true;
+}
+
+SpriteSheet* AssetImageCollection::getSpriteSheet(std::uint32_t key)
+{
+    const auto found = sheets.find(key);
+    if (found == sheets.end())
+        return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+    if (found->second == nullptr && lazyNow()) {
+        const auto path = lazyPaths.find(key);
+        read(key, path != lazyPaths.end() ? path->second : std::string());
+    }
+    if (SpriteSheet* sheet = sheets[key])
+        return sheet;
+    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+}
+
+// --- Single images and strips -----------------------------------------------------------------
+
+AssetImageSingle::AssetImageSingle() { subType = Single; }
+
+AssetImageStrip::AssetImageStrip() { subType = Strip; }
+
+Asset* AssetImageStrip::setFileName(const std::string& value)
+{
+    return Asset::setFileName(value + "_strip");
+}
+
+AssetImage* AssetImageStrip::setHeight(std::int32_t) { throwUnusedMethod(); }
+
+// --- Classes completed elsewhere -----------------------------------------------------------
+
+AssetImageHulls::AssetImageHulls() { subType = Hulls; }
+AssetImageRender::AssetImageRender() { subType = Render; }
+AssetImageTileset::AssetImageTileset() { subType = Tileset; }
+
+} // namespace CVAClient

@@ -1,0 +1,279 @@
+// File lookup, the load protocol and the sound and music assets, without a
+// display.
+
+#include "client/asset/asset_fixture.h"
+
+#include "client/asset/asset_audio.h"
+#include "client/asset/asset_factory.h"
+#include "client/asset/asset_image.h"
+#include "client/audio/audio.h"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+
+using namespace CVAClient;
+using assettest::AssetFixture;
+
+namespace {
+
+class AssetCoreAudio : public AssetFixture {
+protected:
+    // A short decodable sound file.
+    static void putSound(const std::string& path, const std::vector<sf::Int16>& samples = {1, 2, 3, 4},
+                         unsigned int channels = 1)
+    {
+        put(path);
+        sf::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), channels, 8000));
+        ASSERT_TRUE(buffer.saveToFile(path));
+    }
+
+    std::string prefix(const Asset& asset, const std::string& operation) const
+    {
+        return asset.kindText() + "{'" + asset.name + "'[" + std::to_string(asset.id) + "]}->" + operation + "() ";
+    }
+};
+
+} // namespace
+
+TEST_F(AssetCoreAudio, LookupTriesModsFirstThenExtensionsInByteOrder)
+{
+    struct Row {
+        const char* what;
+        bool image;
+        std::vector<std::string> files; // relative to the root folder: "p/..." or "d/..."
+        bool moddable;
+        bool modding;
+        std::string expected; // relative to the root folder; "" for none
+    };
+    const std::vector<Row> rows = {
+        {"bmp sorts before png", true, {"p/Graphics/x.png", "p/Graphics/x.bmp"}, false, true, "p/Graphics/x.bmp"},
+        {"dib between", true, {"p/Graphics/x.png", "p/Graphics/x.dib"}, false, true, "p/Graphics/x.dib"},
+        {"mods first whatever the extension",
+         false,
+         {"d/Mods/Sound/x.wav", "p/Sound/x.ogg"},
+         true,
+         true,
+         "d/Mods/Sound/x.wav"},
+        {"ogg before wav", false, {"p/Sound/x.ogg", "p/Sound/x.wav"}, false, true, "p/Sound/x.ogg"},
+        {"oga before ogg", false, {"p/Sound/x.ogg", "p/Sound/x.oga"}, false, true, "p/Sound/x.oga"},
+        {"modding off", false, {"d/Mods/Sound/x.wav", "p/Sound/x.ogg"}, true, false, "p/Sound/x.ogg"},
+        {"not moddable", false, {"d/Mods/Sound/x.wav", "p/Sound/x.ogg"}, false, true, "p/Sound/x.ogg"},
+        {"modding off, only mods", false, {"d/Mods/Sound/x.wav"}, true, false, ""},
+        {"other extensions", false, {"p/Sound/x.mp3", "p/Sound/x.WAV", "p/Sound/X.ogg"}, false, true, ""},
+        {"a folder is no file", true, {"p/Graphics/x.png/inner"}, false, true, ""},
+    };
+    for (const Row& row : rows) {
+        testsupport::TempFolder root("corvessa_lookup");
+        setWorkingDirectories(root / "p", root / "d");
+        for (const std::string& file : row.files)
+            put(root / file);
+        Settings::client::modding.set(row.modding);
+        std::unique_ptr<Asset> asset;
+        if (row.image)
+            asset = std::make_unique<AssetImageSingle>();
+        else
+            asset = std::make_unique<AssetAudioSound>();
+        asset->setName("sound_x");
+        asset->setFileName("x");
+        asset->setModdable(row.moddable);
+        EXPECT_EQ(asset->findFile(), row.expected.empty() ? "" : root / row.expected) << row.what;
+    }
+}
+
+TEST_F(AssetCoreAudio, LookupLogsWhatItFound)
+{
+    put(program_ + "/Sound/x.ogg");
+    put(data_ + "/Mods/Sound/y.wav");
+    AssetAudioSound sound;
+    sound.setName("sound_x");
+    sound.setModdable(true);
+    const std::string p = prefix(sound, "findFile");
+
+    sound.setFileName("x");
+    sound.findFile();
+    EXPECT_EQ(logTexts().back(), p + "Found regular file: 'x.ogg'");
+    sound.setFileName("y");
+    sound.findFile();
+    EXPECT_EQ(logTexts().back(), p + "Found modded file: 'y.wav'");
+    sound.setFileName("z");
+    EXPECT_EQ(sound.findFile(), "");
+    EXPECT_EQ(logTexts().back(), "Audio:Sound{'sound_x'[" + std::to_string(sound.id) + "]}->findFile() No file found "
+                                                                                       "for name: 'z'");
+    // A sound's filePath still counts, although its getter refuses.
+    put(program_ + "/Sound/ui/w.wav");
+    sound.filePath = "ui";
+    sound.setFileName("w");
+    EXPECT_EQ(sound.findFile(), program_ + "/Sound/ui/w.wav");
+}
+
+TEST_F(AssetCoreAudio, SoundBeginsBeforeItsSearchAndEndsLast)
+{
+    putSound(program_ + "/Sound/x.ogg");
+    auto* sound = AssetFactory::create<AssetAudioSound>("sound_x");
+    sound->setFileName("x");
+    recordAll(sound);
+    clearJournal();
+    sound->load();
+    const std::string path = program_ + "/Sound/x.ogg";
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "begin",
+                           "log:" + prefix(*sound, "findFile") + "Found regular file: 'x.ogg'",
+                           "log:" + prefix(*sound, "read") + "Loading succeeded: '" + path + "'",
+                           "succeeded",
+                           "log:" + prefix(*sound, "load") + "Loading done: 'x'",
+                           "end",
+                       }));
+    ASSERT_NE(sound->getSoundBuffer(), nullptr);
+    EXPECT_EQ(sound->getSoundBuffer()->getSampleCount(), 4u);
+    AssetFactory::remove(sound);
+}
+
+TEST_F(AssetCoreAudio, UndecodableOrMissingFilesFail)
+{
+    for (const std::string& content : {std::string(), std::string("RIFF\x10\0\0\0WAVE", 12), std::string(500, '\x7f')}) {
+        put(program_ + "/Sound/x.wav", content);
+        AssetAudioSound sound;
+        sound.setName("s");
+        sound.setFileName("x");
+        recordAll(&sound);
+        clearJournal();
+        sound.load();
+        const std::vector<std::string> callbacks = {journal.front(), journal[journal.size() - 3], journal.back()};
+        EXPECT_EQ(callbacks, (std::vector<std::string>{"begin", "failed", "end"}));
+        EXPECT_TRUE(logged(prefix(sound, "read") + "Loading failed: '" + program_ + "/Sound/x.wav'"));
+        EXPECT_EQ(sound.buffer, nullptr);
+    }
+    // No file: the read of the empty path fails without a line of its own.
+    AssetAudioSound missing;
+    missing.setName("m");
+    missing.setFileName("none");
+    recordAll(&missing);
+    clearJournal();
+    missing.load();
+    EXPECT_EQ(journal.size(), 5u);
+    EXPECT_EQ(journal[0], "begin");
+    EXPECT_EQ(journal[2], "failed");
+    EXPECT_EQ(journal[4], "end");
+}
+
+TEST_F(AssetCoreAudio, LazySoundCallsNothingAndReadsOnFirstUse)
+{
+    putSound(program_ + "/Sound/x.wav");
+    AssetProvider::create();
+    recordAllInProvider();
+    Settings::client::assetLazyLoad.set(true);
+    auto* sound = AssetFactory::create<AssetAudioSound>("sound_x");
+    sound->setFileName("x");
+    AssetProvider::queue(sound);
+    clearJournal();
+    AssetProvider::loadQueued();
+    for (const std::string& entry : journal)
+        EXPECT_EQ(entry.rfind("log:", 0), 0u) << entry;
+    EXPECT_EQ(sound->buffer, nullptr);
+    EXPECT_EQ(sound->lazyPath, program_ + "/Sound/x.wav");
+    EXPECT_FALSE(sound->onLoadBegin);
+
+    ASSERT_NE(sound->getSoundBuffer(), nullptr);
+    EXPECT_TRUE(logged(prefix(*sound, "read") + "Loading succeeded: '" + program_ + "/Sound/x.wav'"));
+}
+
+TEST_F(AssetCoreAudio, FailedLazyReadIsTriedAgain)
+{
+    put(program_ + "/Sound/x.wav", "broken");
+    AssetProvider::create();
+    Settings::client::assetLazyLoad.set(true);
+    auto* sound = AssetFactory::create<AssetAudioSound>("sound_x");
+    sound->setFileName("x");
+    AssetProvider::queue(sound);
+    AssetProvider::loadQueued();
+    EXPECT_EQ(sound->getSoundBuffer(), nullptr);
+    putSound(program_ + "/Sound/x.wav");
+    EXPECT_NE(sound->getSoundBuffer(), nullptr);
+}
+
+TEST_F(AssetCoreAudio, MonoSoundAveragesEachPairTowardZero)
+{
+    AssetAudioSound::setMonoConverter(&Audio::toMono);
+    putSound(program_ + "/Sound/stereo.wav", {3, 4, -3, -4, 1000, -999, 32767, 32767, -32768, -32768}, 2);
+    AssetAudioSound sound;
+    sound.setName("s");
+    sound.setFileName("stereo");
+    sound.setMono(true);
+    sound.load();
+    ASSERT_NE(sound.buffer, nullptr);
+    EXPECT_EQ(sound.buffer->getChannelCount(), 1u);
+    EXPECT_EQ(sound.buffer->getSampleRate(), 8000u);
+    const std::vector<sf::Int16> samples(sound.buffer->getSamples(),
+                                         sound.buffer->getSamples() + sound.buffer->getSampleCount());
+    EXPECT_EQ(samples, (std::vector<sf::Int16>{3, -3, 0, 32767, -32768}));
+    AssetAudioSound::setMonoConverter({});
+}
+
+TEST_F(AssetCoreAudio, MusicTakesEveryTrackOnceModsFirst)
+{
+    const std::string mods = data_ + "/Mods/Music/";
+    for (const char* name : {"Theme.OGG", "a.mp3", "a.ogg", "notes.txt", "readme", "x.y.ogg"})
+        put(mods + name);
+    put(program_ + "/Music/a.wav");
+    put(program_ + "/Music/b.flac");
+    auto* music = AssetFactory::create<AssetAudioMusic>("music");
+    music->setModdable(true);
+    recordAll(music);
+    clearJournal();
+    music->load();
+
+    EXPECT_EQ(music->getFiles(), (std::vector<std::string>{"a", "b", "x.y"}));
+    EXPECT_EQ(music->getFileMap().at("a"), mods + "a.mp3");
+    EXPECT_EQ(music->getFileMap().at("b"), program_ + "/Music/b.flac");
+    EXPECT_EQ(music->getFileIndex("x.y"), 2);
+    EXPECT_EQ(music->getFileIndex("c"), -1);
+    const std::string p = prefix(*music, "findFiles");
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "begin",
+                           "log:" + p + "Processing modding path: " + data_ + "/Mods/Music",
+                           "log:" + p + "Added modded 'a.mp3'",
+                           "log:" + p + "Added modded 'a.ogg'",
+                           "log:" + p + "Added modded 'x.y.ogg'",
+                           "log:" + p + "Processing regular path: " + program_ + "/Music",
+                           "log:" + p + "Added regular 'b.flac'",
+                           "log:" + p + "Files found: modded=3 regular=1 total=3",
+                           "log:" + prefix(*music, "load") + "Loading done: 3",
+                           "end",
+                       }));
+    AssetFactory::remove(music);
+}
+
+TEST_F(AssetCoreAudio, MusicNamesOddFilesByTheirLastDot)
+{
+    for (const char* name : {".ogg", "a.b.c.wav", "x.mp3", "y.MP3", "noext", "z.ogg.txt", "w.wave"})
+        put(program_ + "/Music/" + std::string(name));
+    AssetAudioMusic music;
+    music.setName("music");
+    const std::map<std::string, std::string> files = music.findFiles();
+    std::vector<std::string> names;
+    for (const auto& [name, path] : files)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "a.b.c", "w", "x"}));
+}
+
+TEST_F(AssetCoreAudio, MusicWithoutFoldersIsEmpty)
+{
+    AssetProvider::create();
+    Settings::client::assetLazyLoad.set(true);
+    AssetProvider::setLazyLoad(true);
+    auto* music = AssetFactory::create<AssetAudioMusic>("music");
+    music->setModdable(true);
+    recordAll(music);
+    clearJournal();
+    music->load(); // never lazy
+    EXPECT_TRUE(music->getFiles().empty());
+    EXPECT_EQ(journal.front(), "begin");
+    EXPECT_EQ(journal.back(), "end");
+    AssetFactory::remove(music);
+
+    // A data folder that is a file.
+    put(root_ / "datafile");
+    setWorkingDirectories(program_, root_ / "datafile");
+    AssetAudioMusic again;
+    EXPECT_TRUE(again.findFiles().empty());
+}
