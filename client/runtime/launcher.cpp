@@ -15,7 +15,6 @@ namespace CVAClient {
 namespace {
 std::mutex lifecycleMutex;
 
-std::int32_t toInt32(const std::string& text) { return Trellum::isInt32(text) ? std::stoi(text) : -1; }
 } // namespace
 
 void Launcher::create()
@@ -57,10 +56,15 @@ void Launcher::joinOwnWorker()
     worker_ = nullptr;
 }
 
+std::int32_t Launcher::versionNumber(const std::string& text)
+{
+    return Trellum::isInt32(text) ? std::stoi(text) : -1;
+}
+
 std::int32_t Launcher::localVersion(bool force)
 {
     if (localVersion_.load() == -1 || force)
-        localVersion_.store(toInt32(Trellum::readFile(getProgramWorkingDirectory() + "/version")));
+        localVersion_.store(versionNumber(Trellum::readFile(getProgramWorkingDirectory() + "/version")));
     return localVersion_.load();
 }
 
@@ -75,7 +79,7 @@ std::int32_t Launcher::remoteVersion(bool force)
             .storeResponse()
             .perform();
         bool answered = request.getResultCode() == 0 && request.getResponseCode() == 200;
-        remoteVersion_.store(answered ? toInt32(request.getResponse()) : -1);
+        remoteVersion_.store(answered ? versionNumber(request.getResponse()) : -1);
     }
     return remoteVersion_.load();
 }

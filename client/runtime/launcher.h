@@ -53,6 +53,10 @@ public:
     // (a > b)".
     std::string versionStatus();
 
+    // A version text, from the file or the web API: its number when the whole
+    // text is a decimal 32-bit number (no blank, sign "+" or line end), else -1.
+    static std::int32_t versionNumber(const std::string& text);
+
 private:
     Launcher() = default;
 
