@@ -119,7 +119,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (const std::string& line : run.lines)
-            if (line.rfind("driver:", 0) != 0)
+            if (line.rfind("driver:", 0) != 0 && line.rfind("[", 0) != 0) // not the driver's or a log line
                 lines.push_back(line);
         return lines;
     }
