@@ -8,6 +8,7 @@
 #include "client/folders/working_directories.h"
 #include "client/item_requests.h"
 #include "client/legacyui/item_editor.h"
+#include "client/network.h"
 #include "client/runtime/discord.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
@@ -152,7 +153,7 @@ const ShutdownStep shutdownSteps[] = {
     {"Gui::Event::doClientExit", [] {}},
     {"GuiLoader::Unload", [] {}},
     {"exitPending cleared", [] { exitPending = false; }},
-    {"finish_threads", [] {}},
+    {"finish_threads", [] { finish_threads(); }},
     {"Discord::destroy", [] { Discord::destroy(); }},
     {"destroyTileRenderer", [] { destroyTileRenderer(); }},
     {"ChatFactory::destroy", [] {}},
