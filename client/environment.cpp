@@ -2,6 +2,8 @@
 
 #include "client/asset/asset_provider.h"
 #include "client/audio/audio.h"
+#include "client/chat/chat_factory.h"
+#include "client/chat/chat_filters.h"
 #include "client/config/configurator.h"
 #include "client/config/input_contexts.h"
 #include "client/config/settings_schema.h"
@@ -156,8 +158,8 @@ const ShutdownStep shutdownSteps[] = {
     {"finish_threads", [] { finish_threads(); }},
     {"Discord::destroy", [] { Discord::destroy(); }},
     {"destroyTileRenderer", [] { destroyTileRenderer(); }},
-    {"ChatFactory::destroy", [] {}},
-    {"unloadChatFilters", [] {}},
+    {"ChatFactory::destroy", [] { ChatFactory::destroy(30, 1000); }},
+    {"unloadChatFilters", [] { unloadChatFilters(); }},
     {"ItemEditor::destroy", [] { CVClient::ItemEditor::destroy(); }},
     {"destroyItemRequests", [] { destroyItemRequests(); }},
     {"destroyShipTextures", [] {}},
