@@ -165,3 +165,28 @@ TEST_F(AssetCoreImage, LazySingleImageKeepsItsPathSilently)
                        }));
     EXPECT_EQ(image->lazyPath, program_ + "/Graphics/x.bmp");
 }
+
+TEST_F(AssetCoreImage, UndecodablePicturesFailWithoutASheet)
+{
+    const std::string pngHead("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18);
+    for (const char* file : {"x.png", "x.bmp"}) {
+        for (const std::string& content : {std::string(), std::string(300, '\x55'), pngHead}) {
+            testsupport::TempFolder root("corvessa_picture");
+            setWorkingDirectories(root / "p", root / "d");
+            put(root / "p/Graphics/" + file, content);
+            AssetImageSingle image;
+            image.setName("x");
+            image.setFileName("x");
+            image.setWidth(8)->setHeight(8);
+            recordAll(&image);
+            clearJournal();
+            image.load();
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 1) << file;
+            EXPECT_TRUE(logged("Image:Single{'x'[" + std::to_string(image.id) + "]}->read() Loading failed: '"
+                               + root / "p/Graphics/" + file + "'"))
+                << file;
+            EXPECT_EQ(image.spriteSheet, nullptr);
+            EXPECT_EQ(image.getWidth(), 8);
+        }
+    }
+}
