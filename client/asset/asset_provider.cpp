@@ -106,6 +106,10 @@ bool AssetProvider::isCreated()
     return false;
 }
 
+bool AssetProvider::exists() { return provider != nullptr; }
+
+std::size_t AssetProvider::queueLength() { return provider != nullptr ? provider->loadQueue.size() : 0; }
+
 void AssetProvider::shutdown()
 {
     AssetLog::debug("Destroying asset provider...");

@@ -37,6 +37,8 @@ public:
     static void destroy();
     // True when the provider exists; otherwise the fatal error, and false.
     static bool isCreated();
+    // True when the provider exists; never a fatal error.
+    static bool exists();
 
     // --- Registry ----------------------------------------------------------------
 
@@ -68,6 +70,8 @@ public:
     {
         queueAsset(asset);
     }
+    // The number of queued assets; 0 without a provider.
+    static std::size_t queueLength();
     // Loads the whole queue in order and registers every asset under its name
     // (an asset whose name is taken is deleted after its load).
     static void loadQueued();
