@@ -187,6 +187,46 @@ AssetImage::findNumberedFiles(const std::function<bool(const std::string&, Numbe
     return found;
 }
 
+void AssetImage::loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
+                              const std::function<NumberedPaths()>& findFiles, const NumberedRead& read)
+{
+    const bool lazy = lazyNow();
+    if (!lazy)
+        notify(onLoadBegin, nullptr);
+    const NumberedPaths files = findFiles();
+    if (lazy) {
+        sheets.reserve(sheets.size() + files.size());
+        lazyPaths.reserve(lazyPaths.size() + files.size());
+        for (const auto& [key, path] : files) {
+            sheets.emplace(key, nullptr);
+            lazyPaths[key] = path;
+        }
+    } else {
+        for (const auto& [fileKey, path] : files) {
+            std::uint32_t key = fileKey;
+            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &key);
+        }
+    }
+    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(sheets.size()));
+    if (!lazy)
+        notify(onLoadEnd, nullptr);
+}
+
+SpriteSheet* AssetImage::numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
+                                       const NumberedRead& read)
+{
+    const auto found = sheets.find(key);
+    if (found == sheets.end())
+        return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+    if (found->second == nullptr && lazyNow()) {
+        const auto path = lazyPaths.find(key);
+        read(key, path != lazyPaths.end() ? path->second : std::string());
+    }
+    if (SpriteSheet* sheet = sheets[key])
+        return sheet;
+    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+}
+
 std::uint32_t AssetImage::getFrameCount() const
 {
     return spriteSheet != nullptr ? toUnsigned(spriteSheet->frameCount) : 0;
@@ -259,26 +299,8 @@ bool AssetImageCollection::parseFileName(const std::string& name, bool strip, st
 
 void AssetImageCollection::load()
 {
-    const bool lazy = lazyNow();
-    if (!lazy)
-        notify(onLoadBegin, nullptr);
-    const std::unordered_map<std::uint32_t, std::string> files = findFiles();
-    if (lazy) {
-        sheets.reserve(sheets.size() + files.size());
-        lazyPaths.reserve(lazyPaths.size() + files.size());
-        for (const auto& [key, path] : files) {
-            sheets.emplace(key, nullptr);
-            lazyPaths[key] = path;
-        }
-    } else {
-        for (const auto& [fileKey, path] : files) {
-            std::uint32_t key = fileKey;
-            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &key);
-        }
-    }
-    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(sheets.size()));
-    if (!lazy)
-        notify(onLoadEnd, nullptr);
+    loadNumbered(sheets, lazyPaths, [this] { return findFiles(); },
+                 [this](std::uint32_t key, const std::string& path) { return read(key, path); });
 }
 
 bool AssetImageCollection::read(std::uint32_t key, const std::string& path)
@@ -299,16 +321,8 @@ bool AssetImageCollection::read(std::uint32_t key, const std::string& path)
 
 SpriteSheet* AssetImageCollection::getSpriteSheet(std::uint32_t key)
 {
-    const auto found = sheets.find(key);
-    if (found == sheets.end())
-        return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
-    if (found->second == nullptr && lazyNow()) {
-        const auto path = lazyPaths.find(key);
-        read(key, path != lazyPaths.end() ? path->second : std::string());
-    }
-    if (SpriteSheet* sheet = sheets[key])
-        return sheet;
-    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+    return numberedSheet(sheets, lazyPaths, key,
+                         [this](std::uint32_t fileKey, const std::string& path) { return read(fileKey, path); });
 }
 
 // --- Single images and strips -----------------------------------------------------------------

@@ -111,6 +111,21 @@ protected:
         std::string extension;
         std::uint32_t key = 0;
     };
+    // What collections and hull sets share: sheets and lazily kept paths by
+    // key, and their own read of one file.
+    using NumberedSheets = std::unordered_map<std::uint32_t, SpriteSheet*>;
+    using NumberedPaths = std::unordered_map<std::uint32_t, std::string>;
+    using NumberedRead = std::function<bool(std::uint32_t, const std::string&)>;
+    // The load of a numbered set: begin (unless lazy), the files found, then
+    // each read with its callback and a pointer to its key, or only its path
+    // kept while lazy; "Loading done: " + the number of sheets; end.
+    void loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
+                      const std::function<NumberedPaths()>& findFiles, const NumberedRead& read);
+    // The key's sheet, read first while lazy and not yet read; the default
+    // graphic of width x height for a key not held or a file that cannot be
+    // read.
+    SpriteSheet* numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
+                               const NumberedRead& read);
     // The search of numbered files shared by collections and hull sets: the
     // mods folder first (moddable with client.modding on), then the regular
     // one, each entry read by parse; a regular file whose found name (fileName

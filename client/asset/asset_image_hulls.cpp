@@ -36,8 +36,6 @@ T drawElement(const std::vector<T>& list)
     return list[static_cast<std::size_t>(at < 0 ? 0 : at > last ? last : at)];
 }
 
-std::uint32_t toUnsigned(std::int32_t value) { return value < 0 ? 0 : static_cast<std::uint32_t>(value); }
-
 std::vector<std::uint32_t> asUnsigned(const std::vector<std::int32_t>& values)
 {
     std::vector<std::uint32_t> result;
@@ -88,26 +86,8 @@ std::unordered_map<std::uint32_t, std::string> AssetImageHulls::findFiles()
 
 void AssetImageHulls::load()
 {
-    const bool lazy = lazyNow();
-    if (!lazy)
-        notify(onLoadBegin, nullptr);
-    const std::unordered_map<std::uint32_t, std::string> files = findFiles();
-    if (lazy) {
-        sheets.reserve(sheets.size() + files.size());
-        lazyPaths.reserve(lazyPaths.size() + files.size());
-        for (const auto& [key, path] : files) {
-            sheets.emplace(key, nullptr);
-            lazyPaths[key] = path;
-        }
-    } else {
-        for (const auto& [fileKey, path] : files) {
-            std::uint32_t key = fileKey;
-            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &key);
-        }
-    }
-    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(sheets.size()));
-    if (!lazy)
-        notify(onLoadEnd, nullptr);
+    loadNumbered(sheets, lazyPaths, [this] { return findFiles(); },
+                 [this](std::uint32_t key, const std::string& path) { return read(key, path); });
 }
 
 bool AssetImageHulls::read(std::uint32_t key, const std::string& path)
@@ -129,16 +109,8 @@ bool AssetImageHulls::read(std::uint32_t key, const std::string& path)
 
 SpriteSheet* AssetImageHulls::getSpriteSheet(std::uint32_t key)
 {
-    const auto found = sheets.find(key);
-    if (found == sheets.end())
-        return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
-    if (found->second == nullptr && lazyNow()) {
-        const auto path = lazyPaths.find(key);
-        read(key, path != lazyPaths.end() ? path->second : std::string());
-    }
-    if (SpriteSheet* sheet = sheets[key])
-        return sheet;
-    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+    return numberedSheet(sheets, lazyPaths, key,
+                         [this](std::uint32_t fileKey, const std::string& path) { return read(fileKey, path); });
 }
 
 AssetImageHullsMeta* AssetImageHulls::getMeta(std::uint32_t key)

@@ -8,6 +8,7 @@
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/asset_text.h"
+#include "client/asset/hull_animation.h"
 #include "client/folders/working_directories.h"
 #include "fuzz/fuzz_support.h"
 #include "support/temp_folder.h"
