@@ -1,8 +1,10 @@
 #include "client/audio/audio.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Audio/SoundSource.hpp>
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 namespace CVAClient {
@@ -11,6 +13,20 @@ namespace {
 // Set by the manager's initialisation, which holds no objects yet.
 std::atomic<bool> initialised{false};
 } // namespace
+
+Audio::Audio(std::string name) : name_(std::move(name)) {}
+
+Audio::~Audio() = default;
+
+int Audio::statusCode(int sourceStatus)
+{
+    switch (sourceStatus) {
+    case sf::SoundSource::Stopped: return statusStopped;
+    case sf::SoundSource::Paused: return statusPaused;
+    case sf::SoundSource::Playing: return statusPlaying;
+    default: return statusOther;
+    }
+}
 
 bool Audio::isInitialised() { return initialised.load(); }
 
