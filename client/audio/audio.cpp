@@ -1,10 +1,13 @@
 #include "client/audio/audio.h"
 
+#include "platform/process_end.h"
+
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundSource.hpp>
 
 #include <atomic>
 #include <utility>
+#include <cstdio>
 #include <vector>
 
 namespace CVAClient {
@@ -30,7 +33,21 @@ int Audio::statusCode(int sourceStatus)
 
 bool Audio::isInitialised() { return initialised.load(); }
 
+void Audio::initialize() { initialised.store(true); }
+
 void Audio::shutdown() { initialised.store(false); }
+
+void runMpg123Test()
+{
+    std::fputs("mpg123 test environment\n", stdout);
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+}
+
+void runSynthTest()
+{
+    std::fputs("Synth test environment\n", stdout);
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+}
 
 sf::SoundBuffer* Audio::toMono(const sf::SoundBuffer* buffer)
 {

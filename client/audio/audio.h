@@ -66,6 +66,8 @@ public:
     // The status code of an SFML source status (sf::SoundSource::Status).
     static int statusCode(int sourceStatus);
 
+    // Initialises the manager (start-up form: no objects yet).
+    static void initialize();
     // Whether the manager has been initialised.
     static bool isInitialised();
     // Deletes every audio object and the list and resets the counters;
@@ -85,5 +87,9 @@ private:
     int group_ = 0;
     int kind_ = 0;
 };
+
+// The audio test environments: each reports itself and ends the process.
+void runMpg123Test();
+void runSynthTest();
 
 } // namespace CVAClient
