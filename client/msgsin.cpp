@@ -1,0 +1,3 @@
+#include "client/msgsin.h"
+
+void drain_segments() {}
