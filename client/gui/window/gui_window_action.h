@@ -1,9 +1,10 @@
 #pragma once
-// What the configuration needs of the action-bar windows: the names of the
-// keyboard modes and the display switches that the loader copies from the
-// "actionbars" settings. Header-only and free of other project code, so the
-// configuration can use it without linking the windows; the action-bar
-// window class grows around these members.
+// The base of the action-bar windows. The names of the keyboard modes and the
+// display switches that the configuration copies from the "actionbars"
+// settings stay header-only, so the configuration uses them without linking
+// the windows. The rest of the window grows here.
+
+#include "client/gui/window/gui_window.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -12,8 +13,10 @@
 
 namespace CVAClient {
 
-class GuiWindowAction {
+class GuiWindowAction : public GuiWindow {
 public:
+    explicit GuiWindowAction(const std::string& name) : GuiWindow(name) { type_ = GuiType::WindowAction; }
+
     // The name of a keyboard mode: 0 "None", 1 "Normal", 2 "Ctrl", 3 "Alt",
     // 4 "Shift", 5 "CtrlAlt", 6 "CtrlShift", 7 "AltShift", 8 "CtrlAltShift";
     // "None" for any other number.

@@ -1,0 +1,295 @@
+#pragma once
+// The root of the newer interface. One instance exists while the interface
+// is loaded (Gui::instance, null otherwise). It owns the five layer roots
+// ("root", "windows", "pickers", "tooltips", "cursor") under which every
+// widget and window hangs, creates every window hidden and unbuilt, and
+// drives the tree once per frame: beginFrame, prepare, processEvents (update
+// per queued event), execute, draw, then tick, which drains the destroy
+// queue. Widgets that may still be walked in the current frame are queued
+// with destroyQueueAdd and die at the next tick.
+//
+// A widget that dies, however it dies, clears every Current pointer and
+// window pointer that names it and leaves the destroy queue, so nothing the
+// root keeps can name a dead widget.
+//
+// Also here: the type registry (create, createWidget, cast, destroy and the
+// 64-bit instance counters), the drawing and hit-test helpers the widgets
+// share, and the GUI-wide state copied from the "gui" settings.
+//
+// Main thread only.
+
+#include "client/gui/gui_enums.h"
+#include "client/gui/gui_event.h"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sf {
+class RenderWindow;
+}
+
+namespace CVAClient {
+
+class GuiHost;
+class GuiWidget;
+class GuiWidgetCursor;
+class GuiWindow;
+class GuiWindowAbout;
+class GuiWindowAccount;
+class GuiWindowActionBar;
+class GuiWindowActionSettings;
+class GuiWindowCalculator;
+class GuiWindowDialog;
+class GuiWindowFPS;
+class GuiWindowGroupInvitation;
+class GuiWindowGroupLoot;
+class GuiWindowInfoHelp;
+class GuiWindowInfoPsi;
+class GuiWindowInfoQuick;
+class GuiWindowInfoStatus;
+class GuiWindowItemLocker;
+class GuiWindowLauncher;
+class GuiWindowMap;
+class GuiWindowMenuMain;
+class GuiWindowMenuPet;
+class GuiWindowMenuQuick;
+class GuiWindowOptions;
+class GuiWindowPerformance;
+class GuiWindowProfiler;
+class GuiWindowQuit;
+class GuiWindowWatcher;
+enum class DialogType : std::int32_t;
+enum class DialogButtons : std::int32_t;
+
+// The eight role colours of the current theme.
+struct GuiThemeColors {
+    sf::Color active{0, 0, 0, 0};
+    sf::Color background{0, 0, 0, 0};
+    sf::Color defaultColor{0, 0, 0, 0};
+    sf::Color disabled{0, 0, 0, 0};
+    sf::Color foreground{0, 0, 0, 0};
+    sf::Color hover{0, 0, 0, 0};
+    sf::Color pressed{0, 0, 0, 0};
+    sf::Color selected{0, 0, 0, 0};
+};
+
+class Gui {
+public:
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
+
+    // --- Life cycle -------------------------------------------------------------------
+    // Creates the instance when none exists, on the game window (or a
+    // headless host), and sizes the layers to the window, at least 1024x704.
+    static void initialize(sf::RenderWindow* window);
+    static void initialize(GuiHost& host);
+    // Destroys the instance, with every widget, when one exists.
+    static void shutdown();
+    static Gui* instance() { return instance_; }
+
+    // --- Frame ------------------------------------------------------------------------
+    static void beginFrame();
+    static void prepare(const float& seconds);
+    // Offers every queued event to the interface, passes what it left to the
+    // game's handler (only while a game window exists), then empties the queue.
+    static void processEvents(const float& seconds);
+    static void execute(const float& seconds);
+    static void draw(const float& seconds);
+    static void tick(const float& seconds);
+    // One event through the layers cursor, root, windows, pickers, stopping
+    // at the first that handles it.
+    static void handleEvent(const float& seconds, GuiEvent& event);
+    // The event queue; the main loop appends the events it polled.
+    static std::vector<GuiEvent>& events() { return events_; }
+
+    // The game's side of the frame: whether its window exists, and its
+    // window-event handler. Empty functions mean no game window.
+    using GameWindowExists = std::function<bool()>;
+    using GameEventHandler = std::function<void(const float&, sf::Event&)>;
+    static void setGameHandler(GameWindowExists exists, GameEventHandler handler);
+
+    // --- Services ---------------------------------------------------------------------
+    // The layer root of that index (0 root, 1 windows, 2 pickers, 3 tooltips,
+    // 4 cursor); null above 4 or without an instance.
+    static GuiWidget* layer(const unsigned& index);
+    static sf::RenderWindow* getWindow();
+    // Relative to the host window; (0, 0) without an instance.
+    static sf::Vector2i mousePosition();
+    // Sizes layers 0 to 3; the cursor keeps its size.
+    static void setSize(const int& width, const int& height);
+    static sf::Vector2i getSize() { return {screenWidth_, screenHeight_}; }
+
+    // Queues a widget to be destroyed at the next tick. False without an
+    // instance, for null and for a widget already queued.
+    static bool destroyQueueAdd(GuiWidget* widget);
+    static std::size_t destroyQueueSize();
+    // The widget first, then its children in list order (all descendants
+    // when recursive); nothing for null or an empty function.
+    static void forEach(GuiWidget* widget, const bool& recursive, std::function<void(GuiWidget*)> function);
+    // Depth-first by exact name, the start included; null for a null start.
+    static GuiWidget* findWidget(GuiWidget* start, const std::string& name);
+    // Whether the absolute rectangles of the widget and Current::active
+    // overlap (touching edges do not).
+    static bool activeIntersects(GuiWidget* widget);
+    static void reshade(GuiWidget* widget, const bool& transparent, const unsigned char& alpha);
+    // Applies "reshade" and "reshadeAlpha" to every child of the root and
+    // windows layers.
+    static void reshadeAll();
+    static void setClipboard(const std::string& text);
+    static std::string getClipboard();
+    // Hands the message to the fatal-error routine; nothing when empty.
+    static void error(const std::string& message, const bool& retry, const std::string& sourceFile, const int& line);
+    // The shared "dialog" window, or with separate a new dialog named
+    // "dialog_" + 16 random characters that is destroyed when it closes.
+    static GuiWindowDialog* showDialog(const std::string& text, const std::string& title, DialogType type,
+                                       DialogButtons buttons, GuiWidget* owner, const float& timeout,
+                                       const bool& separate);
+
+    // Writes the line on the "gui" channel at Debug; nothing while that
+    // channel is below Debug.
+    static void logDebug(const std::string& text);
+    static bool isDebugLogging();
+
+    // --- Type registry ------------------------------------------------------------------
+    // Factories: each counts the object after its constructor returned.
+    template <typename T>
+        requires(!std::derived_from<T, GuiWindow>)
+    static T* create(const std::string& name, GuiWidget* parent)
+    {
+        T* widget = new T(name, parent);
+        countCreated(widget);
+        return widget;
+    }
+    // Under the tooltips layer, which is never run or drawn.
+    template <typename T>
+        requires(!std::derived_from<T, GuiWindow>)
+    static T* create(const std::string& name)
+    {
+        return create<T>(name, layer(3));
+    }
+    // Titled with the name when the title is empty.
+    template <typename T>
+        requires std::derived_from<T, GuiWindow>
+    static T* create(const std::string& name, const std::string& title)
+    {
+        T* window = new T(name);
+        window->setTitle(title.empty() ? name : title);
+        countCreated(window);
+        return window;
+    }
+    // By type id; null outside 0..26 (widgets) or 27..56 (windows), and for
+    // a class that has no factory yet.
+    static GuiWidget* createWidget(const GuiType& type, const std::string& name, GuiWidget* parent);
+    static GuiWidget* createWidgetDetached(const GuiType& type, const std::string& name);
+    static GuiWindow* createWindow(const GuiType& type, const std::string& name, const std::string& title);
+    template <typename T>
+    static T* cast(GuiWidget* widget)
+    {
+        return dynamic_cast<T*>(widget);
+    }
+    // Destroys the widget (and its subtree) as the class of its id and lowers
+    // the counters. Ids 57 and above 56 or below 0 are fatal. True unless
+    // nothing could be done.
+    static bool destroy(GuiWidget* widget);
+    static std::string debugText(GuiWidget* widget);
+    // Counts an object made outside the factories above (the window base's
+    // own factories and the root's layer roots).
+    static void countCreated(const GuiWidget* widget);
+
+    static inline std::uint64_t countAll = 0;
+    static inline std::uint64_t countWidgets = 0;
+    static inline std::uint64_t countWindows = 0;
+
+    // --- Drawing and hit tests ------------------------------------------------------------
+    // All drawing does nothing for a colour with alpha 0 or without a target;
+    // it lands where the renderer's draws land.
+    static void drawRect(int x, int y, int width, int height, const sf::Color& colour);
+    static void drawLine(int x1, int y1, int x2, int y2, const sf::Color& colour);
+    // The one-pixel frame around (x, y, width, height): top on row y, bottom
+    // on row y + height + 1, left on column x - 1, right on column x + width.
+    static void drawFrame(int x, int y, int width, int height, const sf::Color& colour);
+    static bool rectContains(int left, int top, int width, int height, int px, int py, bool inclusive);
+    static bool widgetContains(const GuiWidget* widget, int px, int py, bool inclusive);
+    // Own x + width within the parent's width, own y + height within its height.
+    static bool fitsParent(const GuiWidget* widget);
+
+    // --- GUI-wide state -----------------------------------------------------------------
+    static inline GuiThemeColors theme;
+    static inline std::int32_t cursorBlinkRate = 0;
+    static inline bool trueTypeFont = false;
+    static inline float keyboardDelay = 0.0f;
+    static inline bool interfaceVisible = true;
+    static inline bool windowFocus = true;
+
+    // The windows the root created; null while no instance exists.
+    static inline GuiWindowAbout* About = nullptr;
+    static inline GuiWindowAccount* Account = nullptr;
+    static inline std::vector<GuiWindowActionBar*> ActionBars;
+    static inline GuiWindowActionSettings* ActionSettings = nullptr;
+    static inline GuiWindowCalculator* Calculator = nullptr;
+    static inline GuiWindowDialog* Dialog = nullptr;
+    static inline GuiWindowFPS* FPS = nullptr;
+    static inline GuiWindowGroupInvitation* GroupInvitation = nullptr;
+    static inline GuiWindowGroupLoot* GroupLoot = nullptr;
+    static inline GuiWindowInfoHelp* InfoHelp = nullptr;
+    static inline GuiWindowInfoPsi* InfoPsi = nullptr;
+    static inline GuiWindowInfoQuick* InfoQuick = nullptr;
+    static inline GuiWindowInfoStatus* InfoStatus = nullptr;
+    static inline GuiWindowItemLocker* ItemLocker = nullptr;
+    static inline GuiWindowLauncher* Launcher = nullptr;
+    static inline GuiWindowMap* Map = nullptr;
+    static inline GuiWindowMenuMain* MenuMain = nullptr;
+    static inline GuiWindowMenuPet* MenuPet = nullptr;
+    static inline GuiWindowMenuQuick* MenuQuick = nullptr;
+    static inline GuiWindowOptions* Options = nullptr;
+    static inline GuiWindowPerformance* Performance = nullptr;
+    static inline GuiWindowProfiler* Profiler = nullptr;
+    static inline GuiWindowQuit* Quit = nullptr;
+    static inline GuiWindowWatcher* Watcher = nullptr;
+
+    // The application-event broadcasts: each writes its name to the
+    // debugger output; the widgets' reactions come with their event feature.
+    struct Event {
+        static void doClientConnect();
+        static void doClientDisconnect();
+        static void doClientReconnect();
+        static void doClientExit();
+        static void doIngameEntering();
+        static void doIngameEntered();
+        static void doWindowMode();
+        static void doWindowResize();
+    };
+
+    // Called by every widget's destructor: clears what names the widget.
+    static void forgetWidget(GuiWidget* widget);
+
+private:
+    explicit Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost);
+    ~Gui();
+
+    static void createInstance(GuiHost* host, std::unique_ptr<GuiHost> ownedHost);
+    void drainDestroyQueue();
+    static void clearPointers();
+
+    GuiWidgetCursor* cursor_ = nullptr;
+    std::vector<GuiWidget*> destroyQueue_;
+    sf::RenderWindow* renderWindow_ = nullptr;
+    std::unique_ptr<GuiHost> ownedHost_;
+    GuiHost* host_ = nullptr;
+
+    static inline Gui* instance_ = nullptr;
+    static inline std::array<GuiWidget*, 5> layers_{};
+    static inline std::vector<GuiEvent> events_;
+    static inline std::int32_t screenWidth_ = 0;
+    static inline std::int32_t screenHeight_ = 0;
+};
+
+} // namespace CVAClient

@@ -1,0 +1,23 @@
+#include "client/gui/gui_watcher.h"
+
+#include "client/gui/feature/gui_feature_watchable.h"
+
+namespace CVAClient {
+
+std::vector<GuiWatcher::PendingWatch>& GuiWatcher::pending()
+{
+    static std::vector<PendingWatch> list;
+    return list;
+}
+
+void GuiWatcher::applyPending()
+{
+    std::vector<PendingWatch>& list = pending();
+    for (PendingWatch& watch : list) {
+        delete watch.feature;
+        watch.feature = nullptr;
+    }
+    list.clear();
+}
+
+} // namespace CVAClient

@@ -1,0 +1,19 @@
+#pragma once
+// The group invitation window, hidden and unbuilt when created. Its widgets and
+// behaviour grow here.
+
+#include "client/gui/window/gui_window.h"
+
+namespace CVAClient {
+
+class GuiWindowGroupInvitation : public GuiWindow {
+public:
+    explicit GuiWindowGroupInvitation(const std::string& name) : GuiWindow(name)
+    {
+        type_ = GuiType::WindowGroupInvitation;
+        // The player keeps flying while it is active.
+        blocksGameInput_ = false;
+    }
+};
+
+} // namespace CVAClient

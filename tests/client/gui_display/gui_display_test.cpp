@@ -1,0 +1,88 @@
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_keyboard.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/stretch/render_target.h"
+#include "platform/x11_display.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+// Last: the X headers define macros such as None.
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace CVAClient;
+
+::testing::AssertionResult near(const sf::Color& colour, int r, int g, int b)
+{
+    if (std::abs(colour.r - r) <= 2 && std::abs(colour.g - g) <= 2 && std::abs(colour.b - b) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b)
+                                         << ") instead of (" << r << ", " << g << ", " << b << ")";
+}
+
+TEST(GuiOnAWindow, DebugOverlayShadesTheWidgetAndFramesItInMagenta)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    // An X server resets when its last client leaves, as the check above
+    // did; connections refused during the reset are tried again. The one
+    // connection then held for the whole test keeps the window's own from
+    // meeting another reset.
+    Display* held = XOpenDisplay(nullptr);
+    for (int attempt = 0; held == nullptr && attempt < 100; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        held = XOpenDisplay(nullptr);
+    }
+    ASSERT_NE(held, nullptr);
+    GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+    sf::RenderWindow window(sf::VideoMode(800, 600), "gui");
+    Gui::initialize(&window);
+    ASSERT_NE(Gui::instance(), nullptr);
+    EXPECT_EQ(Gui::getWindow(), &window);
+    EXPECT_EQ(Gui::layer(0)->getSize(), std::make_pair(1024, 704));
+    EXPECT_EQ(Gui::layer(1)->getSize(), std::make_pair(1024, 704));
+
+    GuiWidget* widget = Gui::create<GuiWidget>("probe", Gui::layer(0));
+    widget->setPosition(10, 10);
+    widget->setSize(20, 20);
+    widget->setDebug(true);
+    widget->show();
+
+    // The renderer draws on the game window.
+    windowTarget = &window;
+    window.clear(sf::Color::White);
+    Gui::draw(0.0f);
+    windowTarget = nullptr;
+    sf::Texture texture;
+    ASSERT_TRUE(texture.create(800, 600));
+    texture.update(window);
+    const sf::Image image = texture.copyToImage();
+    Gui::shutdown();
+    GuiKeyboard::setSource({});
+    window.close();
+    XCloseDisplay(held);
+
+    // The fill: black at alpha 127 over white.
+    EXPECT_TRUE(near(image.getPixel(20, 20), 128, 128, 128));
+    EXPECT_TRUE(near(image.getPixel(11, 28), 128, 128, 128));
+    // The frame: row 10, columns 9 and 30, row 31.
+    EXPECT_TRUE(near(image.getPixel(20, 10), 255, 0, 255));
+    EXPECT_TRUE(near(image.getPixel(9, 20), 255, 0, 255));
+    EXPECT_TRUE(near(image.getPixel(30, 20), 255, 0, 255));
+    EXPECT_TRUE(near(image.getPixel(20, 31), 255, 0, 255));
+    // Outside stays white.
+    EXPECT_TRUE(near(image.getPixel(20, 33), 255, 255, 255));
+    EXPECT_TRUE(near(image.getPixel(40, 20), 255, 255, 255));
+}
+
+} // namespace
