@@ -307,8 +307,6 @@ void updateFrame(float seconds)
         if (sceneTexture) {
             sceneTexture->clear(sf::Color(0, 0, 0, 255));
         }
-        playerTileX = player.x;
-        playerTileY = player.y;
         debug_line("UF[1]");
         debug_line("UF[2]");
         debug_line("UF[3]");
