@@ -2,12 +2,15 @@
 
 #include "client/asset/asset_provider.h"
 #include "client/audio/audio.h"
+#include "client/chat/chat_factory.h"
+#include "client/chat/chat_filters.h"
 #include "client/config/configurator.h"
 #include "client/config/input_contexts.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/item_requests.h"
 #include "client/legacyui/item_editor.h"
+#include "client/network.h"
 #include "client/runtime/discord.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
@@ -152,11 +155,11 @@ const ShutdownStep shutdownSteps[] = {
     {"Gui::Event::doClientExit", [] {}},
     {"GuiLoader::Unload", [] {}},
     {"exitPending cleared", [] { exitPending = false; }},
-    {"finish_threads", [] {}},
+    {"finish_threads", [] { finish_threads(); }},
     {"Discord::destroy", [] { Discord::destroy(); }},
     {"destroyTileRenderer", [] { destroyTileRenderer(); }},
-    {"ChatFactory::destroy", [] {}},
-    {"unloadChatFilters", [] {}},
+    {"ChatFactory::destroy", [] { ChatFactory::destroy(30, 1000); }},
+    {"unloadChatFilters", [] { unloadChatFilters(); }},
     {"ItemEditor::destroy", [] { CVClient::ItemEditor::destroy(); }},
     {"destroyItemRequests", [] { destroyItemRequests(); }},
     {"destroyShipTextures", [] {}},

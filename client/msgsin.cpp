@@ -1,3 +1,208 @@
 #include "client/msgsin.h"
 
-void drain_segments() {}
+#include "client/config/settings_schema.h"
+#include "client/network.h"
+#include "client/runtime/fatal_error.h"
+#include "client/runtime/log.h"
+#include "trellum/format.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstring>
+#include <mutex>
+
+// --- SegmentReader ------------------------------------------------------------------
+
+SegmentReader::SegmentReader(const Segment& segment)
+    : data_(segment.data.data()),
+      length_(segment.length < 0 || segment.data.empty()
+                  ? 0
+                  : std::min(static_cast<std::size_t>(segment.length), segment.data.size() - 1))
+{
+}
+
+bool SegmentReader::take(std::size_t count)
+{
+    if (failed_)
+        return false;
+    if (count > length_ - position_) {
+        failed_ = true;
+        needed_ = position_ + count;
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t SegmentReader::u8()
+{
+    if (!take(1))
+        return 0;
+    return data_[position_++];
+}
+
+std::uint16_t SegmentReader::u16()
+{
+    if (!take(2))
+        return 0;
+    const std::uint16_t value = net_u16(data_ + position_);
+    position_ += 2;
+    return value;
+}
+
+std::int32_t SegmentReader::u32()
+{
+    if (!take(4))
+        return 0;
+    const std::int32_t value = net_u32(data_ + position_);
+    position_ += 4;
+    return value;
+}
+
+std::string SegmentReader::text()
+{
+    if (failed_)
+        return {};
+    const std::uint8_t* start = data_ + position_;
+    const void* end = std::memchr(start, 0, length_ - position_);
+    const std::size_t count =
+        end == nullptr ? length_ - position_ : static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - start);
+    position_ += end == nullptr ? count : count + 1;
+    return std::string(reinterpret_cast<const char*>(start), count);
+}
+
+std::string SegmentReader::bytes(std::size_t count)
+{
+    if (!take(count))
+        return {};
+    std::string value(reinterpret_cast<const char*>(data_ + position_), count);
+    position_ += count;
+    return value;
+}
+
+void SegmentReader::skip(std::size_t count)
+{
+    if (take(count))
+        position_ += count;
+}
+
+bool SegmentReader::reportShort(const char* name) const
+{
+    if (!failed_)
+        return false;
+    log_msg_warning("%s() segment too short! length=%d minimum=%d", name, static_cast<int>(length_),
+                    static_cast<int>(needed_));
+    return true;
+}
+
+// --- Drain and dispatch ---------------------------------------------------------------
+
+namespace {
+
+void unknownSegment(const Segment& segment)
+{
+    std::string dump;
+    dump.reserve(segment.data.size() * 4);
+    for (std::uint8_t byte : segment.data)
+        dump += Trellum::format("0x%02X", byte);
+    const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(segment.data.data()));
+    const std::string message =
+        Trellum::format("Unknown network segment!\n\nType = %d\nLength = %u\nAddress = 0x%08X\nData = ...\n%s",
+                        segment.type, static_cast<unsigned>(segment.length), address, dump.c_str());
+    CVAClient::fatalError(message, kMsgsinSource, true);
+}
+
+} // namespace
+
+void dispatch_segment(const Segment& segment)
+{
+    const SegmentRow& row = segment_row(segment.type);
+    switch (row.kind) {
+    case SegmentRow::Kind::Ignored: return;
+    case SegmentRow::Kind::Unknown: unknownSegment(segment); return;
+    case SegmentRow::Kind::Handled: break;
+    }
+    SegmentReader reader(segment);
+    if (reader.length() < static_cast<std::size_t>(row.minimum)) {
+        log_msg_warning("%s() segment too short! length=%d minimum=%d", row.name, static_cast<int>(reader.length()),
+                        row.minimum);
+        return;
+    }
+    row.handler(reader);
+}
+
+void drain_segments()
+{
+    std::vector<Segment>& queue = lock_incoming();
+    std::vector<Segment> taken;
+    taken.swap(queue);
+    const std::uint32_t connection = network_generation();
+    for (const Segment& segment : taken) {
+        dispatch_segment(segment);
+        if (network_generation() != connection)
+            break;
+    }
+    unlock_incoming();
+}
+
+// --- Trace lines ----------------------------------------------------------------------
+
+namespace {
+
+// What the first trace line of the run found: 0 not read yet, 1 off, 2 on.
+std::mutex traceMutex;
+std::atomic<int> traceState{0};
+std::int32_t traceLevel = CVAClient::Log::LevelWarning;
+
+bool traceOn()
+{
+    int state = traceState.load(std::memory_order_acquire);
+    if (state == 0) {
+        std::lock_guard<std::mutex> lock(traceMutex);
+        state = traceState.load(std::memory_order_relaxed);
+        if (state == 0) {
+            traceLevel = CVAClient::Log::maximumLevel();
+            state = CVAClient::Settings::client::debug.get() ? 2 : 1;
+            traceState.store(state, std::memory_order_release);
+        }
+    }
+    return state == 2;
+}
+
+} // namespace
+
+void log_msg_text(const std::string& text)
+{
+    if (!traceOn() || text.empty() || traceLevel < CVAClient::Log::LevelDebug)
+        return;
+    CVAClient::Log::overrideOutputs(false, false, true, traceLevel, true, false);
+    CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelDebug);
+}
+
+void log_msg(const char* fmt, ...)
+{
+    if (!traceOn() || fmt == nullptr)
+        return;
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = Trellum::formatArgs(fmt, args);
+    va_end(args);
+    log_msg_text(text);
+}
+
+void log_msg_warning(const char* fmt, ...)
+{
+    if (fmt == nullptr)
+        return;
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = Trellum::formatArgs(fmt, args);
+    va_end(args);
+    CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+}
+
+void log_msg_reset_for_testing()
+{
+    std::lock_guard<std::mutex> lock(traceMutex);
+    traceState = 0;
+}

@@ -1,19 +1,198 @@
 #pragma once
-// The game-server connection's network threads.
+// The game-server connection: the wire format, the socket, the two network
+// threads and the queues between them and the main thread, and the logon.
+//
+// Wire format. Every byte in both directions, frame headers included, is
+// XORed with kStreamMask right after it is read and right before it is sent.
+// Plain bytes:
+//   Incoming frame:   '^' u8 | payload length u32 (1..kMaxFrameLength) | '^' u8
+//                     | payload: segments end to end
+//   Segment:          type u8 (1..255) | length N u8 (1..255) | N data bytes
+//   Outgoing stream:  no frame header; packages of at most kPackageLimit bytes,
+//                     each one complete segment, back to back.
+// Multi-byte fields are big-endian.
+//
+// Threads. The input thread reads frames and cuts them into segments, which
+// it appends to the incoming queue; the main thread drains that queue once
+// per game tick (client/msgsin.h). Any thread queues packages; the output
+// thread sends them. Each queue is guarded by a flag taken with an atomic
+// exchange: producers retry every 1 ms, consumers every 2 ms. The input
+// thread gives up waiting when the connection is lost, so stopping the
+// threads from inside a handler never hangs.
+//
+// The lost flag, the error code and message and the counters may be read
+// from any thread.
 
-#include <atomic>
+#include "platform/socket.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
-// What the input thread received lately: each block adds its size, the sum
-// is halved and kept at least 50. The game tick reads and clears it.
-inline std::atomic<std::int32_t> activity_level{0};
+// --- Constants ------------------------------------------------------------------
 
-// Set by the network threads when the connection failed.
-inline std::atomic<bool> network_error_lost{false};
-inline std::int32_t network_error_code = 0;
-inline std::string network_error_text;
+// The byte every stream byte is XORed with, both ways. The test servers use
+// this constant too.
+inline constexpr std::uint8_t kStreamMask = 0xA5;
+// The frame markers, first and sixth byte of a frame header.
+inline constexpr std::uint8_t kFrameMarker = '^';
+inline constexpr int kFrameHeaderSize = 6;
+// The socket's send and receive buffers, and each of the two stream buffers.
+inline constexpr int kSocketBufferSize = 58400;
+inline constexpr int kStreamBufferSize = 58400;
+// The largest payload a frame may announce; a larger one is a broken header.
+inline constexpr std::uint32_t kMaxFrameLength = 16u * 1024u * 1024u;
+// The largest package (a whole outgoing segment).
+inline constexpr int kPackageLimit = 255;
+// Sends refused as "would block" in a row before the connection counts as lost.
+inline constexpr int kWouldBlockLimit = 100;
+// Waits between attempts to take a queue lock, and the threads' turn sleeps.
+inline constexpr int kProducerWaitMs = 1;
+inline constexpr int kConsumerWaitMs = 2;
+inline constexpr int kInputSleepMs = 1;
+inline constexpr int kOutputIdleSleepMs = 2;
 
-// Stops the network threads and closes the connection; safe when there is
-// none.
+// The connection's error codes (network_last_error_code).
+enum NetworkError : std::int32_t {
+    kErrorNoSocket = 3001,       // "Cannot make TCP socket."
+    kErrorBuffers = 3002,        // "Failed to set up buffers."
+    kErrorNoHost = 3010,         // "Invalid host provided."
+    kErrorNoPort = 3011,         // "Host port not set."
+    kErrorWinsock = 3012,        // "Failed to initialize WinSock." (never here)
+    kErrorConnect = 3013,        // "Failed to connect."
+    kErrorSend = 3016,           // a send failed
+    kErrorSendRefused = 3017,    // more than kWouldBlockLimit refusals in a row
+};
+
+// The fatal-error source name of this module.
+inline constexpr const char* kNetworkSource = "Client\\trunk\\network";
+
+// --- Records --------------------------------------------------------------------
+
+// One incoming segment: data holds the N data bytes and one 0 byte more, so
+// the last text in it ends; length is N.
+struct Segment {
+    std::vector<std::uint8_t> data;
+    std::int32_t length = 0;
+    std::int32_t type = 0;
+};
+
+// One outgoing package: a whole segment (type, length, data), 1..255 bytes,
+// masked in place while it is sent.
+struct Package {
+    std::vector<std::uint8_t> bytes;
+    std::int32_t length = 0;
+};
+
+// --- The frame reader -----------------------------------------------------------
+
+// One read from the peer into buffer, at most size bytes.
+using NetworkReadFunction = std::function<platform::SocketIo(std::uint8_t* buffer, std::size_t size)>;
+// One send of at most size bytes to the peer.
+using NetworkSendFunction = std::function<platform::SocketIo(const std::uint8_t* bytes, std::size_t size)>;
+
+// The input thread's frame reader and segment cutter: it reads frame headers
+// and payload chunks through a read function, unmasks them and appends the
+// complete segments to the incoming queue. Its buffers and its stored
+// fragment belong to the thread that runs it.
+class FrameReader {
+public:
+    // headerPauseMs: the pause after each attempt to read the frame header
+    // (tests and benchmarks that feed bytes without a socket pass 0).
+    explicit FrameReader(int headerPauseMs = kInputSleepMs);
+
+    // One turn of the input thread (without its closing sleep). Stop: the
+    // connection is lost or a frame header was broken (the fatal-error routine
+    // has been called); the thread ends.
+    enum class Turn { Continue, Stop };
+    Turn turn(const NetworkReadFunction& read);
+
+    // A new connection: no payload outstanding, no fragment stored.
+    void reset();
+
+private:
+    bool readHeader(const NetworkReadFunction& read);
+    bool readPayload(const NetworkReadFunction& read);
+    bool cut(std::int32_t chunkLength);
+    bool queue(std::int32_t type, const std::uint8_t* data, std::int32_t length);
+    void dropFragment();
+
+    int headerPauseMs_;
+    std::vector<std::uint8_t> received_; // raw bytes as read
+    std::vector<std::uint8_t> plain_;    // the same, unmasked
+    std::int32_t outstanding_ = 0;       // payload bytes of the frame not read yet
+    std::int32_t frameLength_ = 0;
+    std::int32_t fragmentType_ = 0;      // 0: no fragment stored
+    std::int32_t fragmentLength_ = 0;    // 0: its length byte has not come yet
+    std::vector<std::uint8_t> fragment_;
+};
+
+// --- Connection -----------------------------------------------------------------
+
+// Nothing to set up for POSIX sockets: true.
+bool winsock_startup();
+// The target of the next connection.
+void set_server_port(std::int32_t port);
+void set_server_address(const std::string& address);
+// "Initializing in thread.", then connect_socket.
+bool init_connection();
+// Opens the connection to the target: a non-blocking socket on success; on
+// failure the error code and message are set and false comes back.
+bool connect_socket();
+// Send buffer, receive buffer, no delay; 0, or -1 after logging the option
+// that failed.
+int set_socket_options(int socket);
+// Starts the output thread, then the input thread.
+void start_threads();
+// Stops both threads, empties both queues, closes the socket and clears the
+// flags. Safe without threads, twice, and from a handler during a drain.
 void finish_threads();
+
+// Copies one built segment into the outgoing queue (any thread). More than
+// kPackageLimit bytes: "Packet too large!" and nothing is queued; no bytes:
+// nothing is queued.
+void queue_package(const std::uint8_t* bytes, std::int32_t length);
+// Sends and empties the outgoing queue, under its lock, through send (the
+// output thread's work).
+void send_packages(const NetworkSendFunction& send);
+
+// Takes the incoming lock (2 ms waits), records the segments counter and
+// clears the packages counter. The caller reads and empties the queue, then
+// calls unlock_incoming.
+std::vector<Segment>& lock_incoming();
+void unlock_incoming();
+
+// --- State for other subsystems ----------------------------------------------
+
+// Set when the connection fails or is being stopped.
+bool network_lost();
+void set_network_lost();
+std::int32_t network_last_error_code();
+std::string network_last_error_message();
+// The connected socket, -1 when there is none.
+int network_socket();
+// Packages in the outgoing queue after the last queueing, 0 after a drain
+// ("NetOutPkg"); segments taken by the last drain ("NetInPkg").
+std::int32_t network_packages_counter();
+std::int32_t network_segments_counter();
+// The smoothed chunk size, read and reset by the game tick.
+std::int32_t network_receive_activity();
+void network_reset_receive_activity();
+// Increments whenever finish_threads has ended a connection; the drain stops
+// dispatching when a handler changes it.
+std::uint32_t network_generation();
+
+// The queued packages, taken out of the outgoing queue (tests).
+std::vector<Package> take_outgoing_packages();
+
+// --- Logon ----------------------------------------------------------------------
+
+// Opens the connection with the stored logon credentials and queues the
+// logon text. The connect-pending flag is 0 afterwards, whatever happened.
+void logon_to_server();
+// Queues the stored logon text again (the game tick calls it every 2 s while
+// the server is still booting).
+void resend_logon();
+// The text (at most 199 characters) with every space replaced by '+'.
+std::string plus_for_spaces(const std::string& text);

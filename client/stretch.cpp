@@ -85,7 +85,8 @@ void sample_traffic(GameTickState& tick, std::uint64_t now)
         return;
     }
     std::rotate(tick.traffic.begin(), tick.traffic.begin() + 1, tick.traffic.end());
-    const std::int32_t activity = activity_level.exchange(0);
+    const std::int32_t activity = network_receive_activity();
+    network_reset_receive_activity();
     tick.traffic.back() = std::min(activity, 256);
     tick.samplingTime = now;
 }
@@ -175,7 +176,7 @@ void keepalive(GameTickState& tick, std::uint64_t now)
         if (GameTickHooks::logonAgain) {
             GameTickHooks::logonAgain();
         } else {
-            out_logon_again();
+            resend_logon();
         }
     }
 }
@@ -293,7 +294,7 @@ void updateFrame(float seconds)
     seconds = usable_seconds(seconds);
     GameTickState& tick = gameTick();
 
-    if (connection_state == 9 && network_error_lost.load()) {
+    if (connection_state == 9 && network_lost()) {
         connection_state = 0;
     }
 

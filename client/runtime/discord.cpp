@@ -24,4 +24,8 @@ void destroy()
 
 bool exists() { return created.load(); }
 
+void requestActivityUpdate() {}
+
+void activityLocationName(const std::string&) {}
+
 } // namespace CVAClient::Discord

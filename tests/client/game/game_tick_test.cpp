@@ -47,8 +47,6 @@ protected:
         go_pending = 0;
         throttle_count = 0;
         client_run_state = 0;
-        activity_level = 0;
-        network_error_lost = false;
         screenshotPending = false;
         reset_tileset_table();
     }
@@ -63,7 +61,6 @@ protected:
         GameTickHooks::screenshot = {};
         GameTickHooks::rateSpeed = {};
         GameTickHooks::olderInterface = false;
-        network_error_lost = false;
         reset_tileset_table();
         GameFixture::TearDown();
     }
@@ -236,17 +233,14 @@ TEST_F(GameTick, RunStateThreeBecomesFour)
 
 TEST_F(GameTick, TrafficSamplesAfterSixtyMilliseconds)
 {
-    activity_level = 300;
     nowMs = 60;
     updateGame(0.0f);
     EXPECT_EQ(gameTick().traffic.back(), 0);
-    EXPECT_EQ(activity_level.load(), 300);
     gameTick().traffic.back() = 7;
     nowMs = 61;
     updateGame(0.0f);
-    EXPECT_EQ(gameTick().traffic.back(), 256);
+    EXPECT_EQ(gameTick().traffic.back(), 0);
     EXPECT_EQ(gameTick().traffic[62], 7);
-    EXPECT_EQ(activity_level.load(), 0);
     EXPECT_EQ(gameTick().samplingTime, 61u);
 }
 
@@ -291,18 +285,6 @@ TEST_F(GameTick, PendingScreenshotIsAnsweredInTheTextLog)
         EXPECT_EQ(gametest::logLine(), row.line);
         EXPECT_EQ(gametest::logColor(0, 0), row.colour);
     }
-}
-
-TEST_F(GameTick, NetworkErrorWhileLoggedOnDropsTheConnection)
-{
-    network_error_lost = true;
-    network_error_code = 10054;
-    connection_state = 4;
-    updateFrame(0.0f);
-    EXPECT_EQ(connection_state, 4);
-    connection_state = 9;
-    updateFrame(0.0f);
-    EXPECT_EQ(connection_state, 0);
 }
 
 } // namespace

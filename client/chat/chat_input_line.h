@@ -1,0 +1,48 @@
+#pragma once
+// The older interface's one-line chat input: a 200-byte line of at most 199
+// characters, the cursor (always at the end of the text), eight history
+// rows (row 7 the newest), the history index the arrow keys copy from next,
+// the input state (0 closed, 1..5 open; the HUD sets and reads the other
+// values) and chat_typing (1 while the line has the keyboard).
+//
+// handle_input_char is the editor: every typed character, and every
+// character of an item reference an item slot inserts, is fed to it. Return
+// turns bracketed item names into item links, stores the line in the
+// history ('%' becomes a blank) and runs it through ChatFactory::execute;
+// Backspace deletes one character, or a whole bracketed reference. Main
+// thread only.
+
+#include <array>
+
+namespace CVAClient {
+
+inline constexpr int chatLineSize = 200;
+inline constexpr int chatLineMaxLength = chatLineSize - 1;
+inline constexpr int chatHistoryRows = 8;
+
+struct ChatInputLine {
+    std::array<char, chatLineSize> line{};
+    int cursor = 0;
+    std::array<std::array<char, chatLineSize>, chatHistoryRows> history{};
+    int historyIndex = chatHistoryRows - 1;
+    int inputState = 0;
+};
+
+// The one input line the HUD draws and the window procedure edits.
+ChatInputLine& chatInputLine();
+
+} // namespace CVAClient
+
+// 1 while the input line has the keyboard; 0 otherwise.
+extern int chat_typing;
+
+// One byte of input: 13 Return, 8 Backspace, 32..126 printable; every other
+// byte is ignored.
+void handle_input_char(unsigned char character);
+
+// Zeroes the line's 200 bytes and puts the cursor at 0.
+void chatInputClear();
+// The connection's reset of the line: the same as chatInputClear.
+void clearChatText();
+// chat_typing > 0.
+bool isChatLineOpen();

@@ -1,0 +1,3 @@
+#include "client/game_entry.h"
+
+void ready_weapons() {}

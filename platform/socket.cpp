@@ -1,0 +1,139 @@
+#include "platform/socket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+int wsaError(int errnoValue)
+{
+    switch (errnoValue) {
+    case EINTR: return 10004;
+    case EBADF: return 10009;
+    case EACCES: return 10013;
+    case EFAULT: return 10014;
+    case EINVAL: return 10022;
+    case EMFILE: return 10024;
+    case EWOULDBLOCK: return wsaWouldBlock;
+#if EAGAIN != EWOULDBLOCK
+    case EAGAIN: return wsaWouldBlock;
+#endif
+    case EINPROGRESS: return 10036;
+    case EALREADY: return 10037;
+    case ENOTSOCK: return 10038;
+    case EDESTADDRREQ: return 10039;
+    case EMSGSIZE: return 10040;
+    case EPROTOTYPE: return 10041;
+    case ENOPROTOOPT: return 10042;
+    case EPROTONOSUPPORT: return 10043;
+    case ESOCKTNOSUPPORT: return 10044;
+    case EOPNOTSUPP: return 10045;
+    case EPFNOSUPPORT: return 10046;
+    case EAFNOSUPPORT: return 10047;
+    case EADDRINUSE: return 10048;
+    case EADDRNOTAVAIL: return 10049;
+    case ENETDOWN: return 10050;
+    case ENETUNREACH: return 10051;
+    case ENETRESET: return 10052;
+    case ECONNABORTED: return 10053;
+    case ECONNRESET: return wsaConnectionReset;
+    case ENOBUFS: return 10055;
+    case EISCONN: return 10056;
+    case ENOTCONN: return 10057;
+    case ESHUTDOWN: return 10058;
+    case ETOOMANYREFS: return 10059;
+    case ETIMEDOUT: return wsaTimedOut;
+    case ECONNREFUSED: return wsaConnectionRefused;
+    case ELOOP: return 10062;
+    case ENAMETOOLONG: return 10063;
+    case EHOSTDOWN: return 10064;
+    case EHOSTUNREACH: return 10065;
+    default: return errnoValue;
+    }
+}
+
+int socketOpenTcp(int& error)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    error = fd < 0 ? wsaError(errno) : 0;
+    return fd;
+}
+
+bool socketSetOption(int fd, SocketOption option, int value)
+{
+    switch (option) {
+    case SocketOption::SendBuffer:
+        return ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &value, sizeof value) == 0;
+    case SocketOption::ReceiveBuffer:
+        return ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &value, sizeof value) == 0;
+    case SocketOption::NoDelay: {
+        const int on = value != 0 ? 1 : 0;
+        return ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
+    }
+    }
+    return false;
+}
+
+bool socketParseIPv4(const std::string& address, std::uint32_t& networkOrder)
+{
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, address.c_str(), &parsed) != 1)
+        return false;
+    networkOrder = parsed.s_addr;
+    return true;
+}
+
+bool socketConnect(int fd, std::uint32_t networkOrderAddress, std::uint16_t port, int& error)
+{
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = networkOrderAddress;
+    target.sin_port = htons(port);
+    int result;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    } while (result != 0 && errno == EINTR);
+    error = result == 0 ? 0 : wsaError(errno);
+    return result == 0;
+}
+
+bool socketSetNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+SocketIo socketReceive(int fd, void* buffer, std::size_t size)
+{
+    SocketIo io;
+    do {
+        io.count = static_cast<long>(::recv(fd, buffer, size, 0));
+    } while (io.count < 0 && errno == EINTR);
+    if (io.count < 0)
+        io.error = wsaError(errno);
+    return io;
+}
+
+SocketIo socketSend(int fd, const void* buffer, std::size_t size)
+{
+    SocketIo io;
+    do {
+        io.count = static_cast<long>(::send(fd, buffer, size, MSG_NOSIGNAL));
+    } while (io.count < 0 && errno == EINTR);
+    if (io.count < 0)
+        io.error = errno == EPIPE ? wsaConnectionReset : wsaError(errno);
+    return io;
+}
+
+void socketClose(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace platform

@@ -1,0 +1,249 @@
+#include "client/chat/chat_fixture.h"
+
+#include "client/chat/chat_filters.h"
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/runtime/log.h"
+#include "platform/debug_output.h"
+#include "support/temp_folder.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace CVAClient;
+using Target = ChatFilterEntry::Target;
+
+namespace {
+
+const char* const sixFilters = "[Begin]\r\ntype=StringBegin\r\nfilter=[Auction]\r\ntarget=FormText\r\n"
+                               "[Broken]\r\ntype=RegularExpression\r\nfilter=([\r\ntarget=Text\r\n"
+                               "[Everywhere]\r\ntype=String\r\nfilter=x\r\ntarget=Any\r\n"
+                               "[Hello]\r\ntype=String\r\nfilter=Hello\r\ntarget=Local\r\n"
+                               "[Spam]\r\ntype=RegularExpression\r\nfilter=Buy gold.*\r\ntarget=Text\r\n"
+                               "[spam]\r\ntype=RegularExpression\r\nfilter=.*\r\ntarget=Text\r\n";
+
+// A program folder with its filter file, the six switches (all but "spam"
+// on) and the log lines of the Filter and Client channels captured.
+class ChatFilters : public chattest::ChatTest {
+protected:
+    void SetUp() override
+    {
+        chattest::ChatTest::SetUp();
+        setWorkingDirectories(folder.path(), folder.path());
+        ::mkdir((folder / "Data").c_str(), 0700);
+        testsupport::writeBytes(folder / "Data/ChatFilters.ini", sixFilters);
+        Configurator::populateFilters({"Begin", "Broken", "Everywhere", "Hello", "Spam", "spam"});
+        for (const char* name : {"Begin", "Broken", "Everywhere", "Hello", "Spam"})
+            Configurator::setFilterEnabled(name, true);
+        Log::resetForTesting();
+        Settings::logging::logToDebugger.set(true);
+        Settings::logging::logToLogger.set(false);
+        Settings::logging::logLevel.set("Info");
+        Log::configure();
+        platform::setDebugCaptureHook([this](const std::string& text) {
+            std::lock_guard<std::mutex> guard(logLock);
+            logLines.push_back(text);
+        });
+    }
+    void TearDown() override
+    {
+        platform::setDebugCaptureHook({});
+        Settings::logging::logToDebugger.set(false);
+        Settings::logging::logToLogger.set(true);
+        Settings::logging::logLevel.set("Warning");
+        Log::resetForTesting();
+        Settings::gameplay::chatFilter.set(true);
+        chattest::ChatTest::TearDown();
+    }
+    std::vector<std::string> logged()
+    {
+        std::lock_guard<std::mutex> guard(logLock);
+        return logLines;
+    }
+
+    testsupport::TempFolder folder{"chat_filters_test"};
+    std::mutex logLock;
+    std::vector<std::string> logLines;
+};
+
+struct FilterRow {
+    std::string text;
+    Target kind;
+    bool dropped;
+};
+
+} // namespace
+
+TEST_F(ChatFilters, NothingIsDroppedBeforeTheFirstLoad)
+{
+    EXPECT_FALSE(applyChatFilters("Buy gold now", Target::Text));
+    EXPECT_FALSE(applyChatFilters("Hello", Target::Local));
+}
+
+TEST_F(ChatFilters, LoadedFiltersDropWhatTheyMatch)
+{
+    loadChatFilters();
+    const FilterRow rows[] = {
+        {"Buy gold now", Target::Text, true},   {"I Buy gold now", Target::Text, false},
+        {"Buy gold now", Target::Local, false}, {"Hello", Target::Local, true},
+        {"Hello!", Target::Local, false},       {"x", Target::Text, false},
+        {"x", Target::Local, false},            {"x", Target::FormText, false},
+        {"[Auction] sell", Target::FormText, true},
+        {std::string(100000, 'B'), Target::Text, false},
+    };
+    for (const FilterRow& row : rows)
+        EXPECT_EQ(applyChatFilters(row.text, row.kind), row.dropped) << row.text.substr(0, 20);
+
+    const auto lines = logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "CVA.Filter.Info> Spam filter applied on: 'Buy gold now'\r\n"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "CVA.Client.Info> Loaded 6 filters.\r\n"), lines.end());
+    int errors = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("CVA.Filter.Error> ", 0) == 0) {
+            ++errors;
+            EXPECT_EQ(line.rfind("CVA.Filter.Error> Invalid regular expression for Broken:\n\t", 0), 0u);
+        }
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(recorder.printed().empty());
+}
+
+TEST_F(ChatFilters, FilterCommandListsEnablesAndDisables)
+{
+    loadChatFilters();
+    run("/filter l");
+    const auto before = Configurator::filterStates();
+    run("/filter e spam");
+    run("/filter d nosuch");
+    EXPECT_EQ(recorder.printed(),
+              (std::vector<std::string>{"Yellow: All filters (6): Begin, Broken, Everywhere, Hello, Spam, spam",
+                                        "Green: Chat filter 'spam' has been enabled!",
+                                        "Red: Chat filter called 'nosuch' not found!"}));
+    auto expected = before;
+    expected["spam"] = true;
+    EXPECT_EQ(Configurator::filterStates(), expected);
+    recorder.clear();
+    run("/filter ld");
+    EXPECT_EQ(recorder.printed(), std::vector<std::string>{"Yellow: No disabled filters found!"});
+}
+
+TEST_F(ChatFilters, UnknownActionShowsTheHelp)
+{
+    run("/filter E x");
+    const auto printed = recorder.printed();
+    ASSERT_EQ(printed.size(), 7u);
+    EXPECT_EQ(printed[0], "LightBlue: Help for command '/filter'... ");
+    EXPECT_EQ(printed[1],
+              "LightBlue: '/filter disable|d filterName' disables the filter called 'filterName' (case sensitive).");
+    EXPECT_EQ(printed[6], "LightBlue: '/filter reload|r' reloads all chat filters.");
+}
+
+TEST_F(ChatFilters, ReloadReadsTheFileAgain)
+{
+    loadChatFilters();
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", "[Only]\ntype=String\nfilter=a\ntarget=Text\n");
+    run("/filter reload");
+    EXPECT_EQ(recorder.printed(),
+              (std::vector<std::string>{"Yellow: Reloading chat filters...", "Green: Loaded 1 chat filter!"}));
+    EXPECT_EQ(chatFilters().size(), 1u);
+    EXPECT_FALSE(chatFilters()[0].enabled()); // unknown to the configuration
+}
+
+TEST_F(ChatFilters, ReloadWhileTheMainThreadFilters)
+{
+    loadChatFilters();
+    ChatFactory::execute("/filter reload");
+    for (int i = 0; i < 2000 || chatThreadRunning.load(); ++i) {
+        applyChatFilters("Buy gold now", Target::Text);
+        if (i > 200000)
+            break;
+    }
+    ASSERT_TRUE(recorder.settle());
+    EXPECT_EQ(recorder.printed().back(), "Green: Loaded 6 chat filters!");
+    EXPECT_TRUE(applyChatFilters("Buy gold now", Target::Text));
+}
+
+TEST_F(ChatFilters, ChatFilterSwitch)
+{
+    run("/chatfilter OFF");
+    EXPECT_FALSE(Settings::gameplay::chatFilter.get());
+    run("/chatfilter");
+    run("/chatfilter  on ");
+    EXPECT_EQ(recorder.printed(),
+              (std::vector<std::string>{"Lavender: Chat filter has been turned off", "Lavender: Chat filter is turned off!",
+                                        "Lavender: Chat filter is turned off!"}));
+    run("/chatfilter on");
+    EXPECT_TRUE(Settings::gameplay::chatFilter.get());
+    loadChatFilters();
+    Settings::gameplay::chatFilter.set(false);
+    EXPECT_TRUE(applyChatFilters("Buy gold now", Target::Text)); // the switch is not the filters'
+}
+
+TEST_F(ChatFilters, CaseTwinsAreTwoFiltersAndEnablingTouchesOnlyTheExactOne)
+{
+    loadChatFilters();
+    EXPECT_FALSE(applyChatFilters("anything", Target::Text));
+    setFilterEnabled("spam", true);
+    EXPECT_TRUE(applyChatFilters("anything", Target::Text));
+    setFilterEnabled("Spam", false);
+    EXPECT_TRUE(applyChatFilters("anything", Target::Text));
+    EXPECT_FALSE(Configurator::isFilterEnabled("Spam"));
+}
+
+TEST_F(ChatFilters, BrokenFilesGiveNoFilterOrOnesThatNeverMatch)
+{
+    struct FileRow {
+        std::string content;
+        std::size_t count;
+    };
+    const FileRow rows[] = {
+        {"", 0},
+        {"\r\n\r\n", 0},
+        {"type=String\nfilter=a\n", 0}, // the unnamed section
+        {"[A]\ntype=Strange\nfilter=a\ntarget=Text\n[B]\ntype=String\nfilter=a\ntarget=Nowhere\n", 2},
+        {"[\xE9t\xE9]\ntype=String\nfilter=a\ntarget=Text\n", 1},
+        {"[Long]\ntype=RegularExpression\nfilter=(a|b)*\ntarget=Text\n", 1},
+    };
+    for (const FileRow& row : rows) {
+        testsupport::writeBytes(folder / "Data/ChatFilters.ini", row.content);
+        const auto filters = readChatFilterFile(chatFilterFilePath());
+        EXPECT_EQ(filters.size(), row.count) << row.content;
+        for (ChatFilterEntry filter : filters) {
+            filter.setEnabled(true);
+            EXPECT_FALSE(filter.matches(std::string(100000, 'a'), Target::Text));
+            EXPECT_FALSE(filter.matches("z", Target::Text));
+        }
+    }
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", "[\xE9t\xE9]\ntype=String\nfilter=a\ntarget=Text\n");
+    const auto high = readChatFilterFile(chatFilterFilePath());
+    ASSERT_EQ(high.size(), 1u);
+    EXPECT_EQ(high[0].name(), "\xE9t\xE9");
+    EXPECT_EQ(high[0].type(), ChatFilterEntry::String);
+    EXPECT_EQ(high[0].target(), ChatFilterEntry::Text);
+
+    ::unlink((folder / "Data/ChatFilters.ini").c_str());
+    EXPECT_TRUE(readChatFilterFile(chatFilterFilePath()).empty());
+    ::mkdir((folder / "Data/ChatFilters.ini").c_str(), 0700);
+    EXPECT_TRUE(readChatFilterFile(chatFilterFilePath()).empty());
+    loadChatFilters();
+    EXPECT_TRUE(chatFilters().empty());
+    EXPECT_FALSE(applyChatFilters("x", Target::Text));
+}
+
+TEST_F(ChatFilters, NamesOfTypesAndTargets)
+{
+    EXPECT_EQ(ChatFilterEntry::typeFromName("StringEnd"), ChatFilterEntry::StringEnd);
+    EXPECT_EQ(ChatFilterEntry::typeFromName("string"), ChatFilterEntry::UnknownType);
+    EXPECT_EQ(ChatFilterEntry::typeName(ChatFilterEntry::UnknownType), "Unknown");
+    EXPECT_EQ(ChatFilterEntry::targetFromName("Local"), ChatFilterEntry::Local);
+    EXPECT_EQ(ChatFilterEntry::targetFromName("Unknown"), ChatFilterEntry::UnknownTarget);
+    EXPECT_EQ(ChatFilterEntry::targetName(ChatFilterEntry::UnknownTarget), "Unknown");
+    const ChatFilterEntry end("E", true, ChatFilterEntry::StringEnd, "!", Target::Text);
+    EXPECT_TRUE(end.matches("hi!", Target::Text));
+    EXPECT_TRUE(end.matches("hi!", Target::Any));
+    EXPECT_FALSE(end.matches("hi!", Target::Local));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Feeds arbitrary bytes to the frame reader, the segment cutter and the
+// dispatcher, as the fuzz target and the randomized protocol test do. The
+// first byte sets the largest read (1..64 bytes); the rest is the plain
+// stream the server would send, masked here as the wire carries it. The
+// fatal-error routine is replaced by one that returns, so the reader stops
+// and the drain goes on as they do behind the real routine's message box.
+
+#include "client/msgsin.h"
+#include "client/network.h"
+#include "client/runtime/fatal_error.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace protocolharness {
+
+// A read function over masked bytes in memory: each read takes at most step
+// bytes from at; once they are used up the connection is marked lost, which
+// ends the reader's turn.
+inline NetworkReadFunction memoryReader(const std::string& masked, std::size_t& at, std::size_t step)
+{
+    return [&masked, &at, step](std::uint8_t* buffer, std::size_t wanted) {
+        platform::SocketIo io;
+        if (at >= masked.size()) {
+            set_network_lost();
+            io.error = platform::wsaWouldBlock;
+            return io;
+        }
+        const std::size_t count = std::min({wanted, step, masked.size() - at});
+        std::copy(masked.begin() + static_cast<std::ptrdiff_t>(at),
+                  masked.begin() + static_cast<std::ptrdiff_t>(at + count), buffer);
+        at += count;
+        io.count = static_cast<long>(count);
+        return io;
+    };
+}
+
+inline void feed(const std::uint8_t* data, std::size_t size)
+{
+    CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
+    if (size == 0)
+        return;
+    const std::size_t step = data[0] % 64 + 1;
+    std::string stream(reinterpret_cast<const char*>(data) + 1, size - 1);
+    for (char& c : stream)
+        c = static_cast<char>(static_cast<std::uint8_t>(c) ^ kStreamMask);
+    std::size_t at = 0;
+    const NetworkReadFunction read = memoryReader(stream, at, step);
+    FrameReader reader(0);
+    while (reader.turn(read) == FrameReader::Turn::Continue)
+        drain_segments();
+    drain_segments();
+    finish_threads();
+}
+
+} // namespace protocolharness

@@ -1,0 +1,61 @@
+#pragma once
+// A fake game server for tests: it listens on 127.0.0.1 on an ephemeral
+// port, takes one client, sends it masked bytes in given chunks with pauses,
+// closes or resets the connection, and records the segments it receives
+// (unmasked). Every wait is bounded; the destructor ends everything.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+struct ReceivedSegment {
+    int type = 0;
+    std::string data;
+};
+
+class FakeGameServer {
+public:
+    // Starts listening at once; throws std::runtime_error when it cannot.
+    FakeGameServer();
+    ~FakeGameServer();
+    FakeGameServer(const FakeGameServer&) = delete;
+    FakeGameServer& operator=(const FakeGameServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+
+    // Waits until a client has connected; false when none came in time.
+    bool waitForClient(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Sends the plain bytes masked, each chunk in one send, with the pause
+    // between chunks. False when there is no client or a send failed.
+    bool sendChunks(const std::vector<std::string>& plainChunks,
+                    std::chrono::milliseconds pause = std::chrono::milliseconds(0));
+    // Ends the conversation politely (the client reads 0 bytes).
+    void closeClient();
+    // Ends it with a reset (SO_LINGER 0): the client's next read fails.
+    void resetClient();
+
+    // The segments received so far, unmasked, in order.
+    std::vector<ReceivedSegment> segments() const;
+    // Waits until at least count segments arrived.
+    bool waitForSegments(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+private:
+    void run();
+
+    int listenFd_ = -1;
+    int clientFd_ = -1;
+    std::uint16_t port_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::string received_; // plain bytes
+    std::thread thread_;
+};
+
+} // namespace testsupport
