@@ -21,6 +21,12 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace sf {
+struct ContextSettings;
+}
 
 namespace CVAClient {
 
@@ -69,6 +75,166 @@ struct ClientVersion {
 
 // Created once by the environment step, deleted by the exit routine.
 extern ClientVersion* clientVersion;
+
+// --- System information --------------------------------------------------------------
+
+// The properties of the first Win32_OperatingSystem object, by the same
+// names. Sizes are in kilobytes. A new record holds empty texts, an empty
+// list, zeros and false; a property the system leaves missing, empty or null
+// keeps its field at that value.
+struct OperatingSystemInfo {
+    std::string BootDevice;
+    std::string BuildNumber;
+    std::string BuildType;
+    std::string Caption;
+    std::string CodeSet;
+    std::string CountryCode;
+    std::string CreationClassName;
+    std::string CSCreationClassName;
+    std::string CSDVersion;
+    std::string CSName;
+    std::int16_t CurrentTimeZone = 0;
+    bool DataExecutionPrevention_Available = false;
+    bool DataExecutionPrevention_32BitApplications = false;
+    bool DataExecutionPrevention_Drivers = false;
+    std::uint8_t DataExecutionPrevention_SupportPolicy = 0;
+    bool Debug = false;
+    std::string Description;
+    bool Distributed = false;
+    std::uint32_t EncryptionLevel = 0;
+    std::uint8_t ForegroundApplicationBoost = 0;
+    std::uint64_t FreePhysicalMemory = 0;
+    std::uint64_t FreeSpaceInPagingFiles = 0;
+    std::uint64_t FreeVirtualMemory = 0;
+    std::string InstallDate;
+    std::uint32_t LargeSystemCache = 0;
+    std::string LastBootUpTime;
+    std::string LocalDateTime;
+    std::string Locale;
+    std::string Manufacturer;
+    std::uint32_t MaxNumberOfProcesses = 0;
+    std::uint64_t MaxProcessMemorySize = 0;
+    std::vector<std::string> MUILanguages;
+    std::string Name;
+    std::uint32_t NumberOfLicensedUsers = 0;
+    std::uint32_t NumberOfProcesses = 0;
+    std::uint32_t NumberOfUsers = 0;
+    std::uint32_t OperatingSystemSKU = 0;
+    std::string Organization;
+    std::string OSArchitecture;
+    std::uint32_t OSLanguage = 0;
+    std::uint32_t OSProductSuite = 0;
+    std::uint32_t OSType = 0;
+    std::string OtherTypeDescription;
+    bool PAEEnabled = false;
+    std::string PlusProductID;
+    std::string PlusVersionNumber;
+    bool PortableOperatingSystem = false;
+    bool Primary = false;
+    std::uint32_t ProductType = 0;
+    std::uint8_t QuantumLength = 0;
+    std::uint8_t QuantumType = 0;
+    std::string RegisteredUser;
+    std::string SerialNumber;
+    std::uint32_t ServicePackMajorVersion = 0;
+    std::uint32_t ServicePackMinorVersion = 0;
+    std::uint64_t SizeStoredInPagingFiles = 0;
+    std::string Status;
+    std::uint32_t SuiteMask = 0;
+    std::string SystemDevice;
+    std::string SystemDirectory;
+    std::string SystemDrive;
+    std::uint64_t TotalSwapSpaceSize = 0;
+    std::uint64_t TotalVirtualMemorySize = 0;
+    std::uint64_t TotalVisibleMemorySize = 0;
+    std::string Version;
+    std::string WindowsDirectory;
+};
+
+// Runs "Select * from Win32_OperatingSystem" on "root\cimv2" and fills a
+// record from its first object; the default record when nothing answers.
+OperatingSystemInfo queryOperatingSystemInfo();
+
+// The snapshot the environment step takes once at start-up; never refreshed.
+extern OperatingSystemInfo operatingSystemInfo;
+
+// Memory samplers, in bytes, asked anew on every call; 0 when a read fails.
+// Physical: MemTotal, and MemTotal - MemAvailable; the process's resident
+// set. Virtual: MemTotal + SwapTotal, and that less MemAvailable + SwapFree;
+// the process's data size.
+std::uint64_t getTotalPhysicalMemory();
+std::uint64_t getUsedPhysicalMemory();
+std::uint64_t getProcessPhysicalMemory();
+std::uint64_t getTotalVirtualMemory();
+std::uint64_t getUsedVirtualMemory();
+std::uint64_t getProcessVirtualMemory();
+
+// Takes the baseline of both processor samplers; may run again (the GUI test
+// run does), which starts a new interval.
+void initializeProcessorUsage();
+// The busy share of all processors since the previous call, in percent.
+double getTotalProcessorUsage();
+// The client's processor time since the previous sample over the wall time
+// passed, divided by the processor count, in percent; 0 when no time passed.
+// The interval is shared by every caller.
+double getProcessProcessorUsage();
+
+// One sample of the process's times, in microseconds.
+struct ProcessTimesSample {
+    std::uint64_t wallMicroseconds = 0;
+    std::uint64_t userMicroseconds = 0;
+    std::uint64_t kernelMicroseconds = 0;
+    std::uint32_t processorCount = 1;
+};
+// Test seam: where getProcessProcessorUsage takes its samples (null restores
+// the steady clock, getrusage and the online processor count).
+void setProcessTimesSource(ProcessTimesSample (*source)());
+
+// The context's major version, ".", and its minor version, read as a number:
+// 3.10 gives 3.1.
+float getOpenGLVersion(const sf::ContextSettings& settings);
+
+// --- The environment step ------------------------------------------------------------
+
+// The first thing the client does after reading its command line: records
+// the program folder (and makes it the current directory), gathers the
+// system facts, takes the single-instance lock, checks for patches and
+// updates (handing over to the patcher and ending the process when one is
+// due), loads the configuration, starts logging, prepares the data folder,
+// creates the version record, registers the client and starts the
+// neighbouring subsystems; last, a test environment when
+// client.testEnvironment asks for one. A second call returns at once.
+void initializeEnvironment();
+
+// The answer of the single-instance lock, taken once by the update check;
+// false before it ran.
+bool isFirstClientInstance();
+
+// The update check of the environment step: prints its progress lines and
+// either returns (continue with the client) or starts the patcher and ends
+// the process.
+void checkForUpdates();
+
+// Pending patch files below folder: every file whose name ends in ".patch"
+// (case-sensitive), in the folder and in folders named so (never through a
+// symbolic link), as pairs (path, path without ".patch"), in byte order of
+// the names. Empty for a path that is no folder.
+std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder);
+
+// Runs the test environment client.testEnvironment names exactly ("asset",
+// "gui", "mpg123", "synth"), which ends the process; returns for anything
+// else.
+void runTestEnvironment();
+
+// --- Registration with the desktop -------------------------------------------------
+
+// Registers the client for the current user, at every start: the App Paths
+// key of the executable's file name (its full path and folder) and the
+// "cvaclient" URL scheme under Software/Classes/CVAClient, then the desktop
+// entry that hands cvaclient: links to the executable
+// (applications/cvaclient.desktop in the user's XDG data folder; none for a
+// path that cannot stand on its Exec line). Every failure is silent.
+void registerClient();
 
 // --- Shell and clipboard -------------------------------------------------------------
 

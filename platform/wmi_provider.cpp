@@ -1,11 +1,14 @@
 #include "platform/wmi_provider.h"
 
+#include "platform/system_counters.h"
 #include "platform/system_files.h"
 #include "platform/wide.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <mutex>
 #include <optional>
@@ -246,6 +249,220 @@ std::vector<WmiObject> soundDevices()
     return rows;
 }
 
+// --- Win32_OperatingSystem -------------------------------------------------------
+
+const std::vector<std::wstring> kOperatingSystemProperties = {
+    L"BootDevice",
+    L"BuildNumber",
+    L"BuildType",
+    L"Caption",
+    L"CodeSet",
+    L"CountryCode",
+    L"CreationClassName",
+    L"CSCreationClassName",
+    L"CSDVersion",
+    L"CSName",
+    L"CurrentTimeZone",
+    L"DataExecutionPrevention_Available",
+    L"DataExecutionPrevention_32BitApplications",
+    L"DataExecutionPrevention_Drivers",
+    L"DataExecutionPrevention_SupportPolicy",
+    L"Debug",
+    L"Description",
+    L"Distributed",
+    L"EncryptionLevel",
+    L"ForegroundApplicationBoost",
+    L"FreePhysicalMemory",
+    L"FreeSpaceInPagingFiles",
+    L"FreeVirtualMemory",
+    L"InstallDate",
+    L"LargeSystemCache",
+    L"LastBootUpTime",
+    L"LocalDateTime",
+    L"Locale",
+    L"Manufacturer",
+    L"MaxNumberOfProcesses",
+    L"MaxProcessMemorySize",
+    L"MUILanguages",
+    L"Name",
+    L"NumberOfLicensedUsers",
+    L"NumberOfProcesses",
+    L"NumberOfUsers",
+    L"OperatingSystemSKU",
+    L"Organization",
+    L"OSArchitecture",
+    L"OSLanguage",
+    L"OSProductSuite",
+    L"OSType",
+    L"OtherTypeDescription",
+    L"PAEEnabled",
+    L"PlusProductID",
+    L"PlusVersionNumber",
+    L"PortableOperatingSystem",
+    L"Primary",
+    L"ProductType",
+    L"QuantumLength",
+    L"QuantumType",
+    L"RegisteredUser",
+    L"SerialNumber",
+    L"ServicePackMajorVersion",
+    L"ServicePackMinorVersion",
+    L"SizeStoredInPagingFiles",
+    L"Status",
+    L"SuiteMask",
+    L"SystemDevice",
+    L"SystemDirectory",
+    L"SystemDrive",
+    L"TotalSwapSpaceSize",
+    L"TotalVirtualMemorySize",
+    L"TotalVisibleMemorySize",
+    L"Version",
+    L"WindowsDirectory",
+};
+
+// The value of KEY="value" or KEY=value in an os-release text; "" when absent.
+std::string osReleaseValue(std::string_view text, std::string_view key)
+{
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t lf = rest.find('\n');
+        std::string_view line = trimText(rest.substr(0, lf));
+        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+        if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=')
+            continue;
+        std::string_view value = line.substr(key.size() + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return std::string(value);
+    }
+    return std::string();
+}
+
+// The machine's host name.
+std::wstring hostName()
+{
+    std::string text;
+    if (readSystemFile(systemPath("/proc/sys/kernel/hostname"), text)) {
+        const std::string_view name = trimText(text);
+        if (!name.empty())
+            return widen(name);
+    }
+    if (systemRoot() == "/") {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) == 0)
+            return widen(name);
+    }
+    return std::wstring();
+}
+
+// A time as WMI writes it: local time, "yyyymmddHHMMSS.000000+060".
+std::wstring wmiDateTime(std::time_t when)
+{
+    std::tm local{};
+    if (::localtime_r(&when, &local) == nullptr)
+        return std::wstring();
+    const int offset = static_cast<int>(std::clamp(local.tm_gmtoff / 60, -999L, 999L));
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d.000000%c%03d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+',
+                  offset < 0 ? -offset : offset);
+    return widen(text);
+}
+
+std::optional<std::int64_t> bootTime()
+{
+    std::string text;
+    if (!readSystemFile(systemPath("/proc/stat"), text))
+        return std::nullopt;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t lf = rest.find('\n');
+        const std::string_view line = rest.substr(0, lf);
+        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+        if (line.substr(0, 6) == "btime ")
+            return parseCount(line.substr(6));
+    }
+    return std::nullopt;
+}
+
+std::uint32_t processCount()
+{
+    DIR* dir = ::opendir(systemPath("/proc").c_str());
+    if (dir == nullptr)
+        return 0;
+    std::uint32_t count = 0;
+    while (const dirent* entry = ::readdir(dir))
+        if (allDigits(entry->d_name))
+            ++count;
+    ::closedir(dir);
+    return count;
+}
+
+Variant kilobytes(bool known, std::uint64_t bytes)
+{
+    return known ? Variant::ofText(widen(std::to_string(bytes / 1024))) : Variant::null();
+}
+
+Variant boolean(bool value)
+{
+    Variant result;
+    result.type = VT_BOOL;
+    result.signedValue = value ? -1 : 0;
+    return result;
+}
+
+// One row, when the system's description (os-release or meminfo) can be read
+// below the root; none when neither can, as a machine without the service.
+std::vector<WmiObject> operatingSystems()
+{
+    std::string release;
+    std::string meminfo;
+    const bool hasRelease = readSystemFile(systemPath("/etc/os-release"), release);
+    const bool hasMemory = readSystemFile(systemPath("/proc/meminfo"), meminfo);
+    if (!hasRelease && !hasMemory)
+        return {};
+    const MemoryInfo memory = parseMemInfo(meminfo);
+    const std::wstring pretty = widen(osReleaseValue(release, "PRETTY_NAME"));
+    struct utsname names {};
+    const bool hasNames = systemRoot() == "/" && ::uname(&names) == 0;
+    const std::string_view machine = hasNames ? std::string_view(names.machine) : std::string_view();
+    std::tm local{};
+    const std::time_t now = std::time(nullptr);
+    const bool hasLocal = ::localtime_r(&now, &local) != nullptr;
+    const std::optional<std::int64_t> boot = bootTime();
+
+    std::vector<std::pair<std::wstring, Variant>> known = {
+        {L"Caption", textOrNull(pretty)},
+        {L"Name", textOrNull(pretty)},
+        {L"Version", textOrNull(widen(osReleaseValue(release, "VERSION_ID")))},
+        {L"BuildNumber", textOrNull(kernelRelease())},
+        {L"OSArchitecture", hasNames ? Variant::ofText(machine == "x86_64" || machine == "aarch64" ? L"64-bit" : L"32-bit")
+                                     : Variant::null()},
+        {L"CSName", textOrNull(hostName())},
+        {L"CreationClassName", Variant::ofText(L"Win32_OperatingSystem")},
+        {L"CSCreationClassName", Variant::ofText(L"Win32_ComputerSystem")},
+        {L"Status", Variant::ofText(L"OK")},
+        {L"OSType", Variant::ofInt(36)},
+        {L"Primary", boolean(true)},
+        {L"CurrentTimeZone", hasLocal ? Variant::ofInt(local.tm_gmtoff / 60) : Variant::null()},
+        {L"LastBootUpTime", boot ? textOrNull(wmiDateTime(static_cast<std::time_t>(*boot))) : Variant::null()},
+        {L"LocalDateTime", textOrNull(wmiDateTime(now))},
+        {L"TotalVisibleMemorySize", kilobytes(memory.hasTotal, memory.total)},
+        {L"FreePhysicalMemory", kilobytes(memory.hasAvailable, memory.available)},
+        {L"TotalVirtualMemorySize", kilobytes(memory.hasTotal, memory.total + memory.swapTotal)},
+        {L"FreeVirtualMemory", kilobytes(memory.hasAvailable, memory.available + memory.swapFree)},
+        {L"SizeStoredInPagingFiles", kilobytes(memory.hasSwapTotal, memory.swapTotal)},
+        {L"FreeSpaceInPagingFiles", kilobytes(memory.hasSwapFree, memory.swapFree)},
+        {L"NumberOfProcesses", countOrNull(processCount())},
+    };
+    WmiObject object;
+    for (const std::wstring& property : kOperatingSystemProperties) {
+        auto found = std::find_if(known.begin(), known.end(), [&](const auto& entry) { return entry.first == property; });
+        object.emplace_back(property, found != known.end() ? found->second : Variant::null());
+    }
+    return {object};
+}
+
 // --- Classes and queries -------------------------------------------------------------
 
 struct WmiClass {
@@ -255,6 +472,7 @@ struct WmiClass {
 };
 
 const WmiClass kClasses[] = {
+    {L"Win32_OperatingSystem", &kOperatingSystemProperties, &operatingSystems},
     {L"Win32_SoundDevice", &kSoundProperties, &soundDevices},
     {L"Win32_VideoController", &kVideoProperties, &videoControllers},
 };

@@ -17,6 +17,11 @@
 //    from the display facts (first row).
 //  - Win32_SoundDevice: one row per card of /proc/asound/cards; "Name" is the
 //    text after " - " on the card's first line.
+//  - Win32_OperatingSystem: one row, when etc/os-release or proc/meminfo can
+//    be read: the names of os-release, the kernel release, the machine's
+//    word size and host name, the memory sizes of meminfo (kB, as decimal
+//    texts), boot and local time as WMI datetime texts, the process count,
+//    OSType 36 (LINUX); every other property is VT_NULL.
 // Unknown values are VT_NULL; numbers are VT_I4 holding the true value.
 // Files are read below platform::systemRoot().
 

@@ -1,8 +1,11 @@
 #include "client/audio/audio.h"
 
+#include "platform/process_end.h"
+
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <atomic>
+#include <cstdio>
 #include <vector>
 
 namespace CVAClient {
@@ -14,7 +17,21 @@ std::atomic<bool> initialised{false};
 
 bool Audio::isInitialised() { return initialised.load(); }
 
+void Audio::initialize() { initialised.store(true); }
+
 void Audio::shutdown() { initialised.store(false); }
+
+void runMpg123Test()
+{
+    std::fputs("mpg123 test environment\n", stdout);
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+}
+
+void runSynthTest()
+{
+    std::fputs("Synth test environment\n", stdout);
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+}
 
 sf::SoundBuffer* Audio::toMono(const sf::SoundBuffer* buffer)
 {

@@ -11,6 +11,8 @@ namespace CVAClient {
 
 class Audio {
 public:
+    // Initialises the manager (start-up form: no objects yet).
+    static void initialize();
     // Whether the manager has been initialised.
     static bool isInitialised();
     // Deletes every audio object and the list and resets the counters;
@@ -24,5 +26,9 @@ public:
     // initialised.
     static sf::SoundBuffer* toMono(const sf::SoundBuffer* buffer);
 };
+
+// The audio test environments: each reports itself and ends the process.
+void runMpg123Test();
+void runSynthTest();
 
 } // namespace CVAClient

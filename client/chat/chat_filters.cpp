@@ -233,7 +233,9 @@ std::vector<ChatFilterEntry> readChatFilterFile(const std::string& path)
         return filters;
     }
     // The narrow copy, so that names with bytes above 0x7F keep their keys.
-    for (const auto& [name, keys] : file.getAll()) {
+    for (const auto& section : file.getAll()) {
+        const std::string& name = section.first;
+        const auto& keys = section.second;
         if (name.empty())
             continue;
         const auto value = [&keys](const std::string& key, const std::string& fallback) {

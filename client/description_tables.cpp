@@ -1,0 +1,3 @@
+#include "client/description_tables.h"
+
+void loadDescriptionTables() {}

@@ -1,0 +1,218 @@
+#include "client/environment.h"
+
+#include "client/asset/asset_provider.h"
+#include "client/asset/asset_tests.h"
+#include "client/audio/audio.h"
+#include "client/chat/chat_filters.h"
+#include "client/config/configurator.h"
+#include "client/config/input_contexts.h"
+#include "client/config/settings_schema.h"
+#include "client/description_tables.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/window/gui_test_environment.h"
+#include "client/item_requests.h"
+#include "client/runtime/launcher.h"
+#include "client/runtime/log.h"
+#include "client/textlog.h"
+#include "platform/process_end.h"
+#include "trellum/format.h"
+#include "trellum/http.h"
+#include "trellum/system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace CVAClient {
+
+namespace {
+
+std::atomic<bool> environmentDone{false};
+std::atomic<bool> firstInstance{false};
+
+// Console colours of the start-up lines.
+constexpr std::uint16_t colourWhite = 15;
+constexpr std::uint16_t colourYellow = 14;
+constexpr std::uint16_t colourRed = 12;
+constexpr std::uint16_t colourGreen = 10;
+
+void printLine(std::uint16_t colour, const std::string& text) { print_console_line(colour, text.c_str()); }
+
+void pause100ms() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+
+std::string patcherPath() { return getProgramWorkingDirectory() + "/CVAPatcher"; }
+
+// A regular file the user may execute.
+bool patcherPresent()
+{
+    struct stat st;
+    const std::string path = patcherPath();
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+[[noreturn]] void runPatcher()
+{
+    printLine(colourYellow, "Running patcher...");
+    pause100ms();
+    shellExecute(patcherPath(), getProgramWorkingDirectory(), "", isElevated() ? "runas" : "open");
+    HttpRequest::globalCleanup();
+    resetInputContexts();
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
+    std::_Exit(0); // only reached under a test's end hook
+}
+
+bool endsWithPatch(const std::string& name)
+{
+    static const std::string suffix = ".patch";
+    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+bool isFirstClientInstance() { return firstInstance.load(); }
+
+std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return found;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (!name.empty() && name != "." && name != ".." && endsWithPatch(name))
+            names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            auto inner = findPendingPatches(path);
+            found.insert(found.end(), inner.begin(), inner.end());
+        } else if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            found.emplace_back(path, path.substr(0, path.size() - 6));
+        }
+    }
+    return found;
+}
+
+void checkForUpdates()
+{
+    printLine(colourWhite, "CVAClient v0.5.35.1714 has started!");
+    firstInstance.store(Trellum::isFirstInstance(std::string("CVAClient")));
+    if (!firstInstance.load()) {
+        printLine(colourRed, "Program already running!");
+        return;
+    }
+    if (!patcherPresent()) {
+        printLine(colourRed, "Patcher not found!");
+        return;
+    }
+    patcherFound.store(true);
+    printLine(colourYellow, "Checking for patches...");
+    if (!findPendingPatches(getCurrentWorkingDirectory()).empty()) {
+        printLine(colourRed, "Patches found!");
+        runPatcher();
+    }
+    printLine(colourGreen, "No patches found!");
+
+    printLine(colourYellow, "Checking for new updates...");
+    Launcher* launcher = Launcher::instance();
+    const std::int32_t local = launcher != nullptr ? launcher->localVersion(true) : -1;
+    const std::int32_t remote = launcher != nullptr ? launcher->remoteVersion(true) : -1;
+    if (local == -1) {
+        printLine(colourRed, "Client error, skipping!");
+        runPatcher();
+    }
+    if (remote == -1) {
+        printLine(colourRed, "API error, skipping!");
+    } else if (local == remote) {
+        printLine(colourGreen, Trellum::format("Latest version detected! (%d)", remote));
+    } else if (local < remote) {
+        printLine(colourRed, Trellum::format("Outdated version detected! (%d < %d)", local, remote));
+        runPatcher();
+    } else {
+        printLine(colourRed, Trellum::format("Invalid version detected! (%d > %d)", local, remote));
+    }
+    printLine(colourGreen, "Continue with client...");
+    pause100ms();
+}
+
+void runTestEnvironment()
+{
+    const std::string environment = Settings::client::testEnvironment.get();
+    if (environment == "asset")
+        runAssetTests();
+    else if (environment == "gui")
+        runGuiTestEnvironment();
+    else if (environment == "mpg123")
+        runMpg123Test();
+    else if (environment == "synth")
+        runSynthTest();
+}
+
+void initializeEnvironment()
+{
+    if (environmentDone.load())
+        return;
+    const std::string programFolder = Trellum::getProcessDirectory();
+    setCurrentWorkingDirectory(programFolder);
+    Trellum::setCurrentDirectory(programFolder);
+    initializeProcessorUsage();
+    operatingSystemInfo = queryOperatingSystemInfo();
+    HttpRequest::globalInit();
+    selectWorkingDirectories();
+    Launcher::create();
+    checkForUpdates();
+    Configurator::load();
+    // An empty name takes the user's default; an unknown one changes nothing.
+    std::setlocale(LC_CTYPE, Settings::client::localeCTYPE.get().c_str());
+    Log::initialize();
+    Log::configure();
+    if (needsElevation())
+        exitClient();
+    prepareDataWorkingDirectory();
+
+    const std::string data = getDataWorkingDirectory();
+    const std::string program = getProgramWorkingDirectory();
+    if (data == program) {
+        addEnvironmentMessage("cwd = " + getCurrentWorkingDirectory());
+    } else {
+        addEnvironmentMessage("dwd = " + data);
+        addEnvironmentMessage("pwd = " + program);
+    }
+    auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+    addEnvironmentMessage("adm = " + flag(isElevated()));
+    addEnvironmentMessage("w6+ = " + flag(isWindows6OrLater()));
+    addEnvironmentMessage("64e = " + flag(isWow64()));
+
+    ClientVersion* version = new ClientVersion();
+    version->text = "0.5 Beta";
+    version->protocol = 35;
+    version->update = Launcher::instance() != nullptr ? Launcher::instance()->localVersion(false) : -1;
+    delete clientVersion;
+    clientVersion = version;
+
+    registerClient();
+    if (Settings::client::testEnvironment.get() != "asset")
+        AssetProvider::create();
+    Audio::initialize();
+    initInputContexts();
+    loadChatFilters();
+    createItemRequests();
+    loadDescriptionTables();
+    environmentDone.store(true);
+    runTestEnvironment();
+}
+
+} // namespace CVAClient

@@ -1,0 +1,86 @@
+#include "client/runtime/services.h"
+
+#include "client/folders/working_directories.h"
+#include "client/hosts.h"
+#include "trellum/ini.h"
+
+#include <mutex>
+#include <optional>
+
+namespace CVAClient::Services {
+
+namespace {
+
+constexpr std::size_t maxUrlLength = 2048;
+const char* const defaultToken = "cva_7302948561730294856173029485617302948561730";
+
+std::mutex servicesMutex;
+std::optional<WebApi> loaded;
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The host part of "scheme://host[:port][/...]", brackets kept for IPv6.
+std::string hostOf(const std::string& url, std::size_t hostStart)
+{
+    std::size_t end = url.find_first_of("/?#", hostStart);
+    std::string authority = url.substr(hostStart, end == std::string::npos ? std::string::npos : end - hostStart);
+    if (authority.find('@') != std::string::npos)
+        return ""; // no user information in a service address
+    if (!authority.empty() && authority.front() == '[') {
+        std::size_t close = authority.find(']');
+        return close == std::string::npos ? "" : authority.substr(0, close + 1);
+    }
+    return authority.substr(0, authority.find(':'));
+}
+
+WebApi readWebApi()
+{
+    WebApi api{std::string("https://") + Hosts::webApiHost + "/", defaultToken};
+    Trellum::IniFile ini;
+    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+        return api;
+    std::string url = ini.getString(std::string("api"), std::string("url"), std::string());
+    if (isAcceptedWebApiUrl(url))
+        api.url = url;
+    std::string token = ini.getString(std::string("api"), std::string("token"), std::string());
+    if (!token.empty())
+        api.token = token;
+    return api;
+}
+
+} // namespace
+
+bool isAcceptedWebApiUrl(const std::string& url)
+{
+    if (url.empty() || url.size() > maxUrlLength)
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    if (startsWith(url, "https://"))
+        return !hostOf(url, 8).empty();
+    if (startsWith(url, "http://")) {
+        std::string host = hostOf(url, 7);
+        return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
+    }
+    return false;
+}
+
+const WebApi& webApi()
+{
+    std::lock_guard lock(servicesMutex);
+    if (!loaded)
+        loaded = readWebApi();
+    return *loaded;
+}
+
+void reload()
+{
+    std::lock_guard lock(servicesMutex);
+    loaded.reset();
+}
+
+} // namespace CVAClient::Services

@@ -1,0 +1,35 @@
+#pragma once
+// The installation's "Services.ini" in the program working directory: where
+// the client finds the game's web services. The client reads it once and
+// never writes it; a missing file or key gives the defaults.
+//
+//   [api]
+//   url   = the web API's base address, "https://<web API host>/" by default
+//   token = the client's API token
+//
+// A url is taken only over https, or over plain http to a loopback host
+// (127.0.0.1, [::1], localhost), so the token never crosses a network in the
+// clear; any other url gives the default. The token, and every address that
+// carries it, never reaches a log line, the console or a trace.
+
+#include <string>
+
+namespace CVAClient::Services {
+
+struct WebApi {
+    std::string url;
+    std::string token;
+};
+
+// The [api] settings, read on first use.
+const WebApi& webApi();
+
+// Whether url may carry the token: https with a host, or http to a loopback
+// host; no blank or control character, at most 2048 bytes.
+bool isAcceptedWebApiUrl(const std::string& url);
+
+// Forgets what was read, so the next webApi() reads the file again (for
+// tests that move the program folder).
+void reload();
+
+} // namespace CVAClient::Services
