@@ -14,51 +14,34 @@ void restartAudioClocks(); // audio_manager.cpp
 namespace AudioHooks {
 
 namespace {
-PlayerPosition& playerPositionFunction()
+// Every installed function, in one place; empty ones take the defaults.
+struct Installed {
+    PlayerPosition playerPosition;
+    HullCount hullCount;
+    WatchRegistration registration;
+    std::vector<Watch> pendingWatches;
+    SoundMaker soundMaker;
+    MusicMaker musicMaker;
+    TimeSource timeSource;
+    Draw draw;
+    Observer observer;
+};
+
+Installed& installed()
 {
-    static PlayerPosition function;
-    return function;
+    static Installed functions;
+    return functions;
 }
-HullCount& hullCountFunction()
-{
-    static HullCount function;
-    return function;
-}
-WatchRegistration& registration()
-{
-    static WatchRegistration function;
-    return function;
-}
-std::vector<Watch>& pendingWatches()
-{
-    static std::vector<Watch> watches;
-    return watches;
-}
-SoundMaker& soundMaker()
-{
-    static SoundMaker function;
-    return function;
-}
-MusicMaker& musicMaker()
-{
-    static MusicMaker function;
-    return function;
-}
-TimeSource& timeSource()
-{
-    static TimeSource function;
-    return function;
-}
-Draw& drawFunction()
-{
-    static Draw function;
-    return function;
-}
-Observer& observer()
-{
-    static Observer function;
-    return function;
-}
+
+PlayerPosition& playerPositionFunction() { return installed().playerPosition; }
+HullCount& hullCountFunction() { return installed().hullCount; }
+WatchRegistration& registration() { return installed().registration; }
+std::vector<Watch>& pendingWatches() { return installed().pendingWatches; }
+SoundMaker& soundMaker() { return installed().soundMaker; }
+MusicMaker& musicMaker() { return installed().musicMaker; }
+TimeSource& timeSource() { return installed().timeSource; }
+Draw& drawFunction() { return installed().draw; }
+Observer& observer() { return installed().observer; }
 } // namespace
 
 void setPlayerPosition(PlayerPosition function) { playerPositionFunction() = std::move(function); }
