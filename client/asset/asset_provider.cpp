@@ -174,6 +174,7 @@ bool AssetProvider::has(const std::string& name)
     return isCreated() && provider->assets.count(name) != 0;
 }
 
+
 Asset* AssetProvider::lookup(const std::string& name, bool mustExist)
 {
     if (provider == nullptr)

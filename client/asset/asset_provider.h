@@ -37,7 +37,7 @@ public:
     static void destroy();
     // True when the provider exists; otherwise the fatal error, and false.
     static bool isCreated();
-    // True when the provider exists; never a fatal error.
+    // Whether the provider exists (never a fatal error).
     static bool exists();
 
     // --- Registry ----------------------------------------------------------------
