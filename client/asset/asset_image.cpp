@@ -52,7 +52,7 @@ std::string AssetImage::findFile()
 void AssetImage::load()
 {
     const std::string path = findFile();
-    if (lazyNow()) {
+    if (AssetProvider::loadsLazily()) {
         lazyPath = path;
         return;
     }
@@ -64,7 +64,7 @@ void AssetImage::load()
 
 SpriteSheet* AssetImage::getSpriteSheet()
 {
-    if (spriteSheet == nullptr && lazyNow())
+    if (spriteSheet == nullptr && AssetProvider::loadsLazily())
         read(lazyPath);
     if (spriteSheet != nullptr)
         return spriteSheet;
@@ -99,7 +99,7 @@ bool AssetImage::read(const std::string& path)
 {
     if (path.empty())
         return false;
-    Log::Profiler block("AssetImage %s Read '%s'", lazyNow() ? "Lazy" : "Full", name.c_str());
+    Log::Profiler block("AssetImage %s Read '%s'", AssetProvider::loadsLazily() ? "Lazy" : "Full", name.c_str());
     SpriteSheet* sheet = readSheet(path, subType == Strip, "'" + path + "'");
     if (sheet == nullptr)
         return false;
@@ -190,7 +190,7 @@ AssetImage::findNumberedFiles(const std::function<bool(const std::string&, Numbe
 void AssetImage::loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
                               const std::function<NumberedPaths()>& findFiles, const NumberedRead& read)
 {
-    const bool lazy = lazyNow();
+    const bool lazy = AssetProvider::loadsLazily();
     if (!lazy)
         notify(onLoadBegin, nullptr);
     const NumberedPaths files = findFiles();
@@ -218,7 +218,7 @@ SpriteSheet* AssetImage::numberedSheet(NumberedSheets& sheets, const NumberedPat
     const auto found = sheets.find(key);
     if (found == sheets.end())
         return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
-    if (found->second == nullptr && lazyNow()) {
+    if (found->second == nullptr && AssetProvider::loadsLazily()) {
         const auto path = lazyPaths.find(key);
         read(key, path != lazyPaths.end() ? path->second : std::string());
     }
@@ -250,11 +250,6 @@ std::string AssetImage::formatToString(std::int32_t format)
 {
     const AssetFormatRow* row = findFormat(formatTable(), format);
     return row != nullptr ? row->name : "";
-}
-
-bool AssetImage::lazyNow()
-{
-    return AssetProvider::loadsLazily();
 }
 
 // --- AssetImageCollection -------------------------------------------------------------------
@@ -307,7 +302,8 @@ bool AssetImageCollection::read(std::uint32_t key, const std::string& path)
 {
     if (path.empty())
         return false;
-    Log::Profiler block("AssetImageCollection %s Read '%s' #%u", lazyNow() ? "Lazy" : "Full", name.c_str(), key);
+    Log::Profiler block("AssetImageCollection %s Read '%s' #%u", AssetProvider::loadsLazily() ? "Lazy" : "Full",
+                        name.c_str(), key);
     const std::string where = "#" + Trellum::toString(key) + " '" + path + "'";
     SpriteSheet* sheet = readSheet(path, stripType, where);
     if (sheet == nullptr)

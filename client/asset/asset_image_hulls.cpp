@@ -94,7 +94,7 @@ bool AssetImageHulls::read(std::uint32_t key, const std::string& path)
 {
     if (path.empty())
         return false;
-    Log::Profiler block("AssetImageHulls %s Read '%s' #%u", lazyNow() ? "Lazy" : "Full", name.c_str(), key);
+    Log::Profiler block("AssetImageHulls %s Read '%s' #%u", AssetProvider::loadsLazily() ? "Lazy" : "Full", name.c_str(), key);
     const std::string where = "#" + Trellum::toString(key) + " '" + path + "'";
     SpriteSheet* sheet = readSheet(path, true, where);
     if (sheet == nullptr)

@@ -32,7 +32,7 @@ bool AssetImageRender::read()
 {
     if (!renderFunction)
         return false;
-    Log::Profiler block("AssetImageRender %s Read '%s'", lazyNow() ? "Lazy" : "Full", name.c_str());
+    Log::Profiler block("AssetImageRender %s Read '%s'", AssetProvider::loadsLazily() ? "Lazy" : "Full", name.c_str());
     delete renderTexture;
     renderTexture = new sf::RenderTexture;
     if (width <= 0 || height <= 0
@@ -61,7 +61,7 @@ bool AssetImageRender::read()
 
 void AssetImageRender::load()
 {
-    if (lazyNow())
+    if (AssetProvider::loadsLazily())
         return;
     notify(onLoadBegin, nullptr);
     notify(read() ? onLoadSucceeded : onLoadFailed, nullptr);
@@ -71,7 +71,7 @@ void AssetImageRender::load()
 
 SpriteSheet* AssetImageRender::getSpriteSheet()
 {
-    if (spriteSheet == nullptr && lazyNow())
+    if (spriteSheet == nullptr && AssetProvider::loadsLazily())
         read();
     if (spriteSheet != nullptr)
         return spriteSheet;

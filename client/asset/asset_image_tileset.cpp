@@ -176,7 +176,7 @@ std::unordered_map<std::string, std::string> AssetImageTileset::findFiles()
 
 void AssetImageTileset::load()
 {
-    const bool lazy = lazyNow();
+    const bool lazy = AssetProvider::loadsLazily();
     if (!lazy)
         notify(onLoadBegin, nullptr);
     const std::unordered_map<std::string, std::string> files = findFiles();
@@ -204,7 +204,7 @@ bool AssetImageTileset::read(const std::string& tilesetName, const std::string& 
 {
     if (path.empty())
         return false;
-    Log::Profiler block("AssetImageTileset %s Read '%s' = '%s'", lazyNow() ? "Lazy" : "Full", name.c_str(),
+    Log::Profiler block("AssetImageTileset %s Read '%s' = '%s'", AssetProvider::loadsLazily() ? "Lazy" : "Full", name.c_str(),
                         tilesetName.c_str());
     const std::string prefix = logPrefix("read");
     sf::Image image;
@@ -277,7 +277,7 @@ SpriteSheet* AssetImageTileset::getSpriteSheet(const std::string& tilesetName)
     const auto found = sheets.find(tilesetName);
     if (found == sheets.end())
         return AssetProvider::getDefaultGraphic(defaultTileSize);
-    if (found->second == nullptr && lazyNow()) {
+    if (found->second == nullptr && AssetProvider::loadsLazily()) {
         const auto path = lazyPaths.find(tilesetName);
         read(tilesetName, path != lazyPaths.end() ? path->second : std::string());
     }
@@ -291,7 +291,7 @@ std::unordered_map<std::string, SpriteSheet*> AssetImageTileset::getSpriteSheets
     AssetImageTileset* tileset = graphic_tileset;
     if (tileset == nullptr)
         return {};
-    if (lazyNow()) {
+    if (AssetProvider::loadsLazily()) {
         for (auto& [tilesetName, sheet] : tileset->sheets) {
             if (sheet != nullptr)
                 continue;
