@@ -20,6 +20,7 @@ bool Audio::isInitialised() { return initialised.load(); }
 void Audio::initialize() { initialised.store(true); }
 
 void Audio::shutdown() { initialised.store(false); }
+void Audio::update() {}
 
 void runMpg123Test()
 {

@@ -18,6 +18,8 @@ public:
     // Deletes every audio object and the list and resets the counters;
     // nothing when the manager was never initialised.
     static void shutdown();
+    // One audio tick of the game tick (nothing yet).
+    static void update();
 
     // A new one-channel buffer the caller owns: a one-channel source copied;
     // a two-channel source one sample per frame, (left + right) / 2 truncated
