@@ -35,9 +35,10 @@ inline std::int32_t draw_counter_b = 1;
 inline std::int32_t draw_counter_c = 1;
 // Five records of six countdowns each; the alternate tick lowers the positive ones.
 inline std::int32_t world_countdowns[5][6] = {};
-// Slide animations of the in-game menu, the chat input and three panels:
-// 1 starts opening (1 -> 2 -> 3, rests at 3), 4 starts closing (4 -> 5 -> 0).
-inline std::array<std::int32_t, 5> slide_states{};
+// Slide animations of the chat input and three panels (the in-game menu's
+// is GameScreen::menuSlideState): 1 starts opening (1 -> 2 -> 3, rests at
+// 3), 4 starts closing (4 -> 5 -> 0).
+inline std::array<std::int32_t, 4> slide_states{};
 // Mouse steering's hold counter: raised while the mouse button is held.
 inline std::int32_t mouse_hold_counter = 0;
 // The screen shake countdown.
@@ -47,9 +48,6 @@ inline std::int32_t area_map_overlay = 0;
 // The quick-target list: up to 20 ship ids, quick_target_count of them used.
 inline std::array<std::int32_t, 20> quick_targets{};
 inline std::int32_t quick_target_count = 0;
-// The mouse position in window pixels.
-inline std::int32_t mouse_x = 0;
-inline std::int32_t mouse_y = 0;
 // 1 while the chat input line is open.
 inline std::int32_t chat_input_open = 0;
 // 1 while the player belongs to a group and is not its leader.

@@ -1,7 +1,5 @@
 #include "client/legacyui/hud_state.h"
 
-#include "client/starnet_ships.h"
-
 namespace {
 
 void trace(const char* name)
@@ -11,13 +9,6 @@ void trace(const char* name)
 }
 
 } // namespace
-
-void CVClient::HudBuffPanel::setBuffs(const ShipBuf* list)
-{
-    iconTimes.clear();
-    for (const ShipBuf* buff = list; buff != nullptr; buff = buff->next)
-        iconTimes.push_back(buff->time);
-}
 
 void hud_on_button() { trace("onButton"); }
 void steer_with_keys(float) { trace("steer_with_keys"); }
@@ -30,4 +21,4 @@ void draw_quit_dialog() { trace("quit_dialog"); }
 void draw_galaxy_map() { trace("galaxy_map"); }
 void drawAreaMap() { trace("drawAreaMap"); }
 
-void draw_older_interface(float) { trace("older_interface"); }
+void draw_window_manager(float) { trace("window_manager"); }

@@ -1,77 +1,14 @@
 #pragma once
 // The in-game HUD as the game tick and the frame reach it, kept here until
-// the HUD and its widgets are built: its values, the few widgets found by
-// name ("cargobar", "cargotext", "radar", "PopupWindow", "client_buf",
-// "scan_gui"), the in-game dialog mode and the HUD's per-frame steps. Each
-// step does the least the frame relies on; the drawing steps draw nothing.
+// the HUD is built: its values, the in-game dialog mode and the HUD's
+// per-frame steps. Each step does the least the frame relies on; the drawing
+// steps draw nothing. (The widgets it finds by name are in the registry.)
 //
 // Main thread only.
 
-#include <SFML/Graphics/Color.hpp>
-
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
-#include <vector>
-
-struct ShipBuf;
-
-namespace CVClient {
-
-// The progress bar of the cargo gauge.
-struct HudProgressBar {
-    std::int32_t maximum = 0;
-    sf::Color colour;
-    std::string tooltip;
-    std::int32_t x = 0;
-    std::int32_t width = 0;
-};
-
-// A one-line text widget.
-struct HudText {
-    std::string text;
-    sf::Color colour;
-    std::int32_t x = 0;
-};
-
-// The radar window's view values.
-struct HudRadarWindow {
-    std::int32_t range = 0;
-    std::int32_t zoom = 0;
-};
-
-// The network-error popup.
-struct HudPopupWindow {
-    std::string codeText;
-    std::string message;
-    bool open = false;
-};
-
-// A buff panel: one icon per buff, each with its own remaining time.
-struct HudBuffPanel {
-    std::vector<std::int32_t> iconTimes;
-    // Rebuilds one icon per buff of the list.
-    void setBuffs(const ShipBuf* list);
-};
-
-// The widgets found by name; a name not registered finds null.
-template <typename T>
-std::map<std::string, T*>& hudWidgets()
-{
-    static std::map<std::string, T*> widgets;
-    return widgets;
-}
-
-template <typename T>
-T* find_widget(const std::string& name)
-{
-    const auto& widgets = hudWidgets<T>();
-    const auto found = widgets.find(name);
-    return found == widgets.end() ? nullptr : found->second;
-}
-
-} // namespace CVClient
 
 namespace Hud {
 // Set when a HUD element took the mouse in this frame.
@@ -91,8 +28,6 @@ inline std::int32_t radarZoom = 0;
 inline std::int32_t sideWidth = 0;
 // The id of the ship the scan window shows (0 none).
 inline std::int32_t scanShipId = 0;
-// Whether the older interface (its widget registry) exists.
-inline bool olderInterface = false;
 // The load-share text of the cargo tooltip.
 inline std::function<std::string(std::int32_t load, std::int32_t capacity)> loadShareText;
 
@@ -116,6 +51,5 @@ void draw_captain_buttons(std::int32_t x, bool groupButtons);
 void draw_quit_dialog();
 void draw_galaxy_map();
 void drawAreaMap();
-// The older interface's root container, window manager and cursor draws,
-// in that order.
-void draw_older_interface(float seconds);
+// The window manager's draw.
+void draw_window_manager(float seconds);

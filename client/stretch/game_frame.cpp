@@ -7,6 +7,11 @@
 #include "client/environment.h"
 #include "client/gui/frame_rate_switch.h"
 #include "client/gui/gui.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/network.h"
@@ -19,6 +24,7 @@
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/screen_shared.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
@@ -62,16 +68,16 @@ void answer_network_error()
     if (connection_state != 9 || !network_lost())
         return;
     connection_state = 0;
-    auto* popup = CVClient::find_widget<CVClient::HudPopupWindow>("PopupWindow");
+    auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
     if (popup == nullptr)
         return;
     const std::int32_t code = network_last_error_code();
     const std::string message = network_last_error_message();
-    popup->codeText = "ERROR 0x" + std::to_string(code);
+    popup->setCodeText("ERROR 0x" + std::to_string(code));
     CVAClient::Log::write("Exited NetError #" + std::to_string(code) + ": " + message, CVAClient::Log::ChannelClient,
                           CVAClient::Log::LevelError);
-    popup->message = message;
-    popup->open = true;
+    popup->setMessage(message);
+    popup->open();
     if (GameTickHooks::exit) {
         GameTickHooks::exit();
     } else {
@@ -98,9 +104,9 @@ void draw_world(GameTickState& tick, float seconds)
     show_stars();
 
     // Up to the bullets a mouse below the last frame's screen counts as row 0.
-    const std::int32_t mouseRow = mouse_y;
-    if (mouse_y > tick.lastScreenHeight)
-        mouse_y = 0;
+    const std::int32_t mouseRow = GameScreen::mouseY;
+    if (GameScreen::mouseY > tick.lastScreenHeight)
+        GameScreen::mouseY = 0;
     fill_local_map();
     draw_tile_layer(0);
     draw_tile_layer(1);
@@ -117,7 +123,7 @@ void draw_world(GameTickState& tick, float seconds)
     show_piles();
     debug_line("UF[4]");
     show_bullets();
-    mouse_y = mouseRow;
+    GameScreen::mouseY = mouseRow;
     debug_line("UF[5]");
     debug_line("UF[5] A");
     show_bolts();
@@ -245,7 +251,7 @@ void draw_traffic_graph()
 {
     drawToCurrentTarget(traffic_graph_vertices());
     const int left = GameScreen::screenWidth / 2 - 32;
-    if (mouse_x >= left && mouse_x < left + 110 && mouse_y >= 30 && mouse_y < 39) {
+    if (GameScreen::mouseX >= left && GameScreen::mouseX < left + 110 && GameScreen::mouseY >= 30 && GameScreen::mouseY < 39) {
         char text[64];
         std::snprintf(text, sizeof text, "Latency: %1.0fms", latency);
         centred_text(GameScreen::screenWidth / 2 - 2, 45, colorWhite, true, text);
@@ -285,7 +291,7 @@ void updateFrame(float seconds)
         show_input();
 
     if (game_in_progress != 0) {
-        if (auto* radar = CVClient::find_widget<CVClient::HudRadarWindow>("radar")) {
+        if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar")) {
             radar->range = Hud::radarRange;
             radar->zoom = Hud::radarZoom;
         }
@@ -323,7 +329,7 @@ void updateWindow(float seconds)
     GameTickState& tick = gameTick();
     set_current_function("updateWindow");
 
-    if (Hud::olderInterface) {
+    if (widgetRegistry != nullptr) {
         ++tick.frameCounter;
         tick.fpsTime += seconds;
         if (tick.fpsTime >= 1.0f) {
@@ -331,7 +337,14 @@ void updateWindow(float seconds)
             tick.frameCounter = 0;
             tick.fpsTime = 0.0f;
         }
-        draw_older_interface(seconds);
+        // The window manager and the cursor are children of the root too, so
+        // both draw twice.
+        if (widgetRegistry->root != nullptr)
+            widgetRegistry->root->draw(seconds, 0, 0);
+        if (widgetRegistry->windowManager != nullptr)
+            draw_window_manager(seconds);
+        if (widgetRegistry->cursor != nullptr)
+            widgetRegistry->cursor->draw(seconds, 0, 0);
         CVAClient::Gui::execute(seconds);
         CVAClient::Gui::draw(seconds);
     }

@@ -5,6 +5,10 @@
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
+#include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/msgsin.h"
@@ -17,6 +21,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick_steps.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/screen_shared.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
@@ -84,8 +89,8 @@ void age_shield_animations(GameTickState& tick)
 // to the next record is read before a record is freed.
 void buff_pass()
 {
-    auto* ownPanel = CVClient::find_widget<CVClient::HudBuffPanel>("client_buf");
-    auto* scanPanel = CVClient::find_widget<CVClient::HudBuffPanel>("scan_gui");
+    auto* ownPanel = find_widget<CVClient::GuiWindowShipBufs>("client_buf");
+    auto* scanPanel = find_widget<CVClient::GuiWindowShipBufs>("scan_gui");
     for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
         Ship& ship = ships[slot];
         ShipBuf** link = &ship.buffs;
@@ -425,8 +430,8 @@ void updateGame(float seconds)
 void update_cargo_bar()
 {
     GameTickState& tick = gameTick();
-    auto* bar = CVClient::find_widget<CVClient::HudProgressBar>("cargobar");
-    auto* text = CVClient::find_widget<CVClient::HudText>("cargotext");
+    auto* bar = find_widget<CVClient::GuiWidgetProgressBar>("cargobar");
+    auto* text = find_widget<CVClient::GuiWidgetText>("cargotext");
     bool changed = false;
     const Ship& player = ships[playerSlot];
     if (player.hull_item != nullptr && tick.shownCapacity != cargo_capacity) {
@@ -460,24 +465,26 @@ void update_cargo_bar()
         const float share = capacity == 0 ? 0.0f : static_cast<float>(load) / static_cast<float>(capacity);
         bar->colour = lerpColor(share, colorPureGreen, colorPureRed);
         const std::string shareText = Hud::loadShareText ? Hud::loadShareText(load, capacity) : std::string();
-        bar->tooltip = "Cargo: " + std::to_string(load) + " kt / " + std::to_string(capacity) + " kt (" +
-                       shareText + ")";
+        bar->setTooltipText("Cargo: " + std::to_string(load) + " kt / " + std::to_string(capacity) + " kt (" +
+                            shareText + ")");
     }
     if (text != nullptr) {
         text->text = std::to_string(load) + "?:?" + std::to_string(capacity);
         text->colour = colorWhite;
         if (bar != nullptr)
-            text->x = bar->x + bar->width / 2;
+            text->x = bar->x + bar->w / 2;
     }
 }
 
 void update_alternate_tick()
 {
-    for (std::int32_t& state : slide_states) {
-        if (state == 0 || state == 3)
-            continue;
-        state = state >= 5 ? 0 : state + 1;
-    }
+    const auto slide = [](auto& state) {
+        if (state != 0 && state != 3)
+            state = state >= 5 ? 0 : state + 1;
+    };
+    slide(GameScreen::menuSlideState);
+    for (std::int32_t& state : slide_states)
+        slide(state);
     ship_animation_step = ship_animation_step >= 6 ? 2 : ship_animation_step + 1;
     if (Hud::mouseButtonState == 1)
         ++mouse_hold_counter;

@@ -4,6 +4,11 @@
 #include "client/audio/play_sound.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/frame_rate_switch.h"
+#include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/palette.h"
 #include "client/network.h"
 #include "client/parsefile.h"
@@ -51,9 +56,9 @@ protected:
         const auto record = [this](const char* name) {
             calls.emplace_back(name);
             if (calls.back() == "show_piles")
-                pileMouseRow = mouse_y;
+                pileMouseRow = GameScreen::mouseY;
             if (calls.back() == "show_bolts")
-                boltMouseRow = mouse_y;
+                boltMouseRow = GameScreen::mouseY;
         };
         FrameTrace::call = record;
         WorldTrace::call = record;
@@ -172,16 +177,15 @@ protected:
         hull.base_capacity = 100;
         hull.capacity_bonus = 48;
         ships[playerSlot].hull_item = &hull;
-        bar.x = 200;
-        bar.width = 100;
-        CVClient::hudWidgets<CVClient::HudProgressBar>()["cargobar"] = &bar;
-        CVClient::hudWidgets<CVClient::HudText>()["cargotext"] = &text;
+        makeRegistry();
+        widgetRegistry->add(&bar, "cargobar");
+        widgetRegistry->add(&text, "cargotext");
         Hud::loadShareText = [](std::int32_t, std::int32_t) { return std::string("19%"); };
     }
 
     ItemStructure hull;
-    CVClient::HudProgressBar bar;
-    CVClient::HudText text;
+    CVClient::GuiWidgetProgressBar bar{200, 10, 100, 8};
+    CVClient::GuiWidgetText text{0, 10};
 };
 
 TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
@@ -191,7 +195,7 @@ TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
     update_cargo_bar();
     EXPECT_EQ(cargo_capacity, 103);
     EXPECT_EQ(bar.maximum, 103);
-    EXPECT_EQ(bar.tooltip, "Cargo: 20 kt / 103 kt (19%)");
+    EXPECT_EQ(bar.tooltip->getText(), "Cargo: 20 kt / 103 kt (19%)");
     EXPECT_EQ(bar.colour, lerpColor(20.0f / 103.0f, colorPureGreen, colorPureRed));
     EXPECT_EQ(text.text, "20?:?103");
     EXPECT_EQ(text.colour, sf::Color(colorWhite));
@@ -223,7 +227,7 @@ TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
     EXPECT_EQ(bar.maximum, 0);
     EXPECT_EQ(bar.colour, sf::Color(colorPureGreen));
 
-    CVClient::hudWidgets<CVClient::HudProgressBar>().clear();
+    widgetRegistry->remove("cargobar", false);
     cargo_used = 9;
     update_cargo_bar();
     EXPECT_EQ(text.text, "9?:?0");
@@ -232,7 +236,8 @@ TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
 
 TEST_F(GameFrame, AlternateTickStepsSlidesSteeringAndDebris)
 {
-    slide_states = {1, 4, 3, 0, 2};
+    GameScreen::menuSlideState = 1;
+    slide_states = {4, 3, 0, 2};
     Hud::steerTurn = 2;
     auto* spark = new Spark;
     spark->life = 30;
@@ -240,11 +245,14 @@ TEST_F(GameFrame, AlternateTickStepsSlidesSteeringAndDebris)
     spark->vy = -55;
     sparks = spark;
 
+    // The menu's slide first, then the four others.
     const std::vector<std::array<std::int32_t, 5>> expected = {{2, 5, 3, 0, 3}, {3, 0, 3, 0, 3}, {3, 0, 3, 0, 3}};
     std::vector<std::size_t> sends;
     for (std::size_t call = 0; call < expected.size(); ++call) {
         update_alternate_tick();
-        EXPECT_EQ(slide_states, expected[call]) << call;
+        const std::array<std::int32_t, 5> states = {GameScreen::menuSlideState, slide_states[0], slide_states[1],
+                                                    slide_states[2], slide_states[3]};
+        EXPECT_EQ(states, expected[call]) << call;
         if (!inputs.empty()) {
             sends.push_back(call);
             inputs.clear();
@@ -307,10 +315,10 @@ TEST_F(GameFrame, NetworkErrorWhileLoggedOnShowsThePopupAndEnds)
     const Row rows[] = {{9, true, 0, true}, {9, false, 0, false}, {4, true, 4, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.state) + (row.popup ? " popup" : ""));
-        CVClient::HudPopupWindow popup;
-        CVClient::hudWidgets<CVClient::HudPopupWindow>().clear();
+        CVClient::GuiWindowPopup popup;
+        makeRegistry();
         if (row.popup)
-            CVClient::hudWidgets<CVClient::HudPopupWindow>()["PopupWindow"] = &popup;
+            widgetRegistry->add(&popup, "PopupWindow");
         int exits = 0;
         GameTickHooks::exit = [&exits] { ++exits; };
         connection_state = row.state;
@@ -319,7 +327,7 @@ TEST_F(GameFrame, NetworkErrorWhileLoggedOnShowsThePopupAndEnds)
         updateFrame(0.0f);
         EXPECT_EQ(connection_state, row.stateAfter);
         EXPECT_EQ(exits, row.ends ? 1 : 0);
-        EXPECT_EQ(popup.open, row.ends);
+        EXPECT_EQ(popup.isOpen, row.ends);
         if (row.ends) {
             EXPECT_EQ(popup.codeText, "ERROR 0x10054");
             EXPECT_EQ(popup.message, "ERROR: Lost connection with server.R2");
@@ -373,14 +381,14 @@ TEST_F(GameFrame, WorldLayersComeInTheirFixedOrder)
                 Hud::mouseTaken = row.mouseTaken;
         };
         gameTick().lastScreenHeight = 700;
-        mouse_y = 750;
+        GameScreen::mouseY = 750;
         updateFrame(0.0f);
         const auto end = std::find(calls.begin(), calls.end(), "applyPostProcessing");
         ASSERT_NE(end, calls.end());
         EXPECT_EQ(std::vector<std::string>(calls.begin(), end + 1), row.expected);
         EXPECT_EQ(pileMouseRow, 0);
         EXPECT_EQ(boltMouseRow, 750);
-        EXPECT_EQ(mouse_y, 750);
+        EXPECT_EQ(GameScreen::mouseY, 750);
     }
 }
 
@@ -393,8 +401,9 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     Hud::sideWidth = 150;
     Hud::radarRange = 3;
     Hud::radarZoom = 2;
-    CVClient::HudRadarWindow radar;
-    CVClient::hudWidgets<CVClient::HudRadarWindow>()["radar"] = &radar;
+    CVClient::GuiWindowRadar radar;
+    makeRegistry();
+    widgetRegistry->add(&radar, "radar");
     dialogMode = 23;
     area_map_overlay = 1;
     Hud::gameCursor = 1;
@@ -516,8 +525,8 @@ TEST_F(GameFrame, TrafficGraphHoverShowsLatencyAndFps)
     placePlayer(10, 10, 0);
     for (const int x : {480, 589, 590}) {
         texts.clear();
-        mouse_x = x;
-        mouse_y = 30;
+        GameScreen::mouseX = x;
+        GameScreen::mouseY = 30;
         draw_traffic_graph();
         if (x < 590)
             EXPECT_EQ(texts, (std::vector<Text>{{510, 45, colorWhite, true, "Latency: 42ms"},
@@ -540,10 +549,11 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
         }
         return head;
     };
-    CVClient::HudBuffPanel own;
-    CVClient::HudBuffPanel scan;
-    CVClient::hudWidgets<CVClient::HudBuffPanel>()["client_buf"] = &own;
-    CVClient::hudWidgets<CVClient::HudBuffPanel>()["scan_gui"] = &scan;
+    CVClient::GuiWindowShipBufs own;
+    CVClient::GuiWindowShipBufs scan;
+    makeRegistry();
+    widgetRegistry->add(&own, "client_buf");
+    widgetRegistry->add(&scan, "scan_gui");
     ships[1].buffs = buffs({1, 5});
     ships[3].gid = 77;
     ships[3].buffs = buffs({1, 3});

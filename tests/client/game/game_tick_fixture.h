@@ -3,7 +3,10 @@
 // clock, and recorders in place of the frame and the outgoing messages.
 
 #include "client/chat/screenshot_request.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_state.h"
+#include "client/stretch/screen_shared.h"
 #include "client/starnet.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
@@ -39,7 +42,6 @@ protected:
         };
         GameTickHooks::input = [this](const char* text) { inputs.emplace_back(text); };
         GameTickHooks::logonAgain = [this] { ++logons; };
-        Hud::olderInterface = false;
         GameTickHooks::screenshot = {};
         GameTickHooks::rateSpeed = [] {};
         connection_state = 0;
@@ -62,10 +64,17 @@ protected:
         GameTickHooks::logonAgain = {};
         GameTickHooks::screenshot = {};
         GameTickHooks::rateSpeed = {};
-        Hud::olderInterface = false;
         reset_tileset_table();
         resetWorld();
         GameFixture::TearDown();
+    }
+
+    // An older interface with an empty root, in which a test registers the
+    // widgets the game screen looks for by name.
+    static void makeRegistry()
+    {
+        delete widgetRegistry;
+        widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
     }
 
     // The world, HUD and frame values the tick and the frame touch, at their
@@ -86,7 +95,7 @@ protected:
         pile_move_cooldown = 0;
         slide_states = {};
         screen_shake = 0;
-        mouse_x = mouse_y = 0;
+        GameScreen::mouseX = GameScreen::mouseY = 0;
         dialogMode = 0;
         splash_screen = 0;
         loadingStatusText.clear();
@@ -103,11 +112,9 @@ protected:
         GameTickHooks::text = {};
         GameTickHooks::exit = {};
         GameTickHooks::hasFocus = [] { return false; };
-        CVClient::hudWidgets<CVClient::HudProgressBar>().clear();
-        CVClient::hudWidgets<CVClient::HudText>().clear();
-        CVClient::hudWidgets<CVClient::HudRadarWindow>().clear();
-        CVClient::hudWidgets<CVClient::HudPopupWindow>().clear();
-        CVClient::hudWidgets<CVClient::HudBuffPanel>().clear();
+        delete widgetRegistry;
+        widgetRegistry = nullptr;
+        GameScreen::menuSlideState = 0;
         GameScreen::playerScreenX = 480;
         GameScreen::playerScreenY = 240;
         playerTileX = playerTileY = 0;

@@ -213,7 +213,7 @@ TEST_F(GameTick, TileAnimationsStepOnEveryCallOfAFourthPhase)
 
 TEST_F(GameTick, WindowCountsFramesAndRollsCounters)
 {
-    Hud::olderInterface = true;
+    makeRegistry();
     for (int call = 0; call < 4; ++call)
         updateWindow(0.25f);
     EXPECT_EQ(gameTick().fps, 4);
