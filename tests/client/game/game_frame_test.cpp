@@ -1,7 +1,7 @@
 // The game tick's slower steps and the frame, headless: no window exists, so
 // every draw is a no-op and only the values, the messages and the order of
 // the drawing steps show.
-#include "client/audio/play_sound.h"
+#include "client/audio/audio_hooks.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/frame_rate_switch.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
@@ -49,7 +49,11 @@ protected:
     void SetUp() override
     {
         GameTick::SetUp();
-        set_play_sound_recorder([this](std::int32_t id, std::int32_t x, std::int32_t y) { sounds.push_back({id, x, y}); });
+        CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+            if (call.entry == "play_sound")
+                sounds.push_back({std::int32_t(call.numbers[0]), std::int32_t(call.numbers[1]),
+                                  std::int32_t(call.numbers[2])});
+        });
         GameTickHooks::text = [this](int x, int y, const sf::Color& colour, bool shadow, const std::string& text) {
             texts.push_back({x, y, colour, shadow, text});
         };
@@ -67,7 +71,7 @@ protected:
 
     void TearDown() override
     {
-        set_play_sound_recorder({});
+        CVAClient::AudioHooks::setObserver({});
         gametest::resetConnection();
         CVAClient::frameRateDisplay = false;
         GameScreen::screenWidth = 1024;
