@@ -7,7 +7,7 @@ GuiWindowDialog* GuiWindowDialog::open(const std::string& text, const std::strin
 {
     text_ = text;
     setTitle(title.empty() ? "Dialog" : title);
-    if (!enabled_)
+    if (!isVisible())
         show();
     return this;
 }

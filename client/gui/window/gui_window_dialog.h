@@ -16,6 +16,11 @@ enum class DialogButtons : std::int32_t {
 class GuiWindowDialog : public GuiWindow {
 public:
     explicit GuiWindowDialog(const std::string& name) : GuiWindow(name) { type_ = GuiType::WindowDialog; }
+    void build() override
+    {
+        built_ = true;
+        activateOnShow_ = true;
+    }
 
     // Takes the text and title (an empty title becomes "Dialog") and shows
     // the dialog; returns it.

@@ -111,13 +111,14 @@ TEST(RootLifeCycle, CountersReturnAndInitializeAndShutdownAreIdempotent)
     HeadlessHost host;
     Gui::initialize(host);
     Gui* first = Gui::instance();
-    EXPECT_EQ(Gui::countAll - all, 33u);
-    EXPECT_EQ(Gui::countWidgets - widgets, 5u);
+    // The five layer roots, 28 windows and their 56 title buttons.
+    EXPECT_EQ(Gui::countAll - all, 89u);
+    EXPECT_EQ(Gui::countWidgets - widgets, 61u);
     EXPECT_EQ(Gui::countWindows - windows, 28u);
     HeadlessHost other(1280, 1024);
     Gui::initialize(other);
     EXPECT_EQ(Gui::instance(), first);
-    EXPECT_EQ(Gui::countAll - all, 33u);
+    EXPECT_EQ(Gui::countAll - all, 89u);
     Gui::shutdown();
     EXPECT_EQ(Gui::instance(), nullptr);
     EXPECT_EQ(Gui::countAll, all);
