@@ -13,6 +13,7 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/format.h"
@@ -459,6 +460,34 @@ void GuiWindow::onHelpButton(GuiWidgetButton* button, GuiEvent&)
     button->setFocus(false);
     if (Gui::InfoHelp != nullptr)
         Gui::InfoHelp->show();
+}
+
+// --- Conventions --------------------------------------------------------------------------------
+
+void GuiWindow::runButtonAction(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action)
+{
+    if (button != nullptr)
+        button->setFocus(false);
+    if (action) {
+        const ButtonAction copy = action;
+        copy(button, event);
+        return;
+    }
+    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
+                                 button, 0.0f);
+}
+
+bool GuiWindow::shortcutReleased(const int& key) const
+{
+    return accessible_ != nullptr && !Processed::getKeyboard()
+           && accessible_->getKeyboardButton() == KeyboardButton::Up && accessible_->getKeyCode() == key;
+}
+
+void GuiWindow::markShortcutHandled() { Processed::setKeyboard(true, accessible_); }
+
+GuiWindowDialog* GuiWindow::showError(const std::string& text)
+{
+    return GuiWindowDialog::showMessage(text, "Error", DialogType::Error, DialogButtons::Default, this, 0.0f);
 }
 
 void GuiWindow::paintTitleCloseButton(sf::RenderTarget& target)

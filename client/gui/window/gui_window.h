@@ -16,6 +16,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <functional>
 #include <string>
 
 namespace sf {
@@ -25,6 +26,7 @@ class RenderTarget;
 namespace CVAClient {
 
 class GuiWidgetButton;
+class GuiWindowDialog;
 
 class GuiWindow : public GuiWidget {
 public:
@@ -132,6 +134,19 @@ public:
     // The title buttons' click callbacks.
     static void onCloseButton(GuiWidgetButton* button, GuiEvent& event);
     static void onHelpButton(GuiWidgetButton* button, GuiEvent& event);
+    // --- Conventions of the windows built on this class
+    using ButtonAction = std::function<void(GuiWidgetButton*, GuiEvent&)>;
+    // A button handler's body: the focus leaves the button, then the action
+    // runs, or the warning "Button not assigned!" shows when it is empty.
+    static void runButtonAction(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action);
+    // Whether the key was released for this window in this frame while the
+    // keyboard is not yet marked processed.
+    bool shortcutReleased(const int& key) const;
+    // Marks the keyboard processed, forgetting the window's recorded key.
+    void markShortcutHandled();
+    // A validation error owned by this window: "Error", type Error, OK.
+    GuiWindowDialog* showError(const std::string& text);
+
     // The painters of the two 12 x 12 title-button pictures: cleared to
     // transparent, then white one-pixel lines (a cross, a question mark).
     static void paintTitleCloseButton(sf::RenderTarget& target);

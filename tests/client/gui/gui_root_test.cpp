@@ -5,6 +5,7 @@
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_windows.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +245,7 @@ TEST_F(RootTest, SeparateDialogsGetTheirOwnRandomNamesAndTheSharedOneStaysAlone)
     EXPECT_EQ(Gui::showDialog("shared", "Error", DialogType::Error, DialogButtons::Default, nullptr, 0.0f, false),
               Gui::Dialog);
     EXPECT_TRUE(Gui::Dialog->isVisible());
-    EXPECT_EQ(Gui::Dialog->getText(), "shared");
+    EXPECT_EQ(Gui::Dialog->getLabel()->getText(), "shared");
 }
 
 TEST_F(RootTest, ReshadeAllThemesOrMakesTransparentTheWindowsAndEverythingInside)
