@@ -1,6 +1,7 @@
 #include "client/gui/feature/gui_feature_texturable.h"
 
 #include "client/asset/asset_image.h"
+#include "client/asset/asset_image_render.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui_profiler.h"

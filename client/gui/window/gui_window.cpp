@@ -1,6 +1,7 @@
 #include "client/gui/window/gui_window.h"
 
 #include "client/asset/asset_image.h"
+#include "client/asset/asset_image_render.h"
 #include "client/asset/asset_provider.h"
 #include "client/config/dynamic_groups.h"
 #include "client/gui/feature/gui_feature_accessible.h"
