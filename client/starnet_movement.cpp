@@ -494,7 +494,7 @@ void update_ships(float factor)
         }
 
         const bool onTarget = ship.px == ship.target_px && ship.py == ship.target_py;
-        if (game_draw15() % 50 == 0 && (slot == 0 || onTarget) && (ship.state & shipStateNoDrift) == 0) {
+        if ((slot == 0 || onTarget) && (ship.state & shipStateNoDrift) == 0 && game_draw15() % 50 == 0) {
             const std::int32_t r1 = game_draw15() % 31 - 15;
             const std::int32_t r2 = game_draw15() % 31 - 15;
             knock_back(slot, 0, 0, r1, r2);
