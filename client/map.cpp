@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t highestQuadrant = 31;
 constexpr std::int32_t mossA = 86; // two looks of one tile, chosen at random on arrival
 constexpr std::int32_t mossB = 94;
 constexpr std::size_t longestAreaFileName = 255;

@@ -467,8 +467,8 @@ protected:
     {
         ShipSegments::SetUp();
         CVAClient::setRealTimerClocks([] { return syncClockSeconds; }, [] { return std::int64_t{0}; });
-        CVAClient::registerRealTimer("SyncClient", 20);
-        CVAClient::resetRealTimer("SyncClient");
+        // As start-up registers it, whatever an earlier test left under the name.
+        CVAClient::realTimer("SyncClient") = CVAClient::RealTimer("SyncClient", 20);
         tick_interval = 0.1024746276;
     }
     void TearDown() override
