@@ -11,6 +11,8 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/local_cells.h"
+#include "client/stretch/stretch_map.h"
+#include "client/stretch/tileset_table.h"
 #include "client/stretch/player_input.h"
 #include "client/textlog.h"
 #include "platform/random_draw.h"

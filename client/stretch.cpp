@@ -1,4 +1,5 @@
 #include "client/stretch.h"
+#include "client/starnet_movement.h"
 
 #include "client/chat/screenshot_request.h"
 #include "client/clientmsgs.h"
@@ -259,6 +260,10 @@ void updateGame(float seconds)
     }
     debug_line("U[2]");
     debug_line("U[3]");
+    if (steering_active == 0) {
+        move_player_ship(seconds);
+    }
+    update_ships(seconds);
 
     step_counter(draw_counter_a);
     step_counter(draw_counter_b);

@@ -2,9 +2,10 @@
 // Stand-ins for the older game windows that the ship segments reach, until
 // those windows land: the aggro window, the buff stacks and the item slot
 // collections of the HUD, and the scan window with its buff stack. Each keeps
-// what the game code gives it, so the drawing can show it later.
+// what the game code gives it and draws nothing yet; the HUD registers them
+// by name in the widget registry.
 
-#include "client/legacyui/widget_registry.h"
+#include "client/legacyui/gui_widget.h"
 
 #include <cstdint>
 #include <map>
@@ -19,7 +20,9 @@ namespace CVClient {
 // The window that lists who is angry with a tracked ship.
 class GuiWindowAggro : public GuiWidget {
 public:
-    using GuiWidget::GuiWidget;
+    GuiWindowAggro() : GuiWidget(0, 0) {}
+    void draw(float, int, int) override {}
+    void update(float, GuiMouseState*, int, int) override {}
 
     std::int32_t trackedId() const { return trackedId_; }
     void setTrackedId(std::int32_t id) { trackedId_ = id; }
@@ -49,7 +52,9 @@ struct BuffIcon {
 // A row of buff icons.
 class GuiWindowShipBufs : public GuiWidget {
 public:
-    using GuiWidget::GuiWidget;
+    GuiWindowShipBufs() : GuiWidget(0, 0) {}
+    void draw(float, int, int) override {}
+    void update(float, GuiMouseState*, int, int) override {}
 
     // Rebuilds the icons from a buff list, in list order.
     void setBuffs(const ShipBuf* buffs);
@@ -62,7 +67,9 @@ private:
 // A set of item slots addressed by key.
 class GuiWidgetItemSlotCollection : public GuiWidget {
 public:
-    using GuiWidget::GuiWidget;
+    GuiWidgetItemSlotCollection() : GuiWidget(0, 0) {}
+    void draw(float, int, int) override {}
+    void update(float, GuiMouseState*, int, int) override {}
 
     // Puts the item (or none) into the slot with that key and clears the
     // slot's tooltip text.
@@ -78,14 +85,16 @@ private:
 // The scan window: the ship it shows and that ship's buff stack.
 class GuiWindowScan : public GuiWidget {
 public:
-    using GuiWidget::GuiWidget;
+    GuiWindowScan() : GuiWidget(0, 0) {}
+    void draw(float, int, int) override {}
+    void update(float, GuiMouseState*, int, int) override {}
 
     GuiWindowShipBufs& buffStack() { return buffs_; }
     std::int32_t itemId() const { return itemId_; }
     void setItemId(std::int32_t id) { itemId_ = id; }
 
 private:
-    GuiWindowShipBufs buffs_{"scan_gui_bufs"};
+    GuiWindowShipBufs buffs_;
     std::int32_t itemId_ = 0;
 };
 

@@ -4,7 +4,6 @@
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/starnet.h"
-#include "client/starnet_movement.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/textlog.h"
@@ -12,7 +11,7 @@
 #include <chrono>
 #include <cstdint>
 
-void updateGame(double elapsedSeconds)
+void updateGame(double)
 {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point lastKeepAlive = Clock::now();
@@ -26,7 +25,4 @@ void updateGame(double elapsedSeconds)
             resend_logon();
     }
     network_reset_receive_activity();
-    if (steering_active == 0)
-        move_player_ship(static_cast<float>(elapsedSeconds));
-    update_ships(static_cast<float>(elapsedSeconds));
 }

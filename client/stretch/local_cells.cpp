@@ -1,19 +1,11 @@
 #include "client/stretch/local_cells.h"
 
-#include "client/local_map.h"
 #include "client/starnet.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
-
-std::map<std::int32_t, std::int32_t>& doorTypes()
-{
-    static std::map<std::int32_t, std::int32_t> types;
-    return types;
-}
 
 std::function<void(std::int32_t, std::int32_t)>& openDoorRecorder()
 {
@@ -27,23 +19,6 @@ struct DoorRelease {
 } doorRelease;
 
 } // namespace
-
-bool is_wall_tile(std::int32_t tile)
-{
-    if ((tile >= 48 && tile <= 75) || (tile >= 112 && tile <= 143))
-        return true;
-    return tile >= 0 && tile < wallTableSize && wall_table[tile] > 0;
-}
-
-std::int32_t tile_door_type(std::int32_t tile)
-{
-    const auto found = doorTypes().find(tile);
-    return found == doorTypes().end() ? 0 : found->second;
-}
-
-void set_tile_door_type(std::int32_t tile, std::int32_t type) { doorTypes()[tile] = type; }
-
-void clear_tile_door_types() { doorTypes().clear(); }
 
 void add_door(std::int32_t x, std::int32_t y)
 {

@@ -1,20 +1,12 @@
 #pragma once
 // Stand-ins for the pieces of the world drawing that the movement and the
-// area map test and call, until the tile sets and the door animation land:
-// the wall and door tests of a tile code, the door list, the heading of the
-// drawing code and the post-processing values a quadrant change resets.
+// area map call, until the door animation lands: the door list, the heading
+// of the drawing code and the post-processing values a quadrant change
+// resets. The wall and door tests of a tile code are in
+// client/stretch/stretch_map.h and client/stretch/tileset_table.h.
 
 #include <cstdint>
 #include <functional>
-
-// Whether a tile code blocks: ids 48 to 75 and 112 to 143, else when the
-// wall table counts the id.
-bool is_wall_tile(std::int32_t tile);
-// The door type of a tile code; 0 when the tile is no door. Until the tile
-// sets land the types come from set_tile_door_type (all 0 at start).
-std::int32_t tile_door_type(std::int32_t tile);
-void set_tile_door_type(std::int32_t tile, std::int32_t type);
-void clear_tile_door_types();
 
 // One door of the local map, newest first in the door list (doors).
 struct Door {

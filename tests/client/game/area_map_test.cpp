@@ -140,7 +140,7 @@ TEST_F(AreaMap, ASecondPlacementReplacesTheFirst)
 TEST_F(AreaMap, LayerOnePlacementsOverDoorsAddDoorsOnce)
 {
     update_quadrants();
-    set_tile_door_type(9, 1);
+    doorTiles(9, 1);
     set_layer_code(0, 150, 150, 9);
     definition(7, 4);
     add_tile_placement(300, 300, 0, 7, 1);
@@ -155,7 +155,7 @@ TEST_F(AreaMap, LayerOnePlacementsOverDoorsAddDoorsOnce)
 
 TEST_F(AreaMap, DoorsFollowTheWindowAcrossRebuilds)
 {
-    set_tile_door_type(9, 1);
+    doorTiles(9, 1);
     definition(7, 9);
     add_tile_placement(300, 300, 0, 7, 0);
     update_quadrants();

@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShipCells,
 
 TEST_F(ShipNavigation, DoorsOpenOnTheWay)
 {
-    set_tile_door_type(7, 1);
+    doorTiles(7, 1);
     paint(0, 155, 150, {"7"});
     EXPECT_EQ(can_move_to(310, 300), 1);
     EXPECT_EQ(openedDoors, (std::vector<std::pair<std::int32_t, std::int32_t>>{{155, 150}}));
@@ -471,7 +471,7 @@ TEST_F(DirectControl, SlidesAlongAWall)
 
 TEST_F(DirectControl, EnteringAnotherCellTellsTheServer)
 {
-    set_tile_door_type(7, 1);
+    doorTiles(7, 1);
     paint(0, 150, 150, {"7"});
     paint(0, 151, 150, {"7"});
     Ship& player = ships[1];

@@ -215,9 +215,11 @@ TEST_F(ShipSegments, CapacityForAnUnknownIdWritesNoTrace)
 
 TEST_F(ShipSegments, CapacityOfThePlayerFillsTheHudRows)
 {
-    CVClient::GuiWidgetItemSlotCollection weap("weap_slots"), row1("sys_row_1"), row2("sys_row_2"), row3("sys_row_3");
-    for (auto* widget : {&weap, &row1, &row2, &row3})
-        register_widget(widget);
+    CVClient::GuiWidgetItemSlotCollection weap, row1, row2, row3;
+    enlist(&weap, "weap_slots");
+    enlist(&row1, "sys_row_1");
+    enlist(&row2, "sys_row_2");
+    enlist(&row3, "sys_row_3");
     place(1, 1, 100, 100);
     gametest::TraceOn trace;
     LogRecorder log;
@@ -230,7 +232,7 @@ TEST_F(ShipSegments, CapacityOfThePlayerFillsTheHudRows)
     };
     for (const Key& k : {Key{&row1, 1}, Key{&row1, 5}, Key{&row1, 6}, Key{&row2, 3}, Key{&row2, 4}, Key{&row3, 2},
                          Key{&row3, 7}, Key{&row3, 8}})
-        EXPECT_EQ(k.row->item(k.key), find_item(k.key)) << k.row->name() << " " << k.key;
+        EXPECT_EQ(k.row->item(k.key), find_item(k.key)) << k.key;
     EXPECT_EQ(row1.item(2), nullptr);
     for (std::int32_t key = 1; key <= 4; ++key)
         EXPECT_EQ(weap.item(key), find_item(100 + key));
@@ -242,8 +244,6 @@ TEST_F(ShipSegments, CapacityOfThePlayerFillsTheHudRows)
 
     dispatch(28, capacity(1, 25, 0));
     EXPECT_EQ(row1.item(1), nullptr);
-    for (auto* widget : {&weap, &row1, &row2, &row3})
-        unregister_widget(widget->name());
 }
 
 // --- State ---------------------------------------------------------------------------------------------
@@ -344,8 +344,8 @@ TEST_F(ShipSegments, GoneForThePlayerLeavesSlot1)
 
 TEST_F(ShipSegments, GoneClearsTrackingAndFreesTheSlot)
 {
-    CVClient::GuiWindowAggro aggro("aggro_window");
-    register_widget(&aggro);
+    CVClient::GuiWindowAggro aggro;
+    enlist(&aggro, "aggro_window");
     aggro.setTrackedId(5);
     aggro.setTitle("Raider");
     aggro.setRowCount(3);
@@ -365,7 +365,6 @@ TEST_F(ShipSegments, GoneClearsTrackingAndFreesTheSlot)
     EXPECT_EQ(aggro.rowCount(), 0);
     EXPECT_EQ(aggro.title(), "");
     EXPECT_EQ(raider.gid, 0);
-    unregister_widget("aggro_window");
 }
 
 std::string buff(int ship, int psi, int img, int time, int curse, int caster)
@@ -387,8 +386,8 @@ TEST_F(ShipSegments, OneEntryPerPsionicEffect)
 
 TEST_F(ShipSegments, BuffsAreListedByTimeAndShownForThePlayer)
 {
-    CVClient::GuiWindowShipBufs stack("client_buf");
-    register_widget(&stack);
+    CVClient::GuiWindowShipBufs stack;
+    enlist(&stack, "client_buf");
     place(1, 1, 100, 100);
     const int times[] = {30, 10, 20};
     for (int i = 0; i < 3; ++i) {
@@ -403,19 +402,17 @@ TEST_F(ShipSegments, BuffsAreListedByTimeAndShownForThePlayer)
 
     dispatch(59, wire::u16(1) + wire::u16(3));
     EXPECT_EQ(stack.icons()[1].time, 3);
-    unregister_widget("client_buf");
 }
 
 TEST_F(ShipSegments, TargetsBuffsGoToTheScanWindow)
 {
-    CVClient::GuiWindowScan scan("scan_gui");
-    register_widget(&scan);
+    CVClient::GuiWindowScan scan;
+    enlist(&scan, "scan_gui");
     place(2, 5, 100, 100);
     target_id = 5;
     dispatch(58, buff(5, 4, 7, 12, 1, 2));
     ASSERT_EQ(scan.buffStack().icons().size(), 1u);
     EXPECT_EQ(scan.buffStack().icons()[0].curse, 1);
-    unregister_widget("scan_gui");
 }
 
 // --- Contacts and pixel targets ---------------------------------------------------------------------

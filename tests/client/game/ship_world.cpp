@@ -1,6 +1,9 @@
 #include "ship_world.h"
 
+#include "client/asset/asset_image.h"
 #include "client/audio/play_sound.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/stretch/tileset_table.h"
 #include "client/local_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
@@ -23,7 +26,10 @@ void ShipWorldFixture::SetUp()
     free_scan_contacts();
     free_map_records();
     clear_doors();
-    clear_tile_door_types();
+    reset_tileset_table();
+    CVAClient::AssetImageTileset::clearTilesets();
+    registry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+    widgetRegistry = registry;
     std::memset(local_tiles, 0, sizeof local_tiles);
     std::memset(explored_map, 0, sizeof explored_map);
     loaded_quadrant_x = 0;
@@ -54,6 +60,10 @@ void ShipWorldFixture::SetUp()
 
 void ShipWorldFixture::TearDown()
 {
+    delete registry;
+    widgetRegistry = nullptr;
+    reset_tileset_table();
+    CVAClient::AssetImageTileset::clearTilesets();
     set_ship_clock({});
     set_game_draw15({});
     set_play_sound_recorder({});
@@ -118,6 +128,21 @@ void ShipWorldFixture::buildWindowAt(std::int32_t x, std::int32_t y, std::int32_
     player.py = static_cast<float>(y * 32);
     update_quadrants();
     clear_text_log();
+}
+
+void ShipWorldFixture::enlist(CVClient::GuiWidget* widget, const std::string& name)
+{
+    widgetRegistry->add(widget, name);
+}
+
+void ShipWorldFixture::doorTiles(std::int32_t first, std::int32_t count)
+{
+    CVAClient::AssetImageTilesetMeta meta("doors");
+    meta.tiles.resize(static_cast<std::size_t>(count) + 2);
+    for (auto& tile : meta.tiles)
+        tile.doorType = 1;
+    CVAClient::AssetImageTileset::setTileset("doors", nullptr, meta);
+    add_tile_range("doors", first, count, 32);
 }
 
 void ShipWorldFixture::paint(std::int32_t layer, std::int32_t x0, std::int32_t y0,

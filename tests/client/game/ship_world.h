@@ -8,6 +8,7 @@
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
 #include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/map.h"
 #include "client/msgsin.h"
 #include "client/msgsin_ships.h"
@@ -47,6 +48,10 @@ protected:
     static Ship& place(std::int32_t slot, std::int32_t id, std::int32_t x, std::int32_t y);
     // The window built around the player at (x, y, z) with empty layers.
     static void buildWindowAt(std::int32_t x, std::int32_t y, std::int32_t z = 0);
+    // Registers a widget under a name for the handlers to find.
+    static void enlist(CVClient::GuiWidget* widget, const std::string& name);
+    // Makes the tile codes first .. first + count - 1 door tiles.
+    static void doorTiles(std::int32_t first, std::int32_t count);
     // Writes a picture into a layer from local cell (x0, y0): each character a
     // cell, '#' code 48, '.' nothing, a digit d the code d.
     static void paint(std::int32_t layer, std::int32_t x0, std::int32_t y0, std::initializer_list<const char*> rows);
@@ -55,6 +60,7 @@ protected:
     std::deque<std::int32_t> draws; // the next draws; 1 when empty
     std::vector<SoundCall> sounds;
     std::vector<std::pair<std::int32_t, std::int32_t>> openedDoors;
+    GuiWidgetRegistry* registry = nullptr;
 };
 
 } // namespace gametest
