@@ -50,7 +50,8 @@ std::int32_t listed_slot(std::int32_t id)
 
 Ship& ship_at(std::int32_t slot) { return ships[static_cast<std::size_t>(slot)]; }
 
-// A status segment: id u16, then one value. Unknown ids land in slot 0.
+// A status segment: id u16, then one value (u32, or u16 when not wide).
+// Unknown ids land in slot 0.
 struct StatusValue {
     std::int32_t id = 0;
     std::int32_t value = 0;
@@ -61,6 +62,20 @@ bool read_status(SegmentReader& reader, const char* name, bool wide, StatusValue
     status.id = reader.u16();
     status.value = wide ? reader.u32() : reader.u16();
     return !reader.reportShort(name);
+}
+
+// The one-value status segments that store their value as it comes; the
+// trace format takes the id and the value.
+void store_status(SegmentReader& reader, const char* name, const char* trace, bool wide, std::int32_t Ship::*field,
+                  bool noNegative = false)
+{
+    StatusValue status;
+    if (!read_status(reader, name, wide, status))
+        return;
+    if (noNegative)
+        status.value = std::max(status.value, 0);
+    log_msg(trace, status.id, status.value);
+    ship_at(listed_slot(status.id)).*field = status.value;
 }
 
 void show_buffs(std::int32_t slot)
@@ -106,42 +121,26 @@ void rebuild_buffs(Ship& ship)
 // 7: id u16, crew u32.
 void in_ship_crew_status(SegmentReader& reader)
 {
-    StatusValue status;
-    if (!read_status(reader, "in_ship_crew_status", true, status))
-        return;
-    log_msg("in_ship_crew_status() id=%d crew=%d", status.id, status.value);
-    ship_at(listed_slot(status.id)).crew = status.value;
+    store_status(reader, "in_ship_crew_status", "in_ship_crew_status() id=%d crew=%d", true, &Ship::crew);
 }
 
 // 9: id u16, power u32.
 void in_ship_power_status(SegmentReader& reader)
 {
-    StatusValue status;
-    if (!read_status(reader, "in_ship_power_status", true, status))
-        return;
-    log_msg("in_ship_power_status() id=%d pwr=%d", status.id, status.value);
-    ship_at(listed_slot(status.id)).power = status.value;
+    store_status(reader, "in_ship_power_status", "in_ship_power_status() id=%d pwr=%d", true, &Ship::power);
 }
 
 // 60: id u16, psi u32.
 void in_ship_psi_status(SegmentReader& reader)
 {
-    StatusValue status;
-    if (!read_status(reader, "in_ship_psi_status", true, status))
-        return;
-    log_msg("in_ship_psi_status() id=%d psi=%d", status.id, status.value);
-    ship_at(listed_slot(status.id)).psi = status.value;
+    store_status(reader, "in_ship_psi_status", "in_ship_psi_status() id=%d psi=%d", true, &Ship::psi);
 }
 
 // 61: id u16, shield s32 (below 0 kept as 0).
 void in_ship_shield_status(SegmentReader& reader)
 {
-    StatusValue status;
-    if (!read_status(reader, "in_ship_shield_status", true, status))
-        return;
-    status.value = std::max(status.value, 0);
-    log_msg("in_ship_shield_status() id=%d shield=%d", status.id, status.value);
-    ship_at(listed_slot(status.id)).shield = status.value;
+    store_status(reader, "in_ship_shield_status", "in_ship_shield_status() id=%d shield=%d", true, &Ship::shield,
+                 true);
 }
 
 // 62: id u16, hits u32 (the hull left).
@@ -159,11 +158,7 @@ void in_ship_damage_status(SegmentReader& reader)
 // 63: id u16, cloak u16.
 void in_ship_cloak_status(SegmentReader& reader)
 {
-    StatusValue status;
-    if (!read_status(reader, "in_ship_cloak_status", false, status))
-        return;
-    log_msg("in_ship_cloak_status() id=%d cloak=%d", status.id, status.value);
-    ship_at(listed_slot(status.id)).cloak = status.value;
+    store_status(reader, "in_ship_cloak_status", "in_ship_cloak_status() id=%d cloak=%d", false, &Ship::cloak);
 }
 
 // 64: id u16, w1 u16, w2 u16, w3 u16, w4 u16.
