@@ -1,7 +1,7 @@
 #include "ship_world.h"
 
 #include "client/asset/asset_image.h"
-#include "client/audio/play_sound.h"
+#include "client/audio/audio_hooks.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/stretch/tileset_table.h"
 #include "client/local_map.h"
@@ -52,7 +52,11 @@ void ShipWorldFixture::SetUp()
         draws.pop_front();
         return value;
     });
-    set_play_sound_recorder([this](std::int32_t id, std::int32_t x, std::int32_t y) { sounds.push_back({id, x, y}); });
+    CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+        if (call.entry == "play_sound")
+            sounds.push_back({static_cast<std::int32_t>(call.numbers[0]), static_cast<std::int32_t>(call.numbers[1]),
+                              static_cast<std::int32_t>(call.numbers[2])});
+    });
     effectCalls().clear();
     set_effect_recorder([](const EffectCall& call) { effectCalls().push_back(call); });
     set_open_door_recorder([this](std::int32_t x, std::int32_t y) { openedDoors.emplace_back(x, y); });
@@ -66,7 +70,7 @@ void ShipWorldFixture::TearDown()
     CVAClient::AssetImageTileset::clearTilesets();
     set_ship_clock({});
     set_game_draw15({});
-    set_play_sound_recorder({});
+    CVAClient::AudioHooks::setObserver({});
     set_effect_recorder(nullptr);
     set_open_door_recorder({});
     free_scan_contacts();
