@@ -133,7 +133,8 @@ void out_quest_keyword(const std::string& text);
 
 // --- World objects ------------------------------------------------------------------------
 // The records the world object segments fill (lists in client/starnet.h,
-// newest first). So far only what the movement reads is used.
+// newest first). So far only what the movement reads is used; fields are in
+// client/world.h.
 
 // One planet, station or asteroid the server has named.
 struct Planet {
@@ -155,17 +156,3 @@ struct Planet {
     Planet* next = nullptr;
 };
 
-// An area with an effect; kinds 4 and 20 block movement within their radius.
-struct Field {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t z = 0;
-    std::int32_t radius = 0; // tiles
-    std::int32_t age = 0;
-    std::int32_t kind = 0; // 0 a free record
-    std::int32_t value1 = 0;
-    std::int32_t value2 = 0;
-    std::int32_t value3 = 0;
-    std::int32_t value4 = 0;
-    Field* next = nullptr;
-};

@@ -10,6 +10,7 @@
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/audio/play_sound.h"
@@ -85,8 +86,8 @@ void show_buffs(std::int32_t slot)
         if (auto* stack = find_widget<CVClient::GuiWindowShipBufs>("client_buf"))
             stack->setBuffs(ship.buffs);
     if (ship.gid != 0 && ship.gid == target_id)
-        if (auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui"))
-            scan->buffStack().setBuffs(ship.buffs);
+        if (auto* scan = find_widget<CVClient::GuiWindowShipBufs>("scan_gui"))
+            scan->setBuffs(ship.buffs);
 }
 
 // One entry per psi id (the last of each in list order), ordered by time,

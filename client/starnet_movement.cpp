@@ -15,6 +15,7 @@
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/player_input.h"
 #include "client/textlog.h"
+#include "client/world.h"
 #include "platform/random_draw.h"
 
 #include <algorithm>
@@ -332,6 +333,16 @@ void move_player_to(std::int32_t nx, std::int32_t ny)
 } // namespace
 
 // --- Distance tables ----------------------------------------------------------------------
+
+namespace {
+
+// The tables hold from the start, so the distance is right before the
+// game-state start-up too.
+struct DistanceTables {
+    DistanceTables() { init_distance_tables(); }
+} distanceTables;
+
+} // namespace
 
 void init_distance_tables()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the older game windows that the ship segments reach, until
-// those windows land: the aggro window, the buff stacks and the item slot
-// collections of the HUD, and the scan window with its buff stack. Each keeps
+// those windows land: the aggro window and the item slot collections of the
+// HUD (the buff panels are in client/legacyui/gui_window_ship_bufs.h). Each keeps
 // what the game code gives it and draws nothing yet; the HUD registers them
 // by name in the widget registry.
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 struct ItemStructure;
-struct ShipBuf;
 
 namespace CVClient {
 
@@ -40,30 +39,6 @@ private:
     std::string title_;
 };
 
-// One buff icon of a buff stack.
-struct BuffIcon {
-    std::int32_t psi_id = 0;
-    std::int32_t img_id = 0;
-    std::int32_t curse = 0;
-    std::int32_t time = 0;
-    std::string name;
-};
-
-// A row of buff icons.
-class GuiWindowShipBufs : public GuiWidget {
-public:
-    GuiWindowShipBufs() : GuiWidget(0, 0) {}
-    void draw(float, int, int) override {}
-    void update(float, GuiMouseState*, int, int) override {}
-
-    // Rebuilds the icons from a buff list, in list order.
-    void setBuffs(const ShipBuf* buffs);
-    const std::vector<BuffIcon>& icons() const { return icons_; }
-
-private:
-    std::vector<BuffIcon> icons_;
-};
-
 // A set of item slots addressed by key.
 class GuiWidgetItemSlotCollection : public GuiWidget {
 public:
@@ -80,22 +55,6 @@ public:
 private:
     std::map<std::int32_t, ItemStructure*> items_;
     std::map<std::int32_t, std::string> tooltips_;
-};
-
-// The scan window: the ship it shows and that ship's buff stack.
-class GuiWindowScan : public GuiWidget {
-public:
-    GuiWindowScan() : GuiWidget(0, 0) {}
-    void draw(float, int, int) override {}
-    void update(float, GuiMouseState*, int, int) override {}
-
-    GuiWindowShipBufs& buffStack() { return buffs_; }
-    std::int32_t itemId() const { return itemId_; }
-    void setItemId(std::int32_t id) { itemId_ = id; }
-
-private:
-    GuiWindowShipBufs buffs_;
-    std::int32_t itemId_ = 0;
 };
 
 } // namespace CVClient

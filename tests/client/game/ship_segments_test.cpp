@@ -392,27 +392,26 @@ TEST_F(ShipSegments, BuffsAreListedByTimeAndShownForThePlayer)
     const int times[] = {30, 10, 20};
     for (int i = 0; i < 3; ++i) {
         dispatch(58, buff(1, i + 1, 7, times[i], 0, 2));
-        EXPECT_EQ(stack.icons().size(), static_cast<std::size_t>(i + 1));
+        EXPECT_EQ(stack.iconTimes.size(), static_cast<std::size_t>(i + 1));
     }
     std::vector<std::int32_t> listed;
     for (const ShipBuf* b = ships[1].buffs; b != nullptr; b = b->next)
         listed.push_back(b->time);
     EXPECT_EQ(listed, (std::vector<std::int32_t>{10, 20, 30}));
-    EXPECT_EQ(stack.icons().front().time, 10);
+    EXPECT_EQ(stack.iconTimes.front(), 10);
 
     dispatch(59, wire::u16(1) + wire::u16(3));
-    EXPECT_EQ(stack.icons()[1].time, 3);
+    EXPECT_EQ(stack.iconTimes[1], 3);
 }
 
 TEST_F(ShipSegments, TargetsBuffsGoToTheScanWindow)
 {
-    CVClient::GuiWindowScan scan;
+    CVClient::GuiWindowShipBufs scan;
     enlist(&scan, "scan_gui");
     place(2, 5, 100, 100);
     target_id = 5;
     dispatch(58, buff(5, 4, 7, 12, 1, 2));
-    ASSERT_EQ(scan.buffStack().icons().size(), 1u);
-    EXPECT_EQ(scan.buffStack().icons()[0].curse, 1);
+    EXPECT_EQ(scan.iconTimes, std::vector<std::int32_t>{12});
 }
 
 // --- Contacts and pixel targets ---------------------------------------------------------------------
