@@ -3,6 +3,9 @@
 #include "client/chat/screenshot_request.h"
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/palette.h"
 #include "client/msgsin.h"
 #include "client/network.h"
@@ -339,13 +342,22 @@ void updateWindow(float seconds)
     GameTickState& tick = gameTick();
     set_current_function("updateWindow");
 
-    if (GameTickHooks::olderInterface) {
+    if (GameTickHooks::olderInterface || widgetRegistry != nullptr) {
         ++tick.frameCounter;
         tick.fpsTime += seconds;
         if (tick.fpsTime >= 1.0f) {
             tick.fps = tick.frameCounter;
             tick.frameCounter = 0;
             tick.fpsTime = 0.0f;
+        }
+        // The older interface: its tree, then the cursor again, so that the
+        // tooltip it holds lies over everything. (The window manager's own
+        // second draw joins with the window manager.)
+        if (widgetRegistry != nullptr) {
+            if (widgetRegistry->root != nullptr)
+                widgetRegistry->root->draw(seconds, 0, 0);
+            if (widgetRegistry->cursor != nullptr)
+                widgetRegistry->cursor->draw(seconds, 0, 0);
         }
     }
 

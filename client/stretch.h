@@ -53,7 +53,8 @@ std::uint64_t tick_clock_ms();
 void setTickClock(std::function<std::uint64_t()> clock);
 
 // Seams above the tick: the frame it draws (default updateFrame), and the
-// older interface, whose presence makes updateWindow count frames.
+// older interface, whose presence (or the widget registry's) makes
+// updateWindow count frames.
 // The messages the tick sends go through the outgoing builders unless a test
 // installed a recorder here; the screenshot through takeScreenshot.
 namespace GameTickHooks {
