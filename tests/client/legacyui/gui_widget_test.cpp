@@ -2,7 +2,7 @@
 // layout, the registry's names, deletion by type id and the INI properties.
 
 #include "client/legacyui/gui_widget_action.h"
-#include "client/stretch.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/ini.h"
 #include "widget_probes.h"
