@@ -1,6 +1,7 @@
 #include "ship_world.h"
 
-#include "client/asset/asset_image.h"
+#include "client/asset/asset_image_tileset.h"
+#include "client/asset/graphic_slots.h"
 #include "client/audio/audio_hooks.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/stretch/tileset_table.h"
@@ -12,6 +13,17 @@
 #include <cstring>
 
 namespace gametest {
+
+namespace {
+
+// The tile set asset the door tests give their settings to.
+CVAClient::AssetImageTileset& testTileset()
+{
+    static CVAClient::AssetImageTileset tileset;
+    return tileset;
+}
+
+} // namespace
 
 std::vector<EffectCall>& effectCalls()
 {
@@ -27,7 +39,8 @@ void ShipWorldFixture::SetUp()
     free_map_records();
     clear_doors();
     reset_tileset_table();
-    CVAClient::AssetImageTileset::clearTilesets();
+    testTileset().metas.clear();
+    graphic_tileset = &testTileset();
     registry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
     widgetRegistry = registry;
     std::memset(local_tiles, 0, sizeof local_tiles);
@@ -67,7 +80,8 @@ void ShipWorldFixture::TearDown()
     delete registry;
     widgetRegistry = nullptr;
     reset_tileset_table();
-    CVAClient::AssetImageTileset::clearTilesets();
+    testTileset().metas.clear();
+    graphic_tileset = nullptr;
     set_ship_clock({});
     set_game_draw15({});
     CVAClient::AudioHooks::setObserver({});
@@ -145,7 +159,7 @@ void ShipWorldFixture::doorTiles(std::int32_t first, std::int32_t count)
     meta.tiles.resize(static_cast<std::size_t>(count) + 2);
     for (auto& tile : meta.tiles)
         tile.doorType = 1;
-    CVAClient::AssetImageTileset::setTileset("doors", nullptr, meta);
+    testTileset().metas["doors"] = std::make_unique<CVAClient::AssetImageTilesetMeta>(meta);
     add_tile_range("doors", first, count, 32);
 }
 
