@@ -35,6 +35,13 @@ public:
     static inline bool actionKeyColors = false;
     static inline bool actionKeyDisplay = false;
     static inline sf::Color actionKeyColor = sf::Color(255, 255, 255, 255);
+
+    // Marks the action list, or the skills, of every action window for a
+    // refresh at its next update.
+    static void updateActions() { actionsChanged = true; }
+    static void updateSkills() { skillsChanged = true; }
+    static inline bool actionsChanged = false;
+    static inline bool skillsChanged = false;
 };
 
 } // namespace CVAClient
