@@ -171,6 +171,7 @@ class LogonHosts : public LogonTest, public ::testing::WithParamInterface<HostRo
 TEST_P(LogonHosts, TargetAndOutcome)
 {
     const HostRow& row = GetParam();
+    gametest::TraceOn trace;
     LogRecorder log;
     const std::int32_t port = row.port < 0 ? server_.port() : row.port;
     const std::int32_t tried = row.triedPort < 0 ? server_.port() : row.triedPort;
@@ -192,7 +193,10 @@ TEST_P(LogonHosts, TargetAndOutcome)
         EXPECT_EQ(connection_state, 1);
         EXPECT_TRUE(server_.waitForClient());
     } else {
-        EXPECT_EQ(gametest::logLines().back(), "ERROR: Unable to connect to server");
+        // The failure goes to the welcome handler, which shows it in its popup.
+        const std::vector<std::string> message = log.texts("Message");
+        EXPECT_NE(std::find(message.begin(), message.end(), "in_welcome() txt='ERROR: Unable to connect to server'"),
+                  message.end());
         EXPECT_EQ(network_last_error_code(), 3013);
         EXPECT_EQ(network_last_error_message(), "Failed to connect.");
         EXPECT_EQ(connection_state, 0);
