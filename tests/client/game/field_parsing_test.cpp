@@ -15,12 +15,9 @@
 
 using gametest::LogRecorder;
 
-namespace {
+using gametest::hasText;
 
-bool hasText(const std::vector<std::string>& texts, const std::string& text)
-{
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+namespace {
 
 // --- get_field -------------------------------------------------------------------------------
 

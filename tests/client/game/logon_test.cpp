@@ -30,15 +30,9 @@ using gametest::LogRecorder;
 using gametest::waitFor;
 using namespace std::chrono_literals;
 
-namespace {
+using gametest::incomingSize;
 
-std::size_t incomingSize()
-{
-    std::vector<Segment>& queue = lock_incoming();
-    const std::size_t size = queue.size();
-    unlock_incoming();
-    return size;
-}
+namespace {
 
 void setCredentials(const std::string& host, std::int32_t port, const std::string& user = "pilot",
                     const std::string& password = "s3cret")

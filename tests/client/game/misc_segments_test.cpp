@@ -25,12 +25,9 @@ using gametest::LogRecorder;
 using gametest::SoundCall;
 namespace settings = CVAClient::Settings;
 
-namespace {
+using gametest::hasText;
 
-bool hasText(const std::vector<std::string>& texts, const std::string& text)
-{
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+namespace {
 
 std::string misc(int code, int n1, int n2 = 0, int n3 = 0, int n4 = 0, int n5 = 0)
 {

@@ -26,12 +26,9 @@ using gametest::LogRecorder;
 using gametest::SoundCall;
 namespace settings = CVAClient::Settings;
 
-namespace {
+using gametest::hasText;
 
-bool hasText(const std::vector<std::string>& texts, const std::string& text)
-{
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+namespace {
 
 class ServerTexts : public gametest::ShipWorldFixture {
 protected:
@@ -110,6 +107,14 @@ const WelcomeRow welcomeRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ServerTextsWelcome, ::testing::ValuesIn(welcomeRows),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ServerTexts, AcceptedLogonsTellTheInterface)
+{
+    connection_state = 1;
+    LogRecorder log;
+    text(2, "#LO");
+    EXPECT_NE(log.raw().find("doIngameEntering"), std::string::npos);
+}
 
 TEST_F(ServerTexts, InGameTextsAreYellow)
 {

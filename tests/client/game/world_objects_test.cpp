@@ -20,6 +20,8 @@ namespace wire = testsupport::wire;
 using gametest::LogRecorder;
 using gametest::SoundCall;
 
+using gametest::hasText;
+
 namespace {
 
 class WorldObjects : public gametest::ShipWorldFixture {
@@ -57,11 +59,6 @@ protected:
 
     int savedSpeed = 1;
 };
-
-bool hasText(const std::vector<std::string>& texts, const std::string& text)
-{
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
 
 std::string name16(const std::string& name)
 {
