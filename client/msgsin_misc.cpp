@@ -18,6 +18,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/runtime/real_timer.h"
+#include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_movement.h"

@@ -10,6 +10,7 @@
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/runtime/log.h"
+#include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_movement.h"

@@ -38,6 +38,7 @@ protected:
     void TearDown() override
     {
         finish_threads();
+        network_reset_receive_activity();
         connection_state = 0;
         game_entered = 0;
         actionsReady = 0;

@@ -188,12 +188,21 @@ TEST_F(PeriodicRequests, TheSolidMapFollowsTheMapChanges)
     buildWindowAt(300, 300);
     sent();
     ASSERT_NE(solid_map, nullptr);
-    const std::int32_t before = solid_map->populateCalls;
+    const auto populations = [](const std::string& raw) {
+        std::size_t count = 0;
+        for (std::size_t at = raw.find("Populating solid map"); at != std::string::npos;
+             at = raw.find("Populating solid map", at + 1))
+            ++count;
+        return count;
+    };
     map_changed_countdown = 2;
+    LogRecorder log;
     update_requests();
-    EXPECT_EQ(solid_map->populateCalls, before);
+    EXPECT_EQ(populations(log.raw()), 0u);
     update_requests();
-    EXPECT_EQ(solid_map->populateCalls, before + 1);
+    EXPECT_EQ(populations(log.raw()), 1u);
+    update_requests();
+    EXPECT_EQ(populations(log.raw()), 1u);
 }
 
 // --- Sight -------------------------------------------------------------------------------------
