@@ -3,6 +3,9 @@
 // life here: its objects, their list and its counters; and the mono copy
 // that sound assets take of their buffers.
 
+#include <functional>
+#include <string>
+
 namespace sf {
 class SoundBuffer;
 }
@@ -25,6 +28,21 @@ public:
     // count give an empty buffer. Works also while the manager is not
     // initialised.
     static sf::SoundBuffer* toMono(const sf::SoundBuffer* buffer);
+
+    // Plays the named sound asset relative to the listener as an interface
+    // sound. Stand-in until the manager plays sounds: it only tells the
+    // recorder that tests install.
+    static void playSound(const std::string& name, const float& pitch);
+    // Receives every playSound call (tests); an empty function removes it.
+    static void setPlaySoundRecorder(std::function<void(const std::string& name, float pitch)> recorder);
+
+    // The music and the sound volume, 0..100, applied to everything playing.
+    // Until the manager plays music and sounds they only tell the recorder
+    // that tests install: ("music", volume) and ("sound", volume).
+    static void setMusicVolume(const float& volume);
+    static void setSoundVolume(const float& volume);
+    // An empty function removes the recorder.
+    static void setVolumeRecorder(std::function<void(const std::string& which, float volume)> recorder);
 };
 
 // The audio test environments: each reports itself and ends the process.

@@ -1,0 +1,279 @@
+#include "client/gui/feature/gui_feature_accessible.h"
+
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/feature/gui_feature_draggable.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_profiler.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/gui/window/gui_window.h"
+
+namespace CVAClient {
+namespace {
+
+MouseButtonKey buttonKey(sf::Mouse::Button button)
+{
+    switch (button) {
+    case sf::Mouse::Left: return MouseButtonKey::Left;
+    case sf::Mouse::Right: return MouseButtonKey::Right;
+    case sf::Mouse::Middle: return MouseButtonKey::Middle;
+    case sf::Mouse::XButton1: return MouseButtonKey::Extra1;
+    case sf::Mouse::XButton2: return MouseButtonKey::Extra2;
+    default: return MouseButtonKey::Unknown;
+    }
+}
+
+} // namespace
+
+GuiFeatureAccessible::GuiFeatureAccessible(GuiWidget* owner)
+    : GuiFeature(owner), holdStart_(GuiProfiler::nowMicroseconds())
+{
+}
+
+GuiFeatureAccessible::~GuiFeatureAccessible()
+{
+    onKeyPressed_ = nullptr;
+    onKeyReleased_ = nullptr;
+    onMouseButtonPressed_ = nullptr;
+    onMouseButtonReleased_ = nullptr;
+    onMouseEnter_ = nullptr;
+    onMouseLeave_ = nullptr;
+    onMouseOver_ = nullptr;
+    onMouseWheelDown_ = nullptr;
+    onMouseWheelUp_ = nullptr;
+    onTextEntered_ = nullptr;
+    owner_ = nullptr;
+}
+
+void GuiFeatureAccessible::call(const Callback& callback, GuiEvent& event)
+{
+    if (!callback)
+        return;
+    const Callback copy = callback;
+    copy(owner_, event);
+}
+
+void GuiFeatureAccessible::updateKeyboard(const float&, GuiEvent& event)
+{
+    if (!canAct() || Processed::getKeyboard())
+        return;
+    if (owner_->getMembership() == GuiMembership::Window) {
+        if (!GuiWindow::isActiveOrModal(owner_->getWindow()))
+            return;
+    } else if (!owner_->isFocused() && !owner_->isHovered()) {
+        return;
+    }
+    GuiProfiler::countFeature(GuiProfiler::Phase::Update);
+    const sf::Event& e = event.getEvent();
+    switch (e.type) {
+    case sf::Event::KeyPressed:
+        keyboardButton_ = KeyboardButton::Down;
+        keyCode_ = e.key.code;
+        call(onKeyPressed_, event);
+        break;
+    case sf::Event::KeyReleased:
+        keyboardButton_ = KeyboardButton::Up;
+        keyCode_ = e.key.code;
+        call(onKeyReleased_, event);
+        break;
+    default: keyboardButton_ = KeyboardButton::None; break;
+    }
+}
+
+void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
+{
+    if (!canAct() || Processed::getText())
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Update);
+    if (!owner_->isFocused())
+        return;
+    const sf::Event& e = event.getEvent();
+    if (e.type != sf::Event::TextEntered)
+        return;
+    // Printable ASCII only: control characters, DEL (which X11 also sends
+    // with the Delete key) and anything beyond ASCII give no character.
+    const std::uint32_t c = e.text.unicode;
+    if (c >= 32 && c < 127) {
+        textChar_ = static_cast<char>(c);
+        call(onTextEntered_, event);
+    } else {
+        textChar_ = 0;
+    }
+}
+
+void GuiFeatureAccessible::updateTouch(const float&, GuiEvent&)
+{
+    if (!canAct() || Processed::getTouch())
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Update);
+}
+
+bool GuiFeatureAccessible::isInside(int x, int y) const
+{
+    if (!Gui::widgetContains(owner_, x, y, true))
+        return false;
+    if (!owner_->hasCollectable() || !owner_->getCollectable()->isEnabled())
+        return true;
+    for (const GuiWidget* child : owner_->getCollectable()->getChildren()) {
+        if (child != nullptr && child->isVisible() && Gui::widgetContains(child, x, y, true))
+            return false;
+    }
+    return true;
+}
+
+void GuiFeatureAccessible::updateMouse(const float&, GuiEvent& event)
+{
+    if (!canAct() || Processed::getMouse())
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Update);
+    if (mouseButton_ != MouseButton::Down)
+        mouseButton_ = MouseButton::None;
+
+    const sf::Event& e = event.getEvent();
+    int x = 0;
+    int y = 0;
+    switch (e.type) {
+    case sf::Event::MouseWheelScrolled:
+        x = e.mouseWheelScroll.x;
+        y = e.mouseWheelScroll.y;
+        break;
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased:
+        x = e.mouseButton.x;
+        y = e.mouseButton.y;
+        break;
+    case sf::Event::MouseMoved:
+        x = e.mouseMove.x;
+        y = e.mouseMove.y;
+        break;
+    default: return;
+    }
+    const bool inside = isInside(x, y);
+    mouseX_ = x;
+    mouseY_ = y;
+
+    switch (e.type) {
+    case sf::Event::MouseButtonPressed:
+        if (inside) {
+            mouseButton_ = MouseButton::Down;
+            mouseButtonKey_ = buttonKey(e.mouseButton.button);
+            call(onMouseButtonPressed_, event);
+        } else {
+            owner_->setFocus(false);
+            if (mouseButton_ == MouseButton::Down) {
+                mouseButton_ = MouseButton::None;
+                mouseButtonKey_ = MouseButtonKey::None;
+            }
+        }
+        break;
+    case sf::Event::MouseButtonReleased:
+        if (inside) {
+            owner_->setFocus(true);
+            mouseButton_ = MouseButton::Up;
+            mouseButtonKey_ = buttonKey(e.mouseButton.button);
+            call(onMouseButtonReleased_, event);
+        } else {
+            owner_->setFocus(false);
+            if (mouseButton_ == MouseButton::Down) {
+                mouseButton_ = MouseButton::None;
+                mouseButtonKey_ = MouseButtonKey::None;
+            }
+        }
+        break;
+    case sf::Event::MouseMoved:
+        switch (mouseMove_) {
+        case MouseMove::None:
+            if (inside) {
+                owner_->setHover(true);
+                mouseMove_ = MouseMove::Enter;
+                call(onMouseEnter_, event);
+            }
+            break;
+        case MouseMove::Enter:
+        case MouseMove::Over:
+            owner_->setHover(true);
+            if (inside) {
+                mouseMove_ = MouseMove::Over;
+                call(onMouseOver_, event);
+            } else {
+                mouseMove_ = MouseMove::Leave;
+                call(onMouseLeave_, event);
+            }
+            break;
+        case MouseMove::Leave:
+            if (inside) {
+                owner_->setHover(true);
+                mouseMove_ = MouseMove::Enter;
+                call(onMouseEnter_, event);
+            } else {
+                owner_->setHover(false);
+                mouseMove_ = MouseMove::None;
+            }
+            break;
+        }
+        break;
+    case sf::Event::MouseWheelScrolled:
+        if (!inside || e.mouseWheelScroll.delta == 0.0f) {
+            mouseWheel_ = MouseWheel::None;
+        } else if (e.mouseWheelScroll.delta < 0.0f) {
+            mouseWheel_ = MouseWheel::Down;
+            call(onMouseWheelDown_, event);
+        } else {
+            mouseWheel_ = MouseWheel::Up;
+            call(onMouseWheelUp_, event);
+        }
+        break;
+    default: break;
+    }
+
+    if (mouseButton_ == MouseButton::Down && owner_ != nullptr)
+        activateWindow();
+}
+
+void GuiFeatureAccessible::activateWindow()
+{
+    GuiWidget* active = Current::active;
+    if (active != nullptr && active->hasDraggable() && active->getDraggable()->isDragging())
+        return;
+    switch (owner_->getMembership()) {
+    case GuiMembership::Root: Current::active = nullptr; break;
+    case GuiMembership::Window: {
+        GuiWidget* window = owner_->getWindow();
+        if (window == nullptr || window == active)
+            return;
+        const sf::Vector2i mouse = Gui::mousePosition();
+        if (active != nullptr && Gui::activeIntersects(window) && Gui::widgetContains(active, mouse.x, mouse.y, true)) {
+            mouseButton_ = MouseButton::None;
+            return;
+        }
+        if (auto* asWindow = Gui::cast<GuiWindow>(window))
+            asWindow->setActive(true);
+        break;
+    }
+    default: break;
+    }
+}
+
+void GuiFeatureAccessible::execute(const float&)
+{
+    if (!enabled_ || owner_ == nullptr || (!owner_->isFocused() && !owner_->isHovered()))
+        return;
+    if (keyboardButton_ != KeyboardButton::Down) {
+        keyHeld_ = false;
+        holdTiming_ = false;
+        return;
+    }
+    if (!keyHeld_ && !holdTiming_) {
+        holdStart_ = GuiProfiler::nowMicroseconds();
+        holdTiming_ = true;
+    }
+    if (keyHeld_)
+        return;
+    const double seconds = static_cast<double>(GuiProfiler::nowMicroseconds() - holdStart_) / 1e6;
+    if (seconds > static_cast<double>(Gui::keyboardDelay)) {
+        GuiProfiler::log("Keyboard hold down after %0.3fs", seconds);
+        keyHeld_ = true;
+    }
+}
+
+} // namespace CVAClient
