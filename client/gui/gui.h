@@ -71,18 +71,6 @@ class GuiWindowWatcher;
 enum class DialogType : std::int32_t;
 enum class DialogButtons : std::int32_t;
 
-// The eight role colours of the current theme.
-struct GuiThemeColors {
-    sf::Color active{0, 0, 0, 0};
-    sf::Color background{0, 0, 0, 0};
-    sf::Color defaultColor{0, 0, 0, 0};
-    sf::Color disabled{0, 0, 0, 0};
-    sf::Color foreground{0, 0, 0, 0};
-    sf::Color hover{0, 0, 0, 0};
-    sf::Color pressed{0, 0, 0, 0};
-    sf::Color selected{0, 0, 0, 0};
-};
-
 class Gui {
 public:
     Gui(const Gui&) = delete;

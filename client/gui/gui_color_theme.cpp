@@ -16,18 +16,18 @@ namespace {
 struct ColourKey {
     const char* key;
     const char* fileDefault;
-    sf::Color GuiColorTheme::*colour;
+    sf::Color GuiThemeColors::*colour;
 };
 
 const ColourKey colourKeys[] = {
-    {"colorActive", "rgba(0,255,255,1.00)", &GuiColorTheme::active},
-    {"colorBackground", "rgba(0,0,0,1.00)", &GuiColorTheme::background},
-    {"colorDefault", "rgba(255,0,255,1.00)", &GuiColorTheme::defaultColor},
-    {"colorDisabled", "rgba(127,127,127,1.00)", &GuiColorTheme::disabled},
-    {"colorForeground", "rgba(255,255,255,1.00)", &GuiColorTheme::foreground},
-    {"colorHover", "rgba(0,255,0,1.00)", &GuiColorTheme::hover},
-    {"colorPressed", "rgba(255,0,0,1.00)", &GuiColorTheme::pressed},
-    {"colorSelected", "rgba(127,127,127,0.50)", &GuiColorTheme::selected},
+    {"colorActive", "rgba(0,255,255,1.00)", &GuiThemeColors::active},
+    {"colorBackground", "rgba(0,0,0,1.00)", &GuiThemeColors::background},
+    {"colorDefault", "rgba(255,0,255,1.00)", &GuiThemeColors::defaultColor},
+    {"colorDisabled", "rgba(127,127,127,1.00)", &GuiThemeColors::disabled},
+    {"colorForeground", "rgba(255,255,255,1.00)", &GuiThemeColors::foreground},
+    {"colorHover", "rgba(0,255,0,1.00)", &GuiThemeColors::hover},
+    {"colorPressed", "rgba(255,0,0,1.00)", &GuiThemeColors::pressed},
+    {"colorSelected", "rgba(127,127,127,0.50)", &GuiThemeColors::selected},
 };
 
 void logError(const std::string& text) { Log::write(text, Log::ChannelGui, Log::LevelError); }

@@ -16,7 +16,8 @@ class IniFile;
 
 namespace CVAClient {
 
-struct GuiColorTheme {
+// The eight role colours, transparent by default.
+struct GuiThemeColors {
     sf::Color active{0, 0, 0, 0};
     sf::Color background{0, 0, 0, 0};
     sf::Color defaultColor{0, 0, 0, 0};
@@ -25,6 +26,9 @@ struct GuiColorTheme {
     sf::Color hover{0, 0, 0, 0};
     sf::Color pressed{0, 0, 0, 0};
     sf::Color selected{0, 0, 0, 0};
+};
+
+struct GuiColorTheme : GuiThemeColors {
     std::string id = "current";
     std::string title = "Current";
 };

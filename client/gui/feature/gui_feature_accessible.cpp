@@ -154,32 +154,23 @@ void GuiFeatureAccessible::updateMouse(const float&, GuiEvent& event)
 
     switch (e.type) {
     case sf::Event::MouseButtonPressed:
-        if (inside) {
-            mouseButton_ = MouseButton::Down;
-            mouseButtonKey_ = buttonKey(e.mouseButton.button);
-            call(onMouseButtonPressed_, event);
-        } else {
+    case sf::Event::MouseButtonReleased: {
+        const bool pressed = e.type == sf::Event::MouseButtonPressed;
+        if (!inside) {
             owner_->setFocus(false);
             if (mouseButton_ == MouseButton::Down) {
                 mouseButton_ = MouseButton::None;
                 mouseButtonKey_ = MouseButtonKey::None;
             }
+            break;
         }
-        break;
-    case sf::Event::MouseButtonReleased:
-        if (inside) {
+        if (!pressed)
             owner_->setFocus(true);
-            mouseButton_ = MouseButton::Up;
-            mouseButtonKey_ = buttonKey(e.mouseButton.button);
-            call(onMouseButtonReleased_, event);
-        } else {
-            owner_->setFocus(false);
-            if (mouseButton_ == MouseButton::Down) {
-                mouseButton_ = MouseButton::None;
-                mouseButtonKey_ = MouseButtonKey::None;
-            }
-        }
+        mouseButton_ = pressed ? MouseButton::Down : MouseButton::Up;
+        mouseButtonKey_ = buttonKey(e.mouseButton.button);
+        call(pressed ? onMouseButtonPressed_ : onMouseButtonReleased_, event);
         break;
+    }
     case sf::Event::MouseMoved:
         switch (mouseMove_) {
         case MouseMove::None:
