@@ -3,8 +3,10 @@
 #include "platform/process_end.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Audio/SoundSource.hpp>
 
 #include <atomic>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +16,20 @@ namespace {
 // Set by the manager's initialisation, which holds no objects yet.
 std::atomic<bool> initialised{false};
 } // namespace
+
+Audio::Audio(std::string name) : name_(std::move(name)) {}
+
+Audio::~Audio() = default;
+
+int Audio::statusCode(int sourceStatus)
+{
+    switch (sourceStatus) {
+    case sf::SoundSource::Stopped: return statusStopped;
+    case sf::SoundSource::Paused: return statusPaused;
+    case sf::SoundSource::Playing: return statusPlaying;
+    default: return statusOther;
+    }
+}
 
 bool Audio::isInitialised() { return initialised.load(); }
 
