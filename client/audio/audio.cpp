@@ -1,23 +1,20 @@
 #include "client/audio/audio.h"
 
+#include "client/audio/audio_hooks.h"
 #include "platform/process_end.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundSource.hpp>
 
-#include <atomic>
 #include <utility>
 #include <cstdio>
 #include <vector>
 
 namespace CVAClient {
 
-namespace {
-// Set by the manager's initialisation, which holds no objects yet.
-std::atomic<bool> initialised{false};
-} // namespace
+Audio::Audio(std::string name) : name_(std::move(name)), born_(AudioHooks::nowMs()) {}
 
-Audio::Audio(std::string name) : name_(std::move(name)) {}
+std::int64_t Audio::getAgeMs() const { return AudioHooks::nowMs() - born_; }
 
 Audio::~Audio() = default;
 
@@ -30,12 +27,6 @@ int Audio::statusCode(int sourceStatus)
     default: return statusOther;
     }
 }
-
-bool Audio::isInitialised() { return initialised.load(); }
-
-void Audio::initialize() { initialised.store(true); }
-
-void Audio::shutdown() { initialised.store(false); }
 
 void runMpg123Test()
 {
