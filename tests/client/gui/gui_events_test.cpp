@@ -3,7 +3,7 @@
 
 #include "gui_test_support.h"
 
-#include "client/audio/audio.h"
+#include "client/audio/audio_hooks.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_clickable.h"
@@ -30,8 +30,9 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        Audio::setVolumeRecorder([this](const std::string& which, float volume) {
-            audio_.push_back(which + " " + std::to_string(static_cast<int>(volume)));
+        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+            if (call.entry == "Audio::setMusicVolume" || call.entry == "Audio::setSoundVolume")
+                audio_.push_back(call.entry.substr(10) + " " + std::to_string(static_cast<int>(call.numbers.at(0))));
         });
         GuiLoader::setReloadRecorder([this] { ++reloads_; });
         GuiWindowSystem seam;
@@ -208,7 +209,7 @@ TEST_F(GuiEvents, LosingTheFocusSilencesWhatMustNotPlayInTheBackground)
     Settings::audio::soundInBackground.set(true);
     frame(ev::plain(sf::Event::LostFocus));
     EXPECT_FALSE(Gui::windowFocus);
-    EXPECT_EQ(audio_, (std::vector<std::string>{"music 0"}));
+    EXPECT_EQ(audio_, (std::vector<std::string>{"MusicVolume 0"}));
     EXPECT_EQ(window_, (std::vector<std::string>{"cursor off"}));
     EXPECT_TRUE(gameEvents_.empty());
 }
@@ -219,7 +220,7 @@ TEST_F(GuiEvents, GainingTheFocusRestoresTheVolumesAndTheFullScreenWindow)
     Settings::audio::soundVolume.set(60.0f);
     frame(ev::plain(sf::Event::GainedFocus));
     EXPECT_TRUE(Gui::windowFocus);
-    EXPECT_EQ(audio_, (std::vector<std::string>{"music 35", "sound 60"}));
+    EXPECT_EQ(audio_, (std::vector<std::string>{"MusicVolume 35", "SoundVolume 60"}));
     EXPECT_EQ(window_, (std::vector<std::string>{"cursor off"}));
 
     window_.clear();

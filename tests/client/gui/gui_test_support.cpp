@@ -4,7 +4,7 @@
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window.h"
-#include "client/audio/audio.h"
+#include "client/audio/audio_hooks.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/gui_window_system.h"
@@ -169,8 +169,7 @@ void GuiFixture::TearDown()
     GuiWatcher::setEnabled(false);
     GuiLoader::setReloadRecorder({});
     GuiWindowSystem::install({});
-    Audio::setVolumeRecorder({});
-    Audio::setPlaySoundRecorder({});
+    AudioHooks::setObserver({});
     platform::setDebugCaptureHook({});
     GuiKeyboard::setSource({});
     GuiProfiler::setEnabled(false);
