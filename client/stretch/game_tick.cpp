@@ -4,12 +4,8 @@
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
 
 #include <chrono>
-#include <cstdint>
 
 void updateGame(double)
 {
