@@ -10,6 +10,12 @@
 // 5 quitting; every loop ends when it sees 5.
 inline std::int32_t clientState = 2;
 
+// Set while the loading screen shows (start-up and each connection attempt);
+// entering an area clears it.
+inline std::int32_t splash_screen = 1;
+// The text the loading screen shows under the splash.
+inline std::string loadingStatusText;
+
 // --- Logon fields ---------------------------------------------------------------
 // Stand-in until program main's start-up is built. The user name is
 // logonUserName of client/parsefile.h.
