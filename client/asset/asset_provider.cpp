@@ -105,6 +105,10 @@ bool AssetProvider::isCreated()
     return false;
 }
 
+bool AssetProvider::exists() { return provider != nullptr; }
+
+std::size_t AssetProvider::queueLength() { return provider != nullptr ? provider->loadQueue.size() : 0; }
+
 void AssetProvider::shutdown()
 {
     AssetLog::debug("Destroying asset provider...");
@@ -169,7 +173,6 @@ bool AssetProvider::has(const std::string& name)
     return isCreated() && provider->assets.count(name) != 0;
 }
 
-bool AssetProvider::exists() { return provider != nullptr; }
 
 Asset* AssetProvider::lookup(const std::string& name, bool mustExist)
 {

@@ -70,6 +70,8 @@ public:
     {
         queueAsset(asset);
     }
+    // The number of queued assets; 0 without a provider.
+    static std::size_t queueLength();
     // Loads the whole queue in order and registers every asset under its name
     // (an asset whose name is taken is deleted after its load).
     static void loadQueued();

@@ -25,11 +25,6 @@ MouseButtonKey buttonKey(sf::Mouse::Button button)
 
 } // namespace
 
-GuiFeatureAccessible::GuiFeatureAccessible(GuiWidget* owner)
-    : GuiFeature(owner), holdStart_(GuiProfiler::nowMicroseconds())
-{
-}
-
 GuiFeatureAccessible::~GuiFeatureAccessible()
 {
     onKeyPressed_ = nullptr;
@@ -255,14 +250,14 @@ void GuiFeatureAccessible::execute(const float&)
         return;
     }
     if (!keyHeld_ && !holdTiming_) {
-        holdStart_ = GuiProfiler::nowMicroseconds();
+        holdClock_.restart();
         holdTiming_ = true;
     }
     if (keyHeld_)
         return;
-    const double seconds = static_cast<double>(GuiProfiler::nowMicroseconds() - holdStart_) / 1e6;
-    if (seconds > static_cast<double>(Gui::keyboardDelay)) {
-        GuiProfiler::log("Keyboard hold down after %0.3fs", seconds);
+    const float seconds = holdClock_.elapsedSeconds();
+    if (seconds > Gui::keyboardDelay) {
+        GuiProfiler::log("Keyboard hold down after %0.3fs", static_cast<double>(seconds));
         keyHeld_ = true;
     }
 }

@@ -8,9 +8,9 @@
 // transitions.
 
 #include "client/gui/feature/gui_feature.h"
+#include "client/gui/gui_clock.h"
 #include "client/gui/gui_enums.h"
 
-#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -22,7 +22,7 @@ class GuiFeatureAccessible : public GuiFeature {
 public:
     using Callback = std::function<void(GuiWidget*, GuiEvent&)>;
 
-    explicit GuiFeatureAccessible(GuiWidget* owner);
+    explicit GuiFeatureAccessible(GuiWidget* owner) : GuiFeature(owner) {}
     ~GuiFeatureAccessible();
 
     // KeyPressed gives Down, KeyReleased Up; outside a window the owner must
@@ -92,7 +92,7 @@ private:
 
     KeyboardButton keyboardButton_ = KeyboardButton::None;
     int keyCode_ = -1;
-    std::int64_t holdStart_ = 0; // microseconds of the GUI's clock
+    GuiClock holdClock_;
     bool keyHeld_ = false;
     bool holdTiming_ = false;
     MouseButton mouseButton_ = MouseButton::None;

@@ -124,6 +124,7 @@ void GuiFixture::SetUp()
     platform::setDebugCaptureHook([lines](const std::string& text) { lines->push_back(text); });
     Gui::initialize(host_);
     ASSERT_NE(Gui::instance(), nullptr);
+    Gui::beginFrame(); // no processed flag left over from an earlier test
     Gui::setGameHandler([this] { return gameWindow_; },
                         [this](const float&, sf::Event& event) { gameEvents_.push_back(event); });
     captured_->clear();
@@ -153,6 +154,7 @@ void GuiFixture::frame(std::initializer_list<sf::Event> events)
 GuiWindow* GuiFixture::makeWindow(const std::string& name, int x, int y, int width, int height)
 {
     auto* window = Gui::create<GuiWindow>(name, "");
+    window->setTitle(""); // no title strip: children sit at the window's corner
     window->setSize(width, height);
     window->show();
     window->setPosition(x, y);

@@ -76,7 +76,7 @@ public:
     // execute. The game's handler records what reaches it.
     void frame(std::initializer_list<sf::Event> events);
     void frame(const sf::Event& event) { frame({event}); }
-    // A shown, enabled window at (x, y) of that size, made active.
+    // A shown, enabled, untitled window at (x, y) of that size, made active.
     CVAClient::GuiWindow* makeWindow(const std::string& name, int x, int y, int width, int height);
 
     std::vector<sf::Event> gameEvents_;
