@@ -13,6 +13,8 @@
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
 
 #include <array>
 
@@ -66,7 +68,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_TEXTLONG", nullptr},
     {"T_WIDGET_TEXTSKILL", nullptr},
     {"T_WIDGET_TOOLTIPTARGET", nullptr},
-    {"T_WINDOW", nullptr},
+    {"T_WINDOW", isA<CVClient::GuiWindow>},
     {"T_WINDOW_AGGRO", nullptr},
     {"T_WINDOW_EDITORITEM", nullptr},
     {"T_WINDOW_ENCHANT", nullptr},
@@ -76,7 +78,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WINDOW_GROUP", nullptr},
     {"T_WINDOW_ITEMTOOLTIP", nullptr},
     {"T_WINDOW_LOCKER", nullptr},
-    {"T_WINDOW_MANAGER", nullptr},
+    {"T_WINDOW_MANAGER", isA<CVClient::GuiWindowManager>},
     {"T_WINDOW_PROGRESS", nullptr},
     {"T_WINDOW_PROGRESSBATCH", nullptr},
     {"T_WINDOW_RADAR", nullptr},
