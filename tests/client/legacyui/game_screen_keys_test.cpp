@@ -79,10 +79,8 @@ sf::Event ofType(sf::Event::EventType type)
 }
 
 // A root child that records what reaches it.
-class RootProbe : public CVClient::GuiWidget {
+class RootProbe : public CVClient::GuiWidgetContainer {
 public:
-    RootProbe() : GuiWidget(0, 0) { type = CVClient::T_WIDGET_CONTAINER; }
-    void draw(float, int, int) override {}
     void handleEvent(sf::Event event) override { events.push_back(event.type); }
     void update(float elapsed, CVClient::GuiMouseState* mouse, int parentX, int parentY) override
     {
