@@ -21,3 +21,13 @@ void GuiWatcher::applyPending()
 }
 
 } // namespace CVAClient
+
+namespace CVAClient {
+
+bool GuiWatcher::isShowing(const std::string& group)
+{
+    (void)group;
+    return false;
+}
+
+} // namespace CVAClient
