@@ -6,6 +6,7 @@
 #include "client/clientmsgs.h"
 #include "client/config/key_bindings.h"
 #include "client/environment.h"
+#include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/starnet_items.h"
@@ -23,7 +24,6 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
-#include "client/stretch/player_input.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/stretch/window_backend.h"
@@ -107,7 +107,7 @@ bool newerInterfaceCaptures()
 {
     if (calls.newerInterfaceCaptures)
         return calls.newerInterfaceCaptures();
-    return PlayerInput::interfaceHoldsKeyboard && PlayerInput::interfaceHoldsKeyboard();
+    return CVAClient::Gui::capturesKeyboard();
 }
 
 // Whether the newer interface keeps the event: it holds the keyboard, or the

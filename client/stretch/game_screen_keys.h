@@ -47,7 +47,7 @@ struct Calls {
     std::function<void()> recreateWindow;                           // recreate_window
     // Whether Print Screen is held (platform::isPrintScreenDown).
     std::function<bool()> printScreenDown;
-    // Whether the newer interface holds the keyboard.
+    // Whether the newer interface holds the keyboard (Gui::capturesKeyboard).
     std::function<bool()> newerInterfaceCaptures;
 };
 

@@ -6,7 +6,10 @@
 #include "client/bolts.h"
 #include "client/chat/chat_input_line.h"
 #include "client/config/key_bindings.h"
+#include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/widget/gui_widget.h"
 #include "client/legacyui/game_windows.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_input_text.h"
@@ -578,6 +581,54 @@ TEST_F(GameScreenKeys, TheNewerInterfaceKeepsTheKeysAndTheMouse)
     EXPECT_TRUE(probe->events.empty());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(text_log_display_size, 1);
+}
+
+// A headless host for the newer interface.
+class HeadlessHost final : public CVAClient::GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {}; }
+};
+
+TEST_F(GameScreenKeys, TheNewerInterfacesKeyWidgetDecides)
+{
+    ::GameScreenKeys::calls.newerInterfaceCaptures = nullptr;
+    HeadlessHost host;
+    CVAClient::Gui::initialize(host);
+    ASSERT_NE(CVAClient::Gui::instance(), nullptr);
+    using CVAClient::Current;
+    using CVAClient::GuiWidget;
+    GuiWidget* layer = CVAClient::Gui::layer(0);
+    auto* taking = new GuiWidget("taking", layer);
+    taking->setVisible(true, false);
+    taking->setEnabled(true, false);
+    auto* leaving = new GuiWidget("leaving", layer);
+    leaving->setVisible(true, false);
+    leaving->setEnabled(true, false);
+    leaving->setCapturesKeyboard(false);
+    auto* hidden = new GuiWidget("hidden", layer);
+    hidden->setVisible(false, false);
+    struct Roles {
+        GuiWidget* focus;
+        GuiWidget* hover;
+        GuiWidget* active;
+        bool stopped;
+    };
+    for (const Roles& roles : {Roles{nullptr, nullptr, taking, true}, Roles{taking, nullptr, nullptr, true},
+                               Roles{leaving, taking, nullptr, false}, Roles{nullptr, taking, nullptr, true},
+                               Roles{nullptr, leaving, nullptr, false}, Roles{nullptr, hidden, nullptr, false},
+                               Roles{nullptr, nullptr, nullptr, false}}) {
+        Current::focus = roles.focus;
+        Current::hover = roles.hover;
+        Current::active = roles.active;
+        text_log_display_size = 1;
+        send(pressed(Key::F2));
+        EXPECT_EQ(text_log_display_size, roles.stopped ? 1 : 2)
+            << (roles.focus ? roles.focus->getName() : "-") << " " << (roles.hover ? roles.hover->getName() : "-") << " "
+            << (roles.active ? roles.active->getName() : "-");
+    }
+    Current::focus = Current::hover = Current::active = nullptr;
+    CVAClient::Gui::shutdown();
 }
 
 TEST_F(GameScreenKeys, AnOlderTextFieldKeepsTheKeysButTheWidgetsStillGetThem)
