@@ -3,16 +3,13 @@
 // and compared with a picture painted from the frame's tile list.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
-#include "client/stretch/window_backend.h"
-#include "support/graphics/display.h"
+#include "client/stretch_display/game_window_suite.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -62,16 +59,13 @@ std::string firstDifference(const sf::Image& shot, const sf::Image& reference)
     return "";
 }
 
-class LegacyWindowDrawing : public ::testing::Test {
+class LegacyWindowDrawing : public GameWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!testsupport::holdDisplay())
+        GameWindowSuite::SetUpTestSuite();
+        if (!opened)
             return;
-        CVAClient::Settings::video::resolutionWidth.set(800);
-        CVAClient::Settings::video::resolutionHeight.set(600);
-        CVAClient::Configurator::setFullscreen(false);
-        opened = create_game_window();
         init_game_variables();
         // The "graphic_frame_big" tiles: 25 frames of 32 pixels.
         frames = std::make_unique<SpriteSheet>();
@@ -82,15 +76,13 @@ protected:
     static void TearDownTestSuite()
     {
         frames.reset();
-        free_world_lists();
-        windowBackend().close();
-        windowTarget = nullptr;
+        GameWindowSuite::TearDownTestSuite();
     }
     void SetUp() override
     {
-        if (!testsupport::holdDisplay())
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        GameWindowSuite::SetUp();
+        if (!ready())
+            return;
         drawToWindow = false;
         sceneTexture->clear(clearColour);
         widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer(0, 0));
@@ -102,7 +94,6 @@ protected:
         drawToWindow = true;
     }
 
-    static inline bool opened = false;
     static inline std::unique_ptr<SpriteSheet> frames;
 };
 
@@ -120,7 +111,7 @@ TEST_F(LegacyWindowDrawing, EachStyleShowsItsTilesInListOrder)
     };
     // The last one runs off the right and bottom edges.
     for (const Placement& p : {Placement{1, 30, 40, 256, 192}, Placement{2, 300, 20, 256, 200},
-                               Placement{3, 100, 260, 300, 230}, Placement{2, 620, 450, 300, 250}}) {
+                               Placement{3, 100, 260, 300, 230}, Placement{2, 850, 620, 300, 250}}) {
         SCOPED_TRACE(p.style);
         sceneTexture->clear(clearColour);
         GuiWindow window(frames.get(), p.x, p.y, p.w, p.h, p.style, false, nullptr, nullptr);
