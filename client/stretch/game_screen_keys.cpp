@@ -353,7 +353,7 @@ bool keyReleased(const sf::Event::KeyEvent& key)
 
 } // namespace
 
-void WindowProc(sf::Event& event, float seconds)
+void handle_window_event(sf::Event& event, float seconds)
 {
     set_current_function("WindowProc");
     const bool focus = windowBackend().hasFocus();

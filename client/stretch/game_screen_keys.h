@@ -1,6 +1,6 @@
 #pragma once
-// The game screen's own key handling, run by its window-event handler
-// (WindowProc): the screenshot key, the chat line's cursor keys, history
+// The game screen's own key handling, run for every window event the newer
+// interface did not take: the screenshot key, the chat line's cursor keys, history
 // recall and paste, the chat height and bottom panel keys, the information
 // overlay on Alt, the targeting keys (Backspace, T, and Space through the
 // HUD's text entry) and Escape, which cancels dialogs, targets and the chat
@@ -17,8 +17,10 @@ namespace sf {
 class Event;
 }
 
-// The game screen's handling of a window event.
-void WindowProc(sf::Event& event, float seconds);
+// The game screen's handling of a window event: the mouse sample, the
+// screenshot key, a resize, the screen's keys, then the older interface's
+// widgets. The connection loop's WindowProc runs it.
+void handle_window_event(sf::Event& event, float seconds);
 
 // One game tick with no time passed, for waits that keep the game alive.
 void update_game_idle();

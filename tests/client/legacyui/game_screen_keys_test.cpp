@@ -177,7 +177,7 @@ protected:
         return window;
     }
     void openWindow(const char* name) { windows.at(name)->open(); }
-    void send(sf::Event event, float seconds = 0.25f) { WindowProc(event, seconds); }
+    void send(sf::Event event, float seconds = 0.25f) { handle_window_event(event, seconds); }
     void openChat(const char* text)
     {
         chat_typing = 1;

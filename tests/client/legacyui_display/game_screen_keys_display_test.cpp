@@ -54,7 +54,7 @@ protected:
         event.type = sf::Event::KeyPressed;
         event.key.code = sf::Keyboard::V;
         event.key.control = true;
-        WindowProc(event, 0.0f);
+        handle_window_event(event, 0.0f);
     }
     static std::string line() { return CVAClient::chatInputLine().line.data(); }
 };
