@@ -12,6 +12,10 @@ public:
     {
         type_ = GuiType::WindowLauncher;
     }
+
+    // The name of the character chosen in the window; "" while none is.
+    static std::string characterName() { return chosenCharacter; }
+    static inline std::string chosenCharacter;
 };
 
 } // namespace CVAClient
