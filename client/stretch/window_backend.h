@@ -48,6 +48,14 @@ public:
     virtual void createRenderTextures(unsigned width, unsigned height) = 0;
     // The window's current picture; false without one.
     virtual bool capture(sf::Image& picture) = 0;
+
+    // Whether the window has the input focus; false without one.
+    virtual bool hasFocus();
+    // The mouse position relative to the window, and whether the mouse
+    // button (an sf::Mouse::Button) is held; (0, 0) and false without a
+    // window.
+    virtual sf::Vector2i mousePosition();
+    virtual bool mouseButtonDown(int button);
 };
 
 // The back-end in use: the real one unless a test installed another.
