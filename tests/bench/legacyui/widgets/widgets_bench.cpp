@@ -17,15 +17,17 @@ namespace {
 std::atomic<long long> allocations{0};
 }
 
-void* operator new(std::size_t size)
+// Kept out of line: inlined into a container, the replaced pair would look
+// mismatched to the compiler.
+__attribute__((noinline)) void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
