@@ -2,6 +2,7 @@
 
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_stack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +39,8 @@ void GuiWidgetRegistry::remove(std::string name, bool deleteWidget)
     if (auto* container = dynamic_cast<CVClient::GuiWidgetContainer*>(widget->parent); container && widget->isChild) {
         std::vector<GuiWidget*>& list = container->childList;
         list.erase(std::remove(list.begin(), list.end(), widget), list.end());
+    } else if (auto* stack = dynamic_cast<CVClient::GuiWidgetStack*>(widget->parent); stack && widget->isChild) {
+        stack->releaseChild(widget);
     }
     // The destructor makes the registry forget the rest of it.
     delete widget;

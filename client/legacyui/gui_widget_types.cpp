@@ -13,7 +13,11 @@
 #include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_widget_label_var.h"
+#include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_selection.h"
+#include "client/legacyui/gui_widget_stack.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
@@ -62,11 +66,11 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_INPUTTEXT", isA<CVClient::GuiWidgetInputText>},
     {"T_WIDGET_ITEMSLOT", nullptr},
     {"T_WIDGET_ITEMSLOTCOLLECTION", nullptr},
-    {"T_WIDGET_LABELVAR", nullptr},
-    {"T_WIDGET_PROGRESSBAR", nullptr},
-    {"T_WIDGET_SELECTION", nullptr},
-    {"T_WIDGET_SLIDER", nullptr},
-    {"T_WIDGET_STACK", nullptr},
+    {"T_WIDGET_LABELVAR", isA<CVClient::GuiWidgetLabelVar>},
+    {"T_WIDGET_PROGRESSBAR", isA<CVClient::GuiWidgetProgressBar>},
+    {"T_WIDGET_SELECTION", isA<CVClient::GuiWidgetSelection>},
+    {"T_WIDGET_SLIDER", isA<CVClient::GuiWidgetSlider>},
+    {"T_WIDGET_STACK", isA<CVClient::GuiWidgetStack>},
     {"T_WIDGET_TEXT", isA<CVClient::GuiWidgetText>},
     {"T_WIDGET_TEXTLONG", isA<CVClient::GuiWidgetTextLong>},
     {"T_WIDGET_TEXTSKILL", isA<CVClient::GuiWidgetTextSkill>},

@@ -1,20 +1,11 @@
 // The stand-in widgets the game screen reaches by name: they keep their
 // values and draw nothing.
-#include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/starnet_ships.h"
 
 namespace CVClient {
-
-GuiWidgetProgressBar::GuiWidgetProgressBar(int x, int y, int width, int height) : GuiWidget(x, y)
-{
-    w = width;
-    h = height;
-}
-void GuiWidgetProgressBar::draw(float, int, int) {}
-void GuiWidgetProgressBar::update(float, GuiMouseState*, int, int) {}
 
 GuiWindowPopup::GuiWindowPopup() : GuiWidget(0, 0) {}
 void GuiWindowPopup::draw(float, int, int) {}

@@ -370,7 +370,7 @@ void handle_window_event(sf::Event& event, float seconds)
     if (newerInterfaceTakesEvent())
         return;
 
-    if (!CVClient::inputTextHasKeyboard) {
+    if (!CVClient::GuiWidgetInputText::hasKeyboard()) {
         if (event.type == sf::Event::TextEntered) {
             hud_text_entry(event.text.unicode);
         } else if (event.type == sf::Event::KeyReleased) {

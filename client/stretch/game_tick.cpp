@@ -454,7 +454,7 @@ void update_cargo_bar()
         const bool redBar = step == 3 || step == 4 || step == 7 || step == 8;
         if (yellowBar || redBar) {
             if (bar != nullptr)
-                bar->colour = yellowBar ? sf::Color(colorPureYellow) : sf::Color(colorPureRed);
+                bar->fillColor = yellowBar ? sf::Color(colorPureYellow) : sf::Color(colorPureRed);
             if (text != nullptr)
                 text->color = yellowBar ? sf::Color(colorPureRed) : sf::Color(colorPureYellow);
         }
@@ -462,9 +462,9 @@ void update_cargo_bar()
     if (!changed)
         return;
     if (bar != nullptr) {
-        bar->maximum = capacity;
+        bar->setMax(static_cast<unsigned>(std::max<std::int32_t>(capacity, 0)));
         const float share = capacity == 0 ? 0.0f : static_cast<float>(load) / static_cast<float>(capacity);
-        bar->colour = lerpColor(share, colorPureGreen, colorPureRed);
+        bar->fillColor = lerpColor(share, colorPureGreen, colorPureRed);
         const std::string shareText = Hud::loadShareText ? Hud::loadShareText(load, capacity) : std::string();
         bar->setTooltipText("Cargo: " + std::to_string(load) + " kt / " + std::to_string(capacity) + " kt (" +
                             shareText + ")");

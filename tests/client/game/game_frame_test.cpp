@@ -198,7 +198,7 @@ protected:
     }
 
     ItemStructure hull;
-    CVClient::GuiWidgetProgressBar bar{200, 10, 100, 8};
+    CVClient::GuiWidgetProgressBar bar{nullptr, 200, 10, 100, 8, 0, 0, 0, nullptr, sf::Color::White, sf::Color::Black, 0, nullptr};
     CVClient::GuiWidgetText text{0, 10, "", sf::Color::White, nullptr};
 };
 
@@ -208,9 +208,9 @@ TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
     cargo_used = 20;
     update_cargo_bar();
     EXPECT_EQ(cargo_capacity, 103);
-    EXPECT_EQ(bar.maximum, 103);
+    EXPECT_EQ(bar.max, 103u);
     EXPECT_EQ(bar.tooltip->getText(), "Cargo: 20 kt / 103 kt (19%)");
-    EXPECT_EQ(bar.colour, lerpColor(20.0f / 103.0f, colorPureGreen, colorPureRed));
+    EXPECT_EQ(bar.fillColor, lerpColor(20.0f / 103.0f, colorPureGreen, colorPureRed));
     EXPECT_EQ(text.text, "20?:?103");
     EXPECT_EQ(text.color, sf::Color(colorWhite));
     EXPECT_EQ(text.x, 250);
@@ -226,7 +226,7 @@ TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
     for (const Row& row : rows) {
         request_cycle = row.step;
         update_cargo_bar();
-        EXPECT_EQ(bar.colour, row.bar) << row.step;
+        EXPECT_EQ(bar.fillColor, row.bar) << row.step;
         EXPECT_EQ(text.color, row.text) << row.step;
     }
 }
@@ -238,8 +238,8 @@ TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
     cargo_capacity = 7;
     cargo_used = 5;
     update_cargo_bar();
-    EXPECT_EQ(bar.maximum, 0);
-    EXPECT_EQ(bar.colour, sf::Color(colorPureGreen));
+    EXPECT_EQ(bar.max, 0u);
+    EXPECT_EQ(bar.fillColor, sf::Color(colorPureGreen));
 
     widgetRegistry->remove("cargobar", false);
     cargo_used = 9;

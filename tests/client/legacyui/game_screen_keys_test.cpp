@@ -135,7 +135,6 @@ protected:
         label_toggle = 0;
         text_log_display_size = 1;
         CVClient::top_aggro_ship = 0;
-        CVClient::inputTextHasKeyboard = false;
         GameScreen::scrollOlderRequest = GameScreen::scrollNewerRequest = 0;
         chatInputClear();
         chat_typing = 0;
@@ -161,7 +160,6 @@ protected:
         ::GameScreenKeys::calls = {};
         setWindowBackend(nullptr);
         CVAClient::Current::focus = CVAClient::Current::hover = CVAClient::Current::active = nullptr;
-        CVClient::inputTextHasKeyboard = false;
         chat_typing = 0;
         game_in_progress = 0;
         splash_screen = 1;
@@ -635,7 +633,13 @@ TEST_F(GameScreenKeys, AnOlderTextFieldKeepsTheKeysButTheWidgetsStillGetThem)
 {
     auto* probe = new RootProbe();
     root->addChild(probe);
-    CVClient::inputTextHasKeyboard = true;
+    auto* field = new CVClient::GuiWidgetInputText(nullptr, nullptr, 0, 0, 50, false, nullptr);
+    root->addChild(field);
+    CVClient::GuiMouseState press;
+    press.x = press.y = 5;
+    press.leftEvent = 1;
+    field->update(0.0f, &press, 0, 0);
+    ASSERT_TRUE(CVClient::GuiWidgetInputText::hasKeyboard());
     send(pressed(Key::F2));
     send(released(Key::Q));
     EXPECT_EQ(text_log_display_size, 1);
