@@ -17,6 +17,7 @@
 
 #include "client/pending_actions.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -225,6 +226,23 @@ std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::s
 // "gui", "mpg123", "synth"), which ends the process; returns for anything
 // else.
 void runTestEnvironment();
+
+// --- Command line and start-up route ----------------------------------------------
+
+// Every argument of the process, the program path first; program main fills
+// it before the environment step. It may hold a login token: never log it.
+extern std::vector<std::string> commandLineArguments;
+
+// Set while the start-up route runs; the in-game behaviour of the interface,
+// the chat, the HUD and the activity holds back while it is set.
+extern std::atomic<bool> startupRouteRunning;
+
+// The pre-connection step: the route dialog, a "cvaclient://" command, then
+// the launcher stage. Until they exist it only raises and lowers the running
+// flag. Tests may watch the calls.
+void runStartupRoute();
+bool isStartupRouteRunning();
+void setStartupRouteObserver(std::function<void()> observer);
 
 // --- Registration with the desktop -------------------------------------------------
 

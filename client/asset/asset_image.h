@@ -173,6 +173,14 @@ public:
     static constexpr std::int32_t assetSubType = Tileset;
 
     AssetImageTileset();
+
+    // The tile sets the image holds, by name, in the order added.
+    AssetImageTileset* addTileset(const std::string& name)
+    {
+        tilesets.push_back(name);
+        return this;
+    }
+    std::vector<std::string> tilesets;
 };
 
 } // namespace CVAClient

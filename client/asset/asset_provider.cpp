@@ -255,6 +255,13 @@ void AssetProvider::loadQueued()
     }
 }
 
+std::vector<Asset*> AssetProvider::getQueued()
+{
+    if (!isCreated())
+        return {};
+    return std::vector<Asset*>(provider->loadQueue.begin(), provider->loadQueue.end());
+}
+
 void AssetProvider::loadNow(const std::string& name)
 {
     if (!isCreated())

@@ -46,6 +46,22 @@ class AssetTextShader : public AssetText {
 public:
     static constexpr std::int32_t assetSubType = Shader;
     AssetTextShader();
+
+    // Whether the loader builds a shader program from the text, and of which
+    // composition of stages.
+    AssetTextShader* setBuildShader(bool value)
+    {
+        buildShader = value;
+        return this;
+    }
+    AssetTextShader* setComposition(std::int32_t value)
+    {
+        composition = value;
+        return this;
+    }
+
+    bool buildShader = false;
+    std::int32_t composition = 0;
 };
 
 } // namespace CVAClient

@@ -3,6 +3,10 @@
 // life here: its objects, their list and its counters; and the mono copy
 // that sound assets take of their buffers.
 
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 namespace sf {
 class SoundBuffer;
 }
@@ -25,7 +29,20 @@ public:
     // count give an empty buffer. Works also while the manager is not
     // initialised.
     static sf::SoundBuffer* toMono(const sf::SoundBuffer* buffer);
+
+    // Calls the function with (list, index, object) for every audio object,
+    // in list order, until it returns false.
+    using ObjectFunction = std::function<bool(std::vector<Audio*>& list, std::size_t index, Audio* object)>;
+    static void forEach(const ObjectFunction& function);
+    // Whether the music object exists (it plays the background music).
+    static bool hasMusic();
+    // The volume of sounds, clamped to 0 .. 100, for every playing sound.
+    static void setSoundVolume(const float& volume);
+    static float soundVolume();
 };
+
+// The music volume (0 .. 100) the music objects read.
+inline float audioMusicVolume = 100.0f;
 
 // The audio test environments: each reports itself and ends the process.
 void runMpg123Test();

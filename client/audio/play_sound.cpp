@@ -20,3 +20,5 @@ void set_play_sound_recorder(std::function<void(std::int32_t, std::int32_t, std:
 {
     recorder() = std::move(function);
 }
+
+void init_sounds() {}

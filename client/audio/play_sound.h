@@ -12,3 +12,7 @@ void play_sound(std::int32_t id, std::int32_t x, std::int32_t y);
 
 // Receives every play_sound call (tests); an empty function removes it.
 void set_play_sound_recorder(std::function<void(std::int32_t id, std::int32_t x, std::int32_t y)> recorder);
+
+// Builds the table from sound effect names to sound assets. No sound asset
+// plays yet, so the table stays empty.
+void init_sounds();

@@ -371,3 +371,11 @@ void free_world_lists()
     destroyTileRenderer();
     // Last the remaining world lists.
 }
+
+void destroyGameWindow()
+{
+    windowTarget = nullptr;
+    sceneTexture.reset();
+    effectTexture.reset();
+    setWindowBackend(nullptr);
+}

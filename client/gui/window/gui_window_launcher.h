@@ -4,6 +4,8 @@
 
 #include "client/gui/window/gui_window.h"
 
+#include <string>
+
 namespace CVAClient {
 
 class GuiWindowLauncher : public GuiWindow {
@@ -12,6 +14,18 @@ public:
     {
         type_ = GuiType::WindowLauncher;
     }
+
+    // The selected character's name; "" when none is selected.
+    std::string characterName() const { return characterName_; }
+    void setCharacterName(const std::string& name) { characterName_ = name; }
+    // Set by the window when the player is done with it; the connection loop
+    // clears it after a disconnect.
+    bool isFinished() const { return finished_; }
+    void setFinished(const bool& finished) { finished_ = finished; }
+
+protected:
+    std::string characterName_;
+    bool finished_ = false;
 };
 
 } // namespace CVAClient

@@ -1,0 +1,44 @@
+#pragma once
+// The older game core's start-up pieces that program main runs around the
+// game state (client/starnet.h): the start values it writes before the
+// window exists, the field buffers, the item descriptions, the game state's
+// first values and the game's start time.
+//
+// Main thread only.
+
+#include <cstdint>
+
+// --- Start values, written by program main before the window is created --------
+
+// 1 while the client hides the system cursor and draws its own.
+inline std::int32_t own_cursor = 0;
+// The random spread of the star-streak effect.
+inline std::int32_t star_streak_spread = 100;
+// 1 makes the game tick show its timing line.
+inline std::int32_t tick_diagnostics = 0;
+// Set when the sound effect table is built; the positional sounds play only
+// while it is set.
+inline std::int32_t sound_effects_ready = 0;
+// 1 while the player is not in the world (at start and after a disconnect).
+inline std::int32_t out_of_world = 1;
+// 1 while the game screen runs (program main sets it before the loop).
+inline std::int32_t game_running = 0;
+// Switches read by the game tick and the effects drawing, and by the frame
+// drawing.
+inline std::int32_t tick_effects_switch = 0;
+inline std::int32_t frame_switch = 1;
+
+// The group member count that the group segment keeps beside the group tables.
+inline std::int32_t group_member_count = 0;
+
+// The start time of the game clock, milliseconds of the steady clock.
+inline std::uint64_t gameStartTime = 0;
+
+// Allocates the game core's field buffers; a failed allocation is the fatal
+// error "Unable to allocate memory!". The fields are kept in the game state's
+// lists, so nothing needs a buffer of its own yet.
+void alloc_field_buffers();
+// Loads the item description tables from the Data folder.
+void loadItemDescriptions();
+// Gives the game state its values before the first frame.
+void init_fields();
