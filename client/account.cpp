@@ -3,7 +3,7 @@
 #include "client/config/configurator.h"
 #include "client/hosts.h"
 #include "client/runtime/fatal_error.h"
-#include "client/stretch/game_tick.h"
+#include "client/stretch.h"
 #include "client/stretch/vudavir_evod.h"
 #include "trellum/http.h"
 #include "trellum/json.h"
@@ -159,7 +159,7 @@ AccountCharacter::AccountCharacter(const std::vector<std::string>& actionList, s
 
 void AccountLoginInterface::runGameTick()
 {
-    updateGame(0.0);
+    updateGame(0.0f);
 }
 
 void setAccountLoginInterface(std::unique_ptr<AccountLoginInterface> ui)

@@ -2,7 +2,7 @@
 
 #include "client/game_entry.h"
 
-#include "client/audio/play_sound.h"
+#include "client/audio/sound_effects.h"
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/starnet.h"

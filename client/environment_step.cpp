@@ -3,6 +3,7 @@
 #include "client/asset/asset_provider.h"
 #include "client/asset/asset_tests.h"
 #include "client/audio/audio.h"
+#include "client/audio/sound_effects.h"
 #include "client/chat/chat_filters.h"
 #include "client/config/configurator.h"
 #include "client/config/input_contexts.h"
@@ -206,6 +207,7 @@ void initializeEnvironment()
     registerClient();
     if (Settings::client::testEnvironment.get() != "asset")
         AssetProvider::create();
+    install_audio_hooks();
     Audio::initialize();
     initInputContexts();
     loadChatFilters();

@@ -16,9 +16,6 @@ inline std::int32_t own_cursor = 0;
 inline std::int32_t star_streak_spread = 100;
 // 1 makes the game tick show its timing line.
 inline std::int32_t tick_diagnostics = 0;
-// Set when the sound effect table is built; the positional sounds play only
-// while it is set.
-inline std::int32_t sound_effects_ready = 0;
 // 1 while the player is not in the world (at start and after a disconnect).
 inline std::int32_t out_of_world = 1;
 // 1 while the game screen runs (program main sets it before the loop).

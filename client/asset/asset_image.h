@@ -167,6 +167,27 @@ public:
     AssetImageRender();
 };
 
+// The meta data of one tile set: one record per tile, index 0 first. An
+// index outside the records reads the all-zero default record.
+class AssetImageTilesetMeta {
+public:
+    struct Tile {
+        std::int32_t doorOrientation = 0;
+        std::int32_t doorType = 0;
+        std::int32_t getDoorType() const { return doorType; }
+    };
+
+    explicit AssetImageTilesetMeta(std::string name = "?");
+    const std::string& getName() const { return name; }
+    // The record at `index`, or the default record when there is none.
+    const Tile* getTile(std::int64_t index) const;
+    std::vector<Tile> tiles;
+
+private:
+    std::string name;
+    Tile defaultTile;
+};
+
 class AssetImageTileset : public AssetImage {
 public:
     static constexpr std::int32_t assetType = Image;
@@ -181,6 +202,16 @@ public:
         return this;
     }
     std::vector<std::string> tilesets;
+
+    // The sheets of every tile set by name (a sheet may be null when it
+    // could not be read).
+    static std::unordered_map<std::string, SpriteSheet*> getSpriteSheets();
+    // The meta data of the named tile set; the default meta (no door, no
+    // animation) for a name without one. Never null.
+    static const AssetImageTilesetMeta* getTilesetMeta(const std::string& name);
+    // Filled where the tile sets are read (and by tests).
+    static void setTileset(const std::string& name, SpriteSheet* sheet, AssetImageTilesetMeta meta);
+    static void clearTilesets();
 };
 
 } // namespace CVAClient

@@ -170,6 +170,8 @@ bool AssetProvider::has(const std::string& name)
     return isCreated() && provider->assets.count(name) != 0;
 }
 
+bool AssetProvider::exists() { return provider != nullptr; }
+
 Asset* AssetProvider::lookup(const std::string& name, bool mustExist)
 {
     if (provider == nullptr)

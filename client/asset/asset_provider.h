@@ -37,6 +37,8 @@ public:
     static void destroy();
     // True when the provider exists; otherwise the fatal error, and false.
     static bool isCreated();
+    // Whether the provider exists (never a fatal error).
+    static bool exists();
 
     // --- Registry ----------------------------------------------------------------
 

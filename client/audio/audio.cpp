@@ -1,25 +1,32 @@
 #include "client/audio/audio.h"
 
+#include "client/audio/audio_hooks.h"
 #include "platform/process_end.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Audio/SoundSource.hpp>
 
-#include <atomic>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
 namespace CVAClient {
 
-namespace {
-// Set by the manager's initialisation, which holds no objects yet.
-std::atomic<bool> initialised{false};
-} // namespace
+Audio::Audio(std::string name) : name_(std::move(name)), born_(AudioHooks::nowMs()) {}
 
-bool Audio::isInitialised() { return initialised.load(); }
+std::int64_t Audio::getAgeMs() const { return AudioHooks::nowMs() - born_; }
 
-void Audio::initialize() { initialised.store(true); }
+Audio::~Audio() = default;
 
-void Audio::shutdown() { initialised.store(false); }
+int Audio::statusCode(int sourceStatus)
+{
+    switch (sourceStatus) {
+    case sf::SoundSource::Stopped: return statusStopped;
+    case sf::SoundSource::Paused: return statusPaused;
+    case sf::SoundSource::Playing: return statusPlaying;
+    default: return statusOther;
+    }
+}
 
 void runMpg123Test()
 {

@@ -2,7 +2,7 @@
 
 #include "client/asset/asset_loader.h"
 #include "client/audio/audio.h"
-#include "client/audio/play_sound.h"
+#include "client/audio/sound_effects.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/level_table.h"
 #include "client/config/configurator.h"
@@ -17,7 +17,8 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
-#include "client/legacyui/legacy_widgets.h"
+#include "client/legacyui/gui_widget.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/network.h"
 #include "client/parsefile.h"
 #include "client/runtime/discord.h"
@@ -27,8 +28,9 @@
 #include "client/runtime/real_timer.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch.h"
 #include "client/stretch/bitmap_font.h"
-#include "client/stretch/game_tick.h"
+#include "client/stretch/game_screen.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/startup_assets.h"
@@ -106,7 +108,7 @@ void setGameCoreStartValues()
     own_cursor = 0;
     star_streak_spread = 100;
     tick_diagnostics = 0;
-    sound_effects_ready = 0;
+    game_sounds = 0;
     slow_animation_counter = 1;
     out_of_world = 1;
     game_running = 0;
@@ -127,10 +129,8 @@ void startParticleEngine()
 
 void applyAudioVolumes()
 {
-    if (Audio::hasMusic()) {
-        audioMusicVolume = std::clamp(Settings::audio::musicVolume.get(), 0.0f, 100.0f);
-        Audio::forEach([](std::vector<Audio*>&, std::size_t, Audio*) { return true; });
-    }
+    if (Audio::getCurrentMusic() != nullptr)
+        Audio::setMusicVolume(std::clamp(Settings::audio::musicVolume.get(), 0.0f, 100.0f));
     Audio::setSoundVolume(Settings::audio::soundVolume.get());
 }
 
@@ -266,7 +266,7 @@ void showEnvironmentInfo(const std::vector<std::string>& messages)
     for (const std::string& message : messages) {
         print_string_color(message, sf::Color(255, 255, 0));
         logInfo(message);
-        updateGame(0.0);
+        updateGame(0.0f);
     }
 }
 
@@ -419,7 +419,7 @@ void pumpModalEvents(float seconds)
 void setHudPanelVisible(bool visible)
 {
     for (const char* name : {"bottom_panel", "group_button", "group_gui", "player_portrait", "main_exp_text", "main_exp"}) {
-        if (CVClient::GuiWidget* widget = CVClient::find_widget<CVClient::GuiWidget>(name))
+        if (CVClient::GuiWidget* widget = find_widget(name))
             widget->setVisible(visible);
     }
     for (GuiWindow* menu : {static_cast<GuiWindow*>(Gui::MenuPet), static_cast<GuiWindow*>(Gui::MenuQuick)}) {

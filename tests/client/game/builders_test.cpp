@@ -1,6 +1,6 @@
 // The out_* builders: exact bytes, trace lines and refusals.
 
-#include "client/audio/play_sound.h"
+#include "client/audio/audio_hooks.h"
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/msgsin.h"
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         gametest::resetConnection();
-        set_play_sound_recorder({});
+        CVAClient::AudioHooks::setObserver({});
         ships = {};
     }
 };
@@ -204,7 +204,10 @@ TEST_F(BuildersTest, TargetRefusals)
 TEST_F(BuildersTest, AttackPlaysTheTargetedSoundAtThePlayer)
 {
     std::vector<std::array<std::int32_t, 3>> sounds;
-    set_play_sound_recorder([&sounds](std::int32_t id, std::int32_t x, std::int32_t y) { sounds.push_back({id, x, y}); });
+    CVAClient::AudioHooks::setObserver([&sounds](const CVAClient::AudioHooks::Call& call) {
+        if (call.entry == "play_sound")
+            sounds.push_back({std::int32_t(call.numbers[0]), std::int32_t(call.numbers[1]), std::int32_t(call.numbers[2])});
+    });
     ships[2].gid = 9;
     out_target(9, 1);
     out_target(0, 1);

@@ -6,6 +6,8 @@
 
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -46,18 +48,15 @@ public:
             ::mkdir((xdg / folder).c_str(), 0700);
     }
 
-    // Starts the client; with display false, DISPLAY is left out.
-    pid_t start(bool display)
+    // Starts the client on the X display of that name; without one, DISPLAY
+    // is left out.
+    pid_t start(const std::string& display = "")
     {
         std::vector<std::string> env = {"XDG_DATA_HOME=" + xdg / "data", "XDG_CONFIG_HOME=" + xdg / "config",
                                         "XDG_CACHE_HOME=" + xdg / "cache", "XDG_RUNTIME_DIR=" + runtimeFolder(),
                                         "HOME=" + xdg.path(), "TZ=UTC", "PATH=/usr/bin:/bin"};
-        if (display) {
-            for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
-                if (const char* value = std::getenv(name))
-                    env.push_back(std::string(name) + "=" + value);
-            }
-        }
+        if (!display.empty())
+            env.push_back("DISPLAY=" + display);
         const std::string outPath = outputPath(), errPath = errorPath(), path = program / "CVAClient";
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -94,6 +93,18 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return status;
+    }
+
+    // A normal end with code 0, and the first lines of a start without the
+    // patcher on standard output.
+    void expectCleanEndWithoutPatcher(int status) const
+    {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << error();
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::vector<std::string> out = splitLines(output());
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out[0], "CVAClient v0.5.35.1714 has started!");
+        EXPECT_EQ(out[1], "Patcher not found!");
     }
 
     std::string runtimeFolder() const { return xdg / "runtime"; }

@@ -13,10 +13,11 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
-#include "client/legacyui/legacy_widgets.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
-#include "client/stretch/game_tick.h"
+#include "client/stretch/game_screen.h"
 #include "client/stretch/vudavir_evod.h"
 #include "fake_window_backend.h"
 #include "platform/debug_output.h"
@@ -158,7 +159,11 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     group_member_count = 3;
     group_member_id[4] = 12;
     CVAClient::chatInputLine().line[0] = 'x';
-    CVClient::GuiWidget bottomPanel("bottom_panel");
+    GuiWidgetRegistry registry(new CVClient::GuiWidgetContainer());
+    auto* bottomPanel = new CVClient::GuiWidgetContainer();
+    registry.root->addChild(bottomPanel);
+    registry.add(bottomPanel, "bottom_panel");
+    widgetRegistry = &registry;
 
     runConnectionLoop();
 
@@ -181,7 +186,8 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     EXPECT_EQ(group_member_count, 0);
     EXPECT_EQ(group_member_id[4], 0);
     EXPECT_EQ(CVAClient::chatInputLine().line[0], '\0');
-    EXPECT_FALSE(bottomPanel.isVisible());
+    EXPECT_FALSE(bottomPanel->visible);
+    widgetRegistry = nullptr;
     EXPECT_TRUE(testsupport::exists(getDataWorkingDirectory() + "/Configuration/client.ini"));
 
     // Newest first: the second connection, the end of the first, its start.
@@ -266,14 +272,18 @@ TEST_F(ConnectionLoop, EveryWindowEventOfAPassIsRouted)
 
 TEST_F(ConnectionLoop, HudPanelHidesItsWidgetsAndOnlyTheMenusThatShow)
 {
-    CVClient::GuiWidget* names[6] = {};
-    std::vector<std::unique_ptr<CVClient::GuiWidget>> widgets;
-    const char* labels[] = {"bottom_panel", "group_button", "group_gui", "player_portrait", "main_exp_text", "main_exp"};
-    for (int i = 0; i < 6; ++i) {
-        widgets.push_back(std::make_unique<CVClient::GuiWidget>(labels[i]));
-        names[i] = widgets.back().get();
+    GuiWidgetRegistry registry(new CVClient::GuiWidgetContainer());
+    widgetRegistry = &registry;
+    std::vector<CVClient::GuiWidget*> names;
+    for (const char* label : {"bottom_panel", "group_button", "group_gui", "player_portrait", "main_exp_text", "main_exp"}) {
+        names.push_back(new CVClient::GuiWidgetContainer());
+        registry.root->addChild(names.back());
+        registry.add(names.back(), label);
     }
-    CVClient::GuiWidget other("captain");
+    auto* other = new CVClient::GuiWidgetContainer();
+    registry.root->addChild(other);
+    registry.add(other, "captain");
+
     // Both menus raise their own flag, but the layer they hang in is hidden:
     // neither shows, so neither is hidden.
     GuiWidget* layer = Gui::MenuPet->getParent();
@@ -288,16 +298,17 @@ TEST_F(ConnectionLoop, HudPanelHidesItsWidgetsAndOnlyTheMenusThatShow)
 
     setHudPanelVisible(false);
     for (CVClient::GuiWidget* widget : names)
-        EXPECT_FALSE(widget->isVisible()) << widget->getName();
-    EXPECT_TRUE(other.isVisible());
+        EXPECT_FALSE(widget->visible);
+    EXPECT_TRUE(other->visible);
     EXPECT_FALSE(Gui::MenuPet->isVisible());
     EXPECT_FALSE(Gui::MenuQuick->isVisible());
 
     setHudPanelVisible(true);
     for (CVClient::GuiWidget* widget : names)
-        EXPECT_TRUE(widget->isVisible()) << widget->getName();
+        EXPECT_TRUE(widget->visible);
     EXPECT_TRUE(Gui::MenuPet->isVisible());
     EXPECT_TRUE(Gui::MenuQuick->isVisible());
+    widgetRegistry = nullptr;
 }
 
 TEST(ConnectionLoopHelpers, ClearChatTextEmptiesLineAndPanel)

@@ -17,14 +17,8 @@ using clientrun::splitLines;
 TEST(ProgramMainRun, WithoutDisplayShowsTheWindowBoxAndEndsWithZero)
 {
     ClientProgram client;
-    const int status = ClientProgram::wait(client.start(false));
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    const std::vector<std::string> out = splitLines(client.output());
-    ASSERT_GE(out.size(), 2u);
-    EXPECT_EQ(out[0], "CVAClient v0.5.35.1714 has started!");
-    EXPECT_EQ(out[1], "Patcher not found!");
+    const int status = ClientProgram::wait(client.start());
+    client.expectCleanEndWithoutPatcher(status);
     EXPECT_NE(client.error().find(
                   "[Corvessa Beta 0.5] Game Requires at least 1024x768 and a working OpenGL driver.\n"),
               std::string::npos)
@@ -54,7 +48,7 @@ TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
     ASSERT_EQ(::read(ready[0], &answer, 1), 1);
     ASSERT_EQ(answer, 'y');
 
-    const int status = ClientProgram::wait(client.start(false));
+    const int status = ClientProgram::wait(client.start());
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);

@@ -4,11 +4,11 @@
 
 #include "../stretch/client_program_run.h"
 #include "platform/x11_display.h"
-#include "support/graphics/display.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -83,14 +83,63 @@ void sendDeleteWindow(Display* display, Window window)
     XFlush(display);
 }
 
+// An X server of the test's own, so that no other test's window shares the
+// client's title; stopped with the object.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+            const std::string fd = std::to_string(ready[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (::read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(ready[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~PrivateDisplay()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
 {
-    if (!platform::canOpenX11Display() || !testsupport::holdDisplay())
+    if (!platform::canOpenX11Display())
         GTEST_SKIP() << "no X display";
+    PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
     ClientProgram client;
-    const pid_t pid = client.start(true);
+    const pid_t pid = client.start(server.name());
 
-    Display* display = XOpenDisplay(nullptr);
+    XSetErrorHandler(ignoreXErrors);
+    Display* display = XOpenDisplay(server.name().c_str());
     ASSERT_NE(display, nullptr);
     Window window = 0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -123,14 +172,7 @@ TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
     sendDeleteWindow(display, window);
     const int status = ClientProgram::wait(pid);
     XCloseDisplay(display);
-
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    const std::vector<std::string> out = splitLines(client.output());
-    ASSERT_GE(out.size(), 2u);
-    EXPECT_EQ(out[0], "CVAClient v0.5.35.1714 has started!");
-    EXPECT_EQ(out[1], "Patcher not found!");
+    client.expectCleanEndWithoutPatcher(status);
 
     // The start-up's lines in order; the environment lines sit between
     // "Environment info..." and "Starting Winsock...".

@@ -1,0 +1,107 @@
+// The type id table of the older interface: for each id its text and the test
+// whether a widget is of the id's class. delete_widget deletes a widget only
+// when the test holds. Each widget class fills its own row; a row without a
+// test names a class not built yet, and no widget can be of it.
+
+#include "client/legacyui/gui_widget_action.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+
+#include <array>
+
+namespace {
+
+using CVClient::GuiWidget;
+
+template <class T>
+bool isA(const GuiWidget* widget)
+{
+    return dynamic_cast<const T*>(widget) != nullptr;
+}
+
+struct WidgetTypeRow {
+    const char* name;
+    bool (*isOfClass)(const GuiWidget*);
+};
+
+// Indexed by type id; row 0 is the bare base, which no widget may carry.
+constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
+    {"T_WIDGET_???", nullptr},
+    {"T_WIDGET_ACTION", isA<CVClient::GuiWidgetAction>},
+    {"T_WIDGET_ACTIONBAR", nullptr},
+    {"T_WIDGET_BUF", nullptr},
+    {"T_WIDGET_BUTTON", nullptr},
+    {"T_WIDGET_BUTTONGROUP", nullptr},
+    {"T_WIDGET_CHECKBOX", nullptr},
+    {"T_WIDGET_CONTAINER", isA<CVClient::GuiWidgetContainer>},
+    {"T_WIDGET_CONTAINERANIMATE", nullptr},
+    {"T_WIDGET_CONTAINERFIELDSET", nullptr},
+    {"T_WIDGET_CONTAINERIMAGE", nullptr},
+    {"T_WIDGET_CONTAINERIMAGEANIMATE", nullptr},
+    {"T_WIDGET_CONTAINERPAGED", nullptr},
+    {"T_WIDGET_CONTAINERSCROLLABLE", nullptr},
+    {"T_WIDGET_CURSOR", isA<CVClient::GuiWidgetCursor>},
+    {"T_WIDGET_DRAWQUAD", nullptr},
+    {"T_WIDGET_DRAWSHIP", nullptr},
+    {"T_WIDGET_ICONBAR", nullptr},
+    {"T_WIDGET_IMAGE", nullptr},
+    {"T_WIDGET_IMAGEWATCH", nullptr},
+    {"T_WIDGET_INPUTPASSWORD", isA<CVClient::GuiWidgetInputPassword>},
+    {"T_WIDGET_INPUTTEXT", isA<CVClient::GuiWidgetInputText>},
+    {"T_WIDGET_ITEMSLOT", nullptr},
+    {"T_WIDGET_ITEMSLOTCOLLECTION", nullptr},
+    {"T_WIDGET_LABELVAR", nullptr},
+    {"T_WIDGET_PROGRESSBAR", nullptr},
+    {"T_WIDGET_SELECTION", nullptr},
+    {"T_WIDGET_SLIDER", nullptr},
+    {"T_WIDGET_STACK", nullptr},
+    {"T_WIDGET_TEXT", nullptr},
+    {"T_WIDGET_TEXTLONG", nullptr},
+    {"T_WIDGET_TEXTSKILL", nullptr},
+    {"T_WIDGET_TOOLTIPTARGET", nullptr},
+    {"T_WINDOW", isA<CVClient::GuiWindow>},
+    {"T_WINDOW_AGGRO", nullptr},
+    {"T_WINDOW_EDITORITEM", nullptr},
+    {"T_WINDOW_ENCHANT", nullptr},
+    {"T_WINDOW_EXAMINE", nullptr},
+    {"T_WINDOW_FABRICATE", nullptr},
+    {"T_WINDOW_INFO", nullptr},
+    {"T_WINDOW_GROUP", nullptr},
+    {"T_WINDOW_ITEMTOOLTIP", nullptr},
+    {"T_WINDOW_LOCKER", nullptr},
+    {"T_WINDOW_MANAGER", isA<CVClient::GuiWindowManager>},
+    {"T_WINDOW_PROGRESS", nullptr},
+    {"T_WINDOW_PROGRESSBATCH", isA<CVClient::GuiWindowProgressBatch>},
+    {"T_WINDOW_RADAR", nullptr},
+    {"T_WINDOW_SCAN", nullptr},
+    {"T_WINDOW_SHIPBUFS", nullptr},
+    {"T_WINDOW_SHOP", nullptr},
+    {"T_WINDOW_SHOPPAINT", nullptr},
+    {"T_WINDOW_SPLIT", nullptr},
+    {"T_WINDOW_TEXTLONG", nullptr},
+    {"T_WINDOW_TRADE", nullptr},
+    {"T_WINDOW_TRAIN", nullptr},
+    {"T_WINDOW_QUEST", nullptr},
+    {"T_WINDOW_POPUP", nullptr},
+    {"T_WINDOW_MAP", nullptr},
+}};
+
+bool knownType(int type) { return type >= 1 && type <= CVClient::lastWidgetType; }
+
+} // namespace
+
+std::string widget_type_name(int type)
+{
+    return knownType(type) ? widgetTypes[static_cast<std::size_t>(type)].name : widgetTypes[0].name;
+}
+
+bool widget_is_of_type(const GuiWidget* widget, int type)
+{
+    if (!widget || !knownType(type))
+        return false;
+    const WidgetTypeRow& row = widgetTypes[static_cast<std::size_t>(type)];
+    return row.isOfClass && row.isOfClass(widget);
+}

@@ -1,0 +1,33 @@
+#include "client/stretch/game_screen.h"
+
+#include "client/legacyui/palette.h"
+#include "client/pending_actions.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/fixed_sheets.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/tileset_table.h"
+#include "client/stretch/vudavir_evod.h"
+
+#include <SFML/Window/Event.hpp>
+
+void WindowProc(sf::Event& event, float)
+{
+    if (event.type == sf::Event::Closed) {
+        clientState = 5;
+        exitPending = true;
+    }
+}
+
+// The display settings are applied when the window is made; a change waits
+// for the next start until the options window can make one.
+void select_video_mode() {}
+
+void drawLoadingScreen()
+{
+    drawSplashCentered(1);
+    if (!loadingStatusText.empty())
+        draw_text_centered(GameScreen::screenWidth / 2, GameScreen::screenHeight - 48, colorWhite, true,
+                           loadingStatusText);
+}
+
+void clearTileTables() { reset_tileset_table(); }

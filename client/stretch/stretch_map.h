@@ -1,0 +1,18 @@
+#pragma once
+// The explored map around the player, the wall and blocking tests over the
+// local tile layers, and the tile renderer of the loaded tile sets.
+
+#include <cstdint>
+
+// Marks the explored cells around the player indoors; a player outside the
+// loaded area is a fatal error.
+void fill_local_map();
+// Ids 48 to 75 and 112 to 143 are walls, others when the wall table counts them.
+bool is_wall_tile(std::int32_t tile);
+// A wall in the first or the third local layer; outside the map: not blocked.
+bool is_blocked_tile(std::int32_t row, std::int32_t column);
+// Replaces the tile renderer with one over the sheets of every loaded tile
+// set (a tile set without a sheet is left out).
+void create_tile_renderer();
+// Destroys the tile renderer.
+void free_tile_renderer();

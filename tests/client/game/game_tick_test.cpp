@@ -1,0 +1,291 @@
+#include "client/chat/screenshot_request.h"
+#include "client/network.h"
+#include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "client/stretch.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/render_target.h"
+#include "client/stretch/tileset_table.h"
+#include "client/textlog.h"
+#include "client/world.h"
+#include "game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Misc {
+    std::int32_t kind, a, b, c;
+    bool operator==(const Misc&) const = default;
+};
+
+class GameTick : public gametest::GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        gameTick().reset();
+        setTickClock([this] { return nowMs; });
+        GameTickHooks::frame = [this](float) { ++frames; };
+        GameTickHooks::clientMisc = [this](std::int32_t k, std::int32_t a, std::int32_t b, std::int32_t c) {
+            misc.push_back({k, a, b, c});
+        };
+        GameTickHooks::input = [this](const char* text) { inputs.emplace_back(text); };
+        GameTickHooks::logonAgain = [this] { ++logons; };
+        GameTickHooks::olderInterface = false;
+        GameTickHooks::screenshot = {};
+        GameTickHooks::rateSpeed = [] {};
+        connection_state = 0;
+        GameScreen::systemSpeed = 4;
+        tick_interval = 0.1024746276;
+        go_pending = 0;
+        throttle_count = 0;
+        clientState = 0;
+        screenshotPending = false;
+        reset_tileset_table();
+    }
+
+    void TearDown() override
+    {
+        setTickClock({});
+        GameTickHooks::frame = {};
+        GameTickHooks::clientMisc = {};
+        GameTickHooks::input = {};
+        GameTickHooks::logonAgain = {};
+        GameTickHooks::screenshot = {};
+        GameTickHooks::rateSpeed = {};
+        GameTickHooks::olderInterface = false;
+        reset_tileset_table();
+        GameFixture::TearDown();
+    }
+
+    std::uint64_t nowMs = 0;
+    int frames = 0;
+    int logons = 0;
+    std::vector<Misc> misc;
+    std::vector<std::string> inputs;
+};
+
+TEST_F(GameTick, SpeedClassesDrawTheirShareOfFrames)
+{
+    const std::array<int, 5> expected = {64, 32, 16, 8, 0};
+    for (int speed = 0; speed < 5; ++speed) {
+        // Any 64 consecutive calls: start from an odd place in the schedule.
+        for (int skip = 0; skip < 5 + speed; ++skip)
+            updateGame(0.0f);
+        GameScreen::systemSpeed = speed;
+        frames = 0;
+        for (int call = 0; call < 64; ++call)
+            updateGame(0.0f);
+        EXPECT_EQ(frames, expected[static_cast<std::size_t>(speed)]) << "speed class " << speed;
+        GameScreen::systemSpeed = 4;
+    }
+}
+
+TEST_F(GameTick, AtMostOneGameTickPerCall)
+{
+    tick_interval = 0.1;
+    updateGame(0.25f);
+    EXPECT_EQ(gameTick().buffCycle, 320);
+    updateGame(0.25f);
+    EXPECT_EQ(gameTick().buffCycle, 319);
+    EXPECT_NEAR(gameTick().accumulator, 0.3, 1e-5);
+}
+
+TEST_F(GameTick, UnusableFrameTimesCountAsZero)
+{
+    tick_interval = 0.1;
+    const float values[] = {0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity(), 1e30f, 1e-30f};
+    int ticks = 0;
+    for (float seconds : values) {
+        const int before = gameTick().buffCycle;
+        updateGame(seconds);
+        ticks += gameTick().buffCycle != before ? 1 : 0;
+        EXPECT_FALSE(std::isnan(gameTick().accumulator));
+    }
+    EXPECT_EQ(ticks, 2); // 1e30, and the rest it leaves
+}
+
+TEST_F(GameTick, LongCountdownSendsOnceOnReachingZero)
+{
+    tick_interval = 0.01;
+    second_countdown = 0;
+    progress_countdown = 3;
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_TRUE(misc.empty());
+        updateGame(0.02f);
+    }
+    EXPECT_EQ(misc, (std::vector<Misc>{{34, 0, 0, 0}}));
+    for (int call = 0; call < 200; ++call)
+        updateGame(0.02f);
+    EXPECT_EQ(progress_countdown, -100);
+    EXPECT_EQ(misc.size(), 1u);
+}
+
+TEST_F(GameTick, ShortCountdownGoesFirst)
+{
+    tick_interval = 0.01;
+    second_countdown = -2;
+    progress_countdown = 5;
+    updateGame(0.02f);
+    EXPECT_EQ(second_countdown, -3);
+    EXPECT_EQ(progress_countdown, 5);
+}
+
+TEST_F(GameTick, ShipCountersAndShieldAnimationsAge)
+{
+    tick_interval = 0.01;
+    ships[3].resync_a = 2;
+    ships[3].resync_b = -1;
+    ships[3].sync_c = 1;
+    ships[3].sync_a = 5;
+    ships[4999].sync_a = 5;
+    gameTick().shieldAnimations = {{3, 0, 0, 2}, {4, 0, 0, 0}, {5, 0, 0, -3}, {6, 0, 0, 1}};
+    updateGame(0.02f);
+    EXPECT_EQ(ships[3].resync_a, 1);
+    EXPECT_EQ(ships[3].resync_b, -2);
+    EXPECT_EQ(ships[3].sync_c, 0);
+    EXPECT_EQ(ships[3].sync_a, 5);
+    EXPECT_EQ(ships[4999].sync_a, 4);
+    ASSERT_EQ(gameTick().shieldAnimations.size(), 1u);
+    EXPECT_EQ(gameTick().shieldAnimations[0].slot, 3);
+    EXPECT_EQ(gameTick().shieldAnimations[0].frame, 1);
+}
+
+TEST_F(GameTick, BuffPassFreesExpiredBuffsAnywhereInTheList)
+{
+    tick_interval = 0.01;
+    // times 1, 5, 1, 1: the first and the last two expire in one pass.
+    const int times[] = {1, 5, 1, 1};
+    ShipBuf** link = &ships[1].buffs;
+    for (int time : times) {
+        *link = new ShipBuf;
+        (*link)->time = time;
+        link = &(*link)->next;
+    }
+    gameTick().buffCycle = 11; // the game tick makes it 10
+    updateGame(0.02f);
+    ASSERT_NE(ships[1].buffs, nullptr);
+    EXPECT_EQ(ships[1].buffs->time, 4);
+    EXPECT_EQ(ships[1].buffs->next, nullptr);
+    delete ships[1].buffs;
+    ships[1].buffs = nullptr;
+}
+
+TEST_F(GameTick, KeepaliveAfterTwoSeconds)
+{
+    latency = 42.7;
+    struct Row {
+        std::int32_t state;
+        bool sends;
+        int logons;
+    };
+    const Row rows[] = {{0, false, 0}, {1, false, 0}, {3, false, 0}, {4, true, 1}, {9, true, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        gameTick().reset();
+        misc.clear();
+        logons = 0;
+        connection_state = row.state;
+        nowMs = 2000;
+        updateGame(0.0f);
+        EXPECT_TRUE(misc.empty());
+        nowMs = 2001;
+        updateGame(0.0f);
+        if (row.sends) {
+            EXPECT_EQ(misc, (std::vector<Misc>{{28, 42, 0, 0}}));
+            EXPECT_EQ(gameTick().keepaliveTime, 2001u);
+        } else {
+            EXPECT_TRUE(misc.empty());
+        }
+        EXPECT_EQ(logons, row.logons);
+    }
+}
+
+TEST_F(GameTick, GoIsSentOnceTheThrottleAllows)
+{
+    go_pending = 1;
+    throttle_count = 32;
+    updateGame(0.0f);
+    EXPECT_TRUE(inputs.empty());
+    EXPECT_EQ(go_pending, 1);
+    throttle_count = 31;
+    updateGame(0.0f);
+    updateGame(0.0f);
+    EXPECT_EQ(inputs, (std::vector<std::string>{"#GO#"}));
+    EXPECT_EQ(go_pending, 0);
+}
+
+TEST_F(GameTick, RunStateThreeBecomesFour)
+{
+    for (std::int32_t state : {0, 2, 3, 4, 5}) {
+        clientState = state;
+        updateGame(0.0f);
+        EXPECT_EQ(clientState, state == 3 ? 4 : state);
+    }
+}
+
+TEST_F(GameTick, TrafficSamplesAfterSixtyMilliseconds)
+{
+    nowMs = 60;
+    updateGame(0.0f);
+    EXPECT_EQ(gameTick().traffic.back(), 0);
+    gameTick().traffic.back() = 7;
+    nowMs = 61;
+    updateGame(0.0f);
+    EXPECT_EQ(gameTick().traffic.back(), 0);
+    EXPECT_EQ(gameTick().traffic[62], 7);
+    EXPECT_EQ(gameTick().samplingTime, 61u);
+}
+
+TEST_F(GameTick, TileAnimationsStepOnEveryCallOfAFourthPhase)
+{
+    add_tile_animation(120, 4);
+    updateGame(0.0f); // toggle 1, phase 0
+    EXPECT_EQ(tile_animation_frame(120), 1);
+    updateGame(0.0f); // toggle 0, phase 1
+    EXPECT_EQ(tile_animation_frame(120), 1);
+}
+
+TEST_F(GameTick, WindowCountsFramesAndRollsCounters)
+{
+    GameTickHooks::olderInterface = true;
+    for (int call = 0; call < 4; ++call)
+        updateWindow(0.25f);
+    EXPECT_EQ(gameTick().fps, 4);
+    drawCalls = 7;
+    updateWindow(0.0f);
+    EXPECT_EQ(lastDrawCalls, 7);
+    EXPECT_EQ(drawCalls, 0);
+}
+
+TEST_F(GameTick, PendingScreenshotIsAnsweredInTheTextLog)
+{
+    struct Row {
+        std::string answer;
+        std::string line;
+        sf::Color colour;
+    };
+    const Row rows[] = {
+        {"Screenshot_20260305_140709.png",
+         "Screenshot has been captured and saved to file 'Screenshot_20260305_140709.png'!", sf::Color(0, 255, 0)},
+        {"", "Failed to capture or save screenshot!", sf::Color(255, 0, 0)},
+    };
+    for (const Row& row : rows) {
+        GameTickHooks::screenshot = [&row] { return row.answer; };
+        screenshotPending = true;
+        updateWindow(0.0f);
+        EXPECT_FALSE(screenshotPending);
+        EXPECT_EQ(gametest::logLine(), row.line);
+        EXPECT_EQ(gametest::logColor(0, 0), row.colour);
+    }
+}
+
+} // namespace
