@@ -53,8 +53,8 @@ std::int32_t truncateToInt32(float value)
     return static_cast<std::int32_t>(value);
 }
 
-// The text up to its first 0 byte, or nullopt-like empty when it is empty
-// or longer than a text segment carries.
+// The length of the text up to its first 0 byte (the part a text segment
+// carries).
 std::size_t textLength(const std::string& text)
 {
     return std::strlen(text.c_str());

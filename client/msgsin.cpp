@@ -12,6 +12,16 @@
 #include <cstring>
 #include <mutex>
 
+namespace {
+
+void warnTooShort(const char* name, std::size_t length, std::size_t minimum)
+{
+    log_msg_warning("%s() segment too short! length=%d minimum=%d", name, static_cast<int>(length),
+                    static_cast<int>(minimum));
+}
+
+} // namespace
+
 // --- SegmentReader ------------------------------------------------------------------
 
 SegmentReader::SegmentReader(const Segment& segment)
@@ -90,8 +100,7 @@ bool SegmentReader::reportShort(const char* name) const
 {
     if (!failed_)
         return false;
-    log_msg_warning("%s() segment too short! length=%d minimum=%d", name, static_cast<int>(length_),
-                    static_cast<int>(needed_));
+    warnTooShort(name, length_, needed_);
     return true;
 }
 
@@ -124,8 +133,7 @@ void dispatch_segment(const Segment& segment)
     }
     SegmentReader reader(segment);
     if (reader.length() < static_cast<std::size_t>(row.minimum)) {
-        log_msg_warning("%s() segment too short! length=%d minimum=%d", row.name, static_cast<int>(reader.length()),
-                        row.minimum);
+        warnTooShort(row.name, reader.length(), static_cast<std::size_t>(row.minimum));
         return;
     }
     row.handler(reader);

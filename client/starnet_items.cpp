@@ -151,20 +151,22 @@ ItemStructure* create_new_item()
 
 ItemStructure* find_item(std::int32_t id)
 {
-    const std::string prefix = "FIND_ITEM [" + std::to_string(id) + "] ";
+    // The trace prefix is made only for a line that is written: the look-up
+    // runs for many incoming segments.
+    auto prefix = [id] { return "FIND_ITEM [" + std::to_string(id) + "] "; };
     if (tracing())
-        trace(prefix + "Start");
+        trace(prefix() + "Start");
     ItemStructure* record = item_list;
     while (record != nullptr && record->id != id)
         record = record->next;
     if (tracing())
-        trace(prefix + (record != nullptr ? "[" + record->name + "]" : std::string("NewItem")));
+        trace(prefix() + (record != nullptr ? "[" + record->name + "]" : std::string("NewItem")));
     if (record == nullptr) {
         record = create_new_item();
         record->id = id;
     }
     if (tracing())
-        trace(prefix + "Exit");
+        trace(prefix() + "Exit");
     return record;
 }
 

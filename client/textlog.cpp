@@ -116,12 +116,12 @@ void write_color_line(const unsigned char* text, std::size_t length, sf::Color c
 void write_coded_line(const unsigned char* text, std::size_t length)
 {
     new_line();
+    const std::string_view view(reinterpret_cast<const char*>(text), length);
     for (std::size_t i = 0; i < length;) {
         if (text[i] == '#' && i + 1 < length && text[i + 1] == '#') {
             i += 2;
             continue;
         }
-        const std::string_view view(reinterpret_cast<const char*>(text), length);
         if (const std::optional<ColorCode> code = colorCodeAt(view, i)) {
             text_code_color = code->index;
             i += code->length;

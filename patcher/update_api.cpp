@@ -17,10 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <ostream>
-#include <sstream>
 #include <stdexcept>
-#include <streambuf>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,39 +32,6 @@ using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 // The longest text reply taken; a valid one is a few bytes.
 constexpr std::int64_t maxReplyBytes = 64 * 1024;
-
-// Passes at most limit bytes on to its target. A write that would go past
-// the limit writes nothing and fails (which ends the transfer), and the
-// bytes that arrived so far, that write's included, are counted.
-class CappedSink : public std::streambuf {
-public:
-    CappedSink(std::streambuf& target, std::int64_t limit) : target_(target), limit_(limit) {}
-
-    bool exceeded() const { return arrived_ > limit_; }
-    std::int64_t arrived() const { return arrived_; }
-
-protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override
-    {
-        arrived_ += count;
-        if (exceeded())
-            return 0;
-        return target_.sputn(data, count);
-    }
-
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-    }
-
-private:
-    std::streambuf& target_;
-    std::int64_t limit_;
-    std::int64_t arrived_ = 0;
-};
 
 enum class Transfer { Text, Download };
 
@@ -132,14 +96,11 @@ void perform(HttpRequest& request, Transfer transfer)
 std::optional<std::string> requestText(const Parameters& parameters)
 {
     HttpRequest& request = prepareRequest(parameters);
-    std::stringbuf text;
-    CappedSink sink(text, maxReplyBytes);
-    std::ostream out(&sink);
-    request.setWriteStream(out);
+    request.storeResponse().setBodyLimit(maxReplyBytes);
     perform(request, Transfer::Text);
-    if (sink.exceeded() || request.getResultCode() != 0 || request.getResponseCode() != 200)
+    if (request.bodyLimitExceeded() || request.getResultCode() != 0 || request.getResponseCode() != 200)
         return std::nullopt;
-    return text.str();
+    return request.getResponse();
 }
 
 std::string token() { return state().settings.token; }
@@ -326,9 +287,7 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
     request.setProgressCallback(&onDownloadProgress, nullptr);
     // Never more than the announced size reaches the disk: one byte more
     // ends the transfer.
-    CappedSink sink(*file.rdbuf(), std::max<std::int64_t>(announcedSize, 0));
-    std::ostream out(&sink);
-    request.setWriteStream(out);
+    request.setWriteStream(file).setBodyLimit(std::max<std::int64_t>(announcedSize, 0));
     perform(request, Transfer::Download);
     file.close();
 
@@ -337,8 +296,8 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
         reason = "nothing arrived for " + Trellum::toString(s.settings.timeout) + " s";
     else if (stopRequested() && request.getResultCode() != 0)
         reason = "stopped";
-    else if (sink.exceeded())
-        reason = "received " + Trellum::toString(static_cast<long long>(sink.arrived())) + " of " +
+    else if (request.bodyLimitExceeded())
+        reason = "received " + Trellum::toString(static_cast<long long>(request.getBodyBytes())) + " of " +
                  Trellum::toString(static_cast<long long>(announcedSize)) + " bytes";
     else if (request.getResultCode() != 0)
         reason = request.getResultText();
@@ -351,7 +310,7 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
                  Trellum::toString(static_cast<long long>(announcedSize)) + " bytes";
 
     printBackspaces(lineWidth, colorGreen);
-    if (sink.exceeded())
+    if (request.bodyLimitExceeded())
         std::remove(path.c_str());
     if (!reason.empty()) {
         logError("Download of archive " + versionText + " failed: " + redactToken(reason));

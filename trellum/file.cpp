@@ -42,18 +42,6 @@ void normalizeText(S& path)
         path.assign(1, C('/'));
 }
 
-// Content up to its first NUL.
-std::string cText(const std::string& content)
-{
-    return content.substr(0, content.find('\0'));
-}
-
-// Wide content as bytes: the low byte of each unit, up to the first unit 0.
-std::string contentBytes(const std::wstring& content)
-{
-    return platform::narrow(std::wstring_view(content).substr(0, content.find(L'\0')));
-}
-
 // Bytes read back as wide text: one unit per byte, zero-extended.
 std::wstring zeroExtended(const std::string& bytes)
 {
@@ -262,12 +250,12 @@ std::wstring readFileW(const std::wstring& path)
 
 bool writeFile(const std::string& path, const std::string& content)
 {
-    return platform::replaceFile(normalizedPath(path), cText(content));
+    return platform::replaceFile(normalizedPath(path), content);
 }
 
 bool writeFile(const std::string& path, const std::wstring& content)
 {
-    return platform::replaceFile(normalizedPath(path), contentBytes(content));
+    return platform::replaceFile(normalizedPath(path), platform::narrow(content));
 }
 
 bool writeFile(const std::wstring& path, const std::string& content)
@@ -284,12 +272,12 @@ bool writeFile(const std::wstring& path, const std::wstring& content)
 
 bool appendFile(const std::string& path, const std::string& content)
 {
-    return platform::appendToFile(normalizedPath(path), cText(content));
+    return platform::appendToFile(normalizedPath(path), content);
 }
 
 bool appendFile(const std::string& path, const std::wstring& content)
 {
-    return platform::appendToFile(normalizedPath(path), contentBytes(content));
+    return platform::appendToFile(normalizedPath(path), platform::narrow(content));
 }
 
 bool appendFile(const std::wstring& path, const std::string& content)

@@ -13,9 +13,9 @@
 // every function refuses it with its failure value.
 //
 // Contents. Files are binary: no byte-order mark, no line-end translation.
-// Narrow content is written up to its first NUL byte. Wide content is written
-// one byte per unit (the unit's low byte), up to its first unit 0; wide reads
-// give one unit per byte, zero-extended (0xE9 -> U+00E9).
+// Content is written whole, NUL bytes included. Wide content is written one
+// byte per unit (the unit's low byte); wide reads give one unit per byte,
+// zero-extended (0xE9 -> U+00E9).
 //
 // Failures. Nothing throws (except std::bad_alloc) and nothing is logged: a
 // failure gives false, "" or 0, as each declaration says.
@@ -164,7 +164,7 @@ bool createSymbolicLink(const std::wstring& link, const std::string& target);
 bool createSymbolicLink(const std::wstring& link, const std::wstring& target);
 
 // The one replacing writer for settings, version and installed files: the
-// whole content (NUL bytes included) replaces the file as writeFile does.
+// content replaces the file as writeFile does.
 // [normalised] An existing file keeps its permission bits; a new one gets
 // newFileMode less the umask.
 bool replaceFile(const std::string& path, const std::string& content, unsigned int newFileMode = 0666);

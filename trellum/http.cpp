@@ -57,16 +57,6 @@ std::size_t nothingToUpload(char*, std::size_t, std::size_t, void*)
     return 0;
 }
 
-// The body into a caller's stream (std::ostream*). A stream that fails makes
-// libcurl end the transfer with a write error.
-std::size_t writeToStream(char* data, std::size_t size, std::size_t count, void* userData)
-{
-    auto* out = static_cast<std::ostream*>(userData);
-    const std::size_t bytes = size * count;
-    out->write(data, static_cast<std::streamsize>(bytes));
-    return out->good() ? bytes : 0;
-}
-
 // The upload from a caller's stream (std::istream*): the bytes actually read;
 // 0 ends the upload.
 std::size_t readFromStream(char* buffer, std::size_t size, std::size_t count, void* userData)
@@ -352,14 +342,21 @@ HttpRequest& HttpRequest::setWriteStream(std::ostream& stream)
     if (handle_ == nullptr)
         return *this;
     store_ = false;
-    curl_easy_setopt(easy(handle_), CURLOPT_WRITEFUNCTION, writeToStream);
-    curl_easy_setopt(easy(handle_), CURLOPT_WRITEDATA, &stream);
+    bodyStream_ = &stream;
+    curl_easy_setopt(easy(handle_), CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(easy(handle_), CURLOPT_WRITEDATA, this);
     return *this;
 }
 
 HttpRequest& HttpRequest::storeResponse()
 {
     store_ = true;
+    return *this;
+}
+
+HttpRequest& HttpRequest::setBodyLimit(std::int64_t maxBytes)
+{
+    bodyLimit_ = maxBytes;
     return *this;
 }
 
@@ -473,15 +470,13 @@ HttpRequest& HttpRequest::perform()
     // 5. A fresh stream for a stored body.
     std::stringstream body;
     if (store_) {
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToStream);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, static_cast<std::ostream*>(&body));
+        bodyStream_ = &body;
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
     }
 
     // 6.-8. The transfer and its outcome.
-    secureHopSeen_ = false;
-    downgradeRefused_ = false;
-    resultCode_ = curl_easy_perform(h);
-    refuseDowngradeResult();
+    runTransfer();
     resultText_ = resultCode_ == CURLE_OK ? "OK" : curl_easy_strerror(static_cast<CURLcode>(resultCode_));
     long responseCode = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &responseCode);
@@ -492,6 +487,7 @@ HttpRequest& HttpRequest::perform()
     if (store_) {
         response_ = body.str();
         body.str({});
+        bodyStream_ = nullptr;
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discardBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     }
@@ -506,13 +502,31 @@ HttpRequest& HttpRequest::perform()
 
 HttpRequest& HttpRequest::performOnly()
 {
-    if (handle_ != nullptr) {
-        secureHopSeen_ = false;
-        downgradeRefused_ = false;
-        resultCode_ = curl_easy_perform(easy(handle_));
-        refuseDowngradeResult();
-    }
+    if (handle_ != nullptr)
+        runTransfer();
     return *this;
+}
+
+void HttpRequest::runTransfer()
+{
+    secureHopSeen_ = false;
+    downgradeRefused_ = false;
+    bodyBytes_ = 0;
+    resultCode_ = curl_easy_perform(easy(handle_));
+    refuseDowngradeResult();
+}
+
+// A stream that fails, or a write past the limit, makes libcurl end the
+// transfer with a write error.
+std::size_t HttpRequest::writeBody(char* data, std::size_t size, std::size_t count, void* request)
+{
+    auto* self = static_cast<HttpRequest*>(request);
+    const std::size_t bytes = size * count;
+    self->bodyBytes_ += static_cast<std::int64_t>(bytes);
+    if (self->bodyLimitExceeded() || self->bodyStream_ == nullptr)
+        return 0;
+    self->bodyStream_->write(data, static_cast<std::streamsize>(bytes));
+    return self->bodyStream_->good() ? bytes : 0;
 }
 
 int HttpRequest::checkHop(void* request, char*, char*, int, int)

@@ -89,6 +89,11 @@ public:
     HttpRequest& setWriteStream(std::ostream& stream);
     // perform() keeps the body for getResponse(). Works without a handle.
     HttpRequest& storeResponse();
+    // The most body bytes one transfer may hand to the write stream or the
+    // stored response. A write that would go past it is dropped and ends the
+    // transfer with result 23; bodyLimitExceeded() then holds. Negative (the
+    // default): no limit.
+    HttpRequest& setBodyLimit(std::int64_t maxBytes);
     // libcurl's verbose mode, traced to standard error through the same
     // redacting trace as setDebug.
     HttpRequest& setVerbose(bool on);
@@ -109,6 +114,10 @@ public:
     std::string getResultText() const { return resultText_; }
     long getResponseCode() const { return responseCode_; }
     std::string getResponse() const { return response_; }
+    // The body bytes that arrived for the stream or the store in the last
+    // transfer, the write that went past the limit included.
+    std::int64_t getBodyBytes() const { return bodyBytes_; }
+    bool bodyLimitExceeded() const { return bodyLimit_ >= 0 && bodyBytes_ > bodyLimit_; }
     // The status text of the response code; with reset, the stored text then
     // becomes "Value reset".
     std::string getStatusText(bool reset = false);
@@ -150,6 +159,10 @@ private:
     // Runs before each request of a transfer, redirects included: once a
     // hop was https, a later plain http hop is refused (see perform).
     static int checkHop(void* request, char* primaryIp, char* localIp, int primaryPort, int localPort);
+    // The body into bodyStream_, counted against the limit.
+    static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* request);
+    // The transfer itself, with its per-transfer state fresh.
+    void runTransfer();
     void refuseDowngradeResult();
 
     int resultCode_ = 2;
@@ -170,4 +183,7 @@ private:
     bool uploadStreamSet_ = false;
     bool secureHopSeen_ = false;
     bool downgradeRefused_ = false;
+    std::ostream* bodyStream_ = nullptr;
+    std::int64_t bodyLimit_ = -1;
+    std::int64_t bodyBytes_ = 0;
 };

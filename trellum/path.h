@@ -63,7 +63,7 @@ public:
     std::string read() const;
     std::wstring readW() const;
     // Replace / extend the content of an existing writable file; false, and
-    // nothing created, when there is none. Content stops at its first NUL.
+    // nothing created, when there is none. Content is written whole.
     bool write(const std::string& content) const;
     bool write(const std::wstring& content) const;
     bool append(const std::string& content) const;

@@ -65,7 +65,7 @@ std::string AssetImage::findFile()
 void AssetImage::load()
 {
     const std::string path = findFile();
-    if (lazyNow()) {
+    if (AssetProvider::loadsLazily()) {
         lazyPath = path;
         return;
     }
@@ -77,7 +77,7 @@ void AssetImage::load()
 
 SpriteSheet* AssetImage::getSpriteSheet()
 {
-    if (spriteSheet == nullptr && lazyNow())
+    if (spriteSheet == nullptr && AssetProvider::loadsLazily())
         read(lazyPath);
     if (spriteSheet != nullptr)
         return spriteSheet;
@@ -112,7 +112,7 @@ bool AssetImage::read(const std::string& path)
 {
     if (path.empty())
         return false;
-    Log::Profiler block("AssetImage %s Read '%s'", lazyNow() ? "Lazy" : "Full", name.c_str());
+    Log::Profiler block("AssetImage %s Read '%s'", AssetProvider::loadsLazily() ? "Lazy" : "Full", name.c_str());
     SpriteSheet* sheet = readSheet(path, subType == Strip, "'" + path + "'");
     if (sheet == nullptr)
         return false;
@@ -170,11 +170,6 @@ std::string AssetImage::formatToString(std::int32_t format)
 {
     const AssetFormatRow* row = findFormat(formatTable(), format);
     return row != nullptr ? row->name : "";
-}
-
-bool AssetImage::lazyNow()
-{
-    return AssetProvider::loadsLazily();
 }
 
 // --- AssetImageCollection -------------------------------------------------------------------
@@ -260,7 +255,7 @@ bool AssetImageCollection::parseFileName(const std::string& name, bool strip, st
 
 void AssetImageCollection::load()
 {
-    const bool lazy = lazyNow();
+    const bool lazy = AssetProvider::loadsLazily();
     if (!lazy)
         notify(onLoadBegin, nullptr);
     const std::unordered_map<std::uint32_t, std::string> files = findFiles();
@@ -286,7 +281,8 @@ bool AssetImageCollection::read(std::uint32_t key, const std::string& path)
 {
     if (path.empty())
         return false;
-    Log::Profiler block("AssetImageCollection %s Read '%s' #%u", lazyNow() ? "Lazy" : "Full", name.c_str(), key);
+    Log::Profiler block("AssetImageCollection %s Read '%s' #%u", AssetProvider::loadsLazily() ? "Lazy" : "Full",
+                        name.c_str(), key);
     const std::string where = "#" + Trellum::toString(key) + " '" + path + "'";
     SpriteSheet* sheet = readSheet(path, stripType, where);
     if (sheet == nullptr)
@@ -303,7 +299,7 @@ SpriteSheet* AssetImageCollection::getSpriteSheet(std::uint32_t key)
     const auto found = sheets.find(key);
     if (found == sheets.end())
         return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
-    if (found->second == nullptr && lazyNow()) {
+    if (found->second == nullptr && AssetProvider::loadsLazily()) {
         const auto path = lazyPaths.find(key);
         read(key, path != lazyPaths.end() ? path->second : std::string());
     }

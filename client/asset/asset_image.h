@@ -80,8 +80,6 @@ public:
     std::int32_t width = 0;
 
 protected:
-    // Whether the provider exists and loads lazily.
-    static bool lazyNow();
     // Decodes a picture: sets width and height, warns about a strip whose
     // height is no multiple of its width (the warning ends in where), applies
     // the colour mask and makes the sheet named with the path. Null when the

@@ -9,7 +9,6 @@
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "trellum/conversion.h"
-#include "trellum/text.h"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -329,16 +328,15 @@ void AssetProvider::setOnLoadSucceeded(Asset::Callback callback)
 
 SpriteSheet* AssetProvider::getDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height)
 {
-    const std::string key = width == 0 ? "4x4"
-                                       : Trellum::toString(width) + "x" + Trellum::toString(height == 0 ? width : height);
+    const std::uint32_t sheetWidth = width == 0 ? 4 : width;
+    const std::uint32_t sheetHeight = width == 0 ? 4 : (height == 0 ? width : height);
+    const std::string key = Trellum::toString(sheetWidth) + "x" + Trellum::toString(sheetHeight);
     if (!isCreated())
         return nullptr;
     if (const auto found = provider->defaultGraphics.find(key); found != provider->defaultGraphics.end())
         return found->second;
-    const std::vector<std::string> sizes = Trellum::split(key, "x");
     sf::Image image;
-    image.create(static_cast<unsigned int>(std::stoul(sizes[0])), static_cast<unsigned int>(std::stoul(sizes[1])),
-                 sf::Color(255, 0, 255, 255));
+    image.create(sheetWidth, sheetHeight, sf::Color(255, 0, 255, 255));
     auto* sheet = new SpriteSheet;
     sheet->name = "defaultGraphic:" + key;
     sheet->loadFromImage(image);

@@ -6,9 +6,11 @@
 #include "client/audio/audio_hooks.h"
 #include "client/audio/audio_music.h"
 #include "client/audio/audio_switches.h"
+#include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "client/config/settings_schema.h"
 
 #include <SFML/Audio/Listener.hpp>
+#include <SFML/Audio/SoundFileFactory.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
@@ -189,6 +191,9 @@ void Audio::initialize()
     ambientDelay = firstAmbientDelay;
     currentMusic = nullptr;
     registerWatches();
+    // Ahead of SFML's own readers, which it appends on first use: the MP3
+    // check refuses their formats from the signature alone.
+    sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
 }
 
 void Audio::shutdown()
@@ -203,6 +208,7 @@ void Audio::shutdown()
         resetCounters();
         ambientDelay = 0;
     }
+    sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
 }
 
 void Audio::forEach(const Visitor& visitor)

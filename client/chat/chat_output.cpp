@@ -1,7 +1,7 @@
 #include "client/chat/chat_output.h"
 
 #include "client/chat/chat_factory.h"
-#include "client/legacyui/chat_palette.h"
+#include "client/legacyui/palette.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 
@@ -41,11 +41,13 @@ OutputState& state()
     return instance;
 }
 
-const std::array<const sf::Color*, chatColorCount>& colours()
+// The palette's chat colours by index, made on first use so that a print
+// from another unit's static initialiser finds them.
+const std::array<sf::Color, chatColorCount>& colours()
 {
-    static const std::array<const sf::Color*, chatColorCount> table = {
-        &colorChatBlue,   &colorChatSkyBlue, &colorChatGreen, &colorChatSoftBlue,
-        &colorChatOrange, &colorChatRed,     &colorChatWhite, &colorChatYellow,
+    static const std::array<sf::Color, chatColorCount> table = {
+        colorChatBlue,   colorChatSkyBlue, colorChatGreen, colorChatSoftBlue,
+        colorChatOrange, colorChatRed,     colorChatWhite, colorChatYellow,
     };
     return table;
 }
@@ -89,8 +91,8 @@ void printFormatted(ChatColor color, const char* fmt, va_list args)
 const sf::Color& chatColor(int index)
 {
     if (index < 0 || index >= chatColorCount)
-        return colorChatWhite;
-    return *colours()[static_cast<std::size_t>(index)];
+        index = static_cast<int>(ChatColor::White);
+    return colours()[static_cast<std::size_t>(index)];
 }
 
 const sf::Color& chatColor(ChatColor color)

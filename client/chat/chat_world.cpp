@@ -1,15 +1,14 @@
 #include "client/chat/chat_world.h"
 
+#include "client/network.h"
+#include "client/starnet.h"
 #include "client/starnet_ships.h"
 
 namespace CVAClient::ChatWorld {
 
 namespace {
 
-// Stand-ins for the welcome's connection state, the protocol's lost flag
-// and the cargo values, until those modules hold them.
-int connectedState = 0;
-bool connectionLost = false;
+// Stand-ins for the cargo values, until the game state holds them.
 int cargoUsedValue = 0;
 int cargoCapacityValue = 0;
 
@@ -17,7 +16,7 @@ int cargoCapacityValue = 0;
 
 bool connected()
 {
-    return !connectionLost && connectedState > 0;
+    return !network_lost() && ::connection_state > 0;
 }
 
 int playerFlags()
@@ -43,8 +42,11 @@ int cargoCapacity()
 
 void setForTesting(int connectedStateValue, bool connectionLostValue, int playerFlagsValue)
 {
-    connectedState = connectedStateValue;
-    connectionLost = connectionLostValue;
+    ::connection_state = connectedStateValue;
+    if (connectionLostValue)
+        set_network_lost();
+    else if (network_lost())
+        finish_threads(); // the network's reset lowers the flag
     ::ships[1].state = playerFlagsValue;
 }
 

@@ -85,6 +85,55 @@ void clearIfNamed(T*& pointer, const GuiWidget* widget)
         pointer = nullptr;
 }
 
+// The walk of Gui::forEach; the function is passed down, not copied.
+void visitTree(GuiWidget* widget, bool recursive, const std::function<void(GuiWidget*)>& function)
+{
+    if (widget == nullptr)
+        return;
+    function(widget);
+    if (!widget->hasCollectable() || widget->getCollectable()->isEmpty())
+        return;
+    const std::vector<GuiWidget*>& children = widget->getCollectable()->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (recursive)
+            visitTree(children[i], true, function);
+        else if (children[i] != nullptr)
+            function(children[i]);
+    }
+}
+
+// Every pointer the root keeps to one of the windows it created, so that
+// clearing them and forgetting a dying window walk the same list.
+template <typename Visit>
+void forEachWindowPointer(Visit visit)
+{
+    visit(Gui::About);
+    visit(Gui::Account);
+    for (GuiWindowActionBar*& bar : Gui::ActionBars)
+        visit(bar);
+    visit(Gui::ActionSettings);
+    visit(Gui::Calculator);
+    visit(Gui::Dialog);
+    visit(Gui::FPS);
+    visit(Gui::GroupInvitation);
+    visit(Gui::GroupLoot);
+    visit(Gui::InfoHelp);
+    visit(Gui::InfoPsi);
+    visit(Gui::InfoQuick);
+    visit(Gui::InfoStatus);
+    visit(Gui::ItemLocker);
+    visit(Gui::Launcher);
+    visit(Gui::Map);
+    visit(Gui::MenuMain);
+    visit(Gui::MenuPet);
+    visit(Gui::MenuQuick);
+    visit(Gui::Options);
+    visit(Gui::Performance);
+    visit(Gui::Profiler);
+    visit(Gui::Quit);
+    visit(Gui::Watcher);
+}
+
 } // namespace
 
 // --- Life cycle -------------------------------------------------------------------------------
@@ -127,29 +176,7 @@ void Gui::clearPointers()
     Current::hover = nullptr;
     Current::modal = nullptr;
     Current::tooltip = nullptr;
-    About = nullptr;
-    Account = nullptr;
-    ActionSettings = nullptr;
-    Calculator = nullptr;
-    Dialog = nullptr;
-    FPS = nullptr;
-    GroupInvitation = nullptr;
-    GroupLoot = nullptr;
-    InfoHelp = nullptr;
-    InfoPsi = nullptr;
-    InfoQuick = nullptr;
-    InfoStatus = nullptr;
-    ItemLocker = nullptr;
-    Launcher = nullptr;
-    Map = nullptr;
-    MenuMain = nullptr;
-    MenuPet = nullptr;
-    MenuQuick = nullptr;
-    Options = nullptr;
-    Performance = nullptr;
-    Profiler = nullptr;
-    Quit = nullptr;
-    Watcher = nullptr;
+    forEachWindowPointer([](auto*& pointer) { pointer = nullptr; });
 }
 
 Gui::Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost)
@@ -392,31 +419,7 @@ void Gui::forgetWidget(GuiWidget* widget)
     clearIfNamed(Current::modal, widget);
     if (Current::tooltip != nullptr && widget->hasTooltip() && Current::tooltip == widget->getTooltip())
         Current::tooltip = nullptr;
-    clearIfNamed(About, widget);
-    clearIfNamed(Account, widget);
-    for (GuiWindowActionBar*& bar : ActionBars)
-        clearIfNamed(bar, widget);
-    clearIfNamed(ActionSettings, widget);
-    clearIfNamed(Calculator, widget);
-    clearIfNamed(Dialog, widget);
-    clearIfNamed(FPS, widget);
-    clearIfNamed(GroupInvitation, widget);
-    clearIfNamed(GroupLoot, widget);
-    clearIfNamed(InfoHelp, widget);
-    clearIfNamed(InfoPsi, widget);
-    clearIfNamed(InfoQuick, widget);
-    clearIfNamed(InfoStatus, widget);
-    clearIfNamed(ItemLocker, widget);
-    clearIfNamed(Launcher, widget);
-    clearIfNamed(Map, widget);
-    clearIfNamed(MenuMain, widget);
-    clearIfNamed(MenuPet, widget);
-    clearIfNamed(MenuQuick, widget);
-    clearIfNamed(Options, widget);
-    clearIfNamed(Performance, widget);
-    clearIfNamed(Profiler, widget);
-    clearIfNamed(Quit, widget);
-    clearIfNamed(Watcher, widget);
+    forEachWindowPointer([widget](auto*& pointer) { clearIfNamed(pointer, widget); });
     if (instance_ != nullptr) {
         std::vector<GuiWidget*>& queue = instance_->destroyQueue_;
         queue.erase(std::remove(queue.begin(), queue.end(), widget), queue.end());
@@ -446,18 +449,8 @@ void Gui::setSize(const int& width, const int& height)
 
 void Gui::forEach(GuiWidget* widget, const bool& recursive, std::function<void(GuiWidget*)> function)
 {
-    if (widget == nullptr || !function)
-        return;
-    function(widget);
-    if (!widget->hasCollectable() || widget->getCollectable()->isEmpty())
-        return;
-    const std::vector<GuiWidget*>& children = widget->getCollectable()->getChildren();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (recursive)
-            forEach(children[i], true, function);
-        else if (children[i] != nullptr)
-            function(children[i]);
-    }
+    if (function)
+        visitTree(widget, recursive, function);
 }
 
 GuiWidget* Gui::findWidget(GuiWidget* start, const std::string& name)
@@ -577,8 +570,8 @@ bool Gui::isDebugLogging()
 
 void Gui::logDebug(const std::string& text)
 {
-    if (Trellum::Logger* logger = Log::guiLogger(); logger != nullptr && logger->getMaxLevel() >= Trellum::Logger::Debug)
-        logger->debug(text);
+    if (isDebugLogging())
+        Log::guiLogger()->debug(text);
 }
 
 // --- Application events -----------------------------------------------------------------------

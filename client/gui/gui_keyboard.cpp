@@ -13,6 +13,17 @@ std::function<KeyboardModifiers()>& installedSource()
     return source;
 }
 
+// Whether the keyboard can be queried: asks until a display answered once,
+// so a running client does not open a connection to the X server for every
+// key it reads.
+bool haveDisplay()
+{
+    static bool displayFound = false;
+    if (!displayFound)
+        displayFound = platform::canOpenX11Display();
+    return displayFound;
+}
+
 bool held(sf::Keyboard::Key left, sf::Keyboard::Key right)
 {
     return sf::Keyboard::isKeyPressed(left) || sf::Keyboard::isKeyPressed(right);
@@ -26,7 +37,7 @@ KeyboardModifiers GuiKeyboard::modifiers()
         return installedSource()();
     KeyboardModifiers keys;
     // The keyboard query needs a display; without one nothing is held.
-    if (!platform::canOpenX11Display())
+    if (!haveDisplay())
         return keys;
     keys.shift = held(sf::Keyboard::LShift, sf::Keyboard::RShift);
     keys.control = held(sf::Keyboard::LControl, sf::Keyboard::RControl);

@@ -15,7 +15,7 @@ struct KeyboardModifiers {
 class GuiKeyboard {
 public:
     // The keys held now: from the installed source, else from the keyboard
-    // while an X display can be opened, else none.
+    // once an X display has answered, else none.
     static KeyboardModifiers modifiers();
     // An empty function restores the keyboard.
     static void setSource(std::function<KeyboardModifiers()> source);

@@ -40,10 +40,10 @@ struct ProfilerState {
     float deltaTime = 0.0f;
     float fpsSum = 0.0f;
     std::uint32_t fpsCount = 0;
+    // Both CPU figures are sampled at every tick.
     double cpuProcessSum = 0.0;
-    std::uint32_t cpuProcessCount = 0;
     double cpuUsageSum = 0.0;
-    std::uint32_t cpuUsageCount = 0;
+    std::uint32_t cpuSamples = 0;
     float fps = 0.0f;
     double cpuProcess = 0.0;
     double cpuUsage = 0.0;
@@ -128,21 +128,19 @@ void GuiProfiler::tick(const float& seconds)
         ++s.fpsCount;
     }
     s.cpuProcessSum += Trellum::processCpuUsage();
-    ++s.cpuProcessCount;
     s.cpuUsageSum += Trellum::systemCpuUsage();
-    ++s.cpuUsageCount;
+    ++s.cpuSamples;
 
     if (time - s.publishStart < publishPeriod)
         return;
     s.fps = s.fpsCount > 0 ? s.fpsSum / static_cast<float>(s.fpsCount) : 0.0f;
-    s.cpuProcess = s.cpuProcessSum / s.cpuProcessCount;
-    s.cpuUsage = s.cpuUsageSum / s.cpuUsageCount;
+    s.cpuProcess = s.cpuProcessSum / s.cpuSamples;
+    s.cpuUsage = s.cpuUsageSum / s.cpuSamples;
     s.fpsSum = 0.0f;
     s.fpsCount = 0;
     s.cpuProcessSum = 0.0;
-    s.cpuProcessCount = 0;
     s.cpuUsageSum = 0.0;
-    s.cpuUsageCount = 0;
+    s.cpuSamples = 0;
 
     s.memoryPhysicalProcess = Trellum::processPhysicalMemory();
     s.memoryPhysicalTotal = Trellum::systemPhysicalMemoryTotal();

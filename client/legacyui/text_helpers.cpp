@@ -8,13 +8,10 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 // --- Data files ---------------------------------------------------------------------
 
@@ -51,26 +48,31 @@ namespace {
 
 constexpr std::size_t formatBufferSize = 1000;
 
+// The formatted text, cut to formatBufferSize - 1 characters.
+std::string formatCut(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+std::string formatCut(const char* format, va_list args)
+{
+    char buffer[formatBufferSize] = {};
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    return buffer;
+}
+
 } // namespace
 
 void formatToString(std::string& out, const char* format, ...)
 {
-    char buffer[formatBufferSize] = {};
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    out = formatCut(format, args);
     va_end(args);
-    out = buffer;
 }
 
 void appendFormat(std::string& out, const char* format, ...)
 {
-    char buffer[formatBufferSize] = {};
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    out += formatCut(format, args);
     va_end(args);
-    out += buffer;
 }
 
 std::string intToString(int value)
@@ -96,13 +98,8 @@ std::string formatFloat1(float value)
 
 std::string formatFloat2(float value)
 {
-    const std::string format = "%." + intToString(2) + "f";
     char buffer[100] = {};
-    // The format is built here from a constant precision, never from outside.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<double>(value));
-#pragma GCC diagnostic pop
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
     return buffer;
 }
 
@@ -162,7 +159,6 @@ int stringToInt(const std::string& text)
 {
     if (text.empty())
         return 0;
-    errno = 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
@@ -176,10 +172,7 @@ float stringToFloat(const std::string& text)
 
 std::string toUpperCase(const std::string& text)
 {
-    std::string out = text;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return Trellum::toUpper(text);
 }
 
 std::string toTitleCase(const std::string& text)
@@ -258,11 +251,7 @@ bool replaceAll(std::string& text, const std::string& from, const std::string& t
 {
     if (text.empty() || from.empty())
         return false;
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
+    text = Trellum::replaceAll(from, to, text);
     return true;
 }
 
@@ -377,10 +366,9 @@ void flashWindow(sf::Window* window) { (void)window; }
 
 namespace {
 
-// Process-wide state of the help tips: the next tip (0 .. 17), the buffer the
-// line is built in and the two outlets start-up installs.
+// Process-wide state of the help tips: the next tip (0 .. 17) and the two
+// outlets start-up installs.
 int helpTipCounter = 0;
-char helpTipBuffer[600] = {};
 HelpTipPrintHook helpTipPrint = nullptr;
 SuggestCommandHook suggestCommand = nullptr;
 
@@ -415,16 +403,15 @@ void resetHelpTipCounter() { helpTipCounter = 0; }
 
 void showHelpTip()
 {
-    std::memset(helpTipBuffer, 0, sizeof helpTipBuffer);
     if (helpTipCounter < 0 || helpTipCounter >= helpTipCount) {
         helpTipCounter = 0;
         runSuggestCommand("/suggest");
         return;
     }
-    std::snprintf(helpTipBuffer, sizeof helpTipBuffer, "[Help Tip %d] %s", helpTipCounter + 1,
-                  helpTips[helpTipCounter]);
-    if (helpTipPrint != nullptr)
-        helpTipPrint(helpTipBuffer, sf::Color(textPalette[4]));
+    if (helpTipPrint != nullptr) {
+        const std::string line = Trellum::format("[Help Tip %d] %s", helpTipCounter + 1, helpTips[helpTipCounter]);
+        helpTipPrint(line.c_str(), sf::Color(textPalette[4]));
+    }
     ++helpTipCounter;
 }
 

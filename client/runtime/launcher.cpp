@@ -15,6 +15,9 @@ namespace CVAClient {
 namespace {
 std::mutex lifecycleMutex;
 
+// The longest version reply taken; a valid one is a few digits.
+constexpr std::int64_t maxVersionReplyBytes = 64 * 1024;
+
 } // namespace
 
 void Launcher::create()
@@ -77,6 +80,7 @@ std::int32_t Launcher::remoteVersion(bool force)
                        Trellum::format("&version=%d", localVersion(false)))
             .setOptions(requestOptions_)
             .storeResponse()
+            .setBodyLimit(maxVersionReplyBytes)
             .perform();
         bool answered = request.getResultCode() == 0 && request.getResponseCode() == 200;
         remoteVersion_.store(answered ? versionNumber(request.getResponse()) : -1);

@@ -3,6 +3,7 @@
 #include "client/folders/working_directories.h"
 #include "client/hosts.h"
 #include "trellum/ini.h"
+#include "trellum/text.h"
 
 #include <mutex>
 #include <optional>
@@ -16,11 +17,6 @@ const char* const defaultToken = "cva_730294856173029485617302948561730294856173
 
 std::mutex servicesMutex;
 std::optional<WebApi> loaded;
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The host part of "scheme://host[:port][/...]", brackets kept for IPv6.
 std::string hostOf(const std::string& url, std::size_t hostStart)
@@ -60,9 +56,9 @@ bool isAcceptedWebApiUrl(const std::string& url)
     for (unsigned char c : url)
         if (c <= 0x20 || c >= 0x7F)
             return false;
-    if (startsWith(url, "https://"))
+    if (Trellum::startsWith(url, "https://"))
         return !hostOf(url, 8).empty();
-    if (startsWith(url, "http://")) {
+    if (Trellum::startsWith(url, "http://")) {
         std::string host = hostOf(url, 7);
         return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
     }

@@ -43,10 +43,7 @@ sf::VertexArray dotVertices(int x, int y, int size, const sf::Color& colour)
 sf::VertexArray boxVertices(float x, float y, float w, float h, bool filled, const sf::Color& colour)
 {
     sf::VertexArray box(filled ? sf::Quads : sf::LineStrip);
-    box.append(sf::Vertex({x, y}, colour));
-    box.append(sf::Vertex({x + w, y}, colour));
-    box.append(sf::Vertex({x + w, y + h}, colour));
-    box.append(sf::Vertex({x, y + h}, colour));
+    appendRect(box, x, y, w, h, colour);
     if (!filled)
         box.append(sf::Vertex({x, y}, colour));
     return box;

@@ -33,19 +33,8 @@ void drawStarbase(int x, int y, int frame)
 
 void drawStarbaseTinted(int x, int y, int frame, const sf::Color& colour, int ox, int oy)
 {
-    SpriteSheet* sheet = graphic_starbase;
-    if (!usable(sheet))
-        return;
-    sheet->selectFrame(frame);
-    const sf::Color saved = sheet->sprite.getColor();
-    sheet->sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
-    sheet->sprite.setOrigin(half(sheet->width) + static_cast<float>(ox), half(sheet->width) + static_cast<float>(oy));
-    sheet->sprite.setRotation(starbaseAngle);
-    sheet->sprite.setColor(colour);
-    drawToCurrentTarget(sheet->sprite);
-    sheet->sprite.setColor(saved);
-    sheet->sprite.setRotation(0.0f);
-    sheet->sprite.setOrigin(0.0f, 0.0f);
+    if (graphic_starbase != nullptr)
+        graphic_starbase->drawRotated(x, y, frame, starbaseAngle, colour, ox, oy);
 }
 
 void drawExhaust(int x, int y, int frame, float angle, int ox, int oy, int alpha)

@@ -118,13 +118,18 @@ TEST_F(TrellumFile, WildcardsAnswerForTheFirstMatchInByteOrder)
     }
 }
 
-TEST_F(TrellumFile, NarrowContentStopsAtItsFirstNul)
+TEST_F(TrellumFile, ContentIsWrittenWholeNulBytesIncluded)
 {
+    // Bytes after a NUL are data too: nothing may be dropped while the write
+    // reports success.
     const std::string file = path("nul.bin");
     EXPECT_TRUE(Trellum::writeFile(file, std::string("ab\0cd", 5)));
-    EXPECT_EQ(readBytes(file), "ab");
+    EXPECT_EQ(readBytes(file), std::string("ab\0cd", 5));
     EXPECT_TRUE(Trellum::appendFile(file, std::string("ef\0gh", 5)));
-    EXPECT_EQ(readBytes(file), "abef");
+    EXPECT_EQ(readBytes(file), std::string("ab\0cdef\0gh", 10));
+    EXPECT_EQ(Trellum::readFile(file), std::string("ab\0cdef\0gh", 10));
+    EXPECT_TRUE(Trellum::writeFile(file, std::wstring(L"x\0y", 3)));
+    EXPECT_EQ(readBytes(file), std::string("x\0y", 3));
     EXPECT_TRUE(Trellum::writeFile(file, std::string()));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), 0u);
@@ -137,10 +142,10 @@ TEST_F(TrellumFile, WideContentIsOneBytePerUnitAndReadsBackZeroExtended)
     EXPECT_EQ(readBytes(file), "\xE9\xE9");
     EXPECT_EQ(Trellum::readFileW(file), std::wstring(L"\x00E9\x00E9"));
 
-    // Above 0xFF the low byte is written; a unit 0 ends the content.
+    // Above 0xFF the low byte is written; a unit 0 is written as a 0 byte.
     EXPECT_TRUE(Trellum::appendFile(file, std::wstring(L"\x20AC" L"a\0b", 4)));
-    EXPECT_EQ(readBytes(file), "\xE9\xE9\xAC" "a");
-    EXPECT_EQ(Trellum::readFile(file), "\xE9\xE9\xAC" "a");
+    EXPECT_EQ(readBytes(file), std::string("\xE9\xE9\xAC" "a\0b", 6));
+    EXPECT_EQ(Trellum::readFile(file), std::string("\xE9\xE9\xAC" "a\0b", 6));
 }
 
 TEST_F(TrellumFile, WidePathsNarrowByTheLowByteAndRefuseOtherUnits)

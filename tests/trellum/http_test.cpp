@@ -366,6 +366,65 @@ TEST(TrellumHttpFailure, TruncatedBodyKeepsWhatArrived)
     EXPECT_EQ(request.getResponse(), "0123456789");
 }
 
+TEST(TrellumHttpFailure, BodyPastItsLimitEndsTheTransfer)
+{
+    FakeHttpServer server([](const ReceivedRequest& request) {
+        ScriptedReply reply;
+        reply.body = "0123456789";
+        reply.endless = request.path() == "/endless";
+        return reply;
+    });
+    struct Row {
+        const char* path;
+        std::int64_t limit;
+        bool toStream;
+        int result;
+        bool exceeded;
+    };
+    const Row rows[] = {
+        {"/", 10, false, 0, false}, // exactly the limit
+        {"/", 10, true, 0, false},
+        {"/", -1, false, 0, false}, // no limit
+        {"/", 9, false, 23, true},
+        {"/", 9, true, 23, true},
+        {"/", 0, true, 23, true},
+        {"/endless", 100000, false, 23, true},
+        {"/endless", 100000, true, 23, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + " limit " + std::to_string(row.limit) +
+                     (row.toStream ? " stream" : " store"));
+        std::stringstream sink;
+        HttpRequest request;
+        request.setUrl(server.url(row.path)).setBodyLimit(row.limit);
+        if (row.toStream)
+            request.setWriteStream(sink);
+        else
+            request.storeResponse();
+        request.perform();
+        EXPECT_EQ(request.getResultCode(), row.result);
+        EXPECT_EQ(request.bodyLimitExceeded(), row.exceeded);
+        const std::string kept = row.toStream ? sink.str() : request.getResponse();
+        if (row.exceeded) {
+            EXPECT_GT(request.getBodyBytes(), row.limit);
+            // Nothing past the limit reaches the stream or the store.
+            EXPECT_LE(kept.size(), static_cast<std::size_t>(row.limit));
+        } else {
+            EXPECT_EQ(kept, "0123456789");
+            EXPECT_EQ(request.getBodyBytes(), 10);
+        }
+    }
+
+    // The count starts again with every transfer.
+    HttpRequest twice;
+    twice.setUrl(server.url("/")).setBodyLimit(15).storeResponse();
+    twice.perform();
+    twice.perform();
+    EXPECT_EQ(twice.getResultCode(), 0);
+    EXPECT_EQ(twice.getBodyBytes(), 10);
+    EXPECT_EQ(twice.getResponse(), "0123456789");
+}
+
 TEST(TrellumHttpFailure, SilentServerTimesOut)
 {
     FakeHttpServer server([](const ReceivedRequest&) {

@@ -116,11 +116,11 @@ TEST(TrellumPath, ContentNeedsAnExistingFile)
     const Trellum::Path file(t / "file");
     EXPECT_TRUE(file.isReadable() && file.isWritable());
     EXPECT_TRUE(file.write(std::string("ab\0cd", 5)));
-    EXPECT_EQ(readBytes(t / "file"), "ab");
+    EXPECT_EQ(readBytes(t / "file"), std::string("ab\0cd", 5));
     EXPECT_TRUE(file.append("\xE9"));
     EXPECT_TRUE(file.append(std::wstring(L"\xFFE8z")));
-    EXPECT_EQ(file.read(), "ab\xE9\xE8z");
-    EXPECT_EQ(file.readW(), L"ab\x00E9\x00E8z");
+    EXPECT_EQ(file.read(), std::string("ab\0cd\xE9\xE8z", 8));
+    EXPECT_EQ(file.readW(), std::wstring(L"ab\0cd\x00E9\x00E8z", 8));
 }
 
 TEST(TrellumPath, WriteReplacesTheFileAndKeepsItsMode)

@@ -23,11 +23,12 @@ GuiFeatureCollectable::~GuiFeatureCollectable()
 
 bool GuiFeatureCollectable::canRun(bool drawing) const
 {
-    if (!enabled_ || owner_ == nullptr || empty_)
+    if (empty_)
         return false;
-    if (!drawing && !owner_->isEnabled())
-        return false;
-    return owner_->isVisible();
+    // Drawing asks for visibility only; the other phases for the common guard.
+    if (drawing)
+        return enabled_ && owner_ != nullptr && owner_->isVisible();
+    return canAct();
 }
 
 bool GuiFeatureCollectable::fits(GuiWidget* child) const

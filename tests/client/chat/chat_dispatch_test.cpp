@@ -4,7 +4,6 @@
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_placeholders.h"
 #include "client/config/dynamic_groups.h"
-#include "client/legacyui/chat_palette.h"
 #include "platform/message_box.h"
 
 #include <SFML/Graphics/Color.hpp>

@@ -1,10 +1,10 @@
+#include "client/chat/chat_fixture.h"
+
 #include "client/chat/chat_input.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
-
 #include <string>
 
 using CVAClient::ChatInput;
@@ -24,8 +24,7 @@ struct ParseRow {
 
 void PrintTo(const ParseRow& row, std::ostream* out)
 {
-    for (char c : row.line.substr(0, 32))
-        *out << ((std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) ? c : '_');
+    *out << chattest::plainName(row.line);
 }
 
 class ChatInputParse : public ::testing::TestWithParam<ParseRow> {};

@@ -1,13 +1,12 @@
 #include "gui_test_support.h"
 
-#include "client/folders/working_directories.h"
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/widget/gui_widget_cursor.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/runtime/log.h"
-#include "support/temp_folder.h"
+#include "support/client_log_capture.h"
 #include "trellum/logger.h"
 
 #include <gtest/gtest.h>
@@ -102,49 +101,23 @@ TEST_F(RegistryDeathTest, ForbiddenAndUnknownIdsAreFatalAtDestruction)
     widget->setType(GuiType::Widget);
 }
 
-// The "gui" channel with a handler that keeps every message.
+// The root with every message of the "gui" channel captured.
 class GuiChannelTest : public GuiFixture {
 protected:
-    class Keep : public Trellum::Logger::Handler {
-    public:
-        bool publish(const Trellum::Logger::Record& record) override
-        {
-            messages.push_back(record.getMessage());
-            return true;
-        }
-        std::vector<std::string> messages;
-    };
-
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        Log::resetForTesting();
-        setWorkingDirectories(folder_.path(), folder_.path());
-        ASSERT_TRUE(Log::initialize());
-        ASSERT_NE(Log::guiLogger(), nullptr);
-        Log::guiLogger()->addHandler("keep", &keep_);
-    }
-
-    void TearDown() override
-    {
-        GuiFixture::TearDown();
-        Log::resetForTesting();
-    }
-
-    testsupport::TempFolder folder_;
-    Keep keep_;
+    testsupport::ClientLogCapture capture_{&Log::guiLogger};
 };
 
 TEST_F(GuiChannelTest, DestroyLogsOnlyAtDebug)
 {
+    ASSERT_NE(Log::guiLogger(), nullptr);
     auto tree = guitest::buildTree(Gui::layer(0), "a\n  b\n");
     Log::guiLogger()->setMaxLevel(Trellum::Logger::Info);
     GuiWidget* lone = Gui::create<GuiWidget>("lone", Gui::layer(0));
     Gui::layer(0)->getCollectable()->removeChild(lone);
-    EXPECT_TRUE(keep_.messages.empty());
+    EXPECT_TRUE(capture_.texts().empty());
     Log::guiLogger()->setMaxLevel(Trellum::Logger::Debug);
     tree["a"]->getCollectable()->removeChild(tree["b"]);
-    EXPECT_EQ(keep_.messages, std::vector<std::string>{"Gui::destroy(\"b\", GuiWidget(\"a\")) as GuiWidget!\n"});
+    EXPECT_EQ(capture_.texts(), std::vector<std::string>{"Gui::destroy(\"b\", GuiWidget(\"a\")) as GuiWidget!\n"});
 }
 
 } // namespace

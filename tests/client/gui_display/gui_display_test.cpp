@@ -3,7 +3,7 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/stretch/render_target.h"
-#include "platform/x11_display.h"
+#include "support/graphics/display.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -11,12 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
-
-// Last: the X headers define macros such as None.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -32,18 +27,8 @@ using namespace CVAClient;
 
 TEST(GuiOnAWindow, DebugOverlayShadesTheWidgetAndFramesItInMagenta)
 {
-    if (!platform::canOpenX11Display())
+    if (!testsupport::holdDisplay())
         GTEST_SKIP() << "no X display";
-    // An X server resets when its last client leaves, as the check above
-    // did; connections refused during the reset are tried again. The one
-    // connection then held for the whole test keeps the window's own from
-    // meeting another reset.
-    Display* held = XOpenDisplay(nullptr);
-    for (int attempt = 0; held == nullptr && attempt < 100; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        held = XOpenDisplay(nullptr);
-    }
-    ASSERT_NE(held, nullptr);
     GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
     sf::RenderWindow window(sf::VideoMode(800, 600), "gui");
     Gui::initialize(&window);
@@ -70,7 +55,6 @@ TEST(GuiOnAWindow, DebugOverlayShadesTheWidgetAndFramesItInMagenta)
     Gui::shutdown();
     GuiKeyboard::setSource({});
     window.close();
-    XCloseDisplay(held);
 
     // The fill: black at alpha 127 over white.
     EXPECT_TRUE(near(image.getPixel(20, 20), 128, 128, 128));

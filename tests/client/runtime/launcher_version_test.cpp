@@ -72,6 +72,8 @@ TEST_F(LauncherVersion, VerdictsOfFileAndReply)
     };
     ScriptedReply silent = reply(200, "42");
     silent.silence = std::chrono::milliseconds(3000);
+    ScriptedReply endless = reply(200, "42");
+    endless.endless = true;
     const Row rows[] = {
         {"41", reply(200, "42"), "Outdated version detected! (41 < 42)"},
         {"43", reply(200, "42"), "Invalid version detected! (43 > 42)"},
@@ -86,6 +88,8 @@ TEST_F(LauncherVersion, VerdictsOfFileAndReply)
         {"42", reply(200, "-2147483649"), "API error, skipping!"},
         {"42", reply(200, std::string(5 * 1024 * 1024, '7')), "API error, skipping!"},
         {"42", silent, "API error, skipping!"},
+        // A reply without end is cut off long before the time-out.
+        {"42", endless, "API error, skipping!"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file + " / " + row.reply.body.substr(0, 40));
