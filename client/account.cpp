@@ -3,7 +3,7 @@
 #include "client/config/configurator.h"
 #include "client/hosts.h"
 #include "client/runtime/fatal_error.h"
-#include "client/stretch.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
 #include "trellum/http.h"
 #include "trellum/json.h"

@@ -501,6 +501,11 @@ void unlock_incoming()
 
 bool network_lost() { return lostFlag; }
 void set_network_lost() { lostFlag = true; }
+void set_network_error(std::int32_t code, const std::string& message)
+{
+    setLastError(code, message);
+    lostFlag = true;
+}
 std::int32_t network_last_error_code() { return lastErrorCode; }
 
 std::string network_last_error_message()
@@ -514,6 +519,8 @@ std::int32_t network_packages_counter() { return packagesCounter; }
 std::int32_t network_segments_counter() { return segmentsCounter; }
 std::int32_t network_receive_activity() { return receiveActivity; }
 void network_reset_receive_activity() { receiveActivity = 0; }
+std::int32_t network_take_receive_activity() { return receiveActivity.exchange(0); }
+void network_set_receive_activity(std::int32_t activity) { receiveActivity = activity; }
 std::uint32_t network_generation() { return generation; }
 
 std::vector<Package> take_outgoing_packages()

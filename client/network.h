@@ -169,6 +169,9 @@ void unlock_incoming();
 // Set when the connection fails or is being stopped.
 bool network_lost();
 void set_network_lost();
+// Records a lost connection as the threads do: the error code and text, then
+// the lost flag (tests).
+void set_network_error(std::int32_t code, const std::string& message);
 std::int32_t network_last_error_code();
 std::string network_last_error_message();
 // The connected socket, -1 when there is none.
@@ -180,6 +183,11 @@ std::int32_t network_segments_counter();
 // The smoothed chunk size, read and reset by the game tick.
 std::int32_t network_receive_activity();
 void network_reset_receive_activity();
+// Reads the smoothed chunk size and leaves 0, in one step, so that no block
+// the input thread adds between the read and the reset is lost.
+std::int32_t network_take_receive_activity();
+// Sets the smoothed chunk size as the input thread would (tests).
+void network_set_receive_activity(std::int32_t activity);
 // Increments whenever finish_threads has ended a connection; the drain stops
 // dispatching when a handler changes it.
 std::uint32_t network_generation();

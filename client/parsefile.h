@@ -15,6 +15,8 @@ struct PlayerAction {
     // 0 none; 1 to 30 the slot the action is bound to, plus one.
     std::int32_t hotkey = 0;
     PlayerAction* next = nullptr;
+    // The action's countdown; the game tick lowers it every 1200 ms while positive.
+    std::int32_t cooldown = 0;
 };
 
 inline constexpr std::size_t actionSlotCount = 30;

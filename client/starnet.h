@@ -122,6 +122,10 @@ inline std::int32_t quadrant_category[quadrantCount][quadrantCount] = {};
 inline std::string pending_action_name;
 // 0, 1 or 2: how many lines the text log shows.
 inline std::int32_t text_log_display_size = 1;
+// The cargo in use and the cargo capacity as the server's cargo text told
+// them; -1 before the HUD's cargo bar is built.
+inline std::int32_t cargo_used = -1;
+inline std::int32_t cargo_capacity = -1;
 // Items may not be dropped while this is above 0.
 inline std::int32_t item_drop_delay = 0;
 // 1 once the game has been entered ("!LOADDONE!").

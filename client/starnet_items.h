@@ -43,6 +43,12 @@ struct ItemStructure {
     std::int32_t plus = 0;       // enhancement grade
     std::int32_t complexity = 0; // item level as the server states it; 0 not stated
     std::int32_t cost = 0;
+    // Of a hull: its kind and sub-kind (kind 2 with sub-kind 3..5 is a
+    // starbase), its base cargo capacity and its capacity bonus in 16ths.
+    std::int32_t hull_kind = 0;
+    std::int32_t hull_sub_kind = 0;
+    std::int32_t base_capacity = 0;
+    std::int32_t capacity_bonus = 0;
     // 0 details known; 1 a request is due; n above 1 due after n - 1 more request ticks.
     std::int32_t detail = 1;
     ItemStructure* next = nullptr;

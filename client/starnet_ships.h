@@ -72,6 +72,14 @@ struct ShipDetail {
     ShipDetail* next = nullptr;
 };
 
+// The ship record under the names the drawing code uses elsewhere:
+//   tile x / tile y -> x / y          map layer        -> z
+//   target position -> target_px / target_py
+//   previous state  -> old_state      hull record      -> hull_item
+//   gaugeA / gaugeAMax / gaugeB -> sync_a / sync_b / sync_c
+//   shownValueA / shownValueB   -> resync_a / resync_b
+//   attached effects -> attached_effects (with their use counts)
+//   buff list        -> buffs, each buff's remaining time -> time
 struct Ship {
     std::int32_t gid = 0;          // global id on the server; 0 = slot free
     std::int32_t con = 0;          // level band relative to the player, -3..2
@@ -176,6 +184,17 @@ struct Ship {
     std::uint64_t request_tick = 0;
     // The ship's buffs and curses; the table owns them.
     ShipBuf* buffs = nullptr;
+    // 1 once the drawing applied the destroyed state.
+    std::int32_t destroyed_shown = 0;
+    // Drawing state, stepped by the game tick on every second call.
+    std::int32_t station = 0;               // 1 for a starbase hull (kind 2, sub-kind 3..5)
+    std::int32_t shield_glow_countdown = 0; // the glow state returns to 0 below 1
+    std::int32_t shield_glow = 0;
+    std::int32_t damage_countdown = 0;
+    std::int32_t engine_frame = 0; // 0..3
+    std::int32_t pulse_a = 0;      // the second pulse runs only while the first is 0
+    std::int32_t pulse_b = 0;
+    std::array<float, 4> effect_timers{};
 };
 
 // --- Module state (main thread only) -----------------------------------------

@@ -1,7 +1,17 @@
 #pragma once
-// World values the game tick reads and steps.
+// World values and steps that the game tick and the frame read and call,
+// kept here until the world-state modules that own them are built. Each
+// step does the least the tick relies on; the drawing steps draw nothing.
+//
+// Main thread only.
 
+#include <SFML/Graphics/Color.hpp>
+
+#include <array>
 #include <cstdint>
+#include <functional>
+
+// --- Values ----------------------------------------------------------------------------
 
 // Set on entering an area, cleared by each new connection attempt.
 inline std::int32_t game_in_progress = 0;
@@ -9,11 +19,94 @@ inline std::int32_t game_in_progress = 0;
 inline std::int32_t go_pending = 0;
 // Outstanding requests; each request-queue step lowers it by one.
 inline std::int32_t throttle_count = 0;
+// The request queue's step counter, 1..8, advanced by each update_requests.
+inline std::int32_t request_cycle = 1;
 // 0 free flight, 1 autopilot toward the navigation point.
 inline std::int32_t navigation_mode = 0;
+// The navigation point (half-tiles) and the followed ship's id (0 none).
+inline std::int32_t navigation_x = 0;
+inline std::int32_t navigation_y = 0;
+inline std::int32_t followed_ship_id = 0;
 // While positive the pile moves are refused; the game tick lowers it.
 inline std::int32_t pile_move_cooldown = 0;
 // Drawing animation counters, 1..32.
 inline std::int32_t draw_counter_a = 1;
 inline std::int32_t draw_counter_b = 1;
 inline std::int32_t draw_counter_c = 1;
+// Five records of six countdowns each; the alternate tick lowers the positive ones.
+inline std::int32_t world_countdowns[5][6] = {};
+// Slide animations of the chat input and three panels (the in-game menu's
+// is GameScreen::menuSlideState): 1 starts opening (1 -> 2 -> 3, rests at
+// 3), 4 starts closing (4 -> 5 -> 0).
+inline std::array<std::int32_t, 4> slide_states{};
+// Mouse steering's hold counter: raised while the mouse button is held.
+inline std::int32_t mouse_hold_counter = 0;
+// The screen shake countdown.
+inline std::int32_t screen_shake = 0;
+// The area map overlay's request flag.
+inline std::int32_t area_map_overlay = 0;
+// The quick-target list: up to 20 ship ids, quick_target_count of them used.
+inline std::array<std::int32_t, 20> quick_targets{};
+inline std::int32_t quick_target_count = 0;
+// 1 while the chat input line is open.
+inline std::int32_t chat_input_open = 0;
+// 1 while the player belongs to a group and is not its leader.
+inline std::int32_t group_member_not_leader = 0;
+
+// One spark of debris: pixels, velocities in tenths of a pixel per tick.
+struct Spark {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t vx = 0;
+    std::int32_t vy = 0;
+    std::int32_t life = 0;
+    std::int32_t size = 1;
+    sf::Color colour;
+    Spark* next = nullptr;
+};
+
+// An area with an effect. kind is its active value (0 a free record); age
+// its lifetime, which the tick lowers while the field is active.
+struct Field {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t z = 0;
+    std::int32_t radius = 0; // tiles
+    std::int32_t age = 0;
+    std::int32_t kind = 0;
+    std::int32_t value1 = 0;
+    std::int32_t value2 = 0;
+    std::int32_t value3 = 0;
+    std::int32_t value4 = 0;
+    Field* next = nullptr;
+};
+
+// --- Steps -----------------------------------------------------------------------------
+
+// |dx| + |dy| when either exceeds 106, else the rounded-down straight distance.
+std::int32_t calc_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+// One request-queue step: the step counter 1..8 advances and the throttle
+// count goes down by one while positive.
+void update_requests();
+// The field effects near the player (nothing yet).
+void emit_field_particles();
+// Projectile steps (nothing yet).
+void update_bolts(float seconds);
+void update_missiles(float seconds);
+void update_bullets(float seconds);
+// The welcome texts, once per game (nothing yet).
+void show_welcome_once();
+// Steering toward the cursor (nothing yet).
+void mouse_steering();
+// Drawing steps of the frame (nothing drawn yet).
+void show_planets();
+void show_input();
+void draw_radar(std::int32_t x, std::int32_t y);
+// The keyboard flight of the player's ship and every ship's motion (nothing yet).
+void move_player_ship(float seconds);
+void update_ships(float seconds);
+
+// Every world step above reports its name here when set (tests).
+namespace WorldTrace {
+inline std::function<void(const char*)> call;
+}

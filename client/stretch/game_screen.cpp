@@ -1,10 +1,6 @@
 #include "client/stretch/game_screen.h"
 
-#include "client/legacyui/palette.h"
 #include "client/pending_actions.h"
-#include "client/stretch/bitmap_font.h"
-#include "client/stretch/fixed_sheets.h"
-#include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
 
@@ -21,13 +17,5 @@ void WindowProc(sf::Event& event, float)
 // The display settings are applied when the window is made; a change waits
 // for the next start until the options window can make one.
 void select_video_mode() {}
-
-void drawLoadingScreen()
-{
-    drawSplashCentered(1);
-    if (!loadingStatusText.empty())
-        draw_text_centered(GameScreen::screenWidth / 2, GameScreen::screenHeight - 48, colorWhite, true,
-                           loadingStatusText);
-}
 
 void clearTileTables() { reset_tileset_table(); }

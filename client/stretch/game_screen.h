@@ -1,7 +1,7 @@
 #pragma once
 // The game screen's pieces around the tick that program main and the
 // connection loop call: the window-event handler for events no interface
-// window took, the display-mode change, the loading screen, the global clock
+// window took, the display-mode change, the global clock
 // of the frame rate, the slow animation counter and the reset of the tile
 // tables.
 //
@@ -22,9 +22,6 @@ void WindowProc(sf::Event& event, float seconds);
 
 // Applies a changed display setting.
 void select_video_mode();
-
-// Draws the loading screen: the splash centred, the status text below it.
-void drawLoadingScreen();
 
 // The slow animation counter, 1 .. 8.
 inline std::int32_t slow_animation_counter = 1;

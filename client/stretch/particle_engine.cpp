@@ -2,6 +2,9 @@
 
 std::unique_ptr<CVClient::ParticleEngine> particleEngine;
 
+void CVClient::ParticleEngine::update(float) {}
+void CVClient::ParticleEngine::draw(float, float, float, float) {}
+
 namespace CVClient {
 
 std::unique_ptr<ParticleAffector> makeFadeAffector(std::int32_t step) { return std::make_unique<FadeAffector>(step); }

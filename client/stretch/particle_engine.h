@@ -1,8 +1,8 @@
 #pragma once
-// The particle engine: one process-wide engine that hands out particle
-// systems; each system has emitters, each emitter affectors. The simulation
-// and drawing grow here; until then the objects keep what they were made
-// with.
+// The particle engine as the game tick and the frame use it, kept here until
+// the particle system is built: one process-wide engine (none until start-up
+// makes it), its update and draw, and the particle system that marks the
+// followed ship.
 //
 // Main thread only.
 
@@ -44,20 +44,38 @@ public:
 
 class ParticleSystem {
 public:
+    ParticleSystem() = default;
     explicit ParticleSystem(std::int32_t particleCount) : particleCount(particleCount) {}
+
     void setPosition(float x, float y)
     {
         positionX = x;
         positionY = y;
     }
-    std::int32_t particleCount;
+    void setTarget(float x, float y)
+    {
+        targetX = x;
+        targetY = y;
+    }
+    // How many holders the system has; a ship's list of attached effects
+    // counts as one.
+    std::int32_t useCount() const { return holders; }
+
     float positionX = 0.0f;
     float positionY = 0.0f;
+    float targetX = 0.0f;
+    float targetY = 0.0f;
+    std::int32_t holders = 1;
+    std::int32_t particleCount = 0;
     std::vector<std::unique_ptr<ParticleEmitter>> emitters;
 };
 
 class ParticleEngine {
 public:
+    virtual ~ParticleEngine() = default;
+    virtual void update(float seconds);
+    // Draws every system with the view offset and the player's position.
+    virtual void draw(float offsetX, float offsetY, float playerX, float playerY);
     // A new system of that many particles, owned by the engine.
     ParticleSystem* acquireParticleSystem(std::int32_t particleCount);
     const std::vector<std::unique_ptr<ParticleSystem>>& systems() const { return systems_; }
@@ -68,5 +86,7 @@ private:
 
 } // namespace CVClient
 
-// The engine of the game screen, made by program main.
+// The engine of the game screen; null until start-up makes it.
 extern std::unique_ptr<CVClient::ParticleEngine> particleEngine;
+// The system that marks the followed ship; null until start-up makes it.
+inline CVClient::ParticleSystem* trackedParticleSystem = nullptr;

@@ -4,7 +4,17 @@
 #include "client/local_map.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet_ships.h"
+#include "client/starnet.h"
+#include "client/clientmsgs.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
+#include "client/stretch/particle_engine.h"
+#include "client/stretch/render_target.h"
+#include "client/stretch/world_draws.h"
+#include "client/world.h"
+
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -12,8 +22,8 @@
 void fill_local_map()
 {
     const Ship& player = ships[playerSlot];
-    const std::int64_t x = player.x;
-    const std::int64_t y = player.y;
+    const std::int64_t x = GameScreen::localX;
+    const std::int64_t y = GameScreen::localY;
     if (x - 18 < 0 || x - 18 > 767 || y - 18 < 0 || y - 18 > 767) {
         CVAClient::fatalError("Failed to fill local maps, out of bounds error!", "stretch/stretch_map", false);
         return;
@@ -30,6 +40,77 @@ void fill_local_map()
         }
     }
     std::memset(frame_buffer, 0, sizeof frame_buffer);
+}
+
+namespace {
+
+// Whether a ship's tile lies within the view's tile bounds widened by 24.
+bool in_wide_view(const Ship& ship)
+{
+    return ship.x >= GameScreen::viewLeft - 24 && ship.x <= GameScreen::viewRight + 24 &&
+           ship.y >= GameScreen::viewTop - 24 && ship.y <= GameScreen::viewBottom + 24;
+}
+
+bool in_quick_targets(std::int32_t id)
+{
+    const std::int32_t count = std::clamp<std::int32_t>(quick_target_count, 0, quick_targets.size());
+    return std::find(quick_targets.begin(), quick_targets.begin() + count, id) != quick_targets.begin() + count;
+}
+
+} // namespace
+
+void show_mobs()
+{
+    set_current_function("show_mobs");
+    sf::VertexArray lines(sf::Lines);
+    sf::VertexArray quads(sf::Quads);
+    CGraphicsBatcher glyphs(bitmapFontSheet);
+    if (followed_ship_id == 0 && trackedParticleSystem != nullptr) {
+        trackedParticleSystem->setPosition(-128.0f, -128.0f);
+        trackedParticleSystem->setTarget(-128.0f, -128.0f);
+    }
+    const Ship& player = ships[playerSlot];
+    for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
+        Ship& ship = ships[slot];
+        if (ship.gid == 0 || ship.z != player.z)
+            continue;
+        if (ship.gid == followed_ship_id && followed_ship_id != 0 && trackedParticleSystem != nullptr)
+            trackedParticleSystem->setPosition(ship.px, ship.py);
+        if (slot >= 2 && in_wide_view(ship)) {
+            show_ship(static_cast<std::int32_t>(slot),
+                      static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX,
+                      static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY);
+        }
+        ship.old_state = ship.state;
+        if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {
+            out_request_ship_pos(ship.gid);
+            if (target_id == ship.gid)
+                target_id = 0;
+            if (attack_target_id == ship.gid)
+                attack_target_id = 0;
+        }
+    }
+    drawToCurrentTarget(lines);
+    drawToCurrentTarget(quads);
+    glyphs.draw();
+}
+
+void show_mob_shadows()
+{
+    set_current_function("show_mob_shadows");
+    const Ship& player = ships[playerSlot];
+    if (player.z <= 0)
+        return;
+    for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
+        const Ship& ship = ships[slot];
+        if (ship.gid == 0 || ship.z != player.z || !in_wide_view(ship))
+            continue;
+        if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0)
+            continue;
+        show_ship_shadow(static_cast<std::int32_t>(slot),
+                         GameScreen::playerScreenX + static_cast<std::int32_t>(ship.px - player.px),
+                         GameScreen::playerScreenY + static_cast<std::int32_t>(ship.py - player.py));
+    }
 }
 
 bool is_wall_tile(std::int32_t tile)

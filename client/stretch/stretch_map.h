@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
-// Marks the explored cells around the player indoors; a player outside the
-// loaded area is a fatal error.
+// Marks the explored cells around the player indoors (from the player's
+// half-tile position within the loaded area, GameScreen::localX/localY) and
+// clears the per-frame buffer; a player outside the area is a fatal error.
 void fill_local_map();
+// Every other ship of the player's level in view, with the followed ship's
+// marker; ships destroyed but not yet shown are asked for again.
+void show_mobs();
+// The shadows of the ships of the level in view, the player's included;
+// indoors only.
+void show_mob_shadows();
 // Ids 48 to 75 and 112 to 143 are walls, others when the wall table counts them.
 bool is_wall_tile(std::int32_t tile);
 // A wall in the first or the third local layer; outside the map: not blocked.

@@ -28,7 +28,7 @@
 #include "client/runtime/real_timer.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
-#include "client/stretch.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_window.h"

@@ -38,6 +38,9 @@ inline bool hudResetRequested = false;
 inline float framesPerSecond = 0.0f;
 inline float deltaTime = 0.0f;
 
+// Set while the loading screen shows (start-up and each connection attempt);
+// entering an area clears it.
+inline std::int32_t splash_screen = 1;
 // The text the loading screen shows under the splash.
 inline std::string loadingStatusText;
 

@@ -2,14 +2,15 @@
 #include "client/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
-#include "client/stretch.h"
-#include "client/stretch/vudavir_evod.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/tileset_table.h"
 #include "client/textlog.h"
 #include "client/world.h"
-#include "game_fixture.h"
+#include "client/legacyui/hud_state.h"
+#include "client/stretch/vudavir_evod.h"
+#include "game_tick_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,57 +22,8 @@
 
 namespace {
 
-struct Misc {
-    std::int32_t kind, a, b, c;
-    bool operator==(const Misc&) const = default;
-};
-
-class GameTick : public gametest::GameFixture {
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        gameTick().reset();
-        setTickClock([this] { return nowMs; });
-        GameTickHooks::frame = [this](float) { ++frames; };
-        GameTickHooks::clientMisc = [this](std::int32_t k, std::int32_t a, std::int32_t b, std::int32_t c) {
-            misc.push_back({k, a, b, c});
-        };
-        GameTickHooks::input = [this](const char* text) { inputs.emplace_back(text); };
-        GameTickHooks::logonAgain = [this] { ++logons; };
-        GameTickHooks::olderInterface = false;
-        GameTickHooks::screenshot = {};
-        GameTickHooks::rateSpeed = [] {};
-        connection_state = 0;
-        GameScreen::systemSpeed = 4;
-        tick_interval = 0.1024746276;
-        go_pending = 0;
-        throttle_count = 0;
-        clientState = 0;
-        screenshotPending = false;
-        reset_tileset_table();
-    }
-
-    void TearDown() override
-    {
-        setTickClock({});
-        GameTickHooks::frame = {};
-        GameTickHooks::clientMisc = {};
-        GameTickHooks::input = {};
-        GameTickHooks::logonAgain = {};
-        GameTickHooks::screenshot = {};
-        GameTickHooks::rateSpeed = {};
-        GameTickHooks::olderInterface = false;
-        reset_tileset_table();
-        GameFixture::TearDown();
-    }
-
-    std::uint64_t nowMs = 0;
-    int frames = 0;
-    int logons = 0;
-    std::vector<Misc> misc;
-    std::vector<std::string> inputs;
-};
+using gametest::GameTick;
+using gametest::Misc;
 
 TEST_F(GameTick, SpeedClassesDrawTheirShareOfFrames)
 {
@@ -211,12 +163,17 @@ TEST_F(GameTick, KeepaliveAfterTwoSeconds)
 
 TEST_F(GameTick, GoIsSentOnceTheThrottleAllows)
 {
+    // Calls that turn the toggle to 0 serve no request, so the throttle
+    // count stays as set.
+    updateGame(0.0f);
     go_pending = 1;
     throttle_count = 32;
     updateGame(0.0f);
     EXPECT_TRUE(inputs.empty());
     EXPECT_EQ(go_pending, 1);
+    updateGame(0.0f);
     throttle_count = 31;
+    updateGame(0.0f);
     updateGame(0.0f);
     updateGame(0.0f);
     EXPECT_EQ(inputs, (std::vector<std::string>{"#GO#"}));
@@ -256,7 +213,7 @@ TEST_F(GameTick, TileAnimationsStepOnEveryCallOfAFourthPhase)
 
 TEST_F(GameTick, WindowCountsFramesAndRollsCounters)
 {
-    GameTickHooks::olderInterface = true;
+    makeRegistry();
     for (int call = 0; call < 4; ++call)
         updateWindow(0.25f);
     EXPECT_EQ(gameTick().fps, 4);

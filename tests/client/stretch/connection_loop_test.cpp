@@ -70,6 +70,8 @@ protected:
         disconnectRequested = false;
         reconnectRequested = false;
         loadingStatusText.clear();
+        // The loading screen's own texts would cover the status texts.
+        splash_screen = 0;
         captain_log.clear();
         GuiWatcher::pending().clear();
     }

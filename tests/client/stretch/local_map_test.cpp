@@ -2,6 +2,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/stretch_map.h"
+#include "client/stretch/game_window.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ TEST_F(LocalMap, FillRefusesPositionsOutsideTheArea)
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         fatal.clear();
         std::memset(explored_map, 0, sizeof explored_map);
-        ships[playerSlot].x = row.x;
-        ships[playerSlot].y = row.y;
+        GameScreen::localX = row.x;
+        GameScreen::localY = row.y;
         ships[playerSlot].z = 2;
         fill_local_map();
         if (row.fails) {
@@ -69,8 +70,8 @@ TEST_F(LocalMap, FillRefusesPositionsOutsideTheArea)
 
 TEST_F(LocalMap, FillMarksTheCellsAroundThePlayerIndoors)
 {
-    ships[playerSlot].x = 100;
-    ships[playerSlot].y = 200;
+    GameScreen::localX = 100;
+    GameScreen::localY = 200;
     ships[playerSlot].z = 1;
     fill_local_map();
     EXPECT_EQ(marked(), 576);
@@ -84,8 +85,8 @@ TEST_F(LocalMap, FillMarksTheCellsAroundThePlayerIndoors)
 
 TEST_F(LocalMap, FillMarksNothingInSpaceOrBelow)
 {
-    ships[playerSlot].x = 100;
-    ships[playerSlot].y = 200;
+    GameScreen::localX = 100;
+    GameScreen::localY = 200;
     for (std::int32_t level : {0, -1}) {
         ships[playerSlot].z = level;
         fill_local_map();
@@ -96,8 +97,8 @@ TEST_F(LocalMap, FillMarksNothingInSpaceOrBelow)
 TEST(LocalMapDeathTest, OutOfAreaEndsTheProgram)
 {
     CVAClient::setFatalErrorHandler({});
-    ships[playerSlot].x = 17;
-    ships[playerSlot].y = 100;
+    GameScreen::localX = 17;
+    GameScreen::localY = 100;
     EXPECT_DEATH(fill_local_map(), "Failed to fill local maps, out of bounds error!");
     ships[playerSlot] = Ship();
 }

@@ -1,0 +1,24 @@
+#include "client/legacyui/hud_state.h"
+
+namespace {
+
+void trace(const char* name)
+{
+    if (Hud::trace)
+        Hud::trace(name);
+}
+
+} // namespace
+
+void hud_on_button() { trace("onButton"); }
+void steer_with_keys(float) { trace("steer_with_keys"); }
+void draw_captain_panel() { trace("captain_panel"); }
+void draw_captain_buttons(std::int32_t, bool groupButtons)
+{
+    trace(groupButtons ? "captain_buttons_group" : "captain_buttons");
+}
+void draw_quit_dialog() { trace("quit_dialog"); }
+void draw_galaxy_map() { trace("galaxy_map"); }
+void drawAreaMap() { trace("drawAreaMap"); }
+
+void draw_window_manager(float) { trace("window_manager"); }

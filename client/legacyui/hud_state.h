@@ -1,0 +1,55 @@
+#pragma once
+// The in-game HUD as the game tick and the frame reach it, kept here until
+// the HUD is built: its values, the in-game dialog mode and the HUD's
+// per-frame steps. Each step does the least the frame relies on; the drawing
+// steps draw nothing. (The widgets it finds by name are in the registry.)
+//
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Hud {
+// Set when a HUD element took the mouse in this frame.
+inline std::int32_t mouseTaken = 0;
+// The mouse-button state (1 held), the game-cursor switch (1 draws the game
+// cursor) and the cursor state.
+inline std::int32_t mouseButtonState = 0;
+inline std::int32_t gameCursor = 0;
+inline std::int32_t cursorState = 0;
+// The player's steering offsets (turn and speed), stepped back to 0 by the tick.
+inline std::int32_t steerTurn = 0;
+inline std::int32_t steerSpeed = 0;
+// The radar: switch (positive = on), range, zoom and the HUD's side width.
+inline std::int32_t radarSwitch = 0;
+inline std::int32_t radarRange = 0;
+inline std::int32_t radarZoom = 0;
+inline std::int32_t sideWidth = 0;
+// The id of the ship the scan window shows (0 none).
+inline std::int32_t scanShipId = 0;
+// The load-share text of the cargo tooltip.
+inline std::function<std::string(std::int32_t load, std::int32_t capacity)> loadShareText;
+
+// Every HUD step below reports its name here when set (tests).
+inline std::function<void(const char*)> trace;
+} // namespace Hud
+
+// Which immediate-mode dialog of the game screen is up (0 none, 1 the quit
+// dialog, 23 the help screen, 24 the galaxy map).
+inline std::int32_t dialogMode = 0;
+
+// The HUD's mouse handling, once per frame while the window has the focus.
+void hud_on_button();
+// Turning and speed from the input actions.
+void steer_with_keys(float seconds);
+// The captain panel and the captain buttons: PvP at x, reset and hardcore
+// beside it when shown.
+void draw_captain_panel();
+void draw_captain_buttons(std::int32_t x, bool groupButtons);
+// The quit dialog, the galaxy map window and the area map overlay.
+void draw_quit_dialog();
+void draw_galaxy_map();
+void drawAreaMap();
+// The window manager's draw.
+void draw_window_manager(float seconds);

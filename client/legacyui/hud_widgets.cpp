@@ -1,0 +1,43 @@
+// The stand-in widgets the game screen reaches by name: they keep their
+// values and draw nothing.
+#include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
+#include "client/starnet_ships.h"
+
+namespace CVClient {
+
+GuiWidgetProgressBar::GuiWidgetProgressBar(int x, int y, int width, int height) : GuiWidget(x, y)
+{
+    w = width;
+    h = height;
+}
+void GuiWidgetProgressBar::draw(float, int, int) {}
+void GuiWidgetProgressBar::update(float, GuiMouseState*, int, int) {}
+
+GuiWidgetText::GuiWidgetText(int x, int y) : GuiWidget(x, y) {}
+void GuiWidgetText::draw(float, int, int) {}
+void GuiWidgetText::update(float, GuiMouseState*, int, int) {}
+
+GuiWindowPopup::GuiWindowPopup() : GuiWidget(0, 0) {}
+void GuiWindowPopup::draw(float, int, int) {}
+void GuiWindowPopup::update(float, GuiMouseState*, int, int) {}
+
+GuiWindowRadar::GuiWindowRadar() : GuiWidget(0, 0) {}
+void GuiWindowRadar::draw(float, int, int) {}
+void GuiWindowRadar::update(float, GuiMouseState*, int, int) {}
+
+GuiWindowShipBufs::GuiWindowShipBufs() : GuiWidget(0, 0) {}
+void GuiWindowShipBufs::draw(float, int, int) {}
+void GuiWindowShipBufs::update(float, GuiMouseState*, int, int) {}
+
+void GuiWindowShipBufs::setBuffs(const ShipBuf* list)
+{
+    iconTimes.clear();
+    for (const ShipBuf* buff = list; buff != nullptr; buff = buff->next)
+        iconTimes.push_back(buff->time);
+}
+
+} // namespace CVClient

@@ -1,0 +1,375 @@
+// The frame of the older game screen: the world layers into the scene
+// texture, the overlays on the window, then both interfaces and the
+// window's presentation.
+#include "client/stretch/game_tick.h"
+
+#include "client/chat/screenshot_request.h"
+#include "client/environment.h"
+#include "client/gui/frame_rate_switch.h"
+#include "client/gui/gui.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/hud_state.h"
+#include "client/legacyui/palette.h"
+#include "client/network.h"
+#include "client/runtime/log.h"
+#include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/fixed_sheets.h"
+#include "client/stretch/game_tick_steps.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/graphics_batcher.h"
+#include "client/stretch/particle_engine.h"
+#include "client/stretch/render_target.h"
+#include "client/stretch/screen_shared.h"
+#include "client/stretch/stretch_map.h"
+#include "client/stretch/window_backend.h"
+#include "client/stretch/world_draws.h"
+#include "client/textlog.h"
+#include "client/world.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/vudavir_evod.h"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool player_exists() { return ships[playerSlot].gid != 0; }
+
+void centred_text(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)
+{
+    if (GameTickHooks::text)
+        GameTickHooks::text(x, y, colour, shadow, text);
+    else
+        draw_text_centered(x, y, colour, shadow, text);
+}
+
+bool window_has_focus()
+{
+    if (GameTickHooks::hasFocus)
+        return GameTickHooks::hasFocus();
+    sf::RenderWindow* window = windowTarget != nullptr ? windowBackend().window() : nullptr;
+    return window != nullptr && window->hasFocus();
+}
+
+// A network error while logged on: the popup tells it and the client ends.
+void answer_network_error()
+{
+    if (connection_state != 9 || !network_lost())
+        return;
+    connection_state = 0;
+    auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
+    if (popup == nullptr)
+        return;
+    const std::int32_t code = network_last_error_code();
+    const std::string message = network_last_error_message();
+    popup->setCodeText("ERROR 0x" + std::to_string(code));
+    CVAClient::Log::write("Exited NetError #" + std::to_string(code) + ": " + message, CVAClient::Log::ChannelClient,
+                          CVAClient::Log::LevelError);
+    popup->setMessage(message);
+    popup->open();
+    if (GameTickHooks::exit) {
+        GameTickHooks::exit();
+    } else {
+        exitPending = true;
+        CVAClient::exitClient();
+    }
+}
+
+// The world into the scene texture, then onto the window.
+void draw_world(GameTickState& tick, float seconds)
+{
+    Ship& player = ships[playerSlot];
+    drawToWindow = false;
+    if (windowTarget != nullptr && sceneTexture)
+        sceneTexture->clear(sf::Color(0, 0, 0, 255));
+    if (player.x != tick.lastPlayerX || player.y != tick.lastPlayerY) {
+        tick.lastPlayerX = player.x;
+        tick.lastPlayerY = player.y;
+    }
+
+    show_bsp();
+    show_surrounding_stars();
+    move_stars();
+    show_stars();
+
+    // Up to the bullets a mouse below the last frame's screen counts as row 0.
+    const std::int32_t mouseRow = GameScreen::mouseY;
+    if (GameScreen::mouseY > tick.lastScreenHeight)
+        GameScreen::mouseY = 0;
+    fill_local_map();
+    draw_tile_layer(0);
+    draw_tile_layer(1);
+    draw_tile_layer(3);
+    debug_line("UF[1]");
+    show_things();
+    debug_line("UF[2]");
+    if (player.z > 0) {
+        show_pile_shadows();
+        show_mob_shadows();
+    }
+    debug_line("UF[3]");
+    show_planets();
+    show_piles();
+    debug_line("UF[4]");
+    show_bullets();
+    GameScreen::mouseY = mouseRow;
+    debug_line("UF[5]");
+    debug_line("UF[5] A");
+    show_bolts();
+    debug_line("UF[5] B");
+    show_missiles();
+    debug_line("UF[5] C");
+    showfx(seconds);
+    debug_line("UF[6]");
+    show_particles();
+    debug_line("UF[7]");
+
+    if (Hud::mouseTaken == 0)
+        mouse_steering();
+    draw_tile_layer(2);
+    show_mobs();
+
+    if (game_in_progress != 0) {
+        if (particleEngine) {
+            particleEngine->update(seconds);
+            particleEngine->draw(static_cast<float>(GameScreen::playerScreenX),
+                                 static_cast<float>(GameScreen::playerScreenY), player.px, player.py);
+        }
+        if (windowTarget != nullptr && sceneTexture)
+            sceneTexture->display();
+    }
+    if (second_countdown > 0 || progress_countdown > 0)
+        show_countdown_meters();
+    show_player();
+    show_tracked_markers();
+    // The draws just above land after the display: show them too.
+    if (windowTarget != nullptr && sceneTexture)
+        sceneTexture->display();
+
+    if (game_in_progress != 0 && !applyPostProcessing(seconds)) {
+        drawToWindow = true;
+        if (windowTarget != nullptr && sceneTexture)
+            drawToCurrentTarget(sf::Sprite(sceneTexture->getTexture()));
+    }
+}
+
+void draw_splash()
+{
+    const int width = GameScreen::screenWidth;
+    const int height = GameScreen::screenHeight;
+    if (splash_screen != 0) {
+        drawSplashCentered(0);
+        centred_text(width / 2, height - 40, colorGreen, false, loadingStatusText);
+        centred_text(width / 2, height - 50, colorDarkGreen, false, "Corvessa");
+        // The version goes into the status text, so a later frame without a
+        // new status shows it on the status row as well.
+        loadingStatusText = std::string("Version ") + "0.5" + " " + "Beta";
+        centred_text(width / 2, height - 30, colorDarkGreen, false, loadingStatusText);
+    } else if (game_in_progress == 0 && !player_exists()) {
+        drawSplashCentered(0);
+    }
+}
+
+void draw_navigation()
+{
+    if (navigation_mode <= 0)
+        return;
+    const int centre = GameScreen::screenWidth / 2;
+    const std::int32_t followed = followed_ship_id != 0 ? find_gid(followed_ship_id) : 0;
+    if (followed != 0)
+        centred_text(centre, 32, colorPaleYellow, false, "Following " + ships[followed].name);
+    else if (navigation_x > 0 && navigation_y > 0)
+        centred_text(centre, 32, colorPaleYellow, false,
+                     "Navigating to " + std::to_string(navigation_x) + " x " + std::to_string(navigation_y));
+    // The server expects this in every drawn frame while auto-travel lasts.
+    const Ship& player = ships[playerSlot];
+    if ((player.state & 0x80) != 0 && calc_distance(player.x, player.y, navigation_x, navigation_y) > 20) {
+        const std::string text = "$goto " + std::to_string(navigation_x) + " " + std::to_string(navigation_y) +
+                                 " " + std::to_string(player.z);
+        send_input(text.c_str());
+    }
+}
+
+void draw_dialogs()
+{
+    if (dialogMode == 1)
+        draw_quit_dialog();
+    else if (dialogMode == 23)
+        dialogMode = 0;
+    else if (dialogMode == 24)
+        draw_galaxy_map();
+    if (area_map_overlay > 0)
+        drawAreaMap();
+    if (Hud::gameCursor == 1)
+        show_game_cursor();
+}
+
+} // namespace
+
+void draw_tile_layer(std::int32_t layer)
+{
+    fill_tile_layer(layer);
+    if (tileRenderer != nullptr) {
+        tileRenderer->draw();
+        tileRenderer->clearTileData();
+    }
+}
+
+sf::VertexArray traffic_graph_vertices()
+{
+    const GameTickState& tick = gameTick();
+    sf::VertexArray lines(sf::Lines);
+    const float left = static_cast<float>(GameScreen::screenWidth / 2 - 32);
+    for (std::size_t index = 0; index < tick.traffic.size(); ++index) {
+        const std::int32_t value = tick.traffic[index];
+        if (value < 0 || value > 256)
+            continue;
+        sf::Color colour;
+        if (throttle_count > 0)
+            colour = value == 0 ? colorYellowA : value % 2 == 0 ? colorYellowB : colorYellowC;
+        else
+            colour = value == 0 ? colorGreenA : value % 2 == 0 ? colorGreenB : colorGreenC;
+        const float x = left + static_cast<float>(index);
+        lines.append(sf::Vertex(sf::Vector2f(x, 17.0f), colour));
+        lines.append(sf::Vertex(sf::Vector2f(x, static_cast<float>(18 + value / 32)), colour));
+    }
+    return lines;
+}
+
+void draw_traffic_graph()
+{
+    drawToCurrentTarget(traffic_graph_vertices());
+    const int left = GameScreen::screenWidth / 2 - 32;
+    if (GameScreen::mouseX >= left && GameScreen::mouseX < left + 110 && GameScreen::mouseY >= 30 && GameScreen::mouseY < 39) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Latency: %1.0fms", latency);
+        centred_text(GameScreen::screenWidth / 2 - 2, 45, colorWhite, true, text);
+        centred_text(GameScreen::screenWidth / 2 - 2, 60, colorWhite, true, "FPS: " + std::to_string(gameTick().fps));
+    }
+}
+
+void updateFrame(float seconds)
+{
+    seconds = usable_seconds(seconds);
+    GameTickState& tick = gameTick();
+    const int width = GameScreen::screenWidth;
+    const int height = GameScreen::screenHeight;
+
+    answer_network_error();
+
+    set_current_function("updateFrame");
+    update_view_window();
+    tick.frameStart = tick_clock_ms();
+    Hud::mouseTaken = 0;
+
+    set_current_function("onButton");
+    if (window_has_focus())
+        hud_on_button();
+
+    const Ship& player = ships[playerSlot];
+    if (player_exists() && player.x > 0 && game_in_progress != 0)
+        draw_world(tick, seconds);
+
+    drawToWindow = true;
+    draw_captain_panel();
+    show_chat_bubbles();
+    draw_splash();
+
+    textout();
+    if (chat_input_open != 0)
+        show_input();
+
+    if (game_in_progress != 0) {
+        if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar")) {
+            radar->range = Hud::radarRange;
+            radar->zoom = Hud::radarZoom;
+        }
+        if (Hud::sideWidth != 0)
+            draw_radar(width - Hud::sideWidth - 20, height - 202);
+    }
+    tick.lastScreenHeight = height;
+
+    if (CVAClient::frameRateDisplay)
+        draw_small_text_at(7, GameScreen::playerAreaHeight - 10, std::to_string(tick.fps), colorDarkGreen);
+
+    if (player_exists()) {
+        draw_traffic_graph();
+        show_text_panel_controls();
+        draw_captain_buttons(width / 2, group_member_not_leader == 0);
+    }
+    draw_navigation();
+
+    if (connect_pending != 0)
+        logon_to_server();
+    draw_dialogs();
+
+    updateWindow(seconds);
+
+    if (tick.frameEndA > tick.frameStart && player_exists()) {
+        GameScreen::frameTimeSum += tick.frameEndB - tick.frameStart;
+        ++GameScreen::frameTimeCount;
+    }
+    GameScreen::frameTimeCount += static_cast<std::uint64_t>(8 * std::max(GameScreen::systemSpeed, 0));
+}
+
+void updateWindow(float seconds)
+{
+    seconds = usable_seconds(seconds);
+    GameTickState& tick = gameTick();
+    set_current_function("updateWindow");
+
+    if (widgetRegistry != nullptr) {
+        ++tick.frameCounter;
+        tick.fpsTime += seconds;
+        if (tick.fpsTime >= 1.0f) {
+            tick.fps = tick.frameCounter;
+            tick.frameCounter = 0;
+            tick.fpsTime = 0.0f;
+        }
+        // The window manager and the cursor are children of the root too, so
+        // both draw twice.
+        if (widgetRegistry->root != nullptr)
+            widgetRegistry->root->draw(seconds, 0, 0);
+        if (widgetRegistry->windowManager != nullptr)
+            draw_window_manager(seconds);
+        if (widgetRegistry->cursor != nullptr)
+            widgetRegistry->cursor->draw(seconds, 0, 0);
+        CVAClient::Gui::execute(seconds);
+        CVAClient::Gui::draw(seconds);
+    }
+
+    // Without a window there is nothing to present or clear.
+    WindowBackend& backend = windowBackend();
+    const bool window = backend.isOpen();
+    if (window)
+        backend.display();
+
+    if (screenshotPending) {
+        screenshotPending = false;
+        const std::string fileName = GameTickHooks::screenshot ? GameTickHooks::screenshot() : takeScreenshot();
+        if (!fileName.empty()) {
+            const std::string line = "Screenshot has been captured and saved to file '" + fileName + "'!";
+            print_text_color(line.c_str(), colorPureGreen);
+        } else {
+            print_text_color("Failed to capture or save screenshot!", colorPureRed);
+        }
+    }
+
+    if (window)
+        backend.clear(sf::Color(0, 0, 0, 255));
+    finishFrameCounters();
+
+    tick.frameEndA = tick_clock_ms();
+    tick.frameEndB = tick_clock_ms();
+}

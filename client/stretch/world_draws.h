@@ -1,0 +1,61 @@
+#pragma once
+// Drawing steps of the game screen's frame that are kept here until their
+// own units are built: the background, stars, things, piles, shots, effects,
+// the player, the chat panel and the cursor draw nothing yet; the autopilot
+// step does nothing yet; post-processing never draws. fill_tile_layer adds
+// the layer's tiles in view without sight tests. lerpColor and
+// draw_small_text_at are whole.
+//
+// Main thread only.
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+void show_bsp();
+void show_surrounding_stars();
+void move_stars();
+void show_stars();
+void show_things();
+void show_pile_shadows();
+void show_piles();
+void show_bullets();
+void show_bolts();
+void show_missiles();
+void showfx(float seconds);
+void show_particles();
+void show_countdown_meters();
+void show_player();
+void show_tracked_markers();
+void show_chat_bubbles();
+void textout();
+void show_text_panel_controls();
+void show_game_cursor();
+// One ship's picture and its shadow at a screen position.
+void show_ship(std::int32_t slot, std::int32_t x, std::int32_t y);
+void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y);
+// True when it drew the scene texture to the window through its effects.
+bool applyPostProcessing(float seconds);
+// One autopilot step toward the navigation point.
+void move_ship_towards_nav_point(float seconds);
+
+// Adds to the tile renderer every tile of local layer 0, 1 or 2 in view
+// around the player (pass 3: layer 2, or layer 0 where layer 2 is empty):
+// ids below 16 as 80, the tile set and position from the tile set table, a
+// door's frame with its door state 0, an animated tile's current frame.
+// Nothing without a tile renderer.
+void fill_tile_layer(std::int32_t layer);
+inline void drawTileLayer(std::int32_t layer) { fill_tile_layer(layer); }
+
+// a + (b - a) * t per channel, t clamped to 0..1, alpha 255.
+sf::Color lerpColor(float t, const sf::Color& a, const sf::Color& b);
+// The small font centred at x; nothing when x or y lies more than 4 pixels
+// outside the screen.
+void draw_small_text_at(std::int32_t x, std::int32_t y, const std::string& text, const sf::Color& colour);
+
+// Every drawing step above reports its name here when set (tests).
+namespace FrameTrace {
+inline std::function<void(const char*)> call;
+}

@@ -1,0 +1,78 @@
+// One game tick without a frame over a full world, beside a plain loop that
+// lowers the same counters of every ship slot (the floor).
+#include "client/msgsin_ships.h"
+#include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/game_window.h"
+#include "client/world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+// Every slot taken, two buffs a ship, 200 radar contacts and 500 debris pieces.
+struct FullWorld {
+    FullWorld()
+    {
+        for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
+            Ship& ship = ships[slot];
+            ship.gid = static_cast<std::int32_t>(slot);
+            ship.resync_a = ship.resync_b = ship.sync_c = 1 << 30;
+            for (int buff = 0; buff < 2; ++buff) {
+                auto* record = new ShipBuf;
+                record->time = 1 << 30;
+                record->next = ship.buffs;
+                ship.buffs = record;
+            }
+        }
+        for (int number = 0; number < 200; ++number) {
+            auto* contact = new ScanContact;
+            contact->x = contact->y = number;
+            contact->fade = contact->fresh = 1 << 30;
+            contact->next = scan_contacts;
+            scan_contacts = contact;
+        }
+        for (int number = 0; number < 500; ++number) {
+            auto* piece = new Spark;
+            piece->life = 1 << 30;
+            piece->next = sparks;
+            sparks = piece;
+        }
+        GameScreen::systemSpeed = 4;
+        GameTickHooks::clientMisc = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {};
+        GameTickHooks::input = [](const char*) {};
+        GameTickHooks::rateSpeed = [] {};
+    }
+};
+
+void BM_GameTickNoFrame(benchmark::State& state)
+{
+    static FullWorld world;
+    for (auto _ : state)
+        updateGame(0.016f);
+    benchmark::DoNotOptimize(ships[1].resync_a);
+}
+BENCHMARK(BM_GameTickNoFrame);
+
+void BM_PlainSlotCounters(benchmark::State& state)
+{
+    static FullWorld world;
+    for (auto _ : state) {
+        for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
+            Ship& ship = ships[slot];
+            if (ship.resync_a != 0)
+                --ship.resync_a;
+            if (ship.resync_b != 0)
+                --ship.resync_b;
+            if (ship.sync_c != 0)
+                --ship.sync_c;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainSlotCounters);
+
+} // namespace

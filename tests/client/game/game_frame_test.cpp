@@ -1,0 +1,611 @@
+// The game tick's slower steps and the frame, headless: no window exists, so
+// every draw is a no-op and only the values, the messages and the order of
+// the drawing steps show.
+#include "client/audio/audio_hooks.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/frame_rate_switch.h"
+#include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
+#include "client/legacyui/palette.h"
+#include "client/network.h"
+#include "client/parsefile.h"
+#include "client/starnet_items.h"
+#include "client/stretch/particle_engine.h"
+#include "client/stretch/render_target.h"
+#include "game_test_support.h"
+#include "game_tick_fixture.h"
+
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gametest::GameTick;
+
+struct Sound {
+    std::int32_t id, x, y;
+    bool operator==(const Sound&) const = default;
+};
+
+struct Text {
+    int x, y;
+    sf::Color colour;
+    bool shadow;
+    std::string text;
+    bool operator==(const Text&) const = default;
+};
+
+class GameFrame : public GameTick {
+protected:
+    void SetUp() override
+    {
+        GameTick::SetUp();
+        CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+            if (call.entry == "play_sound")
+                sounds.push_back({std::int32_t(call.numbers[0]), std::int32_t(call.numbers[1]),
+                                  std::int32_t(call.numbers[2])});
+        });
+        GameTickHooks::text = [this](int x, int y, const sf::Color& colour, bool shadow, const std::string& text) {
+            texts.push_back({x, y, colour, shadow, text});
+        };
+        const auto record = [this](const char* name) {
+            calls.emplace_back(name);
+            if (calls.back() == "show_piles")
+                pileMouseRow = GameScreen::mouseY;
+            if (calls.back() == "show_bolts")
+                boltMouseRow = GameScreen::mouseY;
+        };
+        FrameTrace::call = record;
+        WorldTrace::call = record;
+        Hud::trace = record;
+    }
+
+    void TearDown() override
+    {
+        CVAClient::AudioHooks::setObserver({});
+        gametest::resetConnection();
+        CVAClient::frameRateDisplay = false;
+        GameScreen::screenWidth = 1024;
+        GameScreen::screenHeight = 704;
+        GameTick::TearDown();
+    }
+
+    // The player's ship in slot 1 at a tile position on a map layer.
+    static void placePlayer(std::int32_t x, std::int32_t y, std::int32_t z)
+    {
+        ships[playerSlot].gid = 1;
+        ships[playerSlot].x = x;
+        ships[playerSlot].y = y;
+        ships[playerSlot].z = z;
+    }
+
+    std::vector<Sound> sounds;
+    std::vector<Text> texts;
+    std::vector<std::string> calls;
+    std::int32_t pileMouseRow = -1;
+    std::int32_t boltMouseRow = -1;
+};
+
+TEST_F(GameFrame, DebugLinesOfTheTickAndTheFrameInOrder)
+{
+    GameTickHooks::frame = {};
+    FrameTrace::call = {};
+    WorldTrace::call = {};
+    Hud::trace = {};
+    GameScreen::systemSpeed = 0;
+    connection_state = 9;
+    placePlayer(10, 10, 0);
+    game_in_progress = 1;
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug);
+        gameTick().reset();
+        CVAClient::Settings::client::debug.set(debug);
+        gametest::LogRecorder log;
+        updateGame(0.016f);
+        CVAClient::Settings::client::debug.set(false);
+        const std::vector<std::string> expected = {"U[1]",  "U[2]",    "U[3]",    "UF[1]",   "UF[2]", "UF[3]",
+                                                   "UF[4]", "UF[5]",   "UF[5] A", "UF[5] B", "UF[5] C", "UF[6]",
+                                                   "UF[7]", "U[4]",    "U[5]",    "U[6]"};
+        EXPECT_EQ(log.texts("Message"), debug ? expected : std::vector<std::string>{});
+    }
+}
+
+TEST_F(GameFrame, RadarSweepScansShowsAndFadesContacts)
+{
+    placePlayer(100, 100, 0);
+    Hud::radarSwitch = 1;
+    gameTick().sweepA = 160;
+    gameTick().previousRadiusB = 50;
+    const auto add = [](std::int32_t x, std::int32_t y, std::int32_t fade, std::int32_t fresh) {
+        auto* contact = new ScanContact;
+        contact->x = x;
+        contact->y = y;
+        contact->fade = fade;
+        contact->fresh = fresh;
+        contact->next = scan_contacts;
+        scan_contacts = contact;
+        return contact;
+    };
+    ScanContact* atPlayer = add(100, 100, 20, 20);
+    add(400, 400, 8, 8); // fades out and goes
+    ScanContact* weak = add(100, 160, 20, 10);
+    ScanContact* strong = add(104, 100, 12, 20);
+
+    updateGame(0.0f);
+
+    EXPECT_EQ(gameTick().sweepA, 0);
+    EXPECT_EQ(gameTick().sweepB, 80);
+    EXPECT_EQ(gameTick().sweepPicture, 1);
+    EXPECT_EQ(inputs, (std::vector<std::string>{"#SCAN"}));
+    EXPECT_EQ(sounds, (std::vector<Sound>{{11, 0, 0}, {9, 104, 100}}));
+    // The first sweep (radius 6, before 0) crosses the strong contact, the
+    // second (radius 86, before 50) the weak one; both lose one step of
+    // brightness on request step 1.
+    EXPECT_EQ(strong->fade, 30);
+    EXPECT_EQ(strong->ping, 20);
+    EXPECT_EQ(strong->shown_x, 104);
+    EXPECT_EQ(weak->fade, 9);
+    EXPECT_EQ(weak->fresh, 9);
+    EXPECT_EQ(weak->shown_y, 160);
+    EXPECT_EQ(atPlayer->fade, 19);
+    EXPECT_EQ(atPlayer->shown_x, 0);
+    int count = 0;
+    for (ScanContact* contact = scan_contacts; contact != nullptr; contact = contact->next)
+        ++count;
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(GameFrame, RadarSweepWaitsForTheRadarSwitch)
+{
+    gameTick().sweepA = 160;
+    updateGame(0.0f);
+    EXPECT_EQ(gameTick().sweepA, 160);
+    EXPECT_TRUE(inputs.empty());
+    EXPECT_EQ(gameTick().radiusA, 166);
+}
+
+class CargoGauge : public GameFrame {
+protected:
+    void SetUp() override
+    {
+        GameFrame::SetUp();
+        hull.base_capacity = 100;
+        hull.capacity_bonus = 48;
+        ships[playerSlot].hull_item = &hull;
+        makeRegistry();
+        widgetRegistry->add(&bar, "cargobar");
+        widgetRegistry->add(&text, "cargotext");
+        Hud::loadShareText = [](std::int32_t, std::int32_t) { return std::string("19%"); };
+    }
+
+    ItemStructure hull;
+    CVClient::GuiWidgetProgressBar bar{200, 10, 100, 8};
+    CVClient::GuiWidgetText text{0, 10};
+};
+
+TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
+{
+    cargo_capacity = 50;
+    cargo_used = 20;
+    update_cargo_bar();
+    EXPECT_EQ(cargo_capacity, 103);
+    EXPECT_EQ(bar.maximum, 103);
+    EXPECT_EQ(bar.tooltip->getText(), "Cargo: 20 kt / 103 kt (19%)");
+    EXPECT_EQ(bar.colour, lerpColor(20.0f / 103.0f, colorPureGreen, colorPureRed));
+    EXPECT_EQ(text.text, "20?:?103");
+    EXPECT_EQ(text.colour, sf::Color(colorWhite));
+    EXPECT_EQ(text.x, 250);
+
+    cargo_used = 120;
+    update_cargo_bar();
+    struct Row {
+        std::int32_t step;
+        sf::Color bar, text;
+    };
+    const Row rows[] = {{1, colorPureYellow, colorPureRed}, {6, colorPureYellow, colorPureRed},
+                        {3, colorPureRed, colorPureYellow}, {8, colorPureRed, colorPureYellow}};
+    for (const Row& row : rows) {
+        request_cycle = row.step;
+        update_cargo_bar();
+        EXPECT_EQ(bar.colour, row.bar) << row.step;
+        EXPECT_EQ(text.colour, row.text) << row.step;
+    }
+}
+
+TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
+{
+    hull.base_capacity = 0;
+    hull.capacity_bonus = 0;
+    cargo_capacity = 7;
+    cargo_used = 5;
+    update_cargo_bar();
+    EXPECT_EQ(bar.maximum, 0);
+    EXPECT_EQ(bar.colour, sf::Color(colorPureGreen));
+
+    widgetRegistry->remove("cargobar", false);
+    cargo_used = 9;
+    update_cargo_bar();
+    EXPECT_EQ(text.text, "9?:?0");
+    EXPECT_EQ(text.x, 250); // no bar to centre on: kept
+}
+
+TEST_F(GameFrame, AlternateTickStepsSlidesSteeringAndDebris)
+{
+    GameScreen::menuSlideState = 1;
+    slide_states = {4, 3, 0, 2};
+    Hud::steerTurn = 2;
+    auto* spark = new Spark;
+    spark->life = 30;
+    spark->vx = 100;
+    spark->vy = -55;
+    sparks = spark;
+
+    // The menu's slide first, then the four others.
+    const std::vector<std::array<std::int32_t, 5>> expected = {{2, 5, 3, 0, 3}, {3, 0, 3, 0, 3}, {3, 0, 3, 0, 3}};
+    std::vector<std::size_t> sends;
+    for (std::size_t call = 0; call < expected.size(); ++call) {
+        update_alternate_tick();
+        const std::array<std::int32_t, 5> states = {GameScreen::menuSlideState, slide_states[0], slide_states[1],
+                                                    slide_states[2], slide_states[3]};
+        EXPECT_EQ(states, expected[call]) << call;
+        if (!inputs.empty()) {
+            sends.push_back(call);
+            inputs.clear();
+        }
+    }
+    EXPECT_EQ(sends, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(Hud::steerTurn, 0);
+    // The first step: life 29, velocities x 0.91 truncated, moved by a tenth.
+    EXPECT_EQ(spark->life, 27);
+    sparks->life = 30;
+    sparks->vx = 100;
+    sparks->vy = -55;
+    sparks->x = sparks->y = 0;
+    update_alternate_tick();
+    EXPECT_EQ(spark->life, 29);
+    EXPECT_EQ(spark->vx, 91);
+    EXPECT_EQ(spark->vy, -50);
+    EXPECT_EQ(spark->x, 9);
+    EXPECT_EQ(spark->y, -5);
+}
+
+TEST_F(GameFrame, AlternateTickStepsTheShipsDrawingCounters)
+{
+    ItemStructure starbase;
+    starbase.hull_kind = 2;
+    starbase.hull_sub_kind = 4;
+    Ship& ship = ships[7];
+    ship.hull_item = &starbase;
+    ship.shield_glow_countdown = 1;
+    ship.shield_glow = 3;
+    ship.damage_countdown = 0;
+    ship.px = 10.0f;
+    ship.target_px = 20.0f;
+    ship.engine_frame = 3;
+    ship.pulse_a = 1;
+    ship.pulse_b = 2;
+    ship.effect_timers = {1.0f, 0.0f, -1.0f, 3.0f};
+    update_alternate_tick();
+    EXPECT_EQ(ship.station, 1);
+    EXPECT_EQ(ship.shield_glow, 0);
+    EXPECT_EQ(ship.damage_countdown, 0);
+    EXPECT_EQ(ship.engine_frame, 0);
+    EXPECT_EQ(ship.pulse_a, 0);
+    EXPECT_EQ(ship.pulse_b, 2);
+    EXPECT_FLOAT_EQ(ship.effect_timers[0], -0.33f);
+    EXPECT_FLOAT_EQ(ship.effect_timers[3], 1.67f);
+    EXPECT_FLOAT_EQ(ship.effect_timers[2], -1.0f);
+    update_alternate_tick();
+    EXPECT_EQ(ship.pulse_b, 1);
+}
+
+TEST_F(GameFrame, NetworkErrorWhileLoggedOnShowsThePopupAndEnds)
+{
+    struct Row {
+        std::int32_t state;
+        bool popup;
+        std::int32_t stateAfter;
+        bool ends;
+    };
+    const Row rows[] = {{9, true, 0, true}, {9, false, 0, false}, {4, true, 4, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.state) + (row.popup ? " popup" : ""));
+        CVClient::GuiWindowPopup popup;
+        makeRegistry();
+        if (row.popup)
+            widgetRegistry->add(&popup, "PopupWindow");
+        int exits = 0;
+        GameTickHooks::exit = [&exits] { ++exits; };
+        connection_state = row.state;
+        set_network_error(10054, "ERROR: Lost connection with server.R2");
+        gametest::LogRecorder log;
+        updateFrame(0.0f);
+        EXPECT_EQ(connection_state, row.stateAfter);
+        EXPECT_EQ(exits, row.ends ? 1 : 0);
+        EXPECT_EQ(popup.isOpen, row.ends);
+        if (row.ends) {
+            EXPECT_EQ(popup.codeText, "ERROR 0x10054");
+            EXPECT_EQ(popup.message, "ERROR: Lost connection with server.R2");
+            EXPECT_EQ(log.texts("Client"),
+                      (std::vector<std::string>{"Exited NetError #10054: ERROR: Lost connection with server.R2"}));
+        } else {
+            EXPECT_TRUE(log.texts("Client").empty());
+        }
+        gametest::resetConnection();
+    }
+}
+
+TEST_F(GameFrame, WorldLayersComeInTheirFixedOrder)
+{
+    struct Row {
+        std::int32_t layer;
+        std::int32_t countdown;
+        std::int32_t mouseTaken;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> start = {"show_bsp",     "show_surrounding_stars", "move_stars",
+                                            "show_stars",   "fill_tile_layer",        "fill_tile_layer",
+                                            "fill_tile_layer", "show_things"};
+    const std::vector<std::string> middle = {"show_planets", "show_piles", "show_bullets", "show_bolts",
+                                             "show_missiles", "showfx",    "show_particles"};
+    const auto join = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Row rows[] = {
+        {2, 5, 0,
+         join({start, {"show_pile_shadows", "show_ship_shadow"}, middle,
+               {"mouse_steering", "fill_tile_layer", "show_countdown_meters", "show_player", "show_tracked_markers",
+                "applyPostProcessing"}})},
+        {0, 0, 1,
+         join({start, middle, {"fill_tile_layer", "show_player", "show_tracked_markers", "applyPostProcessing"}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.layer);
+        calls.clear();
+        placePlayer(300, 300, row.layer);
+        playerTileX = playerTileY = 300;
+        game_in_progress = 1;
+        progress_countdown = row.countdown;
+        // The HUD's mouse handling takes the mouse in this frame.
+        GameTickHooks::hasFocus = [] { return true; };
+        Hud::trace = [this, &row](const char* name) {
+            if (std::string(name) == "onButton")
+                Hud::mouseTaken = row.mouseTaken;
+        };
+        gameTick().lastScreenHeight = 700;
+        GameScreen::mouseY = 750;
+        updateFrame(0.0f);
+        const auto end = std::find(calls.begin(), calls.end(), "applyPostProcessing");
+        ASSERT_NE(end, calls.end());
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), end + 1), row.expected);
+        EXPECT_EQ(pileMouseRow, 0);
+        EXPECT_EQ(boltMouseRow, 750);
+        EXPECT_EQ(GameScreen::mouseY, 750);
+    }
+}
+
+TEST_F(GameFrame, OverlaysFollowTheWorld)
+{
+    placePlayer(300, 300, 0);
+    playerTileX = playerTileY = 300;
+    game_in_progress = 1;
+    chat_input_open = 1;
+    Hud::sideWidth = 150;
+    Hud::radarRange = 3;
+    Hud::radarZoom = 2;
+    CVClient::GuiWindowRadar radar;
+    makeRegistry();
+    widgetRegistry->add(&radar, "radar");
+    dialogMode = 23;
+    area_map_overlay = 1;
+    Hud::gameCursor = 1;
+    updateFrame(0.0f);
+    chat_input_open = 0;
+    area_map_overlay = 0;
+    const auto begin = std::find(calls.begin(), calls.end(), "applyPostProcessing");
+    ASSERT_NE(begin, calls.end());
+    EXPECT_EQ(std::vector<std::string>(begin + 1, calls.end()),
+              (std::vector<std::string>{"captain_panel", "show_chat_bubbles", "textout", "show_input", "draw_radar",
+                                        "show_text_panel_controls", "captain_buttons_group", "drawAreaMap",
+                                        "show_game_cursor"}));
+    EXPECT_EQ(radar.range, 3);
+    EXPECT_EQ(radar.zoom, 2);
+    EXPECT_EQ(dialogMode, 0);
+}
+
+TEST_F(GameFrame, SplashShowsTheStatusTitleAndVersion)
+{
+    GameScreen::screenWidth = 1024;
+    GameScreen::screenHeight = 768;
+    splash_screen = 1;
+    loadingStatusText = "Loading...";
+    updateFrame(0.0f);
+    const sf::Color green = colorGreen;
+    const sf::Color darkGreen = colorDarkGreen;
+    EXPECT_EQ(texts, (std::vector<Text>{{512, 728, green, false, "Loading..."},
+                                        {512, 718, darkGreen, false, "Corvessa"},
+                                        {512, 738, darkGreen, false, "Version 0.5 Beta"}}));
+    EXPECT_EQ(loadingStatusText, "Version 0.5 Beta");
+}
+
+TEST_F(GameFrame, NavigationTextAndRepeatedGoto)
+{
+    struct Row {
+        std::int32_t navX, navY, state;
+        std::vector<std::string> sent;
+    };
+    const Row rows[] = {{40, 50, 0x80, {"$goto 40 50 3"}}, {22, 26, 0x80, {}}, {40, 50, 0, {}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.navX);
+        inputs.clear();
+        texts.clear();
+        placePlayer(10, 10, 3);
+        ships[playerSlot].state = row.state;
+        navigation_mode = 1;
+        navigation_x = row.navX;
+        navigation_y = row.navY;
+        updateFrame(0.0f);
+        EXPECT_EQ(inputs, row.sent);
+        const std::string expectedText =
+            "Navigating to " + std::to_string(row.navX) + " x " + std::to_string(row.navY);
+        EXPECT_EQ(texts, (std::vector<Text>{{512, 32, colorPaleYellow, false, expectedText}}));
+    }
+    ships[5].gid = 55;
+    ships[5].name = "Vessel";
+    followed_ship_id = 55;
+    texts.clear();
+    updateFrame(0.0f);
+    EXPECT_EQ(texts, (std::vector<Text>{{512, 32, colorPaleYellow, false, "Following Vessel"}}));
+}
+
+TEST_F(GameFrame, TrafficSamplesTheActivityOnce)
+{
+    nowMs = 100;
+    updateGame(0.0f);
+    EXPECT_EQ(gameTick().samplingTime, 100u);
+    network_set_receive_activity(300);
+    nowMs = 160;
+    updateGame(0.0f);
+    EXPECT_EQ(gameTick().traffic.back(), 0);
+    EXPECT_EQ(network_receive_activity(), 300);
+    nowMs = 161;
+    updateGame(0.0f);
+    EXPECT_EQ(gameTick().traffic.back(), 256);
+    EXPECT_EQ(network_receive_activity(), 0);
+}
+
+TEST_F(GameFrame, TrafficGraphLinesAndColours)
+{
+    GameScreen::screenWidth = 1024;
+    gameTick().traffic.fill(-1);
+    gameTick().traffic[0] = 256;
+    gameTick().traffic[1] = 0;
+    gameTick().traffic[2] = 257;
+    gameTick().traffic[3] = 3;
+    gameTick().traffic[5] = 2;
+    struct Row {
+        std::int32_t throttle;
+        sf::Color zero, even, odd;
+    };
+    const Row rows[] = {{0, colorGreenA, colorGreenB, colorGreenC}, {1, colorYellowA, colorYellowB, colorYellowC}};
+    for (const Row& row : rows) {
+        throttle_count = row.throttle;
+        const sf::VertexArray lines = traffic_graph_vertices();
+        EXPECT_EQ(lines.getPrimitiveType(), sf::Lines);
+        ASSERT_EQ(lines.getVertexCount(), 8u);
+        // x, top, bottom, colour of each line
+        const struct {
+            float x, bottom;
+            sf::Color colour;
+        } expected[] = {{480, 26, row.even}, {481, 18, row.zero}, {483, 18, row.odd}, {485, 18, row.even}};
+        for (std::size_t line = 0; line < 4; ++line) {
+            const sf::Vertex& top = lines[2 * line];
+            const sf::Vertex& bottom = lines[2 * line + 1];
+            EXPECT_EQ(top.position, sf::Vector2f(expected[line].x, 17.0f)) << line;
+            EXPECT_EQ(bottom.position, sf::Vector2f(expected[line].x, expected[line].bottom)) << line;
+            EXPECT_EQ(top.color, expected[line].colour) << line;
+            EXPECT_EQ(bottom.color, expected[line].colour) << line;
+        }
+    }
+    EXPECT_EQ(sf::Color(colorGreenA), sf::Color(63, 232, 62));
+}
+
+TEST_F(GameFrame, TrafficGraphHoverShowsLatencyAndFps)
+{
+    latency = 41.6;
+    gameTick().fps = 57;
+    placePlayer(10, 10, 0);
+    for (const int x : {480, 589, 590}) {
+        texts.clear();
+        GameScreen::mouseX = x;
+        GameScreen::mouseY = 30;
+        draw_traffic_graph();
+        if (x < 590)
+            EXPECT_EQ(texts, (std::vector<Text>{{510, 45, colorWhite, true, "Latency: 42ms"},
+                                                {510, 60, colorWhite, true, "FPS: 57"}}));
+        else
+            EXPECT_TRUE(texts.empty());
+    }
+}
+
+TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
+{
+    tick_interval = 0.01;
+    const auto buffs = [](std::initializer_list<int> times) {
+        ShipBuf* head = nullptr;
+        ShipBuf** link = &head;
+        for (int time : times) {
+            *link = new ShipBuf;
+            (*link)->time = time;
+            link = &(*link)->next;
+        }
+        return head;
+    };
+    CVClient::GuiWindowShipBufs own;
+    CVClient::GuiWindowShipBufs scan;
+    makeRegistry();
+    widgetRegistry->add(&own, "client_buf");
+    widgetRegistry->add(&scan, "scan_gui");
+    ships[1].buffs = buffs({1, 5});
+    ships[3].gid = 77;
+    ships[3].buffs = buffs({1, 3});
+    Hud::scanShipId = 77;
+    gameTick().buffCycle = 11;
+    updateGame(0.02f);
+    EXPECT_EQ(own.iconTimes, (std::vector<std::int32_t>{4}));
+    EXPECT_EQ(scan.iconTimes, (std::vector<std::int32_t>{2}));
+    for (const int slot : {1, 3}) {
+        delete ships[slot].buffs;
+        ships[slot].buffs = nullptr;
+    }
+}
+
+TEST_F(GameFrame, AttachedEffectsHeldOnlyByTheShipAreDropped)
+{
+    tick_interval = 0.01;
+    CVClient::ParticleSystem alone;
+    CVClient::ParticleSystem shared;
+    shared.holders = 2;
+    CVClient::ParticleSystem last;
+    ships[4999].attached_effects = {&alone, &shared, &last};
+    updateGame(0.02f);
+    EXPECT_EQ(ships[4999].attached_effects, (std::vector<CVClient::ParticleSystem*>{&shared}));
+}
+
+TEST_F(GameFrame, SlowerStepsAgeFieldsAndActionCooldowns)
+{
+    Field active{.age = 1, .kind = 4};
+    Field idle{.age = 1, .kind = 0};
+    active.next = &idle;
+    fields = &active;
+    PlayerAction action;
+    action.cooldown = 3;
+    playerActions = &action;
+    nowMs = 1201;
+    updateGame(0.0f); // phase 0
+    EXPECT_EQ(active.kind, 0);
+    EXPECT_EQ(idle.age, 1);
+    EXPECT_EQ(action.cooldown, 2);
+    nowMs = 2401;
+    updateGame(0.0f);
+    EXPECT_EQ(action.cooldown, 2);
+    nowMs = 2402;
+    updateGame(0.0f);
+    EXPECT_EQ(action.cooldown, 1);
+    playerActions = nullptr;
+    fields = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// The game tick's tests: the game state at its start values, an injected
+// clock, and recorders in place of the frame and the outgoing messages.
+
+#include "client/chat/screenshot_request.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/hud_state.h"
+#include "client/stretch/screen_shared.h"
+#include "client/starnet.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/tileset_table.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/db.h"
+#include "client/msgsin_ships.h"
+#include "client/stretch/world_draws.h"
+#include "client/world.h"
+#include "game_fixture.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gametest {
+
+struct Misc {
+    std::int32_t kind, a, b, c;
+    bool operator==(const Misc&) const = default;
+};
+
+class GameTick : public gametest::GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        gameTick().reset();
+        setTickClock([this] { return nowMs; });
+        GameTickHooks::frame = [this](float) { ++frames; };
+        GameTickHooks::clientMisc = [this](std::int32_t k, std::int32_t a, std::int32_t b, std::int32_t c) {
+            misc.push_back({k, a, b, c});
+        };
+        GameTickHooks::input = [this](const char* text) { inputs.emplace_back(text); };
+        GameTickHooks::logonAgain = [this] { ++logons; };
+        GameTickHooks::screenshot = {};
+        GameTickHooks::rateSpeed = [] {};
+        connection_state = 0;
+        GameScreen::systemSpeed = 4;
+        tick_interval = 0.1024746276;
+        go_pending = 0;
+        throttle_count = 0;
+        clientState = 0;
+        screenshotPending = false;
+        reset_tileset_table();
+        resetWorld();
+    }
+
+    void TearDown() override
+    {
+        setTickClock({});
+        GameTickHooks::frame = {};
+        GameTickHooks::clientMisc = {};
+        GameTickHooks::input = {};
+        GameTickHooks::logonAgain = {};
+        GameTickHooks::screenshot = {};
+        GameTickHooks::rateSpeed = {};
+        reset_tileset_table();
+        resetWorld();
+        GameFixture::TearDown();
+    }
+
+    // An older interface with an empty root, in which a test registers the
+    // widgets the game screen looks for by name.
+    static void makeRegistry()
+    {
+        delete widgetRegistry;
+        widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+    }
+
+    // The world, HUD and frame values the tick and the frame touch, at their
+    // start values, with no widget registered and no recorder installed.
+    static void resetWorld()
+    {
+        free_scan_contacts();
+        while (sparks != nullptr) {
+            Spark* next = sparks->next;
+            delete sparks;
+            sparks = next;
+        }
+        fields = nullptr;
+        game_in_progress = 0;
+        navigation_mode = 0;
+        navigation_x = navigation_y = followed_ship_id = 0;
+        request_cycle = 1;
+        pile_move_cooldown = 0;
+        slide_states = {};
+        screen_shake = 0;
+        GameScreen::mouseX = GameScreen::mouseY = 0;
+        dialogMode = 0;
+        splash_screen = 0;
+        loadingStatusText.clear();
+        second_countdown = progress_countdown = 0;
+        cargo_used = cargo_capacity = -1;
+        Hud::mouseTaken = Hud::mouseButtonState = Hud::gameCursor = 0;
+        Hud::steerTurn = Hud::steerSpeed = 0;
+        Hud::radarSwitch = Hud::radarRange = Hud::radarZoom = Hud::sideWidth = 0;
+        Hud::scanShipId = 0;
+        Hud::loadShareText = {};
+        Hud::trace = {};
+        WorldTrace::call = {};
+        FrameTrace::call = {};
+        GameTickHooks::text = {};
+        GameTickHooks::exit = {};
+        GameTickHooks::hasFocus = [] { return false; };
+        delete widgetRegistry;
+        widgetRegistry = nullptr;
+        GameScreen::menuSlideState = 0;
+        GameScreen::playerScreenX = 480;
+        GameScreen::playerScreenY = 240;
+        playerTileX = playerTileY = 0;
+    }
+
+    std::uint64_t nowMs = 0;
+    int frames = 0;
+    int logons = 0;
+    std::vector<Misc> misc;
+    std::vector<std::string> inputs;
+};
+
+} // namespace gametest
