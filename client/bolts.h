@@ -32,3 +32,26 @@ inline constexpr std::size_t effectTableSize = 240;
 inline std::array<Effect, effectTableSize> effects{};
 // Set when an effect was added, so the drawing knows the table is in use.
 inline std::int32_t effects_present = 0;
+
+// --- Effect calls ----------------------------------------------------------------------
+// Stand-ins until the effects land: each call only tells the recorder that
+// tests install.
+
+// Puts an effect of that kind at the pixel position into the table.
+void add_fx(std::int32_t x, std::int32_t y, std::int32_t kind);
+// The particle recipe of one kind at (a, b) (for kinds 14 and 16 an angle
+// spread and a target slot), count particles in a colour, following a slot.
+void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int32_t count, std::int32_t colour,
+                     std::int32_t slot);
+
+struct EffectCall {
+    std::int32_t what = 0; // 0 add_fx, 1 spawn_particles
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t kind = 0;
+    std::int32_t count = 0;
+    std::int32_t colour = 0;
+    std::int32_t slot = 0;
+};
+// An empty function removes the recorder.
+void set_effect_recorder(void (*recorder)(const EffectCall& call));

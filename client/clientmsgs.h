@@ -130,3 +130,29 @@ void out_inputf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_input_secret(const std::string& text, const std::string& shownText);
 // 124, 1..253 bytes: the keyword, as out_input.
 void out_quest_keyword(const std::string& text);
+
+// --- World objects ------------------------------------------------------------------------
+// The records the world object segments fill (lists in client/starnet.h,
+// newest first). So far only what the movement reads is used; fields are in
+// client/world.h.
+
+// One planet, station or asteroid the server has named.
+struct Planet {
+    std::int32_t id = 0;
+    std::int32_t kind = 0; // 0 no detail yet; 2 a star-system marker; below 0 detail requested
+    std::uint32_t level = 0;
+    std::int32_t visible = 0; // 1 when on the player's layer (and in view for kinds above 2)
+    std::int32_t x = 0;       // tile position and layer
+    std::int32_t y = 0;
+    std::int32_t z = 0;
+    std::string name;
+    std::string display_name;
+    std::int32_t colour = 1;
+    std::int32_t life_population = 0;
+    std::string life_name;
+    ItemStructure* commerce_item = nullptr;
+    std::int32_t reserved = 0;
+    std::array<ItemStructure*, 8> sale_items{};
+    Planet* next = nullptr;
+};
+

@@ -12,26 +12,15 @@
 void in_text(SegmentReader&) {}
 void in_ship_attack(SegmentReader&) {}
 void in_fx(SegmentReader&) {}
-void in_ship_crew_status(SegmentReader&) {}
-void in_ship_power_status(SegmentReader&) {}
-void in_newid(SegmentReader&) {}
-void in_ship_special(SegmentReader&) {}
 void in_cargo(SegmentReader&) {}
-void in_ship_detail(SegmentReader&) {}
-void in_ship_type(SegmentReader&) {}
 void in_chat_local(SegmentReader&) {}
-void in_ship_state(SegmentReader&) {}
-void in_move_ship(SegmentReader&) {}
-void in_ship_gone(SegmentReader&) {}
 void in_area_filename(SegmentReader&) {}
 void in_area_title(SegmentReader&) {}
 void in_pile(SegmentReader&) {}
 void in_item_detail(SegmentReader&) {}
-void in_ship_capacity(SegmentReader&) {}
 void in_planet_detail(SegmentReader&) {}
 void in_planet(SegmentReader&) {}
 void in_skills(SegmentReader&) {}
-void in_scan_contact(SegmentReader&) {}
 void in_form_text(SegmentReader&) {}
 void in_planet_commerce(SegmentReader&) {}
 void in_misc(SegmentReader&) {}
@@ -52,16 +41,8 @@ void in_enchant_item(SegmentReader&) {}
 void in_upgrade_item(SegmentReader&) {}
 void in_conduit_chance(SegmentReader&) {}
 void in_conduit_item(SegmentReader&) {}
-void in_ship_buf(SegmentReader&) {}
-void in_ship_deleted_buf(SegmentReader&) {}
-void in_ship_psi_status(SegmentReader&) {}
-void in_ship_shield_status(SegmentReader&) {}
-void in_ship_damage_status(SegmentReader&) {}
-void in_ship_cloak_status(SegmentReader&) {}
-void in_ship_weap_status(SegmentReader&) {}
 void in_item_damage(SegmentReader&) {}
 void in_aggro(SegmentReader&) {}
-void in_sync(SegmentReader&) {}
 void in_salvage_class_chance(SegmentReader&) {}
 void in_planet_gone(SegmentReader&) {}
 void in_tileset(SegmentReader&) {}
@@ -74,7 +55,6 @@ void in_door(SegmentReader&) {}
 void in_bioex_item(SegmentReader&) {}
 void in_bioex_chance(SegmentReader&) {}
 void in_group_loot(SegmentReader&) {}
-void in_client_pixel_coords(SegmentReader&) {}
 void in_actionbar(SegmentReader&) {}
 
 // The welcome text is shown in the game text log until the welcome

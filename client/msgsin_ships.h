@@ -1,30 +1,36 @@
 #pragma once
-// The radar contacts the server reports (the scan-contact segment fills the
-// list; the radar sweep of the game tick shows and fades them).
-//
-// Main thread only.
+// The ship segments' shared pieces: the radar contacts the server reports,
+// the state-bit effects of a ship state segment, and the clock the ship
+// table stamps its details and moves with. The handlers themselves are
+// declared with the others in client/msgsin.h.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-// One radar contact, newest first in scan_contacts.
+// One radar contact the server reported, newest first in scan_contacts.
 struct ScanContact {
     std::int32_t id = 0;      // global id of the contact
-    std::int32_t shown_x = 0; // where the radar shows it; the sweep copies the position
+    std::int32_t shown_x = 0; // position the radar shows; copied by the radar sweep
     std::int32_t shown_y = 0;
     std::int32_t x = 0; // last reported position (half-tiles)
     std::int32_t y = 0;
-    std::string name;
-    std::int32_t fade = 31;  // brightness: the sweep lowers it, below 8 the contact goes
-    std::int32_t fresh = 31; // signal strength, 31 on every report
-    std::int32_t kind = 0;
-    std::int32_t ping = 0; // display countdown
+    std::string name;        // from the detail cache once known
+    std::int32_t fade = 31;  // counted down by the sweep; below 8 the contact goes
+    std::int32_t fresh = 31; // 31 on every report
+    std::int32_t kind = 0;   // 0 until named; then 2 for state bit 0x400, else 1
+    std::int32_t ping = 0;
     ScanContact* next = nullptr;
 };
 
+// The radar contacts, newest first (main thread only).
 inline ScanContact* scan_contacts = nullptr;
 
 // Unlinks the contact from the list and frees it.
 void remove_scan_contact(ScanContact* contact);
 // Frees every contact (exit, tests).
 void free_scan_contacts();
+
+// The effect of a state segment: cloak texts and sound, the start of the
+// explosion, the hull animation's combat mode. Nothing for an unknown id.
+void apply_ship_state(std::int32_t id, std::int32_t state);

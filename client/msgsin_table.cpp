@@ -30,32 +30,32 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     unknown,                                              // 4
     row("in_ship_attack", 1, &in_ship_attack),            // 5
     row("in_fx", 1, &in_fx),                              // 6
-    row("in_ship_crew_status", 1, &in_ship_crew_status),  // 7
+    row("in_ship_crew_status", 6, &in_ship_crew_status),  // 7
     unknown,                                              // 8
-    row("in_ship_power_status", 1, &in_ship_power_status), // 9
+    row("in_ship_power_status", 6, &in_ship_power_status), // 9
     unknown,                                              // 10
     unknown,                                              // 11
     unknown,                                              // 12
-    row("in_newid", 1, &in_newid),                        // 13
-    row("in_ship_special", 1, &in_ship_special),          // 14
+    row("in_newid", 2, &in_newid),                        // 13
+    row("in_ship_special", 7, &in_ship_special),          // 14
     unknown,                                              // 15
     unknown,                                              // 16
     row("in_cargo", 1, &in_cargo),                        // 17
-    row("in_ship_detail", 1, &in_ship_detail),            // 18
-    row("in_ship_type", 1, &in_ship_type),                // 19
+    row("in_ship_detail", 51, &in_ship_detail),            // 18
+    row("in_ship_type", 6, &in_ship_type),                // 19
     row("in_chat_local", 1, &in_chat_local),              // 20
-    row("in_ship_state", 1, &in_ship_state),              // 21
-    row("in_move_ship", 1, &in_move_ship),                // 22
-    row("in_ship_gone", 1, &in_ship_gone),                // 23
+    row("in_ship_state", 4, &in_ship_state),              // 21
+    row("in_move_ship", 14, &in_move_ship),                // 22
+    row("in_ship_gone", 2, &in_ship_gone),                // 23
     row("in_area_filename", 1, &in_area_filename),        // 24
     row("in_area_title", 1, &in_area_title),              // 25
     row("in_pile", 1, &in_pile),                          // 26
     row("in_item_detail", 1, &in_item_detail),            // 27
-    row("in_ship_capacity", 1, &in_ship_capacity),        // 28
+    row("in_ship_capacity", 78, &in_ship_capacity),        // 28
     row("in_planet_detail", 1, &in_planet_detail),        // 29
     row("in_planet", 1, &in_planet),                      // 30
     row("in_skills", 1, &in_skills),                      // 31
-    row("in_scan_contact", 1, &in_scan_contact),          // 32
+    row("in_scan_contact", 6, &in_scan_contact),          // 32
     row("in_form_text", 1, &in_form_text),                // 33
     unknown,                                              // 34
     row("in_planet_commerce", 1, &in_planet_commerce),    // 35
@@ -81,13 +81,13 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_upgrade_item", 1, &in_upgrade_item),          // 55
     row("in_conduit_chance", 1, &in_conduit_chance),      // 56
     row("in_conduit_item", 1, &in_conduit_item),          // 57
-    row("in_ship_buf", 1, &in_ship_buf),                  // 58
-    row("in_ship_deleted_buf", 1, &in_ship_deleted_buf),  // 59
-    row("in_ship_psi_status", 1, &in_ship_psi_status),    // 60
-    row("in_ship_shield_status", 1, &in_ship_shield_status), // 61
-    row("in_ship_damage_status", 1, &in_ship_damage_status), // 62
-    row("in_ship_cloak_status", 1, &in_ship_cloak_status), // 63
-    row("in_ship_weap_status", 1, &in_ship_weap_status),  // 64
+    row("in_ship_buf", 12, &in_ship_buf),                  // 58
+    row("in_ship_deleted_buf", 4, &in_ship_deleted_buf),  // 59
+    row("in_ship_psi_status", 6, &in_ship_psi_status),    // 60
+    row("in_ship_shield_status", 6, &in_ship_shield_status), // 61
+    row("in_ship_damage_status", 6, &in_ship_damage_status), // 62
+    row("in_ship_cloak_status", 4, &in_ship_cloak_status), // 63
+    row("in_ship_weap_status", 10, &in_ship_weap_status),  // 64
     row("in_item_damage", 1, &in_item_damage),            // 65
     row("in_aggro", 1, &in_aggro),                        // 66
     row("in_sync", 1, &in_sync),                          // 67
@@ -103,7 +103,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_bioex_item", 1, &in_bioex_item),              // 77
     row("in_bioex_chance", 1, &in_bioex_chance),          // 78
     row("in_group_loot", 1, &in_group_loot),              // 79
-    row("in_client_pixel_coords", 1, &in_client_pixel_coords), // 80
+    row("in_client_pixel_coords", 10, &in_client_pixel_coords), // 80
     row("in_actionbar", 1, &in_actionbar),                // 81
 }};
 

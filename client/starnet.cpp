@@ -3,9 +3,13 @@
 #include "client/chat/chat_factory.h"
 #include "client/environment.h"
 #include "client/legacyui/glyph_widths.h"
+#include "client/map.h"
 #include "client/network.h"
 #include "client/parsefile.h"
 #include "client/pending_actions.h"
+#include "client/starnet_movement.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_window.h"
 #include "client/runtime/log.h"
 #include "platform/random_draw.h"
 #include "trellum/format.h"
@@ -145,10 +149,17 @@ void init_game_variables()
     weapon_active.fill(0);
 
     build_direction_tables();
+    init_distance_tables();
     build_glyph_widths();
     std::memset(quadrant_category, 0, sizeof quadrant_category);
     build_star_points();
     build_particle_colors();
+
+    // The view set-up loads the player's quadrant once the player has an id.
+    GameWindowHooks::quadrantLoad = [] {
+        if (ships[playerSlot].gid != 0)
+            update_quadrants();
+    };
 }
 
 std::int32_t level_difference(std::int32_t a, std::int32_t b)

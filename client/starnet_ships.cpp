@@ -54,7 +54,17 @@ bool valid_slot(std::int32_t slot)
     return slot >= 0 && static_cast<std::size_t>(slot) < shipTableSize;
 }
 
+std::function<std::uint64_t()>& shipClock()
+{
+    static std::function<std::uint64_t()> clock;
+    return clock;
+}
+
 } // namespace
+
+std::uint64_t ship_clock_ms() { return shipClock() ? shipClock()() : platform::tickCount64(); }
+
+void set_ship_clock(std::function<std::uint64_t()> clock) { shipClock() = std::move(clock); }
 
 std::int32_t is_untargetable_hull(const ItemStructure* hull)
 {
@@ -136,7 +146,7 @@ void apply_ship_detail(const ShipDetail& detail)
         return;
 
     Ship& ship = ships[slot];
-    ship.detail_tick = platform::tickCount64();
+    ship.detail_tick = ship_clock_ms();
     ship.detail_state = 1;
     copy_detail(ship, detail);
     ship.effective_level = detail.level + 10 * detail.rank;

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,3 +223,8 @@ ShipDetail* find_ship_detail(std::int32_t id);
 ShipBuf* find_buff_definition(std::int32_t psi_id);
 // Whether a hull item makes its ship untargetable (crawling hull pictures 3 to 5).
 std::int32_t is_untargetable_hull(const ItemStructure* hull);
+
+// The millisecond clock of the detail and move stamps (a steady clock);
+// tests replace it, an empty function restores the steady clock.
+std::uint64_t ship_clock_ms();
+void set_ship_clock(std::function<std::uint64_t()> clock);

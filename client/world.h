@@ -83,8 +83,6 @@ struct Field {
 
 // --- Steps -----------------------------------------------------------------------------
 
-// |dx| + |dy| when either exceeds 106, else the rounded-down straight distance.
-std::int32_t calc_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
 // One request-queue step: the step counter 1..8 advances and the throttle
 // count goes down by one while positive.
 void update_requests();
@@ -102,9 +100,6 @@ void mouse_steering();
 void show_planets();
 void show_input();
 void draw_radar(std::int32_t x, std::int32_t y);
-// The keyboard flight of the player's ship and every ship's motion (nothing yet).
-void move_player_ship(float seconds);
-void update_ships(float seconds);
 
 // Every world step above reports its name here when set (tests).
 namespace WorldTrace {

@@ -31,19 +31,6 @@ const std::array<AssetFormatRow, 7>& formatTable()
     return table;
 }
 
-// The decimal digits as an unsigned 32-bit number; false when it does not fit.
-bool parseNumber(const std::string& digits, std::uint32_t& value)
-{
-    std::uint64_t number = 0;
-    for (char digit : digits) {
-        number = number * 10 + static_cast<std::uint64_t>(digit - '0');
-        if (number > std::numeric_limits<std::uint32_t>::max())
-            return false;
-    }
-    value = static_cast<std::uint32_t>(number);
-    return true;
-}
-
 std::uint32_t toUnsigned(std::int32_t value)
 {
     return value < 0 ? 0 : static_cast<std::uint32_t>(value);
@@ -122,29 +109,122 @@ bool AssetImage::read(const std::string& path)
     return true;
 }
 
-SpriteSheet* AssetImage::readSheet(const std::string& path, bool strip, const std::string& where)
+SpriteSheet* AssetImage::readSheet(const std::string& path, bool strip, const std::string& where,
+                                   const std::string& operation, bool logFailure)
 {
-    const std::string prefix = logPrefix("read");
     sf::Image image;
     if (!image.loadFromFile(path)) {
-        AssetLog::debug(prefix + "Loading failed: " + where);
+        if (logFailure)
+            AssetLog::debug(logPrefix(operation) + "Loading failed: " + where);
         return nullptr;
     }
     width = static_cast<std::int32_t>(image.getSize().x);
     height = static_cast<std::int32_t>(image.getSize().y);
-    if (strip && (width == 0 || height % width != 0))
-        AssetLog::debug(prefix + "Warning: Image height is not a multiple of image width, received="
-                        + Trellum::toString(height) + " expectedMultiple=" + Trellum::toString(width) + " for "
-                        + where);
+    if (strip)
+        warnHeight(operation, height, width, where);
+    return makeSheet(image, strip, width, path);
+}
+
+void AssetImage::warnHeight(const std::string& operation, std::int32_t imageHeight, std::int32_t frameSize,
+                            const std::string& where) const
+{
+    if (frameSize != 0 && imageHeight % frameSize == 0)
+        return;
+    AssetLog::debug(logPrefix(operation) + "Warning: Image height is not a multiple of image width, received="
+                    + Trellum::toString(imageHeight) + " expectedMultiple=" + Trellum::toString(frameSize) + " for "
+                    + where);
+}
+
+SpriteSheet* AssetImage::makeSheet(sf::Image& image, bool strip, std::int32_t frameSize,
+                                   const std::string& sheetName) const
+{
     if (colorMask)
         image.createMaskFromColor(sf::Color(0, 0, 0, 255), 0);
     auto* sheet = new SpriteSheet;
-    sheet->name = path;
+    sheet->name = sheetName;
     if (strip)
-        sheet->buildPages(image, width);
+        sheet->buildPages(image, frameSize);
     else
         sheet->loadFromImage(image);
     return sheet;
+}
+
+std::unordered_map<std::uint32_t, std::string>
+AssetImage::findNumberedFiles(const std::function<bool(const std::string&, NumberedName&)>& parse)
+{
+    const std::string prefix = logPrefix("findFiles");
+    const std::set<std::string> extensions = extensionSet(*this, formats);
+    std::unordered_map<std::uint32_t, std::string> found;
+    std::set<std::string> foundNames;
+    std::uint32_t modded = 0;
+    std::uint32_t regular = 0;
+
+    const auto pass = [&](bool modPass) {
+        const std::string folder = buildPath("Graphics", filePath, modPass);
+        AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
+        for (const FolderEntry& entry : listFolder(folder)) {
+            NumberedName parsed;
+            if (!parse(entry.name, parsed))
+                continue;
+            const std::string foundName = fileName + parsed.number;
+            if (extensions.count(parsed.extension) == 0)
+                continue;
+            if (!modPass && foundNames.count(foundName) != 0)
+                continue;
+            foundNames.insert(foundName);
+            found.emplace(parsed.key, entry.path);
+            AssetLog::debug(prefix + (modPass ? "Added modded #" : "Added regular #") + Trellum::toString(parsed.key)
+                            + " '" + foundName + "." + parsed.extension + "'");
+            ++(modPass ? modded : regular);
+        }
+    };
+    if (moddable && Settings::client::modding.get())
+        pass(true);
+    pass(false);
+
+    AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
+                    + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
+    return found;
+}
+
+void AssetImage::loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
+                              const std::function<NumberedPaths()>& findFiles, const NumberedRead& read)
+{
+    const bool lazy = AssetProvider::loadsLazily();
+    if (!lazy)
+        notify(onLoadBegin, nullptr);
+    const NumberedPaths files = findFiles();
+    if (lazy) {
+        sheets.reserve(sheets.size() + files.size());
+        lazyPaths.reserve(lazyPaths.size() + files.size());
+        for (const auto& [key, path] : files) {
+            sheets.emplace(key, nullptr);
+            lazyPaths[key] = path;
+        }
+    } else {
+        for (const auto& [fileKey, path] : files) {
+            std::uint32_t key = fileKey;
+            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &key);
+        }
+    }
+    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(sheets.size()));
+    if (!lazy)
+        notify(onLoadEnd, nullptr);
+}
+
+SpriteSheet* AssetImage::numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
+                                       const NumberedRead& read)
+{
+    const auto found = sheets.find(key);
+    if (found == sheets.end())
+        return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+    if (found->second == nullptr && AssetProvider::loadsLazily()) {
+        const auto path = lazyPaths.find(key);
+        read(key, path != lazyPaths.end() ? path->second : std::string());
+    }
+    if (SpriteSheet* sheet = sheets[key])
+        return sheet;
+    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
 }
 
 std::uint32_t AssetImage::getFrameCount() const
@@ -200,81 +280,22 @@ AssetImageCollection* AssetImageCollection::setStripType(bool value)
 
 std::unordered_map<std::uint32_t, std::string> AssetImageCollection::findFiles()
 {
-    const std::string prefix = logPrefix("findFiles");
-    const std::set<std::string> extensions = extensionSet(*this, formats);
-    std::unordered_map<std::uint32_t, std::string> found;
-    std::set<std::string> foundNames;
-    std::uint32_t modded = 0;
-    std::uint32_t regular = 0;
-
-    const auto pass = [&](bool modPass) {
-        const std::string folder = buildPath("Graphics", filePath, modPass);
-        AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
-        for (const FolderEntry& entry : listFolder(folder)) {
-            std::string number;
-            std::string extension;
-            std::uint32_t key = 0;
-            if (!parseFileName(entry.name, stripType, number, extension, key))
-                continue;
-            const std::string foundName = fileName + number;
-            if (extensions.count(extension) == 0)
-                continue;
-            if (!modPass && foundNames.count(foundName) != 0)
-                continue;
-            foundNames.insert(foundName);
-            found.emplace(key, entry.path);
-            AssetLog::debug(prefix + (modPass ? "Added modded #" : "Added regular #") + Trellum::toString(key) + " '"
-                            + foundName + "." + extension + "'");
-            ++(modPass ? modded : regular);
-        }
-    };
-    if (moddable && Settings::client::modding.get())
-        pass(true);
-    pass(false);
-
-    AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
-                    + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
-    return found;
+    return findNumberedFiles([this](const std::string& name, NumberedName& parsed) {
+        return parseFileName(name, stripType, parsed.number, parsed.extension, parsed.key);
+    });
 }
 
 bool AssetImageCollection::parseFileName(const std::string& name, bool strip, std::string& number,
                                          std::string& extension, std::uint32_t& key)
 {
-    std::smatch match;
-    if (!std::regex_match(name, match, strip ? AssetPatterns::collectionStrip() : AssetPatterns::collection()))
-        return false;
-    std::uint32_t value = 0;
-    // A number too large for a key names no file of the collection.
-    if (match[2].str() == "0" || !parseNumber(match[2].str(), value))
-        return false;
-    number = match[2].str();
-    extension = match[3].str();
-    key = value - 1;
-    return true;
+    return AssetPatterns::matchNumbered(name, strip ? AssetPatterns::collectionStrip() : AssetPatterns::collection(),
+                                        number, extension, key);
 }
 
 void AssetImageCollection::load()
 {
-    const bool lazy = AssetProvider::loadsLazily();
-    if (!lazy)
-        notify(onLoadBegin, nullptr);
-    const std::unordered_map<std::uint32_t, std::string> files = findFiles();
-    if (lazy) {
-        sheets.reserve(sheets.size() + files.size());
-        lazyPaths.reserve(lazyPaths.size() + files.size());
-        for (const auto& [key, path] : files) {
-            sheets.emplace(key, nullptr);
-            lazyPaths[key] = path;
-        }
-    } else {
-        for (const auto& [fileKey, path] : files) {
-            std::uint32_t key = fileKey;
-            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &key);
-        }
-    }
-    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(sheets.size()));
-    if (!lazy)
-        notify(onLoadEnd, nullptr);
+    loadNumbered(sheets, lazyPaths, [this] { return findFiles(); },
+                 [this](std::uint32_t key, const std::string& path) { return read(key, path); });
 }
 
 bool AssetImageCollection::read(std::uint32_t key, const std::string& path)
@@ -296,16 +317,8 @@ bool AssetImageCollection::read(std::uint32_t key, const std::string& path)
 
 SpriteSheet* AssetImageCollection::getSpriteSheet(std::uint32_t key)
 {
-    const auto found = sheets.find(key);
-    if (found == sheets.end())
-        return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
-    if (found->second == nullptr && AssetProvider::loadsLazily()) {
-        const auto path = lazyPaths.find(key);
-        read(key, path != lazyPaths.end() ? path->second : std::string());
-    }
-    if (SpriteSheet* sheet = sheets[key])
-        return sheet;
-    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+    return numberedSheet(sheets, lazyPaths, key,
+                         [this](std::uint32_t fileKey, const std::string& path) { return read(fileKey, path); });
 }
 
 // --- Single images and strips -----------------------------------------------------------------
@@ -320,11 +333,5 @@ Asset* AssetImageStrip::setFileName(const std::string& value)
 }
 
 AssetImage* AssetImageStrip::setHeight(std::int32_t) { throwUnusedMethod(); }
-
-// --- Classes completed elsewhere -----------------------------------------------------------
-
-AssetImageHulls::AssetImageHulls() { subType = Hulls; }
-AssetImageRender::AssetImageRender() { subType = Render; }
-AssetImageTileset::AssetImageTileset() { subType = Tileset; }
 
 } // namespace CVAClient

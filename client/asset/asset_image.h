@@ -7,13 +7,19 @@
 //
 // AssetImageSingle is one picture, AssetImageStrip one vertical strip of
 // square frames (its file name ends in "_strip"), AssetImageCollection any
-// number of numbered files of one folder.
+// number of numbered files of one folder. The hull sets, the images drawn in
+// code and the tile sets have headers of their own (asset_image_hulls.h,
+// asset_image_render.h, asset_image_tileset.h).
 
 #include "client/asset/asset.h"
 
+#include <functional>
 #include <unordered_map>
 
 class SpriteSheet;
+namespace sf {
+class Image;
+}
 
 namespace CVAClient {
 
@@ -84,7 +90,47 @@ protected:
     // height is no multiple of its width (the warning ends in where), applies
     // the colour mask and makes the sheet named with the path. Null when the
     // file cannot be decoded.
-    SpriteSheet* readSheet(const std::string& path, bool strip, const std::string& where);
+    // The failure line and the warning carry the operation's prefix; the
+    // failure line is written only when logFailure is set.
+    SpriteSheet* readSheet(const std::string& path, bool strip, const std::string& where,
+                           const std::string& operation = "read", bool logFailure = true);
+    // P + "Warning: Image height is not a multiple of image width, ..." when
+    // height is no whole multiple of frameSize (a frame size of 0 included).
+    void warnHeight(const std::string& operation, std::int32_t imageHeight, std::int32_t frameSize,
+                    const std::string& where) const;
+    // Applies the colour mask and makes a sheet named sheetName: a strip of
+    // frames of frameSize, or one picture.
+    SpriteSheet* makeSheet(sf::Image& image, bool strip, std::int32_t frameSize, const std::string& sheetName) const;
+
+    // A numbered file found by findNumberedFiles: its number text, extension
+    // and key.
+    struct NumberedName {
+        std::string number;
+        std::string extension;
+        std::uint32_t key = 0;
+    };
+    // What collections and hull sets share: sheets and lazily kept paths by
+    // key, and their own read of one file.
+    using NumberedSheets = std::unordered_map<std::uint32_t, SpriteSheet*>;
+    using NumberedPaths = std::unordered_map<std::uint32_t, std::string>;
+    using NumberedRead = std::function<bool(std::uint32_t, const std::string&)>;
+    // The load of a numbered set: begin (unless lazy), the files found, then
+    // each read with its callback and a pointer to its key, or only its path
+    // kept while lazy; "Loading done: " + the number of sheets; end.
+    void loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
+                      const std::function<NumberedPaths()>& findFiles, const NumberedRead& read);
+    // The key's sheet, read first while lazy and not yet read; the default
+    // graphic of width x height for a key not held or a file that cannot be
+    // read.
+    SpriteSheet* numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
+                               const NumberedRead& read);
+    // The search of numbered files shared by collections and hull sets: the
+    // mods folder first (moddable with client.modding on), then the regular
+    // one, each entry read by parse; a regular file whose found name (fileName
+    // + number text) was already found is skipped, and the first file of a
+    // key stays.
+    std::unordered_map<std::uint32_t, std::string>
+    findNumberedFiles(const std::function<bool(const std::string&, NumberedName&)>& parse);
 };
 
 class AssetImageCollection : public AssetImage {
@@ -146,70 +192,6 @@ public:
     Asset* setFileName(const std::string& value) override;
     // Not supported: a strip's height comes from its file.
     AssetImage* setHeight(std::int32_t value) override;
-};
-
-// The hull sets, the images drawn in code and the tile sets.
-class AssetImageHulls : public AssetImage {
-public:
-    static constexpr std::int32_t assetType = Image;
-    static constexpr std::int32_t assetSubType = Hulls;
-
-    AssetImageHulls();
-};
-
-class AssetImageRender : public AssetImage {
-public:
-    static constexpr std::int32_t assetType = Image;
-    static constexpr std::int32_t assetSubType = Render;
-
-    AssetImageRender();
-};
-
-// The meta data of one tile set: one record per tile, index 0 first. An
-// index outside the records reads the all-zero default record.
-class AssetImageTilesetMeta {
-public:
-    struct Tile {
-        std::int32_t doorOrientation = 0;
-        std::int32_t doorType = 0;
-        std::int32_t getDoorType() const { return doorType; }
-    };
-
-    explicit AssetImageTilesetMeta(std::string name = "?");
-    const std::string& getName() const { return name; }
-    // The record at `index`, or the default record when there is none.
-    const Tile* getTile(std::int64_t index) const;
-    std::vector<Tile> tiles;
-
-private:
-    std::string name;
-    Tile defaultTile;
-};
-
-class AssetImageTileset : public AssetImage {
-public:
-    static constexpr std::int32_t assetType = Image;
-    static constexpr std::int32_t assetSubType = Tileset;
-
-    AssetImageTileset();
-
-    // The tile sets the image holds, by name, in the order added.
-    AssetImageTileset* addTileset(const std::string& name)
-    {
-        tilesets.push_back(name);
-        return this;
-    }
-    std::vector<std::string> tilesets;
-
-    // The sheets of every tile set by name (a sheet may be null when it
-    // could not be read).
-    static std::unordered_map<std::string, SpriteSheet*> getSpriteSheets();
-    // The meta data of the named tile set; the default meta (no door, no
-    // animation) for a name without one. Never null.
-    static const AssetImageTilesetMeta* getTilesetMeta(const std::string& name);
-    // Filled where the tile sets are read (and by tests).
-    static void setTileset(const std::string& name, SpriteSheet* sheet, AssetImageTilesetMeta meta);
-    static void clearTilesets();
 };
 
 } // namespace CVAClient

@@ -1,64 +1,321 @@
-// The process-wide tile set registry: sheets and meta data by tile set name.
-#include "client/asset/asset_image.h"
+#include "client/asset/asset_image_tileset.h"
 
-#include <map>
-#include <utility>
+#include "client/asset/asset_ini_values.h"
+#include "client/asset/asset_patterns.h"
+#include "client/asset/asset_provider.h"
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/config/settings_schema.h"
+#include "client/runtime/log.h"
+#include "trellum/conversion.h"
+#include "trellum/file.h"
+#include "trellum/ini.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <array>
+#include <set>
 
 namespace CVAClient {
 
 namespace {
 
-struct TilesetRegistry {
-    std::unordered_map<std::string, SpriteSheet*> sheets;
-    std::map<std::string, AssetImageTilesetMeta> metas;
-    AssetImageTilesetMeta defaultMeta;
-};
+constexpr std::uint32_t defaultTileSize = 64;
 
-TilesetRegistry& registry()
+template <std::size_t N>
+std::int32_t indexOf(const std::array<const char*, N>& texts, const std::string& text)
 {
-    static TilesetRegistry instance;
-    return instance;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == texts[i])
+            return static_cast<std::int32_t>(i);
+    }
+    return 0;
 }
 
 } // namespace
 
-AssetImageTilesetMeta::AssetImageTilesetMeta(std::string name)
-    : name(std::move(name))
-{
-}
+// --- Meta ---------------------------------------------------------------------------------
+
+AssetImageTilesetMeta::AssetImageTilesetMeta(std::string name) : name(std::move(name)) {}
 
 const AssetImageTilesetMeta::Tile* AssetImageTilesetMeta::getTile(std::int64_t index) const
 {
-    if (index < 0 || index >= static_cast<std::int64_t>(tiles.size())) {
+    if (index < 0 || index >= static_cast<std::int64_t>(tiles.size()))
         return &defaultTile;
-    }
     return &tiles[static_cast<std::size_t>(index)];
+}
+
+const AssetImageTilesetMeta::Tile& AssetImageTilesetMeta::walkChain(const Tile& tile, bool forward) const
+{
+    const Tile* current = &tile;
+    for (std::size_t steps = 0; steps < tiles.size(); ++steps) {
+        const std::int32_t link = forward ? current->frameNext : current->framePrev;
+        if (link <= 0 || static_cast<std::size_t>(link) >= tiles.size())
+            break;
+        current = &tiles[static_cast<std::size_t>(link)];
+    }
+    return *current;
+}
+
+std::uint32_t AssetImageTilesetMeta::chainSteps(const Tile& tile, bool forward) const
+{
+    const Tile* current = &tile;
+    std::uint32_t steps = 0;
+    while (steps < tiles.size()) {
+        const std::int32_t link = forward ? current->frameNext : current->framePrev;
+        if (link <= 0 || static_cast<std::size_t>(link) >= tiles.size())
+            break;
+        current = &tiles[static_cast<std::size_t>(link)];
+        ++steps;
+    }
+    return steps;
+}
+
+std::uint32_t AssetImageTilesetMeta::getChainLength(const Tile& tile) const
+{
+    return chainSteps(walkChain(tile, true), false);
+}
+
+std::int32_t AssetImageTilesetMeta::getChainFirst(const Tile& tile) const
+{
+    if (!tile.animation || tile.framePrev == 0)
+        return static_cast<std::int32_t>(tile.index);
+    return static_cast<std::int32_t>(walkChain(tile, false).index);
+}
+
+std::int32_t AssetImageTilesetMeta::getChainLast(const Tile& tile) const
+{
+    if (!tile.animation || tile.frameNext == 0)
+        return static_cast<std::int32_t>(tile.index);
+    return static_cast<std::int32_t>(walkChain(tile, true).index);
+}
+
+std::int32_t AssetImageTilesetMeta::doorOrientationFromText(const std::string& text)
+{
+    static const std::array<const char*, 7> texts = {"none",  "north",      "east",    "south",
+                                                     "west",  "horizontal", "vertical"};
+    return indexOf(texts, text);
+}
+
+std::int32_t AssetImageTilesetMeta::doorTypeFromText(const std::string& text)
+{
+    static const std::array<const char*, 3> texts = {"none", "single", "double"};
+    return indexOf(texts, text);
+}
+
+// --- Tile set --------------------------------------------------------------------------------
+
+AssetImageTileset::AssetImageTileset() : defaultMeta(std::make_unique<AssetImageTilesetMeta>("?"))
+{
+    subType = Tileset;
+    defaultMeta->tiles.emplace_back();
+}
+
+AssetImageTileset::~AssetImageTileset()
+{
+    for (auto& [tilesetName, sheet] : sheets)
+        delete sheet;
+}
+
+std::string AssetImageTileset::getFileName() const { throwUnusedMethod(); }
+std::string AssetImageTileset::getFilePath() const { throwUnusedMethod(); }
+Asset* AssetImageTileset::setFileName(const std::string&) { throwUnusedMethod(); }
+Asset* AssetImageTileset::setFilePath(const std::string&) { throwUnusedMethod(); }
+std::string AssetImageTileset::findFile() { throwUnusedMethod(); }
+SpriteSheet* AssetImageTileset::getSpriteSheet() { throwUnusedMethod(); }
+AssetImage* AssetImageTileset::setHeight(std::int32_t) { throwUnusedMethod(); }
+
+void AssetImageTileset::addFileIgnore(const std::string& tilesetName) { fileIgnore.push_back(tilesetName); }
+
+bool AssetImageTileset::parseFileName(const std::string& fileName, std::string& name, std::string& extension)
+{
+    std::smatch match;
+    if (!std::regex_match(fileName, match, AssetPatterns::tileset()))
+        return false;
+    name = match[1].str();
+    extension = match[2].str();
+    return true;
+}
+
+std::unordered_map<std::string, std::string> AssetImageTileset::findFiles()
+{
+    const std::string prefix = logPrefix("findFiles");
+    const std::set<std::string> extensions = extensionSet(*this, formats);
+    std::unordered_map<std::string, std::string> found;
+    std::uint32_t modded = 0;
+    std::uint32_t regular = 0;
+
+    const auto pass = [&](bool modPass) {
+        const std::string folder = buildPath("Graphics", "Tiles", modPass);
+        AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
+        std::uint32_t& count = modPass ? modded : regular;
+        for (const FolderEntry& entry : listFolder(folder)) {
+            std::string tilesetName;
+            std::string extension;
+            if (!parseFileName(entry.name, tilesetName, extension) || tilesetName == "0"
+                || std::find(fileIgnore.begin(), fileIgnore.end(), tilesetName) != fileIgnore.end()
+                || extensions.count(extension) == 0)
+                continue;
+            if (found.count(tilesetName) != 0)
+                continue;
+            found.emplace(tilesetName, entry.path);
+            ++count;
+            AssetLog::debug(prefix + (modPass ? "Added modded #" : "Added regular #") + Trellum::toString(count)
+                            + " '" + tilesetName + "." + extension + "'");
+        }
+    };
+    if (moddable && Settings::client::modding.get())
+        pass(true);
+    pass(false);
+
+    AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
+                    + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
+    return found;
+}
+
+void AssetImageTileset::load()
+{
+    const bool lazy = AssetProvider::loadsLazily();
+    if (!lazy)
+        notify(onLoadBegin, nullptr);
+    const std::unordered_map<std::string, std::string> files = findFiles();
+    if (lazy) {
+        sheets.reserve(sheets.size() + files.size());
+        lazyPaths.reserve(lazyPaths.size() + files.size());
+        for (const auto& [tilesetName, path] : files) {
+            sheets.emplace(tilesetName, nullptr);
+            lazyPaths[tilesetName] = path;
+        }
+    } else {
+        std::uint32_t number = 0;
+        for (const auto& [tilesetName, path] : files) {
+            ++number;
+            std::uint32_t running = number;
+            notify(read(tilesetName, path) ? onLoadSucceeded : onLoadFailed, &running);
+        }
+    }
+    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(files.size()));
+    if (!lazy)
+        notify(onLoadEnd, nullptr);
+}
+
+bool AssetImageTileset::read(const std::string& tilesetName, const std::string& path)
+{
+    if (path.empty())
+        return false;
+    Log::Profiler block("AssetImageTileset %s Read '%s' = '%s'", AssetProvider::loadsLazily() ? "Lazy" : "Full", name.c_str(),
+                        tilesetName.c_str());
+    const std::string prefix = logPrefix("read");
+    sf::Image image;
+    if (!image.loadFromFile(path)) {
+        AssetLog::debug(prefix + "Loading failed: '" + tilesetName + "' ('" + path + "')");
+        return false;
+    }
+    const auto imageWidth = static_cast<std::int32_t>(image.getSize().x);
+    if (width == 0) {
+        width = imageWidth;
+    } else if (imageWidth != width) {
+        AssetLog::debug(prefix + "Warning: Image width mismatch, received=" + Trellum::toString(imageWidth)
+                        + " expected=" + Trellum::toString(width) + " for '" + tilesetName + "'");
+    }
+    height = static_cast<std::int32_t>(image.getSize().y);
+    warnHeight("read", height, width, "'" + tilesetName + "'");
+    SpriteSheet* sheet = makeSheet(image, true, width, tilesetName);
+    SpriteSheet*& slot = sheets[tilesetName];
+    delete slot;
+    slot = sheet;
+    readMeta(tilesetName, path, width > 0 ? static_cast<std::uint32_t>(height / width) : 0);
+    AssetLog::debug(prefix + "Loading succeeded: '" + tilesetName + "' ('" + path + "')");
+    return true;
+}
+
+AssetImageTilesetMeta* AssetImageTileset::readMeta(const std::string& tilesetName, const std::string& imagePath,
+                                                   std::uint32_t tileCount)
+{
+    if (const auto held = metas.find(tilesetName); held != metas.end())
+        return held->second.get();
+    auto meta = std::make_unique<AssetImageTilesetMeta>(tilesetName);
+    const std::string iniPath = AssetIni::iniPathBeside(imagePath);
+    const bool hasIni = Trellum::fileExists(iniPath);
+    Trellum::IniFile ini;
+    if (hasIni)
+        ini.load(iniPath);
+    meta->tiles.reserve(static_cast<std::size_t>(tileCount) + 1);
+    for (std::uint32_t index = 0; index <= tileCount; ++index) {
+        AssetImageTilesetMeta::Tile tile;
+        tile.index = index;
+        const std::string section = Trellum::toString(index);
+        if (hasIni && ini.hasSection(section)) {
+            tile.animation = AssetIni::getBool(ini, false, section, "animation");
+            tile.doorOrientation =
+                AssetImageTilesetMeta::doorOrientationFromText(ini.getString(section, "doorOrientation", "none"));
+            tile.doorType = AssetImageTilesetMeta::doorTypeFromText(ini.getString(section, "doorType", "none"));
+            tile.frameNext = AssetIni::getInt(ini, 0, section, "frameNext");
+            tile.framePrev = AssetIni::getInt(ini, 0, section, "framePrev");
+            tile.nebula = AssetIni::getBool(ini, false, section, "nebula");
+        }
+        meta->tiles.push_back(tile);
+        if (index == tileCount)
+            break;
+    }
+    if (hasIni) {
+        for (AssetImageTilesetMeta::Tile& tile : meta->tiles) {
+            if (!tile.animation)
+                continue;
+            tile.animationFirst = static_cast<std::int32_t>(meta->walkChain(tile, false).index);
+            tile.animationLast = static_cast<std::int32_t>(meta->walkChain(tile, true).index);
+        }
+    }
+    std::unique_ptr<AssetImageTilesetMeta>& slot = metas[tilesetName];
+    slot = std::move(meta);
+    return slot.get();
+}
+
+SpriteSheet* AssetImageTileset::getSpriteSheet(const std::string& tilesetName)
+{
+    const auto found = sheets.find(tilesetName);
+    if (found == sheets.end())
+        return AssetProvider::getDefaultGraphic(defaultTileSize);
+    if (found->second == nullptr && AssetProvider::loadsLazily()) {
+        const auto path = lazyPaths.find(tilesetName);
+        read(tilesetName, path != lazyPaths.end() ? path->second : std::string());
+    }
+    if (SpriteSheet* sheet = sheets[tilesetName])
+        return sheet;
+    return AssetProvider::getDefaultGraphic(defaultTileSize);
 }
 
 std::unordered_map<std::string, SpriteSheet*> AssetImageTileset::getSpriteSheets()
 {
-    return registry().sheets;
+    AssetImageTileset* tileset = graphic_tileset;
+    if (tileset == nullptr)
+        return {};
+    if (AssetProvider::loadsLazily()) {
+        for (auto& [tilesetName, sheet] : tileset->sheets) {
+            if (sheet != nullptr)
+                continue;
+            const auto path = tileset->lazyPaths.find(tilesetName);
+            if (path != tileset->lazyPaths.end())
+                tileset->read(tilesetName, path->second);
+        }
+    }
+    return tileset->sheets;
 }
 
-const AssetImageTilesetMeta* AssetImageTileset::getTilesetMeta(const std::string& name)
+const AssetImageTilesetMeta* AssetImageTileset::getTilesetMeta(const std::string& tilesetName)
 {
-    auto& reg = registry();
-    const auto it = reg.metas.find(name);
-    return it == reg.metas.end() ? &reg.defaultMeta : &it->second;
-}
-
-void AssetImageTileset::setTileset(const std::string& name, SpriteSheet* sheet, AssetImageTilesetMeta meta)
-{
-    auto& reg = registry();
-    reg.sheets[name] = sheet;
-    reg.metas.insert_or_assign(name, std::move(meta));
-}
-
-void AssetImageTileset::clearTilesets()
-{
-    auto& reg = registry();
-    reg.sheets.clear();
-    reg.metas.clear();
+    static const AssetImageTilesetMeta noTileset = [] {
+        AssetImageTilesetMeta meta("?");
+        meta.tiles.emplace_back();
+        return meta;
+    }();
+    AssetImageTileset* tileset = graphic_tileset;
+    if (tileset == nullptr)
+        return &noTileset;
+    if (const auto found = tileset->metas.find(tilesetName); found != tileset->metas.end())
+        return found->second.get();
+    return tileset->defaultMeta.get();
 }
 
 } // namespace CVAClient

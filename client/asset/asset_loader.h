@@ -1,21 +1,100 @@
 #pragma once
-// Loading the defined assets at start-up, and the tone generator behind the
-// provider's default sounds.
+// Loading the defined assets at start-up behind the loading screen, filling
+// the drawing code's slots by asset name (graphic_slots.h), and the tone
+// generator behind the provider's default sounds.
+//
+// The loader sits below the drawing code: the loading screen is drawn, the
+// frame presented and the glyphs of the render images painted through
+// functions that the drawing and interface code install (drawing(),
+// setPainter). Until they are installed nothing is drawn, the window size is
+// 1024 x 704 and every render image is cleared to transparent.
+//
+// A required asset that was never defined ends the client with the fatal
+// error "Asset "<name>" is undefined!".
+//
+// Main thread only.
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace sf {
+class Shader;
 class SoundBuffer;
-}
+} // namespace sf
 
 namespace CVAClient {
 
+class Asset;
+class AssetImageRender;
+
+// The load callbacks of the start-up queue run: the begin callback counts the
+// asset and shows "Loading asset <n> of <total> (<percent>%): '<name>'...";
+// the other three do nothing.
+void onLoadProgress(Asset* asset, void* context);
+void onLoadNothing(Asset* asset, void* context);
+
 class AssetLoader {
 public:
-    // Loads everything queued in the provider, then hands the fixed sheets
-    // the drawing code reads (client/asset/graphic_slots.h) their assets'
-    // sheets. Nothing without a provider.
+    // The whole start-up step: the render images, the queue run with the
+    // progress callbacks, then the graphics, shaders, sound, tile set and
+    // data steps.
     static void loadAll();
+    // Shows "Render textures..." and defines the interface's nine render
+    // images, queued when a provider exists.
+    static void renderTextures();
+    static void configureGraphics();
+    static void configureShaders();
+    static void configureSound();
+    static void configureTileset();
+    static void configureData();
+
+    // Draws the loading screen with the status line (an empty text keeps the
+    // last one) and presents it; nothing unless the loading screen is on.
+    static void showStatus(const std::string& text);
+
+    // Assets begun and assets queued during the start-up queue run; 0
+    // outside it.
+    static std::uint32_t loadedCount;
+    static std::uint32_t loadTotal;
+
+    // The loading screen's drawing, installed by the drawing code.
+    struct Drawing {
+        std::function<void(int frame)> drawSplash;
+        // A text of the bitmap font centred at x, without shadow.
+        std::function<void(int x, int y, const sf::Color& colour, const std::string& text)> drawText;
+        // The window's current size in pixels.
+        std::function<sf::Vector2u()> windowSize;
+        // Shows the frame: the interface layers, display, clear.
+        std::function<void()> present;
+    };
+    static Drawing& drawing();
+    // The window size the drawing reports (1024 x 704 until installed).
+    static sf::Vector2u windowSize();
+
+    // The painter of the render image of that name (an empty function
+    // restores the default, which clears to transparent and displays).
+    static void setPainter(const std::string& renderName, std::function<void(AssetImageRender*)> painter);
+    // The names of the nine render images, in queue order.
+    static const std::vector<std::string>& renderNames();
+
+    // One first uniform of a post-processing shader.
+    struct Uniform {
+        enum Kind { Float, Vec2, Vec3, CurrentTexture };
+        std::string name;
+        Kind kind = Float;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+    };
+    // How configureShaders sets a uniform: on the shader itself unless a
+    // test installed its own recorder (empty restores it).
+    using UniformSetter = std::function<void(const std::string& assetName, sf::Shader& shader, const Uniform& uniform)>;
+    static void setUniformSetterForTesting(UniformSetter setter);
 };
 
 // sampleCount signed 16-bit samples of a sine tone at sampleRate, one

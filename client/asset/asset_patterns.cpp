@@ -1,5 +1,7 @@
 #include "client/asset/asset_patterns.h"
 
+#include <limits>
+
 namespace CVAClient::AssetPatterns {
 
 namespace {
@@ -17,5 +19,23 @@ const std::regex& collectionStrip() { return collectionStripRegex; }
 const std::regex& hulls() { return hullsRegex; }
 const std::regex& tileset() { return tilesetRegex; }
 const std::regex& music() { return musicRegex; }
+
+bool matchNumbered(const std::string& name, const std::regex& pattern, std::string& number, std::string& extension,
+                   std::uint32_t& key)
+{
+    std::smatch match;
+    if (!std::regex_match(name, match, pattern) || match[2].str() == "0")
+        return false;
+    std::uint64_t value = 0;
+    for (char digit : match[2].str()) {
+        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+        if (value > std::numeric_limits<std::uint32_t>::max())
+            return false;
+    }
+    number = match[2].str();
+    extension = match[3].str();
+    key = static_cast<std::uint32_t>(value) - 1;
+    return true;
+}
 
 } // namespace CVAClient::AssetPatterns

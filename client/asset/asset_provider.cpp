@@ -105,6 +105,10 @@ bool AssetProvider::isCreated()
     return false;
 }
 
+bool AssetProvider::exists() { return provider != nullptr; }
+
+std::size_t AssetProvider::queueLength() { return provider != nullptr ? provider->loadQueue.size() : 0; }
+
 void AssetProvider::shutdown()
 {
     AssetLog::debug("Destroying asset provider...");
@@ -169,7 +173,6 @@ bool AssetProvider::has(const std::string& name)
     return isCreated() && provider->assets.count(name) != 0;
 }
 
-bool AssetProvider::exists() { return provider != nullptr; }
 
 Asset* AssetProvider::lookup(const std::string& name, bool mustExist)
 {
@@ -254,13 +257,6 @@ void AssetProvider::loadQueued()
         if (provider != nullptr)
             provider->registerLoaded(asset);
     }
-}
-
-std::vector<Asset*> AssetProvider::getQueued()
-{
-    if (!isCreated())
-        return {};
-    return std::vector<Asset*>(provider->loadQueue.begin(), provider->loadQueue.end());
 }
 
 void AssetProvider::loadNow(const std::string& name)

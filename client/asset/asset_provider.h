@@ -70,11 +70,11 @@ public:
     {
         queueAsset(asset);
     }
+    // The number of queued assets; 0 without a provider.
+    static std::size_t queueLength();
     // Loads the whole queue in order and registers every asset under its name
     // (an asset whose name is taken is deleted after its load).
     static void loadQueued();
-    // The queued assets, first to load first; empty without a provider.
-    static std::vector<Asset*> getQueued();
     // Loads at once every queued asset of that name; the others keep their
     // order.
     static void loadNow(const std::string& name);

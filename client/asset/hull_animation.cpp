@@ -15,4 +15,41 @@ const char* animationModeName(std::int32_t mode)
 
 HullAnimation::HullAnimation() = default;
 
+void setHullAnimationMode(HullAnimation& animation, std::int32_t previousState, std::int32_t currentState)
+{
+    if (animation.locked)
+        return;
+    constexpr std::int32_t inCombat = 0x20;
+    const bool was = (previousState & inCombat) != 0;
+    const bool is = (currentState & inCombat) != 0;
+    animation.animationMode = was && is ? CombatRunning : is ? CombatEnter : was ? CombatLeave : Normal;
+}
+
+namespace {
+
+std::function<float(const HullAnimation&)> clockSeconds;
+std::function<void(HullAnimation&)> clockRestart;
+
+} // namespace
+
+float hullClockSeconds(const HullAnimation& animation)
+{
+    return clockSeconds ? clockSeconds(animation) : animation.clock.getElapsedTime().asSeconds();
+}
+
+void restartHullClock(HullAnimation& animation)
+{
+    if (clockRestart)
+        clockRestart(animation);
+    else
+        animation.clock.restart();
+}
+
+void setHullClockForTesting(std::function<float(const HullAnimation&)> seconds,
+                            std::function<void(HullAnimation&)> restart)
+{
+    clockSeconds = std::move(seconds);
+    clockRestart = std::move(restart);
+}
+
 } // namespace CVAClient

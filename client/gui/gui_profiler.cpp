@@ -288,4 +288,6 @@ void GuiProfiler::setClock(std::function<std::int64_t()> microseconds)
     s.frameStart = s.publishStart = now();
 }
 
+std::int64_t GuiProfiler::nowMicroseconds() { return now(); }
+
 } // namespace CVAClient

@@ -83,6 +83,8 @@ public:
     // microseconds; installing one (or an empty one for the steady clock)
     // restarts the frame and publication clocks.
     static void setClock(std::function<std::int64_t()> microseconds);
+    // The installed clock's reading, in microseconds.
+    static std::int64_t nowMicroseconds();
 };
 
 } // namespace CVAClient

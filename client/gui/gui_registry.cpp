@@ -3,7 +3,11 @@
 
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_cursor.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_progress_bar.h"
+#include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_windows.h"
 
 #include <array>
@@ -70,7 +74,11 @@ const std::array<TypeRow, typeCount>& typeTable()
         std::array<TypeRow, typeCount> rows{};
         auto at = [&rows](GuiType type) -> TypeRow& { return rows[static_cast<std::size_t>(type)]; };
         at(GuiType::Widget) = widgetRow<GuiWidget>();
+        at(GuiType::WidgetButton) = widgetRow<GuiWidgetButton>();
         at(GuiType::WidgetCursor) = widgetRow<GuiWidgetCursor>();
+        at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
+        at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
+        at(GuiType::WidgetTextBox) = widgetRow<GuiWidgetTextBox>();
         at(GuiType::Window) = windowRow<GuiWindow>();
         at(GuiType::WindowAbout) = windowRow<GuiWindowAbout>();
         at(GuiType::WindowAccount) = windowRow<GuiWindowAccount>();

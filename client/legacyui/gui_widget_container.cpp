@@ -86,8 +86,8 @@ bool GuiWidgetContainer::adopt(GuiWidget* widget)
     if (!widget)
         return false;
     if (widget->isChild) {
-        CVAClient::fatalError("Element already assigned as a child, double delete immanent", "gui\\widget\\GuiWidgetContainer",
-                   false);
+        CVAClient::fatalError("Element already assigned as a child, double delete immanent",
+                              "gui\\widget\\GuiWidgetContainer", false);
         return false;
     }
     childList.push_back(widget);

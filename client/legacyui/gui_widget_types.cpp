@@ -5,6 +5,11 @@
 
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_container_animate.h"
+#include "client/legacyui/gui_widget_container_fieldset.h"
+#include "client/legacyui/gui_widget_container_image.h"
+#include "client/legacyui/gui_widget_container_paged.h"
+#include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -37,12 +42,12 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_BUTTONGROUP", nullptr},
     {"T_WIDGET_CHECKBOX", nullptr},
     {"T_WIDGET_CONTAINER", isA<CVClient::GuiWidgetContainer>},
-    {"T_WIDGET_CONTAINERANIMATE", nullptr},
-    {"T_WIDGET_CONTAINERFIELDSET", nullptr},
-    {"T_WIDGET_CONTAINERIMAGE", nullptr},
-    {"T_WIDGET_CONTAINERIMAGEANIMATE", nullptr},
-    {"T_WIDGET_CONTAINERPAGED", nullptr},
-    {"T_WIDGET_CONTAINERSCROLLABLE", nullptr},
+    {"T_WIDGET_CONTAINERANIMATE", isA<CVClient::GuiWidgetContainerAnimate>},
+    {"T_WIDGET_CONTAINERFIELDSET", isA<CVClient::GuiWidgetContainerFieldset>},
+    {"T_WIDGET_CONTAINERIMAGE", isA<CVClient::GuiWidgetContainerImage>},
+    {"T_WIDGET_CONTAINERIMAGEANIMATE", isA<CVClient::GuiWidgetContainerImageAnimate>},
+    {"T_WIDGET_CONTAINERPAGED", isA<CVClient::GuiWidgetContainerPaged>},
+    {"T_WIDGET_CONTAINERSCROLLABLE", isA<CVClient::GuiWidgetContainerScrollable>},
     {"T_WIDGET_CURSOR", isA<CVClient::GuiWidgetCursor>},
     {"T_WIDGET_DRAWQUAD", nullptr},
     {"T_WIDGET_DRAWSHIP", nullptr},

@@ -29,6 +29,7 @@
 #include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
 #include "client/textlog.h"
+#include "client/starnet_movement.h"
 #include "client/world.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/vudavir_evod.h"

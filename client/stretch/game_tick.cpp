@@ -26,6 +26,7 @@
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/stretch/world_draws.h"
+#include "client/starnet_movement.h"
 #include "client/world.h"
 #include "platform/random_draw.h"
 

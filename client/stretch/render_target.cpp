@@ -29,11 +29,29 @@ const bool sheetsInstalled = [] {
 
 sf::RenderTarget* currentTarget()
 {
+    if (paintTarget != nullptr)
+        return paintTarget;
     if (windowTarget == nullptr)
         return nullptr;
     if (drawToWindow)
         return windowTarget;
     return sceneTexture.get();
+}
+
+void paintInto(sf::RenderTarget& target, const std::function<void()>& paint)
+{
+    struct Restore {
+        sf::RenderTarget* target = paintTarget;
+        bool toWindow = drawToWindow;
+        ~Restore()
+        {
+            paintTarget = target;
+            drawToWindow = toWindow;
+        }
+    } restore;
+    paintTarget = &target;
+    drawToWindow = false;
+    paint();
 }
 
 void drawToCurrentTarget(const sf::Drawable& drawable, const sf::RenderStates& states)

@@ -15,6 +15,7 @@
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace sf {
@@ -36,6 +37,10 @@ inline sf::Sprite screenSprite;
 // False while the frame driver draws the world.
 inline bool drawToWindow = true;
 
+// While set, every draw lands here, with or without a window: a render
+// image's painter draws into its texture this way (paintInto).
+inline sf::RenderTarget* paintTarget = nullptr;
+
 // Draws and effect passes of the current frame.
 inline int drawCalls = 0;
 inline int effectPasses = 0;
@@ -52,8 +57,13 @@ inline int particlesDrawn = 0;
 // wants them and the OpenGL version suffices.
 inline bool shadersEnabled = false;
 
-// The current target by the rule: the window, the scene texture, or null.
+// The current target by the rule: the paint target, the window, the scene
+// texture, or null.
 sf::RenderTarget* currentTarget();
+
+// Runs paint with the paint target set to target and drawToWindow off, then
+// restores both, also when paint throws (the exception goes on).
+void paintInto(sf::RenderTarget& target, const std::function<void()>& paint);
 
 // Draws by the rule and counts one.
 void drawToCurrentTarget(const sf::Drawable& drawable, const sf::RenderStates& states);

@@ -2,6 +2,8 @@
 
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
+#include "client/asset/asset_image_hulls.h"
+#include "client/asset/asset_image_tileset.h"
 #include "client/asset/asset_provider.h"
 #include "client/asset/asset_text.h"
 #include "client/asset/graphic_slots.h"
@@ -28,7 +30,7 @@ enum class ImageKind { Single, Strip, Collection, Hulls, Tileset };
 struct ImageDefinition {
     const char* name;
     ImageKind kind;
-    const char* fileName; // the tileset name for the tileset image
+    const char* fileName; // empty for the tile set image, which finds its strips
     const char* folder;
     std::int32_t width;
     std::int32_t height;
@@ -88,7 +90,7 @@ constexpr ImageDefinition imageTable[] = {
     {"graphic_quickref", ImageKind::Single, "quickref", "UI", 0, 0, -1, true},
     {"graphic_scanner", ImageKind::Single, "scanner", "UI", 156, 100, -1, true},
     {"graphic_space", ImageKind::Collection, "space", "Space", 512, 512, 0, false, ".....Defining assets....."},
-    {"graphic_tileset", ImageKind::Tileset, "star", "", 64, 0, -1, false, "......Defining assets......"},
+    {"graphic_tileset", ImageKind::Tileset, "", "", 64, 0, -1, false, "......Defining assets......"},
 };
 
 constexpr const char* fontTable[][2] = {
@@ -148,12 +150,11 @@ void defineImage(const ImageDefinition& row)
         configureAndQueue(collection, row);
         break;
     }
-    case ImageKind::Tileset: {
-        AssetImageTileset* tileset = AssetFactory::create<AssetImageTileset>(row.name);
-        tileset->addTileset(row.fileName);
-        configureAndQueue(tileset, row);
+    case ImageKind::Tileset:
+        // The tile set image finds every tile strip of the tiles folder on its
+        // own ("star" among them); it takes no file name or folder.
+        configureAndQueue(AssetFactory::create<AssetImageTileset>(row.name), row);
         break;
-    }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "client/stretch/stretch_map.h"
 
-#include "client/asset/asset_image.h"
+#include "client/asset/asset_image_tileset.h"
 #include "client/local_map.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet_ships.h"

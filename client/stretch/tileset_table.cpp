@@ -1,6 +1,6 @@
 #include "client/stretch/tileset_table.h"
 
-#include "client/asset/asset_image.h"
+#include "client/asset/asset_image_tileset.h"
 
 #include <array>
 #include <unordered_map>

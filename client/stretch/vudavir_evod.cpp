@@ -28,8 +28,9 @@
 #include "client/runtime/real_timer.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
-#include "client/stretch/game_tick.h"
+#include "client/stretch/asset_drawing.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/particle_engine.h"
@@ -346,6 +347,7 @@ int programMain(int argc, char** argv)
     showLoadingStatus("Loading item descriptions...");
     loadItemDescriptions();
     logInfo("Loading assets into memory...");
+    installAssetDrawing();
     AssetLoader::loadAll();
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());
 

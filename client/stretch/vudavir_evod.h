@@ -12,6 +12,8 @@
 //
 // Main thread only.
 
+#include "client/stretch/loading_screen.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,8 +43,6 @@ inline float deltaTime = 0.0f;
 // Set while the loading screen shows (start-up and each connection attempt);
 // entering an area clears it.
 inline std::int32_t splash_screen = 1;
-// The text the loading screen shows under the splash.
-inline std::string loadingStatusText;
 
 // --- Logon fields ---------------------------------------------------------------
 // The user name is logonUserName of client/parsefile.h.

@@ -1,6 +1,6 @@
 #include "client/stretch/world_draws.h"
 
-#include "client/asset/asset_image.h"
+#include "client/asset/asset_image_tileset.h"
 #include "client/local_map.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"

@@ -110,6 +110,9 @@ public:
     // The own flag and that of every ancestor.
     bool isEnabled() const;
     bool isVisible() const;
+    // The own flags alone.
+    bool isOwnEnabled() const { return enabled_; }
+    bool isOwnVisible() const { return visible_; }
     // Both do nothing on the windows layer root. setFocus(true) unfocuses
     // the previous Current::focus first; setHover(false) clears only the flag.
     void setFocus(const bool& focused);

@@ -336,3 +336,14 @@ TEST_F(Mp3Reader, MusicObjectPlaysToTheEnd)
     EXPECT_GE(elapsed, std::chrono::milliseconds(2500));
     EXPECT_LE(elapsed, std::chrono::milliseconds(6000));
 }
+
+TEST_F(Mp3Reader, TextNamedMp3GivesAStoppedMusic)
+{
+    testsupport::TempFolder folder("corvessa_mp3text");
+    testsupport::writeBytes(folder / "a.mp3", "these are the track notes\n");
+    ErrorCapture quiet;
+    CVAClient::AudioMusic music("a", 1, folder / "a.mp3");
+    EXPECT_FALSE(music.isOpened());
+    music.play();
+    EXPECT_EQ(music.getStatus(), CVAClient::Audio::statusStopped);
+}

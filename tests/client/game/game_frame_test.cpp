@@ -86,6 +86,9 @@ protected:
         ships[playerSlot].x = x;
         ships[playerSlot].y = y;
         ships[playerSlot].z = z;
+        // Standing on its pixel target, so the frame update leaves it there.
+        ships[playerSlot].px = ships[playerSlot].target_px = static_cast<float>(x * 32);
+        ships[playerSlot].py = ships[playerSlot].target_py = static_cast<float>(y * 32);
     }
 
     std::vector<Sound> sounds;

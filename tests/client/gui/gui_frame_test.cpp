@@ -84,6 +84,8 @@ protected:
         Gui::create<Recorder>("inRoot", Gui::layer(0));
         window_ = Gui::create<GuiWindow>("w", "");
         window_->show();
+        // Only the active (or modal) window runs its children's Execute.
+        window_->setActive(true);
         Gui::create<Recorder>("inWindow", window_);
         Gui::create<Recorder>("inPickers", Gui::layer(2));
         Gui::create<Recorder>("inTooltips");
@@ -319,8 +321,9 @@ TEST_F(DestroyQueueTest, TheDrainRemovesTheQueuedWidgetAndNotASiblingOfTheSameNa
     GuiWidget* second = Gui::create<GuiWidget>("twin", tree["w"]);
     Gui::destroyQueueAdd(second);
     Gui::tick(0.0f);
-    ASSERT_EQ(tree["w"]->getCollectable()->getChildren().size(), 1u);
-    EXPECT_EQ(tree["w"]->getCollectable()->getChildren()[0], first);
+    // After the window's two title buttons.
+    ASSERT_EQ(tree["w"]->getCollectable()->getChildren().size(), 3u);
+    EXPECT_EQ(tree["w"]->getCollectable()->getChildren()[2], first);
 }
 
 TEST(DestroyQueueWithoutInstance, QueueingFailsAndWritesNothing)

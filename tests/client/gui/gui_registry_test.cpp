@@ -71,7 +71,9 @@ TEST_F(RegistryTest, CastsFollowTheClassHierarchy)
     EXPECT_NE(Gui::cast<GuiWidgetCursor>(Gui::layer(4)), nullptr);
     EXPECT_EQ(Gui::cast<GuiWindow>(nullptr), nullptr);
     EXPECT_EQ(Gui::debugText(Gui::layer(0)), "{widget:root}");
-    EXPECT_EQ(Gui::debugText(Gui::About), "{widget:about}");
+    EXPECT_EQ(Gui::debugText(Gui::About),
+              "======= BEGIN Window \"about\" " + std::string(51, '=') + "\n{button:btnTitleClose}\n"
+                  + "{button:btnTitleHelp}\n======= ENDED Window \"about\" " + std::string(51, '='));
     EXPECT_EQ(Gui::debugText(nullptr), "");
 }
 

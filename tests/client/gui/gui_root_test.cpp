@@ -5,6 +5,7 @@
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_windows.h"
 
 #include <gtest/gtest.h>
@@ -111,13 +112,14 @@ TEST(RootLifeCycle, CountersReturnAndInitializeAndShutdownAreIdempotent)
     HeadlessHost host;
     Gui::initialize(host);
     Gui* first = Gui::instance();
-    EXPECT_EQ(Gui::countAll - all, 33u);
-    EXPECT_EQ(Gui::countWidgets - widgets, 5u);
+    // The five layer roots, 28 windows and their 56 title buttons.
+    EXPECT_EQ(Gui::countAll - all, 89u);
+    EXPECT_EQ(Gui::countWidgets - widgets, 61u);
     EXPECT_EQ(Gui::countWindows - windows, 28u);
     HeadlessHost other(1280, 1024);
     Gui::initialize(other);
     EXPECT_EQ(Gui::instance(), first);
-    EXPECT_EQ(Gui::countAll - all, 33u);
+    EXPECT_EQ(Gui::countAll - all, 89u);
     Gui::shutdown();
     EXPECT_EQ(Gui::instance(), nullptr);
     EXPECT_EQ(Gui::countAll, all);
@@ -243,7 +245,7 @@ TEST_F(RootTest, SeparateDialogsGetTheirOwnRandomNamesAndTheSharedOneStaysAlone)
     EXPECT_EQ(Gui::showDialog("shared", "Error", DialogType::Error, DialogButtons::Default, nullptr, 0.0f, false),
               Gui::Dialog);
     EXPECT_TRUE(Gui::Dialog->isVisible());
-    EXPECT_EQ(Gui::Dialog->getText(), "shared");
+    EXPECT_EQ(Gui::Dialog->getLabel()->getText(), "shared");
 }
 
 TEST_F(RootTest, ReshadeAllThemesOrMakesTransparentTheWindowsAndEverythingInside)

@@ -139,7 +139,8 @@ TEST_F(WidgetTest, FocusMovesBetweenWidgetsButNeverToTheWindowsLayer)
 
 TEST_F(WidgetTest, TabMovesTheFocusOnceAndShiftMovesItBack)
 {
-    auto tree = guitest::buildTree(nullptr, "window:w\n  a\n  b\n  c\n");
+    // Under a panel: the window's own first children are its title buttons.
+    auto tree = guitest::buildTree(nullptr, "window:w\n  panel\n    a\n    b\n    c\n");
     Current::active = tree["w"];
     // Every accessible widget of the active window records the release.
     auto recordTab = [&] {

@@ -2,6 +2,7 @@
 // layout, the registry's names, deletion by type id and the INI properties.
 
 #include "client/legacyui/gui_widget_action.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/ini.h"
 #include "widget_probes.h"
@@ -28,10 +29,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        widget = addProbe(100, 100, &counts);
-        widget->w = 50;
-        widget->h = 20;
-        widget->setTooltipText("Hello");
+        widget = addTipped(100, 100, "Hello");
         widget->setTooltipDelay(50);
     }
     // Draws until one draws something; the number of that draw, or 0.
@@ -43,7 +41,6 @@ protected:
         return 0;
     }
 
-    Counts& counts = tally();
     Probe* widget = nullptr;
 };
 
@@ -131,11 +128,7 @@ TEST_F(LegacyWidgetTooltip, MouseLeavingTheAnchorHidesAndEmptiesIt)
 
 TEST_F(LegacyWidgetTooltip, AnotherWidgetTakesTheCursorOver)
 {
-    Counts& otherCounts = tally();
-    Probe* other = addProbe(300, 100, &otherCounts);
-    other->w = 50;
-    other->h = 20;
-    other->setTooltipText("Other");
+    Probe* other = addTipped(300, 100, "Other");
     hover(widget, 110, 105);
     hover(other, 310, 105);
     EXPECT_EQ(cursor->tooltip, other->tooltip);
@@ -180,6 +173,19 @@ TEST_F(LegacyWidgetTooltip, ActiveSettersReachTheHeldRecordOnly)
     CVClient::setActiveTooltipMaxWidth(90);
     EXPECT_EQ(widget->tooltip->getText(), "Live");
     EXPECT_EQ(widget->tooltip->maxWidth, 90);
+}
+
+TEST_F(LegacyWidgetTooltip, EachFrameDrawsTheTreeAndTheCursorTwice)
+{
+    widget->setTooltipDelay(4);
+    hover(widget, 110, 105);
+    gameTick().reset();
+    updateWindow(0.02f);
+    EXPECT_EQ(widget->counts->draws, 1);
+    // Once as the root's child, once on its own: two draws of the countdown.
+    EXPECT_EQ(widget->tooltip->countdown, 2);
+    EXPECT_EQ(gameTick().frameCounter, 1);
+    gameTick().reset();
 }
 
 TEST(LegacyWidgetTooltipIds, CountToNineHundredNinetyNineThousandAndWrap)
@@ -312,18 +318,15 @@ class LegacyWidgetDeletion : public probes::WidgetFixture, public testing::WithP
 
 TEST_P(LegacyWidgetDeletion, CursorNeverKeepsAFreedRecord)
 {
-    Counts& counts = tally();
-    Probe* widget = addProbe(100, 100, &counts);
-    widget->w = 50;
-    widget->h = 20;
-    widget->setTooltipText("Hello");
+    Probe* widget = addTipped(100, 100, "Hello");
     widgetRegistry->add(widget, "shown");
     widgetRegistry->add(widget, "alias");
     hover(widget, 110, 105);
     ASSERT_TRUE(cursor->drawTooltip());
 
+    const Counts* counts = widget->counts;
     GetParam().remove(root, widget);
-    EXPECT_TRUE(counts.destroyed);
+    EXPECT_TRUE(counts->destroyed);
     EXPECT_EQ(cursor->tooltip, nullptr);
     EXPECT_FALSE(cursor->drawTooltip());
     EXPECT_EQ(find_widget("shown"), nullptr);
@@ -349,18 +352,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LegacyWidgetRegistry, TearingDownTheTreeForgetsCursorAndNames)
 {
-    Counts& counts = tally();
-    Probe* panel = addProbe(100, 100, &counts);
-    panel->w = 50;
-    panel->h = 20;
-    panel->setTooltipText("Hello");
+    Probe* panel = addTipped(100, 100, "Hello");
     widgetRegistry->add(panel, "panel");
     hover(panel, 110, 105);
     ASSERT_TRUE(cursor->drawTooltip());
 
+    const Counts* counts = panel->counts;
     delete widgetRegistry;
     EXPECT_EQ(widgetRegistry, nullptr);
-    EXPECT_TRUE(counts.destroyed);
+    EXPECT_TRUE(counts->destroyed);
     EXPECT_EQ(find_widget("panel"), nullptr);
     delete_widget(nullptr);
 
@@ -370,22 +370,14 @@ TEST_F(LegacyWidgetRegistry, TearingDownTheTreeForgetsCursorAndNames)
     cursor = new CVClient::GuiWidgetCursor(nullptr);
     root->addChild(cursor);
     widgetRegistry->cursor = cursor;
-    Counts& again = tally();
-    Probe* next = addProbe(100, 100, &again);
-    next->w = 50;
-    next->h = 20;
-    next->setTooltipText("Again");
+    Probe* next = addTipped(100, 100, "Again");
     hover(next, 110, 105);
     EXPECT_TRUE(cursor->drawTooltip());
 }
 
 TEST_F(LegacyWidgetRegistry, DeletingTheCursorLeavesNoHolder)
 {
-    Counts& counts = tally();
-    Probe* panel = addProbe(100, 100, &counts);
-    panel->w = 50;
-    panel->h = 20;
-    panel->setTooltipText("Hello");
+    Probe* panel = addTipped(100, 100, "Hello");
     root->removeChild(cursor);
     EXPECT_EQ(widgetRegistry->cursor, nullptr);
     hover(panel, 110, 105);
@@ -481,11 +473,7 @@ TEST_F(LegacyWidgetIni, OddValuesKeepOrConvert)
 
 TEST_F(LegacyWidgetIni, TooltipKeysAtTheirEdges)
 {
-    Counts& counts = tally();
-    Probe* widget = addProbe(0, 0, &counts);
-    widget->w = 50;
-    widget->h = 20;
-    widget->setTooltipText("a\nb");
+    Probe* widget = addTipped(0, 0, "a\nb");
     widget->setTooltipDelay(4);
     // A missing text key keeps the text, line feed included; the delay
     // defaults to the countdown.

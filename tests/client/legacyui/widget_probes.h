@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,15 @@ protected:
     {
         auto* probe = new Probe(x, y, root, counts);
         root->addChild(probe);
+        return probe;
+    }
+    // A 50 x 20 probe child of the root with a tooltip text.
+    Probe* addTipped(int x, int y, const std::string& text)
+    {
+        Probe* probe = addProbe(x, y, &tally());
+        probe->w = 50;
+        probe->h = 20;
+        probe->setTooltipText(text);
         return probe;
     }
     // Hovers the widget at the mouse position (the root is at (0, 0)).

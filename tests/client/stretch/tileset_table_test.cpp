@@ -1,4 +1,5 @@
-#include "client/asset/asset_image.h"
+#include "client/asset/asset_image_tileset.h"
+#include "client/asset/graphic_slots.h"
 #include "client/stretch/tileset_table.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,21 @@ protected:
     void SetUp() override
     {
         reset_tileset_table();
-        CVAClient::AssetImageTileset::clearTilesets();
+        graphic_tileset = &tileset;
     }
     void TearDown() override
     {
         reset_tileset_table();
-        CVAClient::AssetImageTileset::clearTilesets();
+        graphic_tileset = nullptr;
     }
+
+    // The tile set asset holds these settings under their name.
+    void setTileset(const CVAClient::AssetImageTilesetMeta& meta)
+    {
+        tileset.metas[meta.getName()] = std::make_unique<CVAClient::AssetImageTilesetMeta>(meta);
+    }
+
+    CVAClient::AssetImageTileset tileset;
 };
 
 struct LookupRow {
@@ -60,7 +69,7 @@ TEST_F(TilesetTable, DoorTilesComeFromTheMetaRecordAtTheirPosition)
     meta.tiles.resize(30);
     meta.tiles[21].doorType = 1;
     meta.tiles[22].doorType = 3;
-    CVAClient::AssetImageTileset::setTileset("rocks", nullptr, meta);
+    setTileset(meta);
     add_tile_range("rocks", 100, 50, 32);
     add_tile_range("nobody", 500, 10, 32); // a name no asset knows
 
@@ -77,7 +86,7 @@ TEST_F(TilesetTable, ShortRangePastTile224ReadsTheDefaultRecord)
     CVAClient::AssetImageTilesetMeta meta("high");
     meta.tiles.assign(4, {});
     meta.tiles[0].doorType = 1; // would be read by a position of 0
-    CVAClient::AssetImageTileset::setTileset("high", nullptr, meta);
+    setTileset(meta);
     add_tile_range("high", 220, 10, 32);
     // Tile 229 sits at 10 - 9 = 1, tile 230 is past the range; a count that
     // runs out before the tile gives a position below 1.

@@ -5,6 +5,8 @@
 #include "../stretch/fake_window_backend.h"
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_provider.h"
+#include "client/asset/asset_image_hulls.h"
+#include "client/asset/asset_image_tileset.h"
 #include "client/asset/asset_text.h"
 #include "client/asset/graphic_slots.h"
 #include "client/stretch/bitmap_font.h"
@@ -36,11 +38,6 @@ std::string describe(Asset* asset)
         line << " width=" << image->width << " height=" << image->height << " mask=" << image->colorMask;
         if (auto* collection = dynamic_cast<AssetImageCollection*>(asset))
             line << " strip=" << collection->stripType;
-        if (auto* tileset = dynamic_cast<AssetImageTileset*>(asset)) {
-            line << " tilesets=";
-            for (const std::string& name : tileset->tilesets)
-                line << name;
-        }
     }
     if (auto* shader = dynamic_cast<AssetTextShader*>(asset))
         line << " build=" << shader->buildShader << " composition=" << shader->composition;
@@ -68,12 +65,16 @@ protected:
         backend->onDisplay = [this] { frames_.push_back(loadingStatusText); };
         setWindowBackend(std::move(backend));
         loadingStatusText.clear();
+        // Without the splash the frame leaves the status row as it is (the
+        // splash writes the version line over it once drawn).
+        splash_screen = 0;
         AssetProvider::create();
     }
     void TearDown() override
     {
         AssetProvider::destroy();
         setWindowBackend(nullptr);
+        splash_screen = 1;
         graphic_text = nullptr;
         graphic_splash = nullptr;
         setBitmapFontSheet(nullptr);
@@ -111,8 +112,13 @@ TEST_F(StartupAssets, DefinitionsMatchTheListingInOrder)
         ASSERT_NE(asset, nullptr) << name;
         defined.push_back(describe(asset));
     }
-    for (Asset* asset : AssetProvider::getQueued())
-        defined.push_back(describe(asset));
+    // The queue, read in the order it loads: each asset is described as its
+    // load begins, before reading a file can change a field.
+    const std::size_t queued = AssetProvider::queueLength();
+    AssetProvider::setOnLoadBegin([&defined](Asset* asset, void*) { defined.push_back(describe(asset)); });
+    AssetProvider::loadQueued();
+    AssetProvider::setOnLoadBegin(nullptr);
+    EXPECT_EQ(defined.size(), 6u + queued);
     EXPECT_EQ(defined, listing);
 }
 

@@ -1,7 +1,8 @@
 // The frame's tile layers under a display: the tile sets' sheets behind the
 // tile renderer, one draw call per page and tile set for each layer.
 
-#include "client/asset/asset_image.h"
+#include "client/asset/asset_image_tileset.h"
+#include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
@@ -53,8 +54,9 @@ protected:
             *sheet = std::make_unique<SpriteSheet>();
             (*sheet)->buildPages(testsupport::makeNumberedStrip(32, 8), 32);
         }
-        CVAClient::AssetImageTileset::setTileset("first", first.get(), CVAClient::AssetImageTilesetMeta("first"));
-        CVAClient::AssetImageTileset::setTileset("second", second.get(), CVAClient::AssetImageTilesetMeta("second"));
+        // The tile set asset holds the two sheets; the test keeps owning them.
+        tileset.sheets = {{"first", first.get()}, {"second", second.get()}};
+        graphic_tileset = &tileset;
         reset_tileset_table();
         add_tile_range("first", 100, 8, 32);
         add_tile_range("second", 200, 8, 32);
@@ -65,7 +67,8 @@ protected:
     void TearDown() override
     {
         free_tile_renderer();
-        CVAClient::AssetImageTileset::clearTilesets();
+        tileset.sheets.clear();
+        graphic_tileset = nullptr;
         reset_tileset_table();
         std::memset(local_tiles, 0, sizeof local_tiles);
         drawToWindow = true;
@@ -73,6 +76,7 @@ protected:
 
     std::unique_ptr<SpriteSheet> first;
     std::unique_ptr<SpriteSheet> second;
+    CVAClient::AssetImageTileset tileset;
     static inline bool opened = false;
 };
 

@@ -1,0 +1,71 @@
+#include "client/asset/asset_ini_values.h"
+
+#include "trellum/conversion.h"
+#include "trellum/ini.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace CVAClient::AssetIni {
+
+std::int32_t toInt(const std::string& text)
+{
+    try {
+        return Trellum::convert<int>(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string iniPathBeside(const std::string& imagePath)
+{
+    const std::size_t slash = imagePath.find_last_of('/');
+    const std::size_t dot = imagePath.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return imagePath + ".ini";
+    return imagePath.substr(0, dot) + ".ini";
+}
+
+std::int32_t getInt(Trellum::IniFile& ini, std::int32_t def, const std::string& section, const std::string& key)
+{
+    if (!ini.hasKey(section, key))
+        return def;
+    return toInt(ini.getString(section, key, ""));
+}
+
+float getFloat(Trellum::IniFile& ini, float def, const std::string& section, const std::string& key)
+{
+    if (!ini.hasKey(section, key))
+        return def;
+    try {
+        return ini.getFloat(def, section, key);
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+bool getBool(Trellum::IniFile& ini, bool def, const std::string& section, const std::string& key)
+{
+    if (!ini.hasKey(section, key))
+        return def;
+    return ini.getBool(def, section, key);
+}
+
+std::vector<std::int32_t> getIntList(Trellum::IniFile& ini, const std::vector<std::int32_t>& def,
+                                     const std::string& section, const std::string& key)
+{
+    if (!ini.hasKey(section, key))
+        return def;
+    std::vector<std::int32_t> values;
+    const std::string text = ini.getString(section, key, "");
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        if (end > start)
+            values.push_back(toInt(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return values;
+}
+
+} // namespace CVAClient::AssetIni

@@ -1,0 +1,36 @@
+#pragma once
+// Reading the values of the .ini files that accompany asset files (hull and
+// tile set settings, font settings, lore texts). These files come from the
+// data folder, the mods folder or an update: no value may throw out of a
+// load. An integer that is no number or does not fit 32 bits reads 0; a
+// float that cannot be converted takes the default.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Trellum {
+class IniFile;
+}
+
+namespace CVAClient::AssetIni {
+
+// The key's integer; def when the key is missing.
+std::int32_t getInt(Trellum::IniFile& ini, std::int32_t def, const std::string& section, const std::string& key);
+// The key's float; def when the key is missing or its text no number.
+float getFloat(Trellum::IniFile& ini, float def, const std::string& section, const std::string& key);
+// The key's truth value (false only for "false", "0", "", "0.0",
+// "0.000000", "null"); def when the key is missing.
+bool getBool(Trellum::IniFile& ini, bool def, const std::string& section, const std::string& key);
+// The key's comma-separated integers, empty pieces dropped, each piece read
+// as getInt reads a value; def when the key is missing.
+std::vector<std::int32_t> getIntList(Trellum::IniFile& ini, const std::vector<std::int32_t>& def,
+                                     const std::string& section, const std::string& key);
+// The .ini beside a picture: the path with the file name's extension (from
+// its last ".") replaced by "ini", or with ".ini" appended when the file name
+// has none. Folder names keep their dots.
+std::string iniPathBeside(const std::string& imagePath);
+// A text read as an integer by the rule above.
+std::int32_t toInt(const std::string& text);
+
+} // namespace CVAClient::AssetIni

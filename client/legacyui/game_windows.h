@@ -1,0 +1,60 @@
+#pragma once
+// Stand-ins for the older game windows that the ship segments reach, until
+// those windows land: the aggro window and the item slot collections of the
+// HUD (the buff panels are in client/legacyui/gui_window_ship_bufs.h). Each keeps
+// what the game code gives it and draws nothing yet; the HUD registers them
+// by name in the widget registry.
+
+#include "client/legacyui/gui_widget.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ItemStructure;
+
+namespace CVClient {
+
+// The window that lists who is angry with a tracked ship.
+class GuiWindowAggro : public GuiWidget {
+public:
+    GuiWindowAggro() : GuiWidget(0, 0) {}
+    void draw(float, int, int) override {}
+    void update(float, GuiMouseState*, int, int) override {}
+
+    std::int32_t trackedId() const { return trackedId_; }
+    void setTrackedId(std::int32_t id) { trackedId_ = id; }
+    const std::string& title() const { return title_; }
+    // A non-empty title is followed by the tracked ship's hull percentage.
+    void setTitle(const std::string& title);
+    // Empties the rows and the title.
+    void clear();
+    std::int32_t rowCount() const { return rowCount_; }
+    void setRowCount(std::int32_t count) { rowCount_ = count; }
+
+private:
+    std::int32_t trackedId_ = 0;
+    std::int32_t rowCount_ = 0;
+    std::string title_;
+};
+
+// A set of item slots addressed by key.
+class GuiWidgetItemSlotCollection : public GuiWidget {
+public:
+    GuiWidgetItemSlotCollection() : GuiWidget(0, 0) {}
+    void draw(float, int, int) override {}
+    void update(float, GuiMouseState*, int, int) override {}
+
+    // Puts the item (or none) into the slot with that key and clears the
+    // slot's tooltip text.
+    void setItem(std::int32_t key, ItemStructure* item);
+    // The item in that slot; null when the slot is empty or unknown.
+    ItemStructure* item(std::int32_t key) const;
+
+private:
+    std::map<std::int32_t, ItemStructure*> items_;
+    std::map<std::int32_t, std::string> tooltips_;
+};
+
+} // namespace CVClient

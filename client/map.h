@@ -1,0 +1,118 @@
+#pragma once
+// The area map: the local window of 3 x 3 quadrants (384 x 384 tiles) around
+// the player's quadrant, and the records the server builds it from: tile
+// definitions (6 x 6 blocks of tile codes, by id), tile placements (a
+// definition at a position, layer and area) and area records (quadrants that
+// have an area file). The window is rebuilt whenever the player enters
+// another quadrant or area; placements and definitions that arrive in between
+// are written into it directly.
+//
+// Units: world positions are half-tiles; a quadrant is 256 x 256 half-tiles
+// (128 x 128 tiles). A cell (lx, ly) of the window lies in the local layers
+// of client/local_map.h at local_tiles[layer][ly][lx]. Main thread only.
+
+#include "client/local_map.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The fatal-error source name of this module.
+inline constexpr const char* kMapSource = "Client\\trunk\\map";
+
+inline constexpr std::int32_t quadrantHalfTiles = 256;
+inline constexpr std::int32_t quadrantTiles = 128;
+inline constexpr std::int32_t blockSize = 6;
+
+// One 6 x 6 block of tile codes, newest first in tile_definitions.
+struct TileDefinition {
+    std::int32_t id = 0;
+    // 0 received; above 0 not yet received (the re-request countdown, 2 at creation).
+    std::int32_t state = 0;
+    std::int32_t codes[blockSize][blockSize] = {}; // [dx][dy]; 0 writes nothing
+    TileDefinition* next = nullptr;
+};
+
+// One definition placed at a world position, newest first in tile_placements.
+struct TilePlacement {
+    std::int32_t x = 0; // half-tiles, the block's first cell
+    std::int32_t y = 0;
+    std::int32_t z = 0;     // the area
+    std::int32_t layer = 0; // 1 and 2 write those layers, any other value layer 0
+    TileDefinition* definition = nullptr;
+    TilePlacement* next = nullptr;
+};
+
+// A quadrant that has an area file, newest first in area_records.
+struct AreaRecord {
+    std::int32_t quadrant_x = 0; // 1..31
+    std::int32_t quadrant_y = 0;
+    std::int32_t z = 0;
+    std::string file_name; // as the server sent it
+    std::string title;
+    AreaRecord* next = nullptr;
+};
+
+// The solid map that the collision and sight code computes from layers 0 and
+// 1. Stand-in until that code lands: it counts the calls it receives.
+class SolidMap {
+public:
+    void populate() { ++populateCalls; }
+    void updateAround(std::int32_t, std::int32_t) { ++updateCalls; }
+    void rebuildDoorTiles() { ++rebuildCalls; }
+
+    std::int32_t populateCalls = 0;
+    std::int32_t updateCalls = 0;
+    std::int32_t rebuildCalls = 0;
+};
+
+// --- Module state (main thread only) -----------------------------------------
+
+// The quadrant and area the window was last built for; z -1 until the first
+// build. The game-state start-up leaves them alone.
+inline std::int32_t loaded_quadrant_x = 0;
+inline std::int32_t loaded_quadrant_y = 0;
+inline std::int32_t loaded_z = -1;
+// Set to 2 by every placement; the request tick counts it down and
+// repopulates the solid map when it reaches 0.
+inline std::int32_t map_changed_countdown = 0;
+// Created by the first update_quadrants.
+inline SolidMap* solid_map = nullptr;
+
+// --- Cells ------------------------------------------------------------------------
+
+// The half-tile corner of the window: (loaded quadrant - 1) * 256 per axis.
+std::int32_t local_origin_x();
+std::int32_t local_origin_y();
+// Whether a local cell lies inside the window.
+inline bool inside_window(std::int32_t lx, std::int32_t ly)
+{
+    return lx >= 0 && lx < localMapSize && ly >= 0 && ly < localMapSize;
+}
+// The code of a cell of a layer 0..2; 0 outside the window.
+std::int32_t layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly);
+void set_layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly, std::int32_t code);
+
+// --- Operations --------------------------------------------------------------------
+
+// Rebuilds the window when the player's quadrant or area changed.
+void update_quadrants();
+// Writes one placement into the layers (nothing but the countdown when
+// deferred).
+void apply_tile_placement(const TilePlacement* placement, bool deferred);
+// The definition of an id (the first in list order); an unknown id is created
+// and asked for at once. None for an id of 0 or below.
+TileDefinition* find_tile_definition(std::int32_t id);
+// The placement message: the record with the same (x, y, z, layer) takes the
+// definition, else a new record goes first. The placement is then written,
+// deferred while its definition has not arrived.
+void add_tile_placement(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t definition_id,
+                        std::int32_t layer);
+// A definition's codes arrived (36 values, the n-th at dx = n mod 6,
+// dy = n div 6): stored, marked received, and its placements written.
+void receive_tile_definition(std::int32_t id, const std::array<std::int32_t, 36>& codes);
+// Reshapes three code families of layer 0 inside a 128 x 128 block into
+// edges and corners.
+void shape_block_edges(std::int32_t x0, std::int32_t y0);
+// Frees the definition, placement and area lists (start-up, exit, tests).
+void free_map_records();

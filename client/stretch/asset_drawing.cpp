@@ -1,0 +1,33 @@
+#include "client/stretch/asset_drawing.h"
+
+#include "client/asset/asset_image_render.h"
+#include "client/asset/asset_loader.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/fixed_sheets.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/render_target.h"
+#include "client/stretch/window_backend.h"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+
+void installAssetDrawing()
+{
+    CVAClient::AssetLoader::Drawing& drawing = CVAClient::AssetLoader::drawing();
+    drawing.drawSplash = [](int frame) { drawSplashCentered(frame); };
+    drawing.drawText = [](int x, int y, const sf::Color& colour, const std::string& text) {
+        draw_text_centered(x, y, colour, false, text);
+    };
+    drawing.windowSize = [] {
+        return sf::Vector2u(static_cast<unsigned int>(GameScreen::screenWidth),
+                            static_cast<unsigned int>(GameScreen::screenHeight));
+    };
+    drawing.present = [] {
+        if (sf::RenderWindow* window = windowBackend().window()) {
+            window->display();
+            window->clear(sf::Color::Black);
+        }
+    };
+    CVAClient::AssetImageRender::setPaintInto(
+        [](sf::RenderTexture& target, const std::function<void()>& paint) { paintInto(target, paint); });
+}

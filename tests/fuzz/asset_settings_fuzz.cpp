@@ -1,0 +1,67 @@
+// The .ini files that come with asset files from the data and mods folders
+// or an update: a hull's animation settings, a tile set's tile settings, a
+// font's settings and the lore texts. Whatever a file holds, reading it never
+// throws, a hull has 1 to 4096 frames and animates to pictures of its strip,
+// a tile set has one record per tile and its chains stay inside the records,
+// and every lore entry read is complete.
+
+#include "client/asset/asset_image_hulls.h"
+#include "client/asset/asset_image_tileset.h"
+#include "client/asset/asset_text.h"
+#include "client/asset/hull_animation.h"
+#include "client/folders/working_directories.h"
+#include "fuzz/fuzz_support.h"
+#include "support/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace CVAClient;
+    const std::string content = fuzzsupport::text(data, size);
+    const std::string root = fuzzsupport::scratch().path();
+    static const bool folders = [&root] {
+        std::filesystem::create_directories(root + "/Font");
+        setWorkingDirectories(root, root);
+        return true;
+    }();
+    (void)folders;
+
+    testsupport::writeBytes(root + "/hull1.ini", content);
+    AssetImageHulls hulls;
+    const AssetImageHullsMeta* hull = hulls.readMeta(0, root + "/hull1.png", 4);
+    if (hull->getFrameCount() < 1 || hull->getFrameCount() > 4096)
+        std::abort();
+    HullAnimation animation;
+    animation.hullKey = 0;
+    for (int call = 0; call < 8; ++call) {
+        if (hulls.animate(&animation) > 4)
+            std::abort();
+    }
+
+    testsupport::writeBytes(root + "/rock_strip.ini", content);
+    AssetImageTileset tileset;
+    const std::uint32_t tiles = size > 0 ? data[0] : 0;
+    const AssetImageTilesetMeta* meta = tileset.readMeta("rock", root + "/rock_strip.png", tiles);
+    if (meta->tiles.size() != tiles + 1u)
+        std::abort();
+    for (const AssetImageTilesetMeta::Tile& tile : meta->tiles) {
+        if (meta->getChainLength(tile) > tiles + 1u || meta->getChainLast(tile) < 0
+            || static_cast<std::uint32_t>(meta->getChainFirst(tile)) > tiles)
+            std::abort();
+    }
+
+    testsupport::writeBytes(root + "/Font/gui.ini", content);
+    AssetTextFont font;
+    font.setFileName("gui");
+    font.findFile();
+
+    AssetTextLore lore;
+    lore.readEntries(content);
+    for (const auto& [id, entry] : lore.lores) {
+        if (id == 0 || entry.text.empty() || entry.radius < 1 || entry.x < 1 || entry.y < 1 || entry.z < 1)
+            std::abort();
+    }
+    return 0;
+}
