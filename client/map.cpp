@@ -3,6 +3,7 @@
 #include "client/clientmsgs.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
+#include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
@@ -57,9 +58,9 @@ bool area_file_opens(const std::string& name)
 void clear_block(std::int32_t ox, std::int32_t oy)
 {
     for (std::int32_t layer = 0; layer < 3; ++layer)
-        for (std::int32_t ly = oy; ly < oy + quadrantTiles; ++ly)
-            for (std::int32_t lx = ox; lx < ox + quadrantTiles; ++lx)
-                local_tiles[layer][ly][lx] = 0;
+        for (std::int32_t lx = ox; lx < ox + quadrantTiles; ++lx)
+            for (std::int32_t ly = oy; ly < oy + quadrantTiles; ++ly)
+                local_tiles[layer][lx][ly] = 0;
 }
 
 const AreaRecord* area_record_of(std::int32_t qx, std::int32_t qy, std::int32_t z)
@@ -84,13 +85,13 @@ std::int32_t layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly)
 {
     if (layer < 0 || layer > 2 || !inside_window(lx, ly))
         return 0;
-    return local_tiles[layer][ly][lx];
+    return local_tiles[layer][lx][ly];
 }
 
 void set_layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly, std::int32_t code)
 {
     if (layer >= 0 && layer <= 2 && inside_window(lx, ly))
-        local_tiles[layer][ly][lx] = code;
+        local_tiles[layer][lx][ly] = code;
 }
 
 // --- Operations --------------------------------------------------------------------------
@@ -164,8 +165,8 @@ void apply_tile_placement(const TilePlacement* placement, bool deferred)
                 const std::int32_t cy = ly + dy;
                 if (code <= 0 || !inside_window(cx, cy))
                     continue;
-                local_tiles[layer][cy][cx] = code;
-                if (tile_door_type(local_tiles[0][cy][cx]) != 0 && !has_door_at(cx, cy))
+                local_tiles[layer][cx][cy] = code;
+                if (tile_door_type(local_tiles[0][cx][cy]) != 0 && !has_door_at(cx, cy))
                     add_door(cx, cy);
             }
     }

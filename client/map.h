@@ -9,7 +9,7 @@
 //
 // Units: world positions are half-tiles; a quadrant is 256 x 256 half-tiles
 // (128 x 128 tiles). A cell (lx, ly) of the window lies in the local layers
-// of client/local_map.h at local_tiles[layer][ly][lx]. Main thread only.
+// of client/local_map.h at local_tiles[layer][lx][ly]. Main thread only.
 
 #include "client/local_map.h"
 
@@ -23,6 +23,8 @@ inline constexpr const char* kMapSource = "Client\\trunk\\map";
 inline constexpr std::int32_t quadrantHalfTiles = 256;
 inline constexpr std::int32_t quadrantTiles = 128;
 inline constexpr std::int32_t blockSize = 6;
+
+class SolidMap; // client/solid_map.h
 
 // One 6 x 6 block of tile codes, newest first in tile_definitions.
 struct TileDefinition {
@@ -53,19 +55,6 @@ struct AreaRecord {
     AreaRecord* next = nullptr;
 };
 
-// The solid map that the collision and sight code computes from layers 0 and
-// 1. Stand-in until that code lands: it counts the calls it receives.
-class SolidMap {
-public:
-    void populate() { ++populateCalls; }
-    void updateAround(std::int32_t, std::int32_t) { ++updateCalls; }
-    void rebuildDoorTiles() { ++rebuildCalls; }
-
-    std::int32_t populateCalls = 0;
-    std::int32_t updateCalls = 0;
-    std::int32_t rebuildCalls = 0;
-};
-
 // --- Module state (main thread only) -----------------------------------------
 
 // The quadrant and area the window was last built for; z -1 until the first
@@ -76,7 +65,7 @@ inline std::int32_t loaded_z = -1;
 // Set to 2 by every placement; the request tick counts it down and
 // repopulates the solid map when it reaches 0.
 inline std::int32_t map_changed_countdown = 0;
-// Created by the first update_quadrants.
+// Created by the first update_quadrants or tile layer drawing.
 inline SolidMap* solid_map = nullptr;
 
 // --- Cells ------------------------------------------------------------------------

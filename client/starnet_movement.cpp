@@ -1,6 +1,10 @@
 #include "client/starnet_movement.h"
 
 #include "client/bolts.h"
+#include "client/chat/chat_command.h"
+#include "client/chat/chat_command_table.h"
+#include "client/chat/chat_factory.h"
+#include "client/chat/chat_input.h"
 #include "client/clientmsgs.h"
 #include "client/audio/play_sound.h"
 #include "client/config/settings_schema.h"
@@ -14,6 +18,7 @@
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/player_input.h"
+#include "client/stretch/screen_shared.h"
 #include "client/textlog.h"
 #include "client/world.h"
 #include "platform/random_draw.h"
@@ -21,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,6 +49,9 @@ constexpr std::int32_t impulseSpeed = 19;
 constexpr std::int32_t traceSpeed = 17;
 constexpr std::int32_t driftPull = 5;
 constexpr std::int32_t highestSpeedRow = 127;
+constexpr std::int32_t lowestMouseTarget = 25;
+constexpr std::int32_t highestMouseTarget = 8167;
+constexpr int shipPictureSize = 64; // the player's ship on screen
 const sf::Color chatColour(200, 200, 200);
 
 std::function<std::int32_t()>& drawFunction()
@@ -656,6 +666,83 @@ void consider_new_path(std::int32_t slot)
         ship.wanted_x = 0;
         ship.wanted_y = 0;
     }
+}
+
+void steer_to_mouse() { steer_to_mouse(GameScreen::mouseX, GameScreen::mouseY); }
+
+void steer_to_mouse(std::int32_t mouseX, std::int32_t mouseY)
+{
+    Ship& ship = ships[playerSlot];
+    const bool inView =
+        mouseX >= 0 && mouseX < GameScreen::screenWidth && mouseY >= 0 && mouseY < GameScreen::playerAreaHeight;
+    const std::int32_t sx = GameScreen::playerScreenX;
+    const std::int32_t sy = GameScreen::playerScreenY;
+    const bool overShip =
+        mouseX >= sx && mouseX < sx + shipPictureSize && mouseY >= sy && mouseY < sy + shipPictureSize;
+    if (!inView || ship.gid == 0 || overShip)
+        return;
+    ship.wanted_x = 0;
+    ship.wanted_y = 0;
+    // The half-tile under the mouse: 32 pixels each.
+    const auto tx = static_cast<std::int32_t>(ship.x + ((static_cast<std::int64_t>(mouseX) - sx) >> 5));
+    const auto ty = static_cast<std::int32_t>(ship.y + ((static_cast<std::int64_t>(mouseY) - sy) >> 5));
+
+    if (PlayerInput::shiftHeld) {
+        if (PlayerInput::interfaceHoldsKeyboard && PlayerInput::interfaceHoldsKeyboard())
+            return;
+        if (steering_active != 0 && steering_x == tx && steering_y == ty)
+            return;
+        steering_active = 1;
+        steering_x = tx;
+        steering_y = ty;
+        PlayerInput::pendingClick = 0;
+        return;
+    }
+
+    if (tx < lowestMouseTarget || tx > highestMouseTarget || ty < lowestMouseTarget || ty > highestMouseTarget)
+        return;
+    ship.angle = angle_index(calc_angle(ship.x, ship.y, tx, ty));
+    const std::int32_t step = heading_step(ship.angle);
+    if (step != ship.target_heading) {
+        ship.target_heading = step;
+        // A turn on the spot: the server hears the ship's own position as its target.
+        const std::int32_t navX = ship.nav_x;
+        const std::int32_t navY = ship.nav_y;
+        ship.nav_x = ship.x;
+        ship.nav_y = ship.y;
+        out_ship_transition();
+        ship.nav_x = navX;
+        ship.nav_y = navY;
+        if (CVAClient::Settings::client::debug.get())
+            print_text("NavStop1");
+    }
+    if (steering_active != 0) {
+        out_pixel_coords();
+        ship.target_px = ship.px;
+        ship.target_py = ship.py;
+        steering_active = 0;
+        steering_x = 0;
+        steering_y = 0;
+        PlayerInput::pendingClick = 0;
+    }
+}
+
+void goto_place(const char* text)
+{
+    static const int gotoCommand = [] {
+        for (int index = 0; index < CVAClient::ChatFactory::commandCount; ++index)
+            if (std::string_view(CVAClient::chatCommandRow(index)->className) == "ChatCommandGoto")
+                return index;
+        return -1;
+    }();
+    auto* input = new CVAClient::ChatInput(std::string("$goto ") + (text != nullptr ? text : ""));
+    CVAClient::ChatCommand* command = CVAClient::ChatFactory::create(input, gotoCommand);
+    if (command == nullptr) {
+        delete input;
+        return;
+    }
+    command->execute();
+    CVAClient::ChatFactory::add(command);
 }
 
 // --- Direct control ----------------------------------------------------------------------------------

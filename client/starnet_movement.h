@@ -68,6 +68,14 @@ std::int32_t open_line_to(std::int32_t x0, std::int32_t y0, std::int32_t x1, std
 // The Chebyshev distance from a point to a field's centre; 9999 for no field
 // or a zero coordinate.
 std::int32_t field_distance(std::int32_t x, std::int32_t y, const Field* field);
+// Mouse steering of the player's ship toward the window point (mouseX,
+// mouseY): with Shift the point becomes the pixel-precise steering target,
+// else the ship turns toward it and a pending pixel target goes to the
+// server. The first form takes the game screen's mouse position.
+void steer_to_mouse();
+void steer_to_mouse(std::int32_t mouseX, std::int32_t mouseY);
+// Runs the chat command "goto" with the text.
+void goto_place(const char* text);
 
 // --- Direct control -------------------------------------------------------------------------
 

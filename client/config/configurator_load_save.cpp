@@ -9,7 +9,7 @@
 #include "client/config/key_bindings.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/screen_size.h"
-#include "client/gui/window/gui_window_action.h"
+#include "client/config/action_bar_keys.h"
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/stretch/render_switches.h"
@@ -245,10 +245,10 @@ bool sectionName(const std::string& section, SectionKind kind, std::string& name
 
 void loadActionBars(LoadedFiles& files)
 {
-    GuiWindowAction::actionKeyBackground = Settings::actionbars::keyBackground.get();
-    GuiWindowAction::actionKeyColor = Settings::actionbars::keyColor.get();
-    GuiWindowAction::actionKeyColors = Settings::actionbars::keyColors.get();
-    GuiWindowAction::actionKeyDisplay = Settings::actionbars::keyDisplay.get();
+    ActionBarKeys::background = Settings::actionbars::keyBackground.get();
+    ActionBarKeys::color = Settings::actionbars::keyColor.get();
+    ActionBarKeys::colors = Settings::actionbars::keyColors.get();
+    ActionBarKeys::display = Settings::actionbars::keyDisplay.get();
 
     Trellum::IniFile& file = files.record(Trellum::format("%ss", "actionbar"));
     const std::vector<std::string> sections = file.getSections();
@@ -276,11 +276,11 @@ void loadActionBars(LoadedFiles& files)
     }
 
     const auto barSection = [](int bar) { return Trellum::format("%s.%d", "actionbar", bar); };
-    setActionBarKeyboardMode(0, file.getString(barSection(0), "keyboardMode", GuiWindowAction::keyboardModeName(1)));
+    setActionBarKeyboardMode(0, file.getString(barSection(0), "keyboardMode", ActionBarKeys::keyboardModeName(1)));
     setActionBarLocked(0, file.getBool(true, barSection(0), "locked"));
-    setActionBarKeyboardMode(1, file.getString(barSection(1), "keyboardMode", GuiWindowAction::keyboardModeName(2)));
+    setActionBarKeyboardMode(1, file.getString(barSection(1), "keyboardMode", ActionBarKeys::keyboardModeName(2)));
     setActionBarLocked(1, file.getBool(true, barSection(1), "locked"));
-    setActionBarKeyboardMode(2, file.getString(barSection(2), "keyboardMode", GuiWindowAction::keyboardModeName(4)));
+    setActionBarKeyboardMode(2, file.getString(barSection(2), "keyboardMode", ActionBarKeys::keyboardModeName(4)));
     setActionBarLocked(2, file.getBool(true, barSection(2), "locked"));
     setActionBarUsage(3, file.getBool(false, barSection(3), "usage"));
     setActionBarUsage(4, file.getBool(false, barSection(4), "usage"));

@@ -2,7 +2,7 @@
 
 #include "client/config/schema_setup.h"
 #include "client/config/settings_schema.h"
-#include "client/gui/window/gui_window_action.h"
+#include "client/config/action_bar_keys.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 
@@ -160,11 +160,11 @@ bool populateActionBars()
         settings.push_back(new ConfigurationPropertyBool(group, "usage", true, true));
         bars.push_back(std::move(settings));
     }
-    setActionBarKeyboardMode(0, GuiWindowAction::keyboardModeName(1));
+    setActionBarKeyboardMode(0, ActionBarKeys::keyboardModeName(1));
     setActionBarLocked(0, true);
-    setActionBarKeyboardMode(1, GuiWindowAction::keyboardModeName(2));
+    setActionBarKeyboardMode(1, ActionBarKeys::keyboardModeName(2));
     setActionBarLocked(1, true);
-    setActionBarKeyboardMode(2, GuiWindowAction::keyboardModeName(4));
+    setActionBarKeyboardMode(2, ActionBarKeys::keyboardModeName(4));
     setActionBarLocked(2, true);
     setActionBarUsage(3, false);
     setActionBarUsage(4, false);

@@ -14,6 +14,8 @@
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_progress_batch.h"
 
 #include <array>
 

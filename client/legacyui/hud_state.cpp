@@ -1,5 +1,8 @@
 #include "client/legacyui/hud_state.h"
 
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
+
 namespace {
 
 void trace(const char* name)
@@ -21,4 +24,9 @@ void draw_quit_dialog() { trace("quit_dialog"); }
 void draw_galaxy_map() { trace("galaxy_map"); }
 void drawAreaMap() { trace("drawAreaMap"); }
 
-void draw_window_manager(float) { trace("window_manager"); }
+void draw_window_manager(float seconds)
+{
+    trace("window_manager");
+    if (widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr)
+        widgetRegistry->windowManager->draw(seconds, 0, 0);
+}

@@ -51,5 +51,5 @@ void draw_captain_buttons(std::int32_t x, bool groupButtons);
 void draw_quit_dialog();
 void draw_galaxy_map();
 void drawAreaMap();
-// The window manager's draw.
+// The registry's window manager draws its open windows at the screen origin.
 void draw_window_manager(float seconds);

@@ -4,7 +4,9 @@
 #include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/folders/working_directories.h"
+#include "client/map.h"
 #include "client/runtime/log.h"
+#include "client/solid_map.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_backend.h"
@@ -370,6 +372,8 @@ void free_world_lists()
     // Then any spare screen-size render texture.
     destroyTileRenderer();
     // Last the remaining world lists.
+    delete solid_map;
+    solid_map = nullptr;
 }
 
 void destroyGameWindow()

@@ -2,14 +2,20 @@
 
 #include "client/asset/asset_image_tileset.h"
 #include "client/local_map.h"
+#include "client/map.h"
+#include "client/solid_map.h"
+#include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
+#include "client/stretch/local_cells.h"
 #include "client/stretch/tileset_table.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,8 +25,40 @@ void trace(const char* name)
         FrameTrace::call(name);
 }
 
-// The tile set frame of one tile id, or 0 when it has none.
-void add_tile(std::int32_t x, std::int32_t y, std::int32_t id)
+// The tile layer drawing recomputes the field of view at least this often.
+constexpr std::int32_t fovRefreshCalls = 30;
+
+using Cell = std::pair<std::int32_t, std::int32_t>;
+
+// A pixel position as an integer; 0 for one that has none.
+std::int32_t pixel_of(float value)
+{
+    return std::isfinite(value) && std::fabs(value) < 2.0e9f ? static_cast<std::int32_t>(value) : 0;
+}
+
+// Whether a blocking tile at the cell can be seen from the player's cell:
+// the straight line from it reaches the player before any blocking ground
+// tile (the cell itself does not count).
+bool seen_from(const Cell& cell, const Cell& player, std::vector<Cell>& line)
+{
+    line.clear();
+    traceLineCells(cell.first, cell.second, player.first, player.second, line);
+    line.push_back(player);
+    for (const Cell& step : line) {
+        if (step == cell)
+            continue;
+        if (step == player)
+            return true;
+        if (tile_collision_flag(layer_code(0, step.first, step.second)))
+            return false;
+    }
+    return true;
+}
+
+// One tile at a screen position: ids below 16 as 80, the frame from the tile
+// set table, a door's frame moved on by the door's state at the cell, an
+// animated tile's current frame.
+void add_tile(std::int32_t x, std::int32_t y, std::int32_t id, const Cell& cell)
 {
     if (id < 1)
         return;
@@ -33,7 +71,9 @@ void add_tile(std::int32_t x, std::int32_t y, std::int32_t id)
     const auto* meta = CVAClient::AssetImageTileset::getTilesetMeta(range.name);
     const auto* record = meta->getTile(position);
     std::int64_t frame = position;
-    if (record->getDoorType() == 0 && is_animated_tile(id))
+    if (record->getDoorType() != 0)
+        frame += door_state_at(cell.first, cell.second);
+    else if (is_animated_tile(id))
         frame += tile_animation_frame(id);
     if (frame < 1 || frame > INT32_MAX)
         return;
@@ -77,23 +117,68 @@ void fill_tile_layer(std::int32_t layer)
     if (tileRenderer == nullptr || layer < 0 || layer > 3)
         return;
     const Ship& player = ships[playerSlot];
-    const int halfX = (GameScreen::screenWidth / 64 + 3) / 2;
-    const int halfY = (GameScreen::screenHeight / 64 + 3) / 2;
-    const int offsetX = -(static_cast<int>(player.px) % 64);
-    const int offsetY = -(static_cast<int>(player.py) % 64);
-    for (int i = -halfX; i <= halfX; ++i) {
-        for (int j = -halfY; j <= halfY; ++j) {
-            const int cellX = GameScreen::localX + i;
-            const int cellY = GameScreen::localY + j;
-            if (cellX < 0 || cellX >= localMapSize || cellY < 0 || cellY >= localMapSize)
+    // The player's cell: its area-local half-tile position halved.
+    const std::int32_t playerX = GameScreen::localX >> 1;
+    const std::int32_t playerY = GameScreen::localY >> 1;
+    if (solid_map == nullptr)
+        solid_map = new SolidMap();
+    ++fov_refresh_counter;
+    if (playerX != fov_last_x || playerY != fov_last_y || fov_refresh_counter >= fovRefreshCalls) {
+        fov_last_x = playerX;
+        fov_last_y = playerY;
+        fov_refresh_counter = 0;
+        solid_map->computeFov(playerX, playerY, player.z);
+    }
+
+    const float halfX = (2.0f * static_cast<float>(GameScreen::playerScreenX) / 64 + 3) / 2;
+    const float halfY = (2.0f * static_cast<float>(GameScreen::playerScreenY) / 64 + 3) / 2;
+    const std::int32_t offsetX = -(pixel_of(player.px) % 64);
+    const std::int32_t offsetY = -(pixel_of(player.py) % 64);
+    std::vector<Cell> line;
+    line.reserve(50);
+    for (auto i = static_cast<std::int32_t>(-2 * halfX); static_cast<float>(i) < halfX; ++i) {
+        for (auto j = static_cast<std::int32_t>(-2 * halfY); static_cast<float>(j) < halfY; ++j) {
+            const Cell cell{playerX + i + 1, playerY + j + 1};
+            const auto x = static_cast<std::int32_t>((static_cast<float>(i) + halfX) * 64 + static_cast<float>(offsetX));
+            const auto y = static_cast<std::int32_t>((static_cast<float>(j) + halfY) * 64 + static_cast<float>(offsetY));
+            if (x < -96 || x > GameScreen::paddedWidth + 96 || y < -96 || y > GameScreen::paddedHeight + 96)
                 continue;
-            std::int32_t id = 0;
-            if (layer == 3)
-                id = local_tiles[2][cellX][cellY] != 0 ? local_tiles[2][cellX][cellY] : local_tiles[0][cellX][cellY];
-            else
-                id = local_tiles[layer][cellX][cellY];
-            add_tile(GameScreen::playerScreenX + i * 64 + offsetX, GameScreen::playerScreenY + j * 64 + offsetY, id);
+            if (!inside_window(cell.first, cell.second) || visibility_map[cell.first * localMapSize + cell.second] == 1)
+                continue;
+            if (layer < 3) {
+                const std::int32_t id = layer_code(layer, cell.first, cell.second);
+                if (!tile_collision_flag(id))
+                    add_tile(x, y, id, cell);
+                continue;
+            }
+            std::int32_t id = layer_code(2, cell.first, cell.second);
+            if (id == 0)
+                id = layer_code(0, cell.first, cell.second);
+            if (tile_collision_flag(id) && seen_from(cell, Cell{playerX, playerY}, line))
+                add_tile(x, y, id, cell);
         }
+    }
+}
+
+void traceLineCells(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
+                      std::vector<std::pair<std::int32_t, std::int32_t>>& cells)
+{
+    const auto dx = static_cast<float>(static_cast<std::int64_t>(bx) - ax);
+    const auto dy = static_cast<float>(static_cast<std::int64_t>(by) - ay);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0))
+        return;
+    const float sx = dx / length;
+    const float sy = dy / length;
+    const bool straight = sx == 0 || sy == 0;
+    auto x = static_cast<float>(ax);
+    auto y = static_cast<float>(ay);
+    for (std::int32_t i = 0; static_cast<float>(i) < length; ++i) {
+        x += sx;
+        y += sy;
+        const float cx = !straight && sx > 0 ? std::ceil(x) : std::floor(x);
+        const float cy = !straight && sy > 0 ? std::ceil(y) : std::floor(y);
+        cells.emplace_back(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy));
     }
 }
 

@@ -2,9 +2,8 @@
 // Drawing steps of the game screen's frame that are kept here until their
 // own units are built: the background, stars, things, piles, shots, effects,
 // the player, the chat panel and the cursor draw nothing yet; the autopilot
-// step does nothing yet; post-processing never draws. fill_tile_layer adds
-// the layer's tiles in view without sight tests. lerpColor and
-// draw_small_text_at are whole.
+// step does nothing yet; post-processing never draws. fill_tile_layer,
+// lerpColor and draw_small_text_at are whole.
 //
 // Main thread only.
 
@@ -13,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 void show_bsp();
 void show_surrounding_stars();
@@ -41,13 +42,20 @@ bool applyPostProcessing(float seconds);
 // One autopilot step toward the navigation point.
 void move_ship_towards_nav_point(float seconds);
 
-// Adds to the tile renderer every tile of local layer 0, 1 or 2 in view
-// around the player (pass 3: layer 2, or layer 0 where layer 2 is empty):
-// ids below 16 as 80, the tile set and position from the tile set table, a
-// door's frame with its door state 0, an animated tile's current frame.
-// Nothing without a tile renderer.
+// Adds to the tile renderer the tiles of one pass over the local cells in
+// view around the player that the field of view shows (recomputed when the
+// player's cell changed or every 30th call). Passes 0, 1 and 2 add the tiles
+// of that layer that do not block sight; pass 3 adds the blocking tiles of
+// layer 2, or layer 0 where layer 2 is empty, that the player can see along
+// a straight line. A tile: ids below 16 as 80, the tile set and position
+// from the tile set table, a door's frame moved on by its door state, an
+// animated tile's current frame. Nothing without a tile renderer.
 void fill_tile_layer(std::int32_t layer);
 inline void drawTileLayer(std::int32_t layer) { fill_tile_layer(layer); }
+// Appends the cells of the straight line from cell (ax, ay) toward (bx, by),
+// the start excluded.
+void traceLineCells(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
+                    std::vector<std::pair<std::int32_t, std::int32_t>>& cells);
 
 // a + (b - a) * t per channel, t clamped to 0..1, alpha 255.
 sf::Color lerpColor(float t, const sf::Color& a, const sf::Color& b);

@@ -1,14 +1,11 @@
 #pragma once
-// The base of the action-bar windows. The names of the keyboard modes and the
-// display switches that the configuration copies from the "actionbars"
-// settings stay header-only, so the configuration uses them without linking
-// the windows. The rest of the window grows here.
+// The base of the action-bar windows. The keyboard modes' names and the key
+// labels' display switches live with the configuration, which sets them; the
+// windows read them here. The rest of the window grows here.
 
+#include "client/config/action_bar_keys.h"
 #include "client/gui/window/gui_window.h"
 
-#include <SFML/Graphics/Color.hpp>
-
-#include <array>
 #include <string>
 
 namespace CVAClient {
@@ -17,24 +14,13 @@ class GuiWindowAction : public GuiWindow {
 public:
     explicit GuiWindowAction(const std::string& name) : GuiWindow(name) { type_ = GuiType::WindowAction; }
 
-    // The name of a keyboard mode: 0 "None", 1 "Normal", 2 "Ctrl", 3 "Alt",
-    // 4 "Shift", 5 "CtrlAlt", 6 "CtrlShift", 7 "AltShift", 8 "CtrlAltShift";
-    // "None" for any other number.
-    static std::string keyboardModeName(int mode)
-    {
-        static constexpr std::array<const char*, 9> names = {
-            "None", "Normal", "Ctrl", "Alt", "Shift", "CtrlAlt", "CtrlShift", "AltShift", "CtrlAltShift"};
-        if (mode < 0 || mode >= static_cast<int>(names.size()))
-            return names[0];
-        return names[static_cast<std::size_t>(mode)];
-    }
+    static std::string keyboardModeName(int mode) { return ActionBarKeys::keyboardModeName(mode); }
 
-    // Display switches shared by every action-bar window: key labels get a
-    // background, are coloured, are shown at all; the colour of the labels.
-    static inline bool actionKeyBackground = false;
-    static inline bool actionKeyColors = false;
-    static inline bool actionKeyDisplay = false;
-    static inline sf::Color actionKeyColor = sf::Color(255, 255, 255, 255);
+    // Display switches shared by every action-bar window.
+    static inline bool& actionKeyBackground = ActionBarKeys::background;
+    static inline bool& actionKeyColors = ActionBarKeys::colors;
+    static inline bool& actionKeyDisplay = ActionBarKeys::display;
+    static inline sf::Color& actionKeyColor = ActionBarKeys::color;
 };
 
 } // namespace CVAClient

@@ -7,7 +7,7 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/screen_size.h"
-#include "client/gui/window/gui_window_action.h"
+#include "client/config/action_bar_keys.h"
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/stretch/render_switches.h"
@@ -425,10 +425,10 @@ TEST_F(ConfigurationFilesLoad, ValuesReachTheOtherSubsystemsSwitches)
     EXPECT_FALSE(spatialSound);
     EXPECT_EQ(screenWidth, 1920u);
     EXPECT_EQ(screenHeight, 1080u);
-    EXPECT_TRUE(GuiWindowAction::actionKeyDisplay);
-    EXPECT_EQ(GuiWindowAction::actionKeyColor.r, 0x10);
-    EXPECT_EQ(GuiWindowAction::actionKeyColor.g, 0x20);
-    EXPECT_EQ(GuiWindowAction::actionKeyColor.b, 0x30);
+    EXPECT_TRUE(ActionBarKeys::display);
+    EXPECT_EQ(ActionBarKeys::color.r, 0x10);
+    EXPECT_EQ(ActionBarKeys::color.g, 0x20);
+    EXPECT_EQ(ActionBarKeys::color.b, 0x30);
     EXPECT_EQ(keyName(actionKeyByName("Forward", false)), "F5");
     EXPECT_EQ(keyName(actionKeyByName("Backward", false)), "S");
 }

@@ -3,7 +3,7 @@
 #include "client/config/configuration_property.h"
 #include "client/config/property_registry.h"
 #include "client/config/settings_schema.h"
-#include "client/gui/window/gui_window_action.h"
+#include "client/config/action_bar_keys.h"
 #include "trellum/format.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +63,9 @@ TEST_F(DynamicGroups, KeyboardModeNames)
     const char* names[] = {"None",    "Normal",    "Ctrl",     "Alt",         "Shift",
                            "CtrlAlt", "CtrlShift", "AltShift", "CtrlAltShift"};
     for (int mode = 0; mode <= 8; ++mode)
-        EXPECT_EQ(GuiWindowAction::keyboardModeName(mode), names[mode]) << mode;
+        EXPECT_EQ(ActionBarKeys::keyboardModeName(mode), names[mode]) << mode;
     for (int mode : {-1, 9, INT_MIN, INT_MAX})
-        EXPECT_EQ(GuiWindowAction::keyboardModeName(mode), "None") << mode;
+        EXPECT_EQ(ActionBarKeys::keyboardModeName(mode), "None") << mode;
 }
 
 TEST_F(DynamicGroups, WindowPositionsAreMadeOnFirstUse)

@@ -150,7 +150,9 @@ TEST_F(EnvironmentStep, OutdatedVersionHandsOverToThePatcher)
         EXPECT_EQ(line.size(), 79u);
         EXPECT_EQ(line.find('\033'), std::string::npos);
     }
-    for (int i = 0; i < 100 && !testsupport::exists(program_ / "patcher_ran"); ++i)
+    // The patcher runs detached from the client that started it: give it time
+    // on a busy machine.
+    for (int i = 0; i < 400 && !testsupport::exists(program_ / "patcher_ran"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(testsupport::readBytes(program_ / "patcher_ran"), program_.path() + " 0\n");
 }

@@ -2,9 +2,11 @@
 // headings, snapping, drift, explosion), the player's navigation against
 // walls and fields, and keyboard flight.
 
+#include "client/chat/chat_output.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/game_window.h"
 #include "client/textlog.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
@@ -409,6 +411,131 @@ TEST_F(ShipNavigation, TargetsBeyondTheWindowAreNeverRead)
     ships[1].x = 767;
     EXPECT_EQ(open_line_to(767, 300, 900, 300), 0);
     EXPECT_TRUE(fatalCalls.empty());
+}
+
+// --- Mouse steering --------------------------------------------------------------------------------
+
+class MouseSteering : public ShipNavigation {
+protected:
+    static constexpr int shipX = 480; // the player's ship on screen
+    static constexpr int shipY = 240;
+
+    void SetUp() override
+    {
+        ShipNavigation::SetUp();
+        GameScreen::screenWidth = 1024;
+        GameScreen::playerAreaHeight = 544;
+        GameScreen::playerScreenX = shipX;
+        GameScreen::playerScreenY = shipY;
+        Ship& player = ships[1];
+        player.angle = 0;
+        player.target_heading = 1;
+        player.nav_x = 310;
+        player.nav_y = 305;
+        player.wanted_x = 320;
+        player.wanted_y = 320;
+    }
+};
+
+TEST_F(MouseSteering, ShiftMakesThePointThePixelTarget)
+{
+    PlayerInput::shiftHeld = true;
+    PlayerInput::pendingClick = 1;
+    steer_to_mouse(shipX + 100, shipY - 40);
+    EXPECT_EQ(steering_active, 1);
+    EXPECT_EQ(steering_x, 303);
+    EXPECT_EQ(steering_y, 298); // -40 >> 5 is -2
+    EXPECT_EQ(PlayerInput::pendingClick, 0);
+    EXPECT_EQ(ships[1].wanted_x, 0);
+    EXPECT_TRUE(sent().empty());
+
+    PlayerInput::pendingClick = 1;
+    steer_to_mouse(shipX + 100, shipY - 40);
+    EXPECT_EQ(PlayerInput::pendingClick, 1) << "the same point again changes nothing";
+}
+
+TEST_F(MouseSteering, ShiftDoesNothingWhileTheInterfaceHoldsTheKeyboard)
+{
+    PlayerInput::shiftHeld = true;
+    PlayerInput::interfaceHoldsKeyboard = [] { return true; };
+    steer_to_mouse(shipX + 100, shipY);
+    EXPECT_EQ(steering_active, 0);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(MouseSteering, APointBesideTheShipTurnsItOnTheSpot)
+{
+    gametest::TraceOn trace;
+    steer_to_mouse(shipX + 200, shipY + 10);
+    const Ship& player = ships[1];
+    EXPECT_EQ(player.angle, 64);
+    EXPECT_EQ(player.target_heading, 5);
+    // The server hears the ship's own position as its target; the ship keeps its own.
+    EXPECT_EQ(sent(), (std::vector<std::string>{"6E 09 01 2C 01 2C 01 2C 01 2C 40"}));
+    EXPECT_EQ(player.nav_x, 310);
+    EXPECT_EQ(player.nav_y, 305);
+    EXPECT_EQ(player.wanted_x, 0);
+    EXPECT_EQ(gametest::logLine(), "NavStop1");
+
+    steer_to_mouse(shipX + 200, shipY + 10);
+    EXPECT_TRUE(sent().empty()) << "the heading is already the one asked for";
+}
+
+TEST_F(MouseSteering, APendingPixelTargetGoesToTheServer)
+{
+    Ship& player = ships[1];
+    player.target_heading = 5;
+    player.target_px = 5000;
+    steering_active = 1;
+    steering_x = 303;
+    steering_y = 298;
+    PlayerInput::pendingClick = 1;
+    steer_to_mouse(shipX + 200, shipY + 10);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"7E 08 00 00 25 80 00 00 25 80"}));
+    EXPECT_EQ(player.target_px, player.px);
+    EXPECT_EQ(player.target_py, player.py);
+    EXPECT_EQ(steering_active, 0);
+    EXPECT_EQ(steering_x, 0);
+    EXPECT_EQ(PlayerInput::pendingClick, 0);
+}
+
+struct IgnoredMouseRow {
+    const char* label;
+    std::int32_t playerX, gid;
+    int mouseX, mouseY;
+};
+
+class MouseSteeringIgnores : public MouseSteering, public ::testing::WithParamInterface<IgnoredMouseRow> {};
+
+TEST_P(MouseSteeringIgnores, ThePoint)
+{
+    const IgnoredMouseRow& row = GetParam();
+    Ship& player = ships[1];
+    player.x = row.playerX;
+    player.gid = row.gid;
+    steer_to_mouse(row.mouseX, row.mouseY);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(player.angle, 0);
+    EXPECT_EQ(player.target_heading, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MouseSteeringIgnores,
+                         ::testing::Values(IgnoredMouseRow{"OverTheShip", 300, 1, 480 + 63, 240 + 63},
+                                           IgnoredMouseRow{"BelowTheView", 300, 1, 700, 544},
+                                           IgnoredMouseRow{"LeftOfTheView", 300, 1, -1, 200},
+                                           IgnoredMouseRow{"NoPlayer", 300, 0, 700, 240},
+                                           IgnoredMouseRow{"TargetBelow25", 30, 1, 0, 240},
+                                           IgnoredMouseRow{"TargetAbove8167", 8160, 1, 1023, 240}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MouseSteering, GotoPlaceRunsTheGotoCommand)
+{
+    std::vector<std::string> printed;
+    CVAClient::chatSetCallbacks([&printed](std::string text, sf::Color) { printed.push_back(std::move(text)); },
+                                [](std::string) {});
+    goto_place("home");
+    CVAClient::chatSetCallbacks(nullptr, nullptr);
+    EXPECT_EQ(printed, (std::vector<std::string>{"Command '$goto' is not implemented yet!"}));
 }
 
 // --- Direct control ---------------------------------------------------------------------------------

@@ -57,6 +57,11 @@ void ShipWorldFixture::SetUp()
     group_member_id.fill(0);
     PlayerInput::forward = 0;
     PlayerInput::strafe = 0;
+    PlayerInput::shiftHeld = false;
+    PlayerInput::pendingClick = 0;
+    PlayerInput::interfaceHoldsKeyboard = nullptr;
+    steering_x = 0;
+    steering_y = 0;
     set_ship_clock([this] { return nowMs; });
     set_game_draw15([this] {
         if (draws.empty())

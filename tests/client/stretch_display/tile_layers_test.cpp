@@ -4,10 +4,11 @@
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/local_map.h"
+#include "client/map.h"
+#include "client/solid_map.h"
+#include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
@@ -16,40 +17,29 @@
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/window_backend.h"
-#include "support/graphics/display.h"
+#include "client/stretch/world_draws.h"
 #include "support/graphics/generated_images.h"
+#include "game_window_suite.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
-class TileLayers : public ::testing::Test {
+class TileLayers : public GameWindowSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!testsupport::holdDisplay())
-            return;
-        CVAClient::Settings::video::resolutionWidth.set(1024);
-        CVAClient::Settings::video::resolutionHeight.set(768);
-        CVAClient::Configurator::setFullscreen(false);
-        opened = create_game_window();
-    }
-    static void TearDownTestSuite()
-    {
-        free_world_lists();
-        windowBackend().close();
-        windowTarget = nullptr;
-    }
     void SetUp() override
     {
-        if (!testsupport::holdDisplay())
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        GameWindowSuite::SetUp();
+        if (!ready())
+            return;
         for (auto* sheet : {&first, &second}) {
             *sheet = std::make_unique<SpriteSheet>();
             (*sheet)->buildPages(testsupport::makeNumberedStrip(32, 8), 32);
@@ -61,6 +51,12 @@ protected:
         add_tile_range("first", 100, 8, 32);
         add_tile_range("second", 200, 8, 32);
         std::memset(local_tiles, 0, sizeof local_tiles);
+        std::memset(solid_cells, 0, sizeof solid_cells);
+        ships[playerSlot] = Ship();
+        // The player at local cell (150, 150), on a whole cell.
+        GameScreen::localX = 300;
+        GameScreen::localY = 300;
+        fov_last_x = -1;
         drawToWindow = false;
         drawCalls = 0;
     }
@@ -71,23 +67,60 @@ protected:
         graphic_tileset = nullptr;
         reset_tileset_table();
         std::memset(local_tiles, 0, sizeof local_tiles);
+        std::memset(solid_cells, 0, sizeof solid_cells);
+        std::memset(visibility_map, 0, sizeof visibility_map);
+        ships[playerSlot] = Ship();
+        set_tile_collision_flag(wallTile, 0);
         drawToWindow = true;
+    }
+
+    static constexpr int wallTile = 102;
+
+    // The top-left corners of the quads of the "first" tile set waiting to be drawn.
+    static std::set<std::pair<float, float>> waitingTiles()
+    {
+        std::set<std::pair<float, float>> corners;
+        const auto found = tileRenderer->arrays.find("first");
+        if (found == tileRenderer->arrays.end())
+            return corners;
+        const sf::VertexArray& array = *found->second;
+        for (std::size_t i = 0; i + 3 < array.getVertexCount(); i += 4)
+            corners.emplace(array[i].position.x, array[i].position.y);
+        return corners;
+    }
+
+    // The screen corner of a local cell's tile: the player's own cell is drawn
+    // one tile right of and below the corner of the view's first half.
+    static std::pair<float, float> screenOf(int cellX, int cellY)
+    {
+        const float halfX = (2.0f * static_cast<float>(GameScreen::playerScreenX) / 64 + 3) / 2;
+        const float halfY = (2.0f * static_cast<float>(GameScreen::playerScreenY) / 64 + 3) / 2;
+        return {static_cast<float>(static_cast<int>((static_cast<float>(cellX - 151) + halfX) * 64)),
+                static_cast<float>(static_cast<int>((static_cast<float>(cellY - 151) + halfY) * 64))};
+    }
+
+    // Floor everywhere around the player, walls at the given cells.
+    static void floorWithWalls(std::initializer_list<std::pair<int, int>> walls)
+    {
+        for (int x = 120; x < 180; ++x)
+            for (int y = 120; y < 180; ++y)
+                local_tiles[0][x][y] = 101;
+        for (const auto& [x, y] : walls)
+            local_tiles[0][x][y] = wallTile;
+        set_tile_collision_flag(wallTile, 1);
     }
 
     std::unique_ptr<SpriteSheet> first;
     std::unique_ptr<SpriteSheet> second;
     CVAClient::AssetImageTileset tileset;
-    static inline bool opened = false;
 };
 
 TEST_F(TileLayers, EachLayerIsOneDrawPerTilesetAndLeavesTheRendererEmpty)
 {
     create_tile_renderer();
     ASSERT_NE(tileRenderer, nullptr);
-    GameScreen::localX = 300;
-    GameScreen::localY = 300;
-    for (int row = 290; row < 310; ++row) {
-        for (int column = 290; column < 310; ++column) {
+    for (int row = 140; row < 160; ++row) {
+        for (int column = 140; column < 160; ++column) {
             local_tiles[0][row][column] = 101;
             local_tiles[1][row][column] = 203;
             local_tiles[2][row][column] = (row + column) % 2 == 0 ? 102 : 0;
@@ -98,9 +131,9 @@ TEST_F(TileLayers, EachLayerIsOneDrawPerTilesetAndLeavesTheRendererEmpty)
     sceneTexture->display();
     const sf::Image shot = sceneTexture->getTexture().copyToImage();
     // Tile 101 is the second frame of "first", drawn in the player's cell.
+    const auto [cellLeft, cellTop] = screenOf(150, 150);
     EXPECT_EQ(testsupport::frameNumberOf(
-                  shot.getPixel(static_cast<unsigned>(GameScreen::playerScreenX + 16),
-                                static_cast<unsigned>(GameScreen::playerScreenY + 16))),
+                  shot.getPixel(static_cast<unsigned>(cellLeft + 16), static_cast<unsigned>(cellTop + 16))),
               2);
     for (const int layer : {0, 1, 3, 2}) {
         const int before = drawCalls;
@@ -109,6 +142,43 @@ TEST_F(TileLayers, EachLayerIsOneDrawPerTilesetAndLeavesTheRendererEmpty)
         for (const auto& [name, array] : tileRenderer->arrays)
             EXPECT_EQ(array->getVertexCount(), 0u) << name << " layer " << layer;
     }
+}
+
+TEST_F(TileLayers, TheWallPassDrawsOnlyTheWallsInLineOfSight)
+{
+    create_tile_renderer();
+    floorWithWalls({{152, 150}, {154, 150}, {150, 147}});
+    fill_tile_layer(3);
+    EXPECT_EQ(waitingTiles(), (std::set<std::pair<float, float>>{screenOf(152, 150), screenOf(150, 147)}))
+        << "the wall behind (152, 150) is out of sight";
+    tileRenderer->draw();
+
+    fill_tile_layer(0);
+    const auto floor = waitingTiles();
+    EXPECT_TRUE(floor.count(screenOf(151, 150)));
+    EXPECT_FALSE(floor.count(screenOf(152, 150))) << "walls wait for the wall pass";
+    tileRenderer->draw();
+}
+
+TEST_F(TileLayers, InsideAnAreaCellsOutOfSightAreNotDrawn)
+{
+    create_tile_renderer();
+    floorWithWalls({{152, 149}, {152, 150}, {152, 151}});
+    ships[playerSlot].z = 1;
+    solid_map = solid_map ? solid_map : new SolidMap();
+    solid_map->populate();
+    fill_tile_layer(0);
+    const auto floor = waitingTiles();
+    EXPECT_TRUE(floor.count(screenOf(151, 150)));
+    EXPECT_TRUE(floor.count(screenOf(145, 145)));
+    EXPECT_FALSE(floor.count(screenOf(155, 150))) << "behind the wall";
+    tileRenderer->draw();
+
+    // A second call with the player on the same cell keeps the computed view.
+    std::memset(solid_cells, 0, sizeof solid_cells);
+    fill_tile_layer(0);
+    EXPECT_FALSE(waitingTiles().count(screenOf(155, 150)));
+    tileRenderer->draw();
 }
 
 } // namespace

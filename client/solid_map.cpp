@@ -1,0 +1,183 @@
+#include "client/solid_map.h"
+
+#include "client/local_map.h"
+#include "client/map.h"
+#include "client/starnet.h"
+#include "client/stretch/local_cells.h"
+#include "client/stretch/tileset_table.h"
+#include "trellum/profiler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t doorTileReserve = 512;
+constexpr std::size_t obstacleReserve = 768;
+constexpr std::int32_t fovRefreshSoon = 29; // the next layer drawing recomputes
+
+bool inside(std::int32_t value) { return value >= 0 && value < localMapSize; }
+
+// The angular intervals (start, end) that seen solid cells hide, in
+// recording order; kept between calls so a computation allocates nothing.
+std::vector<std::pair<double, double>>& obstacles()
+{
+    static std::vector<std::pair<double, double>> list = [] {
+        std::vector<std::pair<double, double>> reserved;
+        reserved.reserve(obstacleReserve);
+        return reserved;
+    }();
+    return list;
+}
+
+} // namespace
+
+SolidMap::SolidMap() { doorTiles.reserve(doorTileReserve); }
+
+std::int32_t SolidMap::passability(std::int32_t code, std::int32_t lx, std::int32_t ly, bool emptyIsOpen) const
+{
+    if (emptyIsOpen && code == 0)
+        return open;
+    if (code == 48)
+        return blocking;
+    if (code >= 80 && code <= 95)
+        return open;
+    if (code >= 161 && code <= 254 && code != 226 && code != 232)
+        return open;
+    if (tile_collision_flag(code))
+        return blocking;
+    if (std::find(doorTiles.begin(), doorTiles.end(), code) != doorTiles.end())
+        return door_state_at(lx, ly) > 0 ? open : blocking;
+    return open;
+}
+
+bool SolidMap::blocksAt(std::int32_t lx, std::int32_t ly, std::int32_t doorX, std::int32_t doorY) const
+{
+    return passability(layer_code(0, lx, ly), doorX, doorY, false) != open
+           || passability(layer_code(1, lx, ly), doorX, doorY, true) != open;
+}
+
+void SolidMap::populate()
+{
+    std::memset(solid_cells, 0, sizeof solid_cells);
+    Trellum::debugOutputFormat("Populating solid map: %i, %i\n", width, height);
+    std::printf("Populating solid map: %i, %i\r\n", width, height);
+    for (std::int32_t ly = 0; ly < height; ++ly)
+        for (std::int32_t lx = 0; lx < width; ++lx)
+            solid_cells[lx * height + ly] = blocksAt(lx, ly, lx, ly) ? 1 : 0;
+}
+
+void SolidMap::updateAround(std::int32_t x, std::int32_t y)
+{
+    for (std::int64_t lx = static_cast<std::int64_t>(x) - 1; lx <= x; ++lx)
+        for (std::int64_t ly = static_cast<std::int64_t>(y) - 1; ly <= y; ++ly) {
+            if (lx < 0 || lx >= width || ly < 0 || ly >= height)
+                continue;
+            const auto cx = static_cast<std::int32_t>(lx);
+            const auto cy = static_cast<std::int32_t>(ly);
+            solid_cells[cx * height + cy] = blocksAt(cx, cy, x, y) ? 1 : 0;
+            fov_refresh_counter = fovRefreshSoon;
+        }
+}
+
+void SolidMap::rebuildDoorTiles()
+{
+    doorTiles.clear();
+    // Ids beyond the tile tables cannot be classified as doors: a range from
+    // the server is walked only as far as those tables go.
+    for (const TileRange& range : tile_ranges()) {
+        const std::int64_t first = std::max<std::int64_t>(range.first, 0);
+        const std::int64_t end =
+            std::min<std::int64_t>(static_cast<std::int64_t>(range.first) + range.count, tileFlagCount);
+        for (std::int64_t id = first; id < end; ++id)
+            if (tile_door_type(static_cast<int>(id)) == 1)
+                doorTiles.push_back(static_cast<std::int32_t>(id));
+    }
+}
+
+bool SolidMap::isClear(std::int32_t index) const
+{
+    return index >= 0 && index < cellCount && solid_cells[index] == 0;
+}
+
+bool SolidMap::isClear(std::int32_t ly, std::int32_t lx) const
+{
+    return inside(lx) && inside(ly) && solid_cells[lx * height + ly] == 0;
+}
+
+void SolidMap::computeFov(std::int32_t x, std::int32_t y, std::int32_t z)
+{
+    std::memset(visibility_map, z != 0 ? 1 : 0, sizeof visibility_map);
+    if (!inside(x) || !inside(y))
+        return;
+    visibility_map[x * height + y] = 0;
+    if (z == 0)
+        return; // the sectors only ever mark cells in sight
+    for (const auto& [dlx, dly] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+        sectorHalf(x, y, dlx, dly, false);
+        sectorHalf(x, y, dlx, dly, true);
+    }
+}
+
+// One half of a sector: lines of constant lx moving away along lx with the
+// cells of each line along ly, or (alongY) the same with lx and ly exchanged.
+// "major" is the line's coordinate, "minor" the cell's along the line.
+void SolidMap::sectorHalf(std::int32_t x, std::int32_t y, std::int32_t dlx, std::int32_t dly, bool alongY)
+{
+    const std::int32_t major0 = alongY ? y : x;
+    const std::int32_t minor0 = alongY ? x : y;
+    const std::int32_t dMajor = alongY ? dly : dlx;
+    const std::int32_t dMinor = alongY ? dlx : dly;
+    const auto index = [alongY](std::int32_t major, std::int32_t minor) {
+        return alongY ? minor * height + major : major * height + minor;
+    };
+    const auto hiddenOrSolid = [&index](std::int32_t major, std::int32_t minor) {
+        const std::int32_t cell = index(major, minor);
+        return visibility_map[cell] != 0 || solid_cells[cell] != 0;
+    };
+
+    std::vector<std::pair<double, double>>& hidden = obstacles();
+    hidden.clear();
+    std::size_t earlier = 0; // obstacles recorded before the current line
+    double minimum = 0.0;
+    std::int32_t iteration = 1;
+    for (std::int32_t major = major0 + dMajor; inside(major); major += dMajor) {
+        const double s = 1.0 / (iteration + 1);
+        auto p = static_cast<std::int32_t>(minimum / s);
+        const std::int32_t low = std::max(0, minor0 - iteration);
+        const std::int32_t high = std::min(localMapSize - 1, minor0 + iteration);
+        bool finished = true;
+        for (std::int32_t minor = minor0 + p * dMinor; minor >= low && minor <= high; minor += dMinor, ++p) {
+            const double a = p * s;
+            const double c = a + 0.5 * s;
+            const double e = a + s;
+            const std::int32_t cell = index(major, minor);
+            const bool solid = solid_cells[cell] != 0;
+            bool visible = true;
+            for (std::size_t k = 0; k < earlier && visible; ++k) {
+                const auto& [start, end] = hidden[k];
+                if (solid ? (a >= start && e <= end) : (c > start && c < end))
+                    visible = false;
+                else if (hiddenOrSolid(major - dMajor, minor) && inside(minor - dMinor)
+                         && hiddenOrSolid(major - dMajor, minor - dMinor))
+                    visible = false;
+            }
+            if (!visible)
+                continue;
+            visibility_map[cell] = 0;
+            finished = false;
+            if (solid) {
+                if (minimum >= a)
+                    minimum = e;
+                else
+                    hidden.emplace_back(a, e);
+            }
+        }
+        ++iteration;
+        earlier = hidden.size();
+        if (finished || minimum == 1.0)
+            break;
+    }
+}

@@ -1,0 +1,186 @@
+// The solid map of the local window and the field of view computed from it:
+// the tile classification, the full and the door-local rebuild, the door
+// tile list, and the shadowcasting in open space and inside an area.
+
+#include "client/asset/asset_image_tileset.h"
+#include "client/asset/graphic_slots.h"
+#include "client/local_map.h"
+#include "client/solid_map.h"
+#include "client/starnet.h"
+#include "client/stretch/local_cells.h"
+#include "client/stretch/tileset_table.h"
+#include "ship_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <string>
+
+namespace {
+
+bool inSight(std::int32_t lx, std::int32_t ly) { return visibility_map[lx * localMapSize + ly] == 0; }
+
+class SolidMapTest : public gametest::ShipWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ShipWorldFixture::SetUp();
+        std::memset(solid_cells, 0, sizeof solid_cells);
+        std::memset(visibility_map, 0, sizeof visibility_map);
+        fov_refresh_counter = 0;
+    }
+    void TearDown() override
+    {
+        for (int tile : {0, 85, 200, 226, 300})
+            set_tile_collision_flag(tile, 0);
+        ShipWorldFixture::TearDown();
+    }
+
+    // Marks solid cells from a picture whose top-left cell is (x0, y0).
+    static void solid(std::int32_t x0, std::int32_t y0, std::initializer_list<const char*> rows)
+    {
+        std::int32_t y = y0;
+        for (const char* row : rows) {
+            for (std::int32_t x = x0; *row != 0; ++row, ++x)
+                if (*row == '#')
+                    solid_cells[x * localMapSize + y] = 1;
+            ++y;
+        }
+    }
+
+    SolidMap map;
+};
+
+struct PassRow {
+    const char* label;
+    std::int32_t code;
+    bool emptyIsOpen;
+    bool colliding;    // the collision flag of the code is set
+    std::int32_t door; // -1 no door record at the cell, else its frame
+    std::int32_t expected;
+};
+
+class SolidMapPassability : public SolidMapTest, public ::testing::WithParamInterface<PassRow> {};
+
+TEST_P(SolidMapPassability, ClassifiesTheCode)
+{
+    const PassRow& row = GetParam();
+    doorTiles(7, 1);
+    map.rebuildDoorTiles();
+    if (row.colliding)
+        set_tile_collision_flag(row.code, 1);
+    if (row.door >= 0) {
+        add_door(20, 30);
+        doors->frame = row.door;
+    }
+    EXPECT_EQ(map.passability(row.code, 20, 30, row.emptyIsOpen), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SolidMapPassability,
+    ::testing::Values(PassRow{"EmptyOpenWhenAsked", 0, true, true, -1, 2},
+                      PassRow{"EmptyFollowsTheTablesOtherwise", 0, false, true, -1, 0},
+                      PassRow{"EmptyWithoutFlagIsOpen", 0, false, false, -1, 2},
+                      PassRow{"Code48AlwaysBlocks", 48, true, false, -1, 0},
+                      PassRow{"FloorRangeNeverBlocks", 85, false, true, -1, 2},
+                      PassRow{"UpperFloorRangeNeverBlocks", 200, false, true, -1, 2},
+                      PassRow{"Code226FollowsTheFlag", 226, false, true, -1, 0},
+                      PassRow{"CollidingCodeBlocks", 300, false, true, -1, 0},
+                      PassRow{"OtherCodeIsOpen", 301, false, false, -1, 2},
+                      PassRow{"DoorWithoutRecordBlocks", 7, false, false, -1, 0},
+                      PassRow{"ClosedDoorBlocks", 7, false, false, 0, 0},
+                      PassRow{"OpeningDoorIsOpen", 7, false, false, 3, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SolidMapTest, PopulateReadsLayersZeroAndOne)
+{
+    paint(0, 10, 20, {"#."});
+    paint(1, 12, 20, {"#"});
+    paint(2, 13, 20, {"#"});
+    map.populate();
+    EXPECT_FALSE(map.isClear(10 * localMapSize + 20));
+    EXPECT_FALSE(map.isClear(20, 10)) << "minor coordinate first";
+    EXPECT_TRUE(map.isClear(20, 11));
+    EXPECT_FALSE(map.isClear(20, 12));
+    EXPECT_TRUE(map.isClear(20, 13)) << "layer 2 never blocks";
+    EXPECT_FALSE(map.isClear(-1));
+    EXPECT_FALSE(map.isClear(0, 384));
+}
+
+TEST_F(SolidMapTest, ADoorStopsBlockingOnceUpdatedOpen)
+{
+    doorTiles(7, 1);
+    map.rebuildDoorTiles();
+    paint(0, 5, 5, {"7"});
+    add_door(5, 5);
+    map.populate();
+    EXPECT_FALSE(map.isClear(5, 5));
+
+    doors->frame = 2;
+    map.updateAround(5, 5);
+    EXPECT_TRUE(map.isClear(5, 5));
+    EXPECT_EQ(fov_refresh_counter, 29);
+
+    map.updateAround(0, 0); // three of its four cells lie outside the window
+    EXPECT_TRUE(map.isClear(0, 0));
+}
+
+TEST_F(SolidMapTest, DoorTilesAreTheSingleDoorsOfEveryRange)
+{
+    doorTiles(7, 2);
+    auto meta = std::make_unique<CVAClient::AssetImageTilesetMeta>("double");
+    meta->tiles.resize(4);
+    for (auto& tile : meta->tiles)
+        tile.doorType = 2;
+    graphic_tileset->metas["double"] = std::move(meta);
+    add_tile_range("double", 20, 2, 32);
+    add_tile_range("doors", 4000, 2147483647, 32); // a count from the server: the walk ends with the tables
+    map.rebuildDoorTiles();
+    EXPECT_EQ(map.doorTiles, (std::vector<std::int32_t>{7, 8}));
+}
+
+TEST_F(SolidMapTest, OpenSpaceShowsEverything)
+{
+    solid(99, 99, {"###", "#.#", "###"});
+    map.computeFov(100, 100, 0);
+    EXPECT_EQ(std::accumulate(std::begin(visibility_map), std::end(visibility_map), 0), 0);
+}
+
+TEST_F(SolidMapTest, AnEnclosedViewerSeesItsCellAndTheWalls)
+{
+    solid(99, 99, {"###", "#.#", "###"});
+    map.computeFov(100, 100, 1);
+    int seen = 0;
+    for (std::int32_t lx = 0; lx < localMapSize; ++lx)
+        for (std::int32_t ly = 0; ly < localMapSize; ++ly)
+            if (inSight(lx, ly)) {
+                ++seen;
+                EXPECT_TRUE(lx >= 99 && lx <= 101 && ly >= 99 && ly <= 101) << lx << "," << ly;
+            }
+    EXPECT_EQ(seen, 9);
+}
+
+TEST_F(SolidMapTest, ASolidCellHidesWhatLiesBehindIt)
+{
+    solid(102, 101, {"#"});
+    solid(100, 97, {"#"});
+    map.computeFov(100, 100, 1);
+    EXPECT_TRUE(inSight(102, 101)) << "a wall that is seen is shown";
+    EXPECT_FALSE(inSight(104, 102));
+    EXPECT_FALSE(inSight(106, 103));
+    EXPECT_TRUE(inSight(104, 100));
+    EXPECT_TRUE(inSight(104, 104));
+    EXPECT_TRUE(inSight(100, 97));
+    EXPECT_FALSE(inSight(100, 90)) << "straight behind the wall above";
+    EXPECT_TRUE(inSight(383, 383)) << "no radius limit";
+}
+
+TEST_F(SolidMapTest, AViewerOutsideTheWindowSeesNothingInside)
+{
+    map.computeFov(-1, 400, 1);
+    EXPECT_EQ(std::accumulate(std::begin(visibility_map), std::end(visibility_map), 0), localMapSize * localMapSize);
+}
+
+} // namespace
