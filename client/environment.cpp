@@ -8,6 +8,7 @@
 #include "client/config/input_contexts.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
+#include "client/gui/gui.h"
 #include "client/item_requests.h"
 #include "client/legacyui/item_editor.h"
 #include "client/network.h"
@@ -152,7 +153,7 @@ struct ShutdownStep {
 // Every step leaves alone what was never created. Steps without a body here
 // belong to subsystems that hold nothing to release yet.
 const ShutdownStep shutdownSteps[] = {
-    {"Gui::Event::doClientExit", [] {}},
+    {"Gui::Event::doClientExit", [] { CVAClient::Gui::Event::doClientExit(); }},
     {"GuiLoader::Unload", [] {}},
     {"exitPending cleared", [] { exitPending = false; }},
     {"finish_threads", [] { finish_threads(); }},

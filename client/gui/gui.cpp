@@ -320,20 +320,6 @@ void Gui::processEvents(const float& seconds)
     events_.clear();
 }
 
-void Gui::handleEvent(const float& seconds, GuiEvent& event)
-{
-    if (event.isHandled())
-        return;
-    if (GuiWidget* cursor = layer(4))
-        cursor->update(seconds, event);
-    for (const unsigned index : {0u, 1u, 2u}) {
-        if (event.isHandled())
-            return;
-        if (GuiWidget* layerRoot = layer(index))
-            layerRoot->update(seconds, event);
-    }
-}
-
 void Gui::execute(const float& seconds)
 {
     for (const unsigned index : {4u, 2u, 1u, 0u}) {
@@ -361,6 +347,8 @@ void Gui::tick(const float& seconds)
     if (instance_ != nullptr)
         instance_->drainDestroyQueue();
 }
+
+bool Gui::hasGameWindow() { return gameWindowExists() && gameWindowExists()(); }
 
 void Gui::setGameHandler(GameWindowExists exists, GameEventHandler handler)
 {
@@ -573,16 +561,5 @@ void Gui::logDebug(const std::string& text)
     if (isDebugLogging())
         Log::guiLogger()->debug(text);
 }
-
-// --- Application events -----------------------------------------------------------------------
-
-void Gui::Event::doClientConnect() { Trellum::debugOutputLine("Gui::Event::doClientConnect()"); }
-void Gui::Event::doClientDisconnect() { Trellum::debugOutputLine("Gui::Event::doClientDisconnect()"); }
-void Gui::Event::doClientReconnect() { Trellum::debugOutputLine("Gui::Event::doClientReconnect()"); }
-void Gui::Event::doClientExit() { Trellum::debugOutputLine("Gui::Event::doClientExit()"); }
-void Gui::Event::doIngameEntering() { Trellum::debugOutputLine("Gui::Event::doIngameEntering()"); }
-void Gui::Event::doIngameEntered() { Trellum::debugOutputLine("Gui::Event::doIngameEntered()"); }
-void Gui::Event::doWindowMode() { Trellum::debugOutputLine("Gui::Event::doWindowMode()"); }
-void Gui::Event::doWindowResize() { Trellum::debugOutputLine("Gui::Event::doWindowResize()"); }
 
 } // namespace CVAClient

@@ -18,6 +18,7 @@
 //
 // Main thread only.
 
+#include "client/gui/gui_color_theme.h"
 #include "client/gui/gui_enums.h"
 #include "client/gui/gui_event.h"
 
@@ -34,6 +35,7 @@
 
 namespace sf {
 class RenderWindow;
+class Text;
 }
 
 namespace CVAClient {
@@ -69,18 +71,6 @@ class GuiWindowWatcher;
 enum class DialogType : std::int32_t;
 enum class DialogButtons : std::int32_t;
 
-// The eight role colours of the current theme.
-struct GuiThemeColors {
-    sf::Color active{0, 0, 0, 0};
-    sf::Color background{0, 0, 0, 0};
-    sf::Color defaultColor{0, 0, 0, 0};
-    sf::Color disabled{0, 0, 0, 0};
-    sf::Color foreground{0, 0, 0, 0};
-    sf::Color hover{0, 0, 0, 0};
-    sf::Color pressed{0, 0, 0, 0};
-    sf::Color selected{0, 0, 0, 0};
-};
-
 class Gui {
 public:
     Gui(const Gui&) = delete;
@@ -104,9 +94,18 @@ public:
     static void execute(const float& seconds);
     static void draw(const float& seconds);
     static void tick(const float& seconds);
-    // One event through the layers cursor, root, windows, pickers, stopping
-    // at the first that handles it.
+    // One event through the interface: the rules for window events (close,
+    // resize, focus) and the hot keys, then the layers cursor, root, windows,
+    // pickers, stopping at the first that handles it. Nothing for an event
+    // already handled.
     static void handleEvent(const float& seconds, GuiEvent& event);
+    // Whether the game leaves the keyboard alone: the active window's, else
+    // the modal window's capturesKeyboard_ flag; false without either.
+    static bool capturesKeyboard();
+    // Whether the game leaves its held-key controls alone: the
+    // blocksGameInput_ flag of the first of active, focus and modal that is
+    // set; false without any.
+    static bool capturesControls();
     // The event queue; the main loop appends the events it polled.
     static std::vector<GuiEvent>& events() { return events_; }
 
@@ -115,6 +114,7 @@ public:
     using GameWindowExists = std::function<bool()>;
     using GameEventHandler = std::function<void(const float&, sf::Event&)>;
     static void setGameHandler(GameWindowExists exists, GameEventHandler handler);
+    static bool hasGameWindow();
 
     // --- Services ---------------------------------------------------------------------
     // The layer root of that index (0 root, 1 windows, 2 pickers, 3 tooltips,
@@ -209,20 +209,83 @@ public:
     static inline std::uint64_t countWindows = 0;
 
     // --- Drawing and hit tests ------------------------------------------------------------
-    // All drawing does nothing for a colour with alpha 0 or without a target;
-    // it lands where the renderer's draws land.
+    // All drawing does nothing for a colour with alpha 0; it goes through the
+    // drawing sink (gui_draw_sink.h). Lines and points sit at pixel centres.
+    // The text in TrueType (character size 10, on the interface's window)
+    // while the GUI's TrueType switch is on, the "font_gui" font exists and
+    // bitmapOnly is false; otherwise in the bitmap font without shadow.
+    // Nothing for an empty text.
+    static void drawText(const std::string& text, int x, int y, const sf::Color& colour, bool bitmapOnly = false);
+    static void drawPoint(int x, int y, const sf::Color& colour);
     static void drawRect(int x, int y, int width, int height, const sf::Color& colour);
     static void drawLine(int x1, int y1, int x2, int y2, const sf::Color& colour);
     // The one-pixel frame around (x, y, width, height): top on row y, bottom
     // on row y + height + 1, left on column x - 1, right on column x + width.
     static void drawFrame(int x, int y, int width, int height, const sf::Color& colour);
+    // Only the sides whose bit is set: 1 top, 2 left, 4 bottom, 8 right.
+    static void drawFrameSides(int x, int y, int width, int height, const sf::Color& colour, unsigned sides);
+
+    // Each channel from + (to - from) * t, truncated, t = percent / 100 held
+    // within 0..1.
+    static sf::Color blendColor(const sf::Color& from, const sf::Color& to, int percent);
+    // 0..255: percent * 255 / 100 for 0..100.
+    static int percentToByte(int percent);
+
+    // Inclusive: both far edges count. Otherwise half-open, the edges
+    // swapped for negative sizes.
     static bool rectContains(int left, int top, int width, int height, int px, int py, bool inclusive);
     static bool widgetContains(const GuiWidget* widget, int px, int py, bool inclusive);
+    // By name, from the "root" layer.
+    static bool widgetContains(const std::string& name, int px, int py, bool inclusive);
+    // The mouse inside the widget, edges included.
+    static bool mouseOver(const GuiWidget* widget);
+    // Any listed widget visible through its chain contains the point.
+    static bool anyContains(const std::vector<GuiWidget*>& widgets, int px, int py, bool inclusive);
+    static bool anyContains(const std::vector<std::string>& names, int px, int py, bool inclusive);
     // Own x + width within the parent's width, own y + height within its height.
     static bool fitsParent(const GuiWidget* widget);
+    static bool fitsParent(const std::string& name);
+    static bool fitsArea(int areaWidth, const GuiWidget* widget, int areaHeight);
+    static bool fitsArea(int areaWidth, const std::string& name, int areaHeight);
+    static bool fits(int a, int b, int limit) { return a + b <= limit; }
+    static int centerOffset(int outer, int start, int inner) { return start + (outer - inner) / 2; }
+
+    // The width in the bitmap font without an SFML text; with one, the
+    // truncated local width of a copy given the string, plus 1.
+    static int textWidth(const std::string& text, const sf::Text* trueType);
+    static int textWidth(const std::string& text, const sf::Text& trueType);
+    static int textWidthBitmap(const std::string& text);
+
+    // --- Tree helpers ---------------------------------------------------------------------
+    static bool isWidget(const GuiWidget* widget);
+    static bool isWindow(const GuiWidget* widget);
+    static GuiWidget* findLayerRoot(GuiWidget* widget);
+    // The ancestor (or the widget) whose parent is the windows layer root.
+    static GuiWidget* findWindow(GuiWidget* widget);
+    // The names from the layer root down, joined; "" for none.
+    static std::string widgetPath(const GuiWidget* widget, const std::string& separator);
+    static std::string widgetPath(const std::string& name, const std::string& separator);
+    // The features the widget has, each followed by the separator, trailing
+    // blanks and separator characters trimmed.
+    static std::string featureList(GuiWidget* widget, const std::string& separator);
+    static int countTree(GuiWidget* widget);
+    // By name from the "root" layer; "" sums the five layers.
+    static int countTree(const std::string& name);
+    static std::string dumpHierarchy(GuiWidget* widget, int level);
+    // By name from the "root" layer; "" dumps the five layers.
+    static std::string dumpHierarchy(const std::string& name, int level);
 
     // --- GUI-wide state -----------------------------------------------------------------
+    // The current theme colours: transparent until the root is built, then
+    // the "gui" settings' colours until the options window applies others.
     static inline GuiThemeColors theme;
+    // The themes the player can pick; filled by loadColorThemes, never
+    // emptied.
+    static inline std::vector<GuiColorTheme> colorThemes;
+    // Appends the "current" entry and the themes of the themes file; nothing
+    // without the file. A path that is no file, or a file that cannot be
+    // read, is logged and leaves the list alone.
+    static void loadColorThemes();
     static inline std::int32_t cursorBlinkRate = 0;
     static inline bool trueTypeFont = false;
     static inline float keyboardDelay = 0.0f;
@@ -255,8 +318,9 @@ public:
     static inline GuiWindowQuit* Quit = nullptr;
     static inline GuiWindowWatcher* Watcher = nullptr;
 
-    // The application-event broadcasts: each writes its name to the
-    // debugger output; the widgets' reactions come with their event feature.
+    // The application-event broadcasts: each writes its name and "()" to the
+    // debugger output, then calls the callback of that event in every
+    // enabled event feature of the five layers, hidden widgets included.
     struct Event {
         static void doClientConnect();
         static void doClientDisconnect();

@@ -1,6 +1,7 @@
 #include "client/gui/gui_event.h"
 
 #include "client/gui/feature/gui_feature_accessible.h"
+#include "client/gui/gui_watcher.h"
 
 #include <cstring>
 
@@ -16,8 +17,19 @@ GuiEvent::GuiEvent(const sf::Event& event, bool handled) : handled_(handled), ev
 
 GuiEvent::~GuiEvent() = default;
 
+namespace {
+
+void pushProcessed(const char* name, const bool& value)
+{
+    if (GuiWatcher::isShowing("GUI"))
+        GuiWatcher::setValue("GUI", name, value);
+}
+
+} // namespace
+
 void Processed::setKeyboard(const bool& value, GuiFeatureAccessible* feature)
 {
+    pushProcessed("Processed::keyboard", value);
     if (value && feature != nullptr) {
         feature->setKeyCode(-1);
         feature->setKeyboardButton(KeyboardButton::None);
@@ -27,6 +39,7 @@ void Processed::setKeyboard(const bool& value, GuiFeatureAccessible* feature)
 
 void Processed::setMouse(const bool& value, GuiFeatureAccessible* feature)
 {
+    pushProcessed("Processed::mouse", value);
     if (value && feature != nullptr) {
         feature->setMouseButton(MouseButton::None);
         feature->setMouseButtonKey(MouseButtonKey::None);
@@ -35,6 +48,22 @@ void Processed::setMouse(const bool& value, GuiFeatureAccessible* feature)
         feature->setMouseWheel(MouseWheel::None);
     }
     mouse_ = value;
+}
+
+} // namespace CVAClient
+
+namespace CVAClient {
+
+void Processed::setText(const bool& value)
+{
+    pushProcessed("Processed::text", value);
+    text_ = value;
+}
+
+void Processed::setTouch(const bool& value)
+{
+    pushProcessed("Processed::touch", value);
+    touch_ = value;
 }
 
 } // namespace CVAClient

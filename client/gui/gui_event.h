@@ -55,8 +55,8 @@ public:
     // With true and a feature, that feature forgets its mouse state: button,
     // button key, move and wheel None, position (0, 0).
     static void setMouse(const bool& value, GuiFeatureAccessible* feature = nullptr);
-    static void setText(const bool& value) { text_ = value; }
-    static void setTouch(const bool& value) { touch_ = value; }
+    static void setText(const bool& value);
+    static void setTouch(const bool& value);
 
     static bool getKeyboard() { return keyboard_; }
     static bool getMouse() { return mouse_; }

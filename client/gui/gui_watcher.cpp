@@ -41,3 +41,13 @@ void GuiWatcher::queueWatch(const void* value, bool isFloat, const std::string& 
 }
 
 } // namespace CVAClient
+
+namespace CVAClient {
+
+bool GuiWatcher::isShowing(const std::string& group)
+{
+    (void)group;
+    return false;
+}
+
+} // namespace CVAClient

@@ -1,6 +1,7 @@
 #pragma once
 // The facade over the Watcher window. This holds the list of live watches
-// registered before the window is built; the watches themselves grow here.
+// registered before the window is built, the watcher's switch, and the
+// pushed-value entry point; the watches themselves grow here.
 
 #include <string>
 #include <type_traits>
@@ -36,8 +37,25 @@ public:
     static void applyPending();
     static std::vector<PendingWatch>& pending();
 
+    static void setEnabled(const bool& on) { enabled_ = on; }
+    static bool isEnabled() { return enabled_; }
+    // Whether the Watcher window shows that group now. It never does until
+    // the window can show entries.
+    static bool isShowing(const std::string& group);
+    // Pushes a value to an entry of a group; nothing until the window can
+    // show entries.
+    template <typename T>
+    static void setValue(const std::string& group, const std::string& name, const T& value)
+    {
+        (void)group;
+        (void)name;
+        (void)value;
+    }
+
 private:
     static void queueWatch(const void* value, bool isFloat, const std::string& name, const std::string& group);
+
+    static inline bool enabled_ = false;
 };
 
 } // namespace CVAClient

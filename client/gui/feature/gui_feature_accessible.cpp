@@ -11,7 +11,7 @@
 namespace CVAClient {
 namespace {
 
-MouseButtonKey buttonKeyOf(sf::Mouse::Button button)
+MouseButtonKey buttonKey(sf::Mouse::Button button)
 {
     switch (button) {
     case sf::Mouse::Left: return MouseButtonKey::Left;
@@ -37,6 +37,7 @@ GuiFeatureAccessible::~GuiFeatureAccessible()
     onMouseWheelDown_ = nullptr;
     onMouseWheelUp_ = nullptr;
     onTextEntered_ = nullptr;
+    owner_ = nullptr;
 }
 
 void GuiFeatureAccessible::call(const Callback& callback, GuiEvent& event)
@@ -47,29 +48,30 @@ void GuiFeatureAccessible::call(const Callback& callback, GuiEvent& event)
     copy(owner_, event);
 }
 
-bool GuiFeatureAccessible::takesKeys() const
-{
-    if (owner_->getMembership() == GuiMembership::Window)
-        return GuiWindow::isActiveOrModal(owner_->getWindow());
-    return owner_->isFocused() || owner_->isHovered();
-}
-
 void GuiFeatureAccessible::updateKeyboard(const float&, GuiEvent& event)
 {
-    if (!canAct() || Processed::getKeyboard() || !takesKeys())
+    if (!canAct() || Processed::getKeyboard())
         return;
+    if (owner_->getMembership() == GuiMembership::Window) {
+        if (!GuiWindow::isActiveOrModal(owner_->getWindow()))
+            return;
+    } else if (!owner_->isFocused() && !owner_->isHovered()) {
+        return;
+    }
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
     const sf::Event& e = event.getEvent();
-    if (e.type == sf::Event::KeyPressed) {
+    switch (e.type) {
+    case sf::Event::KeyPressed:
         keyboardButton_ = KeyboardButton::Down;
         keyCode_ = e.key.code;
         call(onKeyPressed_, event);
-    } else if (e.type == sf::Event::KeyReleased) {
+        break;
+    case sf::Event::KeyReleased:
         keyboardButton_ = KeyboardButton::Up;
         keyCode_ = e.key.code;
         call(onKeyReleased_, event);
-    } else {
-        keyboardButton_ = KeyboardButton::None;
+        break;
+    default: keyboardButton_ = KeyboardButton::None; break;
     }
 }
 
@@ -78,11 +80,14 @@ void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
     if (!canAct() || Processed::getText())
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
-    const sf::Event& e = event.getEvent();
-    if (!owner_->isFocused() || e.type != sf::Event::TextEntered)
+    if (!owner_->isFocused())
         return;
-    // Printable ASCII only: Delete (127) arrives as text too under X11.
-    const sf::Uint32 c = e.text.unicode;
+    const sf::Event& e = event.getEvent();
+    if (e.type != sf::Event::TextEntered)
+        return;
+    // Printable ASCII only: control characters, DEL (which X11 also sends
+    // with the Delete key) and anything beyond ASCII give no character.
+    const std::uint32_t c = e.text.unicode;
     if (c >= 32 && c < 127) {
         textChar_ = static_cast<char>(c);
         call(onTextEntered_, event);
@@ -98,6 +103,19 @@ void GuiFeatureAccessible::updateTouch(const float&, GuiEvent&)
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
 }
 
+bool GuiFeatureAccessible::isInside(int x, int y) const
+{
+    if (!Gui::widgetContains(owner_, x, y, true))
+        return false;
+    if (!owner_->hasCollectable() || !owner_->getCollectable()->isEnabled())
+        return true;
+    for (const GuiWidget* child : owner_->getCollectable()->getChildren()) {
+        if (child != nullptr && child->isVisible() && Gui::widgetContains(child, x, y, true))
+            return false;
+    }
+    return true;
+}
+
 void GuiFeatureAccessible::updateMouse(const float&, GuiEvent& event)
 {
     if (!canAct() || Processed::getMouse())
@@ -107,36 +125,27 @@ void GuiFeatureAccessible::updateMouse(const float&, GuiEvent& event)
         mouseButton_ = MouseButton::None;
 
     const sf::Event& e = event.getEvent();
-    int px = 0;
-    int py = 0;
+    int x = 0;
+    int y = 0;
     switch (e.type) {
     case sf::Event::MouseWheelScrolled:
-        px = e.mouseWheelScroll.x;
-        py = e.mouseWheelScroll.y;
+        x = e.mouseWheelScroll.x;
+        y = e.mouseWheelScroll.y;
         break;
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased:
-        px = e.mouseButton.x;
-        py = e.mouseButton.y;
+        x = e.mouseButton.x;
+        y = e.mouseButton.y;
         break;
     case sf::Event::MouseMoved:
-        px = e.mouseMove.x;
-        py = e.mouseMove.y;
+        x = e.mouseMove.x;
+        y = e.mouseMove.y;
         break;
-    default: break;
+    default: return;
     }
-    bool overChild = false;
-    if (owner_->hasCollectable() && owner_->getCollectable()->isEnabled()) {
-        for (const GuiWidget* child : owner_->getCollectable()->getChildren()) {
-            if (child != nullptr && child->isVisible() && Gui::widgetContains(child, px, py, true)) {
-                overChild = true;
-                break;
-            }
-        }
-    }
-    const bool inside = Gui::widgetContains(owner_, px, py, true) && !overChild;
-    mouseX_ = px;
-    mouseY_ = py;
+    const bool inside = isInside(x, y);
+    mouseX_ = x;
+    mouseY_ = y;
 
     switch (e.type) {
     case sf::Event::MouseButtonPressed:
@@ -153,7 +162,7 @@ void GuiFeatureAccessible::updateMouse(const float&, GuiEvent& event)
         if (!pressed)
             owner_->setFocus(true);
         mouseButton_ = pressed ? MouseButton::Down : MouseButton::Up;
-        mouseButtonKey_ = buttonKeyOf(e.mouseButton.button);
+        mouseButtonKey_ = buttonKey(e.mouseButton.button);
         call(pressed ? onMouseButtonPressed_ : onMouseButtonReleased_, event);
         break;
     }
@@ -169,8 +178,13 @@ void GuiFeatureAccessible::updateMouse(const float&, GuiEvent& event)
         case MouseMove::Enter:
         case MouseMove::Over:
             owner_->setHover(true);
-            mouseMove_ = inside ? MouseMove::Over : MouseMove::Leave;
-            call(inside ? onMouseOver_ : onMouseLeave_, event);
+            if (inside) {
+                mouseMove_ = MouseMove::Over;
+                call(onMouseOver_, event);
+            } else {
+                mouseMove_ = MouseMove::Leave;
+                call(onMouseLeave_, event);
+            }
             break;
         case MouseMove::Leave:
             if (inside) {
@@ -198,7 +212,7 @@ void GuiFeatureAccessible::updateMouse(const float&, GuiEvent& event)
     default: break;
     }
 
-    if (mouseButton_ == MouseButton::Down)
+    if (mouseButton_ == MouseButton::Down && owner_ != nullptr)
         activateWindow();
 }
 
@@ -207,26 +221,28 @@ void GuiFeatureAccessible::activateWindow()
     GuiWidget* active = Current::active;
     if (active != nullptr && active->hasDraggable() && active->getDraggable()->isDragging())
         return;
-    if (owner_->getMembership() == GuiMembership::Root) {
-        Current::active = nullptr;
-        return;
+    switch (owner_->getMembership()) {
+    case GuiMembership::Root: Current::active = nullptr; break;
+    case GuiMembership::Window: {
+        GuiWidget* window = owner_->getWindow();
+        if (window == nullptr || window == active)
+            return;
+        const sf::Vector2i mouse = Gui::mousePosition();
+        if (active != nullptr && Gui::activeIntersects(window) && Gui::widgetContains(active, mouse.x, mouse.y, true)) {
+            mouseButton_ = MouseButton::None;
+            return;
+        }
+        if (auto* asWindow = Gui::cast<GuiWindow>(window))
+            asWindow->setActive(true);
+        break;
     }
-    if (owner_->getMembership() != GuiMembership::Window)
-        return;
-    auto* window = dynamic_cast<GuiWindow*>(owner_->getWindow());
-    if (window == nullptr || window == active)
-        return;
-    const sf::Vector2i mouse = Gui::mousePosition();
-    if (Gui::activeIntersects(window) && Gui::widgetContains(active, mouse.x, mouse.y, true)) {
-        mouseButton_ = MouseButton::None;
-        return;
+    default: break;
     }
-    window->setActive(true);
 }
 
 void GuiFeatureAccessible::execute(const float&)
 {
-    if (!enabled_ || owner_ == nullptr || !(owner_->isFocused() || owner_->isHovered()))
+    if (!enabled_ || owner_ == nullptr || (!owner_->isFocused() && !owner_->isHovered()))
         return;
     if (keyboardButton_ != KeyboardButton::Down) {
         keyHeld_ = false;

@@ -1,10 +1,10 @@
 #pragma once
-// Turns the window system's input events into per-widget input state: the
-// last key and whether it is held, the last printable character, the mouse
-// button over the widget, whether the pointer enters, lies over or leaves
-// it, and the last wheel turn. It moves focus and hover with the mouse and
-// makes a window active when one of its widgets is pressed. Ten optional
-// callbacks, each called with the owner and the event, follow the same
+// Keyboard, text, mouse and touch input state of one widget: the last key
+// and whether it is held, the last printable character, the mouse button
+// over the widget, whether the pointer enters, is over or leaves it, and
+// the last wheel turn. Moves focus and hover with the mouse and makes a
+// window active when one of its widgets is pressed. Other features and the
+// widgets read this state; ten callbacks let widget code react to the same
 // transitions.
 
 #include "client/gui/feature/gui_feature.h"
@@ -25,15 +25,17 @@ public:
     explicit GuiFeatureAccessible(GuiWidget* owner) : GuiFeature(owner) {}
     ~GuiFeatureAccessible();
 
-    // --- Phases
+    // KeyPressed gives Down, KeyReleased Up; outside a window the owner must
+    // be focused or hovered, inside one its window active or modal.
     void updateKeyboard(const float& elapsed, GuiEvent& event);
+    // A printable character (32..126) typed into the focused owner.
     void updateText(const float& elapsed, GuiEvent& event);
     void updateMouse(const float& elapsed, GuiEvent& event);
     void updateTouch(const float& elapsed, GuiEvent& event);
-    // The key hold, once per frame.
+    // The key hold: held once the key has been down longer than the GUI's
+    // keyboard delay.
     void execute(const float& elapsed);
 
-    // --- Callbacks: each setter replaces the stored one; getters copy.
     void setOnKeyPressed(Callback callback) { onKeyPressed_ = std::move(callback); }
     void setOnKeyReleased(Callback callback) { onKeyReleased_ = std::move(callback); }
     void setOnMouseButtonPressed(Callback callback) { onMouseButtonPressed_ = std::move(callback); }
@@ -55,13 +57,10 @@ public:
     Callback getOnMouseWheelUp() const { return onMouseWheelUp_; }
     Callback getOnTextEntered() const { return onTextEntered_; }
 
-    // --- State
     KeyboardButton getKeyboardButton() const { return keyboardButton_; }
     void setKeyboardButton(KeyboardButton value) { keyboardButton_ = value; }
     int getKeyCode() const { return keyCode_; }
     void setKeyCode(int value) { keyCode_ = value; }
-    bool isKeyHeld() const { return keyHeld_; }
-    void setKeyHeld(const bool& value) { keyHeld_ = value; }
     MouseButton getMouseButton() const { return mouseButton_; }
     void setMouseButton(MouseButton value) { mouseButton_ = value; }
     MouseButtonKey getMouseButtonKey() const { return mouseButtonKey_; }
@@ -78,16 +77,18 @@ public:
         mouseX_ = x;
         mouseY_ = y;
     }
+    bool isKeyHeld() const { return keyHeld_; }
+    void setKeyHeld(const bool& value) { keyHeld_ = value; }
     char getTextChar() const { return textChar_; }
     void setTextChar(const char& value) { textChar_ = value; }
 
 private:
-    // Calls a callback through a copy, so that it may replace itself.
-    void call(const Callback& callback, GuiEvent& event);
-    // Whether the owner takes keys: its window active or modal, or for a
-    // widget outside the windows, focused or hovered.
-    bool takesKeys() const;
+    // Whether the point is over the owner and over none of its visible
+    // children.
+    bool isInside(int x, int y) const;
     void activateWindow();
+    // Calls through a copy, so that a callback may replace itself.
+    void call(const Callback& callback, GuiEvent& event);
 
     KeyboardButton keyboardButton_ = KeyboardButton::None;
     int keyCode_ = -1;

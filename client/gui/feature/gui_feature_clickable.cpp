@@ -8,17 +8,13 @@
 
 namespace CVAClient {
 
+GuiFeatureClickable::GuiFeatureClickable(GuiWidget* owner) : GuiFeature(owner) {}
+
 GuiFeatureClickable::~GuiFeatureClickable()
 {
     onClick_ = nullptr;
+    owner_ = nullptr;
     clickEvent_ = GuiEvent();
-}
-
-bool GuiFeatureClickable::consumeClick()
-{
-    const bool clicked = clicked_;
-    clicked_ = false;
-    return clicked;
 }
 
 void GuiFeatureClickable::updateMouse(const float&, GuiEvent& event)
@@ -27,19 +23,22 @@ void GuiFeatureClickable::updateMouse(const float&, GuiEvent& event)
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
     GuiFeatureAccessible* accessible = owner_->getAccessible();
-    const bool up = accessible->getMouseButton() == MouseButton::Up;
-    const bool matches = clickButton_ == MouseButtonKey::None
-                             ? accessible->getMouseButtonKey() != MouseButtonKey::None
-                             : accessible->getMouseButtonKey() == clickButton_;
-    if (accessible->getMouseButton() == MouseButton::Down) {
+    const MouseButton state = accessible->getMouseButton();
+    const MouseButtonKey key = accessible->getMouseButtonKey();
+    const bool up = state == MouseButton::Up;
+    const bool matches = clickButton_ == MouseButtonKey::None ? key != MouseButtonKey::None : key == clickButton_;
+    if (state == MouseButton::Down) {
         const sf::Vector2i mouse = Gui::mousePosition();
         armed_ = Gui::widgetContains(owner_, mouse.x, mouse.y, true);
-    } else if (accessible->getMouseButton() == MouseButton::None) {
-        // A press that never matched leaves nothing armed behind it.
+    } else if (state == MouseButton::None) {
+        // No press is held over the owner: an arming left by an unmatched
+        // press (a right press on a left-click widget) must not survive to
+        // turn a later release into a click.
         armed_ = false;
     }
-    registerClick(event, up, matches);
+    registerClick(event, up, matches, armed_);
     if (clicked_) {
+        armed_ = false;
         Processed::setMouse(true, accessible);
         event.setHandled(true);
     }
@@ -51,38 +50,45 @@ void GuiFeatureClickable::updateKeyboard(const float&, GuiEvent& event)
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
     GuiFeatureAccessible* accessible = owner_->getAccessible();
-    const bool up = accessible->getKeyboardButton() == KeyboardButton::Up;
-    const bool matches =
-        clickKey_ == -1 ? accessible->getKeyCode() != -1 : accessible->getKeyCode() == clickKey_;
-    registerClick(event, up, matches);
+    const KeyboardButton state = accessible->getKeyboardButton();
+    const int code = accessible->getKeyCode();
+    const bool up = state == KeyboardButton::Up;
+    const bool matches = clickKey_ == -1 ? code != -1 : code == clickKey_;
+    const bool keyArmed = keyArmed_;
+    // Only a specific click key arms the keyboard path; an "any key" click
+    // stays armed by the mouse alone.
+    keyArmed_ = clickKey_ != -1 && state == KeyboardButton::Down && code == clickKey_;
+    registerClick(event, up, matches, armed_ || (keyArmed && up && matches));
     if (clicked_) {
+        keyArmed_ = false;
         Processed::setKeyboard(true, accessible);
         event.setHandled(true);
     }
 }
 
-void GuiFeatureClickable::registerClick(GuiEvent& event, bool up, bool matches)
+void GuiFeatureClickable::registerClick(GuiEvent& event, const bool& up, const bool& matches, const bool& armed)
 {
     if (owner_ == nullptr || clicked_ || event.isHandled())
         return;
     if (Current::modal != nullptr && Current::modal != owner_->getWindow())
         return;
-    if (!up || !matches || !armed_)
+    if (!up || !matches || !armed)
         return;
     armed_ = false;
     const sf::Vector2i mouse = Gui::mousePosition();
-    const bool mouseInActive = Gui::widgetContains(Current::active, mouse.x, mouse.y, true);
+    const auto activeTakes = [&](GuiWidget* widget) {
+        return Current::active != nullptr && Gui::activeIntersects(widget)
+               && Gui::widgetContains(Current::active, mouse.x, mouse.y, true);
+    };
     switch (owner_->getMembership()) {
     case GuiMembership::Root:
-        if (Current::active != nullptr && Gui::activeIntersects(owner_) && mouseInActive)
+        if (activeTakes(owner_))
             return;
         break;
-    case GuiMembership::Window: {
-        GuiWidget* window = owner_->getWindow();
-        if (!GuiWindow::isActiveOrModal(window) && Gui::activeIntersects(window) && mouseInActive)
+    case GuiMembership::Window:
+        if (!GuiWindow::isActiveOrModal(owner_->getWindow()) && activeTakes(owner_->getWindow()))
             return;
         break;
-    }
     default: break;
     }
     clickEvent_ = event;
@@ -102,6 +108,13 @@ void GuiFeatureClickable::execute(const float&)
         copy(owner_, clickEvent_);
     }
     clicked_ = false;
+}
+
+bool GuiFeatureClickable::consumeClick()
+{
+    const bool clicked = clicked_;
+    clicked_ = false;
+    return clicked;
 }
 
 } // namespace CVAClient

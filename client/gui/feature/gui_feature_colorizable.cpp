@@ -3,86 +3,103 @@
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window.h"
+#include "trellum/colour.h"
 
 namespace CVAClient {
 namespace {
 
-sf::Color themeColour(GuiFeatureColorizable::Role role)
-{
-    using Role = GuiFeatureColorizable::Role;
-    switch (role) {
-    case Role::Active: return Gui::theme.active;
-    case Role::Background: return Gui::theme.background;
-    case Role::Default: return Gui::theme.defaultColor;
-    case Role::Disabled: return Gui::theme.disabled;
-    case Role::Foreground: return Gui::theme.foreground;
-    case Role::Hover: return Gui::theme.hover;
-    case Role::Pressed: return Gui::theme.pressed;
-    case Role::Selected: return Gui::theme.selected;
-    }
-    return sf::Color::Transparent;
-}
+const sf::Color transparent(0, 0, 0, 0);
+
+sf::Color toSf(const Trellum::Color& colour) { return sf::Color(colour.red, colour.green, colour.blue, colour.alpha); }
 
 } // namespace
 
 GuiFeatureColorizable::GuiFeatureColorizable(GuiWidget* owner) : GuiFeature(owner) { resetToTheme(); }
 
-GuiFeatureColorizable::Slot& GuiFeatureColorizable::slot(Role role)
+sf::Color GuiFeatureColorizable::themeColour(SlotIndex slot)
 {
-    return role == Role::Selected ? selected_ : slots_[static_cast<int>(role)];
+    const GuiThemeColors& theme = Gui::theme;
+    switch (slot) {
+    case Active: return theme.active;
+    case Background: return theme.background;
+    case Default: return theme.defaultColor;
+    case Disabled: return theme.disabled;
+    case Foreground: return theme.foreground;
+    case Hover: return theme.hover;
+    case Pressed: return theme.pressed;
+    case Selected: return theme.selected;
+    }
+    return transparent;
 }
 
-const GuiFeatureColorizable::Slot& GuiFeatureColorizable::slot(Role role) const
+sf::Color GuiFeatureColorizable::read(SlotIndex index)
 {
-    return role == Role::Selected ? selected_ : slots_[static_cast<int>(role)];
-}
-
-sf::Color GuiFeatureColorizable::read(Role role) const
-{
-    Slot& s = const_cast<Slot&>(slot(role));
-    if (s.refresh)
-        s.colour = themeColour(role);
-    if (!enabled_ || s.colour.a == 0)
-        return sf::Color::Transparent;
-    return s.useTheme ? themeColour(role) : s.colour;
+    Slot& slot = slots_[index];
+    if (slot.refresh)
+        slot.colour = themeColour(index);
+    if (!enabled_ || slot.colour.a == 0)
+        return transparent;
+    return slot.useTheme ? themeColour(index) : slot.colour;
 }
 
 void GuiFeatureColorizable::setUseThemeAll(const bool& value)
 {
-    for (Slot& s : slots_)
-        s.useTheme = value;
-    selected_.useTheme = value;
+    for (Slot& slot : slots_)
+        slot.useTheme = value;
 }
 
 void GuiFeatureColorizable::resetToTheme()
 {
-    for (int role = 0; role <= static_cast<int>(Role::Selected); ++role)
-        slot(static_cast<Role>(role)).colour = themeColour(static_cast<Role>(role));
+    for (std::size_t index = 0; index < slots_.size(); ++index)
+        slots_[index].colour = themeColour(static_cast<SlotIndex>(index));
 }
 
-sf::Color GuiFeatureColorizable::get(const Input& state) const
+sf::Color GuiFeatureColorizable::get(const Input& state)
 {
     switch (state) {
-    case Input::Normal: return read(Role::Foreground);
-    case Input::Hover: return read(Role::Hover);
-    case Input::Pressed: return read(Role::Pressed);
-    case Input::Focus: return read(Role::Active);
-    case Input::Disabled: return read(Role::Disabled);
+    case Input::Normal: return read(Foreground);
+    case Input::Hover: return read(Hover);
+    case Input::Pressed: return read(Pressed);
+    case Input::Focus: return read(Active);
+    case Input::Disabled: return read(Disabled);
     }
-    return read(Role::Default);
+    return read(Default);
 }
 
-sf::Color GuiFeatureColorizable::getCurrent(const bool& focus, const bool& hover, const bool& press) const
+sf::Color GuiFeatureColorizable::getCurrent(const bool& focus, const bool& hover, const bool& press)
 {
     if (!enabled_)
-        return sf::Color::Transparent;
+        return transparent;
     if (owner_ == nullptr)
-        return read(Role::Default);
+        return read(Default);
     if (owner_->getWindow() != nullptr && !GuiWindow::isActiveOrModal(owner_->getWindow()))
-        return read(Role::Disabled);
+        return read(Disabled);
     if (!stateColours_)
-        return read(Role::Foreground);
+        return read(Foreground);
     return get(owner_->getInputState(focus, hover, press));
+}
+
+sf::Color GuiFeatureColorizable::cycleHue(const double& step)
+{
+    hue_ += step;
+    if (hue_ > 360.0)
+        hue_ = 0.0;
+    const Trellum::ColorRGB rgb = Trellum::hsvToRgb(hue_, 1.0, 100.0);
+    return sf::Color(rgb.red, rgb.green, rgb.blue, 255);
+}
+
+sf::Color GuiFeatureColorizable::fromText(const std::string& text) { return toSf(Trellum::Color(text)); }
+
+sf::Color GuiFeatureColorizable::fromRgbaWord(const std::uint32_t& word)
+{
+    return word == 0 ? transparent : toSf(Trellum::Color(word));
+}
+
+sf::Color GuiFeatureColorizable::fromRgbNumber(const std::int32_t& number) { return toSf(Trellum::Color(number)); }
+
+std::string GuiFeatureColorizable::toText(const sf::Color& colour, const std::uint32_t& notation)
+{
+    return Trellum::Color(colour.r, colour.g, colour.b, colour.a).toString(notation);
 }
 
 } // namespace CVAClient

@@ -171,7 +171,7 @@ TEST_F(DialogTest, TheTypeColoursTheDialogAndItsWidgets)
         for (GuiWidget* widget : std::initializer_list<GuiWidget*>{dialog, dialog->getLabel(), dialog->getInput(),
                                                                    dialog->getButtonA(), dialog->getButtonB(),
                                                                    dialog->getButtonC()}) {
-            const auto& slot = widget->getColorizable()->slot(GuiFeatureColorizable::Role::Foreground);
+            const auto& slot = widget->getColorizable()->slot(GuiFeatureColorizable::Foreground);
             EXPECT_EQ(slot.useTheme, row.theme) << widget->getName();
             EXPECT_EQ(slot.colour, row.colour) << widget->getName();
         }

@@ -4,8 +4,15 @@
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window.h"
+#include "client/audio/audio_hooks.h"
+#include "client/gui/gui_loader.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/gui_window_system.h"
 #include "platform/debug_output.h"
 
+#include <SFML/Graphics/Text.hpp>
+
+#include <cstdio>
 #include <sstream>
 
 namespace guitest {
@@ -46,6 +53,62 @@ std::map<std::string, GuiWidget*> buildTree(GuiWidget* parent, const std::string
     return made;
 }
 
+std::string colourText(const sf::Color& colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "#%02x%02x%02x%02x", colour.r, colour.g, colour.b, colour.a);
+    return text;
+}
+
+namespace {
+
+std::string number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(value));
+    return text;
+}
+
+} // namespace
+
+void RecordingSink::rect(int x, int y, int width, int height, const sf::Color& colour)
+{
+    calls.push_back("rect " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " "
+                    + std::to_string(height) + " " + colourText(colour));
+}
+
+void RecordingSink::lineFloat(float x1, float y1, float x2, float y2, const sf::Color& colour)
+{
+    calls.push_back("line " + number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2) + " "
+                    + colourText(colour));
+}
+
+void RecordingSink::point(int x, int y, const sf::Color& colour)
+{
+    calls.push_back("point " + std::to_string(x) + " " + std::to_string(y) + " " + colourText(colour));
+}
+
+void RecordingSink::bitmapText(const std::string& text, int x, int y, const sf::Color& colour)
+{
+    calls.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " \"" + text + "\" " + colourText(colour));
+}
+
+void RecordingSink::trueTypeText(const sf::Text& text)
+{
+    calls.push_back("truetype " + number(text.getPosition().x) + " " + number(text.getPosition().y) + " \""
+                    + text.getString().toAnsiString() + "\" " + colourText(text.getFillColor()));
+}
+
+std::vector<std::string> RecordingSink::of(const std::string& word) const
+{
+    std::vector<std::string> found;
+    for (const std::string& call : calls) {
+        if (call.rfind(word + " ", 0) == 0)
+            found.push_back(call.substr(word.size() + 1));
+    }
+    return found;
+}
+
 std::string childNames(GuiWidget* widget)
 {
     std::string names;
@@ -61,12 +124,54 @@ void GuiFixture::SetUp()
     platform::setDebugCaptureHook([lines](const std::string& text) { lines->push_back(text); });
     Gui::initialize(host_);
     ASSERT_NE(Gui::instance(), nullptr);
+    Gui::beginFrame(); // no processed flag left over from an earlier test
+    Gui::setGameHandler([this] { return gameWindow_; },
+                        [this](const float&, sf::Event& event) { gameEvents_.push_back(event); });
     captured_->clear();
+}
+
+void GuiFixture::frame(std::initializer_list<sf::Event> events)
+{
+    const float seconds = 0.016f;
+    Gui::beginFrame();
+    Gui::prepare(seconds);
+    for (const sf::Event& event : events) {
+        switch (event.type) {
+        case sf::Event::MouseButtonPressed:
+        case sf::Event::MouseButtonReleased: host_.setMouse(event.mouseButton.x, event.mouseButton.y); break;
+        case sf::Event::MouseMoved: host_.setMouse(event.mouseMove.x, event.mouseMove.y); break;
+        case sf::Event::MouseWheelScrolled:
+            host_.setMouse(event.mouseWheelScroll.x, event.mouseWheelScroll.y);
+            break;
+        default: break;
+        }
+        Gui::events().emplace_back(event);
+        Gui::processEvents(seconds);
+    }
+    Gui::execute(seconds);
+}
+
+GuiWindow* GuiFixture::makeWindow(const std::string& name, int x, int y, int width, int height)
+{
+    auto* window = Gui::create<GuiWindow>(name, "");
+    window->setTitle(""); // no title strip: children sit at the window's corner
+    window->setSize(width, height);
+    window->show();
+    window->setPosition(x, y);
+    window->setActive(true);
+    return window;
 }
 
 void GuiFixture::TearDown()
 {
     Gui::shutdown();
+    Gui::setGameHandler({}, {});
+    Gui::interfaceVisible = true;
+    Gui::windowFocus = true;
+    GuiWatcher::setEnabled(false);
+    GuiLoader::setReloadRecorder({});
+    GuiWindowSystem::install({});
+    AudioHooks::setObserver({});
     platform::setDebugCaptureHook({});
     GuiKeyboard::setSource({});
     GuiProfiler::setEnabled(false);

@@ -4,16 +4,40 @@
 // inline text.
 
 #include "client/gui/gui.h"
+#include "client/gui/gui_draw_sink.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/gui_keyboard.h"
 
+#include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+namespace CVAClient {
+class GuiWindow;
+}
+
 namespace guitest {
+
+// Notes every drawing call as text: "rect 10 21 80 20 #rrggbbaa",
+// "line 9.5 10.5 11.5 10.5 #..", "point 1 2 #..", "text 41 26 \"OK\" #..",
+// "truetype 1.0 2.0 \"OK\" #..".
+class RecordingSink final : public CVAClient::GuiDrawSink {
+public:
+    void rect(int x, int y, int width, int height, const sf::Color& colour) override;
+    void lineFloat(float x1, float y1, float x2, float y2, const sf::Color& colour) override;
+    void point(int x, int y, const sf::Color& colour) override;
+    void bitmapText(const std::string& text, int x, int y, const sf::Color& colour) override;
+    void trueTypeText(const sf::Text& text) override;
+
+    std::vector<std::string> calls;
+    // The calls that begin with the word, without it.
+    std::vector<std::string> of(const std::string& word) const;
+};
+
+std::string colourText(const sf::Color& colour);
 
 // A window of a given size with the mouse where the test puts it.
 class HeadlessHost final : public CVAClient::GuiHost {
@@ -40,12 +64,23 @@ std::string childNames(CVAClient::GuiWidget* widget);
 // A root on an 800x600 headless host, no modifier held, debugger output
 // captured; everything undone afterwards.
 class GuiFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
     std::vector<std::string> debugLines() const { return *captured_; }
     void clearDebugLines() { captured_->clear(); }
+
+    // One frame with these events: beginFrame, prepare, then each event
+    // queued with the host's mouse moved to its point, processEvents,
+    // execute. The game's handler records what reaches it.
+    void frame(std::initializer_list<sf::Event> events);
+    void frame(const sf::Event& event) { frame({event}); }
+    // A shown, enabled, untitled window at (x, y) of that size, made active.
+    CVAClient::GuiWindow* makeWindow(const std::string& name, int x, int y, int width, int height);
+
+    std::vector<sf::Event> gameEvents_;
+    bool gameWindow_ = true;
 
     HeadlessHost host_;
     CVAClient::KeyboardModifiers keys_;

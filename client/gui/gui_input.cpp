@@ -1,0 +1,239 @@
+// The root's handling of one window event (window rules, hot keys, the
+// dispatch to the layers), the two capture queries and the application-event
+// broadcasts.
+
+#include "client/audio/audio.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/feature/gui_feature_accessible.h"
+#include "client/gui/feature/gui_feature_event.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_loader.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/gui_window_system.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/gui/window/gui_windows.h"
+#include "trellum/profiler.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <optional>
+
+namespace CVAClient {
+namespace {
+
+constexpr int keyF = 5;
+constexpr int keyH = 7;
+constexpr int keyP = 15;
+constexpr int keyW = 22;
+constexpr int keyEscape = 36;
+constexpr int keyHome = 64;
+
+// The size of the Resized event that last re-created the window.
+std::optional<sf::Vector2i>& lastResize()
+{
+    static std::optional<sf::Vector2i> size;
+    return size;
+}
+
+// "0x" + the address in 16 hexadecimal digits + type text + quoted name.
+std::string pointerText(const GuiWidget* widget)
+{
+    if (widget == nullptr)
+        return "(nullptr)";
+    char address[32];
+    std::snprintf(address, sizeof(address), "0x%016" PRIXPTR, reinterpret_cast<std::uintptr_t>(widget));
+    return std::string(address) + " " + toString(widget->getType()) + " \"" + widget->getName() + "\"";
+}
+
+void pushCurrentWatches()
+{
+    if (!GuiWatcher::isShowing("GUI"))
+        return;
+    GuiWatcher::setValue("GUI", "Current::active", pointerText(Current::active));
+    GuiWatcher::setValue("GUI", "Current::drag", pointerText(Current::drag));
+    GuiWatcher::setValue("GUI", "Current::focus", pointerText(Current::focus));
+    GuiWatcher::setValue("GUI", "Current::hover", pointerText(Current::hover));
+    GuiWatcher::setValue("GUI", "Current::modal", pointerText(Current::modal));
+}
+
+// Hides a window visible through its chain; otherwise centres and shows it.
+void toggle(GuiWindow* window)
+{
+    if (window->isVisible()) {
+        window->hide();
+        return;
+    }
+    window->center();
+    window->show();
+}
+
+bool takeToggle(GuiWindow* window)
+{
+    if (window == nullptr)
+        return false;
+    toggle(window);
+    Processed::setKeyboard(true, window->getAccessible());
+    return true;
+}
+
+// The hot keys, on the release of the key; true when one fired.
+bool takeHotKey(const sf::Event::KeyEvent& key)
+{
+    GuiWidget* root = Gui::layer(0);
+    const bool ctrlShift = root != nullptr && !Processed::getKeyboard() && key.control && key.shift;
+    switch (static_cast<int>(key.code)) {
+    case keyF: return ctrlShift && takeToggle(Gui::FPS);
+    case keyH:
+        if (!ctrlShift)
+            return false;
+        Gui::interfaceVisible = !Gui::interfaceVisible;
+        for (unsigned index = 0; index < 5; ++index) {
+            if (GuiWidget* layerRoot = Gui::layer(index))
+                layerRoot->setVisible(Gui::interfaceVisible, false);
+        }
+        Processed::setKeyboard(true, root->getAccessible());
+        return true;
+    case keyP: return ctrlShift && takeToggle(Gui::Performance);
+    case keyW: return ctrlShift && GuiWatcher::isEnabled() && takeToggle(Gui::Watcher);
+    case keyEscape:
+        if (Gui::MenuMain == nullptr || Current::modal != nullptr)
+            return false;
+        Gui::MenuMain->showModal();
+        Processed::setKeyboard(true, Gui::MenuMain->getAccessible());
+        return true;
+    case keyHome: return ctrlShift && takeToggle(Gui::InfoQuick);
+    default: return false;
+    }
+}
+
+// A Resized that reports the size the window has, or the size that caused
+// the last re-creation, is the echo of a re-creation (or of a window
+// manager's own size) and must not start another.
+bool isResizeEcho(const sf::Vector2i& size)
+{
+    const sf::Vector2i current = GuiWindowSystem::get().currentSize();
+    return size == current || (lastResize().has_value() && *lastResize() == size);
+}
+
+void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*select)() const)
+{
+    Trellum::debugOutputLine(name);
+    for (unsigned index = 0; index < 5; ++index) {
+        Gui::forEach(Gui::layer(index), true, [select](GuiWidget* widget) {
+            if (widget == nullptr || !widget->hasEvent() || !widget->getEvent()->isEnabled())
+                return;
+            const GuiFeatureEvent::Callback callback = (widget->getEvent()->*select)();
+            if (callback)
+                callback(widget);
+        });
+    }
+}
+
+} // namespace
+
+void Gui::handleEvent(const float& seconds, GuiEvent& event)
+{
+    if (event.isHandled())
+        return;
+    pushCurrentWatches();
+
+    const sf::Event& e = event.getEvent();
+    const bool gameWindow = hasGameWindow();
+    const GuiWindowSystem& window = GuiWindowSystem::get();
+    switch (e.type) {
+    case sf::Event::Closed:
+        if (Quit != nullptr) {
+            Quit->showModal();
+            event.setHandled(true);
+        }
+        break;
+    case sf::Event::Resized: {
+        const sf::Vector2i size(static_cast<int>(e.size.width), static_cast<int>(e.size.height));
+        if (!isResizeEcho(size)) {
+            lastResize() = size;
+            if (gameWindow)
+                window.recreate();
+            GuiLoader::Reload();
+        }
+        event.setHandled(true);
+        break;
+    }
+    case sf::Event::LostFocus:
+        windowFocus = false;
+        if (gameWindow)
+            window.setMouseCursorVisible(false);
+        if (!Settings::audio::musicInBackground.get())
+            Audio::setMusicVolume(0.0f);
+        if (!Settings::audio::soundInBackground.get())
+            Audio::setSoundVolume(0.0f);
+        event.setHandled(true);
+        break;
+    case sf::Event::GainedFocus:
+        windowFocus = true;
+        if (gameWindow) {
+            window.setMouseCursorVisible(false);
+            if (window.isFullscreen())
+                window.setVisible(true);
+        }
+        if (!Settings::audio::musicInBackground.get())
+            Audio::setMusicVolume(Settings::audio::musicVolume.get());
+        if (!Settings::audio::soundInBackground.get())
+            Audio::setSoundVolume(Settings::audio::soundVolume.get());
+        event.setHandled(true);
+        break;
+    case sf::Event::KeyReleased:
+        if (takeHotKey(e.key))
+            event.setHandled(true);
+        break;
+    default: break;
+    }
+    if (event.isHandled())
+        return;
+
+    if (GuiWidget* cursor = layer(4))
+        cursor->update(seconds, event);
+    for (const unsigned index : {0u, 1u, 2u}) {
+        if (event.isHandled())
+            return;
+        if (GuiWidget* layerRoot = layer(index))
+            layerRoot->update(seconds, event);
+    }
+}
+
+bool Gui::capturesKeyboard()
+{
+    if (Current::active != nullptr)
+        return Current::active->getCapturesKeyboard();
+    if (Current::modal != nullptr)
+        return Current::modal->getCapturesKeyboard();
+    return false;
+}
+
+bool Gui::capturesControls()
+{
+    for (const GuiWidget* widget : {Current::active, Current::focus, Current::modal}) {
+        if (widget != nullptr)
+            return widget->getBlocksGameInput();
+    }
+    return false;
+}
+
+void Gui::Event::doClientConnect() { broadcast("Gui::Event::doClientConnect()", &GuiFeatureEvent::getOnClientConnect); }
+void Gui::Event::doClientDisconnect()
+{
+    broadcast("Gui::Event::doClientDisconnect()", &GuiFeatureEvent::getOnClientDisconnect);
+}
+void Gui::Event::doClientReconnect()
+{
+    broadcast("Gui::Event::doClientReconnect()", &GuiFeatureEvent::getOnClientReconnect);
+}
+void Gui::Event::doClientExit() { broadcast("Gui::Event::doClientExit()", &GuiFeatureEvent::getOnClientExit); }
+void Gui::Event::doIngameEntering()
+{
+    broadcast("Gui::Event::doIngameEntering()", &GuiFeatureEvent::getOnIngameEntering);
+}
+void Gui::Event::doIngameEntered() { broadcast("Gui::Event::doIngameEntered()", &GuiFeatureEvent::getOnIngameEntered); }
+void Gui::Event::doWindowMode() { broadcast("Gui::Event::doWindowMode()", &GuiFeatureEvent::getOnWindowMode); }
+void Gui::Event::doWindowResize() { broadcast("Gui::Event::doWindowResize()", &GuiFeatureEvent::getOnWindowResize); }
+
+} // namespace CVAClient

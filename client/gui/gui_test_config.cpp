@@ -1,0 +1,48 @@
+#include "client/gui/gui_test_config.h"
+
+#include "trellum/ini.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace CVAClient {
+
+std::string& guiTestConfigPath()
+{
+    static std::string path;
+    return path;
+}
+
+Trellum::IniFile*& guiTestConfig()
+{
+    static Trellum::IniFile* config = nullptr;
+    return config;
+}
+
+bool guiTestConfigInt(const std::string& key, const std::string& section, int def)
+{
+    Trellum::IniFile* config = guiTestConfig();
+    if (config == nullptr)
+        return false;
+    try {
+        return config->getInt(def, section, key) != 0;
+    } catch (const std::exception&) {
+        return def != 0;
+    }
+}
+
+bool guiTestConfigClose()
+{
+    Trellum::IniFile*& config = guiTestConfig();
+    if (config == nullptr)
+        return false;
+    std::error_code error;
+    bool result = true;
+    if (!std::filesystem::exists(guiTestConfigPath(), error))
+        result = config->saveAs(guiTestConfigPath());
+    delete config;
+    config = nullptr;
+    return result;
+}
+
+} // namespace CVAClient

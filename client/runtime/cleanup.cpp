@@ -1,0 +1,218 @@
+#include "client/runtime/cleanup.h"
+
+#include "client/folders/working_directories.h"
+#include "client/runtime/log.h"
+#include "trellum/directory.h"
+#include "trellum/file.h"
+#include "trellum/ini.h"
+#include "trellum/text.h"
+
+#include <optional>
+
+namespace CVAClient {
+
+namespace {
+
+// Anything at all at the path, a dangling link included.
+bool itemExists(const std::string& path)
+{
+    return Trellum::isFile(path) || Trellum::isDirectory(path) || Trellum::isSymbolicLink(path);
+}
+
+// A waiting update program ("Update.patch", a regular file) replaces the
+// installed one. Every step runs only when the one before it succeeded.
+void placeUpdateProgram(const std::string& program, std::vector<std::string>& lines)
+{
+    const std::string patch = program + "/Update.patch";
+    const std::string update = program + "/Update";
+    const std::string old = program + "/Update.old";
+    if (!Trellum::isFile(patch) || Trellum::isSymbolicLink(patch))
+        return;
+    if (itemExists(update)) {
+        if (!Trellum::renameFile(update, old))
+            return;
+        if (!Trellum::renameFile(patch, update))
+            return;
+        if (!Trellum::deleteFile(old))
+            return;
+    } else if (!Trellum::renameFile(patch, update)) {
+        return;
+    }
+    lines.push_back("Renamed 'Update.patch' to 'Update'!");
+}
+
+// The key as the file's bytes: each unit's low byte.
+std::string narrowKey(const std::wstring& key)
+{
+    std::string text;
+    text.reserve(key.size());
+    for (wchar_t unit : key)
+        text.push_back(static_cast<char>(static_cast<unsigned char>(unit & 0xFF)));
+    return text;
+}
+
+void refuse(const std::string& key)
+{
+    Log::write("Refused cleanup path '" + key + "'!", Log::ChannelLauncher, Log::LevelWarning);
+}
+
+// The pieces of a relative path: none for a path that is empty, absolute or
+// holds a "." or ".." piece.
+std::optional<std::vector<std::string>> relativePieces(const std::string& key)
+{
+    const std::string path = Trellum::replaceAll("\\", "/", key);
+    std::vector<std::string> pieces = Trellum::split(path, "/");
+    if (pieces.empty() || path.front() == '/')
+        return std::nullopt;
+    for (const std::string& piece : pieces)
+        if (piece == "." || piece == "..")
+            return std::nullopt;
+    return pieces;
+}
+
+// The full path of the pieces in a base folder; none when a piece before the
+// last names a symbolic link there.
+std::optional<std::string> placedPath(const std::string& base, const std::vector<std::string>& pieces)
+{
+    std::string path = base;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        path += "/" + pieces[i];
+        if (i + 1 < pieces.size() && Trellum::isSymbolicLink(path))
+            return std::nullopt;
+    }
+    return path;
+}
+
+bool deleteItem(const std::string& path)
+{
+    if (Trellum::isFile(path))
+        return Trellum::deleteFile(path);
+    if (Trellum::isDirectory(path))
+        return Trellum::deleteDirectory(path, true);
+    return false;
+}
+
+bool renameItem(const std::string& from, const std::string& to)
+{
+    if (Trellum::isFile(from) && !Trellum::isFile(to))
+        return Trellum::renameFile(from, to);
+    if (Trellum::isDirectory(from) && !Trellum::isDirectory(to))
+        return Trellum::renameFile(from, to);
+    return false;
+}
+
+struct Place {
+    std::string base;
+    const char* ending; // after the "!" of a permanent instruction's line
+    const char* onceEnding;
+};
+
+class Cleanup {
+public:
+    Cleanup(Trellum::IniFile& file, std::vector<Place> places, std::vector<std::string>& lines)
+        : file_(file), places_(std::move(places)), lines_(lines)
+    {
+    }
+
+    void deletes(const std::wstring& section, bool once)
+    {
+        for (const std::wstring& wideKey : keysOf(section)) {
+            const std::string key = narrowKey(wideKey);
+            const auto pieces = relativePieces(key);
+            if (!pieces) {
+                refuse(key);
+                continue;
+            }
+            bool done = false;
+            for (const Place& place : places_) {
+                const auto path = placedPath(place.base, *pieces);
+                if (!path) {
+                    refuse(key);
+                    continue;
+                }
+                if (deleteItem(*path)) {
+                    lines_.push_back("Deleted '" + key + "'!" + (once ? place.onceEnding : place.ending));
+                    done = true;
+                }
+            }
+            if (once && done)
+                file_.sections[section].erase(wideKey);
+        }
+    }
+
+    void renames(const std::wstring& section, bool once)
+    {
+        for (const std::wstring& wideKey : keysOf(section)) {
+            const std::string from = narrowKey(wideKey);
+            const std::string to = narrowKey(file_.sections[section][wideKey]);
+            const auto fromPieces = relativePieces(from);
+            const auto toPieces = relativePieces(to);
+            if (!fromPieces || !toPieces) {
+                refuse(fromPieces ? to : from);
+                continue;
+            }
+            bool done = false;
+            for (const Place& place : places_) {
+                const auto fromPath = placedPath(place.base, *fromPieces);
+                const auto toPath = placedPath(place.base, *toPieces);
+                if (!fromPath || !toPath) {
+                    refuse(fromPath ? to : from);
+                    continue;
+                }
+                if (renameItem(*fromPath, *toPath)) {
+                    lines_.push_back("Renamed '" + from + "' to '" + to + "'!" +
+                                     (once ? place.onceEnding : place.ending));
+                    done = true;
+                }
+            }
+            if (once && done)
+                file_.sections[section].erase(wideKey);
+        }
+    }
+
+private:
+    // The section's keys in key order, taken before any of them runs.
+    std::vector<std::wstring> keysOf(const std::wstring& section) const
+    {
+        std::vector<std::wstring> keys;
+        const auto found = file_.sections.find(section);
+        if (found != file_.sections.end())
+            for (const auto& entry : found->second)
+                keys.push_back(entry.first);
+        return keys;
+    }
+
+    Trellum::IniFile& file_;
+    std::vector<Place> places_;
+    std::vector<std::string>& lines_;
+};
+
+} // namespace
+
+std::vector<std::string> runCleanup()
+{
+    const std::string program = getProgramWorkingDirectory();
+    const std::string data = getDataWorkingDirectory();
+    std::vector<std::string> lines;
+
+    placeUpdateProgram(program, lines);
+
+    const std::string path = data + "/Data/Cleanup.ini";
+    Trellum::IniFile file;
+    file.load(path);
+
+    std::vector<Place> places = {{program, "", " (once)"}};
+    if (data != program)
+        places.push_back({data, " (dwd)", " (once, dwd)"});
+    Cleanup cleanup(file, std::move(places), lines);
+    cleanup.deletes(L"delete", false);
+    cleanup.deletes(L"deleteOnce", true);
+    cleanup.renames(L"rename", false);
+    cleanup.renames(L"renameOnce", true);
+
+    if (!Trellum::replaceFile(path, ";Do not change this file!\r\n" + file.toString()))
+        lines.push_back("Failed to update 'Cleanup.ini'!");
+    return lines;
+}
+
+} // namespace CVAClient

@@ -1,0 +1,175 @@
+// The four tile layer passes of one frame of a 1024 x 768 view: through the
+// tile renderer (one draw call per tile set page and pass), against the same
+// tiles drawn one sheet draw each. Counters: draw calls and tiles per frame.
+// They need a display: run the program under xvfb-run -a; without one both
+// rows skip with a message.
+
+#include "client/asset/asset_image_tileset.h"
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/config/dynamic_groups.h"
+#include "client/config/settings_schema.h"
+#include "client/local_map.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/graphics_batcher.h"
+#include "client/stretch/render_target.h"
+#include "client/stretch/stretch_map.h"
+#include "client/stretch/tileset_table.h"
+#include "client/stretch/window_backend.h"
+#include "client/stretch/world_draws.h"
+#include "support/graphics/display.h"
+#include "support/graphics/generated_images.h"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int passes[] = {0, 1, 3, 2};
+constexpr int wallTile = 107;
+
+// One tile as a single sheet draw.
+struct SpriteDraw {
+    SpriteSheet* sheet;
+    int x, y, frame;
+};
+
+struct TileWorld {
+    CVAClient::AssetImageTileset tileset; // owns the two sheets
+    std::vector<SpriteDraw> sprites; // every tile the four passes add, in their order
+    bool ready = false;
+};
+
+// The tiles waiting in the renderer as single draws: each quad's page and
+// texture corner name its frame.
+void collectWaitingTiles(TileWorld& world)
+{
+    for (auto& [name, sheet] : tileRenderer->tilesets) {
+        std::map<std::tuple<int, int, int>, int> frames;
+        for (int frame = 1; frame <= sheet->frameCount; ++frame) {
+            const FrameLocation at = sheet->locate(frame);
+            frames[{at.page, at.rect.left, at.rect.top}] = frame;
+        }
+        int page = 0;
+        const auto range = tileRenderer->arrays.equal_range(name);
+        for (auto entry = range.first; entry != range.second; ++entry, ++page) {
+            const sf::VertexArray& quads = *entry->second;
+            for (std::size_t i = 0; i + 3 < quads.getVertexCount(); i += 4) {
+                const sf::Vertex& corner = quads[i];
+                const auto found = frames.find({page, static_cast<int>(corner.texCoords.x),
+                                                static_cast<int>(corner.texCoords.y)});
+                if (found != frames.end())
+                    world.sprites.push_back({sheet, static_cast<int>(corner.position.x),
+                                             static_cast<int>(corner.position.y), found->second});
+            }
+        }
+    }
+}
+
+// The window, two one-page tile sets and a local map around the player at
+// local cell (150, 150): ground everywhere, middle tiles on every other
+// cell, a wall on every seventh; made once.
+TileWorld* tileWorld()
+{
+    static TileWorld world;
+    if (world.ready)
+        return &world;
+    if (!testsupport::holdDisplay())
+        return nullptr;
+    CVAClient::Settings::video::resolutionWidth.set(1024);
+    CVAClient::Settings::video::resolutionHeight.set(768);
+    CVAClient::Configurator::setFullscreen(false);
+    CVAClient::Settings::video::verticalSynchronization.set(false);
+    if (!create_game_window())
+        return nullptr;
+    windowBackend().window()->setFramerateLimit(0);
+    for (const char* name : {"ground", "middle"}) {
+        auto* sheet = new SpriteSheet();
+        sheet->buildPages(testsupport::makeNumberedStrip(64, 8), 64);
+        world.tileset.sheets[name] = sheet;
+    }
+    graphic_tileset = &world.tileset;
+    reset_tileset_table();
+    add_tile_range("ground", 100, 8, 64);
+    add_tile_range("middle", 200, 8, 64);
+    set_tile_collision_flag(wallTile, 1);
+    for (int x = 0; x < localMapSize; ++x)
+        for (int y = 0; y < localMapSize; ++y) {
+            local_tiles[0][x][y] = (x * 3 + y) % 7 == 0 ? wallTile : 100 + (x + y) % 6;
+            local_tiles[1][x][y] = (x + y) % 2 == 0 ? 200 + x % 8 : 0;
+        }
+    ships[playerSlot] = Ship();
+    GameScreen::localX = 300;
+    GameScreen::localY = 300;
+    create_tile_renderer();
+    if (tileRenderer == nullptr)
+        return nullptr;
+    for (int pass : passes) {
+        fill_tile_layer(pass);
+        collectWaitingTiles(world);
+        tileRenderer->draw();
+    }
+    world.ready = true;
+    return &world;
+}
+
+// Brings the scene onto the window and shows it.
+void present()
+{
+    sceneTexture->display();
+    sf::Sprite scene(sceneTexture->getTexture());
+    drawToWindow = true;
+    drawToCurrentTarget(scene);
+    windowBackend().window()->display();
+}
+
+template <typename DrawTiles>
+void runFrames(benchmark::State& state, DrawTiles drawTiles)
+{
+    TileWorld* world = tileWorld();
+    if (world == nullptr) {
+        state.SkipWithError("no X display: run under xvfb-run -a");
+        return;
+    }
+    double calls = 0;
+    for (auto _ : state) {
+        drawCalls = 0;
+        drawToWindow = false;
+        sceneTexture->clear();
+        drawTiles(*world);
+        present();
+        calls += drawCalls;
+    }
+    state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+    state.counters["tiles"] = static_cast<double>(world->sprites.size());
+}
+
+void BM_TileLayersRenderer(benchmark::State& state)
+{
+    runFrames(state, [](TileWorld&) {
+        for (int pass : passes)
+            draw_tile_layer(pass);
+    });
+}
+
+void BM_TileLayersPerSprite(benchmark::State& state)
+{
+    runFrames(state, [](TileWorld& world) {
+        for (const SpriteDraw& sprite : world.sprites)
+            sprite.sheet->draw(sprite.x, sprite.y, sprite.frame);
+    });
+}
+
+BENCHMARK(BM_TileLayersRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TileLayersPerSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,337 @@
+// The root's handling of window events, hot keys, the capture queries and
+// the application-event broadcasts.
+
+#include "gui_test_support.h"
+
+#include "client/audio/audio_hooks.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/feature/gui_feature_accessible.h"
+#include "client/gui/feature/gui_feature_clickable.h"
+#include "client/gui/feature/gui_feature_event.h"
+#include "client/gui/gui_loader.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/gui_window_system.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/gui/window/gui_windows.h"
+#include "support/gui_events.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CVAClient;
+namespace ev = testsupport::events;
+using guitest::GuiFixture;
+
+constexpr ev::Modifiers ctrlShift{true, true, false};
+
+class GuiEvents : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+            if (call.entry == "Audio::setMusicVolume" || call.entry == "Audio::setSoundVolume")
+                audio_.push_back(call.entry.substr(10) + " " + std::to_string(static_cast<int>(call.numbers.at(0))));
+        });
+        GuiLoader::setReloadRecorder([this] { ++reloads_; });
+        GuiWindowSystem seam;
+        seam.recreate = [this] { ++recreates_; };
+        seam.setVisible = [this](bool visible) { window_.push_back(visible ? "show" : "hide"); };
+        seam.setMouseCursorVisible = [this](bool visible) {
+            window_.push_back(visible ? "cursor on" : "cursor off");
+        };
+        seam.isFullscreen = [this] { return fullscreen_; };
+        seam.currentSize = [] { return sf::Vector2i(1024, 704); };
+        GuiWindowSystem::install(seam);
+    }
+
+    void TearDown() override
+    {
+        Settings::audio::musicInBackground.set(Settings::audio::musicInBackground.getDefault());
+        Settings::audio::soundInBackground.set(Settings::audio::soundInBackground.getDefault());
+        Settings::audio::musicVolume.set(Settings::audio::musicVolume.getDefault());
+        Settings::audio::soundVolume.set(Settings::audio::soundVolume.getDefault());
+        GuiFixture::TearDown();
+    }
+
+    std::vector<std::string> audio_;
+    std::vector<std::string> window_;
+    int reloads_ = 0;
+    int recreates_ = 0;
+    bool fullscreen_ = false;
+};
+
+// --- Hot keys ---------------------------------------------------------------------------------
+
+TEST_F(GuiEvents, CtrlShiftFTogglesTheFpsWindowAndKeepsTheKeyFromTheGame)
+{
+    GuiWindow* fps = Gui::FPS;
+    fps->getAccessible()->setKeyCode(5);
+    frame(ev::keyReleased(5, ctrlShift));
+    EXPECT_TRUE(fps->isVisible());
+    EXPECT_EQ(fps->getAccessible()->getKeyCode(), -1);
+    EXPECT_TRUE(Processed::getKeyboard());
+    frame(ev::keyReleased(5, ctrlShift));
+    EXPECT_FALSE(fps->isVisible());
+    EXPECT_TRUE(gameEvents_.empty());
+
+    Gui::Dialog->showModal();
+    frame(ev::keyReleased(5, ctrlShift));
+    EXPECT_FALSE(fps->isVisible());
+    EXPECT_TRUE(gameEvents_.empty()) << "taken even while the window cannot show";
+}
+
+TEST_F(GuiEvents, CtrlShiftHHidesTheLayerRootsOnlyAndLetsClicksThroughToTheGame)
+{
+    GuiWindow* window = makeWindow("w", 100, 100, 200, 100);
+    GuiWidget* button = Gui::create<GuiWidget>("btn", window);
+    button->show();
+    button->setPosition(10, 10);
+    button->setSize(80, 20);
+    int clicks = 0;
+    button->getAccessible()->setEnabled(true);
+    button->getClickable()->setEnabled(true);
+    button->getClickable()->setOnClick([&clicks](GuiWidget*, GuiEvent&) { ++clicks; });
+
+    frame(ev::keyReleased(7, ctrlShift));
+    for (unsigned index = 0; index < 5; ++index)
+        EXPECT_FALSE(Gui::layer(index)->isVisible()) << index;
+    frame(ev::press(150, 120));
+    frame(ev::release(150, 120));
+    EXPECT_EQ(clicks, 0);
+    ASSERT_EQ(gameEvents_.size(), 2u);
+    EXPECT_EQ(gameEvents_[1].type, sf::Event::MouseButtonReleased);
+
+    frame(ev::keyReleased(7, ctrlShift));
+    for (unsigned index = 0; index < 5; ++index)
+        EXPECT_TRUE(Gui::layer(index)->isVisible()) << index;
+    frame(ev::press(150, 120));
+    frame(ev::release(150, 120));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(GuiEvents, EscapeOpensTheMainMenuOnlyWithoutAModalWindow)
+{
+    frame(ev::keyReleased(36));
+    EXPECT_EQ(Current::modal, Gui::MenuMain);
+    EXPECT_TRUE(gameEvents_.empty());
+
+    frame(ev::keyReleased(36));
+    ASSERT_EQ(gameEvents_.size(), 1u) << "with a modal window Escape goes to the widgets, then the game";
+    EXPECT_EQ(Current::modal, Gui::MenuMain);
+}
+
+struct NotTakenRow {
+    const char* name;
+    int code;
+    ev::Modifiers modifiers;
+    bool consumeKeyboardFirst;
+    bool watcherEnabled;
+};
+
+class GuiHotKeysNotTaken : public GuiEvents, public ::testing::WithParamInterface<NotTakenRow> {};
+
+TEST_P(GuiHotKeysNotTaken, GoOnToTheWidgetsAndTheGame)
+{
+    const NotTakenRow& row = GetParam();
+    GuiWatcher::setEnabled(row.watcherEnabled);
+    GuiWidget* widget = Gui::create<GuiWidget>("listener", Gui::layer(0));
+    widget->show();
+    widget->setFocus(true);
+    widget->getAccessible()->setEnabled(true);
+
+    Gui::beginFrame();
+    if (row.consumeKeyboardFirst)
+        Processed::setKeyboard(true);
+    Gui::events().emplace_back(ev::keyReleased(row.code, row.modifiers));
+    Gui::processEvents(0.0f);
+
+    ASSERT_EQ(gameEvents_.size(), 1u);
+    EXPECT_FALSE(Gui::FPS->isVisible());
+    EXPECT_FALSE(Gui::Watcher->isVisible());
+    EXPECT_FALSE(Gui::InfoQuick->isVisible());
+    EXPECT_FALSE(Gui::Performance->isVisible());
+    for (unsigned index = 0; index < 5; ++index)
+        EXPECT_TRUE(Gui::layer(index)->isVisible()) << index;
+    if (!row.consumeKeyboardFirst) {
+        EXPECT_EQ(widget->getAccessible()->getKeyCode(), row.code) << "the widgets saw the key";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuiHotKeysNotTaken,
+    ::testing::Values(NotTakenRow{"WatcherDisabled", 22, ctrlShift, false, false},
+                      NotTakenRow{"KeyboardAlreadyTaken", 5, ctrlShift, true, true},
+                      NotTakenRow{"HomeKeyboardAlreadyTaken", 64, ctrlShift, true, true},
+                      NotTakenRow{"ControlOnly", 5, {true, false, false}, false, true},
+                      NotTakenRow{"ShiftOnly", 15, {false, true, false}, false, true},
+                      NotTakenRow{"UnknownCode", 200, ctrlShift, false, true},
+                      NotTakenRow{"NoKey", -1, ctrlShift, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuiEvents, HotKeysOfMissingWindowsAndUnknownEventTypesReachTheGame)
+{
+    Gui::destroyQueueAdd(Gui::FPS);
+    Gui::tick(0.0f);
+    ASSERT_EQ(Gui::FPS, nullptr);
+    frame({ev::keyReleased(5, ctrlShift), ev::plain(12), ev::plain(22), ev::plain(99)});
+    EXPECT_EQ(gameEvents_.size(), 4u);
+}
+
+TEST_F(GuiEvents, EventsWithoutARootReachTheGame)
+{
+    Gui::shutdown();
+    Gui::events().emplace_back(ev::keyReleased(36));
+    Gui::events().emplace_back(ev::release(10, 10));
+    Gui::processEvents(0.0f);
+    EXPECT_EQ(gameEvents_.size(), 2u);
+}
+
+// --- Window events ----------------------------------------------------------------------------
+
+TEST_F(GuiEvents, ClosedShowsTheQuitWindowWhenThereIsOne)
+{
+    frame(ev::plain(sf::Event::Closed));
+    EXPECT_EQ(Current::modal, Gui::Quit);
+    EXPECT_TRUE(gameEvents_.empty());
+
+    Gui::Quit->hide();
+    Gui::destroyQueueAdd(Gui::Quit);
+    Gui::tick(0.0f);
+    frame(ev::plain(sf::Event::Closed));
+    EXPECT_EQ(gameEvents_.size(), 1u);
+}
+
+TEST_F(GuiEvents, LosingTheFocusSilencesWhatMustNotPlayInTheBackground)
+{
+    Settings::audio::musicInBackground.set(false);
+    Settings::audio::soundInBackground.set(true);
+    frame(ev::plain(sf::Event::LostFocus));
+    EXPECT_FALSE(Gui::windowFocus);
+    EXPECT_EQ(audio_, (std::vector<std::string>{"MusicVolume 0"}));
+    EXPECT_EQ(window_, (std::vector<std::string>{"cursor off"}));
+    EXPECT_TRUE(gameEvents_.empty());
+}
+
+TEST_F(GuiEvents, GainingTheFocusRestoresTheVolumesAndTheFullScreenWindow)
+{
+    Settings::audio::musicVolume.set(35.0f);
+    Settings::audio::soundVolume.set(60.0f);
+    frame(ev::plain(sf::Event::GainedFocus));
+    EXPECT_TRUE(Gui::windowFocus);
+    EXPECT_EQ(audio_, (std::vector<std::string>{"MusicVolume 35", "SoundVolume 60"}));
+    EXPECT_EQ(window_, (std::vector<std::string>{"cursor off"}));
+
+    window_.clear();
+    fullscreen_ = true;
+    frame(ev::plain(sf::Event::GainedFocus));
+    EXPECT_EQ(window_, (std::vector<std::string>{"cursor off", "show"}));
+
+    window_.clear();
+    gameWindow_ = false;
+    frame({ev::plain(sf::Event::GainedFocus), ev::plain(sf::Event::LostFocus)});
+    EXPECT_TRUE(window_.empty()) << "without a game window only the switch and the volumes";
+    EXPECT_FALSE(Gui::windowFocus);
+}
+
+TEST_F(GuiEvents, ResizedReCreatesOnceAndIgnoresItsOwnEcho)
+{
+    frame(ev::resized(900, 651));
+    EXPECT_EQ(recreates_, 1);
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_TRUE(gameEvents_.empty());
+
+    frame({ev::resized(900, 651), ev::resized(1024, 704)});
+    EXPECT_EQ(recreates_, 1) << "the same size again, or the window's own size, re-create nothing";
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_TRUE(gameEvents_.empty());
+
+    gameWindow_ = false;
+    frame(ev::resized(0, 0));
+    EXPECT_EQ(recreates_, 1);
+    EXPECT_EQ(reloads_, 2) << "without a game window only the layout reloads";
+}
+
+// --- Capture queries --------------------------------------------------------------------------
+
+TEST_F(GuiEvents, CaptureQueries)
+{
+    EXPECT_FALSE(Gui::capturesKeyboard());
+    EXPECT_FALSE(Gui::capturesControls());
+
+    Current::active = Gui::About;
+    EXPECT_TRUE(Gui::capturesKeyboard());
+    Gui::About->setCapturesKeyboard(false);
+    EXPECT_FALSE(Gui::capturesKeyboard());
+
+    Current::active = nullptr;
+    Current::modal = Gui::Dialog;
+    EXPECT_TRUE(Gui::capturesKeyboard());
+    EXPECT_TRUE(Gui::capturesControls());
+
+    Current::modal = nullptr;
+    GuiWidget* focused = Gui::create<GuiWidget>("focused", Gui::layer(0));
+    focused->setFocus(true);
+    EXPECT_FALSE(Gui::capturesKeyboard()) << "a focused widget alone does not take the keyboard";
+    EXPECT_TRUE(Gui::capturesControls());
+    focused->setBlocksGameInput(false);
+    EXPECT_FALSE(Gui::capturesControls());
+
+    Gui::ActionBars[0]->setBlocksGameInput(false);
+    Current::active = Gui::ActionBars[0];
+    focused->setBlocksGameInput(true);
+    EXPECT_FALSE(Gui::capturesControls()) << "the active window answers before the focus";
+}
+
+// --- Broadcasts -------------------------------------------------------------------------------
+
+struct BroadcastRow {
+    const char* name;
+    void (*broadcast)();
+    void (GuiFeatureEvent::*set)(GuiFeatureEvent::Callback);
+};
+
+class GuiBroadcasts : public GuiEvents, public ::testing::WithParamInterface<BroadcastRow> {};
+
+TEST_P(GuiBroadcasts, ReachEveryEnabledEventFeatureOfEveryLayer)
+{
+    const BroadcastRow& row = GetParam();
+    std::vector<std::string> reached;
+    const auto listen = [&](GuiWidget* widget, bool enabled) {
+        GuiFeatureEvent* feature = widget->getEvent();
+        (feature->*row.set)([&reached](GuiWidget* w) { reached.push_back(w->getName()); });
+        feature->setEnabled(enabled);
+    };
+    listen(Gui::About, true); // hidden and disabled
+    GuiWidget* picker = Gui::create<GuiWidget>("onPickers", Gui::layer(2));
+    listen(picker, true);
+    GuiWidget* tip = Gui::create<GuiWidget>("onTooltips", Gui::layer(3));
+    listen(tip, true);
+    GuiWidget* off = Gui::create<GuiWidget>("switchedOff", Gui::layer(0));
+    listen(off, false);
+    GuiWidget* plain = Gui::create<GuiWidget>("plain", Gui::layer(0));
+    // A callback of another event only.
+    GuiWidget* other = Gui::create<GuiWidget>("other", Gui::layer(0));
+    other->getEvent()->setEnabled(true);
+
+    row.broadcast();
+    EXPECT_EQ(debugLines(), (std::vector<std::string>{std::string("Gui::Event::") + row.name + "()\r\n"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"about", "onPickers", "onTooltips"}));
+    EXPECT_FALSE(plain->hasEvent());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, GuiBroadcasts,
+    ::testing::Values(
+        BroadcastRow{"doClientConnect", &Gui::Event::doClientConnect, &GuiFeatureEvent::setOnClientConnect},
+        BroadcastRow{"doClientDisconnect", &Gui::Event::doClientDisconnect, &GuiFeatureEvent::setOnClientDisconnect},
+        BroadcastRow{"doClientReconnect", &Gui::Event::doClientReconnect, &GuiFeatureEvent::setOnClientReconnect},
+        BroadcastRow{"doClientExit", &Gui::Event::doClientExit, &GuiFeatureEvent::setOnClientExit},
+        BroadcastRow{"doIngameEntering", &Gui::Event::doIngameEntering, &GuiFeatureEvent::setOnIngameEntering},
+        BroadcastRow{"doIngameEntered", &Gui::Event::doIngameEntered, &GuiFeatureEvent::setOnIngameEntered},
+        BroadcastRow{"doWindowMode", &Gui::Event::doWindowMode, &GuiFeatureEvent::setOnWindowMode},
+        BroadcastRow{"doWindowResize", &Gui::Event::doWindowResize, &GuiFeatureEvent::setOnWindowResize}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

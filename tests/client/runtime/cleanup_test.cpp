@@ -1,0 +1,208 @@
+#include "client/folders/working_directories.h"
+#include "client/runtime/cleanup.h"
+#include "support/client_log_capture.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::exists;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+// Program folder P and data folder D, with the log's Launcher channel
+// captured.
+class Cleanup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setWorkingDirectories(program_.path(), data_.path());
+        std::filesystem::create_directories(data_ / "Data");
+    }
+
+    static void file(const std::string& path, const std::string& content = "x")
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        writeBytes(path, content);
+    }
+    std::string ini() const { return readBytes(data_ / "Data/Cleanup.ini"); }
+    void writeIni(const std::string& text) const { writeBytes(data_ / "Data/Cleanup.ini", text); }
+
+    std::vector<std::string> warnings() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& line : log_.lines())
+            if (line.level == static_cast<int>(Trellum::Logger::Level::Warning))
+                texts.push_back(line.text);
+        return texts;
+    }
+
+    testsupport::ClientLogCapture log_{&CVAClient::Log::launcherLogger};
+    testsupport::TempFolder program_{"cleanup_program"};
+    testsupport::TempFolder data_{"cleanup_data"};
+};
+
+TEST_F(Cleanup, InstructionsRunInBothPlacesAndOneTimeOnesLeaveTheFile)
+{
+    writeIni("[delete]\nold.txt=\n[deleteOnce]\nLogs=\n[rename]\na.txt=b.txt\n[renameOnce]\nx.cfg=y.cfg\n[keep]\nnote=1\n");
+    file(program_ / "Update", "old");
+    file(program_ / "Update.patch", "new");
+    file(program_ / "old.txt");
+    file(program_ / "Logs/1.log");
+    file(program_ / "a.txt");
+    file(data_ / "old.txt");
+    file(data_ / "Logs/2.log");
+    file(data_ / "Logs/sub/3.log");
+    file(data_ / "x.cfg");
+
+    EXPECT_EQ(CVAClient::runCleanup(),
+              (std::vector<std::string>{"Renamed 'Update.patch' to 'Update'!", "Deleted 'old.txt'!",
+                                        "Deleted 'old.txt'! (dwd)", "Deleted 'Logs'! (once)",
+                                        "Deleted 'Logs'! (once, dwd)", "Renamed 'a.txt' to 'b.txt'!",
+                                        "Renamed 'x.cfg' to 'y.cfg'! (once, dwd)"}));
+    EXPECT_EQ(readBytes(program_ / "Update"), "new");
+    EXPECT_FALSE(exists(program_ / "Update.patch"));
+    EXPECT_FALSE(exists(program_ / "Update.old"));
+    EXPECT_EQ(program_.entries(), (std::vector<std::string>{"Update", "b.txt"}));
+    EXPECT_EQ(data_.entries(), (std::vector<std::string>{"Data", "y.cfg"}));
+    const std::string expected = ";Do not change this file!\r\n\r\n[delete]\r\nold.txt=\r\n\r\n[deleteOnce]\r\n\r\n"
+                                 "[keep]\r\nnote=1\r\n\r\n[rename]\r\na.txt=b.txt\r\n\r\n[renameOnce]\r\n";
+    EXPECT_EQ(ini(), expected);
+
+    EXPECT_TRUE(CVAClient::runCleanup().empty());
+    EXPECT_EQ(ini(), expected);
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(Cleanup, OneFolderForProgramAndDataGivesNoDataLinesAndAMissingFileIsCreated)
+{
+    setWorkingDirectories(program_.path(), program_.path());
+    std::filesystem::create_directories(program_ / "Data");
+    file(program_ / "gone.txt");
+    EXPECT_TRUE(CVAClient::runCleanup().empty());
+    EXPECT_EQ(readBytes(program_ / "Data/Cleanup.ini"), ";Do not change this file!\r\n");
+
+    writeBytes(program_ / "Data/Cleanup.ini", "[deleteOnce]\ngone.txt=\n[rename]\nnone=other\n");
+    EXPECT_EQ(CVAClient::runCleanup(), (std::vector<std::string>{"Deleted 'gone.txt'! (once)"}));
+}
+
+TEST_F(Cleanup, WaitingUpdateProgram)
+{
+    struct Row {
+        const char* name;
+        void (*arrange)(const std::string& program);
+        std::vector<std::string> lines;
+        std::vector<std::string> entries; // of P afterwards
+    };
+    const Row rows[] = {
+        {"leftover old program",
+         [](const std::string& p) {
+             writeBytes(p + "/Update", "old");
+             writeBytes(p + "/Update.patch", "new");
+             writeBytes(p + "/Update.old", "older");
+         },
+         {},
+         {"Update", "Update.old", "Update.patch"}},
+        {"patch alone",
+         [](const std::string& p) { writeBytes(p + "/Update.patch", "new"); },
+         {"Renamed 'Update.patch' to 'Update'!"},
+         {"Update"}},
+        {"patch is a link",
+         [](const std::string& p) {
+             writeBytes(p + "/elsewhere", "new");
+             ASSERT_EQ(::symlink((p + "/elsewhere").c_str(), (p + "/Update.patch").c_str()), 0);
+         },
+         {},
+         {"Update.patch", "elsewhere"}},
+        {"patch is a folder",
+         [](const std::string& p) { std::filesystem::create_directory(p + "/Update.patch"); },
+         {},
+         {"Update.patch"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempFolder program("cleanup_update");
+        setWorkingDirectories(program.path(), data_.path());
+        row.arrange(program.path());
+        EXPECT_EQ(CVAClient::runCleanup(), row.lines);
+        EXPECT_EQ(program.entries(), row.entries);
+    }
+}
+
+TEST_F(Cleanup, PathsOutsideTheFoldersOrThroughLinksAreRefusedAndStay)
+{
+    testsupport::TempFolder outside("cleanup_outside");
+    file(outside / "precious", "keep");
+    ASSERT_EQ(::symlink(outside.path().c_str(), (program_ / "link").c_str()), 0);
+    file(program_ / "a.txt", "a");
+    const std::vector<std::string> hostile = {"",
+                                              ".",
+                                              "..",
+                                              outside.path(),
+                                              "../" + std::filesystem::path(outside.path()).filename().string(),
+                                              "Data/../../" + std::filesystem::path(outside.path()).filename().string(),
+                                              "link/precious",
+                                              "link\\precious"};
+    std::string text = "[deleteOnce]\n";
+    for (const std::string& key : hostile)
+        text += key + "=\n";
+    text += "[renameOnce]\na.txt=../a.txt\n";
+    writeIni(text);
+
+    EXPECT_TRUE(CVAClient::runCleanup().empty());
+    EXPECT_EQ(readBytes(outside / "precious"), "keep");
+    EXPECT_EQ(readBytes(program_ / "a.txt"), "a");
+    EXPECT_TRUE(std::filesystem::is_directory(data_ / "Data"));
+    const std::string written = ini();
+    for (const std::string& key : hostile)
+        EXPECT_NE(written.find("\r\n" + key + "=\r\n"), std::string::npos) << key;
+    EXPECT_NE(written.find("a.txt=../a.txt"), std::string::npos);
+    const std::vector<std::string> refused = warnings();
+    for (const std::string& key : hostile)
+        EXPECT_NE(std::find(refused.begin(), refused.end(), "Refused cleanup path '" + key + "'!"), refused.end())
+            << key;
+    EXPECT_NE(std::find(refused.begin(), refused.end(), "Refused cleanup path '../a.txt'!"), refused.end());
+
+    // The link itself may go; what it names stays.
+    writeIni("[deleteOnce]\nlink=\n");
+    EXPECT_EQ(CVAClient::runCleanup(), (std::vector<std::string>{"Deleted 'link'! (once)"}));
+    EXPECT_FALSE(exists(program_ / "link"));
+    EXPECT_EQ(readBytes(outside / "precious"), "keep");
+}
+
+TEST_F(Cleanup, FailedInstructionsAreSilentAndOneTimeKeysStay)
+{
+    file(data_ / "from.txt", "from");
+    file(data_ / "to.txt", "to");
+    writeIni("[renameOnce]\nfrom.txt=to.txt\n[deleteOnce]\nmissing=\n");
+    EXPECT_TRUE(CVAClient::runCleanup().empty());
+    EXPECT_EQ(readBytes(data_ / "from.txt"), "from");
+    EXPECT_EQ(readBytes(data_ / "to.txt"), "to");
+    EXPECT_EQ(ini(), ";Do not change this file!\r\n\r\n[deleteOnce]\r\nmissing=\r\n\r\n[renameOnce]\r\nfrom.txt=to.txt\r\n");
+}
+
+TEST_F(Cleanup, AKeyBeyondAsciiIsFoundAndRemovedOnce)
+{
+    file(program_ / "caf\xE9");
+    writeIni("[deleteOnce]\ncaf\xE9=\n");
+    EXPECT_EQ(CVAClient::runCleanup(), (std::vector<std::string>{"Deleted 'caf\xE9'! (once)"}));
+    EXPECT_FALSE(exists(program_ / "caf\xE9"));
+    EXPECT_EQ(ini(), ";Do not change this file!\r\n\r\n[deleteOnce]\r\n");
+}
+
+TEST_F(Cleanup, AFileThatCannotBeWrittenIsReportedLast)
+{
+    std::filesystem::remove_all(data_ / "Data");
+    std::filesystem::create_directories(data_ / "Data/Cleanup.ini");
+    file(program_ / "Update.patch", "new");
+    EXPECT_EQ(CVAClient::runCleanup(),
+              (std::vector<std::string>{"Renamed 'Update.patch' to 'Update'!", "Failed to update 'Cleanup.ini'!"}));
+    EXPECT_TRUE(std::filesystem::is_directory(data_ / "Data/Cleanup.ini"));
+}
+
+} // namespace
