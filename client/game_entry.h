@@ -1,6 +1,34 @@
 #pragma once
-// Stand-in for entering the game: the weapon readying that an attack runs
-// first. The game entry replaces this file.
+// Entering the game: the field start-up that the program's start-up runs
+// once, the chat callbacks it installs, the game entry that the server's
+// "!LOADDONE!" runs, and the weapon readying that an attack runs first.
+// Main thread only.
 
-// Moves up to two weapons from the cargo into empty weapon slots; nothing yet.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The millisecond tick of the last game entry (0 before the first); the
+// welcome texts wait on it.
+inline std::uint64_t game_entry_time = 0;
+// The millisecond tick at which the game tick's run began (stamped by the entry).
+inline std::uint64_t game_start_time = 0;
+// The program's version number, once the start-up has read it.
+inline std::optional<std::int32_t> program_version_number;
+
+// The distance tables, the player's slot, the effect table and the text log
+// at their start, with a dot of progress per step; then the chat callbacks.
+void init_fields();
+// The game entry: the Captain's Log line, the own ship selected, the
+// standard actions, the channel preferences sent, the version and quick
+// reference checks and the in-game broadcast.
+void enter_game();
+// With no weapon fitted, moves up to two weapons from the cargo into the
+// weapon slots.
 void ready_weapons();
+
+// The redraw between the dots of init_fields (default updateFrame); tests
+// replace it.
+namespace GameEntryHooks {
+inline std::function<void(float)> frame;
+}

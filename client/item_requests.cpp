@@ -23,3 +23,5 @@ void createItemRequests()
 void destroyItemRequests() { queue.reset(); }
 
 bool itemRequestsExist() { return queue != nullptr; }
+
+void pollItemRequests() {}

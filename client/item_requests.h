@@ -7,3 +7,6 @@ void createItemRequests();
 void destroyItemRequests();
 // Whether the queue exists.
 bool itemRequestsExist();
+// Sends the item requests that are due, within the tick's budget (nothing
+// yet: the queue holds none).
+void pollItemRequests();

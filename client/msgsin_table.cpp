@@ -43,31 +43,31 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_cargo", 1, &in_cargo),                        // 17
     row("in_ship_detail", 51, &in_ship_detail),            // 18
     row("in_ship_type", 6, &in_ship_type),                // 19
-    row("in_chat_local", 1, &in_chat_local),              // 20
+    row("in_chat_local", 2, &in_chat_local),              // 20
     row("in_ship_state", 4, &in_ship_state),              // 21
     row("in_move_ship", 14, &in_move_ship),                // 22
     row("in_ship_gone", 2, &in_ship_gone),                // 23
-    row("in_area_filename", 1, &in_area_filename),        // 24
-    row("in_area_title", 1, &in_area_title),              // 25
-    row("in_pile", 1, &in_pile),                          // 26
+    row("in_area_filename", 4, &in_area_filename),        // 24
+    row("in_area_title", 4, &in_area_title),              // 25
+    row("in_pile", 12, &in_pile),                          // 26
     row("in_item_detail", 1, &in_item_detail),            // 27
     row("in_ship_capacity", 78, &in_ship_capacity),        // 28
-    row("in_planet_detail", 1, &in_planet_detail),        // 29
-    row("in_planet", 1, &in_planet),                      // 30
-    row("in_skills", 1, &in_skills),                      // 31
+    row("in_planet_detail", 74, &in_planet_detail),        // 29
+    row("in_planet", 10, &in_planet),                      // 30
+    row("in_skills", 121, &in_skills),                      // 31
     row("in_scan_contact", 6, &in_scan_contact),          // 32
     row("in_form_text", 1, &in_form_text),                // 33
     unknown,                                              // 34
-    row("in_planet_commerce", 1, &in_planet_commerce),    // 35
-    row("in_misc", 1, &in_misc),                          // 36
+    row("in_planet_commerce", 6, &in_planet_commerce),    // 35
+    row("in_misc", 11, &in_misc),                          // 36
     row("in_locker", 1, &in_locker),                      // 37
-    row("in_misc_string", 1, &in_misc_string),            // 38
+    row("in_misc_string", 4, &in_misc_string),            // 38
     row("in_combine", 1, &in_combine),                    // 39
     row("in_trade", 1, &in_trade),                        // 40
-    row("in_field", 1, &in_field),                        // 41
-    row("in_tile_definition", 1, &in_tile_definition),    // 42
-    row("in_thing", 1, &in_thing),                        // 43
-    row("in_action", 1, &in_action),                      // 44
+    row("in_field", 15, &in_field),                        // 41
+    row("in_tile_definition", 74, &in_tile_definition),    // 42
+    row("in_thing", 11, &in_thing),                        // 43
+    row("in_action", 12, &in_action),                      // 44
     row("in_combine_string", 1, &in_combine_string),      // 45
     row("in_combine_item", 1, &in_combine_item),          // 46
     row("in_combine_chance", 1, &in_combine_chance),      // 47
@@ -92,19 +92,19 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_aggro", 1, &in_aggro),                        // 66
     row("in_sync", 1, &in_sync),                          // 67
     row("in_salvage_class_chance", 1, &in_salvage_class_chance), // 68
-    row("in_planet_gone", 1, &in_planet_gone),            // 69
-    row("in_tileset", 1, &in_tileset),                    // 70
-    row("in_quest_talk", 1, &in_quest_talk),              // 71
+    row("in_planet_gone", 2, &in_planet_gone),            // 69
+    row("in_tileset", 6, &in_tileset),                    // 70
+    row("in_quest_talk", 2, &in_quest_talk),              // 71
     row("in_combat_results", 1, &in_combat_results),      // 72
     row("in_collision", 1, &in_collision),                // 73
     row("in_animation", 1, &in_animation),                // 74
-    row("in_skill_single", 1, &in_skill_single),          // 75
-    row("in_door", 1, &in_door),                          // 76
+    row("in_skill_single", 7, &in_skill_single),          // 75
+    row("in_door", 2, &in_door),                          // 76
     row("in_bioex_item", 1, &in_bioex_item),              // 77
     row("in_bioex_chance", 1, &in_bioex_chance),          // 78
     row("in_group_loot", 1, &in_group_loot),              // 79
     row("in_client_pixel_coords", 10, &in_client_pixel_coords), // 80
-    row("in_actionbar", 1, &in_actionbar),                // 81
+    row("in_actionbar", 2, &in_actionbar),                // 81
 }};
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "client/starnet.h"
 
 #include "client/chat/chat_factory.h"
+#include "client/clientmsgs.h"
 #include "client/environment.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/map.h"
@@ -117,6 +118,7 @@ void init_game_variables()
     tile_placements = nullptr;
     buff_definitions = nullptr;
     playerActions = nullptr;
+    pet_actions_flag = 0;
     fields = nullptr;
     things = nullptr;
     sparks = nullptr;

@@ -15,15 +15,6 @@ void trace(const char* name)
 
 } // namespace
 
-void update_requests()
-{
-    request_cycle = request_cycle >= 8 ? 1 : request_cycle + 1;
-    if (throttle_count > 0)
-        --throttle_count;
-    trace("update_requests");
-}
-
-void emit_field_particles() { trace("emit_field_particles"); }
 void update_bolts(float) { trace("update_bolts"); }
 void update_missiles(float) { trace("update_missiles"); }
 void update_bullets(float) { trace("update_bullets"); }

@@ -83,10 +83,10 @@ struct Field {
 
 // --- Steps -----------------------------------------------------------------------------
 
-// One request-queue step: the step counter 1..8 advances and the throttle
-// count goes down by one while positive.
+// The request tick (client/starnet_requests.cpp); it also lowers the
+// throttle count by one while positive.
 void update_requests();
-// The field effects near the player (nothing yet).
+// The field effects near the player (client/clientmsgs_world.cpp).
 void emit_field_particles();
 // Projectile steps (nothing yet).
 void update_bolts(float seconds);

@@ -56,4 +56,23 @@ inline void feed(const std::uint8_t* data, std::size_t size)
     finish_threads();
 }
 
+// Cuts the bytes into segments of the given types, each a type index byte,
+// a length byte and that many data bytes (fewer at the end), with the 0 byte
+// the dispatcher appends, and hands each to handle.
+template <std::size_t TypeCount, typename Handle>
+void forEachSegment(const std::uint8_t* data, std::size_t size, const int (&types)[TypeCount], Handle handle)
+{
+    std::size_t at = 0;
+    while (at + 2 <= size) {
+        Segment segment;
+        segment.type = types[data[at] % TypeCount];
+        const std::size_t length = std::min<std::size_t>(data[at + 1], size - at - 2);
+        segment.length = static_cast<std::int32_t>(length);
+        segment.data.assign(data + at + 2, data + at + 2 + length);
+        segment.data.push_back(0);
+        at += 2 + length;
+        handle(segment);
+    }
+}
+
 } // namespace protocolharness

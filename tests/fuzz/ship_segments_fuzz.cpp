@@ -4,6 +4,7 @@
 // animated too. The player sits in the middle of the world with a window
 // built around it.
 
+#include "fuzz/protocol_harness.h"
 #include "client/msgsin.h"
 #include "client/msgsin_ships.h"
 #include "client/network.h"
@@ -12,10 +13,8 @@
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
@@ -51,18 +50,10 @@ void reset_world()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     reset_world();
-    std::size_t at = 0;
-    while (at + 2 <= size) {
-        Segment segment;
-        segment.type = shipTypes[data[at] % std::size(shipTypes)];
-        const std::size_t length = std::min<std::size_t>(data[at + 1], size - at - 2);
-        segment.length = static_cast<std::int32_t>(length);
-        segment.data.assign(data + at + 2, data + at + 2 + length);
-        segment.data.push_back(0);
-        at += 2 + length;
+    protocolharness::forEachSegment(data, size, shipTypes, [](const Segment& segment) {
         dispatch_segment(segment);
         update_ships(1.0f / 33);
-    }
+    });
     take_outgoing_packages();
     return 0;
 }

@@ -21,6 +21,13 @@ public:
     static inline bool& actionKeyColors = ActionBarKeys::colors;
     static inline bool& actionKeyDisplay = ActionBarKeys::display;
     static inline sf::Color& actionKeyColor = ActionBarKeys::color;
+
+    // Marks the action list, or the skills, of every action window for a
+    // refresh at its next update.
+    static void updateActions() { actionsChanged = true; }
+    static void updateSkills() { skillsChanged = true; }
+    static inline bool actionsChanged = false;
+    static inline bool skillsChanged = false;
 };
 
 } // namespace CVAClient

@@ -4,6 +4,9 @@
 
 #include "client/gui/window/gui_window_action.h"
 
+#include <array>
+#include <cstdint>
+
 namespace CVAClient {
 
 class GuiWindowActionBar : public GuiWindowAction {
@@ -14,6 +17,9 @@ public:
         // The player keeps flying while it is active.
         blocksGameInput_ = false;
     }
+
+    // The action id of each of the ten slots (0 empty), as the server assigns them.
+    std::array<std::int32_t, 10> slots{};
 };
 
 } // namespace CVAClient

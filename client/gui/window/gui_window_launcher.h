@@ -15,16 +15,16 @@ public:
         type_ = GuiType::WindowLauncher;
     }
 
-    // The selected character's name; "" when none is selected.
-    std::string characterName() const { return characterName_; }
-    void setCharacterName(const std::string& name) { characterName_ = name; }
+    // The name of the character chosen in the window; "" while none is.
+    static std::string characterName() { return chosenCharacter; }
+    static inline std::string chosenCharacter;
+
     // Set by the window when the player is done with it; the connection loop
     // clears it after a disconnect.
     bool isFinished() const { return finished_; }
     void setFinished(const bool& finished) { finished_ = finished; }
 
 protected:
-    std::string characterName_;
     bool finished_ = false;
 };
 

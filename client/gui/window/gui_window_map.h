@@ -4,6 +4,10 @@
 
 #include "client/gui/window/gui_window.h"
 
+#include <array>
+
+struct Planet;
+
 namespace CVAClient {
 
 class GuiWindowMap : public GuiWindow {
@@ -14,6 +18,13 @@ public:
         // The player keeps flying while it is active.
         blocksGameInput_ = false;
     }
+
+    // The galaxy's system grid, [sector x][sector y]: the first star system
+    // (kind 2 on layer 0) whose detail arrived in each sector. The world
+    // state owns the records and withdraws one before freeing it.
+    static inline std::array<std::array<Planet*, 32>, 32> galaxySystems{};
+    // The galaxy picture must be rendered again.
+    bool redraw = true;
 };
 
 } // namespace CVAClient

@@ -4,11 +4,10 @@
 // They need a display: run the program under xvfb-run -a; without one both
 // rows skip with a message.
 
+#include "bench/bench_window.h"
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
 #include "client/local_map.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
@@ -17,14 +16,10 @@
 #include "client/stretch/render_target.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
-#include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
-#include "support/graphics/display.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <benchmark/benchmark.h>
 
@@ -83,15 +78,8 @@ TileWorld* tileWorld()
     static TileWorld world;
     if (world.ready)
         return &world;
-    if (!testsupport::holdDisplay())
+    if (!benchsupport::openBenchWindow())
         return nullptr;
-    CVAClient::Settings::video::resolutionWidth.set(1024);
-    CVAClient::Settings::video::resolutionHeight.set(768);
-    CVAClient::Configurator::setFullscreen(false);
-    CVAClient::Settings::video::verticalSynchronization.set(false);
-    if (!create_game_window())
-        return nullptr;
-    windowBackend().window()->setFramerateLimit(0);
     for (const char* name : {"ground", "middle"}) {
         auto* sheet = new SpriteSheet();
         sheet->buildPages(testsupport::makeNumberedStrip(64, 8), 64);
@@ -122,16 +110,6 @@ TileWorld* tileWorld()
     return &world;
 }
 
-// Brings the scene onto the window and shows it.
-void present()
-{
-    sceneTexture->display();
-    sf::Sprite scene(sceneTexture->getTexture());
-    drawToWindow = true;
-    drawToCurrentTarget(scene);
-    windowBackend().window()->display();
-}
-
 template <typename DrawTiles>
 void runFrames(benchmark::State& state, DrawTiles drawTiles)
 {
@@ -146,7 +124,7 @@ void runFrames(benchmark::State& state, DrawTiles drawTiles)
         drawToWindow = false;
         sceneTexture->clear();
         drawTiles(*world);
-        present();
+        benchsupport::presentScene();
         calls += drawCalls;
     }
     state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);

@@ -2,19 +2,14 @@
 // sheet draw per sprite, each frame drawn into the scene texture, copied to
 // the window and displayed. Counters: draw calls per frame.
 
+#include "bench/bench_window.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
-#include "client/stretch/window_backend.h"
-#include "support/graphics/display.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,15 +22,8 @@ SpriteSheet* fourPageSheet()
     static std::unique_ptr<SpriteSheet> sheet;
     if (sheet)
         return sheet.get();
-    if (!testsupport::holdDisplay())
+    if (!benchsupport::openBenchWindow())
         return nullptr;
-    CVAClient::Settings::video::resolutionWidth.set(1024);
-    CVAClient::Settings::video::resolutionHeight.set(768);
-    CVAClient::Configurator::setFullscreen(false);
-    CVAClient::Settings::video::verticalSynchronization.set(false);
-    if (!create_game_window())
-        return nullptr;
-    windowBackend().window()->setFramerateLimit(0);
     resetMaxTextureSize();
     setupMaxTextureSize(512);
     sheet = std::make_unique<SpriteSheet>();
@@ -47,16 +35,6 @@ SpriteSheet* fourPageSheet()
 int spriteX(int i) { return (i * 37) % 960; }
 int spriteY(int i) { return (i * 53) % 704; }
 int spriteFrame(int i) { return i % 200 + 1; }
-
-// Brings the scene onto the window and shows it.
-void present()
-{
-    sceneTexture->display();
-    sf::Sprite scene(sceneTexture->getTexture());
-    drawToWindow = true;
-    drawToCurrentTarget(scene);
-    windowBackend().window()->display();
-}
 
 template <typename DrawSprites>
 void runFrames(benchmark::State& state, DrawSprites drawSprites)
@@ -73,7 +51,7 @@ void runFrames(benchmark::State& state, DrawSprites drawSprites)
         drawToWindow = false;
         sceneTexture->clear();
         drawSprites(*sheet, sprites);
-        present();
+        benchsupport::presentScene();
         calls += drawCalls;
     }
     state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);

@@ -628,9 +628,9 @@ TEST_F(ConfigurationFilesActionSlots, SlotsTravelBetweenTheGameAndTheCharacter)
 {
     ASSERT_TRUE(load());
     ASSERT_TRUE(addCharacter("Bob", "pw"));
-    PlayerAction heal{"Heal", 0, nullptr};
-    PlayerAction mine{"Mine", 0, &heal};
-    PlayerAction healToo{"Heal", 0, &mine};
+    PlayerAction heal{.name = "Heal", .next = nullptr};
+    PlayerAction mine{.name = "Mine", .next = &heal};
+    PlayerAction healToo{.name = "Heal", .next = &mine};
     playerActions = &healToo;
 
     actionSlotBindings[0] = &mine;

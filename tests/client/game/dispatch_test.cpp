@@ -115,8 +115,8 @@ TEST_F(DispatchTest, EveryRowTakesEmptyMinimalAndFullSegments)
 
 TEST_F(DispatchTest, DrainHandlesEachSegmentOnceInOrder)
 {
-    queueIncoming({makeSegment(2, "1"), makeSegment(2, "2"), makeSegment(48, "-"), makeSegment(2, "3"),
-                   makeSegment(2, "4")});
+    queueIncoming({makeSegment(3, "1"), makeSegment(3, "2"), makeSegment(48, "-"), makeSegment(3, "3"),
+                   makeSegment(3, "4")});
     drain_segments();
     EXPECT_EQ(gametest::logLines(), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(network_segments_counter(), 5);
@@ -133,7 +133,7 @@ TEST_F(DispatchTest, DrainHandlesEachSegmentOnceInOrder)
 TEST_F(DispatchTest, DrainStopsWhenAHandlerEndsTheConnection)
 {
     CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) { finish_threads(); });
-    queueIncoming({makeSegment(2, "before"), makeSegment(1, "x"), makeSegment(2, "after")});
+    queueIncoming({makeSegment(3, "before"), makeSegment(1, "x"), makeSegment(3, "after")});
     drain_segments();
     CVAClient::setFatalErrorHandler({});
     EXPECT_EQ(gametest::logLines(), std::vector<std::string>{"before"});

@@ -107,15 +107,22 @@ TEST_F(GameFrame, DebugLinesOfTheTickAndTheFrameInOrder)
     GameScreen::systemSpeed = 0;
     connection_state = 9;
     placePlayer(10, 10, 0);
+    // The player's ship lacks nothing the request tick would ask for.
+    Ship& player = ships[playerSlot];
+    player.detail_state = 1;
+    player.crew = 1;
+    player.hull = 1;
+    player.state_seen = 1;
     game_in_progress = 1;
     for (const bool debug : {true, false}) {
+        player.request_tick = ship_clock_ms();
         SCOPED_TRACE(debug);
         gameTick().reset();
         CVAClient::Settings::client::debug.set(debug);
         gametest::LogRecorder log;
         updateGame(0.016f);
         CVAClient::Settings::client::debug.set(false);
-        const std::vector<std::string> expected = {"U[1]",  "U[2]",    "U[3]",    "UF[1]",   "UF[2]", "UF[3]",
+        const std::vector<std::string> expected = {"U[1]",  "U[2]",    "U[3]",    "UG[3] Queue", "UF[1]", "UF[2]", "UF[3]",
                                                    "UF[4]", "UF[5]",   "UF[5] A", "UF[5] B", "UF[5] C", "UF[6]",
                                                    "UF[7]", "U[4]",    "U[5]",    "U[6]"};
         EXPECT_EQ(log.texts("Message"), debug ? expected : std::vector<std::string>{});

@@ -9,6 +9,8 @@
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/textlog.h"
+
+#include <algorithm>
 #include "platform/debug_output.h"
 
 #include <thread>
@@ -117,6 +119,19 @@ void resetConnection()
     clear_text_log();
     connection_state = 0;
     connect_pending = 0;
+}
+
+std::size_t incomingSize()
+{
+    std::vector<Segment>& queue = lock_incoming();
+    const std::size_t size = queue.size();
+    unlock_incoming();
+    return size;
+}
+
+bool hasText(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)

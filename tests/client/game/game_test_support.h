@@ -66,6 +66,12 @@ public:
 // Ends any connection and empties both queues and the text log stand-in.
 void resetConnection();
 
+// How many segments wait in the incoming queue.
+std::size_t incomingSize();
+
+// Whether the texts hold this one.
+bool hasText(const std::vector<std::string>& texts, const std::string& text);
+
 // Polls the condition every few milliseconds until it holds or the limit
 // passes; its last answer.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5));

@@ -30,15 +30,9 @@ using gametest::LogRecorder;
 using gametest::waitFor;
 using namespace std::chrono_literals;
 
-namespace {
+using gametest::incomingSize;
 
-std::size_t incomingSize()
-{
-    std::vector<Segment>& queue = lock_incoming();
-    const std::size_t size = queue.size();
-    unlock_incoming();
-    return size;
-}
+namespace {
 
 void setCredentials(const std::string& host, std::int32_t port, const std::string& user = "pilot",
                     const std::string& password = "s3cret")
@@ -171,6 +165,7 @@ class LogonHosts : public LogonTest, public ::testing::WithParamInterface<HostRo
 TEST_P(LogonHosts, TargetAndOutcome)
 {
     const HostRow& row = GetParam();
+    gametest::TraceOn trace;
     LogRecorder log;
     const std::int32_t port = row.port < 0 ? server_.port() : row.port;
     const std::int32_t tried = row.triedPort < 0 ? server_.port() : row.triedPort;
@@ -192,7 +187,10 @@ TEST_P(LogonHosts, TargetAndOutcome)
         EXPECT_EQ(connection_state, 1);
         EXPECT_TRUE(server_.waitForClient());
     } else {
-        EXPECT_EQ(gametest::logLines().back(), "ERROR: Unable to connect to server");
+        // The failure goes to the welcome handler, which shows it in its popup.
+        const std::vector<std::string> message = log.texts("Message");
+        EXPECT_NE(std::find(message.begin(), message.end(), "in_welcome() txt='ERROR: Unable to connect to server'"),
+                  message.end());
         EXPECT_EQ(network_last_error_code(), 3013);
         EXPECT_EQ(network_last_error_message(), "Failed to connect.");
         EXPECT_EQ(connection_state, 0);

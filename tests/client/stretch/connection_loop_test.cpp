@@ -85,6 +85,7 @@ protected:
         setWindowBackend(nullptr);
         exitPending = false;
         clientState = 2;
+        GuiWindowLauncher::chosenCharacter.clear();
     }
 
     // The interface broadcasts seen on the debugger output, in order.
@@ -132,7 +133,7 @@ TEST_F(ConnectionLoop, FirstPassRoutesWithFrameTimeZeroAndAClosedWindowEndsTheLo
 
 TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
 {
-    Gui::Launcher->setCharacterName("Nova");
+    GuiWindowLauncher::chosenCharacter = "Nova";
     Gui::Launcher->setFinished(true);
     std::vector<std::string> shown;
     // Each new status text, as the frames show it.

@@ -1,0 +1,365 @@
+// The world objects outside the ship table: planets, item piles, things,
+// fields and the player's actions. The segment handlers create and update
+// them, the request tick ages them, the drawing and the windows read them.
+
+#include "client/clientmsgs.h"
+
+#include "client/audio/sound_effects.h"
+#include "client/bolts.h"
+#include "client/description_tables.h"
+#include "client/gui/gui.h"
+#include "client/gui/window/gui_window_map.h"
+#include "client/legacyui/item_drag.h"
+#include "client/legacyui/text_helpers.h"
+#include "client/parsefile.h"
+#include "client/runtime/fatal_error.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_movement.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_window.h"
+#include "client/world.h"
+#include "trellum/text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr std::int32_t planetGoneEffect = 2;
+constexpr std::int32_t planetGoneSound = 16;
+constexpr std::int32_t galaxySectors = 32;
+constexpr std::int32_t starSystemKind = 2;
+constexpr std::int32_t rockSize = 64;
+constexpr std::int32_t fieldParticleReach = 12; // tiles beyond the radius
+
+std::string display_name_of(const std::string& name)
+{
+    return Trellum::capitalizeWords(Trellum::toLower(name), " ");
+}
+
+// The galaxy map's sector of a tile position, kept inside the grid.
+std::size_t galaxy_sector(std::int32_t position)
+{
+    return static_cast<std::size_t>(std::clamp(position >> 8, 0, galaxySectors - 1));
+}
+
+void offer_to_galaxy_map(Planet* planet)
+{
+    CVAClient::GuiWindowMap* map = CVAClient::Gui::Map;
+    if (map == nullptr)
+        return;
+    if (planet->kind == starSystemKind && planet->z == 0) {
+        Planet*& cell = CVAClient::GuiWindowMap::galaxySystems[galaxy_sector(planet->x)][galaxy_sector(planet->y)];
+        if (cell == nullptr)
+            cell = planet;
+    }
+    map->redraw = true;
+}
+
+// No cell of the galaxy map may keep a planet that is about to be freed.
+void withdraw_from_galaxy_map(const Planet* planet)
+{
+    for (auto& column : CVAClient::GuiWindowMap::galaxySystems)
+        for (Planet*& cell : column)
+            if (cell == planet)
+                cell = nullptr;
+    if (CVAClient::Gui::Map != nullptr)
+        CVAClient::Gui::Map->redraw = true;
+}
+
+ItemStructure* item_or_none(std::int32_t id) { return id >= 1 ? find_item(id) : nullptr; }
+
+bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// A rock of the scatter near (x, y) on layer z already.
+bool rock_near(std::int32_t x, std::int32_t y, std::int32_t z)
+{
+    for (const Thing* thing = things; thing != nullptr; thing = thing->next)
+        if (thing->z == z && std::abs(thing->x - x) <= 1 && std::abs(thing->y - y) <= 1)
+            return true;
+    return false;
+}
+
+template <typename Record>
+void free_list(Record*& head)
+{
+    while (head != nullptr) {
+        Record* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+} // namespace
+
+// --- Planets ---------------------------------------------------------------------------
+
+Planet* create_new_planet()
+{
+    auto* planet = new (std::nothrow) Planet();
+    if (planet == nullptr) {
+        CVAClient::fatalError("Failed to create new planet!", kClientmsgsSource, false);
+        return nullptr;
+    }
+    planet->next = planets;
+    planets = planet;
+    return planet;
+}
+
+Planet* find_planet(std::int32_t id)
+{
+    for (Planet* planet = planets; planet != nullptr; planet = planet->next)
+        if (planet->id == id)
+            return planet;
+    return nullptr;
+}
+
+void update_planet_detail(const PlanetDetail& detail)
+{
+    Planet* planet = find_planet(detail.id);
+    if (planet == nullptr) {
+        planet = create_new_planet();
+        if (planet == nullptr)
+            return;
+        planet->id = detail.id;
+    }
+    planet->name = detail.name;
+    planet->display_name = display_name_of(detail.name);
+    planet->kind = detail.kind;
+    planet->level = static_cast<std::uint32_t>(detail.level);
+    planet->colour = detail.colour;
+    planet->life_population = detail.life_population;
+    planet->life_name = detail.life_name;
+    for (std::size_t slot = 0; slot < planet->sale_items.size(); ++slot)
+        planet->sale_items[slot] = detail.sale_ids[slot] == 0 ? nullptr : find_item(detail.sale_ids[slot]);
+    offer_to_galaxy_map(planet);
+}
+
+void update_planet_commerce(std::int32_t planet_id, std::int32_t item_id)
+{
+    Planet* planet = find_planet(planet_id);
+    if (planet == nullptr)
+        return;
+    planet->commerce_item = item_id == 0 ? nullptr : find_item(item_id);
+}
+
+void remove_planet(std::int32_t id)
+{
+    Planet* planet = find_planet(id);
+    if (planet == nullptr)
+        return;
+    if (selected_planet == planet)
+        selected_planet = nullptr;
+    add_fx(planet->x * 32 + 12, planet->y * 32 + 12, planetGoneEffect);
+    play_sound(planetGoneSound, planet->x, planet->y);
+    withdraw_from_galaxy_map(planet);
+    Planet** link = &planets;
+    while (*link != planet)
+        link = &(*link)->next;
+    *link = planet->next;
+    delete planet;
+}
+
+// --- Piles -----------------------------------------------------------------------------
+
+void update_pile(std::int32_t item_id, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t quantity)
+{
+    Pile* target = nullptr;
+    for (Pile* pile = piles; pile != nullptr; pile = pile->next)
+        if (pile->x == x && pile->y == y && pile->z == z)
+            target = pile;
+    if (target == nullptr) {
+        if (quantity <= 0)
+            return;
+        target = new Pile();
+        target->next = piles;
+        piles = target;
+    }
+    target->item = item_or_none(item_id);
+    target->x = x;
+    target->y = y;
+    target->z = z;
+    target->quantity = quantity;
+    target->age = quantity == 0 ? 301 : 0;
+}
+
+void remove_pile(Pile* pile)
+{
+    if (pile == nullptr)
+        return;
+    if (pile->item != nullptr && item_drag_source == pile->item)
+        cancel_item_drag();
+    if (hovered_pile == pile)
+        hovered_pile = nullptr;
+    for (Pile** link = &piles; *link != nullptr; link = &(*link)->next)
+        if (*link == pile) {
+            *link = pile->next;
+            break;
+        }
+    delete pile;
+}
+
+// --- Things and fields -------------------------------------------------------------------
+
+void add_thing(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t size, std::int32_t barrier,
+               std::int32_t image, std::int32_t animation_delay)
+{
+    auto* thing = new Thing();
+    thing->x = x;
+    thing->y = y;
+    thing->z = z;
+    thing->size = size;
+    thing->barrier = barrier;
+    thing->image = image;
+    thing->animation_delay = animation_delay;
+    thing->next = things;
+    things = thing;
+}
+
+void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t radius, std::int32_t kind,
+                  std::int32_t age, std::int32_t value1, std::int32_t value2)
+{
+    Field* target = nullptr;
+    for (Field* field = fields; field != nullptr && target == nullptr; field = field->next)
+        if (field->x == x && field->y == y && field->radius == radius)
+            target = field;
+    for (Field* field = fields; field != nullptr && target == nullptr; field = field->next)
+        if (field->kind == 0)
+            target = field;
+    if (target == nullptr) {
+        target = new Field();
+        target->next = fields;
+        fields = target;
+        if (kind == 4 || kind == 20)
+            scatter_field_things(x, y, radius, z);
+    }
+    target->radius = radius;
+    target->y = y;
+    target->z = z;
+    target->value1 = value1;
+    target->value2 = value2;
+    target->kind = kind;
+    target->x = x;
+    target->age = age * 16;
+}
+
+void scatter_field_things(std::int32_t x, std::int32_t y, std::int32_t radius, std::int32_t z)
+{
+    if (radius <= 0)
+        return;
+    const std::int64_t r = radius;
+    std::int64_t rounds = r * r / 12 + 1;
+    if (GameScreen::systemSpeed > 0)
+        rounds /= GameScreen::systemSpeed + 1;
+    rounds = std::min(rounds, kMostScatterRounds);
+    const std::int64_t span = 2 * r;
+    for (std::int64_t round = 0; round < rounds; ++round) {
+        const auto rx = static_cast<std::int32_t>(x - r + game_draw15() % span);
+        const auto ry = static_cast<std::int32_t>(y - r + game_draw15() % span);
+        if (rock_near(rx, ry, z))
+            continue;
+        std::int32_t image = 11 + 3 * (game_draw15() % 4);
+        if (game_draw15() % 4 == 0)
+            image = 8 + 3 * (game_draw15() % 5);
+        std::int32_t delay = 30 + game_draw15() % 300;
+        if (image == 8)
+            delay += 100;
+        add_thing(rx, ry, z, rockSize, 0, image, delay);
+    }
+}
+
+void emit_field_particles()
+{
+    if (WorldTrace::call)
+        WorldTrace::call("emit_field_particles");
+    const Ship& player = ships[playerSlot];
+    for (const Field* field = fields; field != nullptr; field = field->next) {
+        if (field->kind <= 0 || field->z != player.z)
+            continue;
+        const std::int64_t reach = static_cast<std::int64_t>(field->radius) + fieldParticleReach;
+        if (std::llabs(static_cast<std::int64_t>(field->x) - player.x) >= reach
+            || std::llabs(static_cast<std::int64_t>(field->y) - player.y) >= reach)
+            continue;
+        std::int32_t effect = 0;
+        std::int32_t amount = 0;
+        std::int32_t colour = 0;
+        switch (field->kind) {
+        case 2: effect = 4, amount = 150, colour = 17; break;
+        case 7:
+        case 15:
+        case 16: effect = 1, amount = 8, colour = 14; break;
+        case 11: effect = 5, amount = 150, colour = 17; break;
+        case 13: effect = 4, amount = 8, colour = field->value2 != 0 ? 29 : 9; break;
+        default: continue;
+        }
+        const std::int64_t big = std::max(field->radius, 1);
+        const std::int64_t span = 64 * big;
+        const auto px = static_cast<std::int32_t>((field->x - big) * 32 + game_draw15() % span);
+        const auto py = static_cast<std::int32_t>((field->y - big) * 32 + game_draw15() % span);
+        spawn_particles(px, py, effect, amount, colour, 0);
+    }
+}
+
+// --- Player actions ----------------------------------------------------------------------
+
+PlayerAction* find_player_action(const std::string& name)
+{
+    const std::string wanted = toUpperCase(name);
+    for (PlayerAction* action = playerActions; action != nullptr; action = action->next) {
+        const bool same = toUpperCase(action->name) == wanted;
+        action->name = toTitleCase(action->name);
+        if (same)
+            return action;
+    }
+    return nullptr;
+}
+
+PlayerAction* add_player_action(const std::string& name, std::int32_t type, std::int32_t image_id,
+                                std::int32_t cost, std::int32_t id, std::int32_t skill, std::int32_t level,
+                                std::int32_t delay)
+{
+    PlayerAction* action = find_player_action(name);
+    if (action == nullptr) {
+        action = new (std::nothrow) PlayerAction();
+        if (action == nullptr) {
+            CVAClient::fatalError("Failed to create new player action!", kClientmsgsSource, false);
+            return nullptr;
+        }
+        action->name = toTitleCase(name);
+        action->hotkey = 0;
+        action->next = playerActions;
+        playerActions = action;
+        if (pet_actions_flag == 0
+            && (starts_with(name, "DECOY") || starts_with(name, "DROID") || starts_with(name, "SUMMON")))
+            pet_actions_flag = 1;
+    }
+    action->id = id;
+    action->image_id = image_id;
+    action->cost = cost;
+    action->skill = skill;
+    action->level = level;
+    action->type = type;
+    action->delay = delay;
+    action->cooldown = 0;
+    return action;
+}
+
+std::string action_description(const std::string& name) { return getActionDescription(display_name_of(name)); }
+
+// --- Lists -----------------------------------------------------------------------------------
+
+void free_world_objects()
+{
+    for (auto& column : CVAClient::GuiWindowMap::galaxySystems)
+        column.fill(nullptr);
+    selected_planet = nullptr;
+    hovered_pile = nullptr;
+    actionSlotBindings.fill(nullptr);
+    free_list(planets);
+    free_list(piles);
+    free_list(things);
+    free_list(fields);
+    free_list(playerActions);
+}

@@ -1,0 +1,104 @@
+#include "client/parsefile.h"
+
+#include "client/clientmsgs.h"
+#include "client/config/configurator.h"
+#include "client/runtime/log.h"
+#include "trellum/format.h"
+
+namespace {
+
+constexpr std::size_t upperFieldLength = 199;
+
+struct StandardAction {
+    std::int32_t id;
+    const char* name;
+    std::int32_t image;
+};
+
+// Every character has these plain actions.
+constexpr StandardAction standardActions[] = {
+    {1, "Locker", 46},       {2, "Fabricate", 79}, {3, "Disband", 81},        {4, "Group", 78},
+    {5, "Examine", 80},      {6, "Trade", 76},     {7, "Detailed Scan", 82}, {8, "Gather", 83},
+    {9, "Attack", 10},       {10, "Recover", 37},  {11, "Status", 77},        {12, "Map", 48},
+    {13, "Heal", 1},         {14, "Hyperspace", 64}, {15, "Mine", 39},      {16, "Ramscoop", 38},
+};
+constexpr std::int32_t plainActionType = 3;
+
+} // namespace
+
+void alloc_field_buffers()
+{
+    for (std::string& buffer : field_buffers) {
+        buffer.clear();
+        buffer.reserve(fieldBufferLength + 1);
+    }
+    line_buffer.clear();
+    line_buffer.reserve(lineBufferLength + 1);
+}
+
+std::optional<std::string> get_field(const std::string& text, std::int32_t n, char separator)
+{
+    std::size_t at = 0;
+    if (n != 1) {
+        std::int32_t counter = 1;
+        bool reached = false;
+        while (at < text.size()) {
+            const char c = text[at++];
+            if (c == separator && ++counter == n) {
+                reached = true;
+                break;
+            }
+        }
+        if (!reached)
+            return std::nullopt;
+    }
+    std::string field;
+    char last = 0;
+    for (; at < text.size() && text[at] != separator; ++at) {
+        last = text[at];
+        if (last != '"')
+            field += last;
+    }
+    if (last == '"')
+        field += ' ';
+    if (field.size() > fieldBufferLength)
+        field.resize(fieldBufferLength);
+    return field;
+}
+
+void read_fields()
+{
+    for (std::string& buffer : field_buffers)
+        buffer.clear();
+    for (std::size_t i = 0; i < fieldBufferCount; ++i) {
+        std::optional<std::string> field = get_field(line_buffer, static_cast<std::int32_t>(i + 1), '\t');
+        if (!field)
+            continue;
+        field_buffers[i] = std::move(*field);
+        for (const char c : field_buffers[i]) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 32 || byte > 122)
+                CVAClient::Log::write(Trellum::format("WARNING: Bad char[%d] in field.", static_cast<signed char>(c)),
+                                      CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
+        }
+    }
+}
+
+void upper_field(std::size_t n)
+{
+    if (n >= fieldBufferCount)
+        return;
+    std::string& field = field_buffers[n];
+    for (std::size_t i = 0; i < field.size() && i < upperFieldLength; ++i)
+        if (field[i] >= 'a' && field[i] <= 'z')
+            field[i] = static_cast<char>(field[i] - 'a' + 'A');
+}
+
+void init_standard_actions()
+{
+    CVAClient::Log::write("Re-Initializing standard actions...", CVAClient::Log::ChannelClient,
+                          CVAClient::Log::LevelInfo);
+    for (const StandardAction& action : standardActions)
+        add_player_action(action.name, plainActionType, action.image, 0, action.id, 0, 0, 0);
+    CVAClient::Configurator::restoreActionSlots(logonUserName);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The game screen's pieces that the game entry and the server's misc
+// segments call: the in-game menu's slide, the module switches, the examine
+// window, the colour flash of a ship and the door animation tick.
+//
+// toggle_game_menu is complete; the others are stand-ins until the drawing
+// code that owns them lands: each reports its call to the recorder below
+// ("open_examine_window(5,LT)"). Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Opens the in-game menu when closed, closes it when open (the slide state of
+// GameScreen; the alternate tick animates it).
+void toggle_game_menu();
+// Sends "#MPTS" and "#MPTC" where the equipment calls for them.
+void send_point_requests();
+// The examine window for a ship slot, titled with its rank ("" for none).
+void open_examine_window(std::int32_t slot, const std::string& rank);
+// A colour flash of a kind on a ship slot.
+void flash_ship(std::int32_t slot, std::int32_t kind);
+// One step of the door animations.
+void update_doors();
+
+namespace GameMenuRecorder {
+inline std::function<void(const std::string&)> call;
+}

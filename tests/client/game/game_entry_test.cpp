@@ -1,0 +1,183 @@
+// Entering the game: the field start-up, the chat callbacks, the game entry
+// and the weapon readying.
+
+#include "client/chat/chat_input_line.h"
+#include "client/chat/chat_output.h"
+#include "client/clientmsgs.h"
+#include "client/config/settings_schema.h"
+#include "client/game_entry.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_version_hook.h"
+#include "client/gui/window/gui_window_info_quick.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/legacyui/ingame_windows.h"
+#include "client/parsefile.h"
+#include "client/starnet_items.h"
+#include "client/stretch/game_menu.h"
+#include "client/stretch/screen_shared.h"
+#include "client/world.h"
+#include "ship_world.h"
+#include "support/wire_bytes.h"
+
+#include <gtest/gtest.h>
+
+namespace wire = testsupport::wire;
+using gametest::LogRecorder;
+namespace settings = CVAClient::Settings;
+
+namespace {
+
+std::string textCommand(const std::string& text) { return wire::hex(wire::segment(109, text)); }
+
+class GameEntry : public gametest::ShipWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ShipWorldFixture::SetUp();
+        free_world_objects();
+        settings::channels::shout.set(false);
+        settings::channels::auction.set(true);
+        settings::channels::connection.set(true);
+        settings::channels::cast.set(true);
+        settings::channels::help.set(true);
+        settings::client::infoQuick.set(false);
+        savedVersion = settings::client::lastVersion.get();
+        Ship& player = place(1, 7, 15, 300);
+        player.level = 10;
+        player.rank = 1;
+        CVAClient::GuiWindowLauncher::chosenCharacter = "Pilot One";
+        captain_log.clear();
+        actionsReady = 0;
+        game_entered = 0;
+        interface_mode = 3;
+        text_log_display_size = 2;
+        GameScreen::menuSlideFlag = false;
+        GameScreen::menuSlideState = 0;
+    }
+    void TearDown() override
+    {
+        settings::channels::shout.set(true);
+        settings::client::lastVersion.set(savedVersion);
+        settings::client::infoQuick.set(false);
+        program_version_number.reset();
+        CVAClient::GuiHooks::versionChanged = {};
+        CVAClient::Gui::InfoQuick = nullptr;
+        CVAClient::GuiWindowLauncher::chosenCharacter.clear();
+        GameEntryHooks::frame = {};
+        actionsReady = 0;
+        free_world_objects();
+        ShipWorldFixture::TearDown();
+    }
+
+    std::int32_t savedVersion = 0;
+};
+
+TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
+{
+    LogRecorder log;
+    enter_game();
+
+    ASSERT_FALSE(captain_log.empty());
+    EXPECT_NE(captain_log[0].find("Connected Pilot One."), std::string::npos);
+    const std::vector<std::string> expected = {
+        "6A 05 00 00 00 07 00",
+        "6E 09 00 0F 01 2C 00 00 00 00 00",
+        textCommand("/ANON"),
+        textCommand("/ANON"),
+        textCommand("/CHAN SHOUT OFF"),
+        textCommand("/CHAN AUCTION ON"),
+        textCommand("/CHAN CONNECT ON"),
+        textCommand("/CHAN CAST ON"),
+        textCommand("/CHAN HELP ON"),
+    };
+    EXPECT_EQ(sent(), expected);
+    EXPECT_EQ(game_entered, 1);
+    EXPECT_EQ(actionsReady, 1);
+    EXPECT_EQ(interface_mode, 0);
+    EXPECT_EQ(text_log_display_size, 1);
+    EXPECT_EQ(GameScreen::menuSlideState, 1);
+    EXPECT_TRUE(bottom_panel_shown);
+    EXPECT_NE(find_player_action("Ramscoop"), nullptr);
+    const std::string raw = log.raw();
+    std::size_t broadcasts = 0;
+    for (std::size_t at = raw.find("doIngameEntered"); at != std::string::npos;
+         at = raw.find("doIngameEntered", at + 1))
+        ++broadcasts;
+    EXPECT_EQ(broadcasts, 1u);
+}
+
+TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
+{
+    settings::client::lastVersion.set(3);
+    program_version_number = 4;
+    int changed = 0;
+    CVAClient::GuiHooks::versionChanged = [&changed] { ++changed; };
+    CVAClient::GuiWindowInfoQuick quick("info_quick");
+    quick.hide();
+    CVAClient::Gui::InfoQuick = &quick;
+    settings::client::infoQuick.set(true);
+
+    enter_game();
+
+    EXPECT_EQ(settings::client::lastVersion.get(), 4);
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(settings::client::infoQuick.get());
+    EXPECT_TRUE(quick.isOwnVisible());
+
+    enter_game();
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(GameEntry, WeaponsMoveFromTheCargoOnlyWhenNoneIsFitted)
+{
+    ItemStructure* weapon = find_item(500);
+    weapon->type = 1;
+    cargo_slots[3] = weapon;
+    cargo_slots[7] = weapon;
+    cargo_slots[9] = weapon;
+    ready_weapons();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"73 0C 02 00 03 00 63 03 00 00 00 63 00 01",
+                                                "73 0C 02 00 07 00 63 03 00 01 00 63 00 01"}));
+
+    weapon_slots[2] = weapon;
+    ready_weapons();
+    EXPECT_TRUE(sent().empty());
+    weapon_slots[2] = nullptr;
+    cargo_slots.fill(nullptr);
+}
+
+TEST_F(GameEntry, FieldStartUpShowsItsProgressThenEmptiesTheLog)
+{
+    std::vector<std::string> frames;
+    GameEntryHooks::frame = [&frames](float factor) {
+        EXPECT_EQ(factor, 0.03125f);
+        std::string dots;
+        for (std::size_t column = 12; column < 16; ++column) {
+            const unsigned char c = text_log.chars[textLogLines - 1][column];
+            dots += c == 0 ? '_' : static_cast<char>(c);
+        }
+        frames.push_back(dots);
+    };
+    ships[playerSlot].tint = sf::Color::Red;
+    SQ[179] = 0;
+    init_fields();
+
+    EXPECT_EQ(SQ[179], 32041);
+    EXPECT_EQ(SQRT[22472], 149);
+    EXPECT_EQ(ships[playerSlot].gid, 0);
+    EXPECT_EQ(ships[playerSlot].heading, 1);
+    EXPECT_EQ(ships[playerSlot].tint, sf::Color::White);
+    EXPECT_EQ(request_cycle, 100);
+    EXPECT_EQ(frames, (std::vector<std::string>{".___", "..__", "..._", "...."}));
+    EXPECT_TRUE(gametest::logLines().empty());
+    EXPECT_EQ(CVAClient::chatInputLine().historyIndex, 7);
+
+    // The print callback shows a chat line as it is; the send callback sends it.
+    CVAClient::chatPrint("%d%s", sf::Color::Green);
+    EXPECT_EQ(gametest::logLine(), "%d%s");
+    CVAClient::chatSend("/who");
+    EXPECT_EQ(sent(), (std::vector<std::string>{textCommand("/who")}));
+    request_cycle = 1;
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The two multiplexed segments: numbers under a sub-code and texts under a
+// sub-code.
+
+#include "client/clientmsgs.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/window/gui_window_action.h"
+#include "client/legacyui/ingame_windows.h"
+#include "client/map.h"
+#include "client/msgsin_texts.h"
+#include "client/parsefile.h"
+#include "client/runtime/real_timer.h"
+#include "client/starnet_items.h"
+#include "client/stretch/game_menu.h"
+#include "ship_world.h"
+#include "support/wire_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace wire = testsupport::wire;
+using gametest::LogRecorder;
+using gametest::SoundCall;
+namespace settings = CVAClient::Settings;
+
+using gametest::hasText;
+
+namespace {
+
+std::string misc(int code, int n1, int n2 = 0, int n3 = 0, int n4 = 0, int n5 = 0)
+{
+    return wire::u8(code) + wire::u16(n1) + wire::u16(n2) + wire::u16(n3) + wire::u16(n4) + wire::u16(n5);
+}
+
+std::string miscString(int n1, int n2, const std::string& text) { return wire::u16(n1) + wire::u16(n2) + text; }
+
+class MiscSegments : public gametest::ShipWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ShipWorldFixture::SetUp();
+        free_world_objects();
+        place(1, 7, 300, 300);
+        progress_countdown = 0;
+        progress_total = 0;
+        second_countdown = 0;
+        group_flag = 0;
+        group_member_id.fill(0);
+        group_detail.fill(nullptr);
+        std::memset(quadrant_category, 0, sizeof quadrant_category);
+        GameMenuRecorder::call = [this](const std::string& call) { menuCalls.push_back(call); };
+        interface_mode = 0;
+        notice_flag = 0;
+        pvp_flag = 0;
+    }
+    void TearDown() override
+    {
+        GameMenuRecorder::call = {};
+        settings::gameplay::helpTips.set(false);
+        while (ship_details != nullptr) {
+            ShipDetail* next = ship_details->next;
+            delete ship_details;
+            ship_details = next;
+        }
+        free_world_objects();
+        ShipWorldFixture::TearDown();
+    }
+
+    static ShipDetail* cacheDetail(std::int32_t id, const std::string& name)
+    {
+        auto* detail = new ShipDetail();
+        detail->id = id;
+        detail->name = name;
+        detail->next = ship_details;
+        ship_details = detail;
+        return detail;
+    }
+
+    std::vector<std::string> menuCalls;
+};
+
+// --- Numbers -----------------------------------------------------------------------------------
+
+TEST_F(MiscSegments, GroupSlotsAreBoundedAndClearTogether)
+{
+    dispatch(36, misc(7, 20, 600, 1, 1));
+    EXPECT_EQ(group_flag, 0);
+
+    ShipDetail* oldest = cacheDetail(600, "Old");
+    cacheDetail(600, "New");
+    Ship& member = place(3, 600, 310, 310);
+    const int refreshed = HudLists::groupRefreshed;
+    dispatch(36, misc(7, 3, 600, 1000, 800));
+    EXPECT_EQ(group_member_id[3], 600);
+    EXPECT_EQ(group_hull_max[3], 1000);
+    EXPECT_EQ(group_hull[3], 800);
+    EXPECT_EQ(group_detail[3], oldest);
+    EXPECT_EQ(group_flag, 1);
+    EXPECT_EQ(member.group_hull_max, 1000);
+    EXPECT_EQ(HudLists::groupRefreshed, refreshed + 1);
+
+    dispatch(36, misc(7, 0, 0, 0, 0));
+    EXPECT_EQ(group_flag, 0);
+    EXPECT_EQ(group_member_id[3], 0);
+    EXPECT_EQ(group_detail[3], nullptr);
+
+    dispatch(36, misc(8, 65535, 1, 2, 3));
+    dispatch(36, misc(8, 19, 1, 2, 3));
+    EXPECT_EQ(group_member_x[19], 2);
+    EXPECT_EQ(group_flag, 1);
+}
+
+TEST_F(MiscSegments, TargetsAndTurningShips)
+{
+    Planet* planet = create_new_planet();
+    planet->id = 5;
+    selected_planet = planet;
+    dispatch(36, misc(16, 99, 2));
+    EXPECT_EQ(selected_planet, planet);
+
+    Ship& guard = place(2, 600, 305, 300);
+    ItemStructure* hull = find_item(900);
+    hull->num3 = 20;
+    guard.hull_item = hull;
+    guard.attack_timer = 0;
+    Ship& far = place(3, 601, 320, 300);
+    far.hull_item = hull;
+    far.target_heading = 1;
+    dispatch(36, misc(16, 600, 1));
+    EXPECT_EQ(target_id, 600);
+    EXPECT_EQ(requested_target_id, 600);
+    EXPECT_EQ(guard.target_heading, 13);
+    EXPECT_EQ(far.target_heading, 1);
+
+    dispatch(36, misc(16, 0, 3));
+    EXPECT_EQ(target_id, 0);
+    EXPECT_EQ(selected_planet, nullptr);
+
+    dispatch(36, misc(17, 5));
+    EXPECT_EQ(attack_target_id, 5);
+    EXPECT_EQ(last_attack_target, 5);
+}
+
+TEST_F(MiscSegments, TheOwnShipsCountdownStartsASync)
+{
+    sync_pending = 0;
+    progress_countdown = 5;
+    dispatch(36, misc(1, 40, 7, 1, 1));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"7A 02 00 05"}));
+    EXPECT_EQ(sync_pending, 1);
+    EXPECT_EQ(second_countdown, 40);
+
+    sync_pending = 0;
+    progress_countdown = -4;
+    dispatch(36, misc(1, 30, 7, 0, 1));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"7A 02 00 01"}));
+    EXPECT_EQ(progress_countdown, 30);
+    EXPECT_EQ(progress_total, 30);
+
+    Ship& other = place(2, 8, 300, 300);
+    dispatch(36, misc(1, 12, 8, 0, 1));
+    EXPECT_EQ(other.sync_a, 12);
+    EXPECT_EQ(other.sync_b, 12);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(MiscSegments, PlacementsAreRequestedWhenTheirDefinitionIsMissing)
+{
+    buildWindowAt(300, 300);
+    sent();
+    LogRecorder log;
+    dispatch(36, misc(9, 300, 300, 0, 12, 0));
+    ASSERT_NE(tile_placements, nullptr);
+    EXPECT_EQ(tile_placements->definition, find_tile_definition(12));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"76 08 00 02 00 0C 00 00 00 00"}));
+    EXPECT_EQ(layer_code(0, 150, 150), 0);
+
+    dispatch(36, misc(15, 12));
+    dispatch(36, misc(15, 13));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"76 08 00 02 00 0D 00 00 00 00"}));
+}
+
+struct MiscRow {
+    const char* label;
+    std::string data;
+    std::function<bool()> holds;
+};
+
+class MiscSegmentsRows : public MiscSegments, public ::testing::WithParamInterface<MiscRow> {};
+
+TEST_P(MiscSegmentsRows, ChangeTheirValue)
+{
+    place(2, 9, 310, 310);
+    ships[0] = Ship();
+    dispatch(36, GetParam().data);
+    EXPECT_TRUE(GetParam().holds());
+}
+
+const MiscRow miscRows[] = {
+    {"PlayerCrewAndPsi", misc(2, 5, 6, 7, 8), [] { return ships[1].crew == 5 && ships[1].max_psi == 8; }},
+    {"KnownShipPower", misc(3, 9, 40, 3, 2), [] { return ships[2].power == 40 && ships[2].psi == 2; }},
+    {"UnknownShipPowerSkipped", misc(3, 44, 40), [] { return ships[0].power == 0; }},
+    {"Category", misc(13, 3, 4, 2), [] { return quadrant_category[3][4] == 2; }},
+    {"CategoryOutside", misc(13, 32, 4, 2), [] { return quadrant_category[31][4] == 0; }},
+    {"ItemCost", misc(11, 70, 250), [] { return find_item(70)->cost == 250; }},
+    {"Latency", misc(29, 0), [] { return latency >= 0.0; }},
+    {"Pvp", misc(20, 1), [] { return pvp_flag == 1; }},
+    {"ResyncUnknownLandsInSlot0", misc(35, 44, 9), [] { return ships[0].resync_a == 9; }},
+    {"ResyncKnown", misc(36, 9, 3), [] { return ships[2].resync_b == 3; }},
+    {"Particles", misc(12, 9, 1, 2, 3), [] { return ships[2].particle_count == 3; }},
+    {"UndefinedCodeOnlyTraces", misc(30, 9, 1, 2, 3), [] { return ships[2].crew == 0; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, MiscSegmentsRows, ::testing::ValuesIn(miscRows),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MiscSegments, ExamineWindowsNeverForTheOwnShip)
+{
+    place(2, 9, 310, 310);
+    dispatch(36, misc(4, 7, 2));
+    dispatch(36, misc(4, 9, 3));
+    dispatch(36, misc(4, 9, 8));
+    dispatch(36, misc(4, 9, 65535));
+    dispatch(36, misc(14, 9, 2));
+    EXPECT_EQ(menuCalls, (std::vector<std::string>{"open_examine_window(2,CAPT)", "open_examine_window(2,)",
+                                                   "open_examine_window(2,)", "flash_ship(2,2)"}));
+}
+
+TEST_F(MiscSegments, BuffDefinitionsAreKeptByPsiId)
+{
+    dispatch(36, misc(6, 12, 4, 30, 1));
+    ASSERT_NE(buff_definitions, nullptr);
+    EXPECT_EQ(buff_definitions->psi_id, 12);
+    EXPECT_EQ(buff_definitions->img_id, 4);
+    EXPECT_EQ(buff_definitions->curse, 1);
+    dispatch(38, miscString(5, 12, "Shield Up"));
+    EXPECT_EQ(buff_definitions->name, "Shield Up");
+    dispatch(36, misc(6, 12, 4, 0, 1));
+    EXPECT_EQ(buff_definitions->psi_id, 0);
+    EXPECT_EQ(buff_definitions->name, "");
+    while (buff_definitions != nullptr) {
+        ShipBuf* next = buff_definitions->next;
+        delete buff_definitions;
+        buff_definitions = next;
+    }
+}
+
+// --- Texts -------------------------------------------------------------------------------------
+
+TEST_F(MiscSegments, NoticesKeepTheirFirst99Characters)
+{
+    dispatch(38, miscString(4, 0, std::string(150, 'n')));
+    EXPECT_EQ(notice_flag, 1);
+    EXPECT_EQ(std::string(notice_buffer), std::string(99, 'n'));
+}
+
+TEST_F(MiscSegments, TheActionListIsRebuilt)
+{
+    add_player_action("Old", 1, 1, 0, 1, 0, 0, 0);
+    actionSlotBindings[3] = playerActions;
+    LogRecorder log;
+    dispatch(38, miscString(6, 0, "start!"));
+    EXPECT_EQ(playerActions, nullptr);
+    EXPECT_EQ(actionSlotBindings[3], nullptr);
+    EXPECT_TRUE(hasText(log.texts(), "in_misc_string LIST_ACTION START!"));
+
+    dispatch(38, miscString(6, 2, "scan ship"));
+    ASSERT_NE(playerActions, nullptr);
+    EXPECT_EQ(playerActions->name, "Scan Ship");
+    EXPECT_EQ(playerActions->type, 2);
+    EXPECT_EQ(playerActions->image_id, 1);
+    EXPECT_EQ(playerActions->cost, 0);
+    dispatch(38, miscString(7, 25, "SCAN SHIP"));
+    dispatch(38, miscString(13, 9, "scan SHIP"));
+    EXPECT_EQ(playerActions->cost, 25);
+    EXPECT_EQ(playerActions->image_id, 9);
+
+    CVAClient::GuiWindowAction::actionsChanged = false;
+    dispatch(38, miscString(6, 0, "DONE!"));
+    dispatch(38, miscString(6, 0, "DONE!"));
+    std::size_t count = 0;
+    for (const PlayerAction* action = playerActions; action != nullptr; action = action->next)
+        ++count;
+    EXPECT_EQ(count, 17u);
+    EXPECT_TRUE(CVAClient::GuiWindowAction::actionsChanged);
+}
+
+TEST_F(MiscSegments, PsionDescriptionsTakeTheirText)
+{
+    dispatch(38, miscString(8, 0, "scan|Scans a ship"));
+    const PsionDescription& record = *psionDescriptions.at("SCAN");
+    EXPECT_EQ(record.name, "SCAN");
+    EXPECT_EQ(record.displayValue, 255);
+    EXPECT_EQ(record.description, "Scans a ship");
+    EXPECT_EQ(record.randomValue, 0);
+    psionDescriptions.clear();
+}
+
+TEST_F(MiscSegments, HelpScreenAndCaptainsLog)
+{
+    settings::gameplay::helpTips.set(true);
+    dispatch(38, miscString(9, 0, ""));
+    EXPECT_EQ(interface_mode, 23);
+
+    captain_log.clear();
+    dispatch(38, miscString(11, 0, "Mission done"));
+    ASSERT_EQ(captain_log.size(), 1u);
+    EXPECT_NE(captain_log[0].find("Mission done"), std::string::npos);
+    EXPECT_EQ(captain_log_notice, 16);
+    EXPECT_EQ(sounds, (std::vector<SoundCall>{{20, 0, 0}}));
+
+    ShipDetail* own = cacheDetail(7, "Me");
+    dispatch(38, miscString(14, 0, "Admiral"));
+    EXPECT_EQ(player_title_text, "Admiral");
+    EXPECT_EQ(own->detail_text, "Admiral");
+
+    place(2, 9, 310, 310);
+    ShipDetail* other = cacheDetail(9, "Other");
+    dispatch(38, miscString(10, 9, "extra"));
+    EXPECT_EQ(other->extra_text, "extra");
+    EXPECT_EQ(ships[2].extra_text, "extra");
+}
+
+TEST_F(MiscSegments, ShortSegmentsChangeNothing)
+{
+    LogRecorder log;
+    dispatch(36, misc(20, 1).substr(0, 10));
+    dispatch(38, wire::u16(4) + wire::u8(0));
+    EXPECT_EQ(pvp_flag, 0);
+    EXPECT_EQ(notice_flag, 0);
+    EXPECT_EQ(log.texts("Message").size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The request tick: what it asks the server for, within which budgets, and
+// what the player can see.
+
+#include "client/clientmsgs.h"
+#include "client/legacyui/ingame_windows.h"
+#include "client/starnet_items.h"
+#include "client/starnet_requests.h"
+#include "ship_world.h"
+#include "support/wire_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using gametest::LogRecorder;
+
+namespace {
+
+class PeriodicRequests : public gametest::ShipWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ShipWorldFixture::SetUp();
+        free_world_objects();
+        psionDescriptions.clear();
+        connection_state = 9;
+        game_entered = 1;
+        request_cycle = 1;
+        Ship& player = quiet(place(1, 7, 300, 300));
+        player.z = 0;
+    }
+    void TearDown() override
+    {
+        psionDescriptions.clear();
+        connection_state = 0;
+        game_entered = 0;
+        request_cycle = 1;
+        free_world_objects();
+        ShipWorldFixture::TearDown();
+    }
+
+    // A ship that needs nothing: detail known, seen, moved just now.
+    Ship& quiet(Ship& ship)
+    {
+        ship.detail_state = 1;
+        ship.crew = 1;
+        ship.hull = 1;
+        ship.state_seen = 1;
+        ship.move_tick = nowMs;
+        ship.request_tick = nowMs;
+        return ship;
+    }
+
+    static std::size_t count(const char* prefix, const std::vector<std::string>& packages)
+    {
+        return static_cast<std::size_t>(std::count_if(packages.begin(), packages.end(), [prefix](const std::string& p) {
+            return p.rfind(prefix, 0) == 0;
+        }));
+    }
+};
+
+TEST_F(PeriodicRequests, OneShipPairPerTick)
+{
+    Ship& first = quiet(place(2, 20, 310, 300));
+    Ship& second = quiet(place(3, 21, 320, 300));
+    first.detail_state = second.detail_state = 0;
+    first.request_tick = second.request_tick = 0;
+
+    update_requests();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"6F 02 00 14", "6B 02 00 14"}));
+    EXPECT_EQ(first.detail_state, 2);
+    EXPECT_EQ(first.request_tick, nowMs);
+    update_requests();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"6F 02 00 15", "6B 02 00 15"}));
+    update_requests();
+    EXPECT_TRUE(sent().empty());
+
+    nowMs += 3001;
+    update_requests();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"6F 02 00 14", "6B 02 00 14"}));
+}
+
+TEST_F(PeriodicRequests, AQuietShipIsAskedWhereItIs)
+{
+    Ship& ship = quiet(place(2, 20, 310, 301));
+    ship.move_tick = nowMs - 6001;
+    update_requests();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"76 08 00 1E 00 14 01 36 01 2D"}));
+    EXPECT_EQ(ship.move_tick, nowMs);
+
+    // A clock that went back asks for nothing.
+    ship.move_tick = nowMs + 50000;
+    update_requests();
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PeriodicRequests, ItemsWithinTheirBudget)
+{
+    for (std::int32_t id = 1; id <= 41; ++id)
+        find_item(id);
+    ItemStructure* soon = find_item(42);
+    soon->detail = 2;
+    update_requests();
+    const std::vector<std::string> packages = sent();
+    EXPECT_EQ(count("70 04", packages), 40u);
+    EXPECT_EQ(packages.front(), "70 04 00 00 00 2A");
+    EXPECT_EQ(soon->detail, 32);
+    EXPECT_EQ(find_item(3)->detail, 32);
+    EXPECT_EQ(find_item(2)->detail, 5);
+    EXPECT_EQ(find_item(1)->detail, 5);
+}
+
+TEST_F(PeriodicRequests, DefinitionsOnePassLater)
+{
+    TileDefinition* definition = find_tile_definition(9);
+    sent();
+    ASSERT_EQ(definition->state, 2);
+    update_requests();
+    EXPECT_EQ(count("76", sent()), 0u);
+    update_requests();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"76 08 00 02 00 09 00 00 00 00"}));
+    EXPECT_EQ(definition->state, 32);
+}
+
+TEST_F(PeriodicRequests, ThirtyPlanetsPerTick)
+{
+    for (std::int32_t id = 1; id <= 31; ++id) {
+        Planet* planet = create_new_planet();
+        planet->id = id;
+        planet->x = 300;
+        planet->y = 300;
+        planet->visible = 7;
+    }
+    update_requests();
+    EXPECT_EQ(count("77 04", sent()), 30u);
+    Planet* last = find_planet(1);
+    EXPECT_EQ(last->kind, 0);
+    EXPECT_EQ(last->visible, 7);
+    EXPECT_EQ(find_planet(2)->kind, -1);
+    EXPECT_EQ(find_planet(2)->visible, 1);
+}
+
+TEST_F(PeriodicRequests, OnePsionQueryPerTick)
+{
+    psion_description("SCAN").randomValue = 1;
+    psion_description("WARP").randomValue = 1;
+    draws = {3, 4};
+    update_requests();
+    EXPECT_EQ(sent(), (std::vector<std::string>{testsupport::wire::hex(testsupport::wire::segment(109, "#INFO?SCAN"))}));
+    EXPECT_EQ(psionDescriptions.at("SCAN")->randomValue, 14 + 3);
+    EXPECT_EQ(psionDescriptions.at("WARP")->randomValue, 5 + 4);
+}
+
+TEST_F(PeriodicRequests, OldPilesAreAskedForThenRemoved)
+{
+    update_pile(0, 0x102, 0x304, 0, 1);
+    piles->age = 255;
+    gametest::TraceOn trace;
+    LogRecorder log;
+    update_requests();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"72 04 01 02 03 04"}));
+    const std::vector<std::string> texts = log.texts("Message");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "out_request_pile() x=258 y=772"), texts.end());
+
+    piles->age = 300;
+    hovered_pile = piles;
+    update_requests();
+    EXPECT_EQ(piles, nullptr);
+    EXPECT_EQ(hovered_pile, nullptr);
+}
+
+TEST_F(PeriodicRequests, NothingButCountersWhileDisconnected)
+{
+    connection_state = 0;
+    Ship& ship = quiet(place(2, 20, 310, 300));
+    ship.detail_state = 0;
+    ship.request_tick = 0;
+    find_item(5);
+    request_cycle = 8;
+    update_requests();
+    EXPECT_EQ(request_cycle, 1);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(find_item(5)->detail, 1);
+}
+
+TEST_F(PeriodicRequests, TheSolidMapFollowsTheMapChanges)
+{
+    buildWindowAt(300, 300);
+    sent();
+    ASSERT_NE(solid_map, nullptr);
+    const auto populations = [](const std::string& raw) {
+        std::size_t count = 0;
+        for (std::size_t at = raw.find("Populating solid map"); at != std::string::npos;
+             at = raw.find("Populating solid map", at + 1))
+            ++count;
+        return count;
+    };
+    map_changed_countdown = 2;
+    LogRecorder log;
+    update_requests();
+    EXPECT_EQ(populations(log.raw()), 0u);
+    update_requests();
+    EXPECT_EQ(populations(log.raw()), 1u);
+    update_requests();
+    EXPECT_EQ(populations(log.raw()), 1u);
+}
+
+// --- Sight -------------------------------------------------------------------------------------
+
+class PeriodicRequestsSight : public PeriodicRequests {
+protected:
+    void SetUp() override
+    {
+        PeriodicRequests::SetUp();
+        buildWindowAt(300, 300);
+        sent();
+    }
+};
+
+TEST_F(PeriodicRequestsSight, TranslucentCellsCountTheirSteps)
+{
+    set_layer_code(0, 155, 150, 20);
+    EXPECT_EQ(line_of_sight(300, 300, 340, 300), 1);
+    EXPECT_EQ(line_of_sight(340, 300, 300, 300), 1);
+    set_layer_code(0, 165, 150, 20);
+    EXPECT_EQ(line_of_sight(300, 300, 340, 300), 0);
+}
+
+TEST_F(PeriodicRequestsSight, WallsAndDistanceBlock)
+{
+    set_layer_code(0, 155, 150, 48);
+    EXPECT_EQ(line_of_sight(300, 300, 340, 300), 0);
+    EXPECT_EQ(line_of_sight(300, 300, 300, 340), 1);
+    EXPECT_EQ(line_of_sight(300, 300, 421, 300), 0);
+    EXPECT_EQ(line_of_sight(300, 300, 300, 300), 1);
+    // At the window's edge the walk leaves the window.
+    EXPECT_EQ(line_of_sight(740, 300, 800, 300), 0);
+}
+
+TEST_F(PeriodicRequestsSight, ShipsFadeWithDistance)
+{
+    Ship& near = quiet(place(2, 20, 366, 300));
+    Ship& far = quiet(place(4, 21, 370, 300));
+    Ship& odd = quiet(place(3, 22, 310, 300));
+    Ship& other = quiet(place(6, 23, 310, 300));
+    other.z = 1;
+    other.visibility = 5;
+    odd.visibility = 9;
+    request_cycle = 1;
+    update_requests();
+    EXPECT_EQ(near.visibility, 0);
+    EXPECT_EQ(far.visibility, -1);
+    EXPECT_EQ(odd.visibility, 9);
+    EXPECT_EQ(other.visibility, 0);
+    EXPECT_EQ(ships[1].visibility, 20);
+}
+
+} // namespace

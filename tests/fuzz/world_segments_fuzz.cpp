@@ -1,0 +1,62 @@
+// The world, text and bookkeeping segments: any bytes cut into segments of
+// their types (type index, length, data) go through the dispatcher, and the
+// request tick runs after each, so the piles, planets, fields, actions and
+// psions the bytes create are aged and asked for too. The player sits in the
+// middle of the world with a window built around it, in game.
+
+#include "fuzz/protocol_harness.h"
+#include "client/clientmsgs.h"
+#include "client/legacyui/ingame_windows.h"
+#include "client/map.h"
+#include "client/msgsin.h"
+#include "client/msgsin_texts.h"
+#include "client/network.h"
+#include "client/parsefile.h"
+#include "client/runtime/fatal_error.h"
+#include "client/starnet.h"
+#include "client/starnet_requests.h"
+#include "client/starnet_ships.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr int worldTypes[] = {2, 3, 20, 24, 25, 26, 29, 30, 31, 33, 35, 36, 38, 41, 42, 43, 44, 69, 70, 71, 75, 76, 81};
+
+void reset_world()
+{
+    static bool started = false;
+    if (!started) {
+        CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
+        MsgsinHooks::exitClient = [] {};
+        init_game_variables();
+        started = true;
+    }
+    free_world_objects();
+    free_map_records();
+    psionDescriptions.clear();
+    for (Ship& ship : ships)
+        ship = Ship();
+    Ship& player = ships[playerSlot];
+    player.gid = 1;
+    player.x = player.y = 4096;
+    player.px = player.py = 4096.0f * 32;
+    update_quadrants();
+    connection_state = 9;
+    game_entered = 1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    reset_world();
+    protocolharness::forEachSegment(data, size, worldTypes, [](const Segment& segment) {
+        dispatch_segment(segment);
+        connection_state = 9;
+        update_requests();
+    });
+    take_outgoing_packages();
+    return 0;
+}
