@@ -1,8 +1,7 @@
 #pragma once
 // The older game core's start-up pieces that program main runs around the
 // game state (client/starnet.h): the start values it writes before the
-// window exists, the field buffers, the item descriptions, the game state's
-// first values and the game's start time.
+// window exists and the item descriptions.
 //
 // Main thread only.
 
@@ -28,14 +27,5 @@ inline std::int32_t frame_switch = 1;
 // The group member count that the group segment keeps beside the group tables.
 inline std::int32_t group_member_count = 0;
 
-// The start time of the game clock, milliseconds of the steady clock.
-inline std::uint64_t gameStartTime = 0;
-
-// Allocates the game core's field buffers; a failed allocation is the fatal
-// error "Unable to allocate memory!". The fields are kept in the game state's
-// lists, so nothing needs a buffer of its own yet.
-void alloc_field_buffers();
 // Loads the item description tables from the Data folder.
 void loadItemDescriptions();
-// Gives the game state its values before the first frame.
-void init_fields();

@@ -10,6 +10,7 @@
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
 #include "client/game_core.h"
+#include "client/game_entry.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/window/gui_window.h"
@@ -17,6 +18,7 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/network.h"
@@ -365,7 +367,7 @@ int programMain(int argc, char** argv)
     logInfo("Initializing game state...");
     showLoadingStatus("Initializing game...");
     init_fields();
-    gameStartTime = platform::tickCount64();
+    game_start_time = platform::tickCount64();
 
     applyAudioVolumes();
     loadLevelTable();

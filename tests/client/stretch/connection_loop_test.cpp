@@ -13,6 +13,7 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/starnet.h"
@@ -57,6 +58,9 @@ protected:
         window_ = backend.get();
         setWindowBackend(std::move(backend));
         Gui::initialize(host_);
+        // The quit window is not built yet: a close request reaches the game
+        // screen, as it does in the client.
+        Gui::Quit = nullptr;
         Gui::setGameHandler([] { return windowBackend().isOpen(); },
                             [this](const float& seconds, sf::Event& event) {
                                 handled_.push_back({event.type, seconds});
@@ -115,12 +119,12 @@ protected:
 
 TEST_F(ConnectionLoop, FirstPassRoutesWithFrameTimeZeroAndAClosedWindowEndsTheLoopWithoutAReset)
 {
-    window_->eventBatches = {{eventOf(sf::Event::GainedFocus)}, {}, {eventOf(sf::Event::Closed)}};
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)}, {}, {eventOf(sf::Event::Closed)}};
     CVAClient::chatInputLine().line[0] = 'x';
     runConnectionLoop();
 
     ASSERT_EQ(handled_.size(), 2u);
-    EXPECT_EQ(handled_[0].type, sf::Event::GainedFocus);
+    EXPECT_EQ(handled_[0].type, sf::Event::MouseEntered);
     EXPECT_EQ(handled_[0].seconds, 0.0f);
     EXPECT_EQ(handled_[1].type, sf::Event::Closed);
     EXPECT_EQ(clientState, 5);
@@ -251,13 +255,13 @@ TEST_F(ConnectionLoop, ExitRoutineRunsOnlyWhileNoExitIsPending)
     react_ = [](sf::Event&) { updatePending = true; };
 
     exitPending = true;
-    window_->eventBatches = {{eventOf(sf::Event::GainedFocus)}};
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)}};
     routeWindowEvents(0.0f);
     EXPECT_TRUE(updatePending.load());
     EXPECT_TRUE(boxes.empty());
 
     exitPending = false;
-    window_->eventBatches = {{eventOf(sf::Event::GainedFocus)}};
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)}};
     routeWindowEvents(0.0f);
     EXPECT_FALSE(updatePending.load());
     EXPECT_EQ(boxes, std::vector<std::string>{"Update not found!"});
