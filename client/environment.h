@@ -237,12 +237,35 @@ extern std::vector<std::string> commandLineArguments;
 // the chat, the HUD and the activity holds back while it is set.
 extern std::atomic<bool> startupRouteRunning;
 
-// The pre-connection step: the route dialog, a "cvaclient://" command, then
-// the launcher stage. Until they exist it only raises and lowers the running
-// flag. Tests may watch the calls.
+// The pre-connection step: the route dialog (cleanup, update check,
+// changelogs), then, at the first route of the process only, a
+// "cvaclient://" command from the command line; when none took over, the
+// flag is cleared and the launcher stage runs. Tests may watch the calls.
 void runStartupRoute();
+// Clears the flag and runs the launcher stage; true.
+bool endStartupRoute();
 bool isStartupRouteRunning();
 void setStartupRouteObserver(std::function<void()> observer);
+
+// The progress dialog "dlgProgressRouteStartup" walking its five steps while
+// the frame runs underneath; it loops while the flag is set and closes at
+// the last step.
+void showRouteDialog();
+
+// The command of a "cvaclient://" link given as the first argument: true
+// when it took over the start ("loginToken/<token>" hands the token to the
+// account login); false for no link, "run" and "noop". A missing, unknown or
+// unfinished command is a fatal error without retry. Neither the link nor
+// the token is ever logged.
+bool runUrlCommand();
+
+// For tests: the launcher stage the route hands over to, the route's
+// three-second wait before an update, the token login, and the first-route
+// mark.
+void setRouteLauncherStage(std::function<void()> stage);
+void setRouteSleep(std::function<void(float seconds)> sleep);
+void setRouteTokenLogin(std::function<void(const std::string& token)> login);
+void resetStartupRouteForTesting();
 
 // --- Registration with the desktop -------------------------------------------------
 
