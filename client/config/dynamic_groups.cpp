@@ -397,6 +397,15 @@ std::string getCharacterPassword(const std::string& name)
     return password ? password->get() : "";
 }
 
+std::map<std::string, std::string> charactersWithPassword()
+{
+    std::map<std::string, std::string> characters;
+    for (const auto& entry : characterTable())
+        if (!entry.first.empty())
+            characters[entry.first] = getCharacterPassword(entry.first);
+    return characters;
+}
+
 bool setCharacterPassword(const std::string& name, const std::string& password)
 {
     const PropertyList* settings = characterProperties(name);

@@ -143,6 +143,8 @@ bool addCharacter(const std::string& name, const std::string& password);
 bool removeCharacter(const std::string& name);
 // The first "password" setting's text; "" when there is none.
 std::string getCharacterPassword(const std::string& name);
+// Every character by ascending name with its password ("" when it has none).
+std::map<std::string, std::string> charactersWithPassword();
 // Sets every "password" setting of the character; false for "" or absent.
 bool setCharacterPassword(const std::string& name, const std::string& password);
 // The setting "actionNN" of a slot 0..29; none for "", a higher slot or an

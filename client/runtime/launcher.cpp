@@ -1,14 +1,17 @@
 #include "client/runtime/launcher.h"
 
 #include "client/folders/working_directories.h"
+#include "client/hosts.h"
 #include "client/runtime/services.h"
 #include "client/runtime/thread.h"
+#include "trellum/conversion.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
 #include "trellum/http.h"
 #include "trellum/text.h"
 
 #include <mutex>
+#include <stdexcept>
 
 namespace CVAClient {
 
@@ -18,7 +21,71 @@ std::mutex lifecycleMutex;
 // The longest version reply taken; a valid one is a few digits.
 constexpr std::int64_t maxVersionReplyBytes = 64 * 1024;
 
+// A number of the status list as convert<int> reads it ("4005x" 4005, "abc"
+// 0), but 0 where it would not fit in 32 bits.
+std::int32_t listNumber(const std::string& text)
+{
+    try {
+        return Trellum::convert<int>(text);
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
 } // namespace
+
+Launcher::Server::Server(std::string address, std::int32_t number, std::string name, std::int32_t port,
+                         std::int32_t status)
+    : address(std::move(address)), number(number), name(std::move(name)), port(port), status(status)
+{
+}
+
+std::string Launcher::Server::statusName(std::int32_t status)
+{
+    switch (status) {
+    case 0:
+        return "Offline";
+    case 1:
+        return "Online";
+    default:
+        return "Unknown";
+    }
+}
+
+std::string Launcher::stateName(std::int32_t state)
+{
+    static const char* const names[] = {"Start", "CheckServers", "LoadDone", "Window", "Wait", "Skip"};
+    if (state < 0 || state > Skip)
+        return "Unknown";
+    return names[state];
+}
+
+Launcher::ServerList Launcher::parseServerList(const std::string& reply, const ServerRequest& request)
+{
+    ServerList list;
+    const std::vector<std::string> lines = Trellum::split(reply, "\n");
+    if (lines.empty())
+        return list;
+    std::int32_t next = 0;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> fields = Trellum::split(Trellum::trim(line), "\t");
+        if (fields.size() != 5)
+            continue;
+        const std::int32_t status = fields[4] == "Online" ? 1 : fields[4] == "Offline" ? 0 : -1;
+        list[next++] = Server(fields[1], listNumber(fields[3]), fields[0], listNumber(fields[2]), status);
+    }
+    if (!request.developmentServer.empty())
+        list[static_cast<std::int32_t>(lines.size())] =
+            Server(request.developmentServer, 0, "Development", request.developmentPort, 1);
+    return list;
+}
+
+Launcher::ServerList Launcher::fixedServerList()
+{
+    return {{0, Server(Hosts::gameServerAddress, 0, "Corvessa Live", 4005, -1)},
+            {1, Server(Hosts::gameServerAddress, 0, "Corvessa Test", 4015, -1)},
+            {2, Server("127.0.0.1", 0, "Localhost", 4005, -1)}};
+}
 
 void Launcher::create()
 {

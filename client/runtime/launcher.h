@@ -3,6 +3,10 @@
 // deleted by the exit routine. It carries the version check (the installed
 // version from the "version" file against the newest one the game's web API
 // publishes) and owns the server-check worker of the launcher stage.
+//
+// The server list and the stored characters read settings and the launcher
+// stage drives the interface, so those members are defined by the game
+// library (client/stretch/launcher_stage.cpp); this library holds the rest.
 
 #include "trellum/singleton.h"
 
@@ -11,6 +15,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace CVAClient {
 
@@ -19,7 +24,47 @@ class Thread;
 class Launcher : public Trellum::Singleton<Launcher> {
 public:
     // One entry of the launcher stage's server list.
-    struct Server {};
+    struct Server {
+        Server() = default;
+        Server(std::string address, std::int32_t number, std::string name, std::int32_t port, std::int32_t status);
+        Server(const Server&) = default;
+        Server& operator=(const Server&) = default;
+        virtual ~Server() = default;
+
+        // 0 "Offline", 1 "Online", anything else "Unknown".
+        static std::string statusName(std::int32_t status);
+
+        std::string address;
+        std::int32_t number = 0; // the status list's fourth column
+        std::string name;
+        std::int32_t port = 0;
+        std::int32_t status = 0; // 1 online, 0 offline, -1 unknown
+        bool operator==(const Server& other) const = default;
+    };
+    using ServerList = std::map<std::int32_t, Server>;
+
+    // The states of the launcher stage.
+    enum State : std::int32_t { Start = 0, CheckServers = 1, LoadDone = 2, Window = 3, Wait = 4, Skip = 5 };
+    // "Start" ... "Skip"; "Unknown" for any other value.
+    static std::string stateName(std::int32_t state);
+
+    // What one server-status request needs, copied from the settings and
+    // Services.ini on the main thread so that the worker reads neither.
+    struct ServerRequest {
+        std::string url; // carries the API token: never log it
+        std::string developmentServer;
+        std::int32_t developmentPort = 4005;
+    };
+    // The lines of a status reply as a server list: each line trimmed and
+    // split at tabs (empty fields collapse); exactly five fields (name,
+    // address, port, number, status) make an entry under the next index.
+    // Then the "Development" entry when a development server is set, under
+    // the index equal to the number of reply lines. Empty when the reply has
+    // no line.
+    static ServerList parseServerList(const std::string& reply, const ServerRequest& request);
+    // The list used when the web API gives none: "Corvessa Live" and
+    // "Corvessa Test" on the game server's address, "Localhost", all unknown.
+    static ServerList fixedServerList();
     // The dialog shown while the servers are checked (not owned).
     class ProgressDialog;
 
@@ -57,6 +102,20 @@ public:
     // text is a decimal 32-bit number (no blank, sign "+" or line end), else -1.
     static std::int32_t versionNumber(const std::string& text);
 
+    // --- Server list and characters (defined by the game library) -----------
+
+    // The request as the settings give it now.
+    static ServerRequest serverRequest();
+    // Refills the list from the web API when it is empty or force is set:
+    // only a complete 200 reply counts; otherwise the fixed list.
+    const ServerList& requestServers(bool force);
+    const ServerList& requestServers(bool force, const ServerRequest& request);
+    const ServerList& servers() const { return servers_; }
+    // The names of the stored characters, in ascending order.
+    static std::vector<std::string> storedCharacterNames();
+    // Lower case, then the first character upper case.
+    static std::string capitalizeName(const std::string& name);
+
 private:
     Launcher() = default;
 
@@ -64,7 +123,7 @@ private:
 
     std::unordered_map<std::string, std::string> requestOptions_{{"timeoutMs", "2500"}};
     std::atomic<bool> running_{false};
-    std::map<std::int32_t, Server> servers_;
+    ServerList servers_;
     Thread* worker_ = nullptr;
     ProgressDialog* progressDialog_ = nullptr;
     std::atomic<bool> busy_{false};
