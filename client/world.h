@@ -52,6 +52,24 @@ inline std::int32_t quick_target_count = 0;
 inline std::int32_t chat_input_open = 0;
 // 1 while the player belongs to a group and is not its leader.
 inline std::int32_t group_member_not_leader = 0;
+// Targeting states that a click on a target completes: the action waiting
+// for its target with its two parameters, the targeting mode and the
+// pending group target (0 none each).
+inline std::int32_t pending_target_action = 0;
+inline std::int32_t pending_target_param1 = 0;
+inline std::int32_t pending_target_param2 = 0;
+inline std::int32_t targeting_mode = 0;
+inline std::int32_t pending_group_target = 0;
+// The ship the player asked to attack next (the alternative target, 0
+// none) and the countdown before another such request; the ship drawing
+// counts it down.
+inline std::int32_t attack_request_ship = 0;
+inline std::int32_t attack_request_delay = 0;
+// The container whose item slot is selected (0 none).
+inline std::int32_t selectedContainer = 0;
+// The information overlay: positive while an Alt key is held (Shift with
+// Alt raises it); the ship labels show in full at exactly 1.
+inline std::int32_t label_toggle = 0;
 
 // One spark of debris: pixels, velocities in tenths of a pixel per tick.
 struct Spark {

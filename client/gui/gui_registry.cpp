@@ -4,7 +4,9 @@
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_cursor.h"
+#include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_text_box.h"
@@ -75,7 +77,9 @@ const std::array<TypeRow, typeCount>& typeTable()
         auto at = [&rows](GuiType type) -> TypeRow& { return rows[static_cast<std::size_t>(type)]; };
         at(GuiType::Widget) = widgetRow<GuiWidget>();
         at(GuiType::WidgetButton) = widgetRow<GuiWidgetButton>();
+        at(GuiType::WidgetCheckBox) = widgetRow<GuiWidgetCheckBox>();
         at(GuiType::WidgetCursor) = widgetRow<GuiWidgetCursor>();
+        at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
         at(GuiType::WidgetTextBox) = widgetRow<GuiWidgetTextBox>();

@@ -39,6 +39,9 @@ private:
     std::string title_;
 };
 
+// The ship at the top of the aggro window's list (0 none); T targets it.
+inline std::int32_t top_aggro_ship = 0;
+
 // A set of item slots addressed by key.
 class GuiWidgetItemSlotCollection : public GuiWidget {
 public:

@@ -28,6 +28,10 @@ public:
     bool numberLock = false;
 };
 
+// Set while a text field of the older interface has the keyboard; the game
+// screen then leaves the keys to the field. The fields set and clear it.
+inline bool inputTextHasKeyboard = false;
+
 // The same field showing stars.
 class GuiWidgetInputPassword : public GuiWidgetInputText {
 public:

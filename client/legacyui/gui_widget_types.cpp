@@ -16,6 +16,7 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_progress_batch.h"
+#include "client/legacyui/gui_window_split.h"
 
 #include <array>
 
@@ -87,7 +88,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WINDOW_SHIPBUFS", nullptr},
     {"T_WINDOW_SHOP", nullptr},
     {"T_WINDOW_SHOPPAINT", nullptr},
-    {"T_WINDOW_SPLIT", nullptr},
+    {"T_WINDOW_SPLIT", isA<CVClient::GuiWindowSplit>},
     {"T_WINDOW_TEXTLONG", nullptr},
     {"T_WINDOW_TRADE", nullptr},
     {"T_WINDOW_TRAIN", nullptr},

@@ -28,6 +28,8 @@ inline std::int32_t radarZoom = 0;
 inline std::int32_t sideWidth = 0;
 // The id of the ship the scan window shows (0 none).
 inline std::int32_t scanShipId = 0;
+// A notice the HUD shows while positive; Escape sets it back to 0.
+inline std::int32_t pendingNotice = 0;
 // The load-share text of the cargo tooltip.
 inline std::function<std::string(std::int32_t load, std::int32_t capacity)> loadShareText;
 

@@ -1,5 +1,6 @@
 #include "client/stretch/game_window.h"
 
+#include "client/clientmsgs.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/db.h"
@@ -366,6 +367,7 @@ void free_world_lists()
     // The world's global object lists, the per-ship lists of the ship table
     // and the older interface's widget registry are released here first, by
     // their own pieces.
+    free_world_objects();
     sceneTexture.reset();
     // Then the radar's render object and the particle engine.
     effectTexture.reset();

@@ -19,4 +19,9 @@ inline int mouseY = 0;
 inline bool menuSlideFlag = false;
 inline int menuSlideState = 0;
 
+// The chat text panel's scroll requests, towards older and towards newer
+// lines (1 asks; the panel clears what it served).
+inline int scrollOlderRequest = 0;
+inline int scrollNewerRequest = 0;
+
 } // namespace GameScreen

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Mouse.hpp>
 
 namespace {
 
@@ -143,6 +144,26 @@ void WindowBackend::display()
 {
     if (sf::RenderWindow* target = window(); target != nullptr && target->isOpen())
         target->display();
+}
+
+bool WindowBackend::hasFocus()
+{
+    sf::RenderWindow* target = window();
+    return target != nullptr && target->isOpen() && target->hasFocus();
+}
+
+sf::Vector2i WindowBackend::mousePosition()
+{
+    sf::RenderWindow* target = window();
+    return target != nullptr && target->isOpen() ? sf::Mouse::getPosition(*target) : sf::Vector2i();
+}
+
+bool WindowBackend::mouseButtonDown(int button)
+{
+    sf::RenderWindow* target = window();
+    if (target == nullptr || !target->isOpen() || button < 0 || button >= sf::Mouse::ButtonCount)
+        return false;
+    return sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button));
 }
 
 WindowBackend& windowBackend()

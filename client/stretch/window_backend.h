@@ -58,6 +58,13 @@ public:
     // the frame limit); nothing without a window.
     virtual void clear(const sf::Color& colour);
     virtual void display();
+    // Whether the window has the input focus; false without one.
+    virtual bool hasFocus();
+    // The mouse position relative to the window, and whether the mouse
+    // button (an sf::Mouse::Button) is held; (0, 0) and false without a
+    // window.
+    virtual sf::Vector2i mousePosition();
+    virtual bool mouseButtonDown(int button);
 };
 
 // The back-end in use: the real one unless a test installed another.

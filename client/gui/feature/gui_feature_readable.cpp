@@ -1,5 +1,6 @@
 #include "client/gui/feature/gui_feature_readable.h"
 
+#include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/stretch/bitmap_font.h"
@@ -175,7 +176,7 @@ void GuiFeatureReadable::draw(const int& x, const int& y, const sf::Color& colou
         if (alignment_ == 1 && lineWidths_[i] < minWidth_)
             lineX += minWidth_ - lineWidths_[i];
         const int lineY = y + static_cast<int>(i - firstVisibleLine_) * lineHeight_;
-        draw_text(lineX, lineY, colour, false, lines_[i]);
+        Gui::drawText(lines_[i], lineX, lineY, colour, true);
     }
 }
 

@@ -18,6 +18,7 @@ void GuiFeatureTexturable::reset()
     frameHeight_ = 0;
     sheet_ = nullptr;
     currentFrame_ = 0;
+    inputState_ = 0;
     inputOptions_ = {false, false, false};
     frameCount_ = 1;
     kind_ = Texture::None;

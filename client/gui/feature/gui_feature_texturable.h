@@ -44,6 +44,8 @@ public:
     SpriteSheet* getSheet() const { return sheet_; }
     std::int32_t getFrameWidth() const { return frameWidth_; }
     std::int32_t getFrameHeight() const { return frameHeight_; }
+    // The input state the picture last showed (Normal for a still picture).
+    std::uint32_t getInputState() const { return inputState_; }
 
 private:
     AssetImageRender* render_ = nullptr;
@@ -53,6 +55,7 @@ private:
     std::int32_t frameHeight_ = 0;
     SpriteSheet* sheet_ = nullptr;
     std::uint32_t currentFrame_ = 0;
+    std::uint32_t inputState_ = 0;
     std::array<bool, 3> inputOptions_{};
     std::uint32_t frameCount_ = 1;
     Texture kind_ = Texture::None;

@@ -4,11 +4,11 @@
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_clickable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
+#include "client/gui/feature/gui_feature_processable.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
-#include "client/stretch/bitmap_font.h"
 #include "trellum/text.h"
 
 #include <cstdarg>
@@ -19,6 +19,7 @@ GuiWidgetButton::GuiWidgetButton(const std::string& name, GuiWidget* parent) : G
 {
     getAccessible()->setEnabled(true);
     getClickable()->setEnabled(true);
+    getClickableRight()->setEnabled(true);
     getColorizable()->setEnabled(true);
     setEnabled(true, false);
     getReadable()->setVisibleLines(1);
@@ -27,7 +28,23 @@ GuiWidgetButton::GuiWidgetButton(const std::string& name, GuiWidget* parent) : G
     setVisible(true, false);
 }
 
-GuiWidgetButton::~GuiWidgetButton() { onButtonClick = nullptr; }
+GuiWidgetButton::~GuiWidgetButton()
+{
+    onButtonClick = nullptr;
+    onButtonClickRight = nullptr;
+    delete clickableRight_;
+    clickableRight_ = nullptr;
+}
+
+GuiFeatureClickable* GuiWidgetButton::getClickableRight()
+{
+    if (clickableRight_ == nullptr) {
+        clickableRight_ = new GuiFeatureClickable(this);
+        clickableRight_->setClickKey(-1);
+        clickableRight_->setClickButton(MouseButtonKey::Right);
+    }
+    return clickableRight_;
+}
 
 void GuiWidgetButton::setText(const std::string& text) { getReadable()->setText(text, 0); }
 
@@ -42,15 +59,19 @@ void GuiWidgetButton::setTextFormat(const char* format, ...)
 
 std::string GuiWidgetButton::getText() const { return readable_ != nullptr ? readable_->getText() : std::string(); }
 
-void GuiWidgetButton::callOnButtonClick(GuiEvent& event)
+void GuiWidgetButton::fire(const Callback& callback, GuiEvent& event)
 {
     if (!mute_)
         Audio::playSound("sound_click1", 1.0f);
-    if (onButtonClick) {
-        const Callback copy = onButtonClick;
+    if (callback) {
+        const Callback copy = callback;
         copy(this, event);
     }
 }
+
+void GuiWidgetButton::callOnButtonClick(GuiEvent& event) { fire(onButtonClick, event); }
+
+void GuiWidgetButton::callOnButtonClickRight(GuiEvent& event) { fire(onButtonClickRight, event); }
 
 std::string GuiWidgetButton::getDebugText() const
 {
@@ -73,6 +94,19 @@ void GuiWidgetButton::update(const float& elapsed, GuiEvent& event)
         return;
     if (type_ == GuiType::WidgetButton)
         GuiProfiler::count(GuiProfiler::Phase::Update);
+    // The secondary click judges the accessible state the previous event
+    // left, before the base hands this event to the accessible feature.
+    if (clickableRight_ != nullptr) {
+        switch (event.getEvent().type) {
+        case sf::Event::KeyPressed:
+        case sf::Event::KeyReleased: clickableRight_->updateKeyboard(elapsed, event); break;
+        case sf::Event::MouseWheelScrolled:
+        case sf::Event::MouseButtonPressed:
+        case sf::Event::MouseButtonReleased:
+        case sf::Event::MouseMoved: clickableRight_->updateMouse(elapsed, event); break;
+        default: break;
+        }
+    }
     GuiWidget::update(elapsed, event);
 }
 
@@ -84,6 +118,11 @@ void GuiWidgetButton::execute(const float& elapsed)
         GuiProfiler::count(GuiProfiler::Phase::Execute);
     if (clickable_ != nullptr && clickable_->consumeClick())
         callOnButtonClick(clickable_->getEvent());
+    if (clickableRight_ != nullptr) {
+        if (clickableRight_->consumeClick())
+            callOnButtonClickRight(clickableRight_->getEvent());
+        clickableRight_->execute(elapsed);
+    }
     GuiWidget::execute(elapsed);
 }
 
@@ -94,8 +133,14 @@ void GuiWidgetButton::draw(const float& elapsed)
     if (type_ == GuiType::WidgetButton)
         GuiProfiler::count(GuiProfiler::Phase::Draw);
     GuiWidget::draw(elapsed);
-    if (compositor_ != Compositor::Simple)
-        return;
+    if (compositor_ == Compositor::Simple)
+        drawSimple();
+    if (processable_ != nullptr)
+        processable_->invoke1(this, elapsed);
+}
+
+void GuiWidgetButton::drawSimple()
+{
     const int x = getX(true);
     const int y = getY(true);
     const int w = getWidth();
@@ -112,8 +157,11 @@ void GuiWidgetButton::draw(const float& elapsed)
             texturable_->setColor(colours->getCurrent(true, true, press));
         drewTexture = texturable_->draw(x, y);
         if (drewTexture) {
-            colour = colours->getCurrent(true, true, press);
+            // A picture carries its own outline unless told otherwise; the
+            // caption then takes the colour of the picture's last state.
             frame = drawFrameWithTexture_;
+            colour = frame ? colours->getCurrent(true, true, press)
+                           : colours->get(static_cast<Input>(texturable_->getInputState()));
         }
     }
     if (!drewTexture) {
@@ -128,8 +176,8 @@ void GuiWidgetButton::draw(const float& elapsed)
         const int textWidth = readable_->getWidth();
         if (textWidth < innerWidth)
             readable_->draw(getInnerLeft(true) + (innerWidth - textWidth) / 2, top, colour);
-        else if (colour.a != 0)
-            draw_text(getInnerLeft(true) + (innerWidth - 12) / 2, top, colour, false, "...");
+        else
+            Gui::drawText("...", getInnerLeft(true) + (innerWidth - 12) / 2, top, colour);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// A push button with a one-line caption or a picture. A click (the left
-// button, or Enter while focused) plays "sound_click1" unless the button
-// is muted, then calls onButtonClick with the button and the event that
-// completed the click. With the texture-tint flag the picture is drawn in
-// the colour of the button's input state. The secondary click grows here.
+// A push button with a one-line caption or a picture. The primary click
+// (the left button, or Enter while focused) and the secondary click (the
+// right button, or any key on the armed, focused button) each play
+// "sound_click1" unless the button is muted, then call their callback with
+// the button and the event that completed the click. With the texture-tint
+// flag the picture is drawn in the colour of the button's input state.
 
 #include "client/gui/widget/gui_widget.h"
 
@@ -28,9 +29,16 @@ public:
 
     void setOnButtonClick(Callback callback) { onButtonClick = std::move(callback); }
     Callback getOnButtonClick() const { return onButtonClick; }
+    void setOnButtonClickRight(Callback callback) { onButtonClickRight = std::move(callback); }
+    Callback getOnButtonClickRight() const { return onButtonClickRight; }
     // The sound unless muted, then the callback (through a copy, so that it
     // may replace itself).
     void callOnButtonClick(GuiEvent& event);
+    void callOnButtonClickRight(GuiEvent& event);
+
+    // The secondary click: any key, the right button; made when missing.
+    GuiFeatureClickable* getClickableRight();
+    bool hasClickableRight() const { return clickableRight_ != nullptr; }
 
     void setDrawBackgroundWithTexture(const bool& value) { drawBackgroundWithTexture_ = value; }
     bool getDrawBackgroundWithTexture() const { return drawBackgroundWithTexture_; }
@@ -46,10 +54,15 @@ public:
     void update(const float& elapsed, GuiEvent& event) override;
 
 private:
+    void fire(const Callback& callback, GuiEvent& event);
+    void drawSimple();
+
+    GuiFeatureClickable* clickableRight_ = nullptr;
     bool drawBackgroundWithTexture_ = false;
     bool drawFrameWithTexture_ = false;
     bool textureTint_ = false;
     Callback onButtonClick;
+    Callback onButtonClickRight;
 };
 
 } // namespace CVAClient

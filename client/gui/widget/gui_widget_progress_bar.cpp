@@ -89,7 +89,7 @@ void GuiWidgetProgressBar::draw(const float& elapsed)
                 const int tx = x + (w - textWidth) / 2;
                 const int ty = y + (h - 8) / 2;
                 Gui::drawRect(tx, ty - 1, textWidth + 1, 10, background);
-                draw_text(tx + 1, ty, colour, false, text);
+                Gui::drawText(text, tx + 1, ty, colour, true);
             }
         }
     }

@@ -16,7 +16,6 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_help.h"
-#include "client/stretch/bitmap_font.h"
 #include "trellum/format.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -412,7 +411,7 @@ void GuiWindow::draw(const float& elapsed)
             if (textWidth + 4 < w)
                 readable_->draw(titleCentred_ ? x + (w - textWidth) / 2 : x + 4, y + 4, colour);
             else if (colour.a != 0)
-                draw_text(titleCentred_ ? x + (w - 12) / 2 : x + 4, y + 4, colour, false, "...");
+                Gui::drawText("...", titleCentred_ ? x + (w - 12) / 2 : x + 4, y + 4, colour, true);
             Gui::drawLine(x, y + titleHeight, x + w, y + titleHeight, colour);
         }
         if (showDragArea_ && draggable_ != nullptr && draggable_->isEnabled() && draggable_->isUseHandle()) {

@@ -1,6 +1,7 @@
 // The welcome, text, chat, form, skill, action and action-bar segments, fed
 // as bytes through the dispatcher.
 
+#include "client/chat/chat_server_lines.h"
 #include "client/clientmsgs.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
@@ -196,6 +197,17 @@ TEST_F(ServerTexts, TextsPrintLineByLine)
     clear_text_log();
     text(3, "You dodged it.\nYou dodged it.");
     EXPECT_EQ(gametest::logLines(), (std::vector<std::string>{"You dodged it."}));
+
+    // A line the server-text interpreter takes is neither shown nor traced.
+    clear_text_log();
+    gametest::TraceOn trace;
+    LogRecorder log;
+    text(3, "Psion List:");
+    EXPECT_TRUE(gametest::logLines().empty());
+    const std::vector<std::string> messages = log.texts("Message");
+    EXPECT_TRUE(std::none_of(messages.begin(), messages.end(),
+                             [](const std::string& line) { return line.rfind("in_text()", 0) == 0; }));
+    CVAClient::resetChatServerLines();
 }
 
 TEST_F(ServerTexts, LocalChatBubblesAndLines)

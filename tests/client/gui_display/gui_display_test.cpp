@@ -1,3 +1,5 @@
+#include "gui_display_support.h"
+
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_keyboard.h"
@@ -11,19 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
 using namespace CVAClient;
 
-::testing::AssertionResult near(const sf::Color& colour, int r, int g, int b)
-{
-    if (std::abs(colour.r - r) <= 2 && std::abs(colour.g - g) <= 2 && std::abs(colour.b - b) <= 2)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b)
-                                         << ") instead of (" << r << ", " << g << ", " << b << ")";
-}
+using guidisplay::near;
 
 TEST(GuiOnAWindow, DebugOverlayShadesTheWidgetAndFramesItInMagenta)
 {

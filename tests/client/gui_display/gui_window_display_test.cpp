@@ -1,50 +1,40 @@
 // The window base class drawn on a real window, read back from it, the
 // title-button painters, and the copy of a window's text to the clipboard.
 
+#include "gui_display_support.h"
+
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/window/gui_window.h"
-#include "client/stretch/render_target.h"
-#include "support/graphics/display.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_dialog_progress.h"
+#include "client/stretch/bitmap_font.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
 
 namespace {
 
 using namespace CVAClient;
 
-::testing::AssertionResult near(const sf::Color& colour, int r, int g, int b)
-{
-    if (std::abs(colour.r - r) <= 3 && std::abs(colour.g - g) <= 3 && std::abs(colour.b - b) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b)
-                                         << ") instead of (" << r << ", " << g << ", " << b << ")";
-}
+using guidisplay::near;
 
 const sf::Color windowBlue(0, 0, 160, 255);
 const sf::Color frameYellow(255, 255, 0, 255);
 
-class WindowDrawing : public ::testing::Test {
+class WindowDrawing : public guidisplay::GuiDisplay {
 protected:
     void SetUp() override
     {
-        if (!testsupport::holdDisplay())
-            GTEST_SKIP() << "no X display";
-        GuiKeyboard::setSource([this] { return keys_; });
-        window_ = std::make_unique<sf::RenderWindow>(sf::VideoMode(1024, 704), "gui");
-        Gui::initialize(window_.get());
+        GuiDisplay::SetUp();
+        if (IsSkipped())
+            return;
         probe_ = Gui::create<GuiWindow>("probe", "");
         probe_->resize(200, 100, false);
         probe_->setPosition(100, 100);
@@ -55,28 +45,6 @@ protected:
         colours->setForegroundUseTheme(false);
     }
 
-    void TearDown() override
-    {
-        Gui::shutdown();
-        GuiKeyboard::setSource({});
-        if (window_)
-            window_->close();
-    }
-
-    sf::Image render()
-    {
-        windowTarget = window_.get();
-        window_->clear(sf::Color(40, 40, 40));
-        Gui::draw(0.0f);
-        windowTarget = nullptr;
-        sf::Texture texture;
-        EXPECT_TRUE(texture.create(1024, 704));
-        texture.update(*window_);
-        return texture.copyToImage();
-    }
-
-    KeyboardModifiers keys_;
-    std::unique_ptr<sf::RenderWindow> window_;
     GuiWindow* probe_ = nullptr;
 };
 
@@ -101,6 +69,63 @@ TEST_F(WindowDrawing, BackgroundFrameAndSeparator)
     EXPECT_TRUE(near(image.getPixel(150, 118), 0, 0, 160));
     // Nothing outside.
     EXPECT_TRUE(near(image.getPixel(50, 50), 40, 40, 40));
+}
+
+// The first and last column of a row that carry the colour within the
+// columns from..to; -1 when none does.
+std::pair<int, int> span(const sf::Image& image, unsigned row, int from, int to, const sf::Color& colour)
+{
+    int first = -1, last = -1;
+    for (int x = from; x <= to; ++x) {
+        if (near(image.getPixel(static_cast<unsigned>(x), row), colour)) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(WindowDrawing, TheTitleIsCentredOrAtTheLeftOrAnEllipsis)
+{
+    // The glyphs are blocks 8 pixels high as wide as their glyph, at most 8
+    // ("T" is 9 wide: its block stops one short of its advance).
+    ASSERT_EQ(text_width("Test"), 29);
+    const struct {
+        const char* title;
+        int width;
+        bool centred;
+        int first, last;
+    } rows[] = {
+        {"Test", 200, true, 100 + (200 - 29) / 2, 100 + (200 - 29) / 2 + 28},
+        {"Test", 200, false, 104, 104 + 28},
+        {"Test", 34, true, 100 + (34 - 29) / 2, 100 + (34 - 29) / 2 + 28},
+        {"Test", 33, true, 100 + (33 - 12) / 2, 100 + (33 - 12) / 2 + 11}, // width + 4 reaches the width
+        {"Test", 25, false, 104, 104 + 11},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.title) + " " + std::to_string(row.width) + (row.centred ? " centred" : ""));
+        auto* window = Gui::create<GuiWindow>("titled", row.title);
+        window->resize(row.width, 60, false);
+        if (!row.centred)
+            window->disableTitleCentred();
+        GuiFeatureColorizable* colours = window->getColorizable();
+        colours->setBackground(windowBlue);
+        colours->setBackgroundUseTheme(false);
+        colours->setForeground(frameYellow);
+        colours->setForegroundUseTheme(false);
+        window->show();
+        window->setPosition(100, 100);
+        window->setActive(true);
+        const sf::Image image = render();
+        EXPECT_EQ(span(image, 103, 100, 99 + row.width, frameYellow), std::make_pair(-1, -1)) << "above the text";
+        for (unsigned y = 104; y <= 111; ++y)
+            EXPECT_EQ(span(image, y, 100, 99 + row.width, frameYellow), std::make_pair(row.first, row.last)) << y;
+        EXPECT_EQ(span(image, 112, 100, 99 + row.width, frameYellow), std::make_pair(-1, -1)) << "below the text";
+        window->hide();
+        Gui::destroyQueueAdd(window);
+        Gui::tick(0.0f);
+    }
 }
 
 TEST_F(WindowDrawing, AModalWindowDimsItsLayerAndTheDragAreaShowsInMagenta)
@@ -164,6 +189,37 @@ TEST_F(WindowDrawing, CtrlCCopiesTheFocusedWindowsText)
     EXPECT_EQ(probe_->getAccessible()->getKeyCode(), -1);
     EXPECT_EQ(Gui::getClipboard(), probe_->getDebugText());
     EXPECT_NE(Gui::getClipboard().find("Hello\n"), std::string::npos);
+}
+
+// The two goldens: the shared dialog with an error over the dimmed layer,
+// and a progress dialog with its Cancel button. Each picture is the dialog
+// with a margin of the dimmed or plain window around it.
+TEST_F(WindowDrawing, AnErrorMessageOverTheDimmedLayerMatchesItsGoldenPicture)
+{
+    Gui::Dialog->build();
+    GuiWindowDialog* dialog =
+        GuiWindowDialog::showMessage("Hello", "", GuiWindowDialog::Type::Error, GuiWindowDialog::Buttons::Default,
+                                     nullptr, 0);
+    ASSERT_TRUE(dialog->isModal());
+    const sf::Image image = render();
+    const sf::IntRect area(dialog->getX(true) - 20, dialog->getY(true) - 20, dialog->getWidth() + 40,
+                           dialog->getHeight() + 40);
+    EXPECT_TRUE(guidisplay::matchesGolden(image, area, "dialog_error_hello.png"));
+}
+
+TEST_F(WindowDrawing, AProgressDialogWithCancelMatchesItsGoldenPicture)
+{
+    auto* dialog = Gui::create<GuiWindowDialogProgress>("dlgProgress", "Progress");
+    dialog->build();
+    dialog->setup("Working", 0, 2, 5);
+    dialog->setShowCancel(true);
+    dialog->show();
+    dialog->setActive(true);
+    ASSERT_TRUE(dialog->isVisible());
+    const sf::Image image = render();
+    const sf::IntRect area(dialog->getX(true) - 10, dialog->getY(true) - 10, dialog->getWidth() + 20,
+                           dialog->getHeight() + 20);
+    EXPECT_TRUE(guidisplay::matchesGolden(image, area, "dialog_progress_cancel.png"));
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "client/legacyui/hud_input.h"
+
+#include "client/chat/chat_input_line.h"
+#include "client/stretch/game_screen_keys.h"
+#include "client/stretch/window_backend.h"
+
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+namespace {
+
+// The edge of one button from its previous and current held state; both up
+// keeps what the code was.
+int buttonEdge(int before, int now, int code, std::int32_t& click)
+{
+    if (before == 0 && now == 1)
+        return 1;
+    if (before == 1 && now == 0) {
+        click = 1;
+        return 2;
+    }
+    if (before == 1 && now == 1)
+        return 3;
+    return code;
+}
+
+} // namespace
+
+void sample_mouse_state(const sf::Event& event)
+{
+    CVClient::GuiMouseState& mouse = Hud::mouseState;
+    WindowBackend& backend = windowBackend();
+    mouse.leftHeldBefore = mouse.leftHeld;
+    mouse.rightHeldBefore = mouse.rightHeld;
+    Hud::mouseSampled = 1;
+    const sf::Vector2i position = backend.mousePosition();
+    mouse.x = position.x;
+    mouse.y = position.y;
+    mouse.wheel = event.type == sf::Event::MouseWheelMoved ? event.mouseWheel.delta : 0;
+    mouse.leftHeld = backend.mouseButtonDown(sf::Mouse::Left) ? 1 : 0;
+    mouse.rightHeld = backend.mouseButtonDown(sf::Mouse::Right) ? 1 : 0;
+    mouse.leftEvent = buttonEdge(mouse.leftHeldBefore, mouse.leftHeld, mouse.leftEvent, Hud::leftClick);
+    mouse.rightEvent = buttonEdge(mouse.rightHeldBefore, mouse.rightHeld, mouse.rightEvent, Hud::rightClick);
+}
+
+void hud_text_entry(std::uint32_t character)
+{
+    if (isChatLineOpen()) {
+        if (character <= 255)
+            handle_input_char(static_cast<unsigned char>(character));
+        return;
+    }
+    if (character == ' ')
+        target_ahead();
+}

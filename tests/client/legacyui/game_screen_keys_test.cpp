@@ -1,0 +1,792 @@
+// The game screen's window procedure without a display: hand-built events,
+// an injected focus, mouse and Print Screen state, and a recorder of what it
+// sends, runs and passes on.
+
+#include "client/audio/audio_hooks.h"
+#include "client/bolts.h"
+#include "client/chat/chat_input_line.h"
+#include "client/config/key_bindings.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_widget_container_animate.h"
+#include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_window_split.h"
+#include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_state.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_screen_keys.h"
+#include "client/stretch/screen_shared.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/stretch/window_backend.h"
+#include "client/world.h"
+#include "input_backend.h"
+#include "widget_probes.h"
+#include "window_probes.h"
+
+#include <SFML/Window/Event.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CVClient::GuiWindow;
+using CVClient::GuiWindowManager;
+using Key = sf::Keyboard::Key;
+using probes::InputBackend;
+
+struct Mods {
+    bool alt = false;
+    bool control = false;
+    bool shift = false;
+};
+
+sf::Event keyEvent(sf::Event::EventType type, int code, Mods mods = {})
+{
+    sf::Event event{};
+    event.type = type;
+    event.key.code = static_cast<Key>(code);
+    event.key.alt = mods.alt;
+    event.key.control = mods.control;
+    event.key.shift = mods.shift;
+    return event;
+}
+
+sf::Event pressed(int code, Mods mods = {}) { return keyEvent(sf::Event::KeyPressed, code, mods); }
+sf::Event released(int code, Mods mods = {}) { return keyEvent(sf::Event::KeyReleased, code, mods); }
+
+sf::Event typed(std::uint32_t unicode)
+{
+    sf::Event event{};
+    event.type = sf::Event::TextEntered;
+    event.text.unicode = unicode;
+    return event;
+}
+
+sf::Event ofType(sf::Event::EventType type)
+{
+    sf::Event event{};
+    event.type = type;
+    return event;
+}
+
+// A root child that records what reaches it.
+class RootProbe : public CVClient::GuiWidgetContainer {
+public:
+    void handleEvent(sf::Event event) override { events.push_back(event.type); }
+    void update(float elapsed, CVClient::GuiMouseState* mouse, int parentX, int parentY) override
+    {
+        updates.push_back({elapsed, mouse, parentX, parentY});
+    }
+    struct Update {
+        float elapsed;
+        CVClient::GuiMouseState* mouse;
+        int parentX;
+        int parentY;
+    };
+    std::vector<sf::Event::EventType> events;
+    std::vector<Update> updates;
+};
+
+class GameScreenKeys : public probes::WidgetFixture {
+protected:
+    void SetUp() override
+    {
+        probes::WidgetFixture::SetUp();
+        auto owned = std::make_unique<InputBackend>();
+        backend = owned.get();
+        setWindowBackend(std::move(owned));
+        auto& calls = ::GameScreenKeys::calls;
+        calls.outInput = [this](const std::string& text) { sent.push_back("input " + text); };
+        calls.outTarget = [this](std::int32_t id, std::int32_t kind) {
+            sent.push_back("target " + std::to_string(id) + "," + std::to_string(kind));
+        };
+        calls.chatExecute = [this](const char* text) { sent.push_back(std::string("chat ") + text); };
+        calls.keyCommand = [this](std::int32_t key) { sent.push_back("key " + std::to_string(key)); };
+        calls.selectGroupKey = [this](std::int32_t key, bool shift) {
+            return key == selectKey && shift == selectShift ? 1 : 0;
+        };
+        calls.recreateWindow = [this] { sent.push_back("recreate"); };
+        calls.printScreenDown = [this] { return printScreen; };
+        calls.newerInterfaceCaptures = [this] { return newerCaptures; };
+
+        game_in_progress = 1;
+        splash_screen = 0;
+        dialogMode = 0;
+        Hud::pendingNotice = 0;
+        Hud::mouseState = {};
+        Hud::mouseSampled = Hud::leftClick = Hud::rightClick = 0;
+        target_id = attack_target_id = requested_target_id = 0;
+        attack_request_ship = attack_request_delay = 0;
+        pending_target_action = pending_target_param1 = pending_target_param2 = 0;
+        targeting_mode = pending_group_target = 0;
+        selectedContainer = 0;
+        label_toggle = 0;
+        text_log_display_size = 1;
+        CVClient::top_aggro_ship = 0;
+        CVClient::inputTextHasKeyboard = false;
+        GameScreen::scrollOlderRequest = GameScreen::scrollNewerRequest = 0;
+        chatInputClear();
+        chat_typing = 0;
+        CVAClient::chatInputLine().inputState = 0;
+        CVAClient::chatInputLine().historyIndex = 7;
+        ships = {};
+        savedBindings = {CVAClient::Configurator::actionKey(31, false), CVAClient::Configurator::actionKey(32, false)};
+        CVAClient::Configurator::setActionKey(31, Key::F2);
+        CVAClient::Configurator::setActionKey(32, Key::F3);
+
+        manager = new GuiWindowManager(root);
+        root->addChild(manager);
+        widgetRegistry->windowManager = manager;
+        for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train"})
+            addWindow(name);
+        split = new CVClient::GuiWindowSplit(nullptr, manager, root);
+        widgetRegistry->add(split, "split_pile");
+    }
+    void TearDown() override
+    {
+        CVAClient::Configurator::setActionKey(31, savedBindings[0]);
+        CVAClient::Configurator::setActionKey(32, savedBindings[1]);
+        ::GameScreenKeys::calls = {};
+        setWindowBackend(nullptr);
+        CVAClient::Current::focus = CVAClient::Current::hover = CVAClient::Current::active = nullptr;
+        CVClient::inputTextHasKeyboard = false;
+        chat_typing = 0;
+        game_in_progress = 0;
+        splash_screen = 1;
+        dialogMode = 0;
+        probes::WidgetFixture::TearDown();
+    }
+
+    GuiWindow* addWindow(const char* name)
+    {
+        auto* window = new GuiWindow(nullptr, 10, 10, 100, 100, false, manager, root);
+        widgetRegistry->add(window, name);
+        windows[name] = window;
+        return window;
+    }
+    void openWindow(const char* name) { windows.at(name)->open(); }
+    void send(sf::Event event, float seconds = 0.25f) { handle_window_event(event, seconds); }
+    void openChat(const char* text)
+    {
+        chat_typing = 1;
+        auto& input = CVAClient::chatInputLine();
+        input.inputState = 1;
+        std::strcpy(input.line.data(), text);
+        input.cursor = static_cast<int>(std::strlen(text));
+    }
+
+    InputBackend* backend = nullptr;
+    GuiWindowManager* manager = nullptr;
+    CVClient::GuiWindowSplit* split = nullptr;
+    std::map<std::string, GuiWindow*> windows;
+    std::vector<std::string> sent;
+    bool printScreen = false;
+    bool newerCaptures = false;
+    std::int32_t selectKey = -2;
+    bool selectShift = false;
+    std::array<std::int32_t, 2> savedBindings{};
+};
+
+// --- Escape -------------------------------------------------------------------------------------
+
+TEST_F(GameScreenKeys, EscapeCancelsTheDialogAndClosesTheTradingWindows)
+{
+    dialogMode = 19;
+    for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train"})
+        openWindow(name);
+    split->open();
+    selectedContainer = 4;
+    send(pressed(Key::Escape));
+    EXPECT_EQ(sent, (std::vector<std::string>{"input #GEN|LIST|CANCEL", "input #CLOSECOMBINE", "input /CANCEL"}));
+    EXPECT_EQ(dialogMode, 0);
+    EXPECT_EQ(selectedContainer, 0);
+    EXPECT_EQ(split->submitted, std::vector<int>{0});
+    // The root's update at the end of the event ran the manager's close queue.
+    for (const auto& [name, window] : windows)
+        EXPECT_FALSE(manager->isOpen(window->windowId)) << name;
+    // The split window is submitted, not closed.
+    EXPECT_TRUE(manager->isOpen(split->windowId));
+}
+
+TEST_F(GameScreenKeys, EscapeTellsTheServerOfATradeOnlyWhenItsWindowIsOpen)
+{
+    send(pressed(Key::Escape));
+    EXPECT_EQ(sent, std::vector<std::string>{"input #CLOSECOMBINE"});
+    EXPECT_TRUE(split->submitted.empty());
+}
+
+struct EscapeCase {
+    const char* name;
+    std::int32_t dialog;
+    std::int32_t notice;
+    std::int32_t target;
+    std::int32_t action;
+    std::int32_t attackTarget;
+    bool chatOpen;
+    std::vector<std::string> sent;
+};
+
+class GameScreenEscape : public GameScreenKeys, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(GameScreenEscape, TakesOneBranch)
+{
+    const EscapeCase& row = GetParam();
+    dialogMode = row.dialog;
+    Hud::pendingNotice = row.notice;
+    target_id = row.target;
+    pending_target_action = row.action;
+    targeting_mode = row.action;
+    pending_group_target = row.action;
+    attack_target_id = row.attackTarget;
+    if (row.chatOpen)
+        openChat("hello");
+    send(pressed(Key::Escape));
+    std::vector<std::string> expected = row.sent;
+    expected.push_back("input #CLOSECOMBINE");
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(dialogMode, 0);
+    // A branch taken leaves the later ones' states alone.
+    EXPECT_EQ(Hud::pendingNotice, row.dialog > 0 ? row.notice : 0);
+    if (row.dialog == 0 && row.notice == 0) {
+        EXPECT_EQ((std::vector<int>{pending_target_action, targeting_mode, pending_group_target}),
+                  (std::vector<int>{0, 0, 0}));
+    }
+    const bool chatClosed = row.dialog == 0 && row.notice == 0 && row.target == 0 && row.action == 0 &&
+                            row.attackTarget == 0;
+    EXPECT_EQ(isChatLineOpen(), row.chatOpen && !chatClosed);
+    if (row.chatOpen && chatClosed) {
+        EXPECT_EQ(CVAClient::chatInputLine().line[0], '\0');
+        EXPECT_EQ(CVAClient::chatInputLine().cursor, 0);
+        EXPECT_EQ(CVAClient::chatInputLine().inputState, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, GameScreenEscape,
+    ::testing::Values(EscapeCase{"Mode30", 30, 1, 5, 0, 0, false, {"input #GEN|LIST|CANCEL"}},
+                      EscapeCase{"Mode26", 26, 0, 5, 0, 0, false, {}},
+                      EscapeCase{"Mode99", 99, 0, 0, 0, 0, true, {}},
+                      EscapeCase{"Notice", 0, 3, 5, 0, 0, false, {}},
+                      EscapeCase{"Target", 0, 0, 5, 0, 7, true, {"target 0,0"}},
+                      EscapeCase{"TargetingState", 0, 0, 0, 2, 0, false, {"target 0,0"}},
+                      EscapeCase{"SecondTarget", 0, 0, 0, 0, 7, true, {"target 0,1"}},
+                      EscapeCase{"ChatLine", 0, 0, 0, 0, 0, true, {}},
+                      EscapeCase{"Nothing", 0, 0, 0, 0, 0, false, {}}),
+    [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreenKeys, EscapeWithoutItsWindowsOrRegistryStillSendsItsTexts)
+{
+    widgetRegistry->remove("split_pile", false);
+    for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train"})
+        widgetRegistry->remove(name, false);
+    send(pressed(Key::Escape));
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    dialogMode = 19;
+    send(pressed(Key::Escape));
+    EXPECT_EQ(sent, (std::vector<std::string>{"input #CLOSECOMBINE", "input #GEN|LIST|CANCEL", "input #CLOSECOMBINE"}));
+    widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+}
+
+TEST_F(GameScreenKeys, EscapeOnlyInAGameWithoutSplash)
+{
+    dialogMode = 19;
+    splash_screen = 1;
+    send(pressed(Key::Escape));
+    game_in_progress = 0;
+    splash_screen = 0;
+    send(pressed(Key::Escape));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(dialogMode, 19);
+}
+
+// --- Key rows -----------------------------------------------------------------------------------
+
+TEST_F(GameScreenKeys, ChatHeightStepsThroughItsThreeSizes)
+{
+    std::vector<int> sizes;
+    for (int i = 0; i < 3; ++i) {
+        send(pressed(Key::F2));
+        sizes.push_back(text_log_display_size);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{2, 0, 1}));
+    text_log_display_size = 7;
+    send(pressed(Key::F2));
+    EXPECT_EQ(text_log_display_size, 0);
+}
+
+TEST_F(GameScreenKeys, UnboundActionsMatchNoUnknownKey)
+{
+    CVAClient::Configurator::setActionKey(31, -1);
+    CVAClient::Configurator::setActionKey(32, -1);
+    send(pressed(-1));
+    send(pressed(200));
+    EXPECT_EQ(text_log_display_size, 1);
+    EXPECT_FALSE(GameScreen::menuSlideFlag);
+}
+
+TEST_F(GameScreenKeys, TogglePanelSlidesTheBottomPanelInAGame)
+{
+    send(pressed(Key::F3)); // no panel yet: skipped
+    auto* panel = new CVClient::GuiWidgetContainerAnimate(0, 600, root);
+    root->addChild(panel);
+    widgetRegistry->add(panel, "bottom_panel");
+    panel->atRest = 1;
+    GameScreen::menuSlideFlag = false;
+    send(pressed(Key::F3));
+    EXPECT_TRUE(GameScreen::menuSlideFlag);
+    game_in_progress = 0;
+    panel->atRest = 1;
+    send(pressed(Key::F3));
+    EXPECT_TRUE(GameScreen::menuSlideFlag);
+    GameScreen::menuSlideFlag = false;
+    GameScreen::menuSlideState = 0;
+}
+
+TEST_F(GameScreenKeys, TheOverlayCounterFollowsAltAndShift)
+{
+    std::vector<int> counts;
+    for (const sf::Event& event :
+         {pressed(Key::LAlt, {.alt = true}), pressed(Key::LShift, {.alt = true, .shift = true}),
+          released(Key::LAlt, {.shift = true}), released(Key::RAlt), released(Key::LAlt), released(Key::RAlt)}) {
+        send(event);
+        counts.push_back(label_toggle);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 2, 1, 0, 0}));
+    // The Alt release with Shift held went on to the key commands.
+    EXPECT_EQ(sent, std::vector<std::string>{"key " + std::to_string(Key::LAlt)});
+}
+
+TEST_F(GameScreenKeys, AnAltReleaseGoesNoFurther)
+{
+    auto* probe = new RootProbe();
+    root->addChild(probe);
+    send(released(Key::RAlt));
+    send(released(Key::X));
+    EXPECT_EQ(probe->events, std::vector<sf::Event::EventType>{sf::Event::KeyReleased});
+}
+
+TEST_F(GameScreenKeys, ReleasedKeysGoToTheKeyCommandsUnlessTheInputIsBusy)
+{
+    send(released(Key::Q));
+    dialogMode = 26;
+    send(released(Key::Q));
+    dialogMode = 0;
+    split->open();
+    send(released(Key::Q));
+    split->close();
+    manager->update(0.0f, nullptr, 0, 0);
+    openChat("");
+    send(released(Key::Q));
+    EXPECT_EQ(sent, std::vector<std::string>{"key " + std::to_string(Key::Q)});
+}
+
+TEST_F(GameScreenKeys, HistoryRecallCopiesTheRowAndMovesTheIndex)
+{
+    auto& input = CVAClient::chatInputLine();
+    std::strcpy(input.history[7].data(), "newest line");
+    std::strcpy(input.history[6].data(), "older");
+    input.inputState = 4;
+    send(pressed(Key::PageUp, {.shift = true}));
+    EXPECT_STREQ(input.line.data(), "newest line");
+    EXPECT_EQ(input.historyIndex, 6);
+    EXPECT_EQ(input.cursor, 11);
+    EXPECT_EQ(input.inputState, 2);
+    EXPECT_EQ((std::vector<int>{GameScreen::scrollOlderRequest, GameScreen::scrollNewerRequest}),
+              (std::vector<int>{1, 0}));
+    send(pressed(Key::PageUp, {.shift = true}));
+    EXPECT_STREQ(input.line.data(), "older");
+    EXPECT_EQ(input.cursor, 5);
+
+    input.historyIndex = 7;
+    send(pressed(Key::PageDown, {.shift = true}));
+    EXPECT_STREQ(input.line.data(), "newest line");
+    EXPECT_EQ(input.historyIndex, 7);
+    EXPECT_EQ((std::vector<int>{GameScreen::scrollOlderRequest, GameScreen::scrollNewerRequest}),
+              (std::vector<int>{0, 1}));
+}
+
+TEST_F(GameScreenKeys, PlainPageKeysOnlyScroll)
+{
+    auto& input = CVAClient::chatInputLine();
+    std::strcpy(input.history[7].data(), "newest line");
+    send(pressed(Key::PageUp));
+    EXPECT_EQ(input.line[0], '\0');
+    EXPECT_EQ(input.historyIndex, 7);
+    EXPECT_EQ(input.inputState, 0);
+    EXPECT_EQ(GameScreen::scrollOlderRequest, 1);
+}
+
+TEST_F(GameScreenKeys, HistoryIndexAndRowsOutOfRangeAreClamped)
+{
+    auto& input = CVAClient::chatInputLine();
+    input.history[0].fill('x');
+    input.historyIndex = -3;
+    send(pressed(Key::PageUp, {.shift = true}));
+    EXPECT_EQ(input.historyIndex, 0);
+    EXPECT_EQ(input.line[199], '\0');
+    EXPECT_EQ(input.cursor, 199);
+    input.historyIndex = 12;
+    send(pressed(Key::PageDown, {.shift = true}));
+    EXPECT_EQ(input.historyIndex, 7);
+}
+
+struct CursorCase {
+    Key key;
+    int before;
+    int after;
+};
+
+class GameScreenCursor : public GameScreenKeys, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(GameScreenCursor, MovesWithinTheLineWhileTheChatIsOpen)
+{
+    openChat("abcdef");
+    CVAClient::chatInputLine().cursor = GetParam().before;
+    send(pressed(GetParam().key));
+    EXPECT_EQ(CVAClient::chatInputLine().cursor, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GameScreenCursor,
+                         ::testing::Values(CursorCase{Key::Left, 3, 2}, CursorCase{Key::Left, 0, 0},
+                                           CursorCase{Key::Left, 250, 199}, CursorCase{Key::Right, 3, 4},
+                                           CursorCase{Key::Right, 199, 199}, CursorCase{Key::Right, -5, 0},
+                                           CursorCase{Key::Home, 4, 0}, CursorCase{Key::End, 1, 6}));
+
+TEST_F(GameScreenKeys, CursorKeysNeedAnOpenChatLine)
+{
+    CVAClient::chatInputLine().cursor = 3;
+    send(pressed(Key::Home));
+    EXPECT_EQ(CVAClient::chatInputLine().cursor, 3);
+}
+
+TEST_F(GameScreenKeys, BackspaceAsksForTheNextHostileWhenTheInputIsFree)
+{
+    send(pressed(Key::BackSpace));
+    split->open();
+    send(pressed(Key::BackSpace));
+    split->close();
+    manager->update(0.0f, nullptr, 0, 0);
+    openChat("a");
+    send(pressed(Key::BackSpace));
+    EXPECT_EQ(sent, std::vector<std::string>{"chat /NEXTHOSTILE"});
+}
+
+TEST_F(GameScreenKeys, TTargetsTheAggroShipOrElseTheAlternative)
+{
+    ships[5].gid = 500;
+    CVClient::top_aggro_ship = 500;
+    target_id = 42;
+    pending_target_action = 3;
+    send(pressed(Key::T));
+    EXPECT_EQ(target_id, 500);
+    EXPECT_EQ(requested_target_id, 500);
+    EXPECT_EQ(pending_target_action, 0);
+    attack_request_ship = 600;
+    send(pressed(Key::T));
+    ships[5].gid = 0;
+    target_id = 42;
+    send(pressed(Key::T));
+    EXPECT_EQ(sent, (std::vector<std::string>{"target 500,0", "target 600,0", "target 600,0"}));
+    openChat("");
+    send(pressed(Key::T));
+    EXPECT_EQ(sent.size(), 3u);
+}
+
+TEST_F(GameScreenKeys, TheSelectRowHasTheShiftStateAndFallsThroughWhenUnhandled)
+{
+    selectKey = Key::F4;
+    selectShift = true;
+    send(pressed(Key::F4, {.shift = true}));
+    // Unhandled without Shift: the next rows are tried (F4 matches none).
+    send(pressed(Key::F4));
+    EXPECT_TRUE(sent.empty());
+    selectKey = Key::T;
+    selectShift = false;
+    ships[5].gid = 500;
+    CVClient::top_aggro_ship = 500;
+    send(pressed(Key::T));
+    EXPECT_TRUE(sent.empty());
+}
+
+// --- Focus, screenshot, resize and routing ------------------------------------------------------
+
+TEST_F(GameScreenKeys, WithoutTheFocusKeysAreDroppedButResizeStillWorks)
+{
+    backend->focus = false;
+    printScreen = true;
+    auto* probe = new RootProbe();
+    root->addChild(probe);
+    for (sf::Event::EventType type :
+         {sf::Event::Resized, sf::Event::LostFocus, sf::Event::GainedFocus, sf::Event::TextEntered,
+          sf::Event::KeyPressed, sf::Event::KeyReleased, sf::Event::MouseWheelMoved, sf::Event::MouseWheelScrolled,
+          sf::Event::MouseButtonPressed, sf::Event::MouseButtonReleased, sf::Event::MouseMoved,
+          sf::Event::MouseEntered, sf::Event::MouseLeft}) {
+        sf::Event event = ofType(type);
+        event.key.code = Key::F2;
+        send(event);
+    }
+    EXPECT_EQ(sent, std::vector<std::string>{"recreate"});
+    EXPECT_EQ(text_log_display_size, 1);
+    EXPECT_EQ(std::count(probe->events.begin(), probe->events.end(), sf::Event::KeyPressed), 0);
+    EXPECT_EQ(std::count(probe->events.begin(), probe->events.end(), sf::Event::KeyReleased), 0);
+    // Without the focus the mouse is not sampled.
+    EXPECT_EQ(Hud::mouseSampled, 0);
+}
+
+TEST_F(GameScreenKeys, PrintScreenTakesAScreenshotWithEveryEvent)
+{
+    printScreen = true;
+    send(ofType(sf::Event::MouseMoved));
+    send(pressed(Key::A));
+    EXPECT_EQ(sent, (std::vector<std::string>{"chat /screenshot", "chat /screenshot"}));
+}
+
+TEST_F(GameScreenKeys, EveryEventReachesTheRootThenItsUpdate)
+{
+    auto* probe = new RootProbe();
+    root->addChild(probe);
+    backend->mouse = {300, 200};
+    backend->left = true;
+    send(ofType(sf::Event::MouseButtonPressed), 0.5f);
+    ASSERT_EQ(probe->events, std::vector<sf::Event::EventType>{sf::Event::MouseButtonPressed});
+    ASSERT_EQ(probe->updates.size(), 1u);
+    EXPECT_EQ(probe->updates[0].elapsed, 0.5f);
+    EXPECT_EQ(probe->updates[0].mouse, &Hud::mouseState);
+    EXPECT_EQ((std::vector<int>{probe->updates[0].parentX, probe->updates[0].parentY}), (std::vector<int>{0, 0}));
+    EXPECT_EQ((std::vector<int>{Hud::mouseState.x, Hud::mouseState.y, Hud::mouseState.leftEvent}),
+              (std::vector<int>{300, 200, 1}));
+}
+
+TEST_F(GameScreenKeys, TheNewerInterfaceKeepsTheKeysAndTheMouse)
+{
+    auto* probe = new RootProbe();
+    root->addChild(probe);
+    newerCaptures = true;
+    send(pressed(Key::F2));
+    send(released(Key::Q));
+    send(ofType(sf::Event::MouseButtonPressed));
+    EXPECT_TRUE(probe->events.empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(text_log_display_size, 1);
+}
+
+// A headless host for the newer interface.
+class HeadlessHost final : public CVAClient::GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {}; }
+};
+
+TEST_F(GameScreenKeys, TheNewerInterfacesKeyWidgetDecides)
+{
+    ::GameScreenKeys::calls.newerInterfaceCaptures = nullptr;
+    HeadlessHost host;
+    CVAClient::Gui::initialize(host);
+    ASSERT_NE(CVAClient::Gui::instance(), nullptr);
+    using CVAClient::Current;
+    using CVAClient::GuiWidget;
+    GuiWidget* layer = CVAClient::Gui::layer(0);
+    auto* taking = new GuiWidget("taking", layer);
+    taking->setVisible(true, false);
+    taking->setEnabled(true, false);
+    auto* leaving = new GuiWidget("leaving", layer);
+    leaving->setVisible(true, false);
+    leaving->setEnabled(true, false);
+    leaving->setCapturesKeyboard(false);
+    auto* hidden = new GuiWidget("hidden", layer);
+    hidden->setVisible(false, false);
+    struct Roles {
+        GuiWidget* focus;
+        GuiWidget* hover;
+        GuiWidget* active;
+        bool stopped;
+    };
+    for (const Roles& roles : {Roles{nullptr, nullptr, taking, true}, Roles{taking, nullptr, nullptr, true},
+                               Roles{leaving, taking, nullptr, false}, Roles{nullptr, taking, nullptr, true},
+                               Roles{nullptr, leaving, nullptr, false}, Roles{nullptr, hidden, nullptr, false},
+                               Roles{nullptr, nullptr, nullptr, false}}) {
+        Current::focus = roles.focus;
+        Current::hover = roles.hover;
+        Current::active = roles.active;
+        text_log_display_size = 1;
+        send(pressed(Key::F2));
+        EXPECT_EQ(text_log_display_size, roles.stopped ? 1 : 2)
+            << (roles.focus ? roles.focus->getName() : "-") << " " << (roles.hover ? roles.hover->getName() : "-") << " "
+            << (roles.active ? roles.active->getName() : "-");
+    }
+    Current::focus = Current::hover = Current::active = nullptr;
+    CVAClient::Gui::shutdown();
+}
+
+TEST_F(GameScreenKeys, AnOlderTextFieldKeepsTheKeysButTheWidgetsStillGetThem)
+{
+    auto* probe = new RootProbe();
+    root->addChild(probe);
+    CVClient::inputTextHasKeyboard = true;
+    send(pressed(Key::F2));
+    send(released(Key::Q));
+    EXPECT_EQ(text_log_display_size, 1);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(probe->events.size(), 2u);
+}
+
+TEST_F(GameScreenKeys, TypedCharactersGoToTheChatLineOrTargetAhead)
+{
+    openChat("");
+    send(typed('h'));
+    send(typed(0x263A));
+    send(typed('i'));
+    EXPECT_STREQ(CVAClient::chatInputLine().line.data(), "hi");
+    chat_typing = 0;
+    send(typed(' '));
+    // Nothing ahead of the player: the target is cleared.
+    EXPECT_EQ(sent, std::vector<std::string>{"target 0,0"});
+}
+
+// --- Mouse sampling -----------------------------------------------------------------------------
+
+TEST_F(GameScreenKeys, MouseSamplingGivesPressHeldAndReleaseEdges)
+{
+    std::vector<int> left;
+    for (bool down : {true, true, false, false}) {
+        backend->left = down;
+        sample_mouse_state(ofType(sf::Event::MouseMoved));
+        left.push_back(Hud::mouseState.leftEvent);
+    }
+    EXPECT_EQ(left, (std::vector<int>{1, 3, 2, 2}));
+    EXPECT_EQ(Hud::leftClick, 1);
+    sf::Event wheel = ofType(sf::Event::MouseWheelMoved);
+    wheel.mouseWheel.delta = -2;
+    sample_mouse_state(wheel);
+    EXPECT_EQ(Hud::mouseState.wheel, -2);
+    sample_mouse_state(ofType(sf::Event::MouseMoved));
+    EXPECT_EQ(Hud::mouseState.wheel, 0);
+    Hud::leftClick = 0;
+}
+
+// --- Targeting ahead ----------------------------------------------------------------------------
+
+class GameScreenTargetAhead : public GameScreenKeys {
+protected:
+    void SetUp() override
+    {
+        GameScreenKeys::SetUp();
+        init_game_variables();
+        ships = {};
+        Ship& player = ships[1];
+        player.gid = 1;
+        player.px = 1000.0f;
+        player.py = 1000.0f;
+        player.angle = 64; // right
+        set_effect_recorder([](const EffectCall& call) { effectCalls().push_back(call); });
+        effectCalls().clear();
+        CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+            if (call.entry == "play_mob_sound")
+                sounds.push_back(call.numbers);
+        });
+    }
+    void TearDown() override
+    {
+        set_effect_recorder(nullptr);
+        CVAClient::AudioHooks::setObserver({});
+        GameScreenKeys::TearDown();
+    }
+    static std::vector<EffectCall>& effectCalls()
+    {
+        static std::vector<EffectCall> calls;
+        return calls;
+    }
+    Ship& placeShip(std::size_t slot, std::int32_t id, float aheadX)
+    {
+        Ship& ship = ships[slot];
+        ship.gid = id;
+        ship.px = 1000.0f + aheadX;
+        ship.py = 1000.0f;
+        ship.x = 77;
+        ship.y = 88;
+        return ship;
+    }
+    std::vector<std::vector<double>> sounds;
+    ItemStructure hull;
+};
+
+TEST_F(GameScreenTargetAhead, AShipAheadBecomesTheTarget)
+{
+    placeShip(9, 900, 200.0f).hull_item = &hull;
+    pending_target_action = targeting_mode = pending_group_target = 1;
+    target_ahead();
+    EXPECT_EQ(sent, std::vector<std::string>{"target 900,0"});
+    EXPECT_EQ(target_id, 900);
+    EXPECT_EQ((std::vector<int>{pending_target_action, targeting_mode, pending_group_target}),
+              (std::vector<int>{0, 0, 0}));
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ((std::vector<double>(sounds[0].begin(), sounds[0].begin() + 3)), (std::vector<double>{77, 88, 1}));
+    // The probe stopped at its hit: steps of 32 pixels from (1032, 1032).
+    ASSERT_FALSE(effectCalls().empty());
+    const EffectCall& first = effectCalls().front();
+    EXPECT_EQ((std::vector<int>{first.what, first.a, first.b, first.kind, first.count, first.colour, first.slot}),
+              (std::vector<int>{1, 1064, 1032, 1, 30, 10, 1}));
+    EXPECT_LT(effectCalls().size(), 14u);
+}
+
+TEST_F(GameScreenTargetAhead, FarShipsStationsAndAnEmptyTableClearTheTarget)
+{
+    placeShip(9, 900, 600.0f);
+    placeShip(10, 1000, 100.0f).station = 1;
+    target_id = 5;
+    pending_target_action = 2;
+    target_ahead();
+    EXPECT_EQ(sent, std::vector<std::string>{"target 0,0"});
+    EXPECT_EQ(pending_target_action, 0);
+    EXPECT_EQ(effectCalls().size(), 14u);
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(GameScreenTargetAhead, TheCurrentTargetIsMinedOrAskedToBeAttacked)
+{
+    hull.num2 = 6;
+    placeShip(9, 900, 200.0f).hull_item = &hull;
+    target_id = 900;
+    target_ahead();
+    EXPECT_EQ(sent, std::vector<std::string>{"chat /CAST MINE"});
+
+    sent.clear();
+    hull.num2 = 0;
+    ships[9].state = 0x400;
+    target_ahead();
+    EXPECT_EQ(sent, std::vector<std::string>{"target 900,1"});
+    EXPECT_EQ(attack_request_ship, 900);
+    EXPECT_EQ(attack_request_delay, 20);
+    // The cooldown holds the next request back.
+    target_ahead();
+    EXPECT_EQ(sent.size(), 1u);
+    attack_request_delay = 0;
+    attack_target_id = 900;
+    target_ahead();
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(GameScreenTargetAhead, NearTheEdgeOfTheArea)
+{
+    ships[1].px = -40.0f;
+    ships[1].py = -40.0f;
+    ships[1].angle = 300;
+    placeShip(9, 900, -1100.0f);
+    target_ahead();
+    EXPECT_EQ(sent, std::vector<std::string>{"target 0,0"});
+}
+
+} // namespace
