@@ -14,6 +14,7 @@
 #include "client/account.h"
 #include "client/stretch/changelog.h"
 #include "client/stretch/game_screen.h"
+#include "client/stretch/game_screen_keys.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"
@@ -79,8 +80,7 @@ std::function<void(float)>& routeSleep()
 // spent token.
 bool urlCommandSeen = false;
 
-// One game tick in which no time passes.
-void idleTick() { updateGame(0.0f); }
+void idleTick() { update_game_idle(); }
 
 // A line in the game text log and, at Info, in the launcher's log.
 void report(Trellum::Logger* logger, const std::string& text, const sf::Color& colour)

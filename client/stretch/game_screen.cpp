@@ -1,4 +1,5 @@
 #include "client/stretch/game_screen.h"
+#include "client/stretch/game_screen_keys.h"
 
 #include "client/pending_actions.h"
 #include "client/stretch/tileset_table.h"
@@ -6,12 +7,14 @@
 
 #include <SFML/Window/Event.hpp>
 
-void WindowProc(sf::Event& event, float)
+void WindowProc(sf::Event& event, float seconds)
 {
     if (event.type == sf::Event::Closed) {
         clientState = 5;
         exitPending = true;
+        return;
     }
+    handle_window_event(event, seconds);
 }
 
 // The display settings are applied when the window is made; a change waits

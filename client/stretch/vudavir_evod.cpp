@@ -96,6 +96,8 @@ void installGameEventHandler()
 {
     Gui::setGameHandler([] { return windowBackend().isOpen(); },
                         [](const float& seconds, sf::Event& event) { WindowProc(event, seconds); });
+    GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
+    GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
 }
 
 sf::ContextSettings windowContextSettings()
