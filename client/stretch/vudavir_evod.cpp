@@ -357,6 +357,7 @@ int programMain(int argc, char** argv)
     logInfo("Loading assets into memory...");
     installAssetDrawing();
     AssetLoader::loadAll();
+    installHullCount();
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());
 
     if (Settings::video::bspEnabled.get())
