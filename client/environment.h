@@ -267,6 +267,47 @@ void setRouteSleep(std::function<void(float seconds)> sleep);
 void setRouteTokenLogin(std::function<void(const std::string& token)> login);
 void resetStartupRouteForTesting();
 
+// --- Crash dumps and their upload ---------------------------------------------------
+
+// The character part of a dump's name: the name upper-cased with only the
+// letters A-Z kept (at most 64), "UNKNOWN" when none is left. So every dump
+// the client writes matches the upload pattern and lies in the dump folder.
+std::string crashDumpCharacter(const std::string& lastCharacter);
+// "<CHARACTER>_0.5.35.1714_": a dump's file name before the crash time.
+std::string crashDumpNamePrefix(const std::string& lastCharacter);
+// The dump's file name for a crash at unixSeconds (UTC):
+// "NOVA_0.5.35.1714_20231225_140307.dmp".
+std::string crashDumpFileName(std::int64_t unixSeconds, const std::string& lastCharacter);
+// The data working directory + "/Data".
+std::string crashDumpFolder();
+
+// Installs the crash handler (platform/crash_handler.h); program main does it
+// first. Until the data working directory is known no dump is written.
+void installCrashHandler();
+// Prepares the handler anew from client.crashDump, client.crashDumpFull and
+// client.lastCharacter (empty counts as "Unknown") and the dump folder.
+void prepareCrashHandler();
+
+// The name a dump is uploaded under: character, version and time, a random
+// tag of eight hexadecimal digits and ".dmp"; "" for a name that is no dump
+// of the client's pattern.
+std::string crashDumpUploadName(const std::string& fileName);
+// The names of the regular files in the dump folder that end with ".dmp",
+// byte-wise sorted; symbolic links and other entries are left out.
+std::vector<std::string> listCrashDumps();
+// Removes the regular file of that bare name from the dump folder; true when
+// it went.
+bool deleteCrashDump(const std::string& fileName);
+// Uploads every dump to the crash report endpoint behind the older
+// interface's batch progress dialog, deletes those it accepted (and those of
+// no dump pattern), and keeps the client alive while it runs. Returns when
+// done, when the dialog is closed, or not at all when the client quits.
+void uploadCrashDumps();
+// The HTTP client's transfer callback during an upload: shows the progress
+// and keeps the client alive; 0 lets the transfer go on.
+int crashUploadProgress(void* userData, std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t uploadTotal,
+                        std::int64_t uploaded);
+
 // --- Registration with the desktop -------------------------------------------------
 
 // Registers the client for the current user, at every start: the App Paths

@@ -16,7 +16,6 @@
 #include "client/runtime/log.h"
 #include "client/runtime/services.h"
 #include "client/runtime/thread.h"
-#include "client/stretch/crash_dumps.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"

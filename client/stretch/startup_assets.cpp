@@ -7,6 +7,7 @@
 #include "client/asset/asset_provider.h"
 #include "client/asset/asset_text.h"
 #include "client/asset/graphic_slots.h"
+#include "client/audio/audio_hooks.h"
 #include "client/environment.h"
 #include "client/runtime/log.h"
 #include "client/stretch/bitmap_font.h"
@@ -209,6 +210,13 @@ void defineLoreAsset()
     lore->setFileName("LoreData");
     lore->setModdable(true);
     AssetProvider::queue(lore);
+}
+
+void installHullCount()
+{
+    AudioHooks::setHullCount([] {
+        return graphic_hulls != nullptr ? static_cast<std::int32_t>(graphic_hulls->sheets.size()) : 0;
+    });
 }
 
 void testShaderSupport(const sf::ContextSettings& settings, bool shadersWanted)

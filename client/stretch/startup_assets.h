@@ -19,6 +19,10 @@ void defineShaderAssets();
 // The lore text.
 void defineLoreAsset();
 
+// Lets the audio count the hulls of the hull image set ("graphic_hulls"
+// slot): 0 while the slot is empty.
+void installHullCount();
+
 // Decides whether the client uses shaders: only when they are wanted and the
 // window's OpenGL version is at least 1.1. Logs its verdict on the Client
 // channel and records it for the world drawing.

@@ -184,6 +184,8 @@ bool runConnection()
     if (windowClosedOrQuitting())
         return false;
     const std::string character = launcherCharacterName();
+    // The launcher has recorded the character a crash would be filed under.
+    prepareCrashHandler();
     add_captain_log(Trellum::format("Connecting %s...", character.c_str()));
     watchPlayerShip();
     Gui::Event::doClientConnect();
@@ -292,10 +294,14 @@ int programMain(int argc, char** argv)
     Trellum::setDebugOutputPrefix(std::string("CVAClient> "));
     Trellum::debugOutput(std::string("Client has started!") + "\r\n");
     installFatalErrorHandler();
+    // Before anything else, and before any other thread exists.
+    installCrashHandler();
     for (int i = 0; i < argc; ++i)
         commandLineArguments.emplace_back(argv[i]);
 
     initializeEnvironment();
+    // Now the settings and the data folder are known.
+    prepareCrashHandler();
     set_current_function("main");
     logInfo("Starting CVAClient...");
 
@@ -353,6 +359,7 @@ int programMain(int argc, char** argv)
     logInfo("Loading assets into memory...");
     installAssetDrawing();
     AssetLoader::loadAll();
+    installHullCount();
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());
 
     if (Settings::video::bspEnabled.get())
