@@ -49,9 +49,12 @@ std::function<void()>& routeObserver()
     return observer;
 }
 
+// The stage waits for the player's choice in the launcher window; while that
+// window is not built there is no choice to wait for, and the start goes on.
 void runLauncherStage()
 {
-    if (Launcher* launcher = Launcher::instance())
+    Launcher* launcher = Launcher::instance();
+    if (launcher != nullptr && Gui::Launcher != nullptr && Gui::Launcher->isBuilt())
         launcher->run();
 }
 
@@ -148,7 +151,9 @@ void showRouteDialog()
     Trellum::Logger* logger = Log::launcherLogger();
     setHudPanelVisible(false);
 
-    auto* dialog = Gui::create<GuiWindowDialogProgress>("dlgProgressRouteStartup", "");
+    // Without the newer interface the steps run without their dialog.
+    auto* dialog =
+        Gui::instance() != nullptr ? Gui::create<GuiWindowDialogProgress>("dlgProgressRouteStartup", "") : nullptr;
     if (dialog != nullptr) {
         dialog->build();
         dialog->setDestroyOnClose(true);

@@ -195,9 +195,12 @@ bool Launcher::run()
 
 bool Launcher::checkServers()
 {
-    if (progressDialog_ == nullptr) {
+    // The first call announces the check, shows its dialog and starts the
+    // worker; the worker is gone again once the check completed.
+    if (worker_ == nullptr) {
         logLauncher("Checking servers...", headingColour);
-        progressDialog_ = Gui::create<GuiWindowDialogProgress>("dlgProgressCheckServers", "");
+        if (Gui::instance() != nullptr)
+            progressDialog_ = Gui::create<GuiWindowDialogProgress>("dlgProgressCheckServers", "");
         if (progressDialog_ != nullptr) {
             progressDialog_->build();
             progressDialog_->setDestroyOnClose(true);
@@ -205,8 +208,6 @@ bool Launcher::checkServers()
             progressDialog_->setTitle("Loading");
             progressDialog_->show();
         }
-    }
-    if (worker_ == nullptr) {
         workerRequest_ = serverRequest();
         busy_.store(true, std::memory_order_release);
         worker_ = new Thread(&serverWorker, this);
