@@ -110,7 +110,7 @@ TooltipLayout layoutTooltip(int anchorX, int anchorY, std::vector<std::string> l
 
 // --- Widget base -----------------------------------------------------------------------------
 
-GuiWidget::GuiWidget(int x, int y, GuiWidgetContainer* parent)
+GuiWidget::GuiWidget(int x, int y, GuiWidget* parent)
     : x(x), y(y), parent(parent), tooltipMaxWidth(180), tooltip(new GuiTooltipInfo)
 {
 }

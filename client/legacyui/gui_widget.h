@@ -165,7 +165,7 @@ TooltipLayout layoutTooltip(int anchorX, int anchorY, std::vector<std::string> l
 class GuiWidget {
 public:
     // Tooltip wrap width 180.
-    GuiWidget(int x, int y, GuiWidgetContainer* parent);
+    GuiWidget(int x, int y, GuiWidget* parent);
     // Tooltip wrap width 0.
     GuiWidget(int x, int y);
     GuiWidget(const GuiWidget&) = delete;
@@ -215,8 +215,9 @@ public:
     int tooltipAnchorY = -1;
     int w = 0;
     int h = 0;
-    // The container that owns the widget.
-    GuiWidgetContainer* parent = nullptr;
+    // The widget that holds this one: the container that owns it, a stack,
+    // or the widget a text centres in.
+    GuiWidget* parent = nullptr;
     int type = T_WIDGET_NONE;
     // Not read by the older interface.
     int reserved = 0;

@@ -1,4 +1,5 @@
 #include "client/legacyui/gui_widget_action.h"
+#include "client/legacyui/gui_widget_container.h"
 
 #include <utility>
 

@@ -15,7 +15,7 @@ class GuiWidgetInputText : public GuiWidget {
 public:
     // Size width + 8 by 16; owner is kept and not used.
     GuiWidgetInputText(void* owner, SpriteSheet* sheet, int x, int y, int width, bool numberLock,
-                       GuiWidgetContainer* parent);
+                       GuiWidget* parent);
 
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
@@ -36,7 +36,7 @@ inline bool inputTextHasKeyboard = false;
 class GuiWidgetInputPassword : public GuiWidgetInputText {
 public:
     GuiWidgetInputPassword(void* owner, SpriteSheet* sheet, int x, int y, int width, bool numberLock,
-                           GuiWidgetContainer* parent);
+                           GuiWidget* parent);
 };
 
 } // namespace CVClient

@@ -35,8 +35,8 @@ void GuiWidgetRegistry::remove(std::string name, bool deleteWidget)
         return;
     // Out of its container's list first, or the container would delete it a
     // second time.
-    if (widget->isChild && widget->parent) {
-        std::vector<GuiWidget*>& list = widget->parent->childList;
+    if (auto* container = dynamic_cast<CVClient::GuiWidgetContainer*>(widget->parent); container && widget->isChild) {
+        std::vector<GuiWidget*>& list = container->childList;
         list.erase(std::remove(list.begin(), list.end(), widget), list.end());
     }
     // The destructor makes the registry forget the rest of it.

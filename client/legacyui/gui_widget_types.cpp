@@ -4,6 +4,7 @@
 // test names a class not built yet, and no widget can be of it.
 
 #include "client/legacyui/gui_widget_action.h"
+#include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_fieldset.h"
@@ -13,6 +14,7 @@
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_progress_batch.h"
@@ -41,9 +43,9 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_ACTION", isA<CVClient::GuiWidgetAction>},
     {"T_WIDGET_ACTIONBAR", nullptr},
     {"T_WIDGET_BUF", nullptr},
-    {"T_WIDGET_BUTTON", nullptr},
-    {"T_WIDGET_BUTTONGROUP", nullptr},
-    {"T_WIDGET_CHECKBOX", nullptr},
+    {"T_WIDGET_BUTTON", isA<CVClient::GuiWidgetButton>},
+    {"T_WIDGET_BUTTONGROUP", isA<CVClient::GuiWidgetButtonGroup>},
+    {"T_WIDGET_CHECKBOX", isA<CVClient::GuiWidgetCheckbox>},
     {"T_WIDGET_CONTAINER", isA<CVClient::GuiWidgetContainer>},
     {"T_WIDGET_CONTAINERANIMATE", isA<CVClient::GuiWidgetContainerAnimate>},
     {"T_WIDGET_CONTAINERFIELDSET", isA<CVClient::GuiWidgetContainerFieldset>},
@@ -66,10 +68,10 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_SELECTION", nullptr},
     {"T_WIDGET_SLIDER", nullptr},
     {"T_WIDGET_STACK", nullptr},
-    {"T_WIDGET_TEXT", nullptr},
-    {"T_WIDGET_TEXTLONG", nullptr},
-    {"T_WIDGET_TEXTSKILL", nullptr},
-    {"T_WIDGET_TOOLTIPTARGET", nullptr},
+    {"T_WIDGET_TEXT", isA<CVClient::GuiWidgetText>},
+    {"T_WIDGET_TEXTLONG", isA<CVClient::GuiWidgetTextLong>},
+    {"T_WIDGET_TEXTSKILL", isA<CVClient::GuiWidgetTextSkill>},
+    {"T_WIDGET_TOOLTIPTARGET", isA<CVClient::GuiWidgetTooltipTarget>},
     {"T_WINDOW", isA<CVClient::GuiWindow>},
     {"T_WINDOW_AGGRO", nullptr},
     {"T_WINDOW_EDITORITEM", nullptr},

@@ -1,7 +1,6 @@
 // The stand-in widgets the game screen reaches by name: they keep their
 // values and draw nothing.
 #include "client/legacyui/gui_widget_progress_bar.h"
-#include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
@@ -16,10 +15,6 @@ GuiWidgetProgressBar::GuiWidgetProgressBar(int x, int y, int width, int height) 
 }
 void GuiWidgetProgressBar::draw(float, int, int) {}
 void GuiWidgetProgressBar::update(float, GuiMouseState*, int, int) {}
-
-GuiWidgetText::GuiWidgetText(int x, int y) : GuiWidget(x, y) {}
-void GuiWidgetText::draw(float, int, int) {}
-void GuiWidgetText::update(float, GuiMouseState*, int, int) {}
 
 GuiWindowPopup::GuiWindowPopup() : GuiWidget(0, 0) {}
 void GuiWindowPopup::draw(float, int, int) {}

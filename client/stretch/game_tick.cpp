@@ -456,7 +456,7 @@ void update_cargo_bar()
             if (bar != nullptr)
                 bar->colour = yellowBar ? sf::Color(colorPureYellow) : sf::Color(colorPureRed);
             if (text != nullptr)
-                text->colour = yellowBar ? sf::Color(colorPureRed) : sf::Color(colorPureYellow);
+                text->color = yellowBar ? sf::Color(colorPureRed) : sf::Color(colorPureYellow);
         }
     }
     if (!changed)
@@ -471,7 +471,7 @@ void update_cargo_bar()
     }
     if (text != nullptr) {
         text->text = std::to_string(load) + "?:?" + std::to_string(capacity);
-        text->colour = colorWhite;
+        text->color = colorWhite;
         if (bar != nullptr)
             text->x = bar->x + bar->w / 2;
     }

@@ -199,7 +199,7 @@ protected:
 
     ItemStructure hull;
     CVClient::GuiWidgetProgressBar bar{200, 10, 100, 8};
-    CVClient::GuiWidgetText text{0, 10};
+    CVClient::GuiWidgetText text{0, 10, "", sf::Color::White, nullptr};
 };
 
 TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
@@ -212,7 +212,7 @@ TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
     EXPECT_EQ(bar.tooltip->getText(), "Cargo: 20 kt / 103 kt (19%)");
     EXPECT_EQ(bar.colour, lerpColor(20.0f / 103.0f, colorPureGreen, colorPureRed));
     EXPECT_EQ(text.text, "20?:?103");
-    EXPECT_EQ(text.colour, sf::Color(colorWhite));
+    EXPECT_EQ(text.color, sf::Color(colorWhite));
     EXPECT_EQ(text.x, 250);
 
     cargo_used = 120;
@@ -227,7 +227,7 @@ TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
         request_cycle = row.step;
         update_cargo_bar();
         EXPECT_EQ(bar.colour, row.bar) << row.step;
-        EXPECT_EQ(text.colour, row.text) << row.step;
+        EXPECT_EQ(text.color, row.text) << row.step;
     }
 }
 

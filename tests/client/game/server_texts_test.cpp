@@ -284,7 +284,10 @@ TEST_F(ServerTexts, SkillListsAndExperience)
     EXPECT_TRUE(hasText(log.texts("Message"), "in_skills() type=5"));
     EXPECT_EQ(skill_potentials, potentials);
 
-    CVClient::GuiWidgetText mainText(0, 0), infoText(0, 0), mainBar(0, 0), infoBar(0, 0);
+    CVClient::GuiWidgetText mainText(0, 0, "", sf::Color::White, nullptr);
+    CVClient::GuiWidgetText infoText(0, 0, "", sf::Color::White, nullptr);
+    CVClient::GuiWidgetText mainBar(0, 0, "", sf::Color::White, nullptr);
+    CVClient::GuiWidgetText infoBar(0, 0, "", sf::Color::White, nullptr);
     enlist(&mainText, "main_exp_text");
     enlist(&infoText, "info_exp_text");
     enlist(&mainBar, "main_exp");
