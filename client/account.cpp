@@ -159,7 +159,7 @@ AccountCharacter::AccountCharacter(const std::vector<std::string>& actionList, s
 
 void AccountLoginInterface::runGameTick()
 {
-    updateGame(0.0);
+    updateGame(0.0f);
 }
 
 void setAccountLoginInterface(std::unique_ptr<AccountLoginInterface> ui)

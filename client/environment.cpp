@@ -183,7 +183,12 @@ const ShutdownStep shutdownSteps[] = {
          Configurator::save();
          Configurator::destroy();
      }},
-    {"free_world_lists", [] { free_world_lists(); }},
+    // The window goes last, while the graphics library's own state still
+    // lives.
+    {"free_world_lists", [] {
+         free_world_lists();
+         destroyGameWindow();
+     }},
 };
 
 // The asset test environment keeps its asset provider.

@@ -17,6 +17,7 @@
 
 #include "client/pending_actions.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -225,6 +226,87 @@ std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::s
 // "gui", "mpg123", "synth"), which ends the process; returns for anything
 // else.
 void runTestEnvironment();
+
+// --- Command line and start-up route ----------------------------------------------
+
+// Every argument of the process, the program path first; program main fills
+// it before the environment step. It may hold a login token: never log it.
+extern std::vector<std::string> commandLineArguments;
+
+// Set while the start-up route runs; the in-game behaviour of the interface,
+// the chat, the HUD and the activity holds back while it is set.
+extern std::atomic<bool> startupRouteRunning;
+
+// The pre-connection step: the route dialog (cleanup, update check,
+// changelogs), then, at the first route of the process only, a
+// "cvaclient://" command from the command line; when none took over, the
+// flag is cleared and the launcher stage runs. Tests may watch the calls.
+void runStartupRoute();
+// Clears the flag and runs the launcher stage; true.
+bool endStartupRoute();
+bool isStartupRouteRunning();
+void setStartupRouteObserver(std::function<void()> observer);
+
+// The progress dialog "dlgProgressRouteStartup" walking its five steps while
+// the frame runs underneath; it loops while the flag is set and closes at
+// the last step.
+void showRouteDialog();
+
+// The command of a "cvaclient://" link given as the first argument: true
+// when it took over the start ("loginToken/<token>" hands the token to the
+// account login); false for no link, "run" and "noop". A missing, unknown or
+// unfinished command is a fatal error without retry. Neither the link nor
+// the token is ever logged.
+bool runUrlCommand();
+
+// For tests: the launcher stage the route hands over to, the route's
+// three-second wait before an update, the token login, and the first-route
+// mark.
+void setRouteLauncherStage(std::function<void()> stage);
+void setRouteSleep(std::function<void(float seconds)> sleep);
+void setRouteTokenLogin(std::function<void(const std::string& token)> login);
+void resetStartupRouteForTesting();
+
+// --- Crash dumps and their upload ---------------------------------------------------
+
+// The character part of a dump's name: the name upper-cased with only the
+// letters A-Z kept (at most 64), "UNKNOWN" when none is left. So every dump
+// the client writes matches the upload pattern and lies in the dump folder.
+std::string crashDumpCharacter(const std::string& lastCharacter);
+// "<CHARACTER>_0.5.35.1714_": a dump's file name before the crash time.
+std::string crashDumpNamePrefix(const std::string& lastCharacter);
+// The dump's file name for a crash at unixSeconds (UTC):
+// "NOVA_0.5.35.1714_20231225_140307.dmp".
+std::string crashDumpFileName(std::int64_t unixSeconds, const std::string& lastCharacter);
+// The data working directory + "/Data".
+std::string crashDumpFolder();
+
+// Installs the crash handler (platform/crash_handler.h); program main does it
+// first. Until the data working directory is known no dump is written.
+void installCrashHandler();
+// Prepares the handler anew from client.crashDump, client.crashDumpFull and
+// client.lastCharacter (empty counts as "Unknown") and the dump folder.
+void prepareCrashHandler();
+
+// The name a dump is uploaded under: character, version and time, a random
+// tag of eight hexadecimal digits and ".dmp"; "" for a name that is no dump
+// of the client's pattern.
+std::string crashDumpUploadName(const std::string& fileName);
+// The names of the regular files in the dump folder that end with ".dmp",
+// byte-wise sorted; symbolic links and other entries are left out.
+std::vector<std::string> listCrashDumps();
+// Removes the regular file of that bare name from the dump folder; true when
+// it went.
+bool deleteCrashDump(const std::string& fileName);
+// Uploads every dump to the crash report endpoint behind the older
+// interface's batch progress dialog, deletes those it accepted (and those of
+// no dump pattern), and keeps the client alive while it runs. Returns when
+// done, when the dialog is closed, or not at all when the client quits.
+void uploadCrashDumps();
+// The HTTP client's transfer callback during an upload: shows the progress
+// and keeps the client alive; 0 lets the transfer go on.
+int crashUploadProgress(void* userData, std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t uploadTotal,
+                        std::int64_t uploaded);
 
 // --- Registration with the desktop -------------------------------------------------
 

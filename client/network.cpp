@@ -349,10 +349,7 @@ bool FrameReader::cut(std::int32_t chunkLength)
 
 // --- Connection -------------------------------------------------------------------
 
-bool winsock_startup()
-{
-    return true;
-}
+bool winsock_startup() { return platform::socketStartup(); }
 
 void set_server_port(std::int32_t port)
 {

@@ -130,7 +130,8 @@ private:
 
 // --- Connection -----------------------------------------------------------------
 
-// Nothing to set up for POSIX sockets: true.
+// Nothing to set up for POSIX sockets: true, unless a test made the socket
+// start-up fail (platform/socket.h).
 bool winsock_startup();
 // The target of the next connection.
 void set_server_port(std::int32_t port);

@@ -1,6 +1,7 @@
 #include "platform/socket.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -135,5 +136,21 @@ void socketClose(int fd)
     if (fd >= 0)
         ::close(fd);
 }
+
+namespace {
+std::atomic<int> startupFailures{0};
+}
+
+bool socketStartup()
+{
+    int left = startupFailures.load();
+    while (left > 0) {
+        if (startupFailures.compare_exchange_weak(left, left - 1))
+            return false;
+    }
+    return true;
+}
+
+void setSocketStartupFailures(int count) { startupFailures = count > 0 ? count : 0; }
 
 } // namespace platform

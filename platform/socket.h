@@ -51,4 +51,10 @@ SocketIo socketReceive(int fd, void* buffer, std::size_t size);
 SocketIo socketSend(int fd, const void* buffer, std::size_t size);
 void socketClose(int fd);
 
+// The socket library's start-up: nothing to start on this system, so it
+// succeeds, unless a test asked for failures.
+bool socketStartup();
+// Test seam: the next count start-ups fail (0 ends the failures).
+void setSocketStartupFailures(int count);
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_input.h"
+#include "client/chat/chat_panel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -149,6 +150,8 @@ void chatInputClear()
 void clearChatText()
 {
     chatInputClear();
+    chat_panel_text.fill('\0');
+    chat_panel_colors.fill(sf::Color(10, 10, 10));
 }
 
 bool isChatLineOpen()

@@ -42,7 +42,9 @@ void handle_input_char(unsigned char character);
 
 // Zeroes the line's 200 bytes and puts the cursor at 0.
 void chatInputClear();
-// The connection's reset of the line: the same as chatInputClear.
+// The connection's reset of the chat: the line as chatInputClear does, and
+// the chat text panel's cells (client/chat/chat_panel.h) to zero in the
+// palette's near-black (10, 10, 10).
 void clearChatText();
 // chat_typing > 0.
 bool isChatLineOpen();

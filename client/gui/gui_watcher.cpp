@@ -2,6 +2,8 @@
 
 #include "client/gui/feature/gui_feature_watchable.h"
 
+#include <utility>
+
 namespace CVAClient {
 
 std::vector<GuiWatcher::PendingWatch>& GuiWatcher::pending()
@@ -18,6 +20,24 @@ void GuiWatcher::applyPending()
         watch.feature = nullptr;
     }
     list.clear();
+}
+
+void GuiWatcher::queueWatch(const void* value, bool isFloat, const std::string& name, const std::string& group)
+{
+    std::vector<PendingWatch>& list = pending();
+    for (PendingWatch& watch : list) {
+        if (watch.name == name && watch.group == group) {
+            watch.value = value;
+            watch.isFloat = isFloat;
+            return;
+        }
+    }
+    PendingWatch watch;
+    watch.group = group;
+    watch.name = name;
+    watch.value = value;
+    watch.isFloat = isFloat;
+    list.push_back(std::move(watch));
 }
 
 } // namespace CVAClient

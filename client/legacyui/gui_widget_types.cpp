@@ -21,6 +21,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_progress_batch.h"
 #include "client/legacyui/gui_window_split.h"
 
 #include <array>
@@ -87,7 +88,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WINDOW_LOCKER", nullptr},
     {"T_WINDOW_MANAGER", isA<CVClient::GuiWindowManager>},
     {"T_WINDOW_PROGRESS", nullptr},
-    {"T_WINDOW_PROGRESSBATCH", nullptr},
+    {"T_WINDOW_PROGRESSBATCH", isA<CVClient::GuiWindowProgressBatch>},
     {"T_WINDOW_RADAR", nullptr},
     {"T_WINDOW_SCAN", nullptr},
     {"T_WINDOW_SHIPBUFS", nullptr},

@@ -19,6 +19,7 @@
 
 namespace CVAClient {
 
+class GuiWindowDialogProgress;
 class Thread;
 
 class Launcher : public Trellum::Singleton<Launcher> {
@@ -65,8 +66,6 @@ public:
     // The list used when the web API gives none: "Corvessa Live" and
     // "Corvessa Test" on the game server's address, "Localhost", all unknown.
     static ServerList fixedServerList();
-    // The dialog shown while the servers are checked (not owned).
-    class ProgressDialog;
 
     // Creates the launcher when none exists; a second call does nothing.
     static void create();
@@ -116,6 +115,23 @@ public:
     // Lower case, then the first character upper case.
     static std::string capitalizeName(const std::string& name);
 
+    // --- The launcher stage (defined by the game library) ---------------------
+
+    // The pre-game stage: checks the servers behind a progress dialog, then
+    // shows the launcher window and waits until it is finished, or logs
+    // straight in with the last choice when the launcher is skipped. True.
+    bool run();
+    // One frame of the server check; true once the list is complete.
+    bool checkServers();
+    // Validates the window's choice (each failure shown titled "Error") and
+    // stores the logon credentials and the last choice.
+    bool login();
+
+    // For the server-check worker: the request it sends, and its last step,
+    // which marks the list complete.
+    const ServerRequest& pendingRequest() const { return workerRequest_; }
+    void finishServerWorker() { busy_.store(false, std::memory_order_release); }
+
 private:
     Launcher() = default;
 
@@ -125,7 +141,10 @@ private:
     std::atomic<bool> running_{false};
     ServerList servers_;
     Thread* worker_ = nullptr;
-    ProgressDialog* progressDialog_ = nullptr;
+    // The dialog shown while the servers are checked (owned by the interface).
+    GuiWindowDialogProgress* progressDialog_ = nullptr;
+    // The request the worker sends, copied before it starts.
+    ServerRequest workerRequest_;
     std::atomic<bool> busy_{false};
     std::atomic<std::int32_t> localVersion_{-1};
     std::atomic<std::int32_t> remoteVersion_{-1};

@@ -15,8 +15,13 @@ namespace {
 constexpr std::size_t maxUrlLength = 2048;
 const char* const defaultToken = "cva_7302948561730294856173029485617302948561730";
 
+const char* const defaultCrashReportUrl = "http://crash.corvessa.invalid/";
+const char* const defaultCrashReportUser = "CVAClient";
+const char* const defaultCrashReportPassword = "pWmeTx807#%";
+
 std::mutex servicesMutex;
 std::optional<WebApi> loaded;
+std::optional<CrashReport> loadedCrashReport;
 
 // The host part of "scheme://host[:port][/...]", brackets kept for IPv6.
 std::string hostOf(const std::string& url, std::size_t hostStart)
@@ -47,15 +52,61 @@ WebApi readWebApi()
     return api;
 }
 
-} // namespace
+CrashReport readCrashReport()
+{
+    CrashReport report{defaultCrashReportUrl, defaultCrashReportUser, defaultCrashReportPassword};
+    Trellum::IniFile ini;
+    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+        return report;
+    const std::string section = "crashReport";
+    std::string url = ini.getString(section, std::string("url"), std::string());
+    if (isAcceptedCrashReportUrl(url))
+        report.url = url;
+    std::string user = ini.getString(section, std::string("user"), std::string());
+    if (!user.empty())
+        report.user = user;
+    std::string password = ini.getString(section, std::string("password"), std::string());
+    if (!password.empty())
+        report.password = password;
+    return report;
+}
 
-bool isAcceptedWebApiUrl(const std::string& url)
+// Printable ASCII without blanks, at most maxUrlLength bytes.
+bool isPlainUrlText(const std::string& url)
 {
     if (url.empty() || url.size() > maxUrlLength)
         return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c >= 0x7F)
             return false;
+    return true;
+}
+
+} // namespace
+
+bool isAcceptedCrashReportUrl(const std::string& url)
+{
+    if (!isPlainUrlText(url) || url.back() != '/')
+        return false;
+    if (Trellum::startsWith(url, "https://"))
+        return !hostOf(url, 8).empty();
+    if (Trellum::startsWith(url, "http://"))
+        return !hostOf(url, 7).empty();
+    return false;
+}
+
+const CrashReport& crashReport()
+{
+    std::lock_guard lock(servicesMutex);
+    if (!loadedCrashReport)
+        loadedCrashReport = readCrashReport();
+    return *loadedCrashReport;
+}
+
+bool isAcceptedWebApiUrl(const std::string& url)
+{
+    if (!isPlainUrlText(url))
+        return false;
     if (Trellum::startsWith(url, "https://"))
         return !hostOf(url, 8).empty();
     if (Trellum::startsWith(url, "http://")) {
@@ -77,6 +128,7 @@ void reload()
 {
     std::lock_guard lock(servicesMutex);
     loaded.reset();
+    loadedCrashReport.reset();
 }
 
 } // namespace CVAClient::Services

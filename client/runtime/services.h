@@ -7,10 +7,20 @@
 //   url   = the web API's base address, "https://<web API host>/" by default
 //   token = the client's API token
 //
+//   [crashReport]
+//   url      = the crash report endpoint's base address, ending in "/"
+//              ("http://crash.corvessa.invalid/" by default)
+//   user     = the endpoint's login name ("CVAClient" by default)
+//   password = its password (the built-in default when missing)
+//
 // A url is taken only over https, or over plain http to a loopback host
 // (127.0.0.1, [::1], localhost), so the token never crosses a network in the
 // clear; any other url gives the default. The token, and every address that
 // carries it, never reaches a log line, the console or a trace.
+//
+// A crash report url is taken over http or https with a host, ending in "/";
+// any other gives the default. The password (sent by Digest authentication,
+// never in the clear) never reaches a log line, the console or a trace.
 
 #include <string>
 
@@ -27,6 +37,18 @@ const WebApi& webApi();
 // Whether url may carry the token: https with a host, or http to a loopback
 // host; no blank or control character, at most 2048 bytes.
 bool isAcceptedWebApiUrl(const std::string& url);
+
+struct CrashReport {
+    std::string url;
+    std::string user;
+    std::string password;
+};
+
+// The [crashReport] settings, read on first use.
+const CrashReport& crashReport();
+
+// Whether url may serve as the crash report base address.
+bool isAcceptedCrashReportUrl(const std::string& url);
 
 // Forgets what was read, so the next webApi() reads the file again (for
 // tests that move the program folder).

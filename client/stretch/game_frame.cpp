@@ -351,9 +351,10 @@ void updateWindow(float seconds)
     }
 
     // Without a window there is nothing to present or clear.
-    sf::RenderWindow* window = windowTarget != nullptr ? windowBackend().window() : nullptr;
-    if (window != nullptr)
-        window->display();
+    WindowBackend& backend = windowBackend();
+    const bool window = backend.isOpen();
+    if (window)
+        backend.display();
 
     if (screenshotPending) {
         screenshotPending = false;
@@ -366,8 +367,8 @@ void updateWindow(float seconds)
         }
     }
 
-    if (window != nullptr)
-        window->clear(sf::Color(0, 0, 0, 255));
+    if (window)
+        backend.clear(sf::Color(0, 0, 0, 255));
     finishFrameCounters();
 
     tick.frameEndA = tick_clock_ms();

@@ -377,3 +377,11 @@ void free_world_lists()
     delete solid_map;
     solid_map = nullptr;
 }
+
+void destroyGameWindow()
+{
+    windowTarget = nullptr;
+    sceneTexture.reset();
+    effectTexture.reset();
+    setWindowBackend(nullptr);
+}

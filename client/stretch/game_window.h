@@ -105,3 +105,5 @@ std::string takeScreenshot();
 void setScreenshotClock(std::function<std::time_t()> clock);
 // Releases the world's global objects at exit and before the interface tests.
 void free_world_lists();
+// Closes and deletes the window and its render textures at exit.
+void destroyGameWindow();

@@ -1,12 +1,29 @@
-// The launcher's members that read the settings: the server-status request
-// and the stored characters.
+// The launcher's members that read the settings or drive the interface: the
+// server-status request, the stored characters and the launcher stage.
 
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
+#include "client/environment.h"
+#include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_dialog_progress.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/runtime/launcher.h"
+#include "client/runtime/log.h"
 #include "client/runtime/services.h"
+#include "client/runtime/thread.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/textlog.h"
+#include "trellum/format.h"
 #include "trellum/http.h"
 #include "trellum/text.h"
+
+#include <SFML/System/Clock.hpp>
 
 namespace CVAClient {
 
@@ -58,5 +75,202 @@ std::vector<std::string> Launcher::storedCharacterNames()
 }
 
 std::string Launcher::capitalizeName(const std::string& name) { return Trellum::capitalize(Trellum::toLower(name)); }
+
+} // namespace CVAClient
+
+// --- The launcher stage ------------------------------------------------------------
+
+namespace CVAClient {
+
+namespace {
+
+const sf::Color headingColour(120, 120, 245, 255);
+const sf::Color foundColour(0, 255, 0, 255);
+
+GuiWidget* interfaceWidget(const std::string& name)
+{
+    for (unsigned layer = 0; layer < 4; ++layer)
+        if (GuiWidget* widget = Gui::findWidget(Gui::layer(layer), name))
+            return widget;
+    return nullptr;
+}
+
+void enableWidget(const std::string& name, bool enabled)
+{
+    if (GuiWidget* widget = interfaceWidget(name))
+        widget->setEnabled(enabled, false);
+}
+
+void setButtonText(const std::string& name, const std::string& text)
+{
+    if (auto* button = dynamic_cast<GuiWidgetButton*>(interfaceWidget(name)))
+        button->setText(text);
+}
+
+void unregisterLegacyWindow(const std::string& name)
+{
+    if (widgetRegistry == nullptr || widgetRegistry->windowManager == nullptr)
+        return;
+    if (auto* window = dynamic_cast<CVClient::GuiWindow*>(find_widget(name)))
+        widgetRegistry->windowManager->unregisterWindow(window->getWindowId());
+}
+
+void showLauncherError(const std::string& text)
+{
+    GuiWindowDialog::showMessage(text, "Error", DialogType::Error, DialogButtons::Default, Gui::Launcher, 0.0f);
+}
+
+void logLauncher(const std::string& text, const sf::Color& colour)
+{
+    print_string_color(text, colour);
+    Log::write(text, Log::ChannelLauncher, Log::LevelInfo);
+}
+
+void serverWorker(void* argument)
+{
+    auto* launcher = static_cast<Launcher*>(argument);
+    launcher->requestServers(true, launcher->pendingRequest());
+    launcher->finishServerWorker();
+}
+
+} // namespace
+
+bool Launcher::run()
+{
+    running_ = true;
+    enableWidget("btnCrashUpload", !listCrashDumps().empty());
+    setButtonText("btnQuit", "Quit");
+    enableWidget("tabLoginBtnLogin", true);
+    setHudPanelVisible(false);
+
+    State state = Start;
+    sf::Clock clock;
+    bool looping = true;
+    while (looping) {
+        pumpModalEvents(clock.restart().asSeconds());
+        switch (state) {
+        case Start:
+            state = CheckServers;
+            break;
+        case CheckServers:
+            if (checkServers())
+                state = LoadDone;
+            break;
+        case LoadDone:
+            progressDialog_ = nullptr;
+            state = Settings::client::skipLauncher.get() ? Skip : Window;
+            break;
+        case Window:
+            if (Gui::Launcher != nullptr && !Gui::Launcher->isVisible())
+                Gui::Launcher->show();
+            state = Wait;
+            break;
+        case Wait:
+            looping = Gui::Launcher != nullptr && !Gui::Launcher->isFinished();
+            break;
+        case Skip:
+            if (login())
+                looping = false;
+            else
+                state = Window;
+            break;
+        default:
+            showLauncherError("Invalid launcher state!");
+            state = Window;
+            break;
+        }
+        updateGame(clock.getElapsedTime().asSeconds());
+        update_frame_rate(clock);
+    }
+
+    unregisterLegacyWindow("client_changes");
+    unregisterLegacyWindow("host_changes");
+    enableWidget("btnCrashUpload", false);
+    setButtonText("btnQuit", "Close");
+    enableWidget("tabLoginBtnLogin", false);
+    exitClient();
+    running_ = false;
+    return true;
+}
+
+bool Launcher::checkServers()
+{
+    // The first call announces the check, shows its dialog and starts the
+    // worker; the worker is gone again once the check completed.
+    if (worker_ == nullptr) {
+        logLauncher("Checking servers...", headingColour);
+        if (Gui::instance() != nullptr)
+            progressDialog_ = Gui::create<GuiWindowDialogProgress>("dlgProgressCheckServers", "");
+        if (progressDialog_ != nullptr) {
+            progressDialog_->build();
+            progressDialog_->setDestroyOnClose(true);
+            progressDialog_->setup("Checking servers...", 0, 1, 1);
+            progressDialog_->setTitle("Loading");
+            progressDialog_->show();
+        }
+        workerRequest_ = serverRequest();
+        busy_.store(true, std::memory_order_release);
+        worker_ = new Thread(&serverWorker, this);
+        if (!worker_->joinable() && busy_.load(std::memory_order_acquire)) {
+            // The worker never ran: the fixed list stands in for the answer.
+            Log::write("Server check could not start, using the fixed server list!", Log::ChannelLauncher,
+                       Log::LevelWarning);
+            servers_ = fixedServerList();
+            busy_.store(false, std::memory_order_release);
+        }
+    }
+    if (busy_.load(std::memory_order_acquire))
+        return false;
+
+    logLauncher(Trellum::format("Found %u server(s)!", static_cast<unsigned>(servers_.size())), foundColour);
+    if (Gui::Launcher != nullptr) {
+        Gui::Launcher->setServers(servers_);
+        const std::string lastAddress = Settings::client::lastAddress.get();
+        const auto lastPort = static_cast<std::int32_t>(Settings::client::lastPort.get());
+        for (const auto& entry : servers_)
+            if (entry.second.address == lastAddress && entry.second.port == lastPort)
+                Gui::Launcher->selectServer(entry.second.name);
+    }
+    destroyThread(worker_);
+    worker_ = nullptr;
+    if (progressDialog_ != nullptr) {
+        progressDialog_->hide();
+        Gui::destroyQueueAdd(progressDialog_);
+    }
+    return true;
+}
+
+bool Launcher::login()
+{
+    GuiWindowLauncher* window = Gui::Launcher;
+    const std::map<std::string, std::string> characters =
+        window != nullptr ? window->getStoredCharacters() : std::map<std::string, std::string>();
+    const std::string character = GuiWindowLauncher::characterName();
+    const ServerList servers = window != nullptr ? window->getServers() : ServerList();
+    const std::string serverName = window != nullptr ? window->getSelectedServer() : std::string();
+    const Server* server = nullptr;
+    for (const auto& entry : servers)
+        if (entry.second.name == serverName)
+            server = &entry.second;
+    const auto stored = characters.find(character);
+
+    const char* failure = characters.empty()          ? "No characters available!"
+                          : character.empty()         ? "No character selected!"
+                          : servers.empty()           ? "No servers available!"
+                          : serverName.empty()        ? "No server selected!"
+                          : server == nullptr         ? "Invalid server!"
+                          : stored == characters.end() ? "Invalid character!"
+                          : stored->second.empty()    ? "Login aborted, password is empty!"
+                                                      : nullptr;
+    if (failure != nullptr) {
+        showLauncherError(failure);
+        return false;
+    }
+    setLogonCredentials(0, server->port, server->address, stored->second, character);
+    Settings::client::lastAddress.set(server->address);
+    Settings::client::lastCharacter.set(character);
+    Settings::client::lastPort.set(static_cast<std::uint32_t>(server->port));
+    return true;
+}
 
 } // namespace CVAClient

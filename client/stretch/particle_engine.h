@@ -8,11 +8,45 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace CVClient {
 
+class ParticleSystem;
+
+class ParticleAffector {
+public:
+    virtual ~ParticleAffector() = default;
+};
+
+// Fades particles out by step alpha units per update.
+class FadeAffector : public ParticleAffector {
+public:
+    explicit FadeAffector(std::int32_t step) : step(step) {}
+    std::int32_t step;
+};
+
+std::unique_ptr<ParticleAffector> makeFadeAffector(std::int32_t step);
+
+class ParticleEmitter {
+public:
+    virtual ~ParticleEmitter() = default;
+    ParticleSystem* system = nullptr;
+    std::vector<std::unique_ptr<ParticleAffector>> affectors;
+};
+
+// Emits within a square; kind 0 to 3 chooses the pattern.
+class SquareEmitter : public ParticleEmitter {
+public:
+    SquareEmitter(ParticleSystem* owner, std::int32_t kind) : kind(kind) { system = owner; }
+    std::int32_t kind;
+};
+
 class ParticleSystem {
 public:
+    ParticleSystem() = default;
+    explicit ParticleSystem(std::int32_t particleCount) : particleCount(particleCount) {}
+
     void setPosition(float x, float y)
     {
         positionX = x;
@@ -32,6 +66,8 @@ public:
     float targetX = 0.0f;
     float targetY = 0.0f;
     std::int32_t holders = 1;
+    std::int32_t particleCount = 0;
+    std::vector<std::unique_ptr<ParticleEmitter>> emitters;
 };
 
 class ParticleEngine {
@@ -40,6 +76,12 @@ public:
     virtual void update(float seconds);
     // Draws every system with the view offset and the player's position.
     virtual void draw(float offsetX, float offsetY, float playerX, float playerY);
+    // A new system of that many particles, owned by the engine.
+    ParticleSystem* acquireParticleSystem(std::int32_t particleCount);
+    const std::vector<std::unique_ptr<ParticleSystem>>& systems() const { return systems_; }
+
+private:
+    std::vector<std::unique_ptr<ParticleSystem>> systems_;
 };
 
 } // namespace CVClient

@@ -128,6 +128,24 @@ std::unique_ptr<WindowBackend>& installed()
 
 } // namespace
 
+bool WindowBackend::pollEvent(sf::Event& event)
+{
+    sf::RenderWindow* target = window();
+    return target != nullptr && target->isOpen() && target->pollEvent(event);
+}
+
+void WindowBackend::clear(const sf::Color& colour)
+{
+    if (sf::RenderWindow* target = window(); target != nullptr && target->isOpen())
+        target->clear(colour);
+}
+
+void WindowBackend::display()
+{
+    if (sf::RenderWindow* target = window(); target != nullptr && target->isOpen())
+        target->display();
+}
+
 bool WindowBackend::hasFocus()
 {
     sf::RenderWindow* target = window();

@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace sf {
+class Color;
+class Event;
 class RenderTarget;
 class RenderWindow;
 } // namespace sf
@@ -49,6 +51,13 @@ public:
     // The window's current picture; false without one.
     virtual bool capture(sf::Image& picture) = 0;
 
+    // The window's next pending event; false when none is left or no window
+    // exists. Tests replace it with a scripted source.
+    virtual bool pollEvent(sf::Event& event);
+    // Clears the window to a colour, and shows what was drawn (waiting for
+    // the frame limit); nothing without a window.
+    virtual void clear(const sf::Color& colour);
+    virtual void display();
     // Whether the window has the input focus; false without one.
     virtual bool hasFocus();
     // The mouse position relative to the window, and whether the mouse

@@ -1,8 +1,11 @@
 #pragma once
-// The account window, hidden and unbuilt when created. Its widgets and
-// behaviour grow here.
+// The account window, hidden and unbuilt when created. It keeps the two
+// changelogs the start-up route hands it; its widgets and behaviour grow
+// here.
 
 #include "client/gui/window/gui_window.h"
+
+#include <string>
 
 namespace CVAClient {
 
@@ -12,6 +15,15 @@ public:
     {
         type_ = GuiType::WindowAccount;
     }
+
+    void setClientChangelog(const std::string& text) { clientChangelog_ = text; }
+    void setServerChangelog(const std::string& text) { serverChangelog_ = text; }
+    const std::string& getClientChangelog() const { return clientChangelog_; }
+    const std::string& getServerChangelog() const { return serverChangelog_; }
+
+private:
+    std::string clientChangelog_;
+    std::string serverChangelog_;
 };
 
 } // namespace CVAClient

@@ -4,8 +4,11 @@
 
 #include "client/stretch/window_backend.h"
 
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/WindowStyle.hpp>
 
+#include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -79,5 +82,39 @@ struct FakeWindowBackend final : WindowBackend {
             return false;
         picture.create(8, 8, pictureColour);
         return true;
+    }
+
+    // The window's events: each pass takes the events of the next batch (an
+    // empty batch when the script has run out). A frame ends at display().
+    std::deque<std::vector<sf::Event>> eventBatches;
+    std::vector<sf::Event> pending;
+    bool batchTaken = false;
+    bool pollEvent(sf::Event& event) override
+    {
+        if (!open)
+            return false;
+        if (!batchTaken) {
+            batchTaken = true;
+            if (!eventBatches.empty()) {
+                pending = eventBatches.front();
+                eventBatches.pop_front();
+            }
+        }
+        if (pending.empty()) {
+            batchTaken = false;
+            return false;
+        }
+        event = pending.front();
+        pending.erase(pending.begin());
+        return true;
+    }
+    // What the shown frames said: the loading screen's text of each.
+    std::function<void()> onDisplay;
+    int displays = 0;
+    void display() override
+    {
+        ++displays;
+        if (onDisplay)
+            onDisplay();
     }
 };

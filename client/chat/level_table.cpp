@@ -1,0 +1,3 @@
+#include "client/chat/level_table.h"
+
+void loadLevelTable() {}

@@ -1,0 +1,313 @@
+// The crash dumps: preparing the crash handler, the dump names, and the
+// upload of the dumps to the crash report endpoint.
+
+#include "client/environment.h"
+
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/gui/window/gui_window_account.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_progress_batch.h"
+#include "client/runtime/log.h"
+#include "client/runtime/services.h"
+#include "client/stretch/game_screen.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/stretch/window_backend.h"
+#include "platform/crash_handler.h"
+#include "trellum/http.h"
+#include "trellum/logger.h"
+#include "trellum/random.h"
+#include "trellum/text.h"
+
+#include <SFML/System/Clock.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <istream>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+namespace CVAClient {
+
+namespace {
+
+constexpr std::size_t maxCharacterLetters = 64;
+constexpr const char* dumpExtension = ".dmp";
+// What the endpoint answers to an accepted dump.
+constexpr const char* acceptedAnswer = "Success";
+// The endpoint's answer is a word; more is cut off and fails the upload.
+constexpr std::int64_t maxAnswerBytes = 4096;
+// libcurl's Digest authentication.
+constexpr unsigned long digestAuthentication = 2;
+
+const std::regex& dumpNamePattern()
+{
+    static const std::regex pattern(R"(^([A-Z]+)_([0-9\.]+\.[0-9]+\.[0-9]+_[0-9]{8}_[0-9]{6})(\.dmp)$)");
+    return pattern;
+}
+
+// A bare name of the dump folder: no separator, not "." or "..".
+bool isBareName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string dumpPath(const std::string& name) { return crashDumpFolder() + "/" + name; }
+
+CVClient::GuiWindowProgressBatch* uploadDialog()
+{
+    return find_widget<CVClient::GuiWindowProgressBatch>("progress_batch_dialog");
+}
+
+// The window's events go to the game screen; a close, or anything while the
+// client quits, asks for the exit, which then happens here.
+void routeUploadEvents(sf::Clock& eventClock)
+{
+    const float seconds = eventClock.restart().asSeconds();
+    WindowBackend& backend = windowBackend();
+    sf::Event event{};
+    while (backend.pollEvent(event)) {
+        if (event.type == sf::Event::Closed || clientState == 5)
+            exitPending = true;
+        WindowProc(event, seconds);
+    }
+    exitClient();
+}
+
+struct UploadPass {
+    sf::Clock eventClock;
+    sf::Clock passClock;
+    sf::Clock tickClock;
+
+    void tick() { updateGame(tickClock.restart().asSeconds()); }
+};
+
+UploadPass* currentUpload = nullptr;
+
+// The dump's bytes up to the endpoint; true when it accepted them.
+bool uploadDump(const std::string& name, const std::string& uploadName, CVClient::GuiWindowProgressBatch& dialog,
+                UploadPass& pass)
+{
+    const int fd = open(dumpPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return false;
+    }
+    // The stream owns the descriptor from here on.
+    __gnu_cxx::stdio_filebuf<char> file(fd, std::ios::in | std::ios::binary);
+    std::istream stream(&file);
+
+    dialog.setProgress("Uploading...", 0);
+    pass.tick();
+    const Services::CrashReport& endpoint = Services::crashReport();
+    HttpRequest request;
+    request.setUrl(endpoint.url + uploadName)
+        .setMethod("PUT")
+        .setAuthentication(endpoint.user, endpoint.password, digestAuthentication)
+        .setProgressCallback(crashUploadProgress)
+        .setUploadStream(stream)
+        .setBodyLimit(maxAnswerBytes)
+        .storeResponse();
+    UploadPass* previous = currentUpload;
+    currentUpload = &pass;
+    request.perform();
+    currentUpload = previous;
+
+    const std::string answer = request.getResponse();
+    if (Trellum::Logger* logger = Log::launcherLogger())
+        logger->debug("Crashdump upload response: " + answer);
+    // Only a finished transfer with a success code counts, whatever the body.
+    return request.getResultCode() == 0 && request.getResponseCode() >= 200 && request.getResponseCode() < 300 &&
+           answer == acceptedAnswer;
+}
+
+void disableCrashUploadButton(GuiWidget* window)
+{
+    if (window == nullptr)
+        return;
+    if (GuiWidget* button = Gui::findWidget(window, "btnCrashUpload"))
+        button->setEnabled(false, false);
+}
+
+} // namespace
+
+std::string crashDumpCharacter(const std::string& lastCharacter)
+{
+    std::string letters;
+    for (char c : lastCharacter) {
+        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper >= 'A' && upper <= 'Z' && letters.size() < maxCharacterLetters)
+            letters.push_back(upper);
+    }
+    return letters.empty() ? "UNKNOWN" : letters;
+}
+
+std::string crashDumpNamePrefix(const std::string& lastCharacter)
+{
+    const ClientVersion version;
+    return crashDumpCharacter(lastCharacter) + "_0.5." + std::to_string(version.protocol) + "." +
+           std::to_string(version.build) + "_";
+}
+
+std::string crashDumpFileName(std::int64_t unixSeconds, const std::string& lastCharacter)
+{
+    char time[16];
+    platform::formatCrashTime(unixSeconds, time);
+    return crashDumpNamePrefix(lastCharacter) + time + dumpExtension;
+}
+
+std::string crashDumpFolder() { return getDataWorkingDirectory() + "/Data"; }
+
+void prepareCrashHandler()
+{
+    platform::CrashDumpSetup setup;
+    setup.enabled = Settings::client::crashDump.get();
+    setup.full = Settings::client::crashDumpFull.get();
+    // Before the environment step the data folder is not known: no dump.
+    if (isDataWorkingDirectoryKnown())
+        setup.folder = crashDumpFolder();
+    setup.namePrefix = crashDumpNamePrefix(Settings::client::lastCharacter.get());
+    platform::prepareCrashHandler(setup);
+}
+
+void installCrashHandler()
+{
+    platform::CrashDumpSetup setup;
+    if (isDataWorkingDirectoryKnown())
+        setup.folder = crashDumpFolder();
+    setup.namePrefix = crashDumpNamePrefix("");
+    platform::installCrashHandler(setup);
+    prepareCrashHandler();
+}
+
+std::string crashDumpUploadName(const std::string& fileName)
+{
+    std::smatch match;
+    if (!std::regex_match(fileName, match, dumpNamePattern()))
+        return "";
+    const std::string tag = Trellum::randomString(8, "0123456789ABCDEF");
+    return match[1].str() + "_" + match[2].str() + "_" + tag + match[3].str();
+}
+
+std::vector<std::string> listCrashDumps()
+{
+    std::vector<std::string> names;
+    DIR* folder = opendir(crashDumpFolder().c_str());
+    if (folder == nullptr)
+        return names;
+    const int folderFd = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= 4 || name.compare(name.size() - 4, 4, dumpExtension) != 0)
+            continue;
+        struct stat status = {};
+        if (fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            names.push_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool deleteCrashDump(const std::string& fileName)
+{
+    if (!isBareName(fileName))
+        return false;
+    const std::string path = dumpPath(fileName);
+    struct stat status = {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return unlink(path.c_str()) == 0;
+}
+
+int crashUploadProgress(void* /*userData*/, std::int64_t /*downloadTotal*/, std::int64_t /*downloaded*/,
+                        std::int64_t uploadTotal, std::int64_t uploaded)
+{
+    CVClient::GuiWindowProgressBatch* dialog = uploadDialog();
+    if (dialog != nullptr && uploadTotal > 0) {
+        dialog->total = uploadTotal;
+        dialog->setProgress(Trellum::formatByteSize(static_cast<unsigned long long>(uploaded)) + " of " +
+                                Trellum::formatByteSize(static_cast<unsigned long long>(uploadTotal)),
+                            uploaded);
+    }
+    UploadPass fallback;
+    UploadPass& pass = currentUpload != nullptr ? *currentUpload : fallback;
+    routeUploadEvents(pass.eventClock);
+    pass.tick();
+    update_frame_rate(pass.passClock);
+    pass.passClock.restart();
+    return 0;
+}
+
+void uploadCrashDumps()
+{
+    CVClient::GuiWindowProgressBatch* dialog = uploadDialog();
+    if (dialog == nullptr)
+        return;
+    const std::vector<std::string> dumps = listCrashDumps();
+    const auto total = static_cast<std::int32_t>(std::min<std::size_t>(dumps.size(), INT32_MAX));
+    std::size_t index = 0;
+    bool done = dumps.empty();
+
+    // Opening centres the dialog when it is flagged so.
+    dialog->open();
+    dialog->setVisible(true);
+    dialog->setProgress("Loading...", 0);
+    dialog->setBatchProgress("Loading...", 0);
+    dialog->batchTotal = total;
+
+    UploadPass pass;
+    while (!done) {
+        if (dialog->manager == nullptr || !dialog->manager->isOpen(dialog->getWindowId()))
+            break;
+        routeUploadEvents(pass.eventClock);
+        pass.tick();
+
+        const std::string& name = dumps[index];
+        const auto item = static_cast<std::int32_t>(std::min<std::size_t>(index + 1, INT32_MAX));
+        const std::string uploadName = crashDumpUploadName(name);
+        if (uploadName.empty()) {
+            // Nothing of the client's pattern: discarded unsent.
+            deleteCrashDump(name);
+        } else {
+            dialog->setProgress("Preparing upload...", 0);
+            dialog->setBatchProgress(name + "...", item);
+            pass.tick();
+            if (uploadDump(name, uploadName, *dialog, pass))
+                deleteCrashDump(name);
+            dialog->setBatchProgress(name + " uploaded!", item);
+            pass.tick();
+        }
+        ++index;
+        done = index >= dumps.size();
+        pass.tick();
+        update_frame_rate(pass.passClock);
+        pass.passClock.restart();
+    }
+
+    if (listCrashDumps().empty()) {
+        if (CVClient::GuiWidget* button = find_widget("launcher_crashupload"))
+            button->setVisible(false);
+        disableCrashUploadButton(Gui::Account);
+        disableCrashUploadButton(Gui::Launcher);
+    }
+    dialog->setVisible(false);
+    dialog->close();
+}
+
+} // namespace CVAClient

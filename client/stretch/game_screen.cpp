@@ -1,0 +1,24 @@
+#include "client/stretch/game_screen.h"
+#include "client/stretch/game_screen_keys.h"
+
+#include "client/pending_actions.h"
+#include "client/stretch/tileset_table.h"
+#include "client/stretch/vudavir_evod.h"
+
+#include <SFML/Window/Event.hpp>
+
+void WindowProc(sf::Event& event, float seconds)
+{
+    if (event.type == sf::Event::Closed) {
+        clientState = 5;
+        exitPending = true;
+        return;
+    }
+    handle_window_event(event, seconds);
+}
+
+// The display settings are applied when the window is made; a change waits
+// for the next start until the options window can make one.
+void select_video_mode() {}
+
+void clearTileTables() { reset_tileset_table(); }

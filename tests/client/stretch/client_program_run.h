@@ -1,0 +1,137 @@
+#pragma once
+// Runs the built CVAClient as a player would: copied into a program folder P
+// of its own (which is then its data folder), with private XDG folders and
+// TZ=UTC, standard input from /dev/null and both output streams in files.
+// Header-only; shared by the headless and the window tests of program main.
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace clientrun {
+
+inline std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class ClientProgram {
+public:
+    ClientProgram()
+    {
+        const std::string bytes = testsupport::readBytes(CVACLIENT_PROGRAM);
+        if (bytes.empty())
+            throw std::runtime_error("CVAClient not built");
+        testsupport::writeBytes(program / "CVAClient", bytes);
+        ::chmod((program / "CVAClient").c_str(), 0755);
+        ::mkdir((program / "Configuration").c_str(), 0700);
+        testsupport::writeBytes(program / "Configuration/logging.ini", "fileLogging=true\r\n");
+        for (const char* folder : {"data", "config", "cache", "runtime"})
+            ::mkdir((xdg / folder).c_str(), 0700);
+    }
+
+    // Starts the client on the X display of that name; without one, DISPLAY
+    // is left out.
+    pid_t start(const std::string& display = "")
+    {
+        std::vector<std::string> env = {"XDG_DATA_HOME=" + xdg / "data", "XDG_CONFIG_HOME=" + xdg / "config",
+                                        "XDG_CACHE_HOME=" + xdg / "cache", "XDG_RUNTIME_DIR=" + runtimeFolder(),
+                                        "HOME=" + xdg.path(), "TZ=UTC", "PATH=/usr/bin:/bin"};
+        if (!display.empty())
+            env.push_back("DISPLAY=" + display);
+        const std::string outPath = outputPath(), errPath = errorPath(), path = program / "CVAClient";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            std::vector<char*> envp;
+            for (std::string& entry : env)
+                envp.push_back(entry.data());
+            envp.push_back(nullptr);
+            char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+            ::chdir("/");
+            ::execve(path.c_str(), argv, envp.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // The exit status once the client ended; a client that outlives the
+    // limit is killed (and counts as failed).
+    static int wait(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return status;
+    }
+
+    // A normal end with code 0, and the first lines of a start without the
+    // patcher on standard output.
+    void expectCleanEndWithoutPatcher(int status) const
+    {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << error();
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::vector<std::string> out = splitLines(output());
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out[0], "CVAClient v0.5.35.1714 has started!");
+        EXPECT_EQ(out[1], "Patcher not found!");
+    }
+
+    std::string runtimeFolder() const { return xdg / "runtime"; }
+    std::string outputPath() const { return xdg / "stdout.txt"; }
+    std::string errorPath() const { return xdg / "stderr.txt"; }
+    std::string output() const { return testsupport::readBytes(outputPath()); }
+    std::string error() const { return testsupport::readBytes(errorPath()); }
+
+    // The "[client] ... Info> " texts of the day's combined log, in order.
+    std::vector<std::string> clientInfoLines() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& name : testsupport::entryNames(program / "Log")) {
+            if (name.find(".combine.log") == std::string::npos)
+                continue;
+            for (const std::string& line : splitLines(testsupport::readBytes(program / ("Log/" + name)))) {
+                const std::string marker = " Info> ";
+                const std::size_t at = line.find(marker);
+                if (line.rfind("[client] ", 0) == 0 && at != std::string::npos)
+                    found.push_back(line.substr(at + marker.size()));
+            }
+        }
+        return found;
+    }
+
+    testsupport::TempFolder program{"cvaclient_program"};
+    testsupport::TempFolder xdg{"cvaclient_xdg"};
+};
+
+} // namespace clientrun

@@ -1,0 +1,346 @@
+// The connection loop and its helpers with a scripted window and the newer
+// interface on a headless host; no display.
+
+#include "client/chat/chat_input_line.h"
+#include "client/chat/chat_panel.h"
+#include "client/config/configurator.h"
+#include "client/environment.h"
+#include "client/game_core.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/gui/window/gui_window_menu_pet.h"
+#include "client/gui/window/gui_window_menu_quick.h"
+#include "client/legacyui/hud.h"
+#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_screen.h"
+#include "client/stretch/vudavir_evod.h"
+#include "fake_window_backend.h"
+#include "platform/debug_output.h"
+#include "platform/message_box.h"
+#include "support/client_log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace CVAClient;
+
+namespace {
+
+class Host final : public GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {}; }
+};
+
+sf::Event eventOf(sf::Event::EventType type)
+{
+    sf::Event event{};
+    event.type = type;
+    return event;
+}
+
+// A scripted open window, the newer interface on a headless host, the log
+// and the data folder in a temporary folder, and a fresh loop state.
+class ConnectionLoop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<FakeWindowBackend>();
+        backend->open = true;
+        window_ = backend.get();
+        setWindowBackend(std::move(backend));
+        Gui::initialize(host_);
+        // The quit window is not built yet: a close request reaches the game
+        // screen, as it does in the client.
+        Gui::Quit = nullptr;
+        Gui::setGameHandler([] { return windowBackend().isOpen(); },
+                            [this](const float& seconds, sf::Event& event) {
+                                handled_.push_back({event.type, seconds});
+                                if (react_)
+                                    react_(event);
+                                WindowProc(event, seconds);
+                            });
+        platform::setDebugCaptureHook([this](const std::string& text) { debug_.push_back(text); });
+        clientState = 3;
+        exitPending = false;
+        disconnectRequested = false;
+        reconnectRequested = false;
+        loadingStatusText.clear();
+        // The loading screen's own texts would cover the status texts.
+        splash_screen = 0;
+        captain_log.clear();
+        GuiWatcher::pending().clear();
+    }
+
+    void TearDown() override
+    {
+        platform::setDebugCaptureHook({});
+        setStartupRouteObserver({});
+        Gui::setGameHandler({}, {});
+        Gui::shutdown();
+        setWindowBackend(nullptr);
+        exitPending = false;
+        clientState = 2;
+        GuiWindowLauncher::chosenCharacter.clear();
+    }
+
+    // The interface broadcasts seen on the debugger output, in order.
+    std::vector<std::string> broadcasts() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& text : debug_) {
+            for (const char* name : {"doClientConnect", "doClientDisconnect", "doClientReconnect"})
+                if (text.find(std::string("Gui::Event::") + name + "()") != std::string::npos)
+                    found.push_back(name);
+        }
+        return found;
+    }
+
+    struct Handled {
+        sf::Event::EventType type;
+        float seconds;
+    };
+
+    testsupport::ClientLogCapture log_;
+    Host host_;
+    FakeWindowBackend* window_ = nullptr;
+    std::vector<Handled> handled_;
+    std::function<void(sf::Event&)> react_;
+    std::vector<std::string> debug_;
+};
+
+TEST_F(ConnectionLoop, FirstPassRoutesWithFrameTimeZeroAndAClosedWindowEndsTheLoopWithoutAReset)
+{
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)}, {}, {eventOf(sf::Event::Closed)}};
+    CVAClient::chatInputLine().line[0] = 'x';
+    runConnectionLoop();
+
+    ASSERT_EQ(handled_.size(), 2u);
+    EXPECT_EQ(handled_[0].type, sf::Event::MouseEntered);
+    EXPECT_EQ(handled_[0].seconds, 0.0f);
+    EXPECT_EQ(handled_[1].type, sf::Event::Closed);
+    EXPECT_EQ(clientState, 5);
+    EXPECT_TRUE(exitPending.load());
+    // No reset ran: the chat line keeps its text and nothing says Disconnected.
+    EXPECT_EQ(CVAClient::chatInputLine().line[0], 'x');
+    EXPECT_NE(loadingStatusText, "Disconnected");
+    EXPECT_EQ(broadcasts(), std::vector<std::string>{"doClientConnect"});
+}
+
+TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
+{
+    GuiWindowLauncher::chosenCharacter = "Nova";
+    Gui::Launcher->setFinished(true);
+    std::vector<std::string> shown;
+    // Each new status text, as the frames show it.
+    window_->onDisplay = [&] {
+        if (shown.empty() || shown.back() != loadingStatusText)
+            shown.push_back(loadingStatusText);
+    };
+    setStartupRouteObserver([&] { shown.push_back("<route>"); });
+    int connectRequestAtSecondStart = -1;
+    react_ = [&](sf::Event& event) {
+        if (event.type == sf::Event::KeyPressed) {
+            disconnectRequested = true;
+            reconnectRequested = true;
+        }
+        if (event.type == sf::Event::Closed)
+            connectRequestAtSecondStart = connect_pending;
+    };
+    window_->eventBatches = {{eventOf(sf::Event::KeyPressed)}, {eventOf(sf::Event::Closed)}};
+    // The connection's state, which the reset takes back.
+    connection_state = 9;
+    ships[playerSlot].gid = 77;
+    ships[playerSlot].x = 5;
+    ships[playerSlot].y = 6;
+    game_entered = 1;
+    out_of_world = 0;
+    group_member_count = 3;
+    group_member_id[4] = 12;
+    CVAClient::chatInputLine().line[0] = 'x';
+    GuiWidgetRegistry registry(new CVClient::GuiWidgetContainer());
+    auto* bottomPanel = new CVClient::GuiWidgetContainer();
+    registry.root->addChild(bottomPanel);
+    registry.add(bottomPanel, "bottom_panel");
+    widgetRegistry = &registry;
+
+    runConnectionLoop();
+
+    EXPECT_EQ(broadcasts(),
+              (std::vector<std::string>{"doClientConnect", "doClientDisconnect", "doClientReconnect", "doClientConnect"}));
+    const std::vector<std::string> expectedShown = {"Disconnected", "<route>", "Reconnecting..."};
+    std::vector<std::string> statusShown;
+    for (const std::string& text : shown)
+        if (text == "Disconnected" || text == "<route>" || text == "Reconnecting...")
+            statusShown.push_back(text);
+    EXPECT_EQ(statusShown, expectedShown);
+    EXPECT_FALSE(Gui::Launcher->isFinished());
+
+    EXPECT_EQ(connection_state, 0);
+    EXPECT_EQ(ships[playerSlot].gid, 0);
+    EXPECT_EQ(ships[playerSlot].x, 0);
+    EXPECT_EQ(ships[playerSlot].y, 0);
+    EXPECT_EQ(game_entered, 0);
+    EXPECT_EQ(out_of_world, 1);
+    EXPECT_EQ(group_member_count, 0);
+    EXPECT_EQ(group_member_id[4], 0);
+    EXPECT_EQ(CVAClient::chatInputLine().line[0], '\0');
+    EXPECT_FALSE(bottomPanel->visible);
+    widgetRegistry = nullptr;
+    EXPECT_TRUE(testsupport::exists(getDataWorkingDirectory() + "/Configuration/client.ini"));
+
+    // Newest first: the second connection, the end of the first, its start.
+    ASSERT_EQ(captain_log.size(), 3u);
+    auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(captain_log[0], "] Connecting Nova...")) << captain_log[0];
+    EXPECT_TRUE(endsWith(captain_log[1], "] Disconnected Nova.")) << captain_log[1];
+    EXPECT_TRUE(endsWith(captain_log[2], "] Connecting Nova...")) << captain_log[2];
+    EXPECT_FALSE(disconnectRequested);
+    EXPECT_FALSE(reconnectRequested);
+    EXPECT_EQ(connectRequestAtSecondStart, 1);
+}
+
+TEST_F(ConnectionLoop, EachConnectionWatchesThePlayerShipOnceUnderItsLabels)
+{
+    window_->eventBatches = {{eventOf(sf::Event::Closed)}};
+    watchPlayerShip();
+    runConnectionLoop();
+
+    const std::vector<GuiWatcher::PendingWatch>& watches = GuiWatcher::pending();
+    ASSERT_EQ(watches.size(), 38u);
+    const std::vector<std::string> floats = {"Position gx", "Position gy", "Position px", "Position py"};
+    for (const GuiWatcher::PendingWatch& watch : watches) {
+        EXPECT_EQ(watch.group, "gi[1]");
+        EXPECT_NE(watch.value, nullptr) << watch.name;
+        const bool isFloat = std::find(floats.begin(), floats.end(), watch.name) != floats.end();
+        EXPECT_EQ(watch.isFloat, isFloat) << watch.name;
+    }
+    EXPECT_EQ(watches.front().name, "Angle");
+    EXPECT_EQ(watches[17].name, "Position gx");
+    EXPECT_EQ(watches.back().name, "Shields max");
+    EXPECT_EQ(watches[17].value, &ships[playerSlot].target_px);
+    EXPECT_EQ(watches[29].value, &ships[playerSlot].x);
+}
+
+TEST_F(ConnectionLoop, ModalEventsShutTheClientDownWhenItQuits)
+{
+    EXPECT_EXIT(
+        {
+            clientState = 5;
+            pumpModalEvents(0.0f);
+            std::_Exit(3); // never reached: the shutdown ends the process
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ConnectionLoop, ExitRoutineRunsOnlyWhileNoExitIsPending)
+{
+    // An update requested during the frame is carried out in it; with no
+    // program to hand over to, the exit routine says so and returns.
+    std::vector<std::string> boxes;
+    platform::setMessageBoxHook([&](const platform::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return platform::MessageBoxAnswer::Ok;
+    });
+    react_ = [](sf::Event&) { updatePending = true; };
+
+    exitPending = true;
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)}};
+    routeWindowEvents(0.0f);
+    EXPECT_TRUE(updatePending.load());
+    EXPECT_TRUE(boxes.empty());
+
+    exitPending = false;
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)}};
+    routeWindowEvents(0.0f);
+    EXPECT_FALSE(updatePending.load());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Update not found!"});
+    platform::setMessageBoxHook({});
+    updatePending = false;
+}
+
+TEST_F(ConnectionLoop, EveryWindowEventOfAPassIsRouted)
+{
+    std::vector<sf::Event> many(10000, eventOf(sf::Event::MouseMoved));
+    window_->eventBatches = {many};
+    routeWindowEvents(0.0f);
+    EXPECT_EQ(handled_.size(), 10000u);
+}
+
+TEST_F(ConnectionLoop, HudPanelHidesItsWidgetsAndOnlyTheMenusThatShow)
+{
+    GuiWidgetRegistry registry(new CVClient::GuiWidgetContainer());
+    widgetRegistry = &registry;
+    std::vector<CVClient::GuiWidget*> names;
+    for (const char* label : {"bottom_panel", "group_button", "group_gui", "player_portrait", "main_exp_text", "main_exp"}) {
+        names.push_back(new CVClient::GuiWidgetContainer());
+        registry.root->addChild(names.back());
+        registry.add(names.back(), label);
+    }
+    auto* other = new CVClient::GuiWidgetContainer();
+    registry.root->addChild(other);
+    registry.add(other, "captain");
+
+    // Both menus raise their own flag, but the layer they hang in is hidden:
+    // neither shows, so neither is hidden.
+    GuiWidget* layer = Gui::MenuPet->getParent();
+    ASSERT_NE(layer, nullptr);
+    Gui::MenuPet->setVisible(true, false);
+    Gui::MenuQuick->setVisible(true, false);
+    layer->setVisible(false, false);
+    setHudPanelVisible(false);
+    layer->setVisible(true, false);
+    EXPECT_TRUE(Gui::MenuPet->isVisible());
+    EXPECT_TRUE(Gui::MenuQuick->isVisible());
+
+    setHudPanelVisible(false);
+    for (CVClient::GuiWidget* widget : names)
+        EXPECT_FALSE(widget->visible);
+    EXPECT_TRUE(other->visible);
+    EXPECT_FALSE(Gui::MenuPet->isVisible());
+    EXPECT_FALSE(Gui::MenuQuick->isVisible());
+
+    setHudPanelVisible(true);
+    for (CVClient::GuiWidget* widget : names)
+        EXPECT_TRUE(widget->visible);
+    EXPECT_TRUE(Gui::MenuPet->isVisible());
+    EXPECT_TRUE(Gui::MenuQuick->isVisible());
+    widgetRegistry = nullptr;
+}
+
+TEST(ConnectionLoopHelpers, ClearChatTextEmptiesLineAndPanel)
+{
+    std::array<char, 200>& line = CVAClient::chatInputLine().line;
+    line.fill('a');
+    chat_panel_text.fill('b');
+    chat_panel_colors.fill(sf::Color::Red);
+    clearChatText();
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\0'), 200);
+    EXPECT_EQ(std::count(chat_panel_text.begin(), chat_panel_text.end(), '\0'), 57600);
+    EXPECT_EQ(std::count(chat_panel_colors.begin(), chat_panel_colors.end(), sf::Color(10, 10, 10)), 57600);
+}
+
+TEST(ConnectionLoopHelpers, FrameRateKeepsItsValueWhenNoTimePassed)
+{
+    sf::Clock pass;
+    globalClockPrevious = 1e9; // a pass "later" than any reading of the clock
+    framesPerSecond = 42.0f;
+    update_frame_rate(pass);
+    EXPECT_EQ(framesPerSecond, 42.0f);
+    globalClockPrevious = 0.0;
+    update_frame_rate(pass);
+    EXPECT_GT(framesPerSecond, 0.0f);
+    EXPECT_GE(deltaTime, 0.0f);
+}
+
+} // namespace
