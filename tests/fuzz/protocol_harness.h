@@ -6,6 +6,7 @@
 // fatal-error routine is replaced by one that returns, so the reader stops
 // and the drain goes on as they do behind the real routine's message box.
 
+#include "client/chat/chat_factory.h"
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
@@ -54,6 +55,9 @@ inline void feed(const std::uint8_t* data, std::size_t size)
         drain_segments();
     drain_segments();
     finish_threads();
+    // Chat commands a server text ran (the welcome's "#UP" runs one) are
+    // freed as at exit, so no input leaves one behind.
+    CVAClient::ChatFactory::destroy(50, 10);
 }
 
 // Cuts the bytes into segments of the given types, each a type index byte,
