@@ -209,6 +209,9 @@ inline std::int32_t pet_actions_flag = 0;
 Planet* create_new_planet();
 // The first planet with that id; null when none.
 Planet* find_planet(std::int32_t id);
+// The planet with that id, a new one taking it when none has; null only when
+// the new one could not be made.
+Planet* find_or_create_planet(std::int32_t id);
 // The detail: found or created by id, names (display name lower-cased and
 // each word capitalised), numbers and sale items; offered to the galaxy map.
 void update_planet_detail(const PlanetDetail& detail);

@@ -180,6 +180,30 @@ inline Field* fields = nullptr;
 inline Thing* things = nullptr;
 inline Spark* sparks = nullptr;
 
+// Unlinks record from the list at head; false when it is not there. The
+// caller still owns it.
+template <typename Record>
+bool unlink_record(Record*& head, const Record* record)
+{
+    for (Record** link = &head; *link != nullptr; link = &(*link)->next)
+        if (*link == record) {
+            *link = record->next;
+            return true;
+        }
+    return false;
+}
+
+// Frees every record of the list at head and leaves it empty.
+template <typename Record>
+void free_records(Record*& head)
+{
+    while (head != nullptr) {
+        Record* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
 // The lines of the bottom panel's menus, as texts and as 33-byte buffers
 // (allocated by the first start-up, kept for the run).
 inline std::array<std::string, optionLineCount> option_texts{};

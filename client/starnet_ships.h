@@ -208,6 +208,9 @@ extern std::array<Ship, shipTableSize> ships;
 // The slot 1..4999 of the first ship with this id, else 0. find_gid(0) gives
 // the first free slot.
 std::int32_t find_gid(std::int32_t id);
+// The slot of the ship with this id; 0, the scratch slot, for id 0 or a ship
+// the table does not hold (never a free slot, unlike find_gid).
+std::int32_t listed_slot(std::int32_t id);
 // Sets up the first free slot from 2 for a ship the table does not hold and
 // returns it; a full table is a fatal error.
 std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y);

@@ -59,11 +59,7 @@ protected:
     {
         GameMenuRecorder::call = {};
         settings::gameplay::helpTips.set(false);
-        while (ship_details != nullptr) {
-            ShipDetail* next = ship_details->next;
-            delete ship_details;
-            ship_details = next;
-        }
+        free_records(ship_details);
         free_world_objects();
         ShipWorldFixture::TearDown();
     }
@@ -240,11 +236,7 @@ TEST_F(MiscSegments, BuffDefinitionsAreKeptByPsiId)
     dispatch(36, misc(6, 12, 4, 0, 1));
     EXPECT_EQ(buff_definitions->psi_id, 0);
     EXPECT_EQ(buff_definitions->name, "");
-    while (buff_definitions != nullptr) {
-        ShipBuf* next = buff_definitions->next;
-        delete buff_definitions;
-        buff_definitions = next;
-    }
+    free_records(buff_definitions);
 }
 
 // --- Texts -------------------------------------------------------------------------------------
