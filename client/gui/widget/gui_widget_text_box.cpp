@@ -49,7 +49,7 @@ void GuiWidgetTextBox::fitText()
 {
     if (getHeight() < 14)
         setHeight(14);
-    getReadable()->setWrapWidth(getWidth() - paddingLeft_ - paddingRight_);
+    getReadable()->setWrapWidth(getInnerWidth());
 }
 
 void GuiWidgetTextBox::setSize(const std::int32_t& width, const std::int32_t& height)
@@ -92,7 +92,7 @@ void GuiWidgetTextBox::execute(const float& elapsed)
         const std::string text = getText();
         bool handled = false;
         if (accessible_->getKeyCode() == sf::Keyboard::BackSpace && !text.empty()) {
-            setText(text.size() > 1 ? text.substr(0, text.size() - 1) : std::string());
+            setText(text.substr(0, text.size() - 1));
             handled = true;
         } else if (accessible_->getKeyCode() == sf::Keyboard::Delete && !text.empty()) {
             setText("");
@@ -124,8 +124,7 @@ void GuiWidgetTextBox::draw(const float& elapsed)
     if (lines == 0)
         return;
     readable->setFirstVisibleLine(static_cast<std::uint32_t>(lines - 1));
-    const int h = getHeight() - paddingTop_ - paddingBottom_;
-    readable->draw(getInnerLeft(true), getInnerTop(true) + h / 4, colour);
+    readable->draw(getInnerLeft(true), getInnerTop(true) + getInnerHeight() / 4, colour);
 }
 
 } // namespace CVAClient
