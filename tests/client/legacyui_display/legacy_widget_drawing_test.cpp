@@ -2,8 +2,6 @@
 // framed group and a shown tooltip, read back pixel by pixel.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_container_fieldset.h"
@@ -11,16 +9,12 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/bitmap_font.h"
-#include "client/stretch/game_window.h"
-#include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/screen_shared.h"
-#include "client/stretch/window_backend.h"
-#include "support/graphics/display.h"
+#include "client/stretch_display/game_window_suite.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
@@ -33,22 +27,13 @@ using CVClient::GuiWidgetContainerFieldset;
 
 const sf::Color clearColour(0, 0, 0);
 
-sf::Image scenePicture()
-{
-    sceneTexture->display();
-    return sceneTexture->getTexture().copyToImage();
-}
-
-class LegacyWidgetDrawing : public ::testing::Test {
+class LegacyWidgetDrawing : public GameWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!testsupport::holdDisplay())
+        GameWindowSuite::SetUpTestSuite();
+        if (!opened)
             return;
-        CVAClient::Settings::video::resolutionWidth.set(800);
-        CVAClient::Settings::video::resolutionHeight.set(600);
-        CVAClient::Configurator::setFullscreen(false);
-        opened = create_game_window();
         init_game_variables();
         std::vector<int> widths(glyphWidths, glyphWidths + glyphWidthCount);
         font = std::make_unique<SpriteSheet>();
@@ -61,15 +46,13 @@ protected:
     {
         bitmapFontSheet = nullptr;
         font.reset();
-        free_world_lists();
-        windowBackend().close();
-        windowTarget = nullptr;
+        GameWindowSuite::TearDownTestSuite();
     }
     void SetUp() override
     {
-        if (!testsupport::holdDisplay())
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        GameWindowSuite::SetUp();
+        if (!ready())
+            return;
         drawToWindow = false;
         sceneTexture->clear(clearColour);
         root = new CVClient::GuiWidgetContainer(0, 0);
@@ -81,7 +64,6 @@ protected:
         drawToWindow = true;
     }
 
-    static inline bool opened = false;
     static inline std::unique_ptr<SpriteSheet> font;
     CVClient::GuiWidgetContainer* root = nullptr;
 };
