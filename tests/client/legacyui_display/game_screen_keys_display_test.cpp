@@ -54,7 +54,8 @@ protected:
     {
         CVAClient::setClipboardText(text);
         CVAClient::chatInputLine().cursor = cursor;
-        handle_window_event(testsupport::events::keyPressed(sf::Keyboard::V, {.control = true}), 0.0f);
+        sf::Event event = testsupport::events::keyPressed(sf::Keyboard::V, {.control = true});
+        handle_window_event(event, 0.0f);
     }
     static std::string line() { return CVAClient::chatInputLine().line.data(); }
 };
