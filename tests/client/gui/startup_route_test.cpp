@@ -496,6 +496,9 @@ TEST_F(RouteDialog, VersionVerdicts)
 TEST_F(RouteDialog, CleanupLinesFollowTheirHeading)
 {
     testsupport::ClientLogCapture log(&Log::launcherLogger);
+    // The launcher's lines follow its own level, not the general one.
+    Settings::logging::logLevel.set("Warning");
+    Log::configure();
     setWorkingDirectories(program_.path(), program_.path());
     patcherFound = true;
     testsupport::writeBytes(program_ / "one.log", "x");
