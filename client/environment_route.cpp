@@ -19,6 +19,7 @@
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"
 #include "trellum/format.h"
+#include "trellum/logger.h"
 #include "trellum/text.h"
 
 #include <SFML/System/Clock.hpp>
@@ -104,7 +105,8 @@ void checkUpdate()
 
 void loadChangelogs()
 {
-    Log::write("Loading changelog...", Log::ChannelLauncher, Log::LevelInfo);
+    if (Trellum::Logger* logger = Log::launcherLogger())
+        logger->info("Loading changelog...");
     idleTick();
     const std::string client = buildClientChangelog();
     if (Gui::Account != nullptr)

@@ -134,8 +134,9 @@ public:
     // The colour of the lines that open a step of the start ("Checking
     // servers...", "Checking update...", "Performing cleanup...").
     static const sf::Color headingColour;
-    // A line of the start: in the game text log in colour, and in the
-    // launcher's log at Info.
+    // A line of the start: in the game text log in colour, and at Info on
+    // the launcher's own logger (its level setting decides, not the general
+    // log level).
     static void report(const std::string& text, const sf::Color& colour);
 
     // For the server-check worker: the request it sends, and its last step,

@@ -20,6 +20,7 @@
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"
 #include "trellum/format.h"
+#include "trellum/logger.h"
 #include "trellum/http.h"
 #include "trellum/text.h"
 
@@ -133,7 +134,10 @@ const sf::Color Launcher::headingColour(120, 120, 245, 255);
 void Launcher::report(const std::string& text, const sf::Color& colour)
 {
     print_string_color(text, colour);
-    Log::write(text, Log::ChannelLauncher, Log::LevelInfo);
+    // Straight to the launcher's logger, so that its own level decides and
+    // not the general one.
+    if (Trellum::Logger* logger = Log::launcherLogger())
+        logger->info(text);
 }
 
 bool Launcher::run()
