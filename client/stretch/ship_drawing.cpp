@@ -75,6 +75,20 @@ std::int32_t jitter(std::int32_t spread)
     return game_draw15() % spread - spread / 2;
 }
 
+// A ship of the table with a hull item; null otherwise.
+Ship* hulled_ship(std::int32_t slot)
+{
+    Ship* ship = ship_in(slot);
+    return ship != nullptr && ship->hull_item != nullptr ? ship : nullptr;
+}
+
+// The animated hull frame of a ship (its animation advances).
+std::int32_t hull_frame(Ship& ship)
+{
+    return static_cast<std::int32_t>(
+        std::min<std::uint32_t>(CVAClient::AssetImageHulls::animateShipHull(&ship), INT32_MAX));
+}
+
 bool details_known(const Ship& ship)
 {
     return ship.gid != 0 && ship.detail_state != 0 && ship.detail_state != 2;
@@ -158,23 +172,6 @@ void send_sync(std::int32_t value)
         out_sync(value);
 }
 
-// The glyphs of a text into the batcher from x, and the recorder told.
-void batch_text(CGraphicsBatcher& glyphs, std::int32_t x, std::int32_t y, const std::string& text,
-                const sf::Color& colour)
-{
-    for (const GlyphPlacement& glyph : layoutText(x, text))
-        glyphs.addTile(glyph.x, y, glyph.frame, colour);
-    if (worldDrawRecorder) {
-        WorldDrawCall call;
-        call.what = "batchedText";
-        call.sheet = glyphs.sheet;
-        call.x = x;
-        call.y = y;
-        call.colour = colour;
-        call.text = text;
-        worldDrawRecorder->push_back(std::move(call));
-    }
-}
 
 // A shown tenths value over its backdrop; `shift` moves both to the right.
 void shown_value(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t shift, const sf::Color& colour,
@@ -182,7 +179,7 @@ void shown_value(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_
 {
     const std::string text = std::to_string(value / 10) + "." + std::to_string(value % 10);
     const std::int32_t width = text_width(text);
-    batch_text(glyphs, x - width / 2 - 13 + shift, y + 60, text, colour);
+    WorldDraw::batchText(glyphs, x - width / 2 - 13 + shift, y + 60, text, colour);
     appendRect(quads, x - width / 2 - 15 + shift, y + 57, width + 2, 13, labelBackdrop);
 }
 
@@ -221,7 +218,7 @@ void draw_label(const Ship& ship, std::int32_t slot, std::int32_t x, std::int32_
         colour = colorGreen;
     else if (slot != playerSlot && (ship.state & shipStateSecondContact) != 0)
         colour = sf::Color(255, 50, 50);
-    batch_text(glyphs, x + 32 - width / 2, y - 10, text, colour);
+    WorldDraw::batchText(glyphs, x + 32 - width / 2, y - 10, text, colour);
     appendRect(quads, x + 30 - width / 2, y - 14, width + 2, 15, labelBackdrop);
 
     if (label_toggle != 1)
@@ -235,7 +232,7 @@ void draw_label(const Ship& ship, std::int32_t slot, std::int32_t x, std::int32_
         if (quick_targets[static_cast<std::size_t>(index)] != ship.gid)
             continue;
         const std::string key = quick_target_key(index);
-        batch_text(glyphs, centeredTextStart(x + 32, key), y + 49, key, sf::Color::White);
+        WorldDraw::batchText(glyphs, centeredTextStart(x + 32, key), y + 49, key, sf::Color::White);
         break;
     }
 }
@@ -586,14 +583,13 @@ void paint_ship(std::int32_t slot, std::int32_t mode, std::int32_t x, std::int32
 void paint_spin_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int32_t mode)
 {
     set_current_function("paint_spin_ship");
-    Ship* found = ship_in(slot);
-    if (found == nullptr || found->hull_item == nullptr)
+    Ship* found = hulled_ship(slot);
+    if (found == nullptr)
         return;
     Ship& ship = *found;
     const ItemStructure& hull = *ship.hull_item;
     draw_exhaust(x, y, slot);
-    const auto frame = static_cast<std::int32_t>(
-        std::min<std::uint32_t>(CVAClient::AssetImageHulls::animateShipHull(&ship), INT32_MAX));
+    const auto frame = hull_frame(ship);
     const bool unpainted = (ship.state & 0x2000) != 0;
     const sf::Color sun = sun_light(ship);
     sf::Color colour = mode == ShipLightSun ? sun : hull_color(slot);
@@ -640,8 +636,8 @@ void paint_spin_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int
 void paint_crawl_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int32_t mode)
 {
     set_current_function("paint_crawl_ship");
-    Ship* found = ship_in(slot);
-    if (found == nullptr || found->hull_item == nullptr)
+    Ship* found = hulled_ship(slot);
+    if (found == nullptr)
         return;
     Ship& ship = *found;
     const ItemStructure& hull = *ship.hull_item;
@@ -879,8 +875,7 @@ void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y)
         SpriteSheet* sheet = hull_sheet(hull->num3);
         if (sheet == nullptr)
             return;
-        const auto frame = static_cast<std::int32_t>(
-            std::min<std::uint32_t>(CVAClient::AssetImageHulls::animateShipHull(&ship), INT32_MAX));
+        const auto frame = hull_frame(ship);
         if (hull->num4 <= 128) {
             WorldDraw::rotated(sheet, px + 32, py + 32, frame, angle, shadowNear);
         } else {
@@ -910,8 +905,7 @@ void show_sized_ship(std::int32_t x, std::int32_t y, std::int32_t wPct, std::int
     Ship& ship = ships[playerSlot];
     if (!details_known(ship) || ship.hull_item == nullptr)
         return;
-    const auto frame = static_cast<std::int32_t>(
-        std::min<std::uint32_t>(CVAClient::AssetImageHulls::animateShipHull(&ship), INT32_MAX));
+    const auto frame = hull_frame(ship);
     const float angle = rotation_of(ship);
     WorldDraw::scaledRotated(hull_sheet(ship.hull_item->num3), x + 32, y + 32, wPct, hPct, frame, angle,
                              hull_color(playerSlot));

@@ -5,6 +5,7 @@
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/fixed_sheets.h"
+#include "client/stretch/graphics_batcher.h"
 
 #include <utility>
 
@@ -30,6 +31,19 @@ WorldDrawCall call(const char* what, const SpriteSheet* sheet, int x, int y, int
     return made;
 }
 
+// A call with its angle, sizes and centre offset.
+WorldDrawCall shaped(const char* what, const SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour,
+                     float angle, int w, int h, int ox = 0, int oy = 0)
+{
+    WorldDrawCall made = call(what, sheet, x, y, frame, colour);
+    made.angle = angle;
+    made.w = w;
+    made.h = h;
+    made.ox = ox;
+    made.oy = oy;
+    return made;
+}
+
 } // namespace
 
 void frame(SpriteSheet* sheet, int x, int y, int frame)
@@ -52,11 +66,7 @@ void rotated(SpriteSheet* sheet, int x, int y, int frame, float angle, const sf:
 {
     if (!sheet)
         return;
-    WorldDrawCall made = call("rotated", sheet, x, y, frame, colour);
-    made.angle = angle;
-    made.ox = ox;
-    made.oy = oy;
-    record(std::move(made));
+    record(shaped("rotated", sheet, x, y, frame, colour, angle, 0, 0, ox, oy));
     sheet->drawRotated(x, y, frame, angle, colour, ox, oy);
 }
 
@@ -65,11 +75,7 @@ void scaledRotated(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int fra
 {
     if (!sheet)
         return;
-    WorldDrawCall made = call("scaledRotated", sheet, x, y, frame, colour);
-    made.angle = angle;
-    made.w = wPct;
-    made.h = hPct;
-    record(std::move(made));
+    record(shaped("scaledRotated", sheet, x, y, frame, colour, angle, wPct, hPct));
     sheet->drawScaledRotated(x, y, wPct, hPct, frame, angle, colour);
 }
 
@@ -78,11 +84,7 @@ void scaledRotatedCentre(SpriteSheet* sheet, int x, int y, int wPct, int hPct, i
 {
     if (!sheet)
         return;
-    WorldDrawCall made = call("scaledRotatedCentre", sheet, x, y, frame, colour);
-    made.angle = angle;
-    made.w = wPct;
-    made.h = hPct;
-    record(std::move(made));
+    record(shaped("scaledRotatedCentre", sheet, x, y, frame, colour, angle, wPct, hPct));
     sheet->drawScaledRotatedCentre(x, y, wPct, hPct, frame, angle, colour);
 }
 
@@ -90,10 +92,7 @@ void scaled(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, con
 {
     if (!sheet)
         return;
-    WorldDrawCall made = call("scaled", sheet, x, y, frame, colour);
-    made.w = wPct;
-    made.h = hPct;
-    record(std::move(made));
+    record(shaped("scaled", sheet, x, y, frame, colour, 0.0f, wPct, hPct));
     sheet->drawScaled(x, y, wPct, hPct, frame, colour);
 }
 
@@ -101,10 +100,7 @@ void sized(SpriteSheet* sheet, int x, int y, int w, int h, int frame, const sf::
 {
     if (!sheet)
         return;
-    WorldDrawCall made = call("sized", sheet, x, y, frame, colour);
-    made.w = w;
-    made.h = h;
-    record(std::move(made));
+    record(shaped("sized", sheet, x, y, frame, colour, 0.0f, w, h));
     sheet->drawSizedTinted(x, y, w, h, frame, colour);
 }
 
@@ -113,11 +109,8 @@ void twoTone(SpriteSheet* sheet, int x, int y, int frame, const sf::Color& a, co
 {
     if (!sheet)
         return;
-    WorldDrawCall made = call("twoTone", sheet, x, y, frame, a);
+    WorldDrawCall made = shaped("twoTone", sheet, x, y, frame, a, angle, 0, 0, ox, oy);
     made.second = b;
-    made.angle = angle;
-    made.ox = ox;
-    made.oy = oy;
     record(std::move(made));
     sheet->drawTwoTone(x, y, frame, a, b, angle, ox, oy);
 }
@@ -137,11 +130,7 @@ void exhaust(int x, int y, int frame, float angle, int ox, int oy, const sf::Col
 {
     if (!graphic_exhaust)
         return;
-    WorldDrawCall made = call("exhaust", graphic_exhaust, x, y, frame, colour);
-    made.angle = angle;
-    made.ox = ox;
-    made.oy = oy;
-    record(std::move(made));
+    record(shaped("exhaust", graphic_exhaust, x, y, frame, colour, angle, 0, 0, ox, oy));
     // The exhaust draw tints with the sheet's colour at the given alpha.
     const sf::Color saved = graphic_exhaust->color;
     graphic_exhaust->color = colour;
@@ -153,10 +142,7 @@ void stretched(SpriteSheet* sheet, int x, int y, int w, int h, int frame, const 
 {
     if (!sheet)
         return;
-    WorldDrawCall made = call("stretched", sheet, x, y, frame, colour);
-    made.w = w;
-    made.h = h;
-    record(std::move(made));
+    record(shaped("stretched", sheet, x, y, frame, colour, 0.0f, w, h));
     sheet->drawStretched(x, y, w, h, frame, colour);
 }
 
@@ -164,11 +150,7 @@ void stretchedRotated(int x, int y, int w, int h, int frame, const sf::Color& co
 {
     if (!graphic_bar)
         return;
-    WorldDrawCall made = call("stretchedRotated", graphic_bar, x, y, frame, colour);
-    made.w = w;
-    made.h = h;
-    made.angle = angle;
-    record(std::move(made));
+    record(shaped("stretchedRotated", graphic_bar, x, y, frame, colour, angle, w, h));
     drawStretchedRotated(x, y, w, h, frame, colour, angle);
 }
 
@@ -180,39 +162,39 @@ void point(int x, int y, const sf::Color& colour)
 
 void dot(int x, int y, int size, const sf::Color& colour)
 {
-    WorldDrawCall made = call("dot", nullptr, x, y, 0, colour);
-    made.w = size;
-    record(std::move(made));
+    record(shaped("dot", nullptr, x, y, 0, colour, 0.0f, size, 0));
     drawDot(x, y, size, colour);
 }
 
 void line(int x1, int y1, int x2, int y2, const sf::Color& colour)
 {
-    WorldDrawCall made = call("line", nullptr, x1, y1, 0, colour);
-    made.w = x2;
-    made.h = y2;
-    record(std::move(made));
+    record(shaped("line", nullptr, x1, y1, 0, colour, 0.0f, x2, y2));
     drawLine(x1, y1, x2, y2, colour);
 }
 
 void textCentered(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)
 {
-    WorldDrawCall made = call("text", nullptr, x, y, 0, colour);
+    WorldDrawCall made = shaped("text", nullptr, x, y, 0, colour, 0.0f, 0, 0, shadow ? 1 : 0);
     made.text = text;
-    made.ox = shadow ? 1 : 0;
     record(std::move(made));
     draw_text_centered(x, y, colour, shadow, text);
 }
 
 void textScaled(int x, int y, int wPct, int hPct, const sf::Color& colour, bool shadow, const std::string& text)
 {
-    WorldDrawCall made = call("textScaled", nullptr, x, y, 0, colour);
-    made.w = wPct;
-    made.h = hPct;
+    WorldDrawCall made = shaped("textScaled", nullptr, x, y, 0, colour, 0.0f, wPct, hPct, shadow ? 1 : 0);
     made.text = text;
-    made.ox = shadow ? 1 : 0;
     record(std::move(made));
     draw_text_scaled(x, y, wPct, hPct, colour, shadow, text);
+}
+
+void batchText(CGraphicsBatcher& glyphs, int x, int y, const std::string& text, const sf::Color& colour)
+{
+    for (const GlyphPlacement& glyph : layoutText(x, text))
+        glyphs.addTile(glyph.x, y, glyph.frame, colour);
+    WorldDrawCall made = call("batchedText", glyphs.sheet, x, y, 0, colour);
+    made.text = text;
+    record(std::move(made));
 }
 
 } // namespace WorldDraw

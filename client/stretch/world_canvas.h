@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+class CGraphicsBatcher;
 class SpriteSheet;
 
 struct WorldDrawCall {
     // "frame", "tinted", "rotated", "scaledRotated", "scaledRotatedCentre",
     // "scaled", "sized", "twoTone", "shaderTinted", "exhaust", "stretched",
-    // "stretchedRotated", "point", "dot", "line", "text", "textScaled".
+    // "stretchedRotated", "point", "dot", "line", "text", "textScaled",
+    // "batchedText".
     std::string what;
     const SpriteSheet* sheet = nullptr;
     int x = 0;
@@ -66,5 +68,8 @@ void line(int x1, int y1, int x2, int y2, const sf::Color& colour);
 // A bitmap-font text centred at x, with the one-pixel shadow when asked.
 void textCentered(int x, int y, const sf::Color& colour, bool shadow, const std::string& text);
 void textScaled(int x, int y, int wPct, int hPct, const sf::Color& colour, bool shadow, const std::string& text);
+
+// A text's glyphs into a batcher from x (drawn with the batcher).
+void batchText(CGraphicsBatcher& glyphs, int x, int y, const std::string& text, const sf::Color& colour);
 
 } // namespace WorldDraw

@@ -81,23 +81,6 @@ void select_target(std::int32_t id)
         out_target(id, 0);
 }
 
-// The text's glyphs into a batcher from x at y, and the recorder told.
-void batch_text(CGraphicsBatcher& glyphs, std::int32_t x, std::int32_t y, const std::string& text,
-                const sf::Color& colour)
-{
-    for (const GlyphPlacement& glyph : layoutText(x, text))
-        glyphs.addTile(glyph.x, y, glyph.frame, colour);
-    if (worldDrawRecorder) {
-        WorldDrawCall call;
-        call.what = "batchedText";
-        call.sheet = glyphs.sheet;
-        call.x = x;
-        call.y = y;
-        call.colour = colour;
-        call.text = text;
-        worldDrawRecorder->push_back(std::move(call));
-    }
-}
 
 // --- Things ------------------------------------------------------------------------
 
@@ -372,7 +355,7 @@ void countdown_ring(std::int32_t cx, std::int32_t cy, std::int32_t row, std::int
     const std::int32_t x = cx - width / 2;
     const std::int32_t y = cy + 21;
     appendRect(quads, x - 1, y - 1, width + 2, 13, textBackdrop);
-    batch_text(glyphs, x, y, label, sf::Color::White);
+    WorldDraw::batchText(glyphs, x, y, label, sf::Color::White);
 }
 
 } // namespace
@@ -585,7 +568,7 @@ void show_chat_bubbles()
         const std::int32_t x = to_int(screen_x(whole(ship.px)) + 31 - width / 2);
         const std::int32_t y = to_int(screen_y(whole(ship.py)) - 25);
         appendRect(quads, x, y - 2, width + 1, 15, sf::Color(0, 0, 0, 127));
-        batch_text(glyphs, x, y, ship.chat_text, colorWhite);
+        WorldDraw::batchText(glyphs, x, y, ship.chat_text, colorWhite);
         --ship.chat_age;
     }
     drawToCurrentTarget(quads);
