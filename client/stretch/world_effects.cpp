@@ -5,6 +5,7 @@
 #include "client/audio/sound_effects.h"
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -17,6 +18,7 @@
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/ship_drawing.h"
+#include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_canvas.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
@@ -63,6 +65,11 @@ std::int64_t screen_y(std::int64_t worldY)
 std::int64_t whole(float value)
 {
     return std::isfinite(value) ? static_cast<std::int64_t>(std::clamp(value, -1.0e12f, 1.0e12f)) : 0;
+}
+
+bool is_group_member(std::int32_t id)
+{
+    return id != 0 && std::find(group_member_id.begin(), group_member_id.end(), id) != group_member_id.end();
 }
 
 void play(std::int32_t sound, std::int32_t x, std::int32_t y)
@@ -573,4 +580,59 @@ void show_chat_bubbles()
     }
     drawToCurrentTarget(quads);
     glyphs.draw();
+}
+
+// --- Blips -------------------------------------------------------------------------
+
+void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
+{
+    if (slot < 1 || static_cast<std::size_t>(slot) >= shipTableSize)
+        return;
+    const Ship& ship = ships[static_cast<std::size_t>(slot)];
+    const bool player = slot == playerSlot;
+    const bool member = is_group_member(ship.gid);
+    if (ship.station != 0)
+        return;
+    if ((ship.state & shipStateCloaked) != 0 && !player && !member)
+        return;
+    if (!player && is_stealthed(slot))
+        return;
+    const ItemStructure* hull = ship.hull_item;
+    if (hull == nullptr)
+        return;
+    if (hull->hull_kind == 2 && hull->hull_sub_kind >= 3 && hull->hull_sub_kind <= 5 && ship.state != 0 &&
+        ship.state != 2)
+        return;
+
+    SpriteSheet* cursor = WorldEffectSwitches::cursorSheet;
+    const std::int32_t mouseX = Hud::mouseState.x;
+    const std::int32_t mouseY = Hud::mouseState.y;
+    if (mouseX >= x - 1 && mouseX <= x + 5 && mouseY >= y - 1 && mouseY <= y + 5) {
+        WorldDraw::tinted(cursor, x - 2, y - 2, 104, colorWhite);
+        if (Hud::mouseState.leftEvent == 2 && ship.gid != 0 && target_id != ship.gid) {
+            target_id = ship.gid;
+            pending_target_action = 0;
+            targeting_mode = 0;
+            pending_group_target = 0;
+            select_target(ship.gid);
+        }
+    } else if (ship.gid != 0 && ship.gid == attack_target_id) {
+        WorldDraw::tinted(cursor, x - 2, y - 2, 104, colorCrimson);
+    } else if (ship.gid != 0 && ship.gid == target_id) {
+        WorldDraw::tinted(cursor, x - 2, y - 2, 104, colorGreen);
+    }
+
+    if (hull->hull_kind == 6) {
+        WorldDraw::tinted(graphic_radar, x, y, 27, colorGreen);
+        return;
+    }
+    const std::int32_t signal = to_int(32 * std::int64_t{std::clamp(ship.visibility, 0, 8)});
+    sf::Color colour = withAlpha(colorLavender, signal);
+    if (player)
+        colour = colorOffWhite;
+    else if (member)
+        colour = colorGreen;
+    if (!player && (ship.state & shipStateSecondContact) != 0)
+        colour = withAlpha(colorRed, signal);
+    WorldDraw::tinted(graphic_radar, x, y, (shown_heading_class(ship.heading) + 1) / 2, colour);
 }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+class SpriteSheet;
+
 // --- Helpers ---------------------------------------------------------------------
 
 // Whether (x, y) lies in the drawing area (the screen plus 128) widened by
@@ -64,7 +66,11 @@ inline std::int32_t headingDots = 1;
 inline bool detectionAbort = false;
 // The tick-clock time (ms) of the last mouse steering.
 inline std::uint64_t lastMouseSteering = 0;
+// The cursor sheet whose frame 104 highlights a blip ("graphic_cursor").
+inline SpriteSheet* cursorSheet = nullptr;
 } // namespace WorldEffectSwitches
 
-// One blip of a ship on the radar or a map.
+// One blip of a ship on the radar or a map at (x, y): its icon from the
+// radar sheet by kind and standing, a highlight under the mouse (a released
+// click there makes it the target) or as current or second target.
 void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y);

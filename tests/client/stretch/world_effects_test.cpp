@@ -5,6 +5,7 @@
 #include "world_drawing_fixture.h"
 
 #include "client/clientmsgs.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/local_cells.h"
@@ -555,6 +556,70 @@ TEST_F(PlayerDrawing, NothingForADestroyedPlayerNotYetShown)
     ships[playerSlot].chat_age = 5;
     show_player();
     EXPECT_TRUE(calls.empty());
+}
+
+
+TEST_F(PlayerDrawing, ShipBlipsByKindAndStanding)
+{
+    SpriteSheet cursor;
+    WorldEffectSwitches::cursorSheet = &cursor;
+    show_ship_blip(-1, 10, 10);
+    show_ship_blip(0, 10, 10);
+    show_ship_blip(5000, 10, 10);
+    EXPECT_TRUE(calls.empty());
+
+    placeShip(playerSlot, 1);
+    ships[playerSlot].heading = 5;
+    show_ship_blip(playerSlot, 10, 10);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].frame, 3);
+    EXPECT_EQ(calls[0].colour, sf::Color(colorOffWhite));
+
+    placeShip(2, 20);
+    ships[2].state = shipStateSecondContact;
+    ships[2].visibility = 3;
+    calls.clear();
+    show_ship_blip(2, 10, 10);
+    ASSERT_EQ(calls.size(), 1u);
+    expect_rgba(calls[0].colour, 250, 64, 64, 96);
+
+    placeShip(3, 21)->hull_kind = 6;
+    calls.clear();
+    show_ship_blip(3, 10, 10);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].frame, 27);
+
+    // A hidden ship outside the group shows nothing.
+    ships[2].state = shipStateCloaked;
+    calls.clear();
+    show_ship_blip(2, 10, 10);
+    EXPECT_TRUE(calls.empty());
+    WorldEffectSwitches::cursorSheet = nullptr;
+}
+
+TEST_F(PlayerDrawing, ShipBlipClickTargetsTheShipOnce)
+{
+    SpriteSheet cursor;
+    WorldEffectSwitches::cursorSheet = &cursor;
+    placeShip(2, 20);
+    Hud::mouseState.x = 12;
+    Hud::mouseState.y = 14;
+    Hud::mouseState.leftEvent = 2;
+    show_ship_blip(2, 10, 10);
+    ASSERT_EQ(on(&cursor).size(), 1u);
+    EXPECT_EQ(on(&cursor)[0].frame, 104);
+    EXPECT_EQ(on(&cursor)[0].x, 8);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].id, 20);
+    EXPECT_EQ(target_id, 20);
+    show_ship_blip(2, 10, 10);
+    EXPECT_EQ(targets.size(), 1u);
+    Hud::mouseState = {};
+    calls.clear();
+    show_ship_blip(2, 10, 10);
+    ASSERT_EQ(on(&cursor).size(), 1u);
+    EXPECT_EQ(on(&cursor)[0].colour, sf::Color(colorGreen));
+    WorldEffectSwitches::cursorSheet = nullptr;
 }
 
 } // namespace
