@@ -5,6 +5,7 @@
 // replaced operator new below). They need a display: run the program under
 // xvfb-run -a; without one every row skips with a message.
 
+#include "bench/counting_new.h"
 #include "bench/bench_window.h"
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/graphic_slots.h"
@@ -35,21 +36,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> heapAllocations{0};
-}
-
-// Kept out of line: inlined into a container, the replaced pair would look
-// mismatched to the compiler.
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -142,9 +128,9 @@ void runFrames(benchmark::State& state, DrawShips drawShips)
         drawCalls = 0;
         drawToWindow = false;
         sceneTexture->clear();
-        const long long before = heapAllocations.load(std::memory_order_relaxed);
+        const long long before = benchsupport::heapAllocations.load(std::memory_order_relaxed);
         drawShips();
-        allocations += static_cast<double>(heapAllocations.load(std::memory_order_relaxed) - before);
+        allocations += static_cast<double>(benchsupport::heapAllocations.load(std::memory_order_relaxed) - before);
         calls += drawCalls;
         benchsupport::presentScene();
     }
