@@ -25,6 +25,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_tick.h"
+#include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_map.h"
 
 #include <new>

@@ -221,7 +221,10 @@ TEST_F(MiscSegments, ExamineWindowsNeverForTheOwnShip)
     dispatch(36, misc(4, 9, 65535));
     dispatch(36, misc(14, 9, 2));
     EXPECT_EQ(menuCalls, (std::vector<std::string>{"open_examine_window(2,CAPT)", "open_examine_window(2,)",
-                                                   "open_examine_window(2,)", "flash_ship(2,2)"}));
+                                                   "open_examine_window(2,)"}));
+    EXPECT_EQ(ships[2].animation.flashState, 2);
+    EXPECT_EQ(ships[2].animation.flashColour, 2);
+    EXPECT_EQ(ships[2].animation.flashSteps, 15);
 }
 
 TEST_F(MiscSegments, BuffDefinitionsAreKeptByPsiId)
