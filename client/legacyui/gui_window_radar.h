@@ -15,7 +15,10 @@ public:
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
 
     int range = 0;
-    int zoom = 0;
+    // 2 .. 4; the HUD's zoom buttons cycle it.
+    int zoom = 4;
+    // The scan beacon is shown; the HUD's Scan button flips it.
+    bool beacon = false;
 };
 
 } // namespace CVClient

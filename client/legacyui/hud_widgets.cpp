@@ -1,17 +1,12 @@
 // The stand-in widgets the game screen reaches by name: they keep their
 // values and draw nothing.
-#include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/starnet_ships.h"
 
 namespace CVClient {
 
-GuiWindowPopup::GuiWindowPopup() : GuiWidget(0, 0) {}
-void GuiWindowPopup::draw(float, int, int) {}
-void GuiWindowPopup::update(float, GuiMouseState*, int, int) {}
-
-GuiWindowRadar::GuiWindowRadar() : GuiWidget(0, 0) {}
+GuiWindowRadar::GuiWindowRadar() : GuiWidget(0, 0) { type = T_WINDOW_RADAR; }
 void GuiWindowRadar::draw(float, int, int) {}
 void GuiWindowRadar::update(float, GuiMouseState*, int, int) {}
 
