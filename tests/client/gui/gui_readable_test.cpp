@@ -196,8 +196,8 @@ TEST_F(GuiReadable, CommandLinkRunsOnceOnARelease)
     EXPECT_TRUE(chat_.empty());
     frame(ev::release(130, 205));
     EXPECT_EQ(chat_, std::vector<std::string>{"/who"});
-    EXPECT_TRUE(gameEvents_.empty() || gameEvents_.back().type != sf::Event::MouseButtonReleased
-                || gameEvents_.back().mouseButton.x != 130);
+    for (const sf::Event& event : gameEvents_) // handled: the game never sees the release on the link
+        EXPECT_FALSE(event.type == sf::Event::MouseButtonReleased && event.mouseButton.x == 130);
 }
 
 TEST_F(GuiReadable, HotRectangleEdgesCount)
@@ -282,6 +282,16 @@ TEST_F(GuiReadable, CallbackReplacesTheDefault)
     frame(ev::release(102, 205));
     EXPECT_EQ(seen, std::vector<std::string>{"/who"});
     EXPECT_TRUE(chat_.empty());
+}
+
+TEST_F(GuiReadable, MissingFontAssetChangesNothing)
+{
+    const std::uint32_t size = text_->getCharacterSize();
+    text_->setFont(Font::Mono);
+    text_->setFont(static_cast<Font>(7));
+    text_->setFont(static_cast<AssetTextFont*>(nullptr));
+    EXPECT_EQ(text_->getCharacterSize(), size);
+    EXPECT_EQ(text_->getFont(), nullptr);
 }
 
 TEST(GuiReadableTagScan, StaysLinearOnHugeInput)
