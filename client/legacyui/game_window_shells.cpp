@@ -121,4 +121,10 @@ GuiWindowScan::GuiWindowScan() : GuiWidgetContainerPaged(8, 5)
 
 GuiWindowScan::~GuiWindowScan() { delete_widget(buffs); }
 
+GuiWindowShipBufs* scan_buff_stack()
+{
+    auto* scan = find_widget<GuiWindowScan>("scan_gui");
+    return scan ? scan->buffs : nullptr;
+}
+
 } // namespace CVClient

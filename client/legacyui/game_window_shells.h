@@ -191,4 +191,7 @@ public:
     GuiWindowShipBufs* buffs = nullptr;
 };
 
+// The buff stack of the registered "scan_gui" window; null without one.
+GuiWindowShipBufs* scan_buff_stack();
+
 } // namespace CVClient
