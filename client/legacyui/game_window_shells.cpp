@@ -1,6 +1,10 @@
 #include "client/legacyui/game_window_shells.h"
 
 #include "client/asset/graphic_slots.h"
+#include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/window_buttons.h"
 
 namespace CVClient {
@@ -75,5 +79,52 @@ GuiWindowEnchant::GuiWindowEnchant(GuiWidgetContainer* parent) : GuiWidgetContai
 }
 
 void GuiWindowEnchant::clear() { ++clears; }
+
+
+GuiWindowGroup::GuiWindowGroup() : GuiWidget(0, 0)
+{
+    type = T_WINDOW_GROUP;
+    w = 50;
+    h = 40;
+    button = new GuiWidgetButton(GuiWidgetButton::GroupLabel{}, x, y, &caption, sf::Color(50, 220, 50));
+    if (widgetRegistry)
+        widgetRegistry->add(button, "group_button");
+}
+
+GuiWindowGroup::~GuiWindowGroup() { delete_widget(button); }
+
+void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
+{
+    if (visible && button)
+        button->draw(elapsed, parentX + x, parentY + y);
+}
+
+void GuiWindowGroup::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)
+{
+    if (button)
+        button->update(elapsed, mouse, parentX + x, parentY + y);
+}
+
+GuiWindowEditorItem::GuiWindowEditorItem()
+    : GuiWindow(graphic_frame_big, 550, 524, 3, true, widgetRegistry ? widgetRegistry->windowManager : nullptr,
+                widgetRegistry ? widgetRegistry->root : nullptr)
+{
+    type = T_WINDOW_EDITORITEM;
+}
+
+GuiWindowScan::GuiWindowScan() : GuiWidgetContainerPaged(8, 5)
+{
+    type = T_WINDOW_SCAN;
+    rowColors.fill(sf::Color(50, 220, 50));
+    buffs = new GuiWindowShipBufs(graphic_bufs_small, 84, 8, 128, 181, 100, this);
+}
+
+GuiWindowScan::~GuiWindowScan() { delete_widget(buffs); }
+
+GuiWindowShipBufs* scan_buff_stack()
+{
+    auto* scan = find_widget<GuiWindowScan>("scan_gui");
+    return scan ? scan->buffs : nullptr;
+}
 
 } // namespace CVClient

@@ -8,9 +8,13 @@
 
 namespace CVClient {
 
+class GuiWidgetContainer;
+
 class GuiWindowRadar : public GuiWidget {
 public:
     GuiWindowRadar();
+    // At (296, 5) in the parent, 128 x 128.
+    explicit GuiWindowRadar(GuiWidgetContainer* parent);
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
 

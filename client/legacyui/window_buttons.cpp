@@ -4,7 +4,9 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_hooks.h"
 #include "client/starnet.h"
 
@@ -20,6 +22,19 @@ void closeWindow(const char* name)
 {
     if (auto* window = find_widget<CVClient::GuiWindow>(name))
         window->close();
+}
+
+// The portraits the player can choose, numbered from 1.
+constexpr int portraitCount = 20;
+
+// The first image watch of the window follows the portrait number again.
+void refreshPortrait(CVClient::GuiWindow& window)
+{
+    for (CVClient::GuiWidget* child : window.childList)
+        if (auto* picture = dynamic_cast<CVClient::GuiWidgetImageWatch*>(child)) {
+            picture->refresh();
+            return;
+        }
 }
 
 // A page left outside 0 .. 19 by a fault elsewhere comes back into range
@@ -77,6 +92,30 @@ void locker_button_clicked(int value)
         break;
     case 4:
         out_input("/sortlockers");
+        break;
+    default:
+        break;
+    }
+}
+
+void portrait_button_clicked(int value)
+{
+    auto* window = find_widget<CVClient::GuiWindow>("portrait");
+    if (!window)
+        return;
+    int& number = Hud::portrait_number;
+    switch (value) {
+    case 0:
+        window->close();
+        out_inputf("#GEN|LIST|%d|", number);
+        break;
+    case 1:
+        number = number - 1 < 1 || number - 1 > portraitCount ? portraitCount : number - 1;
+        refreshPortrait(*window);
+        break;
+    case 2:
+        number = number + 1 > portraitCount || number + 1 < 1 ? 1 : number + 1;
+        refreshPortrait(*window);
         break;
     default:
         break;

@@ -20,6 +20,9 @@ void trade_button_clicked(int value);
 void trade_credits_clicked(int value);
 // Locker Cancel (0), Back (1), Next (2), Sort Page (3), Sort All (4).
 void locker_button_clicked(int value);
+// Portrait Accept (0), " >> " (1, the previous picture), " << " (2, the
+// next); nothing without the "portrait" window.
+void portrait_button_clicked(int value);
 // Paint shop Cancel (0), Accept (1).
 void paint_button_clicked(int value);
 // The map's Close (the value is not used).

@@ -9,6 +9,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/palette.h"
 #include "client/network.h"
@@ -569,7 +570,7 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
         return head;
     };
     CVClient::GuiWindowShipBufs own;
-    CVClient::GuiWindowShipBufs scan;
+    CVClient::GuiWindowScan scan;
     makeRegistry();
     widgetRegistry->add(&own, "client_buf");
     widgetRegistry->add(&scan, "scan_gui");
@@ -580,7 +581,7 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
     gameTick().buffCycle = 11;
     updateGame(0.02f);
     EXPECT_EQ(own.iconTimes, (std::vector<std::int32_t>{4}));
-    EXPECT_EQ(scan.iconTimes, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(scan.buffs->iconTimes, (std::vector<std::int32_t>{2}));
     for (const int slot : {1, 3}) {
         delete ships[slot].buffs;
         ships[slot].buffs = nullptr;

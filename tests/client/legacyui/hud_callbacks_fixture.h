@@ -15,6 +15,21 @@
 
 namespace legacytest {
 
+// What was queued since the last call: a text command as its text, any
+// other message as hex bytes.
+inline std::vector<std::string> sentTexts()
+{
+    std::vector<std::string> out;
+    for (const Package& package : take_outgoing_packages()) {
+        const std::string bytes(package.bytes.begin(), package.bytes.begin() + package.length);
+        if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == kOutInput)
+            out.push_back(bytes.substr(2));
+        else
+            out.push_back(testsupport::wire::hex(bytes));
+    }
+    return out;
+}
+
 class CallbackTest : public RegistryTest {
 protected:
     void SetUp() override
@@ -36,20 +51,7 @@ protected:
         RegistryTest::TearDown();
     }
 
-    // What was queued since the last call: a text command as its text, any
-    // other message as hex bytes.
-    static std::vector<std::string> sent()
-    {
-        std::vector<std::string> out;
-        for (const Package& package : take_outgoing_packages()) {
-            const std::string bytes(package.bytes.begin(), package.bytes.begin() + package.length);
-            if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == kOutInput)
-                out.push_back(bytes.substr(2));
-            else
-                out.push_back(testsupport::wire::hex(bytes));
-        }
-        return out;
-    }
+    static std::vector<std::string> sent() { return sentTexts(); }
 
     std::vector<std::string> chatLines;
     CVAClient::KeyboardModifiers keys;
