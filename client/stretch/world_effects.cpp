@@ -18,6 +18,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/screen_shared.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_canvas.h"
@@ -697,4 +698,54 @@ void show_text_panel_controls()
     WorldDraw::frame(graphic_frame_small, x, downY, down ? 22 : 17);
     if (down && held)
         scroll = std::max(scroll - 2, 0);
+}
+
+// --- The game cursor ----------------------------------------------------------------
+
+void show_game_cursor()
+{
+    enter("show_game_cursor", "show_game_cursor");
+    bool plain = false;
+    if (dialogMode != 0) {
+        GameScreen::mouseX = GameCursor::dialogMouseX;
+        GameScreen::mouseY = GameCursor::dialogMouseY;
+        plain = true;
+    }
+    const std::int32_t mouseX = GameScreen::mouseX;
+    const std::int32_t mouseY = GameScreen::mouseY;
+    const Ship& player = ships[playerSlot];
+    if (player.gid == 0 || Hud::cursorState == 0 || mouseX < 0 || mouseY < 0 || mouseX >= GameScreen::screenWidth ||
+        mouseY >= GameScreen::playerAreaHeight)
+        plain = true;
+    const std::int32_t vx = GameScreen::playerScreenX;
+    const std::int32_t vy = GameScreen::playerScreenY;
+    const bool onShip = mouseX >= vx && mouseX < vx + 64 && mouseY >= vy && mouseY < vy + 64;
+    if (onShip || plain) {
+        if (GameCursor::dragState == 2) {
+            if (GameCursor::draggedItem != nullptr) {
+                GameCursor::image = GameCursor::draggedItem->image_num;
+                GameCursor::colour = paletteColor(GameCursor::draggedItem->image_color);
+            }
+            return;
+        }
+        if (GameCursor::transferPending)
+            return;
+        GameCursor::image = 0;
+        GameCursor::frame = 1;
+        GameCursor::colour = colorWhite;
+        if (GameCursor::pointerLayer)
+            GameCursor::pointerLayer(true);
+        return;
+    }
+    if (gameTick().phase % 2 == 0)
+        ++GameCursor::frame;
+    if (GameCursor::frame > 6 || GameCursor::frame < 3)
+        GameCursor::frame = 3;
+    const std::int64_t tileX = std::int64_t{player.x} + (std::int64_t{mouseX} - vx) / 32;
+    const std::int64_t tileY = std::int64_t{player.y} + (std::int64_t{mouseY} - vy) / 32;
+    const bool free = can_move_to(to_int(tileX), to_int(tileY)) != 0;
+    GameCursor::image = 0;
+    GameCursor::colour = free ? shadeColor(colorGreen, draw_counter_c) : sf::Color(colorCrimson);
+    if (GameCursor::pointerLayer)
+        GameCursor::pointerLayer(false);
 }

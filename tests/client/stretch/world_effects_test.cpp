@@ -6,6 +6,7 @@
 
 #include "client/clientmsgs.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/local_cells.h"
@@ -683,6 +684,43 @@ TEST_F(PlayerDrawing, ChatPanelButtonsScrollAndCycleTheHeight)
     Hud::mouseState = {};
     ChatPanelControls::tabStep = 0;
     text_log_display_size = 1;
+}
+
+
+TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
+{
+    std::vector<bool> layer;
+    GameCursor::pointerLayer = [&layer](bool shown) { layer.push_back(shown); };
+    GameScreen::playerAreaHeight = 608;
+    Hud::cursorState = 1;
+    GameScreen::mouseX = GameScreen::playerScreenX + 10;
+    GameScreen::mouseY = GameScreen::playerScreenY + 10;
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::frame, 1);
+    EXPECT_EQ(GameCursor::colour, sf::Color::White);
+
+    GameScreen::mouseX = GameScreen::playerScreenX + 200;
+    gameTick().phase = 2;
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::frame, 3);
+    EXPECT_EQ(GameCursor::image, 0);
+    EXPECT_EQ(layer, (std::vector<bool>{true, false}));
+
+    // A dragged item shows its picture in its colour; nothing else changes.
+    ItemStructure item;
+    item.image_num = 12;
+    item.image_color = 4;
+    GameCursor::dragState = 2;
+    GameCursor::draggedItem = &item;
+    Hud::cursorState = 0;
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::image, 12);
+    EXPECT_EQ(GameCursor::colour, sf::Color(85, 170, 255));
+    EXPECT_EQ(layer.size(), 2u);
+    GameCursor::dragState = 0;
+    GameCursor::draggedItem = nullptr;
+    GameCursor::pointerLayer = {};
+    Hud::cursorState = 0;
 }
 
 } // namespace
