@@ -149,6 +149,9 @@ inline std::array<std::int32_t, weaponSlotCount> weapon_damage_time{};
 inline std::array<std::int32_t, weaponSlotCount> weapon_active{};
 inline std::array<ItemStructure*, systemSlotCount> system_slots{};
 inline std::array<std::int32_t, systemSlotCount> system_damage_time{};
+// The damage countdowns under the names the HUD's item slots read them by.
+inline auto& weaponDamageTimers = weapon_damage_time;
+inline auto& componentDamageTimers = system_damage_time;
 inline std::int32_t shields_active = 0;
 inline std::int32_t cloak_active = 0;
 // Slots 1 to 15 are the hold, 16 to 18 the supply.

@@ -10,16 +10,4 @@ void GuiWindowAggro::clear()
     title_.clear();
 }
 
-void GuiWidgetItemSlotCollection::setItem(std::int32_t key, ItemStructure* item)
-{
-    items_[key] = item;
-    tooltips_[key].clear();
-}
-
-ItemStructure* GuiWidgetItemSlotCollection::item(std::int32_t key) const
-{
-    const auto found = items_.find(key);
-    return found == items_.end() ? nullptr : found->second;
-}
-
 } // namespace CVClient

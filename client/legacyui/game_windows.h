@@ -1,18 +1,15 @@
 #pragma once
 // Stand-ins for the older game windows that the ship segments reach, until
-// those windows land: the aggro window and the item slot collections of the
-// HUD (the buff panels are in client/legacyui/gui_window_ship_bufs.h). Each keeps
+// those windows land: the aggro window (the buff panels are in
+// client/legacyui/gui_window_ship_bufs.h; the item slot collections in
+// client/legacyui/gui_widget_item_slot.h). Each keeps
 // what the game code gives it and draws nothing yet; the HUD registers them
 // by name in the widget registry.
 
 #include "client/legacyui/gui_widget.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
-
-struct ItemStructure;
 
 namespace CVClient {
 
@@ -41,23 +38,5 @@ private:
 
 // The ship at the top of the aggro window's list (0 none); T targets it.
 inline std::int32_t top_aggro_ship = 0;
-
-// A set of item slots addressed by key.
-class GuiWidgetItemSlotCollection : public GuiWidget {
-public:
-    GuiWidgetItemSlotCollection() : GuiWidget(0, 0) {}
-    void draw(float, int, int) override {}
-    void update(float, GuiMouseState*, int, int) override {}
-
-    // Puts the item (or none) into the slot with that key and clears the
-    // slot's tooltip text.
-    void setItem(std::int32_t key, ItemStructure* item);
-    // The item in that slot; null when the slot is empty or unknown.
-    ItemStructure* item(std::int32_t key) const;
-
-private:
-    std::map<std::int32_t, ItemStructure*> items_;
-    std::map<std::int32_t, std::string> tooltips_;
-};
 
 } // namespace CVClient

@@ -13,6 +13,7 @@
 #include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_label_var.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -20,6 +21,7 @@
 #include "client/legacyui/gui_widget_stack.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_progress_batch.h"
 #include "client/legacyui/gui_window_split.h"
@@ -65,8 +67,8 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_IMAGEWATCH", nullptr},
     {"T_WIDGET_INPUTPASSWORD", isA<CVClient::GuiWidgetInputPassword>},
     {"T_WIDGET_INPUTTEXT", isA<CVClient::GuiWidgetInputText>},
-    {"T_WIDGET_ITEMSLOT", nullptr},
-    {"T_WIDGET_ITEMSLOTCOLLECTION", nullptr},
+    {"T_WIDGET_ITEMSLOT", isA<CVClient::GuiWidgetItemSlot>},
+    {"T_WIDGET_ITEMSLOTCOLLECTION", isA<CVClient::GuiWidgetItemSlotCollection>},
     {"T_WIDGET_LABELVAR", isA<CVClient::GuiWidgetLabelVar>},
     {"T_WIDGET_PROGRESSBAR", isA<CVClient::GuiWidgetProgressBar>},
     {"T_WIDGET_SELECTION", isA<CVClient::GuiWidgetSelection>},
@@ -84,7 +86,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WINDOW_FABRICATE", nullptr},
     {"T_WINDOW_INFO", nullptr},
     {"T_WINDOW_GROUP", nullptr},
-    {"T_WINDOW_ITEMTOOLTIP", nullptr},
+    {"T_WINDOW_ITEMTOOLTIP", isA<CVClient::GuiWindowItemTooltip>},
     {"T_WINDOW_LOCKER", nullptr},
     {"T_WINDOW_MANAGER", isA<CVClient::GuiWindowManager>},
     {"T_WINDOW_PROGRESS", nullptr},
