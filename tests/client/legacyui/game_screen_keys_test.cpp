@@ -140,7 +140,8 @@ protected:
         chat_typing = 0;
         CVAClient::chatInputLine().inputState = 0;
         CVAClient::chatInputLine().historyIndex = 7;
-        ships = {};
+        for (Ship& ship : ships)
+            ship = Ship{};
         savedBindings = {CVAClient::Configurator::actionKey(31, false), CVAClient::Configurator::actionKey(32, false)};
         CVAClient::Configurator::setActionKey(31, Key::F2);
         CVAClient::Configurator::setActionKey(32, Key::F3);
@@ -689,7 +690,8 @@ protected:
     {
         GameScreenKeys::SetUp();
         init_game_variables();
-        ships = {};
+        for (Ship& ship : ships)
+            ship = Ship{};
         Ship& player = ships[1];
         player.gid = 1;
         player.px = 1000.0f;
