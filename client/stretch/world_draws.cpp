@@ -92,8 +92,6 @@ void show_bullets() { trace("show_bullets"); }
 void show_bolts() { trace("show_bolts"); }
 void show_missiles() { trace("show_missiles"); }
 void textout() { trace("textout"); }
-void show_text_panel_controls() { trace("show_text_panel_controls"); }
-void show_game_cursor() { trace("show_game_cursor"); }
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
 bool applyPostProcessing(float)

@@ -1,8 +1,8 @@
 #pragma once
 // Drawing steps of the game screen's frame. The things, effects, debris,
-// countdown rings, the player, the tracked markers and the chat bubbles are
-// drawn by world_effects.cpp and ship_drawing.cpp; the background, stars,
-// piles, shots, the chat panel's controls and the cursor are kept here until
+// countdown rings, the player, the tracked markers, the chat bubbles, the
+// chat panel's controls and the game cursor are drawn by world_effects.cpp
+// and ship_drawing.cpp; the background, stars, piles and shots are kept here until
 // their own units are built and draw nothing yet; the autopilot step does
 // nothing yet; post-processing never draws. fill_tile_layer, lerpColor and
 // draw_small_text_at are whole.

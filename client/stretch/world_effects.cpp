@@ -6,6 +6,7 @@
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -17,6 +18,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/screen_shared.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_canvas.h"
@@ -635,4 +637,115 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
     if (!player && (ship.state & shipStateSecondContact) != 0)
         colour = withAlpha(colorRed, signal);
     WorldDraw::tinted(graphic_radar, x, y, (shown_heading_class(ship.heading) + 1) / 2, colour);
+}
+
+// --- The chat panel's controls ---------------------------------------------------
+
+std::int32_t panel_tab_offset(std::int32_t step)
+{
+    static constexpr std::int32_t offsets[6] = {-12, -4, -1, 2, -1, -4};
+    return step >= 0 && step < 6 ? offsets[step] : offsets[0];
+}
+
+std::int32_t next_panel_tab_step(std::int32_t step, bool pointed)
+{
+    if (pointed)
+        return step >= 0 && step < 3 ? step + 1 : 3;
+    if (step <= 0)
+        return 0;
+    return step >= 5 ? 0 : step + 1;
+}
+
+void show_text_panel_controls()
+{
+    enter("show_text_panel_controls", "show_text_panel_controls");
+    const std::int32_t x0 = 0;
+    const std::int32_t y0 = GameScreen::playerAreaHeight - 160;
+    const std::int32_t mouseX = Hud::mouseState.x;
+    const std::int32_t mouseY = Hud::mouseState.y;
+    const bool pointed = Hud::mouseButtonState != 1 && mouseX >= x0 && mouseX <= x0 + 20 && mouseY >= y0 &&
+                         mouseY <= y0 + 90;
+    std::int32_t& step = ChatPanelControls::tabStep;
+    step = next_panel_tab_step(step, pointed);
+    const std::int32_t x = x0 + panel_tab_offset(step);
+    WorldDraw::frame(graphic_panel3, x - 2, y0, 1);
+
+    const auto hovered = [mouseX, mouseY, x](std::int32_t y) {
+        return mouseX >= x && mouseX < x + 14 && mouseY >= y && mouseY < y + 14;
+    };
+    const bool held = Hud::mouseState.leftHeld != 0;
+    std::int32_t& scroll = ChatPanelControls::scrollOffset;
+
+    const std::int32_t upY = y0 + 18;
+    const bool up = hovered(upY);
+    WorldDraw::frame(graphic_frame_small, x, upY, up ? 21 : 16);
+    if (up && held)
+        scroll = std::min(scroll + 2, 140);
+
+    const std::int32_t heightY = upY + 18;
+    const bool height = hovered(heightY);
+    const std::int32_t shown = std::clamp(text_log_display_size, 0, 2);
+    static constexpr std::int32_t heightFrames[2][3] = {{20, 18, 19}, {25, 23, 24}};
+    WorldDraw::frame(graphic_frame_small, x, heightY, heightFrames[height ? 1 : 0][shown]);
+    if (height && Hud::leftClick != 0) {
+        text_log_display_size = (shown + 1) % 3;
+        scroll = 0;
+        Hud::leftClick = 0;
+    }
+
+    const std::int32_t downY = heightY + 18;
+    const bool down = hovered(downY);
+    WorldDraw::frame(graphic_frame_small, x, downY, down ? 22 : 17);
+    if (down && held)
+        scroll = std::max(scroll - 2, 0);
+}
+
+// --- The game cursor ----------------------------------------------------------------
+
+void show_game_cursor()
+{
+    enter("show_game_cursor", "show_game_cursor");
+    bool plain = false;
+    if (dialogMode != 0) {
+        GameScreen::mouseX = GameCursor::dialogMouseX;
+        GameScreen::mouseY = GameCursor::dialogMouseY;
+        plain = true;
+    }
+    const std::int32_t mouseX = GameScreen::mouseX;
+    const std::int32_t mouseY = GameScreen::mouseY;
+    const Ship& player = ships[playerSlot];
+    if (player.gid == 0 || Hud::cursorState == 0 || mouseX < 0 || mouseY < 0 || mouseX >= GameScreen::screenWidth ||
+        mouseY >= GameScreen::playerAreaHeight)
+        plain = true;
+    const std::int32_t vx = GameScreen::playerScreenX;
+    const std::int32_t vy = GameScreen::playerScreenY;
+    const bool onShip = mouseX >= vx && mouseX < vx + 64 && mouseY >= vy && mouseY < vy + 64;
+    if (onShip || plain) {
+        if (GameCursor::dragState == 2) {
+            if (GameCursor::draggedItem != nullptr) {
+                GameCursor::image = GameCursor::draggedItem->image_num;
+                GameCursor::colour = paletteColor(GameCursor::draggedItem->image_color);
+            }
+            return;
+        }
+        if (GameCursor::transferPending)
+            return;
+        GameCursor::image = 0;
+        GameCursor::frame = 1;
+        GameCursor::colour = colorWhite;
+        if (GameCursor::pointerLayer)
+            GameCursor::pointerLayer(true);
+        return;
+    }
+    if (gameTick().phase % 2 == 0)
+        ++GameCursor::frame;
+    if (GameCursor::frame > 6 || GameCursor::frame < 3)
+        GameCursor::frame = 3;
+    const std::int64_t tileX = std::int64_t{player.x} + (std::int64_t{mouseX} - vx) / 32;
+    const std::int64_t tileY = std::int64_t{player.y} + (std::int64_t{mouseY} - vy) / 32;
+    const bool free = can_move_to(to_int(tileX), to_int(tileY)) != 0;
+    GameCursor::image = 0;
+    GameCursor::colour = free ? shadeColor(colorGreen, draw_counter_c) : sf::Color(colorCrimson);
+    if (GameCursor::pointerLayer)
+        GameCursor::pointerLayer(false);
 }

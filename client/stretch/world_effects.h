@@ -14,6 +14,7 @@
 #include <string>
 
 class SpriteSheet;
+struct ItemStructure;
 
 // --- Helpers ---------------------------------------------------------------------
 
@@ -74,3 +75,37 @@ inline SpriteSheet* cursorSheet = nullptr;
 // radar sheet by kind and standing, a highlight under the mouse (a released
 // click there makes it the target) or as current or second target.
 void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y);
+
+// --- The chat panel's slide-out controls -------------------------------------------
+
+// The tab's slide step (0..5) and the chat panel's scroll offset (lines back
+// from the newest, 0..140).
+namespace ChatPanelControls {
+inline std::int32_t tabStep = 0;
+inline std::int32_t scrollOffset = 0;
+} // namespace ChatPanelControls
+// The tab's x offset by step: -12, -4, -1, 2, -1, -4.
+std::int32_t panel_tab_offset(std::int32_t step);
+// The next step: sliding in (1, 2, 3, resting at 3) while pointed at, else a
+// started slide goes on 4, 5, 0.
+std::int32_t next_panel_tab_step(std::int32_t step, bool pointed);
+
+// --- The game cursor ---------------------------------------------------------------
+
+// The older interface's cursor overlay as the game cursor sets it (an item
+// picture, 0 for the pointer sheet; its frame and colour), and what the game
+// cursor reads of the older interface.
+namespace GameCursor {
+inline std::int32_t image = 0;
+inline std::int32_t frame = 1;
+inline sf::Color colour = sf::Color::White;
+// 2 while an item is dragged, that item, and a transfer of it under way.
+inline std::int32_t dragState = 0;
+inline const ItemStructure* draggedItem = nullptr;
+inline bool transferPending = false;
+// The mouse position stored while an in-game dialog is up.
+inline std::int32_t dialogMouseX = 0;
+inline std::int32_t dialogMouseY = 0;
+// Shows (true) or hides the newer interface's cursor layer.
+inline std::function<void(bool)> pointerLayer;
+} // namespace GameCursor

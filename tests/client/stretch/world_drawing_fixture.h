@@ -156,7 +156,7 @@ protected:
         return {&graphic_target, &graphic_star,      &graphic_radar,    &graphic_pointer,     &graphic_exhaust,
                 &graphic_bar,    &graphic_stuff,     &graphic_platform, &graphic_starbase,    &graphic_explosion,
                 &graphic_trash1, &graphic_trash2,    &graphic_trash3,   &graphic_trash4,      &graphic_shield_anim,
-                &graphic_shield_anim128, &graphic_shield_anim256};
+                &graphic_shield_anim128, &graphic_shield_anim256, &graphic_panel3, &graphic_frame_small};
     }
 
     static SpriteSheet* framed(int size)

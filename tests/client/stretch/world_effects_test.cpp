@@ -6,6 +6,7 @@
 
 #include "client/clientmsgs.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/local_cells.h"
@@ -620,6 +621,106 @@ TEST_F(PlayerDrawing, ShipBlipClickTargetsTheShipOnce)
     ASSERT_EQ(on(&cursor).size(), 1u);
     EXPECT_EQ(on(&cursor)[0].colour, sf::Color(colorGreen));
     WorldEffectSwitches::cursorSheet = nullptr;
+}
+
+
+TEST_F(PlayerDrawing, ChatPanelTabSlidesInAndBack)
+{
+    GameScreen::playerAreaHeight = 608;
+    Hud::mouseState = {};
+    Hud::mouseState.x = 5;
+    Hud::mouseState.y = 608 - 160 + 40;
+    std::vector<std::int32_t> offsets;
+    for (int frame = 0; frame < 4; ++frame) {
+        calls.clear();
+        show_text_panel_controls();
+        ASSERT_FALSE(on(graphic_panel3).empty());
+        offsets.push_back(on(graphic_panel3)[0].x + 2);
+    }
+    Hud::mouseState.x = 500;
+    for (int frame = 0; frame < 3; ++frame) {
+        calls.clear();
+        show_text_panel_controls();
+        offsets.push_back(on(graphic_panel3)[0].x + 2);
+    }
+    EXPECT_EQ(offsets, (std::vector<std::int32_t>{-4, -1, 2, 2, -1, -4, -12}));
+    EXPECT_EQ(ChatPanelControls::tabStep, 0);
+}
+
+TEST_F(PlayerDrawing, ChatPanelButtonsScrollAndCycleTheHeight)
+{
+    GameScreen::playerAreaHeight = 608;
+    const std::int32_t y0 = 608 - 160;
+    ChatPanelControls::tabStep = 3;
+    ChatPanelControls::scrollOffset = 139;
+    text_log_display_size = 2;
+    Hud::mouseState = {};
+    Hud::mouseState.leftHeld = 1;
+    Hud::mouseState.x = 5;
+    Hud::mouseState.y = y0 + 20;
+    show_text_panel_controls();
+    EXPECT_EQ(ChatPanelControls::scrollOffset, 140);
+    auto buttons = on(graphic_frame_small);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0].frame, 21);
+    EXPECT_EQ(buttons[1].frame, 19);
+    EXPECT_EQ(buttons[2].frame, 17);
+    EXPECT_EQ(buttons[0].x, 2);
+
+    Hud::mouseState.leftHeld = 0;
+    Hud::mouseState.y = y0 + 36;
+    Hud::leftClick = 1;
+    calls.clear();
+    show_text_panel_controls();
+    EXPECT_EQ(on(graphic_frame_small)[1].frame, 24);
+    EXPECT_EQ(text_log_display_size, 0);
+    EXPECT_EQ(ChatPanelControls::scrollOffset, 0);
+    EXPECT_EQ(Hud::leftClick, 0);
+
+    Hud::mouseState.leftHeld = 1;
+    Hud::mouseState.y = y0 + 54;
+    show_text_panel_controls();
+    EXPECT_EQ(ChatPanelControls::scrollOffset, 0);
+    Hud::mouseState = {};
+    ChatPanelControls::tabStep = 0;
+    text_log_display_size = 1;
+}
+
+
+TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
+{
+    std::vector<bool> layer;
+    GameCursor::pointerLayer = [&layer](bool shown) { layer.push_back(shown); };
+    GameScreen::playerAreaHeight = 608;
+    Hud::cursorState = 1;
+    GameScreen::mouseX = GameScreen::playerScreenX + 10;
+    GameScreen::mouseY = GameScreen::playerScreenY + 10;
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::frame, 1);
+    EXPECT_EQ(GameCursor::colour, sf::Color::White);
+
+    GameScreen::mouseX = GameScreen::playerScreenX + 200;
+    gameTick().phase = 2;
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::frame, 3);
+    EXPECT_EQ(GameCursor::image, 0);
+    EXPECT_EQ(layer, (std::vector<bool>{true, false}));
+
+    // A dragged item shows its picture in its colour; nothing else changes.
+    ItemStructure item;
+    item.image_num = 12;
+    item.image_color = 4;
+    GameCursor::dragState = 2;
+    GameCursor::draggedItem = &item;
+    Hud::cursorState = 0;
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::image, 12);
+    EXPECT_EQ(GameCursor::colour, sf::Color(85, 170, 255));
+    EXPECT_EQ(layer.size(), 2u);
+    GameCursor::dragState = 0;
+    GameCursor::draggedItem = nullptr;
+    GameCursor::pointerLayer = {};
+    Hud::cursorState = 0;
 }
 
 } // namespace
