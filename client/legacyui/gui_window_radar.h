@@ -16,6 +16,8 @@ public:
 
     int range = 0;
     int zoom = 0;
+    // Whether the scan beacon is shown on; the "Scan" button toggles it.
+    bool scanBeacon = false;
 };
 
 } // namespace CVClient

@@ -103,6 +103,7 @@ void show_text_panel_controls() { trace("show_text_panel_controls"); }
 void show_game_cursor() { trace("show_game_cursor"); }
 void show_ship(std::int32_t, std::int32_t, std::int32_t) { trace("show_ship"); }
 void show_ship_shadow(std::int32_t, std::int32_t, std::int32_t) { trace("show_ship_shadow"); }
+void show_ship_blip(std::int32_t, std::int32_t, std::int32_t) {}
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
 bool applyPostProcessing(float)

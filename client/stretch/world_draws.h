@@ -37,6 +37,8 @@ void show_game_cursor();
 // One ship's picture and its shadow at a screen position.
 void show_ship(std::int32_t slot, std::int32_t x, std::int32_t y);
 void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y);
+// One ship as its small symbol on the radar and the maps (nothing drawn yet).
+void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y);
 // True when it drew the scene texture to the window through its effects.
 bool applyPostProcessing(float seconds);
 // One autopilot step toward the navigation point.
