@@ -470,7 +470,7 @@ void handleButtons(LegacyDrawing& drawing, const RadarView& view)
     }
     if (drawing.textButton(view.x + 36, row, "Scan", 1) != 0) {
         if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar"))
-            radar->scanBeacon = !radar->scanBeacon;
+            radar->beacon = !radar->beacon;
         Hud::radarSwitch = Hud::radarSwitch == 0 ? 1 : 0;
     }
     if (drawing.zoomInButton(view.x + 97, row) != 0) {

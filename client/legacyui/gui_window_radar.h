@@ -16,8 +16,8 @@ public:
 
     int range = 0;
     int zoom = 0;
-    // Whether the scan beacon is shown on; the "Scan" button toggles it.
-    bool scanBeacon = false;
+    // The scan beacon is shown; the radar's "Scan" button flips it.
+    bool beacon = false;
 };
 
 } // namespace CVClient

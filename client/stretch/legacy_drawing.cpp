@@ -2,7 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/legacyui/hud_buttons.h"
+#include "client/legacyui/shared_controls.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/world_draws.h"

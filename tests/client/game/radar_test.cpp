@@ -550,7 +550,7 @@ TEST_F(RadarFixture, RadarButtonsZoomAndScan)
     drawn.textButtonAnswer = 1;
     draw();
     EXPECT_EQ(Hud::radarSwitch, 1);
-    EXPECT_TRUE(radar->scanBeacon);
+    EXPECT_TRUE(radar->beacon);
     const std::vector<DrawCall> scan = drawn.of("textButton");
     ASSERT_EQ(scan.size(), 1u);
     EXPECT_EQ(std::make_tuple(scan[0].x, scan[0].y, scan[0].text), std::make_tuple(rx + 36, ry + 129, std::string("Scan")));

@@ -1,4 +1,4 @@
-#include "client/legacyui/hud_buttons.h"
+#include "client/legacyui/shared_controls.h"
 
 #include "client/legacyui/hud_input.h"
 #include "client/stretch/screen_shared.h"
