@@ -102,6 +102,11 @@ inline std::string player_level_text;
 inline std::int32_t money = 0;
 inline std::string money_text;
 inline std::string class_text;
+// The character's race, the highest item level it may use (as shown) and
+// its tier; the info page shows them. Nothing fills them yet.
+inline std::string race_text;
+inline std::string max_item_level_text;
+inline std::int32_t player_tier = 0;
 // A countdown in game ticks and its start value (the HUD's progress fill).
 inline std::int32_t progress_countdown = 0;
 inline std::int32_t progress_total = 0;
@@ -161,6 +166,9 @@ inline std::array<std::int32_t, weaponSlotCount> weapon_damage_time{};
 inline std::array<std::int32_t, weaponSlotCount> weapon_active{};
 inline std::array<ItemStructure*, systemSlotCount> system_slots{};
 inline std::array<std::int32_t, systemSlotCount> system_damage_time{};
+// The damage countdowns under the names the HUD's item slots read them by.
+inline auto& weaponDamageTimers = weapon_damage_time;
+inline auto& componentDamageTimers = system_damage_time;
 inline std::int32_t shields_active = 0;
 inline std::int32_t cloak_active = 0;
 // Slots 1 to 15 are the hold, 16 to 18 the supply.

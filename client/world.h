@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+struct ItemStructure;
+
 // --- Values ----------------------------------------------------------------------------
 
 // Set on entering an area, cleared by each new connection attempt.
@@ -67,6 +69,11 @@ inline std::int32_t attack_request_ship = 0;
 inline std::int32_t attack_request_delay = 0;
 // The container whose item slot is selected (0 none).
 inline std::int32_t selectedContainer = 0;
+// The 0-based position in that container of the item the player picked up.
+inline std::int32_t selectedPosition = 0;
+// The item under the mouse in a slot that publishes its item (or in the ship
+// view); null when none. Not owned: items outlive every slot.
+inline ItemStructure* hoveredItem = nullptr;
 // The information overlay: positive while an Alt key is held (Shift with
 // Alt raises it); the ship labels show in full at exactly 1.
 inline std::int32_t label_toggle = 0;

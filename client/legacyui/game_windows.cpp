@@ -1,6 +1,15 @@
 #include "client/legacyui/game_windows.h"
 
+#include "client/asset/graphic_slots.h"
+
 namespace CVClient {
+
+GuiWindowAggro::GuiWindowAggro(GuiWindowManager* manager)
+    : GuiWindow(graphic_frame_big, 85, 15, 300, 150, 0, true, manager, nullptr)
+{
+    type = T_WINDOW_AGGRO;
+    center = false;
+}
 
 void GuiWindowAggro::setTitle(const std::string& title) { title_ = title; }
 
@@ -8,18 +17,6 @@ void GuiWindowAggro::clear()
 {
     rowCount_ = 0;
     title_.clear();
-}
-
-void GuiWidgetItemSlotCollection::setItem(std::int32_t key, ItemStructure* item)
-{
-    items_[key] = item;
-    tooltips_[key].clear();
-}
-
-ItemStructure* GuiWidgetItemSlotCollection::item(std::int32_t key) const
-{
-    const auto found = items_.find(key);
-    return found == items_.end() ? nullptr : found->second;
 }
 
 } // namespace CVClient

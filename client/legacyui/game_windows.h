@@ -1,27 +1,24 @@
 #pragma once
 // Stand-ins for the older game windows that the ship segments reach, until
-// those windows land: the aggro window and the item slot collections of the
-// HUD (the buff panels are in client/legacyui/gui_window_ship_bufs.h). Each keeps
+// those windows land: the aggro window (the buff panels are in
+// client/legacyui/gui_window_ship_bufs.h; the item slot collections in
+// client/legacyui/gui_widget_item_slot.h). Each keeps
 // what the game code gives it and draws nothing yet; the HUD registers them
 // by name in the widget registry.
 
-#include "client/legacyui/gui_widget.h"
+#include "client/legacyui/gui_window.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
-
-struct ItemStructure;
 
 namespace CVClient {
 
 // The window that lists who is angry with a tracked ship.
-class GuiWindowAggro : public GuiWidget {
+// Stand-in: a window at (85, 15), 300 x 150, frame style 0, draggable, not
+// centred, that keeps what it is given; its rows come with the window.
+class GuiWindowAggro : public GuiWindow {
 public:
-    GuiWindowAggro() : GuiWidget(0, 0) {}
-    void draw(float, int, int) override {}
-    void update(float, GuiMouseState*, int, int) override {}
+    explicit GuiWindowAggro(GuiWindowManager* manager = nullptr);
 
     std::int32_t trackedId() const { return trackedId_; }
     void setTrackedId(std::int32_t id) { trackedId_ = id; }
@@ -33,6 +30,10 @@ public:
     std::int32_t rowCount() const { return rowCount_; }
     void setRowCount(std::int32_t count) { rowCount_ = count; }
 
+    // The window follows the player's target instead of a tracked ship.
+    bool targetMode = false;
+    std::string modeText;
+
 private:
     std::int32_t trackedId_ = 0;
     std::int32_t rowCount_ = 0;
@@ -41,23 +42,5 @@ private:
 
 // The ship at the top of the aggro window's list (0 none); T targets it.
 inline std::int32_t top_aggro_ship = 0;
-
-// A set of item slots addressed by key.
-class GuiWidgetItemSlotCollection : public GuiWidget {
-public:
-    GuiWidgetItemSlotCollection() : GuiWidget(0, 0) {}
-    void draw(float, int, int) override {}
-    void update(float, GuiMouseState*, int, int) override {}
-
-    // Puts the item (or none) into the slot with that key and clears the
-    // slot's tooltip text.
-    void setItem(std::int32_t key, ItemStructure* item);
-    // The item in that slot; null when the slot is empty or unknown.
-    ItemStructure* item(std::int32_t key) const;
-
-private:
-    std::map<std::int32_t, ItemStructure*> items_;
-    std::map<std::int32_t, std::string> tooltips_;
-};
 
 } // namespace CVClient

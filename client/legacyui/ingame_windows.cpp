@@ -1,5 +1,8 @@
 #include "client/legacyui/ingame_windows.h"
 
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_text_long.h"
+
 #include "client/legacyui/text_helpers.h"
 #include "client/starnet_movement.h"
 
@@ -15,6 +18,9 @@ void add_captain_log(const std::string& text)
     char stamp[16] = {};
     std::strftime(stamp, sizeof stamp, "[%H:%M:%S] ", &local);
     captain_log.insert(captain_log.begin(), stamp + text);
+    captainsLog = captainsLog.empty() ? stamp + text : stamp + text + "\n" + captainsLog;
+    if (auto* window = find_widget<CVClient::GuiWindowTextLong>("captain"))
+        window->wrapLines();
 }
 
 void show_bottom_panel(bool show) { bottom_panel_shown = show; }

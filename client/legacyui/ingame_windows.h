@@ -19,7 +19,11 @@
 inline std::vector<std::string> captain_log;
 // Counted down by the HUD while the log's button blinks.
 inline std::int32_t captain_log_notice = 0;
-// Prepends a time-stamped line; an empty text is ignored.
+// The same lines as one text, newest first, one a row: what the "captain"
+// window shows.
+inline std::string captainsLog;
+// Prepends a time-stamped line to both and wraps the "captain" window's
+// rows again; an empty text is ignored.
 void add_captain_log(const std::string& text);
 
 // --- Bottom panel -------------------------------------------------------------------

@@ -23,6 +23,12 @@ void text(int x, int y, sf::Color colour, bool shadow, const std::string& text)
     draw_text(x, y, colour, shadow, text);
 }
 
+void textCentered(int x, int y, sf::Color colour, bool shadow, const std::string& text)
+{
+    record({"textCentered", x, y, 0, 0, 0, colour, shadow, false, text, nullptr});
+    draw_text_centered(x, y, colour, shadow, text);
+}
+
 void textCenteredIn(int x, int y, int boxWidth, sf::Color colour, bool shadow, const std::string& text)
 {
     record({"textCenteredIn", x, y, boxWidth, 0, 0, colour, shadow, false, text, nullptr});

@@ -16,7 +16,7 @@ class SpriteSheet;
 namespace CVClient {
 
 struct WidgetDrawCall {
-    // "text", "textCenteredIn", "smallTextCentered", "frame", "sized",
+    // "text", "textCentered", "textCenteredIn", "smallTextCentered", "frame", "sized",
     // "tinted", "stretched", "tile", "box", "line", "rect".
     std::string what;
     int x = 0;
@@ -39,6 +39,7 @@ inline std::vector<WidgetDrawCall>* widgetDrawRecorder = nullptr;
 namespace WidgetDraw {
 
 void text(int x, int y, sf::Color colour, bool shadow, const std::string& text);
+void textCentered(int x, int y, sf::Color colour, bool shadow, const std::string& text);
 void textCenteredIn(int x, int y, int boxWidth, sf::Color colour, bool shadow, const std::string& text);
 void smallTextCentered(int x, int y, sf::Color colour, const std::string& text);
 void frame(SpriteSheet* sheet, int x, int y, int frame);

@@ -2,6 +2,10 @@
 // type, detail and capacity, state bits, departures, buffs, radar contacts,
 // pixel targets and the tick synchronisation.
 
+#include "client/asset/sprite_sheet.h"
+#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/gui_widget_item_slot.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/runtime/real_timer.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -213,9 +217,24 @@ TEST_F(ShipSegments, CapacityForAnUnknownIdWritesNoTrace)
         EXPECT_EQ(text.find("in_ship_capacity"), std::string::npos) << text;
 }
 
+// The item in the slot of a collection with that key; null when empty or
+// when no slot has the key.
+ItemStructure* itemIn(const CVClient::GuiWidgetItemSlotCollection& row, std::int32_t key)
+{
+    for (const CVClient::GuiWidgetItemSlot* slot : row.slots)
+        if (slot->slotKey == key)
+            return slot->item;
+    return nullptr;
+}
+
 TEST_F(ShipSegments, CapacityOfThePlayerFillsTheHudRows)
 {
-    CVClient::GuiWidgetItemSlotCollection weap, row1, row2, row3;
+    SpriteSheet frames;
+    frames.frameSize = 32;
+    CVClient::GuiWidgetItemSlotCollection weap(&frames, nullptr, 0, 0, 4, 1, CVClient::SLOTS_WEAP, 8, 0);
+    CVClient::GuiWidgetItemSlotCollection row1(&frames, nullptr, 0, 0, 3, 1, CVClient::SLOTS_SYS_ROW_1, 18, 0);
+    CVClient::GuiWidgetItemSlotCollection row2(&frames, nullptr, 0, 0, 2, 1, CVClient::SLOTS_SYS_ROW_2, 68, 0);
+    CVClient::GuiWidgetItemSlotCollection row3(&frames, nullptr, 0, 0, 3, 1, CVClient::SLOTS_SYS_ROW_3, 18, 0);
     enlist(&weap, "weap_slots");
     enlist(&row1, "sys_row_1");
     enlist(&row2, "sys_row_2");
@@ -232,10 +251,10 @@ TEST_F(ShipSegments, CapacityOfThePlayerFillsTheHudRows)
     };
     for (const Key& k : {Key{&row1, 1}, Key{&row1, 5}, Key{&row1, 6}, Key{&row2, 3}, Key{&row2, 4}, Key{&row3, 2},
                          Key{&row3, 7}, Key{&row3, 8}})
-        EXPECT_EQ(k.row->item(k.key), find_item(k.key)) << k.key;
-    EXPECT_EQ(row1.item(2), nullptr);
+        EXPECT_EQ(itemIn(*k.row, k.key), find_item(k.key)) << k.key;
+    EXPECT_EQ(itemIn(row1, 2), nullptr);
     for (std::int32_t key = 1; key <= 4; ++key)
-        EXPECT_EQ(weap.item(key), find_item(100 + key));
+        EXPECT_EQ(itemIn(weap, key), find_item(100 + key));
     const std::vector<std::string> texts = log.texts("Message");
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const std::string& t) { return t.find("max_speed=25") != std::string::npos; }));
@@ -243,7 +262,7 @@ TEST_F(ShipSegments, CapacityOfThePlayerFillsTheHudRows)
     EXPECT_EQ(ships[1].max_hull, 1000);
 
     dispatch(28, capacity(1, 25, 0));
-    EXPECT_EQ(row1.item(1), nullptr);
+    EXPECT_EQ(itemIn(row1, 1), nullptr);
 }
 
 // --- State ---------------------------------------------------------------------------------------------
@@ -406,12 +425,12 @@ TEST_F(ShipSegments, BuffsAreListedByTimeAndShownForThePlayer)
 
 TEST_F(ShipSegments, TargetsBuffsGoToTheScanWindow)
 {
-    CVClient::GuiWindowShipBufs scan;
+    CVClient::GuiWindowScan scan;
     enlist(&scan, "scan_gui");
     place(2, 5, 100, 100);
     target_id = 5;
     dispatch(58, buff(5, 4, 7, 12, 1, 2));
-    EXPECT_EQ(scan.iconTimes, std::vector<std::int32_t>{12});
+    EXPECT_EQ(scan.buffs->iconTimes, std::vector<std::int32_t>{12});
 }
 
 // --- Contacts and pixel targets ---------------------------------------------------------------------
