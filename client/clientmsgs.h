@@ -66,10 +66,10 @@ inline constexpr std::size_t kMaxTextLength = 253;
 
 // 107, 2 bytes: ship id u16.
 void out_request_detail(std::int32_t id);
-// 106, 5 bytes: ship id i32, kind u8 (0 select, 1 attack). Kind 1 readies
-// the weapons first. A ship that cannot be targeted gets nothing and clears
-// the selected (kind 0) or attack (kind 1) target; kind 1 on a destroyed ship
-// sends nothing. An attack on an id above 0 plays sound 12 at the player.
+// 106, 5 bytes: id i32, kind u8 (0 select, 1 attack, 2 select a planet).
+// Kind 1 readies the weapons first. A ship that cannot be targeted gets
+// nothing and clears the selected (kind 0) or attack (kind 1) target; kind 1
+// on a destroyed ship sends nothing. Kind 2 is sent as given. An attack on an id above 0 plays sound 12 at the player.
 void out_target(std::int32_t id, std::int32_t kind);
 // 110, 9 bytes: x u16, y u16, nav_x u16, nav_y u16, angle u8 of the player's
 // ship. Nothing while the player's ship is destroyed. Trace after queueing;
