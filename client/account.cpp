@@ -272,7 +272,7 @@ void readLoginReply(const Trellum::JsonObject& reply, AccountInfo& account, std:
 
 // --- Login flows ----------------------------------------------------------------------------
 
-void loginWithPassword(const std::string& username, const std::string& password)
+bool loginWithPassword(const std::string& username, const std::string& password)
 {
     AccountLoginInterface& ui = *loginInterface();
     ui.hideAccountWindow();
@@ -285,7 +285,7 @@ void loginWithPassword(const std::string& username, const std::string& password)
         ui.showMessage(apiErrorText(reply), "Error");
         ui.showAccountWindow();
         ui.runGameTick();
-        return;
+        return false;
     }
     AccountInfo newInfo;
     std::vector<AccountCharacter> newCharacters;
@@ -301,6 +301,7 @@ void loginWithPassword(const std::string& username, const std::string& password)
     if (!ui.isModalWindowOpen())
         ui.focusAccountWindow();
     ui.runGameTick();
+    return true;
 }
 
 void loginWithToken(const std::string& token)

@@ -119,8 +119,9 @@ void readLoginReply(const Trellum::JsonObject& reply, AccountInfo& info, std::ve
 
 // Logs in; on success the account, character and server lists are replaced
 // and the logged-in flag is set. A refused reply shows "API Error #<status>:
-// '<error>'" titled "Error" and changes nothing.
-void loginWithPassword(const std::string& username, const std::string& password);
+// '<error>'" titled "Error" and changes nothing. True when this login
+// succeeded (the logged-in flag stays set from any earlier success).
+bool loginWithPassword(const std::string& username, const std::string& password);
 // Exchanges the token for one character and hands it to the connection. A
 // token of another length than 128, or a refused reply, is a fatal error.
 void loginWithToken(const std::string& token);

@@ -9,6 +9,7 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_loader.h"
 #include "client/item_requests.h"
 #include "client/legacyui/item_editor.h"
 #include "client/network.h"
@@ -154,7 +155,7 @@ struct ShutdownStep {
 // belong to subsystems that hold nothing to release yet.
 const ShutdownStep shutdownSteps[] = {
     {"Gui::Event::doClientExit", [] { CVAClient::Gui::Event::doClientExit(); }},
-    {"GuiLoader::Unload", [] {}},
+    {"GuiLoader::Unload", [] { CVAClient::GuiLoader::Unload(); }},
     {"exitPending cleared", [] { exitPending = false; }},
     {"finish_threads", [] { finish_threads(); }},
     {"Discord::destroy", [] { Discord::destroy(); }},

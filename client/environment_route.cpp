@@ -2,6 +2,7 @@
 
 #include "client/audio/sound_effects.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_loader.h"
 #include "client/gui/window/gui_window_account.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_window_launcher.h"
@@ -204,8 +205,10 @@ void showRouteDialog()
         if (videoModeChangeRequested || hudResetRequested) {
             if (videoModeChangeRequested)
                 select_video_mode();
-            if (hudResetRequested)
+            if (hudResetRequested) {
+                GuiLoader::Reload();
                 reset_hud();
+            }
             videoModeChangeRequested = false;
             hudResetRequested = false;
             setHudPanelVisible(false);

@@ -278,7 +278,7 @@ Gui::~Gui()
     }
     cursor_ = nullptr;
     renderWindow_ = nullptr;
-    GuiWatcher::applyPending();
+    GuiWatcher::forgetWindow();
     destroyQueue_.clear();
     destroyQueue_.shrink_to_fit();
 }
@@ -419,6 +419,11 @@ void Gui::forgetWidget(GuiWidget* widget)
 GuiWidget* Gui::layer(const unsigned& index) { return index < layers_.size() ? layers_[index] : nullptr; }
 
 sf::RenderWindow* Gui::getWindow() { return instance_ != nullptr ? instance_->renderWindow_ : nullptr; }
+
+sf::Vector2u Gui::hostSize()
+{
+    return instance_ != nullptr && instance_->host_ != nullptr ? instance_->host_->getSize() : sf::Vector2u();
+}
 
 sf::Vector2i Gui::mousePosition()
 {

@@ -122,6 +122,8 @@ public:
     static constexpr unsigned layerCount = 5;
     static GuiWidget* layer(const unsigned& index);
     static sf::RenderWindow* getWindow();
+    // The size of the window the root lives on; (0, 0) without an instance.
+    static sf::Vector2u hostSize();
     // Relative to the host window; (0, 0) without an instance.
     static sf::Vector2i mousePosition();
     // Sizes layers 0 to 3; the cursor keeps its size.
@@ -208,9 +210,10 @@ public:
     // own factories and the root's layer roots).
     static void countCreated(const GuiWidget* widget);
 
-    static inline std::uint64_t countAll = 0;
-    static inline std::uint64_t countWidgets = 0;
-    static inline std::uint64_t countWindows = 0;
+    // 64 bits, as unsigned long long so that the Watcher shows them as such.
+    static inline unsigned long long countAll = 0;
+    static inline unsigned long long countWidgets = 0;
+    static inline unsigned long long countWindows = 0;
 
     // --- Drawing and hit tests ------------------------------------------------------------
     // All drawing does nothing for a colour with alpha 0; it goes through the

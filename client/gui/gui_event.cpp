@@ -22,7 +22,7 @@ namespace {
 void pushProcessed(const char* name, const bool& value)
 {
     if (GuiWatcher::isShowing("GUI"))
-        GuiWatcher::setValue("GUI", name, value);
+        GuiWatcher::setValue(value, name, "GUI");
 }
 
 } // namespace

@@ -28,25 +28,15 @@ std::optional<sf::Vector2i>& lastResize()
     return size;
 }
 
-// "0x" + the address in 16 hexadecimal digits + type text + quoted name.
-std::string pointerText(const GuiWidget* widget)
-{
-    if (widget == nullptr)
-        return "(nullptr)";
-    char address[32];
-    std::snprintf(address, sizeof(address), "0x%016" PRIXPTR, reinterpret_cast<std::uintptr_t>(widget));
-    return std::string(address) + " " + toString(widget->getType()) + " \"" + widget->getName() + "\"";
-}
-
 void pushCurrentWatches()
 {
     if (!GuiWatcher::isShowing("GUI"))
         return;
-    GuiWatcher::setValue("GUI", "Current::active", pointerText(Current::active));
-    GuiWatcher::setValue("GUI", "Current::drag", pointerText(Current::drag));
-    GuiWatcher::setValue("GUI", "Current::focus", pointerText(Current::focus));
-    GuiWatcher::setValue("GUI", "Current::hover", pointerText(Current::hover));
-    GuiWatcher::setValue("GUI", "Current::modal", pointerText(Current::modal));
+    GuiWatcher::setValue<GuiWidget*>(Current::active, "Current::active", "GUI");
+    GuiWatcher::setValue<GuiWidget*>(Current::drag, "Current::drag", "GUI");
+    GuiWatcher::setValue<GuiWidget*>(Current::focus, "Current::focus", "GUI");
+    GuiWatcher::setValue<GuiWidget*>(Current::hover, "Current::hover", "GUI");
+    GuiWatcher::setValue<GuiWidget*>(Current::modal, "Current::modal", "GUI");
 }
 
 // Hides a window visible through its chain; otherwise centres and shows it.

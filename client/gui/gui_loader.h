@@ -1,20 +1,43 @@
 #pragma once
-// The builder of the newer interface's windows. This holds the layout
-// reload that a window resize asks for; the rest grows here.
+// The loader of the newer interface: turns the bare windows the root made
+// into working ones. Load brings up the root, the colour themes, the
+// profiler switch and the value watcher, then builds every window once, in
+// the alphabetical order of the window classes, and installs their
+// callbacks, writing a progress line on the loading screen before each step.
+// Reload re-sizes the layers and re-places the windows, and makes the next
+// Load a no-op. Unload destroys the root with every window.
+//
+// Every step runs in its own profiling block ("GuiLoader LoadGuiWindowMap"),
+// which logs the step's time when it ends. The loader keeps no state but the
+// reload-pending flag. Main thread only.
 
-#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace CVAClient {
 
 class GuiLoader {
 public:
-    // Re-sizes the layers and re-places the windows. Counts its calls and
-    // tells the recorder that tests install until the loader is built.
-    static void Reload();
-    static std::uint64_t reloadCount();
-    // An empty function removes the recorder.
+    // Once at start-up, first thing of the HUD's build; true when every step
+    // succeeded. With a reload pending it only clears the flag.
+    static bool Load();
+    // After a window resize and before each new connection; true.
+    static bool Reload();
+    // At exit; true. A second call finds nothing to destroy.
+    static bool Unload();
+    static bool UnloadGui();
+    static bool isReloadPending() { return reloadPending_; }
+
+    // While the loading screen shows: the text (when not empty) becomes its
+    // status line, then the splash, the title, the status and the version
+    // are drawn and one frame presented. Nothing otherwise.
+    static void showLoadingText(const std::string& text);
+
+    // Test seam: told of every Reload. An empty function removes it.
     static void setReloadRecorder(std::function<void()> recorder);
+
+private:
+    static inline bool reloadPending_ = false;
 };
 
 } // namespace CVAClient

@@ -14,6 +14,11 @@ public:
 
     virtual ~ItemEditor() = default;
 
+    // Opens the editor on a new, empty item. Until the editor's window is
+    // built here it only counts the requests.
+    void openNew() { ++newItemRequests; }
+    int newItemRequests = 0;
+
     // The editor's window, which the HUD's window set makes and each HUD
     // build replaces; not owned.
     GuiWindowEditorItem* window = nullptr;

@@ -22,6 +22,10 @@ const char* const defaultCrashReportPassword = "pWmeTx807#%";
 std::mutex servicesMutex;
 std::optional<WebApi> loaded;
 std::optional<CrashReport> loadedCrashReport;
+std::optional<WebPages> loadedWebPages;
+
+const char* const defaultAccountSite = "https://account.corvessa.invalid";
+const char* const defaultGameSite = "https://www.corvessa.invalid";
 
 // The host part of "scheme://host[:port][/...]", brackets kept for IPv6.
 std::string hostOf(const std::string& url, std::size_t hostStart)
@@ -69,6 +73,22 @@ CrashReport readCrashReport()
     if (!password.empty())
         report.password = password;
     return report;
+}
+
+WebPages readWebPages()
+{
+    WebPages pages{defaultAccountSite, defaultGameSite};
+    Trellum::IniFile ini;
+    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+        return pages;
+    const std::string section = "web";
+    const std::string account = acceptedWebPage(ini.getString(section, std::string("account"), std::string()));
+    if (!account.empty())
+        pages.account = account;
+    const std::string site = acceptedWebPage(ini.getString(section, std::string("site"), std::string()));
+    if (!site.empty())
+        pages.site = site;
+    return pages;
 }
 
 // Printable ASCII without blanks, at most maxUrlLength bytes.
@@ -124,9 +144,28 @@ const WebApi& webApi()
     return *loaded;
 }
 
+std::string acceptedWebPage(const std::string& url)
+{
+    if (!isPlainUrlText(url) || !Trellum::startsWith(url, "https://") || hostOf(url, 8).empty())
+        return {};
+    std::string page = url;
+    if (page.back() == '/')
+        page.pop_back();
+    return page;
+}
+
+const WebPages& webPages()
+{
+    std::lock_guard lock(servicesMutex);
+    if (!loadedWebPages)
+        loadedWebPages = readWebPages();
+    return *loadedWebPages;
+}
+
 void reload()
 {
     std::lock_guard lock(servicesMutex);
+    loadedWebPages.reset();
     loaded.reset();
     loadedCrashReport.reset();
 }

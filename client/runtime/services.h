@@ -13,6 +13,10 @@
 //   user     = the endpoint's login name ("CVAClient" by default)
 //   password = its password (the built-in default when missing)
 //
+//   [web]
+//   account = the account site, "https://account.corvessa.invalid" by default
+//   site    = the game's site, "https://www.corvessa.invalid" by default
+//
 // A url is taken only over https, or over plain http to a loopback host
 // (127.0.0.1, [::1], localhost), so the token never crosses a network in the
 // clear; any other url gives the default. The token, and every address that
@@ -49,6 +53,17 @@ const CrashReport& crashReport();
 
 // Whether url may serve as the crash report base address.
 bool isAcceptedCrashReportUrl(const std::string& url);
+
+struct WebPages {
+    std::string account;
+    std::string site;
+};
+
+// The [web] settings, read on first use. Only an https address with a host
+// is taken, without its trailing "/"; any other value gives the default.
+const WebPages& webPages();
+// The address as taken for [web], or "" when it is refused.
+std::string acceptedWebPage(const std::string& url);
 
 // Forgets what was read, so the next webApi() reads the file again (for
 // tests that move the program folder).

@@ -12,12 +12,14 @@
 #include "client/game_core.h"
 #include "client/game_entry.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/hud_hooks.h"
 #include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -202,6 +204,8 @@ bool runConnection()
         }
         if (hudResetRequested) {
             hudResetRequested = false;
+            // The newer interface only re-places its windows.
+            GuiLoader::Reload();
             reset_hud();
         }
         frameSeconds = tickClock.restart().asSeconds();
@@ -367,6 +371,7 @@ int programMain(int argc, char** argv)
     setup_bsp();
 
     logInfo("Preparing the GUI...");
+    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
     build_hud();
 
     logInfo("Initializing Particle engine...");

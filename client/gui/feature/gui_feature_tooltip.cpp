@@ -97,7 +97,7 @@ void GuiFeatureTooltip::leaveCurrent()
         return;
     Current::tooltip = nullptr;
     if (GuiWatcher::isShowing("GUI"))
-        GuiWatcher::setValue<GuiWidget*>("GUI", "Current::tooltip", nullptr);
+        GuiWatcher::setValue<GuiWidget*>(nullptr, "Current::tooltip", "GUI");
 }
 
 void GuiFeatureTooltip::execute(const float& elapsed)
@@ -115,7 +115,7 @@ void GuiFeatureTooltip::execute(const float& elapsed)
                 content_->execute(elapsed);
             Current::tooltip = this;
             if (GuiWatcher::isShowing("GUI"))
-                GuiWatcher::setValue<GuiWidget*>("GUI", "Current::tooltip", owner_);
+                GuiWatcher::setValue<GuiWidget*>(owner_, "Current::tooltip", "GUI");
             return;
         }
         hoverFrames_ = 0;

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class SpriteSheet;
+
 namespace CVAClient {
 
 class GuiWidgetCursor : public GuiWidget {
@@ -19,9 +21,21 @@ public:
     sf::Color getColor() const { return color_; }
     const std::vector<sf::Color>& getPalette() const { return palette_; }
 
+    // A picture of the game's own (not owned) instead of the default one;
+    // null goes back to the default.
+    void setCustomImage(SpriteSheet* sheet)
+    {
+        customImage_ = sheet;
+        custom_ = sheet != nullptr;
+    }
+    bool hasCustomImage() const { return custom_; }
+    SpriteSheet* getCustomImage() const { return customImage_; }
+
 private:
     sf::Color color_;
     std::vector<sf::Color> palette_;
+    bool custom_ = false;
+    SpriteSheet* customImage_ = nullptr;
 };
 
 } // namespace CVAClient

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdarg>
 #include <initializer_list>
+#include <utility>
 
 namespace CVAClient {
 namespace {
@@ -93,10 +94,30 @@ GuiWindow::~GuiWindow()
 
 void GuiWindow::build() {}
 
+namespace {
+
+GuiWindow::CallRecorder& callRecorder()
+{
+    static GuiWindow::CallRecorder recorder;
+    return recorder;
+}
+
+} // namespace
+
 void GuiWindow::setBuilt(const bool& value)
 {
+    if (value && !built_)
+        recordCall(this, "build");
     built_ = value;
     updatePosition();
+}
+
+void GuiWindow::setCallRecorder(CallRecorder recorder) { callRecorder() = std::move(recorder); }
+
+void GuiWindow::recordCall(const GuiWindow* window, const std::string& call)
+{
+    if (callRecorder())
+        callRecorder()(window, call);
 }
 
 // --- Title and size -----------------------------------------------------------------------------

@@ -114,8 +114,16 @@ public:
     bool getDestroyOnClose() const { return destroyOnClose_; }
     void setDestroyOnClose(const bool& value) { destroyOnClose_ = value; }
     bool isBuilt() const { return built_; }
-    // Setting it also places the window.
+    // Setting it also places the window; the first true is told to the call
+    // recorder as "build".
     void setBuilt(const bool& value);
+
+    // Test seam: told of each window's first build and of the calls that
+    // shell windows note ("setBarIndex(1)", "loadConfiguration"...). An
+    // empty function removes it.
+    using CallRecorder = std::function<void(const GuiWindow*, const std::string&)>;
+    static void setCallRecorder(CallRecorder recorder);
+    static void recordCall(const GuiWindow* window, const std::string& call);
     bool isRememberPosition() const { return rememberPosition_; }
     bool isTitleCentred() const { return titleCentred_; }
     // The title then starts 4 pixels from the left edge.
@@ -153,6 +161,14 @@ public:
     static void paintTitleHelpButton(sf::RenderTarget& target);
 
 protected:
+    // The build of a window whose widgets are not made yet: marks it built
+    // once.
+    void buildShell()
+    {
+        if (!built_)
+            setBuilt(true);
+    }
+
     GuiWidgetButton* closeButton_ = nullptr;
     GuiWidgetButton* helpButton_ = nullptr;
     bool activateOnShow_ = false;

@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowAbout;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace CVAClient {
 
@@ -18,8 +19,30 @@ public:
         blocksGameInput_ = false;
     }
 
+    void build() override { buildShell(); }
+    void show() override
+    {
+        recordCall(this, "show");
+        GuiWindowAction::show();
+    }
+
+    // The bar this window is (0 .. 4). Until the bar is laid out here the
+    // index is only kept.
+    void setBarIndex(const int& index)
+    {
+        barIndex_ = index;
+        recordCall(this, "setBarIndex(" + std::to_string(index) + ")");
+    }
+    int getBarIndex() const { return barIndex_; }
+    // Applies the bar's stored settings; nothing to apply until the bar's
+    // settings are laid out here.
+    void loadConfiguration() { recordCall(this, "loadConfiguration"); }
+
     // The action id of each of the ten slots (0 empty), as the server assigns them.
     std::array<std::int32_t, 10> slots{};
+
+private:
+    int barIndex_ = 0;
 };
 
 } // namespace CVAClient

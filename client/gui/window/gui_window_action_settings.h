@@ -13,6 +13,8 @@ public:
         type_ = GuiType::WindowActionSettings;
     }
 
+    void build() override { buildShell(); }
+
     // Shows the window for that bar (0 .. 4) and makes it the current one.
     virtual void showBar(int bar)
     {

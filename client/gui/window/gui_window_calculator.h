@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowCalculator;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

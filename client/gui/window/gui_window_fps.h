@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowFPS;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

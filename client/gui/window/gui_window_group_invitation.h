@@ -3,10 +3,11 @@
 // behaviour grow here.
 
 #include "client/gui/window/gui_window.h"
+#include "client/gui/window/gui_window_slots.h"
 
 namespace CVAClient {
 
-class GuiWindowGroupInvitation : public GuiWindow {
+class GuiWindowGroupInvitation : public GuiWindow, public GuiWindowSlots {
 public:
     explicit GuiWindowGroupInvitation(const std::string& name) : GuiWindow(name)
     {
@@ -14,6 +15,9 @@ public:
         // The player keeps flying while it is active.
         blocksGameInput_ = false;
     }
+
+    void build() override { buildShell(); }
+    // The slots: "btnAccept", "btnDecline".
 };
 
 } // namespace CVAClient

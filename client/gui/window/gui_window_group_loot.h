@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowGroupLoot;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowInfoPsi;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

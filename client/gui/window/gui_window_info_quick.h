@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowInfoQuick;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowInfoStatus;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowItemLocker;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

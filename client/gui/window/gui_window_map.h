@@ -19,6 +19,8 @@ public:
         blocksGameInput_ = false;
     }
 
+    void build() override { buildShell(); }
+
     // The galaxy's system grid, [sector x][sector y]: the first star system
     // (kind 2 on layer 0) whose detail arrived in each sector. The world
     // state owns the records and withdraws one before freeing it.

@@ -3,10 +3,11 @@
 // behaviour grow here.
 
 #include "client/gui/window/gui_window.h"
+#include "client/gui/window/gui_window_slots.h"
 
 namespace CVAClient {
 
-class GuiWindowMenuQuick : public GuiWindow {
+class GuiWindowMenuQuick : public GuiWindow, public GuiWindowSlots {
 public:
     explicit GuiWindowMenuQuick(const std::string& name) : GuiWindow(name)
     {
@@ -14,6 +15,10 @@ public:
         // The player keeps flying while it is active.
         blocksGameInput_ = false;
     }
+
+    void build() override { buildShell(); }
+    // One slot per button ("btnDeveloperFPS" ... "btnSystemQuit"), and two
+    // without a button: "onProfiler" and "onAbout".
 };
 
 } // namespace CVAClient

@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowOptions;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

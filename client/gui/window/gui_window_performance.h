@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowPerformance;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

@@ -12,6 +12,8 @@ public:
     {
         type_ = GuiType::WindowProfiler;
     }
+
+    void build() override { buildShell(); }
 };
 
 } // namespace CVAClient

@@ -1,6 +1,8 @@
 #include "gui_test_support.h"
 
 #include "client/starnet.h"
+#include "client/config/settings_schema.h"
+#include "client/runtime/log.h"
 
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/gui_profiler.h"
@@ -166,11 +168,17 @@ GuiWindow* GuiFixture::makeWindow(const std::string& name, int x, int y, int wid
 
 void GuiFixture::TearDown()
 {
+    // A reload left pending would make the next test's load build nothing.
+    if (GuiLoader::isReloadPending())
+        GuiLoader::Load();
     Gui::shutdown();
     Gui::setGameHandler({}, {});
     Gui::interfaceVisible = true;
     Gui::windowFocus = true;
     GuiWatcher::setEnabled(false);
+    GuiWatcher::setRefresh(false);
+    GuiWatcher::clearPending();
+    GuiWindow::setCallRecorder({});
     GuiLoader::setReloadRecorder({});
     GuiWindowSystem::install({});
     AudioHooks::setObserver({});
@@ -179,6 +187,34 @@ void GuiFixture::TearDown()
     GuiProfiler::setEnabled(false);
     GuiProfiler::setClock({});
     GuiProfiler::reset();
+}
+
+EverythingLogged::EverythingLogged()
+{
+    namespace s = CVAClient::Settings::logging;
+    for (auto* flag : {&s::fileLogging, &s::logToConsole, &s::assetFile, &s::assetConsole, &s::clientFile,
+                       &s::clientConsole, &s::configurationFile, &s::configurationConsole, &s::filterFile,
+                       &s::filterConsole, &s::guiFile, &s::guiConsole, &s::launcherFile, &s::launcherConsole,
+                       &s::messageFile, &s::messageConsole, &s::networkFile, &s::networkConsole}) {
+        flags_.emplace_back(flag, flag->get());
+        flag->set(true);
+    }
+    for (auto* level : {&s::logLevel, &s::assetLevel, &s::clientLevel, &s::configurationLevel, &s::filterLevel,
+                        &s::guiLevel, &s::launcherLevel, &s::messageLevel, &s::networkLevel}) {
+        levels_.emplace_back(level, level->get());
+        level->set("All");
+    }
+    CVAClient::Log::resetForTesting();
+    CVAClient::Log::configure();
+}
+
+EverythingLogged::~EverythingLogged()
+{
+    for (auto& [flag, value] : flags_)
+        flag->set(value);
+    for (auto& [level, value] : levels_)
+        level->set(value);
+    CVAClient::Log::resetForTesting();
 }
 
 void GuiDrawingFixture::SetUpTestSuite() { init_game_variables(); }

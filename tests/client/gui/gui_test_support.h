@@ -13,9 +13,12 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CVAClient {
+class ConfigurationPropertyBool;
+class ConfigurationPropertyString;
 class GuiWindow;
 }
 
@@ -96,6 +99,20 @@ public:
     void TearDown() override;
 
     RecordingSink sink_;
+};
+
+// Every channel at All, to its file and to the console, for as long as it
+// lives; the settings are put back and the channels reset at its end.
+class EverythingLogged {
+public:
+    EverythingLogged();
+    ~EverythingLogged();
+    EverythingLogged(const EverythingLogged&) = delete;
+    EverythingLogged& operator=(const EverythingLogged&) = delete;
+
+private:
+    std::vector<std::pair<CVAClient::ConfigurationPropertyBool*, bool>> flags_;
+    std::vector<std::pair<CVAClient::ConfigurationPropertyString*, std::string>> levels_;
 };
 
 } // namespace guitest

@@ -3,7 +3,9 @@
 
 #include "gui_test_support.h"
 
+#include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_watchable.h"
+#include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,33 @@ TEST_F(GuiWatchable, NullSubjectLeavesEverything)
     EXPECT_EQ(watch_->valueText(), "5");
 }
 
+TEST_F(GuiWatchable, ReadableTextOfTheSameLengthChanges)
+{
+    GuiWidget* source = Gui::create<GuiWidget>("source", Gui::layer(0));
+    source->getReadable()->setText("abc");
+    watch_->watch(source->getReadable());
+    watch_->prepare();
+    EXPECT_TRUE(watch_->isChanged());
+    watch_->prepare();
+    EXPECT_FALSE(watch_->isChanged());
+    source->getReadable()->setText("abd");
+    watch_->prepare();
+    EXPECT_TRUE(watch_->isChanged());
+    EXPECT_EQ(watch_->valueText(), "abd");
+}
+
+TEST_F(GuiWatchable, EachPrepareOfAnActiveWatchCountsOneFeatureCall)
+{
+    GuiProfiler::setEnabled(true);
+    GuiProfiler::reset();
+    int i = 0;
+    watch_->prepare(); // inactive: not counted
+    watch_->watch(&i);
+    watch_->prepare();
+    watch_->prepare();
+    EXPECT_EQ(GuiProfiler::getFeatureCount(GuiProfiler::Phase::Prepare), 2);
+}
+
 struct TextRow {
     const char* name;
     std::function<void(GuiFeatureWatchable&)> set;
@@ -144,6 +173,9 @@ int fortyTwo = 42;
 bool yes = true;
 char letter = 'q';
 unsigned short small = 7;
+unsigned short largest = 65535;
+short shortFortyTwo = 42;
+char ex = 'x';
 std::string words = "hi";
 long double quarter = 0.25L;
 
@@ -168,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"Char", [](GuiFeatureWatchable& w) { w.watch(&letter); }, "", "q"},
         TextRow{"CharFormat", [](GuiFeatureWatchable& w) { w.watch(&letter); }, "<%c>", "<q>"},
         TextRow{"UnsignedShort", [](GuiFeatureWatchable& w) { w.watch(&small); }, "%u", "7"},
+        TextRow{"UnsignedShortMax", [](GuiFeatureWatchable& w) { w.watch(&largest); }, "", "65535"},
+        TextRow{"ShortFormat", [](GuiFeatureWatchable& w) { w.watch(&shortFortyTwo); }, "%04d", "0042"},
+        TextRow{"CharX", [](GuiFeatureWatchable& w) { w.watch(&ex); }, "", "x"},
         TextRow{"LongDouble", [](GuiFeatureWatchable& w) { w.watch(&quarter); }, "%.1f", "0.2"},
         TextRow{"DoubleWithD", [](GuiFeatureWatchable& w) { w.watch(&onePointFive); }, "%d", "1.5"},
         TextRow{"None", [](GuiFeatureWatchable& w) { w.reset(); }, "%d", ""}),

@@ -518,44 +518,6 @@ TEST_F(RouteDialog, CleanupLinesFollowTheirHeading)
                                                                    {info, "Loading changelog..."}}));
 }
 
-// Every channel at All, to its file and to the console, for as long as it
-// lives; the settings are put back and the channels reset at its end.
-class EverythingLogged {
-public:
-    EverythingLogged()
-    {
-        namespace s = Settings::logging;
-        for (auto* flag : {&s::fileLogging, &s::logToConsole, &s::assetFile, &s::assetConsole, &s::clientFile,
-                           &s::clientConsole, &s::configurationFile, &s::configurationConsole, &s::filterFile,
-                           &s::filterConsole, &s::guiFile, &s::guiConsole, &s::launcherFile, &s::launcherConsole,
-                           &s::messageFile, &s::messageConsole, &s::networkFile, &s::networkConsole}) {
-            flags_.emplace_back(flag, flag->get());
-            flag->set(true);
-        }
-        for (auto* level : {&s::logLevel, &s::assetLevel, &s::clientLevel, &s::configurationLevel, &s::filterLevel,
-                            &s::guiLevel, &s::launcherLevel, &s::messageLevel, &s::networkLevel}) {
-            levels_.emplace_back(level, level->get());
-            level->set("All");
-        }
-        Log::resetForTesting();
-        Log::configure();
-    }
-    ~EverythingLogged()
-    {
-        for (auto& [flag, value] : flags_)
-            flag->set(value);
-        for (auto& [level, value] : levels_)
-            level->set(value);
-        Log::resetForTesting();
-    }
-    EverythingLogged(const EverythingLogged&) = delete;
-    EverythingLogged& operator=(const EverythingLogged&) = delete;
-
-private:
-    std::vector<std::pair<ConfigurationPropertyBool*, bool>> flags_;
-    std::vector<std::pair<ConfigurationPropertyString*, std::string>> levels_;
-};
-
 TEST_F(RouteDialog, NeitherTheLoginTokenNorTheApiTokenIsLoggedOrPrinted)
 {
     const std::string apiToken = Services::webApi().token;
@@ -564,7 +526,7 @@ TEST_F(RouteDialog, NeitherTheLoginTokenNorTheApiTokenIsLoggedOrPrinted)
     std::string standardOutput;
     std::string standardError;
     {
-        EverythingLogged everything;
+        guitest::EverythingLogged everything;
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         commandLineArguments = {"CVAClient", "cvaclient://loginToken/" + token};

@@ -8,6 +8,8 @@
 #include "client/game_core.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
+#include "client/gui/feature/gui_feature_watchable.h"
+#include "client/gui/gui_enums.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_pet.h"
@@ -77,7 +79,7 @@ protected:
         // The loading screen's own texts would cover the status texts.
         splash_screen = 0;
         captain_log.clear();
-        GuiWatcher::pending().clear();
+        GuiWatcher::clearPending();
     }
 
     void TearDown() override
@@ -228,15 +230,16 @@ TEST_F(ConnectionLoop, EachConnectionWatchesThePlayerShipOnceUnderItsLabels)
     const std::vector<std::string> floats = {"Position gx", "Position gy", "Position px", "Position py"};
     for (const GuiWatcher::PendingWatch& watch : watches) {
         EXPECT_EQ(watch.group, "gi[1]");
-        EXPECT_NE(watch.value, nullptr) << watch.name;
+        ASSERT_NE(watch.feature, nullptr) << watch.name;
+        EXPECT_NE(watch.feature->getSubject(), nullptr) << watch.name;
         const bool isFloat = std::find(floats.begin(), floats.end(), watch.name) != floats.end();
-        EXPECT_EQ(watch.isFloat, isFloat) << watch.name;
+        EXPECT_EQ(watch.feature->getType() == Watch::Float, isFloat) << watch.name;
     }
     EXPECT_EQ(watches.front().name, "Angle");
     EXPECT_EQ(watches[17].name, "Position gx");
     EXPECT_EQ(watches.back().name, "Shields max");
-    EXPECT_EQ(watches[17].value, &ships[playerSlot].target_px);
-    EXPECT_EQ(watches[29].value, &ships[playerSlot].x);
+    EXPECT_EQ(watches[17].feature->getSubject(), &ships[playerSlot].target_px);
+    EXPECT_EQ(watches[29].feature->getSubject(), &ships[playerSlot].x);
 }
 
 TEST_F(ConnectionLoop, ModalEventsShutTheClientDownWhenItQuits)

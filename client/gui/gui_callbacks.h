@@ -1,0 +1,75 @@
+#pragma once
+// The function objects that give the windows of the newer interface their
+// behaviour in the rest of the client, installed once by the loader:
+// account and launcher (gui_callbacks_account.cpp), the menus and the help
+// window (gui_callbacks_menus.cpp), the quit and group windows
+// (gui_callbacks_quit_group.cpp).
+//
+// Where the client stands: "starting" while the start-up route runs (route
+// dialog, account window), "at the launcher" while the launcher stage runs,
+// "in game" when neither. Errors go to the shared message dialog titled
+// "Error" (type Error, default buttons, no time-out). Passwords never reach
+// a log, a message or the clipboard.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CVAClient {
+
+class GuiWidget;
+class GuiWindowAccount;
+class GuiWindowGroupInvitation;
+class GuiWindowInfoHelp;
+class GuiWindowMenuMain;
+class GuiWindowMenuPet;
+class GuiWindowMenuQuick;
+enum class DialogType : std::int32_t;
+struct AccountCharacter;
+struct AccountServer;
+
+namespace GuiCallbacks {
+
+// Each installs the window's slots; nothing for null.
+void installAccount(GuiWindowAccount* window);
+void installMenuMain(GuiWindowMenuMain* window);
+void installMenuPet(GuiWindowMenuPet* window);
+void installMenuQuick(GuiWindowMenuQuick* window);
+void installInfoHelp(GuiWindowInfoHelp* window);
+void installGroupInvitation(GuiWindowGroupInvitation* window);
+
+// Where the callbacks reach the rest of the client. Each empty member takes
+// the real service; tests set recorders. reset() empties them all.
+struct Services {
+    std::function<void(const std::string& text, const std::string& title, DialogType type, GuiWidget* owner)>
+        showMessage;
+    std::function<bool(const std::string& address)> shellOpen;
+    std::function<bool()> startupRouteRunning;
+    std::function<bool()> launcherRunning;
+    // The account module: the login's outcome, the lookups and the hand-over.
+    std::function<bool(const std::string& username, const std::string& password)> login;
+    std::function<AccountServer(const std::string& text)> findServerByText;
+    std::function<AccountCharacter(std::uint64_t serverId, const std::string& name)> findCharacter;
+    std::function<void(std::uint16_t port, const std::vector<std::string>& actions, const std::string& address,
+                       const std::string& character, const std::string& password)>
+        connect;
+    std::function<void()> uploadCrashDumps;
+    std::function<void()> openItemEditor;
+
+    void reset() { *this = Services(); }
+};
+Services& services();
+
+// The phases as the callbacks see them.
+bool isStarting();
+bool isAtLauncher();
+bool isInGame();
+
+// The shared message dialog with the title "Error" and type Error.
+void showError(const std::string& text, GuiWidget* owner);
+
+} // namespace GuiCallbacks
+} // namespace CVAClient

@@ -1,0 +1,221 @@
+// The callbacks of the account window and of the launcher window, and what
+// every callback family shares: where the client stands and the error
+// message.
+
+#include "client/gui/gui_callbacks.h"
+
+#include "client/account.h"
+#include "client/config/settings_schema.h"
+#include "client/environment.h"
+#include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/window/gui_window_about.h"
+#include "client/gui/window/gui_window_account.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/gui/window/gui_window_options.h"
+#include "client/gui/window/gui_window_quit.h"
+#include "client/runtime/launcher.h"
+#include "client/runtime/services.h"
+
+namespace CVAClient::GuiCallbacks {
+
+// --- Shared ----------------------------------------------------------------------------------
+
+Services& services()
+{
+    static Services seams;
+    return seams;
+}
+
+bool isStarting()
+{
+    return services().startupRouteRunning ? services().startupRouteRunning() : isStartupRouteRunning();
+}
+
+bool isAtLauncher() { return services().launcherRunning ? services().launcherRunning() : Launcher::isRunning(); }
+
+bool isInGame() { return !isStarting() && !isAtLauncher(); }
+
+namespace {
+
+void showMessage(const std::string& text, const std::string& title, DialogType type, GuiWidget* owner)
+{
+    if (services().showMessage)
+        services().showMessage(text, title, type, owner);
+    else
+        GuiWindowDialog::showMessage(text, title, type, DialogButtons::Default, owner, 0.0f);
+}
+
+} // namespace
+
+void showError(const std::string& text, GuiWidget* owner) { showMessage(text, "Error", DialogType::Error, owner); }
+
+namespace {
+
+void openPage(const std::string& address)
+{
+    const bool opened = services().shellOpen ? services().shellOpen(address) : shellOpen(address);
+    if (!opened)
+        showError("Failed to open URL in your default browser!", nullptr);
+}
+
+void showWindow(GuiWindow* window)
+{
+    if (window != nullptr)
+        window->show();
+}
+
+void uploadDumps()
+{
+    if (services().uploadCrashDumps)
+        services().uploadCrashDumps();
+    else
+        uploadCrashDumps();
+}
+
+// --- Account window ------------------------------------------------------------------------
+
+bool accountLogin(const std::string& username, const std::string& password)
+{
+    return services().login ? services().login(username, password) : loginWithPassword(username, password);
+}
+
+AccountServer accountServerByText(const std::string& text)
+{
+    return services().findServerByText ? services().findServerByText(text) : findAccountServerByText(text);
+}
+
+AccountCharacter accountCharacter(std::uint64_t serverId, const std::string& name)
+{
+    return services().findCharacter ? services().findCharacter(serverId, name) : findAccountCharacter(serverId, name);
+}
+
+void onAccountLogin(GuiWindowAccount* window)
+{
+    if (!isStarting()) {
+        showError("You are already ingame!", window);
+        return;
+    }
+    const std::string username = window->getUsername();
+    const std::string password = window->getPassword();
+    const bool loggedIn = accountLogin(username, password);
+    if (loggedIn) {
+        const AccountServer server = accountServerByText(Settings::account::server.get());
+        if (server.id != 0)
+            window->setSelectedServer(server);
+        const AccountCharacter character = accountCharacter(server.id, Settings::account::character.get());
+        if (character.id != 0)
+            window->setSelectedCharacter(character);
+    }
+    window->refresh(loggedIn);
+    if (!loggedIn)
+        return;
+    const GuiWidgetCheckBox* rememberUsername = window->getRememberUsername();
+    const bool keepUsername = rememberUsername != nullptr && rememberUsername->isChecked();
+    Settings::account::rememberUsername.set(keepUsername);
+    Settings::account::username.set(keepUsername ? username : std::string());
+    const GuiWidgetCheckBox* rememberPassword = window->getRememberPassword();
+    const bool keepPassword = rememberPassword != nullptr && rememberPassword->isChecked();
+    Settings::account::rememberPassword.set(keepPassword);
+    Settings::account::password.set(keepPassword ? password : std::string());
+}
+
+void onAccountConnect(GuiWindowAccount* window)
+{
+    // A second press queued in the same frame finds the window hidden.
+    if (!window->isOwnVisible())
+        return;
+    if (!isStarting()) {
+        showError("You are already ingame!", window);
+        return;
+    }
+    const AccountServer server = window->selectedServer();
+    if (server.id == 0) {
+        showError("Invalid server selection!", window);
+        return;
+    }
+    const AccountCharacter character = window->selectedCharacter();
+    if (character.id == 0) {
+        showError("Invalid character selection!", window);
+        return;
+    }
+    // The hand-over ends the client for an empty name or password, and the
+    // character comes from a web reply: refuse those here.
+    if (character.character.empty()) {
+        showError("Login aborted, username is empty!", window);
+        return;
+    }
+    if (character.password.empty()) {
+        showError("Login aborted, password is empty!", window);
+        return;
+    }
+    window->hide();
+    if (services().connect)
+        services().connect(server.port, character.actions, server.address, character.character, character.password);
+    else
+        connectWithCharacter(server.port, character.actions, server.address, character.character,
+                             character.password);
+}
+
+void onAccountListSelect(GuiWindowAccount* window)
+{
+    const AccountServer server = window->selectedServer();
+    Settings::account::character.set(window->selectedCharacter().character);
+    Settings::account::server.set(server.address + ":" + std::to_string(server.port));
+}
+
+void onAccountCrashUpload(GuiWindowAccount* window)
+{
+    if (!isStarting()) {
+        showError("No ingame support yet!", Gui::Launcher);
+        return;
+    }
+    window->setVisible(false, false);
+    uploadDumps();
+    window->setVisible(true, false);
+    if (Current::modal == nullptr)
+        window->setActive(true);
+}
+
+void onAccountQuit(GuiWindowAccount* window)
+{
+    if (!isStarting()) {
+        window->hide();
+        return;
+    }
+    if (Gui::Quit != nullptr)
+        Gui::Quit->showModal();
+}
+
+} // namespace
+
+void installAccount(GuiWindowAccount* window)
+{
+    if (window == nullptr)
+        return;
+    // The window outlives its slots: both die with the root.
+    const auto bind = [window](void (*action)(GuiWindowAccount*)) {
+        return [window, action](GuiWidget*, GuiEvent&) { action(window); };
+    };
+    const auto page = [](std::string (*site)(), const char* path) {
+        return [site, path](GuiWidget*, GuiEvent&) { openPage(site() + path); };
+    };
+    const auto accountSite = [] { return CVAClient::Services::webPages().account; };
+    const auto gameSite = [] { return CVAClient::Services::webPages().site; };
+    window->setSlot("tabLoginBtnAccountLogin", bind(onAccountLogin));
+    window->setSlot("tabActionsBtnAccountPassword", page(accountSite, "/password"));
+    window->setSlot("tabActionsBtnAccountRegister", page(accountSite, "/register"));
+    window->setSlot("tabActionsBtnVisitAccountManagement", page(accountSite, ""));
+    window->setSlot("tabActionsBtnVisitForum", page(gameSite, "/forum"));
+    const GuiWindowSlots::Slot listSelect = bind(onAccountListSelect);
+    window->setSlot("tabConnectLstServers", listSelect);
+    window->setSlot("tabConnectLstCharacters", listSelect);
+    window->setSlot("tabConnectBtnConnect", bind(onAccountConnect));
+    window->setSlot("btnCrashUpload", bind(onAccountCrashUpload));
+    window->setSlot("btnOptions", [](GuiWidget*, GuiEvent&) { showWindow(Gui::Options); });
+    window->setSlot("btnAbout", [](GuiWidget*, GuiEvent&) { showWindow(Gui::About); });
+    window->setSlot("btnQuit", bind(onAccountQuit));
+}
+
+} // namespace CVAClient::GuiCallbacks

@@ -1,0 +1,153 @@
+// The callbacks of the main, pet and quick menus and of the help window:
+// chat lines, windows shown or shown modally, the item editor, the watcher
+// and the older interface's training window.
+
+#include "client/gui/gui_callbacks.h"
+
+#include "client/gui/gui.h"
+#include "client/gui/gui_profiler.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/window/gui_windows.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/item_editor.h"
+#include "client/starnet.h"
+
+namespace CVAClient::GuiCallbacks {
+namespace {
+
+using Slot = GuiWindowSlots::Slot;
+
+Slot chat(const char* line)
+{
+    return [line](GuiWidget*, GuiEvent&) { chatExecute(line); };
+}
+
+// The window's show (a toggle); the window is read when the slot runs.
+template <typename Window>
+Slot showOf(Window* const& window)
+{
+    return [&window](GuiWidget*, GuiEvent&) {
+        if (window != nullptr)
+            window->show();
+    };
+}
+
+template <typename Window>
+Slot modalOf(Window* const& window)
+{
+    return [&window](GuiWidget*, GuiEvent&) {
+        if (window != nullptr)
+            window->showModal();
+    };
+}
+
+void help(GuiWidget*, GuiEvent&)
+{
+    GuiWindowInfoHelp* window = Gui::InfoHelp;
+    if (window == nullptr)
+        return;
+    window->show();
+    if (window->hasNoPages())
+        window->requestRefresh();
+}
+
+void editor(GuiWidget*, GuiEvent&)
+{
+    if (services().openItemEditor) {
+        services().openItemEditor();
+        return;
+    }
+    CVClient::ItemEditor::instance()->openNew();
+}
+
+void watcher(GuiWidget*, GuiEvent&) { GuiWatcher::show(); }
+
+void train(GuiWidget* pressed, GuiEvent&)
+{
+    if (widgetRegistry == nullptr)
+        return;
+    auto* window = dynamic_cast<CVClient::GuiWindow*>(find_widget("train"));
+    if (window == nullptr) {
+        showError("Train window not found!", pressed);
+        return;
+    }
+    // Centred when its flag says so, then opened by its manager.
+    window->open();
+}
+
+} // namespace
+
+void installMenuMain(GuiWindowMenuMain* window)
+{
+    if (window == nullptr)
+        return;
+    window->setSlot("btnDiscord", chat("/discord"));
+    window->setSlot("btnEditorItem", [](GuiWidget* pressed, GuiEvent& event) {
+        if (!isAtLauncher() && !isStarting())
+            editor(pressed, event);
+    });
+    window->setOnOptions(showOf(Gui::Options));
+    window->setSlot("btnAbout", showOf(Gui::About));
+    window->setSlot("btnHelp", help);
+    window->setSlot("onQuickReference", showOf(Gui::InfoQuick));
+}
+
+void installMenuPet(GuiWindowMenuPet* window)
+{
+    if (window == nullptr)
+        return;
+    window->setSlot("btnGuard", chat("/guard"));
+    window->setSlot("btnKill", chat("/kill"));
+    window->setSlot("btnStay", chat("/stay"));
+}
+
+void installMenuQuick(GuiWindowMenuQuick* window)
+{
+    if (window == nullptr)
+        return;
+    window->setSlot("btnDeveloperEditorItem", editor);
+    window->setSlot("btnDeveloperFPS", showOf(Gui::FPS));
+    window->setSlot("btnDeveloperPerformance", showOf(Gui::Performance));
+    window->setSlot("btnDeveloperWatcher", watcher);
+    window->setSlot("btnFabricate", chat("/fabricate"));
+    window->setSlot("btnFabricateCombine", chat("/fabricate combine"));
+    window->setSlot("btnFabricateConduit", chat("/fabricate conduit"));
+    window->setSlot("btnFabricateEnchant", chat("/fabricate enchant"));
+    window->setSlot("btnFabricateSalvage", chat("/fabricate salvage"));
+    window->setSlot("btnFabricateUpgrade", chat("/fabricate upgrade"));
+    window->setSlot("btnPlayerLocker", chat("/locker"));
+    window->setSlot("btnPlayerMap", chat("/map"));
+    window->setSlot("btnPlayerPet", showOf(Gui::MenuPet));
+    window->setSlot("btnPlayerPsi", chat("/psi"));
+    window->setSlot("btnPlayerStatus", chat("/status"));
+    window->setSlot("btnPlayerTrain", train);
+    window->setSlot("btnToolCalculator_", showOf(Gui::Calculator));
+    window->setSlot("btnSystemHelp", help);
+    window->setSlot("btnSystemLauncher", showOf(Gui::Launcher));
+    window->setSlot("btnSystemMenuMain", modalOf(Gui::MenuMain));
+    window->setSlot("btnSystemOptions", showOf(Gui::Options));
+    window->setSlot("btnSystemQuickref", showOf(Gui::InfoQuick));
+    window->setSlot("btnSystemQuit", modalOf(Gui::Quit));
+    window->setSlot("onProfiler", [](GuiWidget*, GuiEvent&) {
+        if (GuiProfiler::isEnabled() && Gui::Profiler != nullptr)
+            Gui::Profiler->show();
+    });
+    window->setSlot("onAbout", showOf(Gui::About));
+}
+
+void installInfoHelp(GuiWindowInfoHelp* window)
+{
+    if (window == nullptr)
+        return;
+    window->setSlot("_nodesQuickReference", [](GuiWidget*, GuiEvent&) {
+        GuiWindowInfoQuick* quick = Gui::InfoQuick;
+        if (quick == nullptr)
+            return;
+        quick->show();
+        if (Current::modal == nullptr)
+            quick->setActive(true);
+    });
+}
+
+} // namespace CVAClient::GuiCallbacks

@@ -1,0 +1,517 @@
+// The callbacks the loader installs: the account window (with a fake
+// account module), the menus, the help window and the group invitation.
+
+#include "gui_test_support.h"
+
+#include "client/account.h"
+#include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/gui_callbacks.h"
+#include "client/gui/gui_profiler.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_windows.h"
+#include "client/network.h"
+#include "client/runtime/services.h"
+#include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "support/temp_folder.h"
+#include "support/wire_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CVAClient;
+namespace account = CVAClient::Settings::account;
+
+struct Message {
+    std::string text;
+    std::string title;
+    DialogType type;
+    const GuiWidget* owner;
+    bool operator==(const Message&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Message& message)
+{
+    return out << '"' << message.text << "\" \"" << message.title << "\" " << static_cast<int>(message.type) << " "
+               << (message.owner != nullptr ? message.owner->getName() : "(none)");
+}
+
+struct Connection {
+    std::uint16_t port;
+    std::vector<std::string> actions;
+    std::string address;
+    std::string character;
+    std::string password;
+    bool operator==(const Connection&) const = default;
+};
+
+AccountServer serverAt(std::uint64_t id, const std::string& address, std::uint16_t port)
+{
+    AccountServer server;
+    server.id = id;
+    server.address = address;
+    server.port = port;
+    return server;
+}
+
+AccountCharacter characterOf(std::uint64_t id, const std::string& name, const std::string& password)
+{
+    return AccountCharacter(std::vector<std::string>(30, "a"), name, id, password, 5);
+}
+
+class GuiCallbacksTest : public guitest::GuiFixture {
+public:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        setWorkingDirectories(folder_.path(), folder_.path());
+        CVAClient::Services::reload();
+        GuiCallbacks::Services& seams = GuiCallbacks::services();
+        seams.reset();
+        seams.showMessage = [this](const std::string& text, const std::string& title, DialogType type,
+                                   GuiWidget* owner) { messages_.push_back({text, title, type, owner}); };
+        seams.shellOpen = [this](const std::string& address) {
+            opened_.push_back(address);
+            return shellWorks_;
+        };
+        seams.startupRouteRunning = [this] { return starting_; };
+        seams.launcherRunning = [this] { return launcher_; };
+        seams.login = [this](const std::string& username, const std::string& password) {
+            logins_.push_back(username + "/" + password);
+            return loginWorks_;
+        };
+        seams.findServerByText = [](const std::string& text) {
+            return text == "1.2.3.4:4000" ? serverAt(5, "1.2.3.4", 4000) : AccountServer();
+        };
+        seams.findCharacter = [](std::uint64_t serverId, const std::string& name) {
+            return serverId == 5 && name == "Alba" ? characterOf(9, "Alba", "game1") : AccountCharacter();
+        };
+        seams.connect = [this](std::uint16_t port, const std::vector<std::string>& actions, const std::string& address,
+                               const std::string& character, const std::string& password) {
+            connections_.push_back({port, actions, address, character, password});
+        };
+        seams.uploadCrashDumps = [this] {
+            ++uploads_;
+            accountVisibleDuringUpload_ = Gui::Account->isOwnVisible();
+        };
+        seams.openItemEditor = [this] { ++editors_; };
+        ChatExecuteHook::call = [this](const char* line) { chat_.emplace_back(line); };
+        account_ = Gui::Account;
+        account_->build();
+        GuiCallbacks::installAccount(account_);
+        account_->show();
+    }
+    void TearDown() override
+    {
+        GuiCallbacks::services().reset();
+        ChatExecuteHook::call = {};
+        for (auto* text : {&account::username, &account::password, &account::server, &account::character})
+            text->set("");
+        account::rememberUsername.set(false);
+        account::rememberPassword.set(false);
+        CVAClient::Services::reload();
+        GuiFixture::TearDown();
+    }
+
+    void press(GuiWindowSlots& window, const std::string& slot, GuiWidget* widget = nullptr)
+    {
+        GuiEvent event{sf::Event()};
+        ASSERT_TRUE(window.invokeSlot(slot, widget, event)) << slot;
+    }
+
+    void typeLogin(const std::string& name, const std::string& password, bool keepName, bool keepPassword)
+    {
+        account_->setUsername(name);
+        account_->setPassword(password);
+        account_->getRememberUsername()->setChecked(keepName);
+        account_->getRememberPassword()->setChecked(keepPassword);
+    }
+
+    testsupport::TempFolder folder_;
+    GuiWindowAccount* account_ = nullptr;
+    std::vector<Message> messages_;
+    std::vector<std::string> opened_;
+    std::vector<std::string> logins_;
+    std::vector<Connection> connections_;
+    std::vector<std::string> chat_;
+    bool shellWorks_ = true;
+    bool starting_ = true;
+    bool launcher_ = false;
+    bool loginWorks_ = true;
+    int uploads_ = 0;
+    int editors_ = 0;
+    bool accountVisibleDuringUpload_ = true;
+};
+
+// --- Account window --------------------------------------------------------------------------
+
+TEST_F(GuiCallbacksTest, AccountLoginAndConnectRefuseOutsideTheStart)
+{
+    starting_ = false;
+    press(*account_, "tabLoginBtnAccountLogin");
+    press(*account_, "tabConnectBtnConnect");
+    const Message ingame{"You are already ingame!", "Error", DialogType::Error, account_};
+    EXPECT_EQ(messages_, (std::vector<Message>{ingame, ingame}));
+    EXPECT_TRUE(logins_.empty());
+    EXPECT_TRUE(connections_.empty());
+    EXPECT_EQ(account_->getRefreshCount(), 0);
+}
+
+TEST_F(GuiCallbacksTest, AccountLoginRemembersWhatIsTicked)
+{
+    struct Row {
+        bool keepName;
+        bool keepPassword;
+        std::string name;
+        std::string password;
+    };
+    for (const Row& row : {Row{true, false, "pilot", ""}, Row{false, true, "", "pw1"}, Row{true, true, "pilot", "pw1"}}) {
+        account::password.set("stored");
+        account::username.set("someone");
+        typeLogin("pilot", "pw1", row.keepName, row.keepPassword);
+        press(*account_, "tabLoginBtnAccountLogin");
+        EXPECT_EQ(account::rememberUsername.get(), row.keepName);
+        EXPECT_EQ(account::username.get(), row.name);
+        EXPECT_EQ(account::rememberPassword.get(), row.keepPassword);
+        EXPECT_EQ(account::password.get(), row.password);
+    }
+    EXPECT_EQ(logins_, std::vector<std::string>(3, "pilot/pw1"));
+    EXPECT_TRUE(account_->getLastRefresh());
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(GuiCallbacksTest, AccountLoginSelectsTheRememberedServerAndCharacter)
+{
+    struct Row {
+        const char* server;
+        const char* character;
+        std::uint64_t serverId;
+        std::uint64_t characterId;
+    };
+    for (const Row& row : {Row{"1.2.3.4:4000", "Alba", 5, 9}, Row{"1.2.3.4:4000", "alba", 5, 0},
+                           Row{"1.2.3.4", "Alba", 0, 0}, Row{":", "Alba", 0, 0}, Row{"", "", 0, 0}}) {
+        SCOPED_TRACE(row.server);
+        account_->setSelectedServer({});
+        account_->setSelectedCharacter({});
+        account::server.set(row.server);
+        account::character.set(row.character);
+        press(*account_, "tabLoginBtnAccountLogin");
+        EXPECT_EQ(account_->selectedServer().id, row.serverId);
+        EXPECT_EQ(account_->selectedCharacter().id, row.characterId);
+    }
+}
+
+// A failed login after a successful one keeps what the first remembered.
+TEST_F(GuiCallbacksTest, AFailedSecondLoginChangesNoSetting)
+{
+    typeLogin("pilot", "pw1", true, true);
+    press(*account_, "tabLoginBtnAccountLogin");
+    loginWorks_ = false;
+    typeLogin("other", "pw2", false, false);
+    account::server.set("1.2.3.4:4000");
+    account::character.set("Alba");
+    press(*account_, "tabLoginBtnAccountLogin");
+    EXPECT_FALSE(account_->getLastRefresh());
+    EXPECT_TRUE(account::rememberUsername.get());
+    EXPECT_EQ(account::username.get(), "pilot");
+    EXPECT_TRUE(account::rememberPassword.get());
+    EXPECT_EQ(account::password.get(), "pw1");
+    EXPECT_EQ(account_->selectedServer().id, 0u);
+}
+
+TEST_F(GuiCallbacksTest, AccountConnectChecksItsChoices)
+{
+    struct Row {
+        AccountServer server;
+        AccountCharacter character;
+        const char* message;
+    };
+    const AccountServer server = serverAt(5, "1.2.3.4", 4000);
+    for (const Row& row : {Row{AccountServer(), characterOf(9, "Alba", "game1"), "Invalid server selection!"},
+                           Row{server, AccountCharacter(), "Invalid character selection!"},
+                           Row{server, characterOf(9, "", "game1"), "Login aborted, username is empty!"},
+                           Row{server, characterOf(9, "Alba", ""), "Login aborted, password is empty!"}}) {
+        messages_.clear();
+        account_->setSelectedServer(row.server);
+        account_->setSelectedCharacter(row.character);
+        press(*account_, "tabConnectBtnConnect");
+        EXPECT_EQ(messages_, (std::vector<Message>{{row.message, "Error", DialogType::Error, account_}}));
+        EXPECT_TRUE(account_->isOwnVisible());
+    }
+    EXPECT_TRUE(connections_.empty());
+}
+
+TEST_F(GuiCallbacksTest, AccountConnectHandsOverOnce)
+{
+    account_->setSelectedServer(serverAt(5, "1.2.3.4", 4000));
+    account_->setSelectedCharacter(characterOf(9, "Alba", "game1"));
+    press(*account_, "tabConnectBtnConnect");
+    press(*account_, "tabConnectBtnConnect"); // the window is hidden by now
+    EXPECT_FALSE(account_->isOwnVisible());
+    EXPECT_EQ(connections_, (std::vector<Connection>{{4000, std::vector<std::string>(30, "a"), "1.2.3.4", "Alba",
+                                                       "game1"}}));
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(GuiCallbacksTest, AccountListSelectionIsRemembered)
+{
+    account_->setSelectedServer(serverAt(5, "1.2.3.4", 4000));
+    account_->setSelectedCharacter(characterOf(9, "Alba", "game1"));
+    for (const char* list : {"tabConnectLstServers", "tabConnectLstCharacters"}) {
+        account::server.set("");
+        account::character.set("");
+        press(*account_, list);
+        EXPECT_EQ(account::server.get(), "1.2.3.4:4000");
+        EXPECT_EQ(account::character.get(), "Alba");
+    }
+}
+
+TEST_F(GuiCallbacksTest, AccountLinksOpenTheConfiguredSites)
+{
+    const std::vector<const char*> links = {"tabActionsBtnAccountPassword", "tabActionsBtnAccountRegister",
+                                            "tabActionsBtnVisitAccountManagement", "tabActionsBtnVisitForum"};
+    for (const char* link : links)
+        press(*account_, link);
+    EXPECT_EQ(opened_, (std::vector<std::string>{
+                           "https://account.corvessa.invalid/password", "https://account.corvessa.invalid/register",
+                           "https://account.corvessa.invalid", "https://www.corvessa.invalid/forum"}));
+
+    std::ofstream(folder_ / "Services.ini") << "[web]\naccount = https://acc.example/\nsite = http://plain.example\n";
+    CVAClient::Services::reload();
+    opened_.clear();
+    for (const char* link : links)
+        press(*account_, link);
+    EXPECT_EQ(opened_, (std::vector<std::string>{"https://acc.example/password", "https://acc.example/register",
+                                                 "https://acc.example", "https://www.corvessa.invalid/forum"}));
+    EXPECT_TRUE(messages_.empty());
+
+    shellWorks_ = false;
+    press(*account_, links.front());
+    EXPECT_EQ(messages_, (std::vector<Message>{{"Failed to open URL in your default browser!", "Error",
+                                                DialogType::Error, nullptr}}));
+}
+
+TEST_F(GuiCallbacksTest, AccountCrashUploadQuitAndOtherWindows)
+{
+    press(*account_, "btnCrashUpload");
+    EXPECT_EQ(uploads_, 1);
+    EXPECT_FALSE(accountVisibleDuringUpload_);
+    EXPECT_TRUE(account_->isOwnVisible());
+    EXPECT_EQ(Current::active, account_);
+
+    press(*account_, "btnQuit");
+    EXPECT_EQ(Current::modal, Gui::Quit);
+    Gui::Quit->hide();
+
+    press(*account_, "btnOptions");
+    EXPECT_TRUE(Gui::Options->isVisible());
+    press(*account_, "btnAbout");
+    EXPECT_TRUE(Gui::About->isVisible());
+
+    starting_ = false;
+    press(*account_, "btnCrashUpload");
+    EXPECT_EQ(uploads_, 1);
+    EXPECT_EQ(messages_, (std::vector<Message>{{"No ingame support yet!", "Error", DialogType::Error, Gui::Launcher}}));
+    press(*account_, "btnQuit");
+    EXPECT_FALSE(account_->isOwnVisible());
+    EXPECT_EQ(Current::modal, nullptr);
+}
+
+// --- Menus, help and group ---------------------------------------------------------------------
+
+struct MenuRow {
+    const char* slot;
+    const char* chat;
+    std::function<GuiWindow*()> shown;
+    std::function<GuiWindow*()> modal;
+    int editors;
+};
+
+void PrintTo(const MenuRow& row, std::ostream* out) { *out << row.slot; }
+
+class GuiQuickMenu : public GuiCallbacksTest, public ::testing::WithParamInterface<MenuRow> {};
+
+TEST_P(GuiQuickMenu, EachButtonDoesItsOneThing)
+{
+    GuiWatcher::setEnabled(true);
+    GuiCallbacks::installMenuQuick(Gui::MenuQuick);
+    const MenuRow& row = GetParam();
+    account_->hide();
+    press(*Gui::MenuQuick, row.slot);
+    EXPECT_EQ(chat_, row.chat != nullptr ? std::vector<std::string>{row.chat} : std::vector<std::string>{});
+    std::vector<const GuiWidget*> visible;
+    for (GuiWidget* child : Gui::layer(1)->getCollectable()->getChildren())
+        if (child->isVisible())
+            visible.push_back(child);
+    std::vector<const GuiWidget*> expected;
+    if (row.shown)
+        expected.push_back(row.shown());
+    if (row.modal)
+        expected.push_back(row.modal());
+    EXPECT_EQ(visible, expected);
+    EXPECT_EQ(Current::modal, row.modal ? row.modal() : nullptr);
+    EXPECT_EQ(editors_, row.editors);
+    EXPECT_TRUE(messages_.empty());
+}
+
+template <typename Window>
+std::function<GuiWindow*()> windowOf(Window* const& window)
+{
+    return [&window] { return static_cast<GuiWindow*>(window); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GuiQuickMenu,
+    ::testing::Values(MenuRow{"btnDeveloperEditorItem", nullptr, {}, {}, 1},
+                      MenuRow{"btnDeveloperFPS", nullptr, windowOf(Gui::FPS), {}, 0},
+                      MenuRow{"btnDeveloperPerformance", nullptr, windowOf(Gui::Performance), {}, 0},
+                      MenuRow{"btnDeveloperWatcher", nullptr, windowOf(Gui::Watcher), {}, 0},
+                      MenuRow{"btnFabricate", "/fabricate", {}, {}, 0},
+                      MenuRow{"btnFabricateCombine", "/fabricate combine", {}, {}, 0},
+                      MenuRow{"btnFabricateConduit", "/fabricate conduit", {}, {}, 0},
+                      MenuRow{"btnFabricateEnchant", "/fabricate enchant", {}, {}, 0},
+                      MenuRow{"btnFabricateSalvage", "/fabricate salvage", {}, {}, 0},
+                      MenuRow{"btnFabricateUpgrade", "/fabricate upgrade", {}, {}, 0},
+                      MenuRow{"btnPlayerLocker", "/locker", {}, {}, 0},
+                      MenuRow{"btnPlayerMap", "/map", {}, {}, 0},
+                      MenuRow{"btnPlayerPet", nullptr, windowOf(Gui::MenuPet), {}, 0},
+                      MenuRow{"btnPlayerPsi", "/psi", {}, {}, 0},
+                      MenuRow{"btnPlayerStatus", "/status", {}, {}, 0},
+                      MenuRow{"btnPlayerTrain", nullptr, {}, {}, 0}, // no older interface
+                      MenuRow{"btnToolCalculator_", nullptr, windowOf(Gui::Calculator), {}, 0},
+                      MenuRow{"btnSystemHelp", nullptr, windowOf(Gui::InfoHelp), {}, 0},
+                      MenuRow{"btnSystemLauncher", nullptr, windowOf(Gui::Launcher), {}, 0},
+                      MenuRow{"btnSystemMenuMain", nullptr, {}, windowOf(Gui::MenuMain), 0},
+                      MenuRow{"btnSystemOptions", nullptr, windowOf(Gui::Options), {}, 0},
+                      MenuRow{"btnSystemQuickref", nullptr, windowOf(Gui::InfoQuick), {}, 0},
+                      MenuRow{"btnSystemQuit", nullptr, {}, windowOf(Gui::Quit), 0},
+                      MenuRow{"onAbout", nullptr, windowOf(Gui::About), {}, 0}),
+    [](const ::testing::TestParamInfo<MenuRow>& info) { return std::string(info.param.slot); });
+
+TEST_F(GuiCallbacksTest, QuickMenuProfilerSlotNeedsTheProfiler)
+{
+    GuiCallbacks::installMenuQuick(Gui::MenuQuick);
+    press(*Gui::MenuQuick, "onProfiler");
+    EXPECT_FALSE(Gui::Profiler->isVisible());
+    GuiProfiler::setEnabled(true);
+    press(*Gui::MenuQuick, "onProfiler");
+    EXPECT_TRUE(Gui::Profiler->isVisible());
+}
+
+TEST_F(GuiCallbacksTest, ModalShowsAndTogglesWaitWhileAnotherWindowIsModal)
+{
+    GuiCallbacks::installMenuQuick(Gui::MenuQuick);
+    Gui::MenuMain->showModal();
+    press(*Gui::MenuQuick, "btnSystemQuit");
+    press(*Gui::MenuQuick, "btnSystemHelp");
+    EXPECT_EQ(Current::modal, Gui::MenuMain);
+    EXPECT_FALSE(Gui::Quit->isVisible());
+    EXPECT_FALSE(Gui::InfoHelp->isVisible());
+}
+
+TEST_F(GuiCallbacksTest, HelpOpensAndClosesAndAsksForItsPages)
+{
+    GuiCallbacks::installMenuQuick(Gui::MenuQuick);
+    GuiCallbacks::installInfoHelp(Gui::InfoHelp);
+    press(*Gui::MenuQuick, "btnSystemHelp");
+    EXPECT_TRUE(Gui::InfoHelp->isVisible());
+    EXPECT_TRUE(Gui::InfoHelp->isRefreshRequested());
+    press(*Gui::MenuQuick, "btnSystemHelp");
+    EXPECT_FALSE(Gui::InfoHelp->isVisible());
+
+    press(*Gui::InfoHelp, "_nodesQuickReference");
+    EXPECT_TRUE(Gui::InfoQuick->isVisible());
+    EXPECT_EQ(Current::active, Gui::InfoQuick);
+}
+
+TEST_F(GuiCallbacksTest, WatcherButtonBuildsAndShowsOnlyWhenEnabled)
+{
+    GuiCallbacks::installMenuQuick(Gui::MenuQuick);
+    int value = 3;
+    GuiWatcher::watch(&value, "v", "T");
+    press(*Gui::MenuQuick, "btnDeveloperWatcher");
+    EXPECT_FALSE(Gui::Watcher->isBuilt());
+    EXPECT_FALSE(Gui::Watcher->isVisible());
+    GuiWatcher::setEnabled(true); // builds and applies the waiting watch
+    EXPECT_TRUE(GuiWatcher::hasEntry("v", "T"));
+    press(*Gui::MenuQuick, "btnDeveloperWatcher");
+    EXPECT_TRUE(Gui::Watcher->isVisible());
+}
+
+TEST_F(GuiCallbacksTest, MainMenu)
+{
+    GuiCallbacks::installMenuMain(Gui::MenuMain);
+    struct EditorRow {
+        bool starting;
+        bool launcher;
+        int editors;
+    };
+    for (const EditorRow& row : {EditorRow{true, false, 0}, EditorRow{false, true, 0}, EditorRow{false, false, 1}}) {
+        editors_ = 0;
+        starting_ = row.starting;
+        launcher_ = row.launcher;
+        press(*Gui::MenuMain, "btnEditorItem");
+        EXPECT_EQ(editors_, row.editors);
+    }
+    press(*Gui::MenuMain, "btnDiscord");
+    EXPECT_EQ(chat_, std::vector<std::string>{"/discord"});
+    for (const auto& [slot, window] : std::vector<std::pair<const char*, GuiWindow*>>{
+             {"btnOptions", Gui::Options}, {"btnAbout", Gui::About}, {"btnHelp", Gui::InfoHelp},
+             {"onQuickReference", Gui::InfoQuick}}) {
+        press(*Gui::MenuMain, slot);
+        EXPECT_TRUE(window->isVisible()) << slot;
+    }
+    EXPECT_FALSE(Gui::MenuMain->hasSlot("btnContinue"));
+    EXPECT_FALSE(Gui::MenuMain->hasSlot("btnQuit"));
+}
+
+TEST_F(GuiCallbacksTest, PetMenuRunsItsCommands)
+{
+    GuiCallbacks::installMenuPet(Gui::MenuPet);
+    for (const char* slot : {"btnGuard", "btnKill", "btnStay"})
+        press(*Gui::MenuPet, slot);
+    EXPECT_EQ(chat_, (std::vector<std::string>{"/guard", "/kill", "/stay"}));
+}
+
+TEST_F(GuiCallbacksTest, GroupInvitationTargetsThePlayerThenAnswers)
+{
+    GuiCallbacks::installGroupInvitation(Gui::GroupInvitation);
+    const std::int32_t savedGid = ships[playerSlot].gid;
+    ships[playerSlot].gid = 0x01020304;
+    take_outgoing_packages();
+    for (const auto& [slot, line] : {std::pair{"btnAccept", "/group"}, std::pair{"btnDecline", "/disband"}}) {
+        chat_.clear();
+        target_id = 0;
+        press(*Gui::GroupInvitation, slot);
+        EXPECT_EQ(target_id, 0x01020304);
+        EXPECT_EQ(chat_, std::vector<std::string>{line});
+        std::vector<std::string> sent;
+        for (const Package& package : take_outgoing_packages())
+            sent.push_back(testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.end())));
+        EXPECT_EQ(sent, std::vector<std::string>{"6A 05 01 02 03 04 00"});
+    }
+    ships[playerSlot].gid = savedGid;
+    target_id = 0;
+}
+
+TEST_F(GuiCallbacksTest, TrainWithoutItsWindowSaysSo)
+{
+    GuiCallbacks::installMenuQuick(Gui::MenuQuick);
+    auto* button = Gui::create<GuiWidgetButton>("btnPlayerTrain", Gui::layer(0));
+    press(*Gui::MenuQuick, "btnPlayerTrain", button); // no older interface: nothing
+    EXPECT_TRUE(messages_.empty());
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+// The loader: the profiling blocks of its steps in order, what the load
+// leaves behind on recording window shells, reload and unload.
+
+#include "gui_test_support.h"
+
+#include "client/config/settings_schema.h"
+#include "client/environment.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/gui_loader.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/window/gui_windows.h"
+#include "client/runtime/log.h"
+#include "client/stretch/loading_screen.h"
+#include "platform/debug_output.h"
+#include "support/temp_folder.h"
+#include "trellum/profiler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace CVAClient;
+namespace logging = CVAClient::Settings::logging;
+
+// The block name of a "CVA.Profiler[...]> name" line; "" for other lines.
+std::string profilerBlock(const std::string& line)
+{
+    const std::string marker = "]> ";
+    if (line.rfind("CVA.Profiler[", 0) != 0 || line.find(marker) == std::string::npos)
+        return {};
+    std::string name = line.substr(line.find(marker) + marker.size());
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
+    return name;
+}
+
+class GuiLoaderTest : public guitest::GuiFixture {
+public:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        setWorkingDirectories(folder_.path(), folder_.path());
+        GuiWindow::setCallRecorder([this](const GuiWindow* window, const std::string& call) {
+            calls_.emplace_back(window, call);
+            events_.push_back(window->getName() + " " + call);
+        });
+    }
+    void TearDown() override
+    {
+        Log::resetForTesting();
+        logging::logDoProfiler.set(false);
+        logging::logToDebugger.set(false);
+        logging::logLevel.set("Warning");
+        // The profiler lines leave their prefix on the debugger output.
+        Trellum::setDebugOutputPrefix(std::string());
+        GuiFixture::TearDown();
+    }
+
+    // Profiler lines on the debugger output at Debug, interleaved with the
+    // recorded window calls in events_.
+    void profileToDebugger()
+    {
+        logging::logDoProfiler.set(true);
+        logging::logToDebugger.set(true);
+        logging::logLevel.set("Debug");
+        Log::configure();
+        platform::setDebugCaptureHook([this](const std::string& text) {
+            const std::string block = profilerBlock(text);
+            if (!block.empty())
+                events_.push_back("block " + block);
+        });
+    }
+
+    // The loader's blocks and the reshade's.
+    std::vector<std::string> blocks() const
+    {
+        std::vector<std::string> names;
+        for (const std::string& event : events_)
+            if (event.rfind("block GuiLoader", 0) == 0 || event == "block Gui Reshade")
+                names.push_back(event.substr(6));
+        return names;
+    }
+
+    int count(const GuiWindow* window, const std::string& call) const
+    {
+        return static_cast<int>(std::count(calls_.begin(), calls_.end(), std::make_pair(window, call)));
+    }
+
+    std::vector<GuiWindow*> allWindows() const
+    {
+        std::vector<GuiWindow*> windows = {Gui::About, Gui::Account, Gui::ActionSettings, Gui::Calculator,
+                                           Gui::Dialog, Gui::FPS, Gui::GroupInvitation, Gui::GroupLoot,
+                                           Gui::InfoHelp, Gui::InfoPsi, Gui::InfoQuick, Gui::InfoStatus,
+                                           Gui::ItemLocker, Gui::Launcher, Gui::Map, Gui::MenuMain,
+                                           Gui::MenuPet, Gui::MenuQuick, Gui::Options, Gui::Performance,
+                                           Gui::Profiler, Gui::Quit, Gui::Watcher};
+        windows.insert(windows.end(), Gui::ActionBars.begin(), Gui::ActionBars.end());
+        return windows;
+    }
+
+    testsupport::TempFolder folder_;
+    std::vector<std::pair<const GuiWindow*, std::string>> calls_;
+    std::vector<std::string> events_;
+};
+
+TEST_F(GuiLoaderTest, EveryStepWritesItsBlockInOrder)
+{
+    profileToDebugger();
+    ASSERT_TRUE(GuiLoader::Load());
+
+    std::vector<std::string> expected = {"GuiLoader::loadGui()", "GuiLoader LoadGuiThemes",
+                                         "GuiLoader LoadGuiProfiler", "GuiLoader LoadGuiWatcher"};
+    for (const char* window : {"About",       "Account",    "ActionBar",  "ActionSettings", "Calculator",
+                               "Dialog",      "FPS",        "GroupInvitation", "GroupLoot", "InfoHelp",
+                               "InfoItem",    "InfoPsi",    "InfoQuick",  "InfoStatus",     "ItemLocker",
+                               "Launcher",    "Map",        "MenuMain",   "MenuPet",        "MenuQuick",
+                               "Options",     "Performance", "Profiler",  "Quit",           "Watcher"})
+        expected.push_back(std::string("GuiLoader LoadGuiWindow") + window);
+    // The last step reshades the layers; the load's own block ends last.
+    expected.push_back("Gui Reshade");
+    expected.push_back("GuiLoader Load");
+    EXPECT_EQ(blocks(), expected);
+    EXPECT_EQ(loadingStatusText, "Loading GUI (WindowWatcher)...");
+}
+
+TEST_F(GuiLoaderTest, EveryWindowIsBuiltOnceAndTheWatcherDuringItsStep)
+{
+    profileToDebugger();
+    ASSERT_TRUE(GuiLoader::Load());
+    for (const GuiWindow* window : allWindows()) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isBuilt()) << window->getName();
+        EXPECT_LE(count(window, "build"), 1) << window->getName();
+    }
+    EXPECT_EQ(allWindows().size(), 28u);
+    const auto at = [this](const std::string& event) {
+        return std::find(events_.begin(), events_.end(), event) - events_.begin();
+    };
+    EXPECT_GT(at("watcher build"), at("block GuiLoader LoadGuiProfiler"));
+    EXPECT_LT(at("watcher build"), at("block GuiLoader LoadGuiWatcher"));
+}
+
+TEST_F(GuiLoaderTest, ActionBarsAreIndexedBuiltShownAndConfiguredInTurn)
+{
+    GuiLoader::Load();
+    std::vector<std::string> expected;
+    std::vector<std::string> seen;
+    for (std::size_t bar = 0; bar < Gui::ActionBars.size(); ++bar) {
+        const GuiWindow* window = Gui::ActionBars[bar];
+        for (const std::string& call : {"setBarIndex(" + std::to_string(bar) + ")", std::string("build"),
+                                       std::string("show"), std::string("loadConfiguration")})
+            expected.push_back(window->getName() + " " + call);
+        EXPECT_EQ(Gui::ActionBars[bar]->getBarIndex(), static_cast<int>(bar));
+    }
+    for (const auto& [window, call] : calls_)
+        if (std::find(Gui::ActionBars.begin(), Gui::ActionBars.end(), window) != Gui::ActionBars.end())
+            seen.push_back(window->getName() + " " + call);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Gui::ActionBars.size(), 5u);
+}
+
+TEST_F(GuiLoaderTest, MenusAndTheProfilerAreAlignedBeforeTheirBuild)
+{
+    GuiLoader::Load();
+    struct Row {
+        GuiWindow* window;
+        AlignmentHorizontal horizontal;
+        int x;
+        AlignmentVertical vertical;
+        int y;
+    };
+    for (const Row& row : {Row{Gui::Profiler, AlignmentHorizontal::Right, -5, AlignmentVertical::Bottom, -5},
+                           Row{Gui::MenuQuick, AlignmentHorizontal::Right, -5, AlignmentVertical::Bottom, -90},
+                           Row{Gui::MenuPet, AlignmentHorizontal::Right, -70, AlignmentVertical::Top, 20}}) {
+        EXPECT_EQ(row.window->getAlignmentHorizontal(), std::make_pair(row.horizontal, row.x)) << row.window->getName();
+        EXPECT_EQ(row.window->getAlignmentVertical(), std::make_pair(row.vertical, row.y)) << row.window->getName();
+    }
+    Gui::setSize(1024, 704);
+    Gui::MenuQuick->setSize(32, 32);
+    Gui::MenuQuick->align();
+    EXPECT_EQ(Gui::MenuQuick->getX(), 987);
+    EXPECT_EQ(Gui::MenuQuick->getY(), 582);
+}
+
+TEST_F(GuiLoaderTest, MainMenuShowsTitleAndVersion)
+{
+    ClientVersion version;
+    version.update = 41; // what the environment step reads from the "version" file
+    ClientVersion* saved = clientVersion;
+    clientVersion = &version;
+    GuiLoader::Load();
+    clientVersion = saved;
+    EXPECT_EQ(Gui::MenuMain->getFooter(), "0.5 Beta (35.1714 @ 41)");
+    EXPECT_EQ(Gui::MenuMain->getHeader(), "Corvessa");
+}
+
+TEST_F(GuiLoaderTest, AccountWindowGetsPlaceholdersAndRememberedLogin)
+{
+    Settings::account::rememberUsername.set(true);
+    Settings::account::username.set("pilot");
+    Settings::account::rememberPassword.set(false);
+    Settings::account::password.set("stored");
+    GuiLoader::Load();
+    GuiWindowAccount* window = Gui::Account;
+    EXPECT_EQ(window->getClientChangelog(), "Loading...");
+    EXPECT_EQ(window->getServerChangelog(), "Loading...");
+    EXPECT_TRUE(window->getRememberUsername()->isChecked());
+    EXPECT_FALSE(window->getRememberPassword()->isChecked());
+    EXPECT_EQ(window->getUsername(), "pilot");
+    EXPECT_EQ(window->getPassword(), "");
+    for (const char* slot : {"tabLoginBtnAccountLogin", "tabActionsBtnAccountPassword", "tabActionsBtnAccountRegister",
+                             "tabActionsBtnVisitAccountManagement", "tabActionsBtnVisitForum", "tabConnectLstServers",
+                             "tabConnectLstCharacters", "tabConnectBtnConnect", "btnCrashUpload", "btnOptions",
+                             "btnAbout", "btnQuit"})
+        EXPECT_TRUE(window->hasSlot(slot)) << slot;
+    Settings::account::rememberUsername.set(false);
+    Settings::account::username.set("");
+    Settings::account::password.set("");
+}
+
+TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
+{
+    std::filesystem::create_directories(folder_ / "Data");
+    for (const bool withDump : {false, true}) {
+        SCOPED_TRACE(withDump);
+        if (withDump)
+            std::ofstream(folder_ / "Data/NOVA_0.5.35.1714_20231225_140307.dmp") << "x";
+        Gui::shutdown();
+        Gui::initialize(host_);
+        GuiLoader::Load();
+        GuiWidget* button = Gui::findWidget(Gui::Account, "btnCrashUpload");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isOwnEnabled(), withDump);
+    }
+}
+
+TEST_F(GuiLoaderTest, LauncherIsShownOnlyWhileTheLauncherRuns)
+{
+    GuiLoader::Load();
+    EXPECT_FALSE(Gui::Launcher->isVisible());
+}
+
+TEST_F(GuiLoaderTest, ReloadThenLoadBuildsNothing)
+{
+    EXPECT_TRUE(GuiLoader::Reload());
+    EXPECT_TRUE(GuiLoader::isReloadPending());
+    EXPECT_TRUE(GuiLoader::Load());
+    EXPECT_FALSE(GuiLoader::isReloadPending());
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_FALSE(Gui::About->isBuilt());
+}
+
+TEST_F(GuiLoaderTest, ReloadSizesTheLayersToAtLeastTheMinimum)
+{
+    const int cursorWidth = Gui::layer(4)->getWidth();
+    Gui::setSize(100, 100);
+    GuiLoader::Reload(); // the host is 800 x 600
+    EXPECT_EQ(Gui::getSize(), sf::Vector2i(1024, 704));
+    for (unsigned index = 0; index < 4; ++index) {
+        EXPECT_EQ(Gui::layer(index)->getWidth(), 1024) << index;
+        EXPECT_EQ(Gui::layer(index)->getHeight(), 704) << index;
+    }
+    EXPECT_EQ(Gui::layer(4)->getWidth(), cursorWidth);
+}
+
+TEST_F(GuiLoaderTest, ReloadPlacesOnlyTopLevelWindows)
+{
+    GuiWindow* outer = makeWindow("outer", 5000, 5000, 100, 80);
+    // A window moved into another one's list of children.
+    GuiWindow* inner = makeWindow("inner", 3000, 4, 10, 10);
+    std::vector<GuiWidget*>& windows = Gui::layer(1)->getCollectable()->getChildren();
+    windows.erase(std::find(windows.begin(), windows.end(), inner));
+    outer->getCollectable()->add(inner);
+    GuiLoader::Reload();
+    EXPECT_LT(outer->getX(), 1024);
+    EXPECT_LT(outer->getY(), 704);
+    EXPECT_EQ(inner->getX(), 3000);
+    EXPECT_EQ(inner->getY(), 4);
+}
+
+TEST_F(GuiLoaderTest, UnloadDestroysEverythingTheLoadMade)
+{
+    Gui::shutdown();
+    const auto before = std::make_tuple(Gui::countAll, Gui::countWidgets, Gui::countWindows);
+    ASSERT_TRUE(GuiLoader::Load());
+    ASSERT_NE(Gui::instance(), nullptr);
+    EXPECT_TRUE(GuiLoader::Unload());
+    EXPECT_EQ(Gui::instance(), nullptr);
+    EXPECT_EQ(std::make_tuple(Gui::countAll, Gui::countWidgets, Gui::countWindows), before);
+    EXPECT_TRUE(GuiLoader::Unload());
+    EXPECT_EQ(Gui::instance(), nullptr);
+}
+
+TEST_F(GuiLoaderTest, OddCallOrdersSurvive)
+{
+    Gui::shutdown();
+    EXPECT_TRUE(GuiLoader::Reload()); // no root yet
+    EXPECT_TRUE(GuiLoader::Load());   // the pending reload makes it a no-op
+    EXPECT_EQ(Gui::instance(), nullptr);
+    EXPECT_TRUE(GuiLoader::Load());
+    EXPECT_TRUE(GuiLoader::Load()); // builds nothing twice
+    for (const GuiWindow* window : allWindows())
+        EXPECT_LE(count(window, "build"), 1) << window->getName();
+    GuiLoader::showLoadingText("no window");
+}
+
+} // namespace
