@@ -18,6 +18,9 @@
 #include "client/runtime/services.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/vudavir_evod.h"
+#include "platform/debug_output.h"
+#include "support/fake_http_server.h"
 #include "support/temp_folder.h"
 #include "support/wire_bytes.h"
 
@@ -327,6 +330,86 @@ TEST_F(GuiCallbacksTest, AccountCrashUploadQuitAndOtherWindows)
     press(*account_, "btnQuit");
     EXPECT_FALSE(account_->isOwnVisible());
     EXPECT_EQ(Current::modal, nullptr);
+}
+
+// The login dialogs without the game's frames.
+class QuietLogin : public AccountLoginInterface {
+public:
+    void runGameTick() override {}
+};
+
+// The real account module against a fake service on 127.0.0.1.
+TEST_F(GuiCallbacksTest, AccountLoginThroughTheServiceSelectsConnectsAndLogsNoPassword)
+{
+    const std::string body =
+        R"({"endpoint":"/api/v1/client/auth/login","error":"","payload":{"account":{"account":"acc","email":)"
+        R"("e@x.invalid","id":12,"registered":1700000000},"characters":{"count":1,"data":[{"actions":[],)"
+        R"("character":"Nova","id":5,"password":"pw-Nova7","server_id":1}]},"servers":{"count":1,"data":[)"
+        R"({"address":"10.0.0.1","id":1,"name":"Alpha","port":4000}]}},"runtime":0.01,"status":200,"version":1})";
+    testsupport::FakeHttpServer server([&body](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.body = body;
+        return reply;
+    });
+    setAccountServiceBase("http://127.0.0.1:" + std::to_string(server.port()));
+    setAccountLoginInterface(std::make_unique<QuietLogin>());
+    resetAccountForTesting();
+    GuiCallbacks::Services& seams = GuiCallbacks::services();
+    seams.login = {};
+    seams.findServerByText = {};
+    seams.findCharacter = {};
+    seams.connect = {};
+    std::vector<std::string> debugger;
+    platform::setDebugCaptureHook([&debugger](const std::string& text) { debugger.push_back(text); });
+
+    std::string standardOutput;
+    std::string standardError;
+    {
+        guitest::EverythingLogged everything;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        struct Row {
+            const char* server;
+            std::uint64_t serverId;
+            std::uint64_t characterId;
+        };
+        for (const Row& row : {Row{"1.2.3.4", 0, 0}, Row{":", 0, 0}, Row{"1.2.3.4:x", 0, 0}, Row{"1.2.3.4:5:6", 0, 0},
+                               Row{"10.0.0.1:99999", 0, 0}, Row{"", 0, 0}, Row{"10.0.0.1:4000", 1, 5}}) {
+            account_->setSelectedServer({});
+            account_->setSelectedCharacter({});
+            account::server.set(row.server);
+            account::character.set("Nova");
+            typeLogin("pilot", "s3cretWord", true, true);
+            press(*account_, "tabLoginBtnAccountLogin");
+            EXPECT_EQ(account_->selectedServer().id, row.serverId) << row.server;
+            EXPECT_EQ(account_->selectedCharacter().id, row.characterId) << row.server;
+        }
+        account_->show();
+        press(*account_, "tabConnectBtnConnect");
+        standardError = ::testing::internal::GetCapturedStderr();
+        standardOutput = ::testing::internal::GetCapturedStdout();
+    }
+    setAccountLoginInterface(nullptr);
+    setAccountServiceBase("https://invalid.invalid");
+    resetAccountForTesting();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(account::password.get(), "s3cretWord");
+    EXPECT_EQ(logonServerAddress, "10.0.0.1");
+    EXPECT_EQ(logonPort, 4000);
+    EXPECT_EQ(logonPassword, "pw-Nova7");
+
+    std::string logs;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path()))
+        if (entry.is_regular_file() && entry.path().string().find("/Log") != std::string::npos)
+            logs += testsupport::readBytes(entry.path().string());
+    std::string debugText;
+    for (const std::string& line : debugger)
+        debugText += line;
+    EXPECT_FALSE(logs.empty());
+    for (const std::string* where : {&logs, &standardOutput, &standardError, &debugText}) {
+        EXPECT_EQ(where->find("s3cretWord"), std::string::npos);
+        EXPECT_EQ(where->find("pw-Nova7"), std::string::npos);
+    }
 }
 
 // --- Menus, help and group ---------------------------------------------------------------------
