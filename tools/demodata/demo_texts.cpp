@@ -91,27 +91,78 @@ const std::vector<std::pair<std::string, std::string>>& dataTexts()
                 "[Hide shouting]",
                 "type=RegularExpression",
                 "filter=^[A-Z !?]{12,}$",
-                "target=Any"})},
+                "target=Local"})},
     };
     return texts;
 }
+
+namespace {
+
+// The uniforms the client sets on each shader (besides the texture
+// "tex0"), as "type name". The stages declare them and keep them in use,
+// so that setting one finds it, though a pass-through needs none of them.
+std::vector<std::string> uniformsOf(const std::string& shaderName)
+{
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
+        {"pointLight", {"vec3 colour", "float distpow", "float fade"}},
+        {"blur", {"float size", "float intensity"}},
+        {"blur2", {"float offset"}},
+        {"fxaa", {"float reduceMin", "float reduceMul", "vec2 resolution", "float spanMax"}},
+        {"gamma", {"float gamma"}},
+        {"grain", {"float strength", "float time"}},
+        {"grayscale", {"float colorize", "vec3 weight"}},
+        {"hsv", {"vec3 hsv"}},
+        {"pixelate", {"float threshold"}},
+        {"rgb", {"vec3 rgb"}},
+        {"trans", {"vec4 col0"}},
+        {"vignette", {"float extend", "float intensity", "vec2 resolution"}},
+    };
+    for (const auto& [name, uniforms] : table) {
+        if (name == shaderName)
+            return uniforms;
+    }
+    return {};
+}
+
+// The declarations, and a test that no value the client sets can pass,
+// which keeps each uniform in use.
+std::string declareUniforms(const std::vector<std::string>& uniforms)
+{
+    std::string text;
+    for (const std::string& uniform : uniforms)
+        text += "uniform " + uniform + ";\n";
+    return text;
+}
+
+std::string unusedGuard(const std::vector<std::string>& uniforms)
+{
+    std::string test;
+    for (const std::string& uniform : uniforms) {
+        const std::string name = uniform.substr(uniform.find(' ') + 1);
+        const std::string value = uniform.rfind("float", 0) == 0 ? name : name + ".x";
+        test += (test.empty() ? "" : " || ") + value + " < -1.0e30";
+    }
+    return test.empty() ? std::string() : "    if (" + test + ")\n        result = vec4(0.0);\n";
+}
+
+} // namespace
 
 // The fragment stages run with the fixed vertex stage of the compatibility
 // profile, which hands over the texture coordinate and the vertex colour.
 std::string fragmentShaderText(const std::string& shaderName)
 {
+    const std::vector<std::string> uniforms = uniformsOf(shaderName);
     const bool tinted = shaderName == "trans";
-    std::string text = "#version 330 compatibility\n"
-                       "// Demo data: passes the texture through.\n"
-                       "uniform sampler2D tex0;\n";
-    if (tinted)
-        text += "uniform vec4 col0;\n";
-    text += "void main()\n"
-            "{\n";
-    text += tinted ? "    gl_FragColor = texture(tex0, gl_TexCoord[0].xy) * col0;\n"
-                   : "    gl_FragColor = texture(tex0, gl_TexCoord[0].xy) * gl_Color;\n";
-    text += "}\n";
-    return text;
+    return "#version 330 compatibility\n"
+           "// Demo data: passes the texture through.\n"
+           "uniform sampler2D tex0;\n"
+           + declareUniforms(uniforms)
+           + "void main()\n"
+             "{\n"
+             "    vec4 result = texture(tex0, gl_TexCoord[0].xy) * "
+           + (tinted ? "col0" : "gl_Color") + ";\n" + (tinted ? std::string() : unusedGuard(uniforms))
+           + "    gl_FragColor = result;\n"
+             "}\n";
 }
 
 std::string pointLightVertexText()
@@ -133,6 +184,7 @@ std::string pointLightVertexText()
 
 std::string pointLightFragmentText()
 {
+    const std::vector<std::string> uniforms = uniformsOf("pointLight");
     return "#version 330 compatibility\n"
            "// Demo data: gives the colour handed over.\n"
            "in fragmentType\n"
@@ -140,10 +192,13 @@ std::string pointLightFragmentText()
            "    vec3 normal;\n"
            "    vec4 color;\n"
            "} fragment;\n"
-           "void main()\n"
-           "{\n"
-           "    gl_FragColor = fragment.color;\n"
-           "}\n";
+           + declareUniforms(uniforms)
+           + "void main()\n"
+             "{\n"
+             "    vec4 result = fragment.color;\n"
+           + unusedGuard(uniforms)
+           + "    gl_FragColor = result;\n"
+             "}\n";
 }
 
 } // namespace DemoData
