@@ -400,10 +400,21 @@ std::string getCharacterPassword(const std::string& name)
 std::map<std::string, std::string> charactersWithPassword()
 {
     std::map<std::string, std::string> characters;
+    for (const auto& entry : characterTable()) {
+        const std::string password = entry.first.empty() ? std::string() : getCharacterPassword(entry.first);
+        if (!password.empty())
+            characters[entry.first] = password;
+    }
+    return characters;
+}
+
+std::vector<std::string> characterNames()
+{
+    std::vector<std::string> names;
     for (const auto& entry : characterTable())
         if (!entry.first.empty())
-            characters[entry.first] = getCharacterPassword(entry.first);
-    return characters;
+            names.push_back(entry.first);
+    return names;
 }
 
 bool setCharacterPassword(const std::string& name, const std::string& password)

@@ -143,8 +143,11 @@ bool addCharacter(const std::string& name, const std::string& password);
 bool removeCharacter(const std::string& name);
 // The first "password" setting's text; "" when there is none.
 std::string getCharacterPassword(const std::string& name);
-// Every character by ascending name with its password ("" when it has none).
+// Every character whose password is not empty, by ascending name, with its
+// password. A character kept without a password is not offered.
 std::map<std::string, std::string> charactersWithPassword();
+// Every character's name, ascending.
+std::vector<std::string> characterNames();
 // Sets every "password" setting of the character; false for "" or absent.
 bool setCharacterPassword(const std::string& name, const std::string& password);
 // The setting "actionNN" of a slot 0..29; none for "", a higher slot or an

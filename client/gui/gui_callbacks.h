@@ -24,9 +24,11 @@ class GuiWidget;
 class GuiWindowAccount;
 class GuiWindowGroupInvitation;
 class GuiWindowInfoHelp;
+class GuiWindowLauncher;
 class GuiWindowMenuMain;
 class GuiWindowMenuPet;
 class GuiWindowMenuQuick;
+class GuiWindowQuit;
 enum class DialogType : std::int32_t;
 struct AccountCharacter;
 struct AccountServer;
@@ -35,10 +37,12 @@ namespace GuiCallbacks {
 
 // Each installs the window's slots; nothing for null.
 void installAccount(GuiWindowAccount* window);
+void installLauncher(GuiWindowLauncher* window);
 void installMenuMain(GuiWindowMenuMain* window);
 void installMenuPet(GuiWindowMenuPet* window);
 void installMenuQuick(GuiWindowMenuQuick* window);
 void installInfoHelp(GuiWindowInfoHelp* window);
+void installQuit(GuiWindowQuit* window);
 void installGroupInvitation(GuiWindowGroupInvitation* window);
 
 // Where the callbacks reach the rest of the client. Each empty member takes
@@ -47,8 +51,6 @@ struct Services {
     std::function<void(const std::string& text, const std::string& title, DialogType type, GuiWidget* owner)>
         showMessage;
     std::function<bool(const std::string& address)> shellOpen;
-    std::function<bool()> startupRouteRunning;
-    std::function<bool()> launcherRunning;
     // The account module: the login's outcome, the lookups and the hand-over.
     std::function<bool(const std::string& username, const std::string& password)> login;
     std::function<AccountServer(const std::string& text)> findServerByText;

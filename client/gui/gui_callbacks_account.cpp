@@ -5,10 +5,14 @@
 #include "client/gui/gui_callbacks.h"
 
 #include "client/account.h"
+#include "client/account_register.h"
+#include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
 #include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_account.h"
 #include "client/gui/window/gui_window_dialog.h"
@@ -16,7 +20,10 @@
 #include "client/gui/window/gui_window_options.h"
 #include "client/gui/window/gui_window_quit.h"
 #include "client/runtime/launcher.h"
+#include "client/runtime/log.h"
 #include "client/runtime/services.h"
+#include "client/stretch/vudavir_evod.h"
+#include "trellum/format.h"
 
 namespace CVAClient::GuiCallbacks {
 
@@ -28,12 +35,9 @@ Services& services()
     return seams;
 }
 
-bool isStarting()
-{
-    return services().startupRouteRunning ? services().startupRouteRunning() : isStartupRouteRunning();
-}
+bool isStarting() { return isStartupRouteRunning(); }
 
-bool isAtLauncher() { return services().launcherRunning ? services().launcherRunning() : Launcher::isRunning(); }
+bool isAtLauncher() { return Launcher::isRunning(); }
 
 bool isInGame() { return !isStarting() && !isAtLauncher(); }
 
@@ -188,6 +192,169 @@ void onAccountQuit(GuiWindowAccount* window)
         Gui::Quit->showModal();
 }
 
+// --- Launcher window ------------------------------------------------------------------------
+
+
+// The login table's checks 1 to 4: the launcher runs and a listed server is
+// selected. The server, or null after its message.
+const Launcher::Server* checkedServer(GuiWindowLauncher* window)
+{
+    if (window->getServers().empty()) {
+        showError("No servers available!", window);
+        return nullptr;
+    }
+    const std::string name = window->serverName();
+    if (name.empty()) {
+        showError("No server selected!", window);
+        return nullptr;
+    }
+    const Launcher::Server* server = window->findServer(name);
+    if (server == nullptr)
+        showError("Invalid server!", window);
+    return server;
+}
+
+void onLauncherLogin(GuiWindowLauncher* window, GuiWidgetButton* button)
+{
+    if (!isAtLauncher()) {
+        showError("You are already logged in!", window);
+        return;
+    }
+    if (button == nullptr)
+        return;
+    const Launcher::Server* server = checkedServer(window);
+    if (server == nullptr)
+        return;
+    const GuiWindowLauncher::Characters& characters = window->getStoredCharacters();
+    if (characters.empty()) {
+        showError("No characters available!", window);
+        return;
+    }
+    const std::string name = window->characterName();
+    if (name.empty()) {
+        showError("No character selected!", window);
+        return;
+    }
+    const auto stored = characters.find(name);
+    if (stored == characters.end()) {
+        showError("Invalid character!", window);
+        return;
+    }
+    Settings::client::lastCharacter.set(name);
+    const std::string password = stored->second;
+    if (name.empty()) {
+        showError("Login aborted, username is empty!", window);
+        return;
+    }
+    if (password.empty()) {
+        showError("Login aborted, password is empty!", window);
+        return;
+    }
+    setLogonCredentials(0, server->port, server->address, password, name);
+    Settings::client::lastAddress.set(server->address);
+    Settings::client::lastPort.set(static_cast<std::uint32_t>(server->port));
+    window->hide();
+    window->setEnabled(false, false);
+    window->setLoginRequested(true);
+}
+
+// Direct to a game server on this machine, else through the web API.
+std::int32_t registrationMode(const std::string& address)
+{
+    return address.rfind("127.", 0) == 0 || address.rfind("local", 0) == 0 ? 2 : 1;
+}
+
+void onLauncherRegister(GuiWindowLauncher* window)
+{
+    if (!isAtLauncher()) {
+        showError("You are already logged in!", window);
+        return;
+    }
+    const Launcher::Server* server = checkedServer(window);
+    if (server == nullptr)
+        return;
+    const auto [username, password] = window->credentials();
+    const std::string serverName = server->name;
+    Register request;
+    request.mode = registrationMode(server->address);
+    request.address = server->address;
+    request.port = server->port;
+    request.shipname = "UNKNOWN";
+    request.username = username;
+    request.password = password;
+    const std::int32_t status = request.run();
+    if (status != 0) {
+        showError(registrationStatusText(status), window);
+        return;
+    }
+    window->saveInput();
+    showMessage(Trellum::format("Player '%s' successfully created on server '%s'!", username.c_str(),
+                                serverName.c_str()),
+                registrationStatusText(0), DialogType::OK, window);
+}
+
+void onLauncherServerSelect(GuiWindowLauncher* window)
+{
+    if (!isAtLauncher() || window->getServers().empty())
+        return;
+    const std::string name = window->serverName();
+    const Launcher::Server* server = name.empty() ? nullptr : window->findServer(name);
+    if (server == nullptr)
+        return;
+    Settings::client::lastAddress.set(server->address);
+    Settings::client::lastPort.set(static_cast<std::uint32_t>(server->port));
+}
+
+// The name for a log line: control bytes become "?".
+std::string printable(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
+}
+
+void onLauncherSave(GuiWindowLauncher* window)
+{
+    const std::string name = window->characterName();
+    const auto stored = window->getStoredCharacters().find(name);
+    const std::string password = stored != window->getStoredCharacters().end() ? stored->second : std::string();
+    if (!name.empty() && Configurator::hasCharacter(name))
+        Configurator::setCharacterPassword(name, password);
+    else if (!Configurator::addCharacter(name, password))
+        Log::write("The character \"" + printable(name) + "\" cannot be stored.", Log::ChannelGui,
+                   Log::LevelWarning);
+    Settings::client::lastCharacter.set(name);
+}
+
+void onLauncherDelete()
+{
+    const std::string name = Settings::client::lastCharacter.get();
+    Configurator::removeCharacter(name);
+    Settings::client::lastCharacter.set("");
+}
+
+void onLauncherCrashUpload(GuiWindowLauncher* window)
+{
+    if (!isAtLauncher()) {
+        showError("No ingame support yet!", window);
+        return;
+    }
+    window->hide();
+    uploadDumps();
+    window->show();
+}
+
+void onLauncherQuit(GuiWindowLauncher* window)
+{
+    if (!isAtLauncher()) {
+        window->hide();
+        return;
+    }
+    if (Gui::Quit != nullptr)
+        Gui::Quit->showModal();
+}
+
 } // namespace
 
 void installAccount(GuiWindowAccount* window)
@@ -218,4 +385,24 @@ void installAccount(GuiWindowAccount* window)
     window->setSlot("btnQuit", bind(onAccountQuit));
 }
 
+void installLauncher(GuiWindowLauncher* window)
+{
+    if (window == nullptr)
+        return;
+    // The window outlives its callbacks: both die with the root.
+    GuiWindowLauncher::setOnLogin([window](GuiWidgetButton* button, GuiEvent&) { onLauncherLogin(window, button); });
+    GuiWindowLauncher::setOnRegister([window](GuiWidgetButton*, GuiEvent&) { onLauncherRegister(window); });
+    GuiWindowLauncher::setOnServerSelect([window](GuiWidgetListBox*, GuiEvent&) { onLauncherServerSelect(window); });
+    GuiWindowLauncher::setOnCharacterSelect([window](GuiWidgetListBox*, GuiEvent&) {
+        Settings::client::lastCharacter.set(window->characterName());
+    });
+    GuiWindowLauncher::setOnSave([window](GuiWidgetButton*, GuiEvent&) { onLauncherSave(window); });
+    GuiWindowLauncher::setOnDelete([](GuiWidgetButton*, GuiEvent&) { onLauncherDelete(); });
+    GuiWindowLauncher::setOnCrashUpload([window](GuiWidgetButton*, GuiEvent&) { onLauncherCrashUpload(window); });
+    GuiWindowLauncher::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showWindow(Gui::Options); });
+    GuiWindowLauncher::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showWindow(Gui::About); });
+    GuiWindowLauncher::setOnQuit([window](GuiWidgetButton*, GuiEvent&) { onLauncherQuit(window); });
+}
+
 } // namespace CVAClient::GuiCallbacks
+

@@ -4,12 +4,28 @@
 #include "client/gui/gui_callbacks.h"
 
 #include "client/clientmsgs.h"
+#include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_group_invitation.h"
+#include "client/gui/window/gui_window_quit.h"
+#include "client/pending_actions.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/vudavir_evod.h"
 
 namespace CVAClient::GuiCallbacks {
 namespace {
+
+// Client state 5: the client is ending.
+constexpr std::int32_t clientEnding = 5;
+
+// The request is raised in game; elsewhere there is no connection to end.
+void requestWhileInGame(bool& request, GuiWidget* pressed)
+{
+    if (isInGame())
+        request = true;
+    else
+        showError("You are not connected!", pressed);
+}
 
 // The player's own ship becomes the target, and the server is told.
 void targetSelf()
@@ -21,6 +37,24 @@ void targetSelf()
 }
 
 } // namespace
+
+void installQuit(GuiWindowQuit* window)
+{
+    if (window == nullptr)
+        return;
+    GuiWindowQuit::setOnQuit([](GuiWidgetButton*, GuiEvent&) {
+        clientState = clientEnding;
+        exitPending = true;
+    });
+    GuiWindowQuit::setOnRestart([](GuiWidgetButton*, GuiEvent&) {
+        clientState = clientEnding;
+        restartPending = true;
+    });
+    GuiWindowQuit::setOnDisconnect(
+        [](GuiWidgetButton* pressed, GuiEvent&) { requestWhileInGame(disconnectRequested, pressed); });
+    GuiWindowQuit::setOnReconnect(
+        [](GuiWidgetButton* pressed, GuiEvent&) { requestWhileInGame(reconnectRequested, pressed); });
+}
 
 void installGroupInvitation(GuiWindowGroupInvitation* window)
 {

@@ -157,8 +157,11 @@ bool loadLauncher()
     if (window == nullptr)
         return true;
     window->build();
+    window->setStoredCharacters(Configurator::charactersWithPassword());
+    window->selectCharacter(Settings::client::lastCharacter.get());
     window->setClientChangelog(placeholder);
     window->setServerChangelog(placeholder);
+    GuiCallbacks::installLauncher(window);
     return true;
 }
 
@@ -242,7 +245,7 @@ const Step steps[] = {
     {"GuiLoader LoadGuiWindowOptions", "Loading GUI (WindowOptions)...", buildOnly<Gui::Options>},
     {"GuiLoader LoadGuiWindowPerformance", "Loading GUI (WindowPerformance)...", buildOnly<Gui::Performance>},
     {"GuiLoader LoadGuiWindowProfiler", "Loading GUI (WindowProfiler)...", loadProfiler},
-    {"GuiLoader LoadGuiWindowQuit", "Loading GUI (WindowQuit)...", buildOnly<Gui::Quit>},
+    {"GuiLoader LoadGuiWindowQuit", "Loading GUI (WindowQuit)...", buildAndInstall<Gui::Quit, GuiCallbacks::installQuit>},
     {"GuiLoader LoadGuiWindowWatcher", "Loading GUI (WindowWatcher)...", buildOnly<Gui::Watcher>},
     {nullptr, nullptr, loadDone},
 };

@@ -76,10 +76,7 @@ const Launcher::ServerList& Launcher::requestServers(bool force, const ServerReq
 
 std::vector<std::string> Launcher::storedCharacterNames()
 {
-    std::vector<std::string> names;
-    for (const auto& entry : Configurator::charactersWithPassword())
-        names.push_back(entry.first);
-    return names;
+    return Configurator::characterNames();
 }
 
 std::string Launcher::capitalizeName(const std::string& name) { return Trellum::capitalize(Trellum::toLower(name)); }

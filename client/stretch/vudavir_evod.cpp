@@ -19,7 +19,6 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
-#include "client/legacyui/hud_hooks.h"
 #include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -371,7 +370,6 @@ int programMain(int argc, char** argv)
     setup_bsp();
 
     logInfo("Preparing the GUI...");
-    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
     build_hud();
 
     logInfo("Initializing Particle engine...");

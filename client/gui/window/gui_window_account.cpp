@@ -3,6 +3,7 @@
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 
@@ -18,6 +19,8 @@ GuiWindowAccount::~GuiWindowAccount()
     rememberPassword_ = nullptr;
     clientChanges_ = nullptr;
     serverChanges_ = nullptr;
+    clientScroll_ = nullptr;
+    serverScroll_ = nullptr;
 }
 
 void GuiWindowAccount::build()
@@ -34,9 +37,11 @@ void GuiWindowAccount::build()
     create<GuiWidgetButton>("btnCrashUpload")->setText("Upload crash dumps");
     clientChanges_ = create<GuiWidgetTextBlock>("tabClientChangesTbkChanges");
     serverChanges_ = create<GuiWidgetTextBlock>("tabServerChangesTbkChanges");
-    clientChanges_->setText(clientChangelog_);
-    serverChanges_->setText(serverChangelog_);
+    clientScroll_ = create<GuiWidgetScrollBar>("tabClientChangesScbChanges");
+    serverScroll_ = create<GuiWidgetScrollBar>("tabServerChangesScbChanges");
     setBuilt(true);
+    setClientChangelog(clientChangelog_);
+    setServerChangelog(serverChangelog_);
 }
 
 std::string GuiWindowAccount::getUsername() const { return username_ != nullptr ? username_->getText() : ""; }
@@ -64,15 +69,19 @@ void GuiWindowAccount::refresh(const bool& loggedIn)
 void GuiWindowAccount::setClientChangelog(const std::string& text)
 {
     clientChangelog_ = text;
-    if (clientChanges_ != nullptr)
-        clientChanges_->setText(text);
+    if (clientChanges_ == nullptr)
+        return;
+    clientChanges_->setText(text);
+    clientScroll_->attach(clientChanges_);
 }
 
 void GuiWindowAccount::setServerChangelog(const std::string& text)
 {
     serverChangelog_ = text;
-    if (serverChanges_ != nullptr)
-        serverChanges_->setText(text);
+    if (serverChanges_ == nullptr)
+        return;
+    serverChanges_->setText(text);
+    serverScroll_->attach(serverChanges_);
 }
 
 } // namespace CVAClient

@@ -22,6 +22,7 @@
 namespace CVAClient {
 
 class GuiWidgetCheckBox;
+class GuiWidgetScrollBar;
 class GuiWidgetTextBlock;
 class GuiWidgetTextBox;
 
@@ -53,7 +54,8 @@ public:
     int getRefreshCount() const { return refreshCount_; }
     bool getLastRefresh() const { return lastRefresh_; }
 
-    // The changelogs, also shown in the two blocks once built.
+    // The changelogs, also shown in the two blocks once built (their scroll
+    // bars attached again).
     void setClientChangelog(const std::string& text);
     void setServerChangelog(const std::string& text);
     const std::string& getClientChangelog() const { return clientChangelog_; }
@@ -66,6 +68,8 @@ private:
     GuiWidgetCheckBox* rememberPassword_ = nullptr;
     GuiWidgetTextBlock* clientChanges_ = nullptr;
     GuiWidgetTextBlock* serverChanges_ = nullptr;
+    GuiWidgetScrollBar* clientScroll_ = nullptr;
+    GuiWidgetScrollBar* serverScroll_ = nullptr;
     AccountServer selectedServer_;
     AccountCharacter selectedCharacter_;
     int refreshCount_ = 0;

@@ -185,13 +185,14 @@ TEST(LauncherNames, StatesStatusesAndCapitalisedNames)
     EXPECT_EQ(Launcher::capitalizeName(""), "");
 }
 
-TEST(LauncherNames, StoredCharactersInNameOrderWithTheirPasswords)
+TEST(LauncherNames, StoredCharactersInNameOrderAndThoseWithAPassword)
 {
     namespace config = CVAClient::Configurator;
     ASSERT_TRUE(config::addCharacter("Zed", "z1"));
     ASSERT_TRUE(config::addCharacter("Alba", ""));
     EXPECT_EQ(Launcher::storedCharacterNames(), (std::vector<std::string>{"Alba", "Zed"}));
-    EXPECT_EQ(config::charactersWithPassword(), (std::map<std::string, std::string>{{"Alba", ""}, {"Zed", "z1"}}));
+    // Alba stays stored but is not offered without a password.
+    EXPECT_EQ(config::charactersWithPassword(), (std::map<std::string, std::string>{{"Zed", "z1"}}));
     config::removeCharacter("Zed");
     config::removeCharacter("Alba");
 }

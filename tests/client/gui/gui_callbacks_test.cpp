@@ -4,6 +4,10 @@
 #include "gui_test_support.h"
 
 #include "client/account.h"
+#include "client/account_register.h"
+#include "client/config/dynamic_groups.h"
+#include "client/parsefile.h"
+#include "client/pending_actions.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/feature/gui_feature_collectable.h"
@@ -12,14 +16,19 @@
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/network.h"
+#include "client/environment.h"
+#include "client/runtime/launcher.h"
+#include "client/runtime/log.h"
 #include "client/runtime/services.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
 #include "platform/debug_output.h"
+#include "support/client_log_capture.h"
 #include "support/fake_http_server.h"
 #include "support/temp_folder.h"
 #include "support/wire_bytes.h"
@@ -74,6 +83,34 @@ AccountCharacter characterOf(std::uint64_t id, const std::string& name, const st
     return AccountCharacter(std::vector<std::string>(30, "a"), name, id, password, 5);
 }
 
+// Runs the action with every log channel at All, to its files and the
+// console, then writes a control line; gives what reached the log files
+// below the folder, the standard streams and the debugger output. Failures
+// inside the action are reported after it.
+std::string everythingWrittenBy(const std::function<void()>& action, const std::string& folder)
+{
+    std::vector<std::string> debugger;
+    platform::setDebugCaptureHook([&debugger](const std::string& text) { debugger.push_back(text); });
+    std::string written;
+    {
+        guitest::EverythingLogged everything;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        action();
+        Log::write("control line", Log::ChannelGui, Log::LevelWarning);
+        written += ::testing::internal::GetCapturedStderr();
+        written += ::testing::internal::GetCapturedStdout();
+    }
+    platform::setDebugCaptureHook({});
+    for (const std::string& line : debugger)
+        written += line;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().string().find("/Log") != std::string::npos)
+            written += testsupport::readBytes(entry.path().string());
+    EXPECT_NE(written.find("control line"), std::string::npos);
+    return written;
+}
+
 class GuiCallbacksTest : public guitest::GuiFixture {
 public:
     void SetUp() override
@@ -84,13 +121,14 @@ public:
         GuiCallbacks::Services& seams = GuiCallbacks::services();
         seams.reset();
         seams.showMessage = [this](const std::string& text, const std::string& title, DialogType type,
-                                   GuiWidget* owner) { messages_.push_back({text, title, type, owner}); };
+                                   GuiWidget* owner) {
+            messages_.push_back({text, title, type, owner});
+            coraStoredAtMessage_.push_back(Configurator::hasCharacter("Cora"));
+        };
         seams.shellOpen = [this](const std::string& address) {
             opened_.push_back(address);
             return shellWorks_;
         };
-        seams.startupRouteRunning = [this] { return starting_; };
-        seams.launcherRunning = [this] { return launcher_; };
         seams.login = [this](const std::string& username, const std::string& password) {
             logins_.push_back(username + "/" + password);
             return loginWorks_;
@@ -108,9 +146,12 @@ public:
         seams.uploadCrashDumps = [this] {
             ++uploads_;
             accountVisibleDuringUpload_ = Gui::Account->isOwnVisible();
+            launcherVisibleDuringUpload_ = Gui::Launcher->isOwnVisible();
         };
         seams.openItemEditor = [this] { ++editors_; };
         ChatExecuteHook::call = [this](const char* line) { chat_.emplace_back(line); };
+        Launcher::create();
+        setPhase(true, false);
         account_ = Gui::Account;
         account_->build();
         GuiCallbacks::installAccount(account_);
@@ -118,6 +159,8 @@ public:
     }
     void TearDown() override
     {
+        setPhase(false, false);
+        Launcher::destroy();
         GuiCallbacks::services().reset();
         ChatExecuteHook::call = {};
         for (auto* text : {&account::username, &account::password, &account::server, &account::character})
@@ -132,6 +175,14 @@ public:
     {
         GuiEvent event{sf::Event()};
         ASSERT_TRUE(window.invokeSlot(slot, widget, event)) << slot;
+    }
+
+    // Starting (the start-up route runs), at the launcher, or in game with
+    // neither.
+    static void setPhase(bool starting, bool atLauncher)
+    {
+        startupRouteRunning = starting;
+        Launcher::setRunning(atLauncher);
     }
 
     void typeLogin(const std::string& name, const std::string& password, bool keepName, bool keepPassword)
@@ -150,19 +201,19 @@ public:
     std::vector<Connection> connections_;
     std::vector<std::string> chat_;
     bool shellWorks_ = true;
-    bool starting_ = true;
-    bool launcher_ = false;
     bool loginWorks_ = true;
     int uploads_ = 0;
     int editors_ = 0;
     bool accountVisibleDuringUpload_ = true;
+    bool launcherVisibleDuringUpload_ = true;
+    std::vector<bool> coraStoredAtMessage_;
 };
 
 // --- Account window --------------------------------------------------------------------------
 
 TEST_F(GuiCallbacksTest, AccountLoginAndConnectRefuseOutsideTheStart)
 {
-    starting_ = false;
+    setPhase(false, false);
     press(*account_, "tabLoginBtnAccountLogin");
     press(*account_, "tabConnectBtnConnect");
     const Message ingame{"You are already ingame!", "Error", DialogType::Error, account_};
@@ -323,7 +374,7 @@ TEST_F(GuiCallbacksTest, AccountCrashUploadQuitAndOtherWindows)
     press(*account_, "btnAbout");
     EXPECT_TRUE(Gui::About->isVisible());
 
-    starting_ = false;
+    setPhase(false, false);
     press(*account_, "btnCrashUpload");
     EXPECT_EQ(uploads_, 1);
     EXPECT_EQ(messages_, (std::vector<Message>{{"No ingame support yet!", "Error", DialogType::Error, Gui::Launcher}}));
@@ -341,11 +392,14 @@ public:
 // The real account module against a fake service on 127.0.0.1.
 TEST_F(GuiCallbacksTest, AccountLoginThroughTheServiceSelectsConnectsAndLogsNoPassword)
 {
+    std::string actions;
+    for (int i = 0; i < 30; ++i)
+        actions += std::string(i == 0 ? "" : ",") + "\"a" + std::to_string(i) + "\"";
     const std::string body =
         R"({"endpoint":"/api/v1/client/auth/login","error":"","payload":{"account":{"account":"acc","email":)"
-        R"("e@x.invalid","id":12,"registered":1700000000},"characters":{"count":1,"data":[{"actions":[],)"
-        R"("character":"Nova","id":5,"password":"pw-Nova7","server_id":1}]},"servers":{"count":1,"data":[)"
-        R"({"address":"10.0.0.1","id":1,"name":"Alpha","port":4000}]}},"runtime":0.01,"status":200,"version":1})";
+        R"("e@x.invalid","id":12,"registered":1700000000},"characters":{"count":1,"data":[{"actions":[)" + actions
+        + R"(],"character":"Nova","id":5,"password":"pw-Nova7","server_id":1}]},"servers":{"count":1,"data":[)"
+          R"({"address":"10.0.0.1","id":1,"name":"Alpha","port":4000}]}},"runtime":0.01,"status":200,"version":1})";
     testsupport::FakeHttpServer server([&body](const testsupport::ReceivedRequest&) {
         testsupport::ScriptedReply reply;
         reply.body = body;
@@ -359,57 +413,38 @@ TEST_F(GuiCallbacksTest, AccountLoginThroughTheServiceSelectsConnectsAndLogsNoPa
     seams.findServerByText = {};
     seams.findCharacter = {};
     seams.connect = {};
-    std::vector<std::string> debugger;
-    platform::setDebugCaptureHook([&debugger](const std::string& text) { debugger.push_back(text); });
-
-    std::string standardOutput;
-    std::string standardError;
-    {
-        guitest::EverythingLogged everything;
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        struct Row {
-            const char* server;
-            std::uint64_t serverId;
-            std::uint64_t characterId;
-        };
-        for (const Row& row : {Row{"1.2.3.4", 0, 0}, Row{":", 0, 0}, Row{"1.2.3.4:x", 0, 0}, Row{"1.2.3.4:5:6", 0, 0},
-                               Row{"10.0.0.1:99999", 0, 0}, Row{"", 0, 0}, Row{"10.0.0.1:4000", 1, 5}}) {
-            account_->setSelectedServer({});
-            account_->setSelectedCharacter({});
-            account::server.set(row.server);
-            account::character.set("Nova");
-            typeLogin("pilot", "s3cretWord", true, true);
-            press(*account_, "tabLoginBtnAccountLogin");
-            EXPECT_EQ(account_->selectedServer().id, row.serverId) << row.server;
-            EXPECT_EQ(account_->selectedCharacter().id, row.characterId) << row.server;
-        }
-        account_->show();
-        press(*account_, "tabConnectBtnConnect");
-        standardError = ::testing::internal::GetCapturedStderr();
-        standardOutput = ::testing::internal::GetCapturedStdout();
-    }
+    // The remembered server texts; only the last one names a server.
+    const std::vector<std::string> texts = {"1.2.3.4", ":", "1.2.3.4:x", "1.2.3.4:5:6", "10.0.0.1:99999", "",
+                                            "10.0.0.1:4000"};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> selected;
+    const std::string written = everythingWrittenBy(
+        [&] {
+            for (const std::string& text : texts) {
+                account_->setSelectedServer({});
+                account_->setSelectedCharacter({});
+                account::server.set(text);
+                account::character.set("Nova");
+                typeLogin("pilot", "s3cretWord", true, true);
+                press(*account_, "tabLoginBtnAccountLogin");
+                selected.emplace_back(account_->selectedServer().id, account_->selectedCharacter().id);
+            }
+            press(*account_, "tabConnectBtnConnect");
+        },
+        folder_.path());
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> expected(texts.size() - 1, {0, 0});
+    expected.emplace_back(1, 5);
+    EXPECT_EQ(selected, expected);
     setAccountLoginInterface(nullptr);
     setAccountServiceBase("https://invalid.invalid");
     resetAccountForTesting();
     EXPECT_TRUE(messages_.empty());
-    EXPECT_EQ(account::password.get(), "s3cretWord");
     EXPECT_EQ(logonServerAddress, "10.0.0.1");
     EXPECT_EQ(logonPort, 4000);
     EXPECT_EQ(logonPassword, "pw-Nova7");
 
-    std::string logs;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path()))
-        if (entry.is_regular_file() && entry.path().string().find("/Log") != std::string::npos)
-            logs += testsupport::readBytes(entry.path().string());
-    std::string debugText;
-    for (const std::string& line : debugger)
-        debugText += line;
-    EXPECT_FALSE(logs.empty());
-    for (const std::string* where : {&logs, &standardOutput, &standardError, &debugText}) {
-        EXPECT_EQ(where->find("s3cretWord"), std::string::npos);
-        EXPECT_EQ(where->find("pw-Nova7"), std::string::npos);
-    }
+    EXPECT_EQ(account::password.get(), "s3cretWord");
+    EXPECT_EQ(written.find("s3cretWord"), std::string::npos);
+    EXPECT_EQ(written.find("pw-Nova7"), std::string::npos);
 }
 
 // --- Menus, help and group ---------------------------------------------------------------------
@@ -543,8 +578,7 @@ TEST_F(GuiCallbacksTest, MainMenu)
     };
     for (const EditorRow& row : {EditorRow{true, false, 0}, EditorRow{false, true, 0}, EditorRow{false, false, 1}}) {
         editors_ = 0;
-        starting_ = row.starting;
-        launcher_ = row.launcher;
+        setPhase(row.starting, row.launcher);
         press(*Gui::MenuMain, "btnEditorItem");
         EXPECT_EQ(editors_, row.editors);
     }
@@ -595,6 +629,335 @@ TEST_F(GuiCallbacksTest, TrainWithoutItsWindowSaysSo)
     auto* button = Gui::create<GuiWidgetButton>("btnPlayerTrain", Gui::layer(0));
     press(*Gui::MenuQuick, "btnPlayerTrain", button); // no older interface: nothing
     EXPECT_TRUE(messages_.empty());
+}
+
+// --- Launcher window ---------------------------------------------------------------------------
+
+class GuiLauncherCallbacks : public GuiCallbacksTest {
+public:
+    void SetUp() override
+    {
+        GuiCallbacksTest::SetUp();
+        setPhase(false, true);
+        launcher_ = Gui::Launcher;
+        launcher_->build();
+        GuiCallbacks::installLauncher(launcher_);
+        launcher_->show();
+        button_ = Gui::create<GuiWidgetButton>("btnPressed", Gui::layer(0));
+        Register::setRunner([this](const Register& request) {
+            registrations_.push_back(std::to_string(request.mode) + " " + request.address + ":"
+                                     + std::to_string(request.port) + " " + request.shipname + " "
+                                     + request.username + " " + request.password);
+            return status_;
+        });
+    }
+    void TearDown() override
+    {
+        Register::setRunner({});
+        for (const std::string& name : Configurator::characterNames())
+            Configurator::removeCharacter(name);
+        Settings::client::lastCharacter.set("");
+        Settings::client::lastAddress.set("");
+        Settings::client::lastPort.set(0);
+        GuiCallbacksTest::TearDown();
+    }
+
+    static void run(const GuiWindowLauncher::ButtonCallback& callback, GuiWidgetButton* button)
+    {
+        ASSERT_TRUE(callback);
+        GuiEvent event;
+        callback(button, event);
+    }
+    void login(GuiWidgetButton* button) { run(GuiWindowLauncher::getOnLogin(), button); }
+    void registerCharacter() { run(GuiWindowLauncher::getOnRegister(), button_); }
+
+    // The "Test" server selected and the stored characters given.
+    void ready(const GuiWindowLauncher::Characters& characters, const std::string& address = "127.0.0.1")
+    {
+        launcher_->setServers({{0, Launcher::Server(address, 1, "Test", 4005, 1)}});
+        launcher_->selectServer("Test");
+        launcher_->setStoredCharacters(characters);
+    }
+    void typeCharacter(const std::string& name, const std::string& password)
+    {
+        launcher_->getNameBox()->setText(name);
+        launcher_->getPasswordBox()->setText(password);
+    }
+    Message error(const std::string& text) const { return {text, "Error", DialogType::Error, launcher_}; }
+
+    GuiWindowLauncher* launcher_ = nullptr;
+    GuiWidgetButton* button_ = nullptr;
+    std::vector<std::string> registrations_;
+    std::int32_t status_ = 0;
+};
+
+TEST_F(GuiLauncherCallbacks, LoginChecksInOrder)
+{
+    struct Row {
+        const char* message;
+        std::function<void(GuiLauncherCallbacks&)> prepare;
+    };
+    const Row rows[] = {
+        {"You are already logged in!", [](GuiLauncherCallbacks&) { setPhase(false, false); }},
+        {"You are already logged in!", [](GuiLauncherCallbacks&) { setPhase(true, false); }},
+        {"No servers available!", [](GuiLauncherCallbacks&) {}},
+        {"No server selected!",
+         [](GuiLauncherCallbacks& t) { t.launcher_->setServers({{0, Launcher::Server("1.1.1.1", 1, "Test", 1, 1)}}); }},
+        {"Invalid server!",
+         [](GuiLauncherCallbacks& t) {
+             t.ready({});
+             t.launcher_->setServers({{0, Launcher::Server("1.1.1.1", 1, "Other", 1, 1)}});
+         }},
+        {"No characters available!", [](GuiLauncherCallbacks& t) { t.ready({}); }},
+        {"No character selected!", [](GuiLauncherCallbacks& t) { t.ready({{"Alba", "abcd1"}}); }},
+        {"Invalid character!",
+         [](GuiLauncherCallbacks& t) {
+             t.ready({{"Alba", "abcd1"}});
+             t.launcher_->selectCharacter("Alba");
+             t.launcher_->setStoredCharacters({{"Brom", "brom1"}});
+         }},
+        {"Login aborted, password is empty!",
+         [](GuiLauncherCallbacks& t) {
+             t.ready({{"Bare", ""}});
+             t.launcher_->selectCharacter("Bare");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        Gui::shutdown();
+        Gui::initialize(host_);
+        launcher_ = Gui::Launcher;
+        launcher_->build();
+        GuiCallbacks::installLauncher(launcher_);
+        setPhase(false, true);
+        messages_.clear();
+        row.prepare(*this);
+        login(button_ = Gui::create<GuiWidgetButton>("btnPressed", Gui::layer(0)));
+        EXPECT_EQ(messages_, std::vector<Message>{error(row.message)});
+        EXPECT_FALSE(launcher_->isLoginRequested());
+    }
+    // Check 9 comes after the character is remembered.
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "Bare");
+
+    messages_.clear();
+    login(nullptr); // no button while the launcher runs: nothing
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(GuiLauncherCallbacks, LoginHandsOverTheCredentials)
+{
+    ready({{"Alba", "abcd1"}, {"Brom", "brom1"}});
+    launcher_->selectCharacter("alba");
+    login(button_);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(logonNumber, 0);
+    EXPECT_EQ(logonPort, 4005);
+    EXPECT_EQ(logonServerAddress, "127.0.0.1");
+    EXPECT_EQ(logonPassword, "abcd1");
+    EXPECT_EQ(logonUserName, "Alba");
+    EXPECT_EQ(Settings::client::lastAddress.get(), "127.0.0.1");
+    EXPECT_EQ(Settings::client::lastPort.get(), 4005u);
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "Alba");
+    EXPECT_FALSE(launcher_->isOwnVisible());
+    EXPECT_FALSE(launcher_->isOwnEnabled());
+    EXPECT_TRUE(launcher_->isLoginRequested());
+}
+
+TEST_F(GuiLauncherCallbacks, RegisterPicksTheModeByAddress)
+{
+    for (const auto& [address, mode] : std::vector<std::pair<std::string, int>>{
+             {"127.0.0.1", 2}, {"localhost", 2}, {"10.0.0.1", 1}, {"mylocal.example", 1}}) {
+        registrations_.clear();
+        ready({}, address);
+        typeCharacter("cORA", "pw12");
+        status_ = 8;
+        registerCharacter();
+        EXPECT_EQ(registrations_,
+                  std::vector<std::string>{std::to_string(mode) + " " + address + ":4005 UNKNOWN Cora pw12"});
+    }
+}
+
+TEST_F(GuiLauncherCallbacks, RegisterFailuresShowTheirStatusAndSaveNothing)
+{
+    for (const auto& [status, text] : std::vector<std::pair<int, std::string>>{
+             {8, "Player does already exist!"},
+             {-4, "Direct connection timeout!"},
+             {-1, "API connection failed!"},
+             {3, "Username to long, he needs to be maximally 14 characters long and must not contain numbers!"},
+             {99, "Unknown server status!"},
+             {12345, "Unkown status #12345!"}}) {
+        messages_.clear();
+        ready({});
+        typeCharacter("Cora", "pw12");
+        status_ = status;
+        registerCharacter();
+        EXPECT_EQ(messages_, std::vector<Message>{error(text)});
+        EXPECT_FALSE(Configurator::hasCharacter("Cora"));
+        EXPECT_EQ(launcher_->getStoredCharacters().count("Cora"), 0u);
+    }
+    messages_.clear();
+    launcher_->setServers({});
+    registerCharacter();
+    EXPECT_EQ(messages_, std::vector<Message>{error("No servers available!")});
+}
+
+TEST_F(GuiLauncherCallbacks, RegisteredCharacterIsSavedBeforeTheSuccessMessage)
+{
+    ready({});
+    typeCharacter("Cora", "pw12");
+    status_ = 0;
+    registerCharacter();
+    EXPECT_EQ(messages_, (std::vector<Message>{{"Player 'Cora' successfully created on server 'Test'!",
+                                                "Player successfully created!", DialogType::OK, launcher_}}));
+    EXPECT_EQ(coraStoredAtMessage_, std::vector<bool>{true});
+    EXPECT_EQ(Configurator::getCharacterPassword("Cora"), "pw12");
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "Cora");
+}
+
+TEST_F(GuiLauncherCallbacks, SaveCreatesOrUpdatesTheCharacter)
+{
+    Configurator::addCharacter("Alba", "old1");
+    ready({{"Alba", "old1"}});
+    typeCharacter("Cora", "pw12");
+    launcher_->saveInput();
+    EXPECT_EQ(Configurator::getCharacterPassword("Cora"), "pw12");
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "Cora");
+
+    launcher_->selectCharacter("Alba");
+    typeCharacter("Alba", "new12");
+    launcher_->saveInput();
+    EXPECT_EQ(Configurator::getCharacterPassword("Alba"), "new12");
+    EXPECT_EQ(Configurator::characterNames(), (std::vector<std::string>{"Alba", "Cora"}));
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "Alba");
+}
+
+TEST_F(GuiLauncherCallbacks, SaveOfANameTheConfigurationRefusesWarnsWithoutThePassword)
+{
+    testsupport::ClientLogCapture capture(&Log::guiLogger);
+    // The window's own editor refuses such a name; a stored list may hold one.
+    ready({{"Al.ba", "pw12"}});
+    launcher_->selectCharacter("Al.ba");
+    ASSERT_EQ(launcher_->characterName(), "Al.ba");
+    run(GuiWindowLauncher::getOnSave(), nullptr);
+    EXPECT_FALSE(Configurator::hasCharacter("Al.ba"));
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "Al.ba");
+    std::vector<testsupport::CapturedLine> lines;
+    for (const testsupport::CapturedLine& line : capture.lines())
+        if (line.level <= Log::LevelWarning)
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().level, Log::LevelWarning);
+    EXPECT_NE(lines.front().text.find("Al.ba"), std::string::npos);
+    EXPECT_EQ(lines.front().text.find("pw12"), std::string::npos);
+}
+
+TEST_F(GuiLauncherCallbacks, DeleteDropsTheLastCharacter)
+{
+    Configurator::addCharacter("Alba", "abcd1");
+    Configurator::addCharacter("Brom", "brom1");
+    Settings::client::lastCharacter.set("");
+    run(GuiWindowLauncher::getOnDelete(), nullptr);
+    EXPECT_EQ(Configurator::characterNames(), (std::vector<std::string>{"Alba", "Brom"}));
+    Settings::client::lastCharacter.set("Alba");
+    run(GuiWindowLauncher::getOnDelete(), nullptr);
+    EXPECT_EQ(Configurator::characterNames(), std::vector<std::string>{"Brom"});
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "");
+}
+
+TEST_F(GuiLauncherCallbacks, SelectionsAreRemembered)
+{
+    ready({{"Alba", "abcd1"}});
+    EXPECT_EQ(Settings::client::lastAddress.get(), "127.0.0.1");
+    EXPECT_EQ(Settings::client::lastPort.get(), 4005u);
+    launcher_->selectCharacter("Alba");
+    EXPECT_EQ(Settings::client::lastCharacter.get(), "Alba");
+
+    setPhase(false, false);
+    launcher_->setServers({{0, Launcher::Server("10.9.9.9", 1, "Far", 4100, 1)}});
+    launcher_->selectServer("Far");
+    EXPECT_EQ(Settings::client::lastAddress.get(), "127.0.0.1");
+    EXPECT_EQ(Settings::client::lastPort.get(), 4005u);
+}
+
+TEST_F(GuiLauncherCallbacks, QuitAndCrashUpload)
+{
+    run(GuiWindowLauncher::getOnCrashUpload(), button_);
+    EXPECT_EQ(uploads_, 1);
+    EXPECT_FALSE(launcherVisibleDuringUpload_);
+    EXPECT_TRUE(launcher_->isVisible());
+    run(GuiWindowLauncher::getOnQuit(), button_);
+    EXPECT_EQ(Current::modal, Gui::Quit);
+    Gui::Quit->hide();
+
+    setPhase(false, false);
+    run(GuiWindowLauncher::getOnCrashUpload(), button_);
+    EXPECT_EQ(uploads_, 1);
+    EXPECT_EQ(messages_, std::vector<Message>{error("No ingame support yet!")});
+    run(GuiWindowLauncher::getOnQuit(), button_);
+    EXPECT_FALSE(launcher_->isOwnVisible());
+    EXPECT_EQ(Current::modal, nullptr);
+}
+
+TEST_F(GuiLauncherCallbacks, NeitherPasswordReachesALogOrTheConsole)
+{
+    const std::string written = everythingWrittenBy(
+        [this] {
+            ready({{"Alba", "abcd1"}});
+            typeCharacter("Cora", "pw12");
+            status_ = 0;
+            registerCharacter();
+            launcher_->selectCharacter("Alba");
+            login(button_);
+        },
+        folder_.path());
+    EXPECT_TRUE(launcher_->isLoginRequested());
+    EXPECT_EQ(Configurator::getCharacterPassword("Cora"), "pw12");
+    EXPECT_EQ(written.find("abcd1"), std::string::npos);
+    EXPECT_EQ(written.find("pw12"), std::string::npos);
+}
+
+// --- Quit window ----------------------------------------------------------------------------
+
+TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
+{
+    GuiCallbacks::installQuit(Gui::Quit);
+    auto* button = Gui::create<GuiWidgetButton>("btnDisconnect", Gui::layer(0));
+    const auto run = [button](const GuiWindowQuit::Action& action) {
+        ASSERT_TRUE(action);
+        GuiEvent event;
+        action(button, event);
+    };
+    const std::int32_t savedState = clientState;
+    run(GuiWindowQuit::getOnQuit());
+    EXPECT_EQ(clientState, 5);
+    EXPECT_TRUE(exitPending);
+    exitPending = false;
+    clientState = savedState;
+    run(GuiWindowQuit::getOnRestart());
+    EXPECT_EQ(clientState, 5);
+    EXPECT_TRUE(restartPending);
+    restartPending = false;
+    clientState = savedState;
+
+    for (const bool atLauncher : {true, false}) {
+        setPhase(!atLauncher, atLauncher);
+        run(GuiWindowQuit::getOnDisconnect());
+        run(GuiWindowQuit::getOnReconnect());
+        const Message notConnected{"You are not connected!", "Error", DialogType::Error, button};
+        EXPECT_EQ(messages_, (std::vector<Message>{notConnected, notConnected}));
+        EXPECT_FALSE(disconnectRequested);
+        EXPECT_FALSE(reconnectRequested);
+        messages_.clear();
+    }
+    setPhase(false, false);
+    run(GuiWindowQuit::getOnDisconnect());
+    EXPECT_TRUE(disconnectRequested);
+    run(GuiWindowQuit::getOnReconnect());
+    EXPECT_TRUE(reconnectRequested);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(GuiWindowQuit::getOnCancel());
+    disconnectRequested = false;
+    reconnectRequested = false;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "gui_test_support.h"
 
+#include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
@@ -11,6 +12,7 @@
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/window/gui_windows.h"
+#include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/stretch/loading_screen.h"
 #include "platform/debug_output.h"
@@ -138,10 +140,7 @@ TEST_F(GuiLoaderTest, EveryWindowIsBuiltOnceAndTheWatcherDuringItsStep)
     ASSERT_TRUE(GuiLoader::Load());
     for (const GuiWindow* window : allWindows()) {
         ASSERT_NE(window, nullptr);
-        // The launcher and quit windows make their widgets in their own builds.
-        if (window != Gui::Launcher && window != Gui::Quit) {
-            EXPECT_TRUE(window->isBuilt()) << window->getName();
-        }
+        EXPECT_TRUE(window->isBuilt()) << window->getName();
         EXPECT_LE(count(window, "build"), 1) << window->getName();
     }
     EXPECT_EQ(allWindows().size(), 28u);
@@ -246,10 +245,33 @@ TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
     }
 }
 
+TEST_F(GuiLoaderTest, LauncherGetsTheCharactersWithAPasswordAndTheLastOne)
+{
+    Configurator::addCharacter("Alba", "abcd1");
+    Configurator::addCharacter("Brom", "");
+    Settings::client::lastCharacter.set("alba");
+    GuiLoader::Load();
+    EXPECT_EQ(Gui::Launcher->getStoredCharacters(), (GuiWindowLauncher::Characters{{"Alba", "abcd1"}}));
+    EXPECT_EQ(Gui::Launcher->characterName(), "Alba");
+    EXPECT_EQ(Gui::Launcher->clientChangelog(), "Loading...");
+    EXPECT_EQ(Gui::Launcher->serverChangelog(), "Loading...");
+    EXPECT_TRUE(GuiWindowLauncher::getOnLogin());
+    Configurator::removeCharacter("Alba");
+    Configurator::removeCharacter("Brom");
+    Settings::client::lastCharacter.set("");
+}
+
 TEST_F(GuiLoaderTest, LauncherIsShownOnlyWhileTheLauncherRuns)
 {
-    GuiLoader::Load();
-    EXPECT_FALSE(Gui::Launcher->isVisible());
+    for (const bool running : {false, true}) {
+        Gui::shutdown();
+        Gui::initialize(host_);
+        Launcher::create();
+        Launcher::setRunning(running);
+        GuiLoader::Load();
+        EXPECT_EQ(Gui::Launcher->isVisible(), running);
+        Launcher::destroy();
+    }
 }
 
 TEST_F(GuiLoaderTest, ReloadThenLoadBuildsNothing)
