@@ -254,7 +254,7 @@ bool runStep(const Step& step)
 {
     if (step.block == nullptr)
         return step.run();
-    const Log::Profiler block(step.block);
+    const Log::Profiler block{std::string(step.block)};
     GuiLoader::showLoadingText(step.text);
     return step.run();
 }
