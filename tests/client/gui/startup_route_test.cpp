@@ -10,6 +10,10 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_window_launcher.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/pending_actions.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
@@ -282,9 +286,26 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     const int savedSpeed = GameScreen::systemSpeed;
     GameScreen::systemSpeed = 0; // a frame at every tick
     GameTickHooks::frame = [&](float) { seen.push_back(read()); };
+    // The older interface's two change-log windows, which the stage retires.
+    auto* root = new CVClient::GuiWidgetContainer(0, 0);
+    GuiWidgetRegistry registry(root);
+    auto* manager = new CVClient::GuiWindowManager(root);
+    root->addChild(manager);
+    registry.windowManager = manager;
+    std::vector<int> changeWindows;
+    for (const char* name : {"client_changes", "host_changes"}) {
+        auto* window = new CVClient::GuiWindow(nullptr, 10, 10, 100, 100, false, manager, root);
+        registry.add(window, name);
+        changeWindows.push_back(window->getWindowId());
+        ASSERT_EQ(manager->hiddenWindows.count(window->getWindowId()), 1u);
+    }
+    widgetRegistry = &registry;
 
     EXPECT_TRUE(Launcher::instance()->run());
 
+    widgetRegistry = nullptr;
+    for (const int id : changeWindows)
+        EXPECT_EQ(manager->hiddenWindows.count(id) + manager->openWindows.count(id), 0u) << id;
     GameTickHooks::frame = {};
     GameScreen::systemSpeed = savedSpeed;
     ASSERT_FALSE(seen.empty());
