@@ -11,6 +11,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/window_buttons.h"
 #include "client/network.h"
@@ -133,6 +134,7 @@ protected:
         Hud::chatExecute = nullptr;
         CVAClient::GuiKeyboard::setSource(nullptr);
         locker_page = 0;
+        Hud::portrait_number = 1;
         item_exchange_mode = 0;
         HudBuildTest::TearDown();
     }
@@ -212,6 +214,65 @@ INSTANTIATE_TEST_SUITE_P(
                   false, false, {}, {}, [] { EXPECT_EQ(Hud::radarSwitch, 1); }},
         ClickCase{"info page", [] { return panelButton("Info", 0); }, false, false, {}, {},
                   [] { EXPECT_EQ(find_widget<GuiWidgetContainerPaged>("lpage_controller")->currentPage, 1); }},
-        ClickCase{"psion list", [] { return panelButton("List", 2); }, false, false, {}, {"/PSI"}, {}}));
+        ClickCase{"psion list", [] { return panelButton("List", 2); }, false, false, {}, {"/PSI"}, {}},
+        ClickCase{"locker next at the last page",
+                  [] {
+                      locker_page = 19;
+                      openWindow("locker_window");
+                      return find_widget("next");
+                  },
+                  false, false, {"7D 02 00 00"}, {}, [] { EXPECT_EQ(locker_page, 0); }},
+        ClickCase{"locker sort all", [] { return buttonOf("locker_window", "Sort All"); }, false, false,
+                  {"/sortlockers"}, {}, {}},
+        ClickCase{"portrait next counts down",
+                  [] {
+                      Hud::portrait_number = 1;
+                      return buttonOf("portrait", " >> ");
+                  },
+                  false, false, {}, {}, [] { EXPECT_EQ(Hud::portrait_number, 20); }},
+        ClickCase{"portrait previous counts up",
+                  [] {
+                      Hud::portrait_number = 20;
+                      return buttonOf("portrait", " << ");
+                  },
+                  false, false, {}, {}, [] { EXPECT_EQ(Hud::portrait_number, 1); }},
+        ClickCase{"paint cancel", [] { return buttonOf("paint", "Cancel"); }, false, false, {}, {},
+                  [] { EXPECT_FALSE(isOpen("paint")); }},
+        ClickCase{"trade cancel",
+                  [] {
+                      item_exchange_mode = 4;
+                      return buttonOf("trade", "Cancel");
+                  },
+                  false, false, {"/CANCEL"}, {},
+                  [] {
+                      EXPECT_FALSE(isOpen("trade"));
+                      EXPECT_EQ(item_exchange_mode, 0);
+                  }},
+        ClickCase{"fabricate close", [] { return buttonOf("fabricate", "Close"); }, false, false, {}, {},
+                  [] {
+                      EXPECT_EQ(item_exchange_mode, 0);
+                      EXPECT_FALSE(isOpen("fabricate"));
+                  }},
+        ClickCase{"fabricate salvage", [] { return buttonOf("fabricate", "Salvage"); }, false, false, {"#F2"}, {},
+                  [] { EXPECT_TRUE(isOpen("salvage")); }},
+        ClickCase{"bioex gamble", [] { return buttonOf("bioex_select", "Gamble"); }, false, false, {"#F8"}, {},
+                  [] { EXPECT_TRUE(isOpen("bioex_combine_window")); }},
+        ClickCase{"graft cancel", [] { return buttonOf("bioex_graft_window", "Cancel"); }, false, false,
+                  {"#CLOSECOMBINE", "#F6"}, {},
+                  [] {
+                      EXPECT_FALSE(isOpen("bioex_graft_window"));
+                      EXPECT_TRUE(isOpen("bioex_select"));
+                  }},
+        ClickCase{"weapon conduit cancel", [] { return buttonOf("weap_cond", "Cancel"); }, false, false,
+                  {"#CLOSECOMBINE"}, {}, [] { EXPECT_TRUE(isOpen("conduit_select")); }},
+        ClickCase{"actions page", [] { return panelButton("Actions", 0); }, false, false, {}, {},
+                  [] { EXPECT_EQ(find_widget<GuiWidgetContainerPaged>("lpage_controller")->currentPage, 2); }},
+        ClickCase{"ship page", [] { return panelButton("Ship", 1); }, false, false, {}, {},
+                  [] { EXPECT_EQ(find_widget<GuiWidgetContainerPaged>("lpage_controller")->currentPage, 0); }},
+        ClickCase{"talk", [] {
+                      slideIn();
+                      return find_widget("ship_talk");
+                  },
+                  false, false, {"7C 05 43 4C 49 43 4B"}, {}, {}}));
 
 } // namespace
