@@ -19,45 +19,18 @@
 #include "client/gui/gui_keyboard.h"
 #include "hud_build_fixture.h"
 #include "hud_callbacks_fixture.h"
+#include "hud_click_support.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace CVClient;
-
-// Where a widget is on the screen, found the way drawing places it: a
-// container's children at its position, the window manager's open windows
-// where they stand, a paged container's current page at its parent's place.
-std::optional<std::pair<int, int>> screenPosition(GuiWidget* node, int ox, int oy, const GuiWidget* target)
-{
-    if (node == target)
-        return std::pair{ox + node->x, oy + node->y};
-    if (auto* manager = dynamic_cast<GuiWindowManager*>(node)) {
-        for (auto& [id, window] : manager->openWindows)
-            if (auto found = screenPosition(window, 0, 0, target))
-                return found;
-        return std::nullopt;
-    }
-    if (auto* pages = dynamic_cast<GuiWidgetContainerPaged*>(node)) {
-        const auto page = static_cast<std::size_t>(pages->currentPage);
-        if (page < pages->childList.size())
-            return screenPosition(pages->childList[page], ox, oy, target);
-        return std::nullopt;
-    }
-    if (auto* container = dynamic_cast<GuiWidgetContainer*>(node))
-        for (GuiWidget* child : container->childList)
-            if (child)
-                if (auto found = screenPosition(child, ox + node->x, oy + node->y, target))
-                    return found;
-    return std::nullopt;
-}
 
 struct ClickCase {
     const char* label;
@@ -139,17 +112,6 @@ protected:
         HudBuildTest::TearDown();
     }
     static std::vector<std::string> sent() { return legacytest::sentTexts(); }
-    void clickAt(int x, int y)
-    {
-        GuiWidgetContainer* root = widgetRegistry->root;
-        GuiMouseState press = mouseAt(x, y, 1, 1);
-        root->update(0.0f, &press, 0, 0);
-        GuiMouseState release = mouseAt(x, y, 2, 0);
-        root->update(0.0f, &release, 0, 0);
-        GuiMouseState idle = mouseAt(x, y);
-        widgetRegistry->windowManager->update(0.0f, &idle, 0, 0);
-    }
-
     std::vector<std::string> lines;
     CVAClient::KeyboardModifiers keys;
 };
@@ -162,9 +124,7 @@ TEST_P(HudClicks, ClickAtTheCentre)
     button->visible = true;
     keys.shift = row.shift;
     keys.control = row.control;
-    const auto position = screenPosition(widgetRegistry->root, 0, 0, button);
-    ASSERT_TRUE(position.has_value()) << row.label;
-    clickAt(position->first + button->w / 2, position->second + button->h / 2);
+    ASSERT_TRUE(legacytest::clickCentre(button)) << row.label;
     EXPECT_EQ(sent(), row.sent) << row.label;
     EXPECT_EQ(lines, row.lines) << row.label;
     if (row.check)
