@@ -16,9 +16,11 @@
 #include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/msgsin_texts.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_screen.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
 #include "fake_window_backend.h"
 #include "platform/debug_output.h"
@@ -69,6 +71,13 @@ protected:
                                 WindowProc(event, seconds);
                             });
         platform::setDebugCaptureHook([this](const std::string& text) { debug_.push_back(text); });
+        // A failed logon leaves the client; here it is only counted, so that
+        // it can never end the test process early.
+        MsgsinHooks::exitClient = [this] { ++clientExits_; };
+        // Whether a pass draws a frame (and so logs on) follows the tick's
+        // phase: every test starts from the first one.
+        gameTick().reset();
+        connect_pending = 0;
         clientState = 3;
         exitPending = false;
         disconnectRequested = false;
@@ -83,6 +92,7 @@ protected:
     void TearDown() override
     {
         platform::setDebugCaptureHook({});
+        MsgsinHooks::exitClient = {};
         setStartupRouteObserver({});
         setRouteLauncherStage({});
         Gui::setGameHandler({}, {});
@@ -90,7 +100,6 @@ protected:
         setWindowBackend(nullptr);
         exitPending = false;
         clientState = 2;
-        GuiWindowLauncher::chosenCharacter.clear();
     }
 
     // The interface broadcasts seen on the debugger output, in order.
@@ -116,6 +125,7 @@ protected:
     std::vector<Handled> handled_;
     std::function<void(sf::Event&)> react_;
     std::vector<std::string> debug_;
+    int clientExits_ = 0;
 };
 
 TEST_F(ConnectionLoop, FirstPassRoutesWithFrameTimeZeroAndAClosedWindowEndsTheLoopWithoutAReset)
@@ -138,8 +148,10 @@ TEST_F(ConnectionLoop, FirstPassRoutesWithFrameTimeZeroAndAClosedWindowEndsTheLo
 
 TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
 {
-    GuiWindowLauncher::chosenCharacter = "Nova";
-    Gui::Launcher->setFinished(true);
+    Gui::Launcher->build();
+    Gui::Launcher->setStoredCharacters({{"Nova", "abcd1"}});
+    Gui::Launcher->selectCharacter("Nova");
+    Gui::Launcher->setLoginRequested(true);
     std::vector<std::string> shown;
     // Each new status text, as the frames show it.
     std::string lastStatus;
@@ -189,7 +201,7 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
         if (text == "Disconnected" || text == "<route>" || text == "Reconnecting...")
             statusShown.push_back(text);
     EXPECT_EQ(statusShown, expectedShown);
-    EXPECT_FALSE(Gui::Launcher->isFinished());
+    EXPECT_FALSE(Gui::Launcher->isLoginRequested());
 
     EXPECT_EQ(connection_state, 0);
     EXPECT_EQ(ships[playerSlot].gid, 0);
@@ -215,6 +227,7 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     EXPECT_FALSE(disconnectRequested);
     EXPECT_FALSE(reconnectRequested);
     EXPECT_EQ(connectRequestAtSecondStart, 1);
+    EXPECT_EQ(clientExits_, 0);
 }
 
 TEST_F(ConnectionLoop, EachConnectionWatchesThePlayerShipOnceUnderItsLabels)
