@@ -14,10 +14,9 @@ public:
 
     virtual ~ItemEditor() = default;
 
-    // Opens the editor on a new, empty item. Until the editor's window is
-    // built here it only counts the requests.
-    void openNew() { ++newItemRequests; }
-    int newItemRequests = 0;
+    // Opens the window on a new, empty item; nothing while it is open.
+    // Stand-in: without the editor's chat messages.
+    void openNew();
 
     // The editor's window, which the HUD's window set makes and each HUD
     // build replaces; not owned.
