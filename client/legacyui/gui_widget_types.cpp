@@ -12,6 +12,7 @@
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_label_var.h"
@@ -21,10 +22,12 @@
 #include "client/legacyui/gui_widget_stack.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_info.h"
 #include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_progress_batch.h"
 #include "client/legacyui/gui_window_split.h"
+#include "client/legacyui/gui_window_text_long.h"
 
 #include <array>
 
@@ -47,8 +50,8 @@ struct WidgetTypeRow {
 constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_???", nullptr},
     {"T_WIDGET_ACTION", isA<CVClient::GuiWidgetAction>},
-    {"T_WIDGET_ACTIONBAR", nullptr},
-    {"T_WIDGET_BUF", nullptr},
+    {"T_WIDGET_ACTIONBAR", isA<CVClient::GuiWidgetActionBar>},
+    {"T_WIDGET_BUF", isA<CVClient::GuiWidgetBuf>},
     {"T_WIDGET_BUTTON", isA<CVClient::GuiWidgetButton>},
     {"T_WIDGET_BUTTONGROUP", isA<CVClient::GuiWidgetButtonGroup>},
     {"T_WIDGET_CHECKBOX", isA<CVClient::GuiWidgetCheckbox>},
@@ -60,11 +63,11 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_CONTAINERPAGED", isA<CVClient::GuiWidgetContainerPaged>},
     {"T_WIDGET_CONTAINERSCROLLABLE", isA<CVClient::GuiWidgetContainerScrollable>},
     {"T_WIDGET_CURSOR", isA<CVClient::GuiWidgetCursor>},
-    {"T_WIDGET_DRAWQUAD", nullptr},
-    {"T_WIDGET_DRAWSHIP", nullptr},
-    {"T_WIDGET_ICONBAR", nullptr},
-    {"T_WIDGET_IMAGE", nullptr},
-    {"T_WIDGET_IMAGEWATCH", nullptr},
+    {"T_WIDGET_DRAWQUAD", isA<CVClient::GuiWidgetDrawQuad>},
+    {"T_WIDGET_DRAWSHIP", isA<CVClient::GuiWidgetDrawShip>},
+    {"T_WIDGET_ICONBAR", isA<CVClient::GuiWidgetIconBar>},
+    {"T_WIDGET_IMAGE", isA<CVClient::GuiWidgetImage>},
+    {"T_WIDGET_IMAGEWATCH", isA<CVClient::GuiWidgetImageWatch>},
     {"T_WIDGET_INPUTPASSWORD", isA<CVClient::GuiWidgetInputPassword>},
     {"T_WIDGET_INPUTTEXT", isA<CVClient::GuiWidgetInputText>},
     {"T_WIDGET_ITEMSLOT", isA<CVClient::GuiWidgetItemSlot>},
@@ -84,7 +87,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WINDOW_ENCHANT", nullptr},
     {"T_WINDOW_EXAMINE", nullptr},
     {"T_WINDOW_FABRICATE", nullptr},
-    {"T_WINDOW_INFO", nullptr},
+    {"T_WINDOW_INFO", isA<CVClient::GuiWindowInfo>},
     {"T_WINDOW_GROUP", nullptr},
     {"T_WINDOW_ITEMTOOLTIP", isA<CVClient::GuiWindowItemTooltip>},
     {"T_WINDOW_LOCKER", nullptr},
@@ -97,7 +100,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WINDOW_SHOP", nullptr},
     {"T_WINDOW_SHOPPAINT", nullptr},
     {"T_WINDOW_SPLIT", isA<CVClient::GuiWindowSplit>},
-    {"T_WINDOW_TEXTLONG", nullptr},
+    {"T_WINDOW_TEXTLONG", isA<CVClient::GuiWindowTextLong>},
     {"T_WINDOW_TRADE", nullptr},
     {"T_WINDOW_TRAIN", nullptr},
     {"T_WINDOW_QUEST", nullptr},

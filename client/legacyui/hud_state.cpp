@@ -20,9 +20,6 @@ void draw_captain_buttons(std::int32_t, bool groupButtons)
 {
     trace(groupButtons ? "captain_buttons_group" : "captain_buttons");
 }
-void draw_quit_dialog() { trace("quit_dialog"); }
-void draw_galaxy_map() { trace("galaxy_map"); }
-void drawAreaMap() { trace("drawAreaMap"); }
 
 void draw_window_manager(float seconds)
 {

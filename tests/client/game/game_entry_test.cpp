@@ -46,7 +46,7 @@ protected:
         player.level = 10;
         player.rank = 1;
         CVAClient::GuiWindowLauncher::chosenCharacter = "Pilot One";
-        captain_log.clear();
+        captainsLog.clear();
         actionsReady = 0;
         game_entered = 0;
         interface_mode = 3;
@@ -77,8 +77,8 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
     LogRecorder log;
     enter_game();
 
-    ASSERT_FALSE(captain_log.empty());
-    EXPECT_NE(captain_log[0].find("Connected Pilot One."), std::string::npos);
+    ASSERT_FALSE(captainsLog.empty());
+    EXPECT_NE(captainsLog.substr(0, captainsLog.find('\n')).find("Connected Pilot One."), std::string::npos);
     const std::vector<std::string> expected = {
         "6A 05 00 00 00 07 00",
         "6E 09 00 0F 01 2C 00 00 00 00 00",
