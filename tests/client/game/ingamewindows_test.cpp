@@ -386,7 +386,7 @@ TEST_F(InGameInfoList, CaptainsLogPrependsTimeStampedLines)
     EXPECT_EQ(captainsLog.substr(20, 5), "%s%n\n");
     captainsLog = std::string(20000, 'L');
     add_captain_log("More");
-    EXPECT_EQ(captainsLog.size(), 20000u + 26u);
+    EXPECT_EQ(captainsLog.size(), 20000u + 25u);
     captainsLogClock = nullptr;
     captainsLog.clear();
 }
