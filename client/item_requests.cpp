@@ -11,6 +11,7 @@ struct ItemRequestQueue {
 };
 
 std::unique_ptr<ItemRequestQueue> queue;
+std::vector<std::int32_t> requested;
 
 } // namespace
 
@@ -25,3 +26,7 @@ void destroyItemRequests() { queue.reset(); }
 bool itemRequestsExist() { return queue != nullptr; }
 
 void pollItemRequests() {}
+
+void requestItem(std::int32_t id) { requested.push_back(id); }
+
+std::vector<std::int32_t>& requestedItemIds() { return requested; }

@@ -1,6 +1,9 @@
 #pragma once
 // The process-wide queue of pending item requests.
 
+#include <cstdint>
+#include <vector>
+
 // Creates the queue when it does not exist.
 void createItemRequests();
 // Deletes the queue and clears its pointer; nothing when there is none.
@@ -10,3 +13,8 @@ bool itemRequestsExist();
 // Sends the item requests that are due, within the tick's budget (nothing
 // yet: the queue holds none).
 void pollItemRequests();
+// Asks the server for the item with that id. Stand-in: the id is only
+// recorded until the request queue sends requests.
+void requestItem(std::int32_t id);
+// The ids requestItem was given, oldest first; a caller may empty it.
+std::vector<std::int32_t>& requestedItemIds();

@@ -11,6 +11,7 @@
 #include "client/config/settings_schema.h"
 #include "client/legacyui/game_windows.h"
 #include "client/legacyui/gui_widget_item_slot.h"
+#include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/text_helpers.h"
@@ -87,7 +88,7 @@ void show_buffs(std::int32_t slot)
         if (auto* stack = find_widget<CVClient::GuiWindowShipBufs>("client_buf"))
             stack->setBuffs(ship.buffs);
     if (ship.gid != 0 && ship.gid == target_id)
-        if (auto* scan = find_widget<CVClient::GuiWindowShipBufs>("scan_gui"))
+        if (auto* scan = CVClient::scan_buff_stack())
             scan->setBuffs(ship.buffs);
 }
 

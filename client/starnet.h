@@ -90,6 +90,11 @@ inline std::string player_level_text;
 inline std::int32_t money = 0;
 inline std::string money_text;
 inline std::string class_text;
+// The character's race, the highest item level it may use (as shown) and
+// its tier; the info page shows them. Nothing fills them yet.
+inline std::string race_text;
+inline std::string max_item_level_text;
+inline std::int32_t player_tier = 0;
 // A countdown in game ticks and its start value (the HUD's progress fill).
 inline std::int32_t progress_countdown = 0;
 inline std::int32_t progress_total = 0;

@@ -142,8 +142,19 @@ bool dispatch(ChatInput* input, ChatOrigin origin)
 
 } // namespace
 
+namespace {
+ExecuteHook executeHook;
+} // namespace
+
+void setExecuteHook(ExecuteHook hook) { executeHook = std::move(hook); }
+
 void execute(const std::string& typed, ChatOrigin origin)
 {
+    if (executeHook) {
+        const ExecuteHook hook = executeHook;
+        hook(typed, origin);
+        return;
+    }
     const std::string line = typed; // the caller's text may belong to a command cleanup deletes
     chatPump();
     cleanup();

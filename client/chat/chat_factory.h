@@ -12,6 +12,7 @@
 // no reference into the live list is held across a call to a command.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ inline constexpr int commandCount = 73;
 
 // Runs one line. Pumps the worker output and cleans up first.
 void execute(const std::string& line, ChatOrigin origin = ChatOrigin::Player);
+// While a hook is set, execute hands each line to it and runs nothing (a
+// seam for tests); an empty function restores running.
+using ExecuteHook = std::function<void(const std::string&, ChatOrigin)>;
+void setExecuteHook(ExecuteHook hook);
 // A new command of the table's class at the index, owning the input, with
 // no thread; null (the input stays with the caller) outside 0..72.
 ChatCommand* create(ChatInput* input, int index);

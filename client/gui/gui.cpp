@@ -335,7 +335,7 @@ void Gui::draw(const float& seconds)
             layerRoot->draw(seconds);
     }
     if (Current::tooltip != nullptr)
-        Current::tooltip->draw(seconds);
+        Current::tooltip->drawCurrent(seconds);
     if (GuiWidget* cursor = layer(4))
         cursor->draw(seconds);
     GuiProfiler::reset();
@@ -517,14 +517,28 @@ void Gui::reshadeAll()
     }
 }
 
+namespace {
+std::function<void(const std::string&)> clipboardSet;
+std::function<std::string()> clipboardGet;
+} // namespace
+
+void Gui::setClipboardSeam(std::function<void(const std::string&)> set, std::function<std::string()> get)
+{
+    clipboardSet = std::move(set);
+    clipboardGet = std::move(get);
+}
+
 void Gui::setClipboard(const std::string& text)
 {
-    setClipboardText(text);
+    if (clipboardSet)
+        clipboardSet(text);
+    else
+        setClipboardText(text);
     if (isDebugLogging())
         logDebug("Clipboard set: " + text + "\n");
 }
 
-std::string Gui::getClipboard() { return getClipboardText(); }
+std::string Gui::getClipboard() { return clipboardGet ? clipboardGet() : getClipboardText(); }
 
 void Gui::error(const std::string& message, const bool& retry, const std::string& sourceFile, const int& line)
 {

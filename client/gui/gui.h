@@ -145,6 +145,9 @@ public:
     static void reshadeAll();
     static void setClipboard(const std::string& text);
     static std::string getClipboard();
+    // Test seam: where setClipboard puts its text and getClipboard takes it
+    // from; empty functions restore the desktop clipboard.
+    static void setClipboardSeam(std::function<void(const std::string&)> set, std::function<std::string()> get);
     // Hands the message to the fatal-error routine; nothing when empty.
     static void error(const std::string& message, const bool& retry, const std::string& sourceFile, const int& line);
     // The shared "dialog" window, or with separate a new dialog named
@@ -222,6 +225,9 @@ public:
     // The one-pixel frame around (x, y, width, height): top on row y, bottom
     // on row y + height + 1, left on column x - 1, right on column x + width.
     static void drawFrame(int x, int y, int width, int height, const sf::Color& colour);
+    // Fills the widget's absolute box with its background colour, then frames
+    // it in its current colour (focus and hover, no press); that colour.
+    static sf::Color drawFramedBox(GuiWidget* widget);
     // Only the sides whose bit is set: 1 top, 2 left, 4 bottom, 8 right.
     static void drawFrameSides(int x, int y, int width, int height, const sf::Color& colour, unsigned sides);
 

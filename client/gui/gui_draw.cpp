@@ -2,6 +2,7 @@
 // share. Drawing goes through the drawing sink.
 
 #include "client/gui/gui.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui_draw_sink.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/stretch/bitmap_font.h"
@@ -44,6 +45,17 @@ void Gui::drawText(const std::string& text, int x, int y, const sf::Color& colou
     drawn.setFillColor(colour);
     drawn.setPosition(static_cast<float>(x), static_cast<float>(y));
     GuiDrawSink::current().trueTypeText(drawn);
+}
+
+sf::Color Gui::drawFramedBox(GuiWidget* widget)
+{
+    GuiFeatureColorizable* colours = widget->getColorizable();
+    const sf::Color colour = colours->getCurrent(true, true, false);
+    const std::int32_t x = widget->getX(true);
+    const std::int32_t y = widget->getY(true);
+    drawRect(x, y, widget->getWidth(), widget->getHeight(), colours->getBackground());
+    drawFrame(x, y, widget->getWidth(), widget->getHeight(), colour);
+    return colour;
 }
 
 void Gui::drawPoint(int x, int y, const sf::Color& colour)

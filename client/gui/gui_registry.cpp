@@ -9,6 +9,7 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
+#include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_windows.h"
 
@@ -82,6 +83,7 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
+        at(GuiType::WidgetTextBlock) = widgetRow<GuiWidgetTextBlock>();
         at(GuiType::WidgetTextBox) = widgetRow<GuiWidgetTextBox>();
         at(GuiType::Window) = windowRow<GuiWindow>();
         at(GuiType::WindowAbout) = windowRow<GuiWindowAbout>();

@@ -1,6 +1,15 @@
 #include "client/legacyui/game_windows.h"
 
+#include "client/asset/graphic_slots.h"
+
 namespace CVClient {
+
+GuiWindowAggro::GuiWindowAggro(GuiWindowManager* manager)
+    : GuiWindow(graphic_frame_big, 85, 15, 300, 150, 0, true, manager, nullptr)
+{
+    type = T_WINDOW_AGGRO;
+    center = false;
+}
 
 void GuiWindowAggro::setTitle(const std::string& title) { title_ = title; }
 

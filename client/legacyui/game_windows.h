@@ -6,7 +6,7 @@
 // what the game code gives it and draws nothing yet; the HUD registers them
 // by name in the widget registry.
 
-#include "client/legacyui/gui_widget.h"
+#include "client/legacyui/gui_window.h"
 
 #include <cstdint>
 #include <string>
@@ -14,11 +14,11 @@
 namespace CVClient {
 
 // The window that lists who is angry with a tracked ship.
-class GuiWindowAggro : public GuiWidget {
+// Stand-in: a window at (85, 15), 300 x 150, frame style 0, draggable, not
+// centred, that keeps what it is given; its rows come with the window.
+class GuiWindowAggro : public GuiWindow {
 public:
-    GuiWindowAggro() : GuiWidget(0, 0) {}
-    void draw(float, int, int) override {}
-    void update(float, GuiMouseState*, int, int) override {}
+    explicit GuiWindowAggro(GuiWindowManager* manager = nullptr);
 
     std::int32_t trackedId() const { return trackedId_; }
     void setTrackedId(std::int32_t id) { trackedId_ = id; }
@@ -29,6 +29,10 @@ public:
     void clear();
     std::int32_t rowCount() const { return rowCount_; }
     void setRowCount(std::int32_t count) { rowCount_ = count; }
+
+    // The window follows the player's target instead of a tracked ship.
+    bool targetMode = false;
+    std::string modeText;
 
 private:
     std::int32_t trackedId_ = 0;

@@ -384,7 +384,6 @@ void GuiWidgetButtonGroup::update(float, GuiMouseState* mouse, int parentX, int 
 
 // --- The HUD's callbacks ----------------------------------------------------------------------
 
-void option_button_clicked(std::string) {}
 void info_row_clicked(int) {}
 void group_button_clicked(int) {}
 

@@ -3,6 +3,8 @@
 // when the test holds. Each widget class fills its own row; a row without a
 // test names a class not built yet, and no widget can be of it.
 
+#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/game_windows.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"
@@ -25,7 +27,10 @@
 #include "client/legacyui/gui_window_info.h"
 #include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_progress_batch.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/gui_window_text_long.h"
 
@@ -82,30 +87,30 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_TEXTSKILL", isA<CVClient::GuiWidgetTextSkill>},
     {"T_WIDGET_TOOLTIPTARGET", isA<CVClient::GuiWidgetTooltipTarget>},
     {"T_WINDOW", isA<CVClient::GuiWindow>},
-    {"T_WINDOW_AGGRO", nullptr},
-    {"T_WINDOW_EDITORITEM", nullptr},
-    {"T_WINDOW_ENCHANT", nullptr},
+    {"T_WINDOW_AGGRO", isA<CVClient::GuiWindowAggro>},
+    {"T_WINDOW_EDITORITEM", isA<CVClient::GuiWindowEditorItem>},
+    {"T_WINDOW_ENCHANT", isA<CVClient::GuiWindowEnchant>},
     {"T_WINDOW_EXAMINE", nullptr},
-    {"T_WINDOW_FABRICATE", nullptr},
+    {"T_WINDOW_FABRICATE", isA<CVClient::GuiWindowFabricate>},
     {"T_WINDOW_INFO", isA<CVClient::GuiWindowInfo>},
-    {"T_WINDOW_GROUP", nullptr},
+    {"T_WINDOW_GROUP", isA<CVClient::GuiWindowGroup>},
     {"T_WINDOW_ITEMTOOLTIP", isA<CVClient::GuiWindowItemTooltip>},
-    {"T_WINDOW_LOCKER", nullptr},
+    {"T_WINDOW_LOCKER", isA<CVClient::GuiWindowLocker>},
     {"T_WINDOW_MANAGER", isA<CVClient::GuiWindowManager>},
-    {"T_WINDOW_PROGRESS", nullptr},
+    {"T_WINDOW_PROGRESS", isA<CVClient::GuiWindowProgress>},
     {"T_WINDOW_PROGRESSBATCH", isA<CVClient::GuiWindowProgressBatch>},
-    {"T_WINDOW_RADAR", nullptr},
-    {"T_WINDOW_SCAN", nullptr},
-    {"T_WINDOW_SHIPBUFS", nullptr},
-    {"T_WINDOW_SHOP", nullptr},
-    {"T_WINDOW_SHOPPAINT", nullptr},
+    {"T_WINDOW_RADAR", isA<CVClient::GuiWindowRadar>},
+    {"T_WINDOW_SCAN", isA<CVClient::GuiWindowScan>},
+    {"T_WINDOW_SHIPBUFS", isA<CVClient::GuiWindowShipBufs>},
+    {"T_WINDOW_SHOP", isA<CVClient::GuiWindowShop>},
+    {"T_WINDOW_SHOPPAINT", isA<CVClient::GuiWindowShopPaint>},
     {"T_WINDOW_SPLIT", isA<CVClient::GuiWindowSplit>},
     {"T_WINDOW_TEXTLONG", isA<CVClient::GuiWindowTextLong>},
-    {"T_WINDOW_TRADE", nullptr},
-    {"T_WINDOW_TRAIN", nullptr},
-    {"T_WINDOW_QUEST", nullptr},
-    {"T_WINDOW_POPUP", nullptr},
-    {"T_WINDOW_MAP", nullptr},
+    {"T_WINDOW_TRADE", isA<CVClient::GuiWindowTrade>},
+    {"T_WINDOW_TRAIN", isA<CVClient::GuiWindowTrain>},
+    {"T_WINDOW_QUEST", isA<CVClient::GuiWindowQuest>},
+    {"T_WINDOW_POPUP", isA<CVClient::GuiWindowPopup>},
+    {"T_WINDOW_MAP", isA<CVClient::GuiWindowMap>},
 }};
 
 bool knownType(int type) { return type >= 1 && type <= CVClient::lastWidgetType; }

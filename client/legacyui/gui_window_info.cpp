@@ -1,5 +1,7 @@
 #include "client/legacyui/gui_window_info.h"
 
+#include "client/asset/graphic_slots.h"
+
 namespace CVClient {
 
 namespace {
@@ -12,6 +14,13 @@ GuiWindowInfo::GuiWindowInfo(SpriteSheet* sheet, GuiWindowManager* manager, GuiW
     : GuiWindow(sheet, 0, 0, 512, 256, 1, true, manager, parent)
 {
     type = T_WINDOW_INFO;
+}
+
+GuiWindowInfo::GuiWindowInfo(GuiWindowManager* manager)
+    : GuiWindow(graphic_frame_big, 350, 200, 350, 282, 3, false, manager, nullptr)
+{
+    type = T_WINDOW_INFO;
+    center = true;
 }
 
 void GuiWindowInfo::setText(int row, int column, std::string text)

@@ -15,6 +15,9 @@ namespace CVClient {
 class GuiWindowInfo : public GuiWindow {
 public:
     GuiWindowInfo(SpriteSheet* sheet, GuiWindowManager* manager, GuiWidgetContainer* parent);
+    // 350 x 282 at (350, 200) on "graphic_frame_big", frame style 3, not
+    // draggable, no parent, centred when opened.
+    explicit GuiWindowInfo(GuiWindowManager* manager);
 
     void setTitle(std::string text) { title = std::move(text); }
     void setText(int row, int column, std::string text);

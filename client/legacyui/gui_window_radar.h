@@ -8,14 +8,21 @@
 
 namespace CVClient {
 
+class GuiWidgetContainer;
+
 class GuiWindowRadar : public GuiWidget {
 public:
     GuiWindowRadar();
+    // At (296, 5) in the parent, 128 x 128.
+    explicit GuiWindowRadar(GuiWidgetContainer* parent);
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
 
     int range = 0;
-    int zoom = 0;
+    // 2 .. 4; the HUD's zoom buttons cycle it.
+    int zoom = 4;
+    // The scan beacon is shown; the HUD's Scan button flips it.
+    bool beacon = false;
 };
 
 } // namespace CVClient

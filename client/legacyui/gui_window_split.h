@@ -15,6 +15,9 @@ class GuiWindowSplit : public GuiWindow {
 public:
     // A draggable 200 x 100 window in the frame's first style.
     GuiWindowSplit(SpriteSheet* sheet, GuiWindowManager* manager, GuiWidgetContainer* parent);
+    // The same on the "graphic_frame_big" sheet with the registry's window
+    // manager (none without a registry), without a parent.
+    GuiWindowSplit();
 
     // Submits the amount; 0 cancels.
     virtual void submit(int amount);

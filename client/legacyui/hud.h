@@ -1,19 +1,28 @@
 #pragma once
 // The older interface's HUD as the start-up and the connection loop use it:
-// building it, rebuilding it for a new connection or screen size, the
-// positions of its list rows. Its panels grow here.
+// building it (the gauges, the experience bar, the Captain's Log and
+// changelog windows, the sliding bottom panel with its pages, the radar and
+// the scan panel, then the window set), rebuilding it for a new connection
+// or screen size, the positions of its list rows.
 //
 // Main thread only.
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 inline constexpr std::size_t hudListRowCount = 30;
 // Column and row of each HUD list row.
 inline std::array<std::int32_t, hudListRowCount> hud_list_x{};
 inline std::array<std::int32_t, hudListRowCount> hud_list_y{};
 
-// Builds the HUD and the older windows, then loads the newer interface.
+// The client changelog that the "changelog" window shows.
+inline std::string clientChangelogText;
+
+// Runs the newer interface's loader, then builds the HUD tree for the game
+// screen's size and the older windows, and registers every widget other
+// code needs under its name. A registry left from an earlier build is
+// destroyed first, with a warning.
 void build_hud();
-// Rebuilds the HUD for a new connection or screen size.
+// Destroys the HUD and builds it again.
 void reset_hud();

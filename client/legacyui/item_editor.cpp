@@ -6,7 +6,12 @@ namespace {
 ItemEditor* editor = nullptr;
 } // namespace
 
-ItemEditor* ItemEditor::instance() { return editor; }
+ItemEditor* ItemEditor::instance()
+{
+    if (!editor)
+        editor = new ItemEditor();
+    return editor;
+}
 
 void ItemEditor::destroy()
 {

@@ -3,14 +3,20 @@
 
 namespace CVClient {
 
+class GuiWindowEditorItem;
+
 class ItemEditor {
 public:
-    // The editor, or null.
+    // The editor, made on first use.
     static ItemEditor* instance();
     // Deletes the editor and clears its pointer; nothing when there is none.
     static void destroy();
 
     virtual ~ItemEditor() = default;
+
+    // The editor's window, which the HUD's window set makes and each HUD
+    // build replaces; not owned.
+    GuiWindowEditorItem* window = nullptr;
 
 protected:
     ItemEditor() = default;

@@ -75,7 +75,7 @@ void answer_network_error()
         return;
     const std::int32_t code = network_last_error_code();
     const std::string message = network_last_error_message();
-    popup->setCodeText("ERROR 0x" + std::to_string(code));
+    popup->setTitle("ERROR 0x" + std::to_string(code));
     CVAClient::Log::write("Exited NetError #" + std::to_string(code) + ": " + message, CVAClient::Log::ChannelClient,
                           CVAClient::Log::LevelError);
     popup->setMessage(message);

@@ -8,6 +8,7 @@
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
@@ -91,7 +92,7 @@ void age_shield_animations(GameTickState& tick)
 void buff_pass()
 {
     auto* ownPanel = find_widget<CVClient::GuiWindowShipBufs>("client_buf");
-    auto* scanPanel = find_widget<CVClient::GuiWindowShipBufs>("scan_gui");
+    auto* scanPanel = CVClient::scan_buff_stack();
     for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
         Ship& ship = ships[slot];
         ShipBuf** link = &ship.buffs;

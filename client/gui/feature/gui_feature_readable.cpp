@@ -1,67 +1,98 @@
 #include "client/gui/feature/gui_feature_readable.h"
 
+#include "client/asset/asset_provider.h"
+#include "client/asset/asset_text.h"
+#include "client/chat/chat_factory.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_draw_sink.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_info_help.h"
+#include "client/item_requests.h"
 #include "client/stretch/bitmap_font.h"
+#include "trellum/format.h"
+#include "trellum/text.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace CVAClient {
 namespace {
 
-// Every line end becomes one line feed; a lone CR vanishes; tabs become blanks.
-std::string normalise(const std::string& text)
+// Every byte its own code point (0..255), never through a locale.
+sf::String latin1(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\t') {
-            out += ' ';
-        } else if (c == '\n') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\r')
-                ++i;
-        } else if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                out += '\n';
-                ++i;
-            }
-        } else {
-            out += c;
-        }
+    sf::String result;
+    for (const char c : text)
+        result += static_cast<sf::Uint32>(static_cast<unsigned char>(c));
+    return result;
+}
+
+GuiFeatureReadable::LinkType linkKind(const char letter)
+{
+    switch (letter) {
+    case 'c': return GuiFeatureReadable::LinkType::Command;
+    case 'h': return GuiFeatureReadable::LinkType::Help;
+    case 'i': return GuiFeatureReadable::LinkType::Item;
+    default: return GuiFeatureReadable::LinkType::None;
     }
-    return out;
 }
 
 } // namespace
+
+GuiFeatureReadable::GuiFeatureReadable(GuiWidget* owner)
+    : GuiFeature(owner), laidOutTtf_(Gui::trueTypeFont), textObject_(std::make_unique<sf::Text>())
+{
+    setFont(Font::Gui);
+}
 
 GuiFeatureReadable::~GuiFeatureReadable()
 {
     lines_.clear();
     lineWidths_.clear();
+    links_.clear();
+    onLinkClickCommand_ = nullptr;
+    onLinkClickHelp_ = nullptr;
+    onLinkClickItem_ = nullptr;
+    onLinkClickUrl_ = nullptr;
     text_.clear();
+    owner_ = nullptr;
 }
+
+// --- Text and layout -------------------------------------------------------------------------
 
 std::int32_t GuiFeatureReadable::measure(const std::string& text) { return text_width(std::string_view(text)); }
 
+std::string GuiFeatureReadable::normalise(const std::string& text)
+{
+    static const std::vector<std::string> searches{"\t", "\n\r", "\r\n", "\n", "\r", "__EOL__"};
+    static const std::vector<std::string> replacements{" ", "__EOL__", "__EOL__", "__EOL__", "", "\n"};
+    return Trellum::replaceAllList(searches, replacements, text);
+}
+
 std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const std::int32_t& wrapWidth)
+{
+    return wrap(raw, wrapWidth, [](const std::string& text) { return measure(text); });
+}
+
+std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const std::int32_t& wrapWidth,
+                                                  const Measure& width)
 {
     std::vector<std::string> lines;
     const std::string text = normalise(raw);
     if (text.empty())
         return lines;
-    if (wrapWidth <= 0) {
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            if (end > start)
-                lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        return lines;
-    }
+    if (wrapWidth <= 0)
+        return Trellum::split(text, "\n");
     std::string line;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -72,17 +103,21 @@ std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const 
             continue;
         }
         if (c == ' ') {
-            std::size_t end = text.find(' ', i + 1);
-            end = end == std::string::npos ? text.size() : end + 1;
-            const std::string word = text.substr(i + 1, end - (i + 1));
-            if (measure(line + " " + word) > wrapWidth) {
+            // The next word with its trailing blank; none when a blank follows.
+            std::string word;
+            if (!last && text[i + 1] != ' ') {
+                std::size_t end = text.find(' ', i + 1);
+                end = end == std::string::npos ? text.size() : end + 1;
+                word = text.substr(i + 1, end - (i + 1));
+            }
+            if (width(line + " " + word) > wrapWidth) {
                 lines.push_back(line);
                 line.clear();
             } else {
                 line += ' ';
             }
         } else {
-            if (measure(line + c) > wrapWidth) {
+            if (width(line + c) > wrapWidth) {
                 lines.push_back(line);
                 line.clear();
             }
@@ -92,6 +127,32 @@ std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const 
             lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<GuiFeatureReadable::Tag> GuiFeatureReadable::findTags(const std::string& line)
+{
+    std::vector<Tag> tags;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        const std::size_t begin = line.find("[&", from);
+        if (begin == std::string::npos || begin + 2 >= line.size())
+            break;
+        const char letter = line[begin + 2];
+        if (letter < 'a' || letter > 'z') {
+            from = begin + 1;
+            continue;
+        }
+        const std::size_t close = line.find(']', begin + 3);
+        if (close == std::string::npos)
+            break; // no later tag can close either
+        if (close == begin + 3) {
+            from = begin + 1; // an empty payload
+            continue;
+        }
+        tags.push_back({begin, close + 1, letter, line.substr(begin + 3, close - begin - 3)});
+        from = close + 1;
+    }
+    return tags;
 }
 
 void GuiFeatureReadable::setText(const std::string& text, const std::int32_t& wrapWidth)
@@ -108,20 +169,89 @@ void GuiFeatureReadable::setText(const std::string& text, const std::int32_t& wr
     layout();
 }
 
+void GuiFeatureReadable::setTextFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = Trellum::formatArgs(format, args);
+    va_end(args);
+    if (text.size() > formatLimit)
+        text.resize(formatLimit);
+    setText(text, 0);
+}
+
+bool GuiFeatureReadable::trueTypeMode() const { return Gui::trueTypeFont && !forceBitmap_ && fontGiven_; }
+
+bool GuiFeatureReadable::needsLayout() const { return trueTypeMode() != laidOutTtf_; }
+
+std::int32_t GuiFeatureReadable::measureLine(const std::string& text) const
+{
+    if (!laidOutTtf_)
+        return measure(text);
+    sf::Text copy(*textObject_);
+    copy.setString(latin1(text));
+    return static_cast<std::int32_t>(copy.getLocalBounds().width) + 1;
+}
+
 void GuiFeatureReadable::layout()
 {
-    lines_ = wrap(text_, wrapWidth_);
+    laidOutTtf_ = trueTypeMode();
+    links_.clear();
+    lines_ = wrap(text_, wrapWidth_, [this](const std::string& text) { return measureLine(text); });
+    expandLinks(laidOutTtf_);
     lineWidths_.clear();
     width_ = minWidth_;
     height_ = lineHeight_;
     if (lines_.empty())
         return;
+    lineWidths_.reserve(lines_.size());
     for (const std::string& line : lines_) {
-        const std::int32_t w = measure(line);
+        const std::int32_t w = measureLine(line);
         lineWidths_.push_back(w);
         width_ = std::max(width_, w);
     }
     height_ = static_cast<std::int32_t>(lines_.size()) * lineHeight_;
+}
+
+void GuiFeatureReadable::expandLinks(const bool& trueType)
+{
+    if (!linksEnabled_ || lines_.empty())
+        return;
+    const bool hasTags = text_.find("[&") != std::string::npos && text_.find(']') != std::string::npos;
+    if (!hasTags && text_.find(':') == std::string::npos)
+        return;
+    for (std::size_t n = 0; n < lines_.size(); ++n) {
+        if (lines_[n].empty())
+            continue;
+        const std::string wrapped = lines_[n];
+        std::int32_t runningX = 0;
+        std::size_t previousEnd = 0; // the end of the last tag that became a link
+        for (const Tag& tag : findTags(wrapped)) {
+            Link link;
+            link.kind = linkKind(tag.letter);
+            if (link.kind == LinkType::None)
+                continue;
+            if (link.kind == LinkType::Item) {
+                if (!Trellum::isInt32(tag.payload))
+                    continue;
+                const std::int32_t id = std::stoi(tag.payload);
+                if (id < 100)
+                    continue;
+                link.itemId = id;
+            } else {
+                link.payload = tag.payload;
+            }
+            link.display = "[" + tag.payload + "]";
+            link.source = wrapped.substr(tag.begin, tag.end - tag.begin);
+            lines_[n] = Trellum::replaceAll(link.source, link.display, lines_[n]);
+            link.width = measureLine(link.display);
+            link.offset = runningX + measureLine(wrapped.substr(previousEnd, tag.begin - previousEnd));
+            runningX = link.offset + link.width - (trueType ? 2 : 0);
+            previousEnd = tag.end;
+            link.line = static_cast<std::uint32_t>(n);
+            links_.push_back(std::move(link));
+        }
+    }
 }
 
 void GuiFeatureReadable::setWrapWidth(const std::int32_t& value)
@@ -142,10 +272,22 @@ void GuiFeatureReadable::setAlignment(const std::int32_t& value)
     layout();
 }
 
+void GuiFeatureReadable::setMaxLines(const std::uint32_t& value)
+{
+    maxLines_ = value;
+    layout();
+}
+
 void GuiFeatureReadable::setLineHeight(const std::int32_t& value)
 {
-    lineHeight_ = std::max(value, 12);
+    lineHeight_ = std::max(value, minimumLineHeight);
     layout();
+}
+
+void GuiFeatureReadable::setCharacterSize(const std::uint32_t& value)
+{
+    characterSize_ = value;
+    textObject_->setCharacterSize(value);
 }
 
 std::string GuiFeatureReadable::getLine(const std::size_t& index) const
@@ -158,26 +300,250 @@ std::int32_t GuiFeatureReadable::getLineWidth(const std::size_t& index) const
     return index < lineWidths_.size() ? lineWidths_[index] : -1;
 }
 
+void GuiFeatureReadable::setSelectedLine(const std::uint32_t& index)
+{
+    if (lines_.empty())
+        return;
+    if (index < lines_.size() || index == static_cast<std::uint32_t>(-1))
+        selectedLine_ = index;
+}
+
+std::string GuiFeatureReadable::getSelectedLineText() const
+{
+    return selectedLine_ < lines_.size() ? lines_[selectedLine_] : std::string();
+}
+
+// --- Fonts -----------------------------------------------------------------------------------
+
+void GuiFeatureReadable::setFont(const Font& font)
+{
+    const char* name = nullptr;
+    switch (font) {
+    case Font::Gui: name = "font_gui"; break;
+    case Font::Mono: name = "font_mono"; break;
+    case Font::Sans: name = "font_sans"; break;
+    case Font::Serif: name = "font_serif"; break;
+    default: return;
+    }
+    if (!AssetProvider::exists())
+        return;
+    setFont(AssetProvider::get<AssetTextFont>(name, true));
+}
+
+void GuiFeatureReadable::setFont(AssetTextFont* asset)
+{
+    if (asset == nullptr)
+        return;
+    if (asset->getMeta() != nullptr && asset->getMeta()->getSize() > 0)
+        characterSize_ = static_cast<std::uint32_t>(asset->getMeta()->getSize());
+    if (asset->getFont() != nullptr)
+        setFont(*asset->getFont());
+}
+
+void GuiFeatureReadable::setFont(const sf::Font& font)
+{
+    textObject_->setFont(font);
+    textObject_->setCharacterSize(characterSize_);
+    fontGiven_ = true;
+}
+
+const sf::Font* GuiFeatureReadable::getFont() const { return textObject_->getFont(); }
+
+// --- Scrolling -------------------------------------------------------------------------------
+
+std::uint32_t GuiFeatureReadable::scrollMax() const
+{
+    const std::size_t page = std::max<std::uint32_t>(visibleLines_, 1);
+    return lines_.size() > page ? static_cast<std::uint32_t>(lines_.size() - page) : 0;
+}
+
+namespace {
+
+std::uint32_t modifiedStep(const std::uint32_t& step, const bool& withModifiers, const std::uint32_t& page)
+{
+    if (!withModifiers)
+        return step;
+    const KeyboardModifiers keys = GuiKeyboard::modifiers();
+    if (keys.shift)
+        return page / 2;
+    if (keys.control)
+        return page;
+    if (keys.alt)
+        return 2 * page;
+    return step;
+}
+
+} // namespace
+
+void GuiFeatureReadable::scrollDown(const std::uint32_t& step, const bool& withModifiers)
+{
+    const std::uint64_t target =
+        static_cast<std::uint64_t>(firstVisibleLine_) + modifiedStep(step, withModifiers, visibleLines_);
+    firstVisibleLine_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(target, scrollMax()));
+}
+
+void GuiFeatureReadable::scrollUp(const std::uint32_t& step, const bool& withModifiers)
+{
+    const std::uint32_t by = modifiedStep(step, withModifiers, visibleLines_);
+    firstVisibleLine_ = firstVisibleLine_ > by ? std::min(firstVisibleLine_ - by, scrollMax()) : 0;
+}
+
+// --- Drawing and links -----------------------------------------------------------------------
+
+void GuiFeatureReadable::linkBox(const Link& link, std::int32_t& left, std::int32_t& width,
+                                 std::int32_t& size) const
+{
+    size = laidOutTtf_ ? static_cast<std::int32_t>(textObject_->getCharacterSize()) - 2 : 8;
+    left = link.x + link.offset + (laidOutTtf_ ? 0 : 1);
+    width = link.width - (laidOutTtf_ ? 2 : 4);
+}
+
+std::size_t GuiFeatureReadable::visibleEnd() const
+{
+    std::size_t end = lines_.size();
+    if (maxLines_ != 0)
+        end = std::min<std::size_t>(end, maxLines_);
+    if (visibleLines_ != 0)
+        end = std::min<std::size_t>(end, static_cast<std::size_t>(firstVisibleLine_) + visibleLines_);
+    return end;
+}
+
 void GuiFeatureReadable::draw(const int& x, const int& y, const sf::Color& colour)
 {
     if (!enabled_ || owner_ == nullptr || !owner_->isVisible() || colour.a < 1 || lines_.empty())
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Draw);
-    if (owner_->getCompositor() != Compositor::Simple)
+    if (needsLayout())
+        layout();
+    if (owner_->getCompositor() != Compositor::Simple || lines_.empty())
         return;
-    std::uint32_t row = 0;
-    for (std::size_t i = firstVisibleLine_; i < lines_.size(); ++i) {
-        ++row;
-        if (visibleLines_ != 0 && row > visibleLines_)
-            break;
+    if (laidOutTtf_)
+        textObject_->setFillColor(colour);
+    const std::size_t end = visibleEnd();
+    for (std::size_t i = firstVisibleLine_; i < end; ++i) {
         if (lines_[i].empty())
             continue;
         int lineX = x;
         if (alignment_ == 1 && lineWidths_[i] < minWidth_)
             lineX += minWidth_ - lineWidths_[i];
         const int lineY = y + static_cast<int>(i - firstVisibleLine_) * lineHeight_;
-        Gui::drawText(lines_[i], lineX, lineY, colour, true);
+        if (obfuscated_) {
+            if (i == firstVisibleLine_)
+                Gui::drawFrame(lineX + 1, lineY + 1, lineWidths_[i] - 2, 6, colour);
+        } else if (laidOutTtf_) {
+            textObject_->setString(latin1(lines_[i]));
+            textObject_->setPosition(static_cast<float>(lineX), static_cast<float>(lineY - 2));
+            GuiDrawSink::current().trueTypeText(*textObject_);
+        } else {
+            Gui::drawText(lines_[i], lineX, lineY, colour, true);
+        }
+        if (!linksEnabled_)
+            continue;
+        for (Link& link : links_) {
+            if (link.line != i || link.kind == LinkType::None)
+                continue;
+            link.x = lineX;
+            link.y = lineY;
+            std::int32_t left = 0;
+            std::int32_t w = 0;
+            std::int32_t s = 0;
+            linkBox(link, left, w, s);
+            if (link.hovered)
+                Gui::drawRect(left, lineY, w, s + 2, sf::Color(colour.r, colour.g, colour.b, 63));
+            const float underline = static_cast<float>(lineY + s) + 1.5f;
+            GuiDrawSink::current().lineFloat(static_cast<float>(left) + 0.5f, underline,
+                                             static_cast<float>(left + w) + 0.5f, underline, colour);
+        }
     }
+}
+
+void GuiFeatureReadable::update(const float&, GuiEvent& event)
+{
+    const sf::Event::EventType type = event.getEvent().type;
+    if (event.isHandled() || (type != sf::Event::MouseMoved && type != sf::Event::MouseButtonReleased)
+        || !canAct() || !linksEnabled_ || links_.empty())
+        return;
+    const sf::Vector2i mouse = Gui::mousePosition();
+    const std::size_t end = visibleEnd();
+    for (std::size_t i = firstVisibleLine_; i < end; ++i) {
+        if (lines_[i].empty())
+            continue;
+        for (std::size_t k = 0; k < links_.size(); ++k) {
+            if (links_[k].line != i || links_[k].kind == LinkType::None || links_[k].x < 0 || links_[k].y < 0)
+                continue;
+            std::int32_t left = 0;
+            std::int32_t w = 0;
+            std::int32_t s = 0;
+            linkBox(links_[k], left, w, s);
+            if (!Gui::rectContains(left, links_[k].y, w, s + 2, mouse.x, mouse.y, true)) {
+                links_[k].hovered = false;
+                continue;
+            }
+            links_[k].hovered = true;
+            if (type == sf::Event::MouseButtonReleased) {
+                event.setHandled(true);
+                const Link link = links_[k]; // a callback may lay the text out again
+                dispatch(link, event);
+                if (k >= links_.size())
+                    return;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The kind's callback through a copy (it may replace itself), else the default.
+template <typename Callback, typename Value, typename Default>
+void runLink(const Callback& stored, GuiFeatureReadable* feature, const Value& value, GuiEvent& event,
+             Default fallback)
+{
+    if (!stored) {
+        fallback(value);
+        return;
+    }
+    const Callback callback = stored;
+    callback(feature, value, event);
+}
+
+} // namespace
+
+void GuiFeatureReadable::dispatch(const Link& link, GuiEvent& event)
+{
+    switch (link.kind) {
+    case LinkType::Command: runLink(onLinkClickCommand_, this, link.payload, event, defaultLinkClickCommand); break;
+    case LinkType::Help: runLink(onLinkClickHelp_, this, link.payload, event, defaultLinkClickHelp); break;
+    case LinkType::Item: runLink(onLinkClickItem_, this, link.itemId, event, defaultLinkClickItem); break;
+    case LinkType::Url: runLink(onLinkClickUrl_, this, link.payload, event, defaultLinkClickUrl); break;
+    default: break;
+    }
+}
+
+void GuiFeatureReadable::defaultLinkClickCommand(const std::string& payload) { ChatFactory::execute(payload); }
+
+void GuiFeatureReadable::defaultLinkClickHelp(const std::string& payload)
+{
+    if (Gui::InfoHelp != nullptr) {
+        Gui::InfoHelp->build();
+        Gui::InfoHelp->openPage(payload);
+        return;
+    }
+    GuiWindowDialog::showMessage("Help window is not available!", "Error", DialogType::Error,
+                                 DialogButtons::Default, nullptr, 0.0f);
+}
+
+void GuiFeatureReadable::defaultLinkClickItem(const std::int32_t& itemId) { requestItem(itemId); }
+
+void GuiFeatureReadable::defaultLinkClickUrl(const std::string&)
+{
+    GuiWindowDialog::showMessage("defaultLinkClickUrl() not implemented!", "Warning", DialogType::Warning,
+                                 DialogButtons::Default, nullptr, 0.0f);
+    GuiWindowDialog* dialog =
+        GuiWindowDialog::showMessage("Sure?", "Warning", DialogType::Warning, DialogButtons::YesNo, nullptr, 0.0f);
+    if (dialog == nullptr)
+        return;
+    dialog->setOnButtonA([](GuiWidgetButton*, GuiEvent&) { std::fputs("Pressed A\n", stdout); });
+    dialog->setOnButtonB([](GuiWidgetButton*, GuiEvent&) { std::fputs("Pressed B\n", stdout); });
 }
 
 } // namespace CVAClient

@@ -4,10 +4,15 @@
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/window/gui_window.h"
+#include "trellum/format.h"
+#include "trellum/text.h"
 
 #include <SFML/Window/Keyboard.hpp>
+
+#include <cstdarg>
 
 namespace CVAClient {
 
@@ -25,22 +30,39 @@ GuiWidgetTextBox::GuiWidgetTextBox(const std::string& name, GuiWidget* parent) :
         window->setActivateOnShow(true);
 }
 
-void GuiWidgetTextBox::setText(const std::string& text)
+bool GuiWidgetTextBox::matches(const std::string& text) const
 {
+    if (regexText_.empty() || regex_ == nullptr)
+        return true;
+    // The library's matcher recurses per character: long texts would
+    // exhaust the stack.
+    return text.size() <= patternLimit && std::regex_match(text, *regex_);
+}
+
+void GuiWidgetTextBox::applyText(const std::string& text, const char* separators)
+{
+    if (!matches(text))
+        return;
     std::string line = text;
-    if (text.find('\n') != std::string::npos) {
-        line.clear();
-        std::size_t start = 0;
-        while (start <= text.size() && line.empty()) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            line = text.substr(start, end - start);
-            start = end + 1;
-        }
-        if (line.empty())
+    if (text.find_first_of(separators) != std::string::npos) {
+        const std::vector<std::string> pieces = Trellum::split(text, separators);
+        if (pieces.empty())
             return;
+        line = pieces.front();
     }
     getReadable()->setText(line, 0);
     fitText();
+}
+
+void GuiWidgetTextBox::setText(const std::string& text) { applyText(text, "\n"); }
+
+void GuiWidgetTextBox::setTextFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = Trellum::formatArgs(format, args);
+    va_end(args);
+    setText(text);
 }
 
 std::string GuiWidgetTextBox::getText() const { return readable_ != nullptr ? readable_->getText() : std::string(); }
@@ -50,6 +72,30 @@ void GuiWidgetTextBox::fitText()
     if (getHeight() < 14)
         setHeight(14);
     getReadable()->setWrapWidth(getWidth() - paddingLeft_ - paddingRight_);
+}
+
+void GuiWidgetTextBox::setRegex(const std::string& pattern, const std::uint32_t& maxLength)
+{
+    maxLength_ = maxLength;
+    try {
+        regex_ = std::make_shared<const std::regex>(pattern);
+        regexText_ = pattern;
+    } catch (const std::regex_error&) {
+        regex_.reset();
+        regexText_.clear();
+    }
+}
+
+void GuiWidgetTextBox::setRegexPrecompiled(std::shared_ptr<const std::regex> pattern, const std::uint32_t& maxLength)
+{
+    regex_ = std::move(pattern);
+    regexText_ = "__precompiled__";
+    maxLength_ = maxLength;
+}
+
+void GuiWidgetTextBox::setRegexPrecompiled(const std::regex& pattern, const std::uint32_t& maxLength)
+{
+    setRegexPrecompiled(std::shared_ptr<const std::regex>(&pattern, [](const std::regex*) {}), maxLength);
 }
 
 void GuiWidgetTextBox::setSize(const std::int32_t& width, const std::int32_t& height)
@@ -74,7 +120,37 @@ void GuiWidgetTextBox::setWidth(const std::int32_t& width)
 std::string GuiWidgetTextBox::getDebugText() const
 {
     const std::string text = getText();
-    return text.empty() ? "{textbox:" + name_ + "}" : "(" + text + ")";
+    if (text.empty())
+        return "{textbox:" + name_ + "}";
+    if (readable_ != nullptr && readable_->isObfuscated())
+        return "{textbox:" + name_ + ":obfuscated}";
+    return "(" + text + ")";
+}
+
+bool GuiWidgetTextBox::clipboardKey(const int& key)
+{
+    if (key != sf::Keyboard::C && key != sf::Keyboard::V && key != sf::Keyboard::X)
+        return false;
+    if (accessible_->getKeyboardButton() == KeyboardButton::Down || !GuiKeyboard::modifiers().control)
+        return false;
+    const bool secret = readable_ != nullptr && readable_->isObfuscated();
+    if (key == sf::Keyboard::V) {
+        const std::string pasted = Gui::getClipboard();
+        if (pasted.empty())
+            return true;
+        // Only the first line; Windows line ends leave no CR behind.
+        const std::vector<std::string> pieces = Trellum::split(pasted, "\r\n");
+        if (maxLength_ != 0 && !pieces.empty() && pieces.front().size() > maxLength_)
+            return true;
+        applyText(pasted, "\r\n");
+        return true;
+    }
+    if (secret)
+        return true; // a password never reaches the clipboard
+    Gui::setClipboard(getText());
+    if (key == sf::Keyboard::X)
+        setText("");
+    return true;
 }
 
 void GuiWidgetTextBox::execute(const float& elapsed)
@@ -84,26 +160,42 @@ void GuiWidgetTextBox::execute(const float& elapsed)
     if (type_ == GuiType::WidgetTextBox)
         GuiProfiler::count(GuiProfiler::Phase::Execute);
     GuiWidget::execute(elapsed);
-    if (!focused_ || accessible_ == nullptr)
+    if (!focused_)
+        return;
+    const std::int32_t rate = Gui::cursorBlinkRate;
+    if (rate > 0) {
+        const double ms = static_cast<double>(blinkClock_.elapsedSeconds()) * 1000.0;
+        if (ms > 2.0 * rate)
+            blinkClock_.restart();
+        else
+            cursorVisible_ = ms <= rate;
+    }
+    if (accessible_ == nullptr)
         return;
     const KeyboardButton state = accessible_->getKeyboardButton();
     if ((state == KeyboardButton::Up && !Processed::getKeyboard())
         || (state == KeyboardButton::Down && accessible_->isKeyHeld())) {
+        const int key = accessible_->getKeyCode();
         const std::string text = getText();
-        bool handled = false;
-        if (accessible_->getKeyCode() == sf::Keyboard::BackSpace && !text.empty()) {
-            setText(text.size() > 1 ? text.substr(0, text.size() - 1) : std::string());
+        bool handled = clipboardKey(key);
+        if (key == sf::Keyboard::BackSpace) {
+            if (!text.empty())
+                setText(text.substr(0, text.size() - 1));
             handled = true;
-        } else if (accessible_->getKeyCode() == sf::Keyboard::Delete && !text.empty()) {
-            setText("");
+        } else if (key == sf::Keyboard::Delete) {
+            if (!text.empty())
+                setText("");
             handled = true;
         }
         if (handled && state == KeyboardButton::Up)
             Processed::setKeyboard(true, accessible_);
     }
-    if (accessible_->getTextChar() != 0) {
-        setText(getText() + accessible_->getTextChar());
-        accessible_->setTextChar(0);
+    const char typed = accessible_->getTextChar();
+    if (typed != 0) {
+        const std::string candidate = getText() + typed;
+        if ((maxLength_ == 0 || candidate.size() <= maxLength_) && matches(candidate))
+            setText(candidate);
+        accessible_->setTextChar(0); // a refused character is dropped, never typed later
     }
 }
 
@@ -116,16 +208,34 @@ void GuiWidgetTextBox::draw(const float& elapsed)
     GuiWidget::draw(elapsed);
     if (compositor_ != Compositor::Simple)
         return;
-    const sf::Color colour = getColorizable()->getCurrent(true, true, false);
-    Gui::drawRect(getX(true), getY(true), getWidth(), getHeight(), getColorizable()->getBackground());
-    Gui::drawFrame(getX(true), getY(true), getWidth(), getHeight(), colour);
+    const sf::Color colour = Gui::drawFramedBox(this);
     GuiFeatureReadable* readable = getReadable();
     const std::size_t lines = readable->getLines().size();
-    if (lines == 0)
+    if (lines > 0) {
+        if (readable->scrollMax() < lines - 1)
+            readable->scrollToEnd();
+        else
+            readable->setFirstVisibleLine(static_cast<std::uint32_t>(lines - 1));
+    }
+    const std::int32_t h = getHeight() - paddingTop_ - paddingBottom_;
+    const std::int32_t left = getInnerLeft(true);
+    const std::int32_t y1 = getInnerTop(true) + h / 4;
+    if (lines > 0)
+        readable->draw(left, y1, colour);
+    if (!focused_ || (!cursorVisible_ && Gui::cursorBlinkRate > 0))
         return;
-    readable->setFirstVisibleLine(static_cast<std::uint32_t>(lines - 1));
-    const int h = getHeight() - paddingTop_ - paddingBottom_;
-    readable->draw(getInnerLeft(true), getInnerTop(true) + h / 4, colour);
+    const std::int32_t y2 = y1 + 10;
+    if (lines == 0) {
+        Gui::drawLine(left, y1, left, y2, colour);
+    } else if (lines == 1) {
+        const std::int32_t cursorX = left + readable->getLineWidth(0) + 1;
+        Gui::drawLine(cursorX, y1, cursorX, y2, colour);
+    } else {
+        const std::int32_t right = getInnerRight(true);
+        Gui::drawLine(right - 5, y1 + 4, right - 5, y2 - 4, colour);
+        Gui::drawLine(right - 3, y1 + 2, right - 3, y2 - 2, colour);
+        Gui::drawLine(right - 1, y1, right - 1, y2, colour);
+    }
 }
 
 } // namespace CVAClient

@@ -1,26 +1,48 @@
 #pragma once
 // The one-line input field: typed characters are appended, Backspace
-// removes the last one and Delete clears the field; only the first line of
-// a text is kept. Shown in a window, it makes that window active whenever
-// it is shown. Validation patterns, the clipboard keys and the cursor grow
-// here.
+// removes the last one, Delete clears the field, and Control with C, X or V
+// copies, cuts or pastes the whole text. An optional pattern (the whole text
+// must match) and an optional maximum length filter what may be entered; a
+// refused typed character is dropped. In an obfuscated field (a password)
+// copy and cut do nothing, so the text never reaches the clipboard. Shown in
+// a window, the field makes that window active whenever it is shown.
 
+#include "client/gui/gui_clock.h"
 #include "client/gui/widget/gui_widget.h"
 
+#include <cstdint>
+#include <memory>
+#include <regex>
 #include <string>
 
 namespace CVAClient {
 
 class GuiWidgetTextBox : public GuiWidget {
 public:
+    // Texts longer than this are refused by a pattern without running it.
+    static constexpr std::size_t patternLimit = 4096;
+
     explicit GuiWidgetTextBox(const std::string& name, GuiWidget* parent = nullptr);
     ~GuiWidgetTextBox() override = default;
 
-    // Keeps the first non-empty line; a text without one changes nothing.
+    // With a pattern the whole text must match; then only its first
+    // non-empty line is kept (a text without one changes nothing).
     void setText(const std::string& text);
+    void setTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     std::string getText() const;
     // At least 14 high; the text wraps at the inner width.
     void fitText();
+
+    // A pattern that does not compile turns validation off; the maximum
+    // length (0: none) stays.
+    void setRegex(const std::string& pattern, const std::uint32_t& maxLength);
+    // Shares a compiled pattern; the text reads "__precompiled__".
+    void setRegexPrecompiled(std::shared_ptr<const std::regex> pattern, const std::uint32_t& maxLength);
+    // Shares one of the program's patterns, which live as long as it.
+    void setRegexPrecompiled(const std::regex& pattern, const std::uint32_t& maxLength);
+    std::string getRegexText() const { return regexText_; }
+    std::uint32_t getMaxLength() const { return maxLength_; }
+    bool isCursorVisible() const { return cursorVisible_; }
 
     void setSize(const std::int32_t& width, const std::int32_t& height) override;
     void setHeight(const std::int32_t& height) override;
@@ -28,6 +50,20 @@ public:
     std::string getDebugText() const override;
     void draw(const float& elapsed) override;
     void execute(const float& elapsed) override;
+
+private:
+    // The pattern check of setText and of typed characters.
+    bool matches(const std::string& text) const;
+    // setText with the pieces split at any of the separators.
+    void applyText(const std::string& text, const char* separators);
+    // The clipboard keys; whether the key was one of them.
+    bool clipboardKey(const int& key);
+
+    bool cursorVisible_ = false;
+    GuiClock blinkClock_;
+    std::shared_ptr<const std::regex> regex_;
+    std::string regexText_;
+    std::uint32_t maxLength_ = 0;
 };
 
 } // namespace CVAClient

@@ -311,9 +311,11 @@ protected:
         // The manager owns the dialog.
         dialog_ = new CVClient::GuiWindowProgressBatch(registry_->root);
         registry_->add(dialog_, "progress_batch_dialog");
+        CVClient::progressMessageRecorder = &recorded_;
     }
     void TearDown() override
     {
+        CVClient::progressMessageRecorder = nullptr;
         delete registry_;
         widgetRegistry = nullptr;
         setWindowBackend(nullptr);
@@ -334,6 +336,7 @@ protected:
     testsupport::FakeHttpServer server_;
     GuiWidgetRegistry* registry_ = nullptr;
     CVClient::GuiWindowProgressBatch* dialog_ = nullptr;
+    CVClient::ProgressMessages recorded_;
 };
 
 TEST_F(CrashUpload, AcceptedDumpsGoAndTheRestStays)
@@ -374,7 +377,7 @@ TEST_F(CrashUpload, AcceptedDumpsGoAndTheRestStays)
     EXPECT_TRUE(testsupport::exists(data("link.dmp")));
     EXPECT_EQ(testsupport::readBytes(folder_ / "target.dmp"), "outside");
 
-    const std::vector<std::string>& progress = dialog_->messages;
+    const std::vector<std::string>& progress = recorded_.messages;
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), "Loading...");
     for (const char* text : {"Preparing upload...", "Uploading..."})
@@ -387,7 +390,7 @@ TEST_F(CrashUpload, AcceptedDumpsGoAndTheRestStays)
                                             "NOVA_0.5.35.1714_20231225_140307.dmp uploaded!",
                                             "ZED_0.5.35.1714_20231225_140308.dmp...",
                                             "ZED_0.5.35.1714_20231225_140308.dmp uploaded!"};
-    EXPECT_EQ(dialog_->batchMessages, items);
+    EXPECT_EQ(recorded_.batchMessages, items);
     EXPECT_EQ(dialog_->batchTotal, 3);
     expectClosed();
 
@@ -406,8 +409,8 @@ TEST_F(CrashUpload, NoDumpsOpensAndClosesTheDialogAndHidesTheButton)
     uploadCrashDumps();
 
     EXPECT_TRUE(server_.requests().empty());
-    EXPECT_EQ(dialog_->messages, (std::vector<std::string>{"Loading..."}));
-    EXPECT_EQ(dialog_->batchMessages, (std::vector<std::string>{"Loading..."}));
+    EXPECT_EQ(recorded_.messages, (std::vector<std::string>{"Loading..."}));
+    EXPECT_EQ(recorded_.batchMessages, (std::vector<std::string>{"Loading..."}));
     expectClosed();
     EXPECT_FALSE(button->visible);
 }
@@ -437,7 +440,7 @@ TEST_P(CrashUploadFailures, KeepTheDump)
     testsupport::writeBytes(data(novaDump), "nova dump bytes");
     uploadCrashDumps();
     EXPECT_TRUE(testsupport::exists(data(novaDump)));
-    EXPECT_EQ(dialog_->batchMessages.back(), std::string(novaDump) + " uploaded!");
+    EXPECT_EQ(recorded_.batchMessages.back(), std::string(novaDump) + " uploaded!");
 }
 
 testsupport::ScriptedReply statusReply(int status, std::string body)

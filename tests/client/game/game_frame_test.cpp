@@ -6,8 +6,10 @@
 #include "client/gui/frame_rate_switch.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/palette.h"
 #include "client/network.h"
@@ -329,10 +331,14 @@ TEST_F(GameFrame, NetworkErrorWhileLoggedOnShowsThePopupAndEnds)
     const Row rows[] = {{9, true, 0, true}, {9, false, 0, false}, {4, true, 4, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.state) + (row.popup ? " popup" : ""));
-        CVClient::GuiWindowPopup popup;
         makeRegistry();
+        // The window manager owns the popup.
+        auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);
+        widgetRegistry->root->addChild(manager);
+        widgetRegistry->windowManager = manager;
+        auto* popup = new CVClient::GuiWindowPopup();
         if (row.popup)
-            widgetRegistry->add(&popup, "PopupWindow");
+            widgetRegistry->add(popup, "PopupWindow");
         int exits = 0;
         GameTickHooks::exit = [&exits] { ++exits; };
         connection_state = row.state;
@@ -341,10 +347,10 @@ TEST_F(GameFrame, NetworkErrorWhileLoggedOnShowsThePopupAndEnds)
         updateFrame(0.0f);
         EXPECT_EQ(connection_state, row.stateAfter);
         EXPECT_EQ(exits, row.ends ? 1 : 0);
-        EXPECT_EQ(popup.isOpen, row.ends);
+        EXPECT_EQ(manager->isOpen(popup->getWindowId()), row.ends);
         if (row.ends) {
-            EXPECT_EQ(popup.codeText, "ERROR 0x10054");
-            EXPECT_EQ(popup.message, "ERROR: Lost connection with server.R2");
+            EXPECT_EQ(popup->title, "ERROR 0x10054");
+            EXPECT_EQ(popup->getErrorText(), "ERROR: Lost connection with server.R2");
             EXPECT_EQ(log.texts("Client"),
                       (std::vector<std::string>{"Exited NetError #10054: ERROR: Lost connection with server.R2"}));
         } else {
@@ -564,7 +570,7 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
         return head;
     };
     CVClient::GuiWindowShipBufs own;
-    CVClient::GuiWindowShipBufs scan;
+    CVClient::GuiWindowScan scan;
     makeRegistry();
     widgetRegistry->add(&own, "client_buf");
     widgetRegistry->add(&scan, "scan_gui");
@@ -575,7 +581,7 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
     gameTick().buffCycle = 11;
     updateGame(0.02f);
     EXPECT_EQ(own.iconTimes, (std::vector<std::int32_t>{4}));
-    EXPECT_EQ(scan.iconTimes, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(scan.buffs->iconTimes, (std::vector<std::int32_t>{2}));
     for (const int slot : {1, 3}) {
         delete ships[slot].buffs;
         ships[slot].buffs = nullptr;

@@ -9,6 +9,7 @@
 #include "client/gui/window/gui_window_action.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/ingame_windows.h"
 #include "client/msgsin_texts.h"
@@ -37,7 +38,12 @@ protected:
     {
         ShipWorldFixture::SetUp();
         free_world_objects();
-        enlist(&popup, "PopupWindow");
+        // The window manager owns the popup.
+        auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);
+        widgetRegistry->root->addChild(manager);
+        widgetRegistry->windowManager = manager;
+        popup = new CVClient::GuiWindowPopup();
+        enlist(popup, "PopupWindow");
         MsgsinHooks::exitClient = [this] { ++exits; };
         connection_state = 9;
         clientState = 4;
@@ -63,7 +69,7 @@ protected:
 
     static void text(int type, const std::string& text) { dispatch(type, text); }
 
-    CVClient::GuiWindowPopup popup;
+    CVClient::GuiWindowPopup* popup = nullptr;
     int exits = 0;
 };
 
@@ -157,16 +163,19 @@ TEST_F(ServerTexts, ControlTexts)
 TEST_F(ServerTexts, ErrorsEndTheSession)
 {
     text(2, "ERROR: gone");
-    EXPECT_EQ(popup.message, "ERROR: gone");
-    EXPECT_TRUE(popup.isOpen);
+    EXPECT_EQ(popup->getErrorText(), "ERROR: gone");
+    EXPECT_TRUE(widgetRegistry->windowManager->isOpen(popup->getWindowId()));
     EXPECT_EQ(exits, 1);
 
-    popup.isOpen = false;
+    popup->close();
+    CVClient::GuiMouseState idle;
+    widgetRegistry->windowManager->update(0.0f, &idle, 0, 0);
+    ASSERT_FALSE(widgetRegistry->windowManager->isOpen(popup->getWindowId()));
     connection_state = 1;
     text(2, "#CC");
     EXPECT_EQ(connection_state, 0);
-    EXPECT_EQ(popup.message, "Client closed by server.");
-    EXPECT_TRUE(popup.isOpen);
+    EXPECT_EQ(popup->getErrorText(), "Client closed by server.");
+    EXPECT_TRUE(widgetRegistry->windowManager->isOpen(popup->getWindowId()));
     EXPECT_EQ(exits, 2);
     EXPECT_TRUE(fatalCalls.empty());
 }

@@ -3,7 +3,9 @@
 // pixel targets and the tick synchronisation.
 
 #include "client/asset/sprite_sheet.h"
+#include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_item_slot.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/runtime/real_timer.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -423,12 +425,12 @@ TEST_F(ShipSegments, BuffsAreListedByTimeAndShownForThePlayer)
 
 TEST_F(ShipSegments, TargetsBuffsGoToTheScanWindow)
 {
-    CVClient::GuiWindowShipBufs scan;
+    CVClient::GuiWindowScan scan;
     enlist(&scan, "scan_gui");
     place(2, 5, 100, 100);
     target_id = 5;
     dispatch(58, buff(5, 4, 7, 12, 1, 2));
-    EXPECT_EQ(scan.iconTimes, std::vector<std::int32_t>{12});
+    EXPECT_EQ(scan.buffs->iconTimes, std::vector<std::int32_t>{12});
 }
 
 // --- Contacts and pixel targets ---------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "gui_test_support.h"
 
+#include "client/starnet.h"
+
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
@@ -177,6 +179,21 @@ void GuiFixture::TearDown()
     GuiProfiler::setEnabled(false);
     GuiProfiler::setClock({});
     GuiProfiler::reset();
+}
+
+void GuiDrawingFixture::SetUpTestSuite() { init_game_variables(); }
+
+void GuiDrawingFixture::SetUp()
+{
+    GuiFixture::SetUp();
+    CVAClient::Gui::trueTypeFont = false;
+    CVAClient::GuiDrawSink::install(&sink_);
+}
+
+void GuiDrawingFixture::TearDown()
+{
+    CVAClient::GuiDrawSink::install(nullptr);
+    GuiFixture::TearDown();
 }
 
 } // namespace guitest

@@ -87,4 +87,15 @@ public:
     std::shared_ptr<std::vector<std::string>> captured_ = std::make_shared<std::vector<std::string>>();
 };
 
+// The fixture above with the bitmap glyph widths set up, the GUI's TrueType
+// switch off and every drawing call recorded in sink_.
+class GuiDrawingFixture : public GuiFixture {
+public:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    RecordingSink sink_;
+};
+
 } // namespace guitest

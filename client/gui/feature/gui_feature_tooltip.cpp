@@ -1,0 +1,193 @@
+#include "client/gui/feature/gui_feature_tooltip.h"
+
+#include "client/gui/feature/gui_feature_readable.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_profiler.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/widget/gui_widget.h"
+#include "trellum/format.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+namespace CVAClient {
+
+GuiFeatureTooltip::GuiFeatureTooltip(GuiWidget* owner)
+    : GuiFeature(owner), backgroundColor_(Gui::theme.background), borderColor_(Gui::theme.foreground),
+      textColor_(Gui::theme.foreground), text_(std::make_unique<GuiFeatureReadable>(owner))
+{
+    text_->setWrapWidth(200);
+}
+
+GuiFeatureTooltip::~GuiFeatureTooltip()
+{
+    if (Current::tooltip == this)
+        Current::tooltip = nullptr;
+    content_ = nullptr;
+    text_.reset();
+    owner_ = nullptr;
+}
+
+// --- Settings --------------------------------------------------------------------------------
+
+void GuiFeatureTooltip::setText(const std::string& text)
+{
+    enabled_ = !text.empty();
+    if (!text.empty())
+        text_->setText(text, text_->getWrapWidth());
+}
+
+void GuiFeatureTooltip::setTextFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = Trellum::formatArgs(format, args);
+    va_end(args);
+    if (text.size() > GuiFeatureReadable::formatLimit)
+        text.resize(GuiFeatureReadable::formatLimit);
+    setText(text);
+}
+
+std::string GuiFeatureTooltip::getText() const { return text_->getText(); }
+void GuiFeatureTooltip::setWrapWidth(const std::int32_t& value) { text_->setWrapWidth(value); }
+std::int32_t GuiFeatureTooltip::getWrapWidth() const { return text_->getWrapWidth(); }
+void GuiFeatureTooltip::setLineHeight(const std::int32_t& value) { text_->setLineHeight(value); }
+std::int32_t GuiFeatureTooltip::getLineHeight() const { return text_->getLineHeight(); }
+
+void GuiFeatureTooltip::setContent(GuiWidget* widget)
+{
+    content_ = widget;
+    enabled_ = widget != nullptr;
+}
+
+sf::Color GuiFeatureTooltip::withOpacity(const sf::Color& colour) const
+{
+    if (colour == sf::Color::Transparent)
+        return colour;
+    sf::Color result = colour;
+    result.a = static_cast<sf::Uint8>(opacity_ * 255 / 100);
+    return result;
+}
+
+void GuiFeatureTooltip::setBackgroundColor(const sf::Color& colour) { backgroundColor_ = withOpacity(colour); }
+void GuiFeatureTooltip::setBorderColor(const sf::Color& colour) { borderColor_ = withOpacity(colour); }
+void GuiFeatureTooltip::setTextColor(const sf::Color& colour) { textColor_ = withOpacity(colour); }
+
+void GuiFeatureTooltip::setOpacity(const std::int32_t& value)
+{
+    opacity_ = std::clamp(value, 0, 100);
+    backgroundColor_ = withOpacity(backgroundColor_);
+    borderColor_ = withOpacity(borderColor_);
+    textColor_ = withOpacity(textColor_);
+}
+
+// --- Phases ----------------------------------------------------------------------------------
+
+bool GuiFeatureTooltip::hasSomething() const { return !text_->getLines().empty() || content_ != nullptr; }
+
+bool GuiFeatureTooltip::isActive() const
+{
+    return enabled_ && owner_ != nullptr && owner_->isVisible() && hasSomething();
+}
+
+void GuiFeatureTooltip::leaveCurrent()
+{
+    if (Current::tooltip != this)
+        return;
+    Current::tooltip = nullptr;
+    if (GuiWatcher::isShowing("GUI"))
+        GuiWatcher::setValue<GuiWidget*>("GUI", "Current::tooltip", nullptr);
+}
+
+void GuiFeatureTooltip::execute(const float& elapsed)
+{
+    if (isActive()) {
+        GuiProfiler::countFeature(GuiProfiler::Phase::Execute);
+        if (owner_->isHovered()) {
+            if (hoverFrames_ < delay_) {
+                ++hoverFrames_;
+                return;
+            }
+            shown_ = true;
+            text_->layout();
+            if (content_ != nullptr)
+                content_->execute(elapsed);
+            Current::tooltip = this;
+            if (GuiWatcher::isShowing("GUI"))
+                GuiWatcher::setValue<GuiWidget*>("GUI", "Current::tooltip", owner_);
+            return;
+        }
+        hoverFrames_ = 0;
+        shown_ = false;
+    }
+    leaveCurrent();
+}
+
+void GuiFeatureTooltip::update(const float& elapsed, GuiEvent& event)
+{
+    if (event.isHandled() || !enabled_ || owner_ == nullptr || !owner_->isVisible() || !owner_->isHovered()
+        || !hasSomething())
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Update);
+    if (content_ != nullptr)
+        content_->update(elapsed, event);
+}
+
+void GuiFeatureTooltip::prepare(const float& elapsed)
+{
+    if (!isActive() || !owner_->isHovered())
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Prepare);
+    if (shown_ && content_ != nullptr)
+        content_->prepare(elapsed);
+}
+
+void GuiFeatureTooltip::place(const std::int32_t& width, const std::int32_t& height, std::int32_t& x,
+                              std::int32_t& y) const
+{
+    x += placeHorizontal_ == AlignmentHorizontal::Left ? -5 - width : offsetX_;
+    y += placeVertical_ == AlignmentVertical::Top ? -5 - height : offsetY_;
+    GuiWidget* layer = Gui::layer(3);
+    const std::int32_t layerWidth = layer != nullptr ? layer->getWidth() : 0;
+    const std::int32_t layerHeight = layer != nullptr ? layer->getHeight() : 0;
+    if (x < 0)
+        x = offsetX_ + width + x;
+    if (x + width > layerWidth)
+        x = x - offsetX_ - width - 5;
+    if (y < 0)
+        y = offsetY_ + height + y;
+    if (y + height > layerHeight)
+        y = y - offsetY_ - height - 5;
+}
+
+void GuiFeatureTooltip::drawCurrent(const float& elapsed)
+{
+    if (!enabled_ || owner_ == nullptr || !owner_->isVisible() || !owner_->isHovered())
+        return;
+    GuiProfiler::countFeature(GuiProfiler::Phase::Draw);
+    if (!shown_)
+        return;
+    const sf::Vector2i mouse = Gui::mousePosition();
+    std::int32_t x = mouse.x;
+    std::int32_t y = mouse.y;
+    if (content_ != nullptr) {
+        place(content_->getWidth(), content_->getHeight(), x, y);
+        content_->setPosition(x, y);
+        content_->show();
+        content_->draw(elapsed);
+        return;
+    }
+    const std::size_t lines = text_->getLines().size();
+    if (lines == 0 || owner_->getCompositor() != Compositor::Simple)
+        return;
+    const std::int32_t w = text_->getWidth() + 2 * padding_;
+    const std::int32_t h = static_cast<std::int32_t>(lines - 1) * text_->getLineHeight() + 8 + 2 * padding_;
+    place(w, h, x, y);
+    Gui::drawLine(x - 1, y - 1, x + w + 1, y - 1, borderColor_);
+    Gui::drawFrame(x, y, w, h, borderColor_);
+    Gui::drawRect(x, y, w, h, backgroundColor_);
+    text_->draw(x + padding_, y + padding_, textColor_);
+}
+
+} // namespace CVAClient

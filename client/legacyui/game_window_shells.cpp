@@ -1,0 +1,130 @@
+#include "client/legacyui/game_window_shells.h"
+
+#include "client/asset/graphic_slots.h"
+#include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
+#include "client/legacyui/window_buttons.h"
+
+namespace CVClient {
+
+GuiWindowLocker::GuiWindowLocker(GuiWindowManager* manager, GuiWidgetContainer* parent)
+    : GuiWindow(graphic_frame_big, 0, 0, 318, 230, 1, true, manager, parent), pageSource(&locker_page)
+{
+    type = T_WINDOW_LOCKER;
+    center = true;
+}
+
+GuiWindowShop::GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* parent)
+    : GuiWindow(graphic_frame_big, 350, 150, 350, 425, 2, true, manager, parent)
+{
+    type = T_WINDOW_SHOP;
+}
+
+void shop_scroll_clicked(int) {}
+
+GuiWindowQuest::GuiWindowQuest(GuiWindowManager* manager, GuiWidgetContainer* parent)
+    : GuiWindowTextLong(graphic_frame_big, 350, 150, nullptr, 330, 25, manager, parent, "")
+{
+    type = T_WINDOW_QUEST;
+    textSource = &talkText;
+    w = 350;
+    h = 150;
+}
+
+GuiWindowTrade::GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent)
+    : GuiWindow(graphic_frame_big, 370, 200, 250, 240, 1, true, manager, parent)
+{
+    type = T_WINDOW_TRADE;
+}
+
+GuiWindowTrain::GuiWindowTrain(int* developmentPoints, int* statPoints, GuiWindowManager* manager,
+                               GuiWidgetContainer* parent)
+    : GuiWindow(graphic_frame_big, 650, 300, 2, true, manager, parent), developmentPoints(developmentPoints),
+      statPoints(statPoints)
+{
+    type = T_WINDOW_TRAIN;
+}
+
+GuiWindowShopPaint::GuiWindowShopPaint(GuiWindowManager* manager)
+    : GuiWindow(graphic_frame_big, 413, 227, 285, 200, 3, true, manager, nullptr)
+{
+    type = T_WINDOW_SHOPPAINT;
+}
+
+void GuiWindowShopPaint::setVisible(bool shown)
+{
+    GuiWindow::setVisible(shown);
+    hullColor = 0;
+    driveColor = 0;
+}
+
+GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileSheets)
+    : GuiWidgetContainer(0, 0), sheets(std::move(tileSheets))
+{
+    type = T_WINDOW_MAP;
+}
+
+GuiWindowFabricate::GuiWindowFabricate(int x, int y, GuiWidgetContainer* parent) : GuiWidgetContainer(x, y, parent)
+{
+    type = T_WINDOW_FABRICATE;
+}
+
+void GuiWindowFabricate::clear() { ++clears; }
+
+GuiWindowEnchant::GuiWindowEnchant(GuiWidgetContainer* parent) : GuiWidgetContainer(150, 5, parent)
+{
+    type = T_WINDOW_ENCHANT;
+}
+
+void GuiWindowEnchant::clear() { ++clears; }
+
+
+GuiWindowGroup::GuiWindowGroup() : GuiWidget(0, 0)
+{
+    type = T_WINDOW_GROUP;
+    w = 50;
+    h = 40;
+    button = new GuiWidgetButton(GuiWidgetButton::GroupLabel{}, x, y, &caption, sf::Color(50, 220, 50));
+    if (widgetRegistry)
+        widgetRegistry->add(button, "group_button");
+}
+
+GuiWindowGroup::~GuiWindowGroup() { delete_widget(button); }
+
+void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
+{
+    if (visible && button)
+        button->draw(elapsed, parentX + x, parentY + y);
+}
+
+void GuiWindowGroup::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)
+{
+    if (button)
+        button->update(elapsed, mouse, parentX + x, parentY + y);
+}
+
+GuiWindowEditorItem::GuiWindowEditorItem()
+    : GuiWindow(graphic_frame_big, 550, 524, 3, true, widgetRegistry ? widgetRegistry->windowManager : nullptr,
+                widgetRegistry ? widgetRegistry->root : nullptr)
+{
+    type = T_WINDOW_EDITORITEM;
+}
+
+GuiWindowScan::GuiWindowScan() : GuiWidgetContainerPaged(8, 5)
+{
+    type = T_WINDOW_SCAN;
+    rowColors.fill(sf::Color(50, 220, 50));
+    buffs = new GuiWindowShipBufs(graphic_bufs_small, 84, 8, 128, 181, 100, this);
+}
+
+GuiWindowScan::~GuiWindowScan() { delete_widget(buffs); }
+
+GuiWindowShipBufs* scan_buff_stack()
+{
+    auto* scan = find_widget<GuiWindowScan>("scan_gui");
+    return scan ? scan->buffs : nullptr;
+}
+
+} // namespace CVClient

@@ -1,0 +1,197 @@
+#pragma once
+// The older game windows the HUD's window set builds and its buttons act on,
+// as shells: each has its type id, its constructor's position, size, frame
+// style, dragging, centring, manager and parent, and the fields the window
+// set binds its widgets to. What each window shows and does by itself
+// (drawing beyond the window frame, its own handlers) grows here as each
+// window is built.
+//
+// Main thread only.
+
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_container_paged.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_text_long.h"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct ItemStructure;
+
+namespace CVClient {
+
+class GuiWidgetButton;
+class GuiWindowManager;
+class GuiWindowShipBufs;
+
+// The locker: one page of 40 slots.
+class GuiWindowLocker : public GuiWindow {
+public:
+    static constexpr int slotCount = 40;
+    // 318 x 230 at (0, 0), frame style 1, draggable, centred on opening; the
+    // page source is locker_page.
+    GuiWindowLocker(GuiWindowManager* manager, GuiWidgetContainer* parent);
+
+    int* pageSource = nullptr;
+    std::string title;
+    int lastPage = -1;
+    std::array<ItemStructure*, slotCount> items{};
+    std::array<int, slotCount> quantities{};
+};
+
+// The shop's list of wares.
+class GuiWindowShop : public GuiWindow {
+public:
+    // 350 x 425 at (350, 150), frame style 2, draggable.
+    GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* parent);
+
+    std::string title;
+    std::string totalLabel = "Total";
+    std::string totalText;
+    sf::Color totalColor = sf::Color(255, 255, 255);
+};
+
+// The shop list's scroll buttons (1 up, -1 down).
+void shop_scroll_clicked(int value);
+
+// The quest talk: a long text window bound to its own talk text.
+class GuiWindowQuest : public GuiWindowTextLong {
+public:
+    // At (350, 150), wrap width 330, 25 lines, no title; then 350 x 150.
+    GuiWindowQuest(GuiWindowManager* manager, GuiWidgetContainer* parent);
+
+    std::string talkText;
+};
+
+// The trade between two players.
+class GuiWindowTrade : public GuiWindow {
+public:
+    // 250 x 240 at (370, 200), frame style 1, draggable; both credit texts
+    // "0", all colours white.
+    GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent);
+
+    std::string partnerName;
+    std::string ownName;
+    std::string ownCredits = "0";
+    std::string partnerCredits = "0";
+    sf::Color ownColor = sf::Color(255, 255, 255);
+    sf::Color partnerColor = sf::Color(255, 255, 255);
+};
+
+// Training: skill and stat points.
+class GuiWindowTrain : public GuiWindow {
+public:
+    // 650 x 300, centred in the parent, frame style 2, draggable.
+    GuiWindowTrain(int* developmentPoints, int* statPoints, GuiWindowManager* manager, GuiWidgetContainer* parent);
+
+    int* developmentPoints = nullptr;
+    int* statPoints = nullptr;
+};
+
+// The paint shop: hull and drive colour of the player's ship.
+class GuiWindowShopPaint : public GuiWindow {
+public:
+    // 285 x 200 at (413, 227), frame style 3, draggable, no parent; both
+    // colours 3.
+    explicit GuiWindowShopPaint(GuiWindowManager* manager);
+
+    // Also resets both colours to 0 (the ship's own, at the next draw).
+    void setVisible(bool visible) override;
+
+    int hullColor = 3;
+    int driveColor = 3;
+};
+
+// The sector map drawn from the tile sets' sheets.
+class GuiWindowMap : public GuiWidgetContainer {
+public:
+    // At (0, 0) without a parent; keeps the map of sheets.
+    explicit GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> sheets);
+
+    std::unordered_map<std::string, SpriteSheet*> sheets;
+};
+
+// A fabrication screen's item panel.
+class GuiWindowFabricate : public GuiWidgetContainer {
+public:
+    GuiWindowFabricate(int x, int y, GuiWidgetContainer* parent);
+    // Empties the panel; counts its calls.
+    virtual void clear();
+
+    int clears = 0;
+};
+
+// The enchant screen's item panel, at (150, 5) in its parent.
+class GuiWindowEnchant : public GuiWidgetContainer {
+public:
+    explicit GuiWindowEnchant(GuiWidgetContainer* parent);
+    // Empties the panel; counts its calls.
+    virtual void clear();
+
+    int clears = 0;
+};
+
+
+// The group panel at the bottom of the gauge stack: 50 x 40 with its button.
+class GuiWindowGroup : public GuiWidget {
+public:
+    // At (0, 0); makes its button, registered as "group_button".
+    GuiWindowGroup();
+    // Deletes the button.
+    ~GuiWindowGroup() override;
+    void draw(float elapsed, int parentX, int parentY) override;
+    void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
+
+    // "", "Add", "Disband" or "Remove".
+    std::string caption;
+    GuiWidgetButton* button = nullptr;
+};
+
+// The developer's item editor window: 550 x 524, centred, frame style 3,
+// draggable, in the registry's window manager.
+class GuiWindowEditorItem : public GuiWindow {
+public:
+    GuiWindowEditorItem();
+};
+
+// The scan panel: five pages of texts about what the player scanned.
+class GuiWindowScan : public GuiWidgetContainerPaged {
+public:
+    static constexpr int itemRows = 8;
+    static constexpr int planetRows = 3;
+    // At (8, 0) without a parent, 5 pages (the HUD adds them), rows green;
+    // makes its buff stack.
+    GuiWindowScan();
+    ~GuiWindowScan() override;
+
+    std::string shipTitle;
+    std::string shipSubtitle;
+    int hull = 0;
+    int crew = 0;
+    int power = 0;
+    int shields = 0;
+    int psi = 0;
+    std::string shipStatus;
+    std::string itemName;
+    std::string itemKind;
+    std::array<std::string, itemRows> rowLabels;
+    std::array<std::string, itemRows> rowValues;
+    std::array<sf::Color, itemRows> rowColors;
+    std::string itemFooter;
+    std::string planetName;
+    std::array<std::string, planetRows> planetLabels;
+    std::array<std::string, planetRows> planetValues;
+    int lastShipId = -1;
+    int scannedSlot = 0;
+    // The scanned ship's buffs; owned.
+    GuiWindowShipBufs* buffs = nullptr;
+};
+
+// The buff stack of the registered "scan_gui" window; null without one.
+GuiWindowShipBufs* scan_buff_stack();
+
+} // namespace CVClient

@@ -1,0 +1,157 @@
+#include "client/legacyui/window_buttons.h"
+
+#include "client/clientmsgs.h"
+#include "client/gui/gui_keyboard.h"
+#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_widget_image.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/hud_controls.h"
+#include "client/legacyui/hud_hooks.h"
+#include "client/starnet.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The server's colour numbers are the palette indices + 10.
+constexpr int paintColorOffset = 10;
+
+void closeWindow(const char* name)
+{
+    if (auto* window = find_widget<CVClient::GuiWindow>(name))
+        window->close();
+}
+
+// The portraits the player can choose, numbered from 1.
+constexpr int portraitCount = 20;
+
+// The first image watch of the window follows the portrait number again.
+void refreshPortrait(CVClient::GuiWindow& window)
+{
+    for (CVClient::GuiWidget* child : window.childList)
+        if (auto* picture = dynamic_cast<CVClient::GuiWidgetImageWatch*>(child)) {
+            picture->refresh();
+            return;
+        }
+}
+
+// A page left outside 0 .. 19 by a fault elsewhere comes back into range
+// before it is stepped.
+void clampLockerPage() { locker_page = std::clamp(locker_page, 0, lockerPageCount - 1); }
+
+} // namespace
+
+void trade_button_clicked(int value)
+{
+    if (value == 0) {
+        item_exchange_mode = 0;
+        out_input("/CANCEL");
+        closeWindow("trade");
+    } else {
+        out_input("#TRADE");
+    }
+}
+
+void trade_credits_clicked(int value)
+{
+    if (value < 0 || value > 3)
+        return;
+    const CVAClient::KeyboardModifiers keys = CVAClient::GuiKeyboard::modifiers();
+    const bool large = value == 1 || value == 3;
+    int amount = large ? 1000 : 1;
+    // Shift first, Ctrl after it: with both the small buttons give 100; the
+    // large ones do not look at Ctrl.
+    if (keys.shift)
+        amount = large ? 10000 : 10;
+    if (keys.control && !large)
+        amount = 100;
+    out_inputf(value < 2 ? "#ADDTRADE %d" : "#SUBTRADE %d", amount);
+}
+
+void locker_button_clicked(int value)
+{
+    switch (value) {
+    case 0:
+        closeWindow("locker_window");
+        item_exchange_mode = 0;
+        break;
+    case 1:
+        clampLockerPage();
+        locker_page = locker_page == 0 ? lockerPageCount - 1 : locker_page - 1;
+        out_request_locker_page(locker_page);
+        break;
+    case 2:
+        clampLockerPage();
+        locker_page = locker_page + 1 == lockerPageCount ? 0 : locker_page + 1;
+        out_request_locker_page(locker_page);
+        break;
+    case 3:
+        out_inputf("/sortlocker %d", locker_page + 1);
+        break;
+    case 4:
+        out_input("/sortlockers");
+        break;
+    default:
+        break;
+    }
+}
+
+void portrait_button_clicked(int value)
+{
+    auto* window = find_widget<CVClient::GuiWindow>("portrait");
+    if (!window)
+        return;
+    int& number = Hud::portrait_number;
+    switch (value) {
+    case 0:
+        window->close();
+        out_inputf("#GEN|LIST|%d|", number);
+        break;
+    case 1:
+        number = number - 1 < 1 || number - 1 > portraitCount ? portraitCount : number - 1;
+        refreshPortrait(*window);
+        break;
+    case 2:
+        number = number + 1 > portraitCount || number + 1 < 1 ? 1 : number + 1;
+        refreshPortrait(*window);
+        break;
+    default:
+        break;
+    }
+}
+
+void paint_button_clicked(int value)
+{
+    auto* paint = find_widget<CVClient::GuiWindowShopPaint>("paint");
+    if (value == 1) {
+        if (paint)
+            out_inputf("#COLOR %d %d 1", paint->hullColor + paintColorOffset, paint->driveColor + paintColorOffset);
+        closeWindow("paint");
+    } else if (value == 0) {
+        closeWindow("paint");
+    }
+}
+
+void map_close_clicked(int)
+{
+    if (auto* map = find_widget<CVClient::GuiWindow>("WindowMap")) {
+        map->visible = false;
+        map->close();
+    }
+}
+
+namespace CVClient {
+
+void option_button_clicked(std::string text)
+{
+    if (text != "Cancel") {
+        if (text == "Paint Shop")
+            text = "shop paint";
+        Hud::runChatLine("/" + text);
+    }
+    options_menu = 0;
+}
+
+} // namespace CVClient

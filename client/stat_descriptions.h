@@ -1,0 +1,11 @@
+#pragma once
+// The descriptions of the character's stats ("Name", "Class", "Strength",
+// ...), shown as the info page's tooltips.
+//
+// Stand-in until the stat description table is read: every stat has the
+// empty description.
+
+#include <string>
+
+// The description of the stat of that name; "" for an unknown one.
+std::string getStatDescription(const std::string& statName);

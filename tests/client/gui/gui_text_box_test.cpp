@@ -1,0 +1,208 @@
+// Text boxes driven through the event queue: typing against patterns and
+// length limits, the editing keys, the clipboard, passwords, the drawn text
+// and cursor, and the cursor's blinking.
+
+#include "gui_test_support.h"
+
+#include "client/gui/feature/gui_feature_readable.h"
+#include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
+#include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/window/gui_window.h"
+#include "client/starnet.h"
+#include "support/gui_events.h"
+
+#include <SFML/Window/Keyboard.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CVAClient;
+namespace ev = testsupport::events;
+
+class GuiTextBox : public guitest::GuiDrawingFixture {
+public:
+    void SetUp() override
+    {
+        GuiDrawingFixture::SetUp();
+        Gui::cursorBlinkRate = 0;
+        Gui::setClipboardSeam([this](const std::string& text) { clipboard_ = text; },
+                              [this] { return clipboard_; });
+        window_ = makeWindow("w", 0, 0, 300, 100);
+        box_ = Gui::create<GuiWidgetTextBox>("edt", window_);
+        box_->setSize(100, 20);
+        box_->setFocus(true);
+    }
+    void TearDown() override
+    {
+        Gui::setClipboardSeam({}, {});
+        GuiProfiler::setClock({});
+        GuiDrawingFixture::TearDown();
+    }
+
+    void type(const std::string& text)
+    {
+        for (const char c : text)
+            frame(ev::text(static_cast<unsigned char>(c)));
+    }
+    void key(sf::Keyboard::Key code)
+    {
+        frame(ev::keyPressed(code));
+        frame(ev::keyReleased(code));
+    }
+    void control(sf::Keyboard::Key code)
+    {
+        keys_.control = true;
+        key(code);
+        keys_.control = false;
+    }
+
+    std::string clipboard_;
+    GuiWindow* window_ = nullptr;
+    GuiWidgetTextBox* box_ = nullptr;
+};
+
+TEST_F(GuiTextBox, DigitsPattern)
+{
+    box_->setRegexPrecompiled(GuiState::patternDigits(), 0);
+    type("7");
+    EXPECT_EQ(box_->getText(), "7");
+    type("a");
+    EXPECT_EQ(box_->getText(), "7");
+    key(sf::Keyboard::BackSpace);
+    type("");
+    EXPECT_EQ(box_->getText(), ""); // the refused "a" is not typed later
+    box_->setText("12");
+    box_->setText("");
+    EXPECT_EQ(box_->getText(), "");
+}
+
+TEST_F(GuiTextBox, MaximumLength)
+{
+    box_->setRegex("^(|[0-9]+)$", 12);
+    type("1234567890123");
+    EXPECT_EQ(box_->getText(), "123456789012");
+    key(sf::Keyboard::BackSpace);
+    EXPECT_EQ(box_->getText().size(), 11u);
+}
+
+TEST_F(GuiTextBox, EditingKeys)
+{
+    box_->setText("abc");
+    key(sf::Keyboard::BackSpace);
+    EXPECT_EQ(box_->getText(), "ab");
+    key(sf::Keyboard::Delete);
+    EXPECT_EQ(box_->getText(), "");
+    frame(ev::keyPressed(sf::Keyboard::BackSpace));
+    Gui::beginFrame();
+    Gui::events().push_back(GuiEvent(ev::keyReleased(sf::Keyboard::BackSpace)));
+    Gui::processEvents(0.016f);
+    Gui::execute(0.016f);
+    EXPECT_EQ(box_->getText(), "");
+    EXPECT_TRUE(Processed::getKeyboard()); // nothing left, the key is still taken
+}
+
+TEST_F(GuiTextBox, CutAndPaste)
+{
+    box_->setText("abc");
+    control(sf::Keyboard::X);
+    EXPECT_EQ(clipboard_, "abc");
+    EXPECT_EQ(box_->getText(), "");
+
+    clipboard_ = "ab\ncd";
+    control(sf::Keyboard::V);
+    EXPECT_EQ(box_->getText(), "ab");
+    clipboard_ = "\r\nxy\r\n";
+    control(sf::Keyboard::V);
+    EXPECT_EQ(box_->getText(), "xy");
+    clipboard_ = "";
+    control(sf::Keyboard::V);
+    EXPECT_EQ(box_->getText(), "xy");
+    control(sf::Keyboard::C);
+    EXPECT_EQ(clipboard_, "xy");
+
+    box_->setRegexPrecompiled(GuiState::patternDigits(), 0);
+    clipboard_ = "12\n34";
+    control(sf::Keyboard::V);
+    EXPECT_EQ(box_->getText(), "xy");
+    clipboard_ = std::string(1 << 20, '1');
+    control(sf::Keyboard::V); // beyond what a pattern is run on
+    EXPECT_EQ(box_->getText(), "xy");
+}
+
+TEST_F(GuiTextBox, PasteLongerThanTheLimitIsRefused)
+{
+    box_->setRegex("", 3);
+    clipboard_ = "abcd";
+    control(sf::Keyboard::V);
+    EXPECT_EQ(box_->getText(), "");
+}
+
+TEST_F(GuiTextBox, PasswordNeverReachesTheClipboard)
+{
+    box_->getReadable()->setObfuscated(true);
+    box_->setText("secret");
+    clipboard_ = "before";
+    control(sf::Keyboard::C);
+    control(sf::Keyboard::X);
+    EXPECT_EQ(clipboard_, "before");
+    EXPECT_EQ(box_->getText(), "secret");
+    EXPECT_EQ(box_->getDebugText(), "{textbox:edt:obfuscated}");
+}
+
+TEST_F(GuiTextBox, BadPatternTurnsValidationOff)
+{
+    box_->setRegex("([", 5);
+    EXPECT_EQ(box_->getRegexText(), "");
+    EXPECT_EQ(box_->getMaxLength(), 5u);
+    type("ab");
+    EXPECT_EQ(box_->getText(), "ab");
+}
+
+TEST_F(GuiTextBox, HeightAndDrawing)
+{
+    box_->setHeight(10);
+    EXPECT_EQ(box_->getHeight(), 14);
+    box_ = Gui::create<GuiWidgetTextBox>("edt2", Gui::layer(0));
+    box_->setSize(100, 20);
+    box_->setFocus(true);
+
+    sink_.calls.clear();
+    box_->draw(0.0f);
+    std::vector<std::string> drawn = sink_.of("line"); // the frame's sides, then the cursor
+    sink_.calls.clear();
+    Gui::drawLine(3, 5, 3, 15, sf::Color::White);
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[4].substr(0, drawn[4].find('#')), sink_.of("line")[0].substr(0, sink_.of("line")[0].find('#')));
+
+    box_->setText("ab");
+    sink_.calls.clear();
+    box_->draw(0.0f);
+    ASSERT_EQ(sink_.of("text").size(), 1u);
+    EXPECT_EQ(sink_.of("text")[0].substr(0, 5), "3 5 \"");
+    drawn = sink_.of("line");
+    sink_.calls.clear();
+    Gui::drawLine(18, 5, 18, 15, sf::Color::White);
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[4].substr(0, drawn[4].find('#')), sink_.of("line")[0].substr(0, sink_.of("line")[0].find('#')));
+}
+
+TEST_F(GuiTextBox, CursorBlinks)
+{
+    std::int64_t now = 0;
+    GuiProfiler::setClock([&now] { return now; });
+    Gui::cursorBlinkRate = 250;
+    auto* box = Gui::create<GuiWidgetTextBox>("blink", window_); // its clock starts at 0
+    box->setFocus(true);
+    struct Step {
+        std::int64_t ms;
+        bool visible;
+    };
+    for (const Step& step : {Step{100, true}, Step{300, false}, Step{510, false}, Step{610, true}}) {
+        now = step.ms * 1000;
+        box->execute(0.016f);
+        EXPECT_EQ(box->isCursorVisible(), step.visible) << step.ms;
+    }
+}
+
+} // namespace
