@@ -84,7 +84,8 @@ void out_target(std::int32_t id, std::int32_t kind)
     log_msg("out_target() id=%d type=%d", id, kind);
     if (kind == 1)
         ready_weapons();
-    if (id > 0) {
+    // Kind 2 names a planet, whose id may equal a ship's: no ship look-up.
+    if (id > 0 && (kind == 0 || kind == 1)) {
         const Ship& ship = ships[static_cast<std::size_t>(find_gid(id))];
         if (ship.untargetable != 0) {
             if (kind == 0)

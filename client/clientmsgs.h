@@ -66,10 +66,10 @@ inline constexpr std::size_t kMaxTextLength = 253;
 
 // 107, 2 bytes: ship id u16.
 void out_request_detail(std::int32_t id);
-// 106, 5 bytes: ship id i32, kind u8 (0 select, 1 attack). Kind 1 readies
-// the weapons first. A ship that cannot be targeted gets nothing and clears
-// the selected (kind 0) or attack (kind 1) target; kind 1 on a destroyed ship
-// sends nothing. An attack on an id above 0 plays sound 12 at the player.
+// 106, 5 bytes: id i32, kind u8 (0 select, 1 attack, 2 select a planet).
+// Kind 1 readies the weapons first. A ship that cannot be targeted gets
+// nothing and clears the selected (kind 0) or attack (kind 1) target; kind 1
+// on a destroyed ship sends nothing. Kind 2 is sent as given. An attack on an id above 0 plays sound 12 at the player.
 void out_target(std::int32_t id, std::int32_t kind);
 // 110, 9 bytes: x u16, y u16, nav_x u16, nav_y u16, angle u8 of the player's
 // ship. Nothing while the player's ship is destroyed. Trace after queueing;
@@ -209,6 +209,9 @@ inline std::int32_t pet_actions_flag = 0;
 Planet* create_new_planet();
 // The first planet with that id; null when none.
 Planet* find_planet(std::int32_t id);
+// The planet with that id, a new one taking it when none has; null only when
+// the new one could not be made.
+Planet* find_or_create_planet(std::int32_t id);
 // The detail: found or created by id, names (display name lower-cased and
 // each word capitalised), numbers and sale items; offered to the galaxy map.
 void update_planet_detail(const PlanetDetail& detail);

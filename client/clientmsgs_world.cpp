@@ -71,8 +71,6 @@ void withdraw_from_galaxy_map(const Planet* planet)
 
 ItemStructure* item_or_none(std::int32_t id) { return id >= 1 ? find_item(id) : nullptr; }
 
-bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // A rock of the scatter near (x, y) on layer z already.
 bool rock_near(std::int32_t x, std::int32_t y, std::int32_t z)
 {
@@ -80,16 +78,6 @@ bool rock_near(std::int32_t x, std::int32_t y, std::int32_t z)
         if (thing->z == z && std::abs(thing->x - x) <= 1 && std::abs(thing->y - y) <= 1)
             return true;
     return false;
-}
-
-template <typename Record>
-void free_list(Record*& head)
-{
-    while (head != nullptr) {
-        Record* next = head->next;
-        delete head;
-        head = next;
-    }
 }
 
 } // namespace
@@ -116,15 +104,22 @@ Planet* find_planet(std::int32_t id)
     return nullptr;
 }
 
-void update_planet_detail(const PlanetDetail& detail)
+Planet* find_or_create_planet(std::int32_t id)
 {
-    Planet* planet = find_planet(detail.id);
+    Planet* planet = find_planet(id);
     if (planet == nullptr) {
         planet = create_new_planet();
-        if (planet == nullptr)
-            return;
-        planet->id = detail.id;
+        if (planet != nullptr)
+            planet->id = id;
     }
+    return planet;
+}
+
+void update_planet_detail(const PlanetDetail& detail)
+{
+    Planet* planet = find_or_create_planet(detail.id);
+    if (planet == nullptr)
+        return;
     planet->name = detail.name;
     planet->display_name = display_name_of(detail.name);
     planet->kind = detail.kind;
@@ -155,10 +150,7 @@ void remove_planet(std::int32_t id)
     add_fx(planet->x * 32 + 12, planet->y * 32 + 12, planetGoneEffect);
     play_sound(planetGoneSound, planet->x, planet->y);
     withdraw_from_galaxy_map(planet);
-    Planet** link = &planets;
-    while (*link != planet)
-        link = &(*link)->next;
-    *link = planet->next;
+    unlink_record(planets, planet);
     delete planet;
 }
 
@@ -193,11 +185,7 @@ void remove_pile(Pile* pile)
         cancel_item_drag();
     if (hovered_pile == pile)
         hovered_pile = nullptr;
-    for (Pile** link = &piles; *link != nullptr; link = &(*link)->next)
-        if (*link == pile) {
-            *link = pile->next;
-            break;
-        }
+    unlink_record(piles, pile);
     delete pile;
 }
 
@@ -332,7 +320,7 @@ PlayerAction* add_player_action(const std::string& name, std::int32_t type, std:
         action->next = playerActions;
         playerActions = action;
         if (pet_actions_flag == 0
-            && (starts_with(name, "DECOY") || starts_with(name, "DROID") || starts_with(name, "SUMMON")))
+            && (Trellum::startsWith(name, "DECOY") || Trellum::startsWith(name, "DROID") || Trellum::startsWith(name, "SUMMON")))
             pet_actions_flag = 1;
     }
     action->id = id;
@@ -357,9 +345,9 @@ void free_world_objects()
     selected_planet = nullptr;
     hovered_pile = nullptr;
     actionSlotBindings.fill(nullptr);
-    free_list(planets);
-    free_list(piles);
-    free_list(things);
-    free_list(fields);
-    free_list(playerActions);
+    free_records(planets);
+    free_records(piles);
+    free_records(things);
+    free_records(fields);
+    free_records(playerActions);
 }

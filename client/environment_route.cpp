@@ -37,7 +37,6 @@ namespace {
 
 constexpr std::int32_t routeSteps = 5;
 
-const sf::Color headingColour(120, 120, 245, 255);
 const sf::Color cleanupColour(255, 255, 0, 255);
 const sf::Color latestColour(0, 255, 0, 255);
 const sf::Color outdatedColour(255, 255, 0, 255);
@@ -85,25 +84,17 @@ bool urlCommandSeen = false;
 
 void idleTick() { update_game_idle(); }
 
-// A line in the game text log and, at Info, in the launcher's log.
-void report(Trellum::Logger* logger, const std::string& text, const sf::Color& colour)
-{
-    print_string_color(text, colour);
-    if (logger != nullptr)
-        logger->info(text);
-}
-
 // The update check: the verdict's line, and the wait and exit for an update.
-void checkUpdate(Trellum::Logger* logger)
+void checkUpdate()
 {
-    report(logger, "Checking update...", headingColour);
+    Launcher::report("Checking update...", Launcher::headingColour);
     idleTick();
     Launcher* launcher = Launcher::instance();
     const std::string verdict = launcher != nullptr ? launcher->versionStatus() : "Client error, skipping!";
     const sf::Color colour = Trellum::startsWith(verdict, "Latest")     ? latestColour
                              : Trellum::startsWith(verdict, "Outdated") ? outdatedColour
                                                                         : failedColour;
-    report(logger, verdict, colour);
+    Launcher::report(verdict, colour);
     idleTick();
     if (verdict.compare(0, 8, "Outdated") == 0) {
         routeSleep()(3.0f);
@@ -112,9 +103,9 @@ void checkUpdate(Trellum::Logger* logger)
     }
 }
 
-void loadChangelogs(Trellum::Logger* logger)
+void loadChangelogs()
 {
-    if (logger != nullptr)
+    if (Trellum::Logger* logger = Log::launcherLogger())
         logger->info("Loading changelog...");
     idleTick();
     const std::string client = buildClientChangelog();
@@ -129,16 +120,16 @@ void loadChangelogs(Trellum::Logger* logger)
         Gui::Launcher->setServerChangelog(server);
 }
 
-void cleanUp(Trellum::Logger* logger)
+void cleanUp()
 {
     idleTick();
     const std::vector<std::string> lines = runCleanup();
     if (lines.empty())
         return;
-    report(logger, "Performing cleanup...", headingColour);
+    Launcher::report("Performing cleanup...", Launcher::headingColour);
     idleTick();
     for (const std::string& line : lines) {
-        report(logger, line, cleanupColour);
+        Launcher::report(line, cleanupColour);
         idleTick();
     }
 }
@@ -148,7 +139,6 @@ void cleanUp(Trellum::Logger* logger)
 void showRouteDialog()
 {
     play_sound(26, 0, 0);
-    Trellum::Logger* logger = Log::launcherLogger();
     setHudPanelVisible(false);
 
     // Without the newer interface the steps run without their dialog.
@@ -179,7 +169,7 @@ void showRouteDialog()
             break;
         case 1:
             announce("Performing cleanup... 1/%d", 1);
-            cleanUp(logger);
+            cleanUp();
             step = 2;
             break;
         case 2:
@@ -190,13 +180,13 @@ void showRouteDialog()
         case 3:
             if (!patcherFound) {
                 announce("Checking update... 3/%d", 3);
-                checkUpdate(logger);
+                checkUpdate();
             }
             step = 4;
             break;
         case 4:
             announce("Loading changelog... 4/%d", 4);
-            loadChangelogs(logger);
+            loadChangelogs();
             step = 5;
             break;
         case 5:

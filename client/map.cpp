@@ -13,6 +13,7 @@
 #include "client/textlog.h"
 #include "trellum/format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -80,6 +81,16 @@ bool joins(std::int32_t code) { return (code >= 48 && code <= 63) || (code >= 96
 
 std::int32_t local_origin_x() { return (loaded_quadrant_x - 1) * quadrantHalfTiles; }
 std::int32_t local_origin_y() { return (loaded_quadrant_y - 1) * quadrantHalfTiles; }
+
+TouchedCells touched_cells(std::int64_t hx, std::int64_t hy)
+{
+    const std::int64_t lx = hx - local_origin_x();
+    const std::int64_t ly = hy - local_origin_y();
+    const auto cell = [](std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -1, localMapSize));
+    };
+    return {cell(lx >> 1), cell(ly >> 1), cell((lx + 1) >> 1), cell((ly + 1) >> 1)};
+}
 
 std::int32_t layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly)
 {
@@ -237,21 +248,9 @@ void receive_tile_definition(std::int32_t id, const std::array<std::int32_t, 36>
 
 void free_map_records()
 {
-    while (tile_placements != nullptr) {
-        TilePlacement* next = tile_placements->next;
-        delete tile_placements;
-        tile_placements = next;
-    }
-    while (tile_definitions != nullptr) {
-        TileDefinition* next = tile_definitions->next;
-        delete tile_definitions;
-        tile_definitions = next;
-    }
-    while (area_records != nullptr) {
-        AreaRecord* next = area_records->next;
-        delete area_records;
-        area_records = next;
-    }
+    free_records(tile_placements);
+    free_records(tile_definitions);
+    free_records(area_records);
 }
 
 // --- Block edges ----------------------------------------------------------------------------

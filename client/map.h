@@ -78,6 +78,12 @@ inline bool inside_window(std::int32_t lx, std::int32_t ly)
 {
     return lx >= 0 && lx < localMapSize && ly >= 0 && ly < localMapSize;
 }
+// The local cells a half-tile position touches: its own (x0, y0) and the
+// next one on each axis (x1, y1), each kept within -1..localMapSize.
+struct TouchedCells {
+    std::int32_t x0, y0, x1, y1;
+};
+TouchedCells touched_cells(std::int64_t hx, std::int64_t hy);
 // The code of a cell of a layer 0..2; 0 outside the window.
 std::int32_t layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly);
 void set_layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly, std::int32_t code);

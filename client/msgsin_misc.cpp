@@ -25,6 +25,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_tick.h"
+#include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_map.h"
 
 #include <new>
@@ -38,16 +39,13 @@ constexpr std::int32_t turnDistance = 10;
 constexpr std::int32_t targetRuleBit = 0x4000;
 constexpr const char* rankTitles[] = {"LT", "LCDR", "CDR", "CAPT", "FCAPT", "RADM", "ADM", "FADM"};
 
-// The slot of a ship id; 0 (the scratch slot) for id 0 or an unknown ship.
-std::int32_t slot_of(std::int32_t id) { return id == 0 ? 0 : find_gid(id); }
 Ship& ship_at(std::int32_t slot) { return ships[static_cast<std::size_t>(slot)]; }
 
 ShipBuf* buff_definition(std::int32_t psi_id, bool& created)
 {
     created = false;
-    for (ShipBuf* buff = buff_definitions; buff != nullptr; buff = buff->next)
-        if (buff->psi_id == psi_id)
-            return buff;
+    if (ShipBuf* known = find_buff_definition(psi_id))
+        return known;
     auto* buff = new (std::nothrow) ShipBuf();
     if (buff == nullptr) {
         CVAClient::fatalError("Failed to create new buf data!", kMsgsinSource, false);
@@ -95,13 +93,6 @@ void sync_check()
     }
 }
 
-std::int32_t heading_toward_player(const Ship& ship)
-{
-    const Ship& player = ships[playerSlot];
-    const std::int32_t step = ((calc_angle(ship.x, ship.y, player.x, player.y) + 4) >> 4) + 1;
-    return step > 16 ? 1 : step;
-}
-
 // Ships near the player turn toward it when the player picks a target.
 void turn_toward_player(std::int32_t target)
 {
@@ -115,7 +106,7 @@ void turn_toward_player(std::int32_t target)
         const bool watcher = ship.hull_item->num3 == 20 || ship.hull_item->num3 == 21;
         const bool targeted = ship.gid == target && ship.group_marker > 0 && (ship.state & targetRuleBit) == 0;
         if (watcher || targeted)
-            ship.target_heading = heading_toward_player(ship);
+            ship.target_heading = heading_step(calc_angle(ship.x, ship.y, player.x, player.y));
     }
 }
 
@@ -153,7 +144,7 @@ void group_member(std::int32_t n1, std::int32_t n2, std::int32_t n3, std::int32_
     group_hull[member] = n4;
     group_detail[member] = last_ship_detail(n2);
     group_flag = 1;
-    if (const std::int32_t slot = slot_of(n2); slot != 0) {
+    if (const std::int32_t slot = listed_slot(n2); slot != 0) {
         ship_at(slot).group_hull_max = n3;
         ship_at(slot).group_hull = n4;
     }
@@ -177,7 +168,7 @@ void in_misc(SegmentReader& reader)
 
     switch (code) {
     case 1: {
-        const std::int32_t slot = slot_of(n2);
+        const std::int32_t slot = listed_slot(n2);
         if (slot == playerSlot) {
             if (n4 != 0)
                 sync_check();
@@ -202,20 +193,20 @@ void in_misc(SegmentReader& reader)
         break;
     }
     case 3:
-        if (const std::int32_t slot = slot_of(n1); slot != 0) {
+        if (const std::int32_t slot = listed_slot(n1); slot != 0) {
             ship_at(slot).power = n2;
             ship_at(slot).crew = n3;
             ship_at(slot).psi = n4;
         }
         break;
     case 4: {
-        const std::int32_t slot = slot_of(n1);
+        const std::int32_t slot = listed_slot(n1);
         if (slot != playerSlot)
             open_examine_window(slot, n2 >= 0 && n2 < 8 ? rankTitles[n2] : "");
         break;
     }
     case 5:
-        if (const std::int32_t slot = slot_of(n1); slot != 0) {
+        if (const std::int32_t slot = listed_slot(n1); slot != 0) {
             ship_at(slot).misc5_value = n2;
             ship_at(slot).misc5_max = n3;
         }
@@ -255,7 +246,7 @@ void in_misc(SegmentReader& reader)
             find_item(n1)->cost = n2;
         break;
     case 12:
-        if (const std::int32_t slot = slot_of(n1); slot != 0) {
+        if (const std::int32_t slot = listed_slot(n1); slot != 0) {
             ship_at(slot).particle_kind = n2;
             ship_at(slot).particle_param = n3;
             ship_at(slot).particle_count = n4;
@@ -266,7 +257,7 @@ void in_misc(SegmentReader& reader)
             quadrant_category[n1][n2] = n3;
         break;
     case 14:
-        if (const std::int32_t slot = slot_of(n1); slot != 0)
+        if (const std::int32_t slot = listed_slot(n1); slot != 0)
             flash_ship(slot, n2);
         break;
     case 15: {
@@ -302,7 +293,7 @@ void in_misc(SegmentReader& reader)
         break;
     case 18: CVAClient::Audio::keepMusicPlaying(); break;
     case 19:
-        if (const std::int32_t slot = slot_of(n1); slot != 0) {
+        if (const std::int32_t slot = listed_slot(n1); slot != 0) {
             ship_at(slot).pvp = n2;
             ship_at(slot).pvp_b = n3;
             ship_at(slot).pvp_c = n4;
@@ -316,8 +307,8 @@ void in_misc(SegmentReader& reader)
         if (solid_map != nullptr)
             solid_map->rebuildDoorTiles();
         break;
-    case 35: ship_at(slot_of(n1)).resync_a = n2; break;
-    case 36: ship_at(slot_of(n1)).resync_b = n2; break;
+    case 35: ship_at(listed_slot(n1)).resync_a = n2; break;
+    case 36: ship_at(listed_slot(n1)).resync_b = n2; break;
     default: break;
     }
 }
@@ -359,11 +350,7 @@ void in_misc_string(SegmentReader& reader)
             CVAClient::Log::write("in_misc_string LIST_ACTION START!", CVAClient::Log::ChannelDefault,
                                   CVAClient::Log::LevelDebug);
             actionSlotBindings.fill(nullptr);
-            while (playerActions != nullptr) {
-                PlayerAction* next = playerActions->next;
-                delete playerActions;
-                playerActions = next;
-            }
+            free_records(playerActions);
             ++HudLists::actionsRebuilt;
         } else if (upper == "DONE!") {
             CVAClient::Log::write("in_misc_string LIST_ACTION DONE!", CVAClient::Log::ChannelDefault,
@@ -404,7 +391,7 @@ void in_misc_string(SegmentReader& reader)
             for (ShipDetail* detail = ship_details; detail != nullptr; detail = detail->next)
                 if (detail->id == n2)
                     detail->extra_text = text;
-            if (const std::int32_t slot = slot_of(n2); slot != 0)
+            if (const std::int32_t slot = listed_slot(n2); slot != 0)
                 ship_at(slot).extra_text = text;
         }
         break;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -44,12 +45,6 @@ const char* const syncTimerName = "SyncClient";
 constexpr double syncExtraSeconds = 0.0128243;
 constexpr double shortestTick = 0.09;
 constexpr double longestTick = 0.11;
-
-// The first slot 1..4999 that holds the id; 0 when none does.
-std::int32_t listed_slot(std::int32_t id)
-{
-    return id == 0 ? 0 : find_gid(id);
-}
 
 Ship& ship_at(std::int32_t slot) { return ships[static_cast<std::size_t>(slot)]; }
 
@@ -99,16 +94,16 @@ void rebuild_buffs(Ship& ship)
     std::vector<ShipBuf*> entries;
     for (ShipBuf* buff = ship.buffs; buff != nullptr; buff = buff->next)
         entries.push_back(buff);
+    // From the back, so the first of an id met is the one kept.
     std::vector<ShipBuf*> kept;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        bool later = false;
-        for (std::size_t j = i + 1; j < entries.size() && !later; ++j)
-            later = entries[j]->psi_id == entries[i]->psi_id;
-        if (later)
-            delete entries[i];
+    std::unordered_set<std::int32_t> seen;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (seen.insert((*it)->psi_id).second)
+            kept.push_back(*it);
         else
-            kept.push_back(entries[i]);
+            delete *it;
     }
+    std::reverse(kept.begin(), kept.end());
     std::stable_sort(kept.begin(), kept.end(), [](const ShipBuf* a, const ShipBuf* b) { return a->time < b->time; });
     ship.buffs = nullptr;
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
@@ -567,12 +562,8 @@ void in_move_ship(SegmentReader& reader)
 
 void remove_scan_contact(ScanContact* contact)
 {
-    for (ScanContact** link = &scan_contacts; *link != nullptr; link = &(*link)->next)
-        if (*link == contact) {
-            *link = contact->next;
-            delete contact;
-            return;
-        }
+    if (unlink_record(scan_contacts, contact))
+        delete contact;
 }
 
 void free_scan_contacts()

@@ -56,8 +56,6 @@ const sf::Color yellow(230, 230, 30, 255);
 const sf::Color grey(200, 200, 200, 255);
 const sf::Color green(100, 245, 100, 255);
 
-bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 void leave_client()
 {
     if (MsgsinHooks::exitClient)
@@ -113,33 +111,33 @@ void in_welcome(SegmentReader& reader)
     const std::string text = reader.text();
     log_msg("in_welcome() txt='%s'", text.c_str());
 
-    if (starts_with(text, "#CC") && connection_state != stateLoggingOn) {
+    if (Trellum::startsWith(text, "#CC") && connection_state != stateLoggingOn) {
         CVAClient::fatalError("Server forced client to disconnect!", kMsgsinSource, true);
         clientState = clientStateLeave;
         restartPending = true;
     }
-    if (starts_with(text, "#UP"))
+    if (Trellum::startsWith(text, "#UP"))
         chatExecute("/UPDATE");
-    if (starts_with(text, "##LEVEL#")) {
+    if (Trellum::startsWith(text, "##LEVEL#")) {
         play_sound(levelSound, 0, 0);
         CVAClient::GuiWindowAction::updateActions();
         CVAClient::GuiWindowAction::updateSkills();
     }
-    if (starts_with(text, "$$")) {
+    if (Trellum::startsWith(text, "$$")) {
         set_money(text.substr(2));
         return;
     }
-    if (starts_with(text, "#CLASS#")) {
+    if (Trellum::startsWith(text, "#CLASS#")) {
         std::string rest = Trellum::toLower(text.substr(7));
         if (!rest.empty() && rest[0] >= 'a' && rest[0] <= 'z')
             rest[0] = static_cast<char>(rest[0] - 'a' + 'A');
         class_text = rest;
     }
-    if (starts_with(text, "ERROR:")) {
+    if (Trellum::startsWith(text, "ERROR:")) {
         open_popup(text);
         leave_client();
     }
-    if (starts_with(text, "#WAIT#"))
+    if (Trellum::startsWith(text, "#WAIT#"))
         out_input("#GO#");
     if (text == "!LOADDONE!") {
         enter_game();
@@ -147,17 +145,17 @@ void in_welcome(SegmentReader& reader)
     }
 
     if (connection_state == stateLoggingOn) {
-        if (starts_with(text, "Version") && text.size() > 8) {
+        if (Trellum::startsWith(text, "Version") && text.size() > 8) {
             print_text(("Server " + text).c_str());
-        } else if (starts_with(text, "#LO") && text.size() <= 3) {
+        } else if (Trellum::startsWith(text, "#LO") && text.size() <= 3) {
             connection_state = stateInGame;
             print_text("Logon accepted.");
             CVAClient::Gui::Event::doIngameEntering();
-        } else if (starts_with(text, "#CC")) {
+        } else if (Trellum::startsWith(text, "#CC")) {
             connection_state = 0;
             open_popup("Client closed by server.");
             leave_client();
-        } else if (starts_with(text, "#LOW")) {
+        } else if (Trellum::startsWith(text, "#LOW")) {
             connection_state = stateBooting;
             print_text("Server is still booting, please be patient.");
         } else {
@@ -195,7 +193,7 @@ void in_text(SegmentReader& reader)
     if (last.empty())
         return;
     if (!CVAClient::Settings::gameplay::damageText.get()
-        && (starts_with(last, "You dodged") || starts_with(last, "Your shiel")))
+        && (Trellum::startsWith(last, "You dodged") || Trellum::startsWith(last, "Your shiel")))
         return;
     print_wrapped_text(last.c_str(), grey);
 }
@@ -210,7 +208,7 @@ void in_chat_local(SegmentReader& reader)
     if (CVAClient::applyChatFilters(text, CVAClient::ChatFilterEntry::Local))
         return;
     log_msg("in_chat_local() id=%d size=%u txt='%s'", id, static_cast<unsigned>(text.size()), text.c_str());
-    const std::int32_t slot = id == 0 ? 0 : find_gid(id);
+    const std::int32_t slot = listed_slot(id);
     if (slot == 0)
         return;
     Ship& ship = ships[static_cast<std::size_t>(slot)];
@@ -223,7 +221,7 @@ void in_chat_local(SegmentReader& reader)
             return;
         }
         ship.chat_age = chatAge;
-        if (!starts_with(text, "*"))
+        if (!Trellum::startsWith(text, "*"))
             print_string_color("[" + ship.name + "] " + text, slot == playerSlot ? green : grey);
         return;
     }
@@ -352,7 +350,7 @@ void in_quest_talk(SegmentReader& reader)
     if (reader.reportShort("in_quest_talk"))
         return;
     log_msg("in_quest_talk() id=%d size=%u txt='%s'", id, static_cast<unsigned>(text.size()), text.c_str());
-    const Ship& ship = ships[static_cast<std::size_t>(id == 0 ? 0 : find_gid(id))];
+    const Ship& ship = ships[static_cast<std::size_t>(listed_slot(id))];
     quest_window = QuestWindow{text, ship.name, 0, quest_window.opened};
     const std::int32_t marker = ship.group_marker;
     quest_window.portrait = marker == 0 || marker > 21 ? defaultPortrait : marker - 1;

@@ -133,12 +133,9 @@ void in_planet(SegmentReader& reader)
     if (reader.reportShort("in_planet"))
         return;
     log_msg("in_planet() id=%d x=%d y=%d z=%d", id, x, y, z);
-    Planet* planet = find_planet(id);
-    if (planet == nullptr)
-        planet = create_new_planet();
+    Planet* planet = find_or_create_planet(id);
     if (planet == nullptr)
         return;
-    planet->id = id;
     planet->x = x;
     planet->y = y;
     planet->z = z;

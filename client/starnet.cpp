@@ -204,6 +204,10 @@ void chatExecute(const char* text)
 {
     if (text == nullptr)
         return;
+    if (ChatExecuteHook::call) {
+        ChatExecuteHook::call(text);
+        return;
+    }
     CVAClient::ChatFactory::execute(std::string(text));
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -84,6 +85,17 @@ inline std::int32_t bottom_panel_page = 0;
 inline std::int32_t options_menu = 0;
 // The full view over the game: 0 the game, 23 the help screen, 24 the galaxy map.
 inline std::int32_t interface_mode = 0;
+// Set by the galaxy map when its own key closed it, so that the key's
+// release runs no map command as well.
+inline std::int32_t mapKeyConsumed = 0;
+// The map marker in half-tiles that the galaxy map and the radar set; -1
+// for none.
+struct MapPoint {
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+    bool operator==(const MapPoint&) const = default;
+};
+inline MapPoint markerPosition;
 inline std::int32_t player_level = 0;
 // The player's effective level in parentheses, or "(infinite)".
 inline std::string player_level_text;
@@ -188,6 +200,30 @@ inline Field* fields = nullptr;
 inline Thing* things = nullptr;
 inline Spark* sparks = nullptr;
 
+// Unlinks record from the list at head; false when it is not there. The
+// caller still owns it.
+template <typename Record>
+bool unlink_record(Record*& head, const Record* record)
+{
+    for (Record** link = &head; *link != nullptr; link = &(*link)->next)
+        if (*link == record) {
+            *link = record->next;
+            return true;
+        }
+    return false;
+}
+
+// Frees every record of the list at head and leaves it empty.
+template <typename Record>
+void free_records(Record*& head)
+{
+    while (head != nullptr) {
+        Record* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
 // The lines of the bottom panel's menus, as texts and as 33-byte buffers
 // (allocated by the first start-up, kept for the run).
 inline std::array<std::string, optionLineCount> option_texts{};
@@ -238,6 +274,10 @@ std::int32_t calc_angle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
 
 // Runs a text as if the player had typed it into the chat input.
 void chatExecute(const char* text);
+// Takes chatExecute's texts instead of the chat when set (tests).
+namespace ChatExecuteHook {
+inline std::function<void(const char*)> call;
+}
 
 // Ends the client with a logged reason: stops the network threads, sets the
 // exit flag and leaves through the exit routine.

@@ -276,21 +276,7 @@ void particle_step(std::int32_t slot)
 
 // --- Cells of the window ---------------------------------------------------------------
 
-struct Cells {
-    std::int32_t x0, y0, x1, y1; // the cell of a half-tile and its neighbour
-};
-
-Cells cells_of(std::int32_t x, std::int32_t y)
-{
-    const std::int64_t lx = static_cast<std::int64_t>(x) - local_origin_x();
-    const std::int64_t ly = static_cast<std::int64_t>(y) - local_origin_y();
-    const auto clampCell = [](std::int64_t value) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -1, localMapSize));
-    };
-    return {clampCell(lx >> 1), clampCell(ly >> 1), clampCell((lx + 1) >> 1), clampCell((ly + 1) >> 1)};
-}
-
-bool wall_in(std::int32_t layer, const Cells& c)
+bool wall_in(std::int32_t layer, const TouchedCells& c)
 {
     return is_wall_tile(layer_code(layer, c.x0, c.y0)) || is_wall_tile(layer_code(layer, c.x1, c.y0))
            || is_wall_tile(layer_code(layer, c.x0, c.y1)) || is_wall_tile(layer_code(layer, c.x1, c.y1));
@@ -317,7 +303,7 @@ bool field_blocks(bool kind20Too, std::int32_t sx, std::int32_t sy, std::int32_t
 // The cell test of can_move_to, without its door.
 bool cell_free(std::int32_t x, std::int32_t y)
 {
-    const Cells c = cells_of(x, y);
+    const TouchedCells c = touched_cells(x, y);
     if (!inside_window(c.x0, c.y0) || !inside_window(c.x1, c.y1))
         return false;
     if (wall_in(0, c) || wall_in(1, c))
@@ -327,7 +313,7 @@ bool cell_free(std::int32_t x, std::int32_t y)
 
 void open_door_of(std::int32_t x, std::int32_t y)
 {
-    const Cells c = cells_of(x, y);
+    const TouchedCells c = touched_cells(x, y);
     if (inside_window(c.x0, c.y0) && tile_door_type(layer_code(0, c.x0, c.y0)) != 0)
         open_door(c.x0, c.y0);
 }
@@ -580,7 +566,7 @@ void trace_nav_line(std::int32_t slot)
         wy += 2 * dir_y[traceSpeed][a];
         const auto hx = static_cast<std::int32_t>(wx / 32);
         const auto hy = static_cast<std::int32_t>(wy / 32);
-        const Cells c = cells_of(hx, hy);
+        const TouchedCells c = touched_cells(hx, hy);
         if (!inside_window(c.x0, c.y0))
             return;
         const bool blocked = wall_in(0, c) || field_blocks(false, ship.nav_x, ship.nav_y, hx, hy, 2);
@@ -803,7 +789,7 @@ void move_player_ship(float seconds)
         ship.nav_y = ship.y;
         out_ship_transition();
         for (const auto& [hx, hy] : {std::pair{ship.x, ship.y}, std::pair{ship.x + 1, ship.y + 1}}) {
-            const Cells c = cells_of(hx, hy);
+            const TouchedCells c = touched_cells(hx, hy);
             if (inside_window(c.x0, c.y0) && door_state_at(c.x0, c.y0) == 0)
                 open_door(c.x0, c.y0);
         }

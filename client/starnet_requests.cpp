@@ -8,7 +8,6 @@
 #include "client/legacyui/text_helpers.h"
 #include "client/map.h"
 #include "client/msgsin.h"
-#include "client/network.h"
 #include "client/runtime/log.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
@@ -201,13 +200,8 @@ void pile_pass()
     const Ship& player = ships[playerSlot];
     for (Pile* pile = piles; pile != nullptr;) {
         Pile* next = pile->next;
-        if (++pile->age == pileRequestAge) {
-            log_msg("out_request_pile() x=%d y=%d", pile->x, pile->y);
-            std::uint8_t bytes[6] = {kOutRequestPile, 4};
-            put_be16(bytes + 2, pile->x);
-            put_be16(bytes + 4, pile->y);
-            queue_package(bytes, sizeof bytes);
-        }
+        if (++pile->age == pileRequestAge)
+            out_request_pile(pile->x, pile->y);
         if (pile->age > pileRemoveAge)
             remove_pile(pile);
         else
@@ -278,21 +272,6 @@ void psion_pass()
     }
 }
 
-// The cells a half-tile position touches: its own and the next one on each axis.
-struct TouchedCells {
-    std::int32_t x0, y0, x1, y1;
-};
-
-TouchedCells touched(std::int64_t hx, std::int64_t hy)
-{
-    const std::int64_t lx = hx - local_origin_x();
-    const std::int64_t ly = hy - local_origin_y();
-    const auto cell = [](std::int64_t value) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -1, localMapSize));
-    };
-    return {cell(lx >> 1), cell(ly >> 1), cell((lx + 1) >> 1), cell((ly + 1) >> 1)};
-}
-
 } // namespace
 
 std::int32_t line_of_sight(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
@@ -316,7 +295,7 @@ std::int32_t line_of_sight(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
     for (std::int32_t step = 0; step < n; ++step) {
         px += 2 * dir_x[sightSpeed][a];
         py += 2 * dir_y[sightSpeed][a];
-        const TouchedCells c = touched(px / 32, py / 32);
+        const TouchedCells c = touched_cells(px / 32, py / 32);
         if (!inside_window(c.x0, c.y0) || !inside_window(c.x1, c.y1))
             return 0;
         const std::int32_t first = layer_code(0, c.x0, c.y0);

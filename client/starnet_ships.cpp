@@ -14,21 +14,12 @@ constexpr std::int32_t defaultHullItem = 2000;
 constexpr std::int32_t defaultDriveItem = 3000;
 constexpr std::int32_t crawlMotion = 2;
 
-void free_buffs(Ship& ship)
-{
-    while (ship.buffs != nullptr) {
-        ShipBuf* next = ship.buffs->next;
-        delete ship.buffs;
-        ship.buffs = next;
-    }
-}
-
 // The table owns every ship's buffs: freed at exit, before the table itself.
 struct ShipBuffRelease {
     ~ShipBuffRelease()
     {
         for (Ship& ship : ships)
-            free_buffs(ship);
+            free_records(ship.buffs);
     }
 } shipBuffRelease;
 
@@ -80,6 +71,8 @@ std::int32_t find_gid(std::int32_t id)
     return 0;
 }
 
+std::int32_t listed_slot(std::int32_t id) { return id == 0 ? 0 : find_gid(id); }
+
 std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y)
 {
     std::size_t slot = 2;
@@ -92,7 +85,7 @@ std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y)
 
     // A new occupant starts with no buffs of the ship that held the slot.
     Ship& ship = ships[slot];
-    free_buffs(ship);
+    free_records(ship.buffs);
     ship = Ship();
     ship.gid = id;
     ship.x = x;

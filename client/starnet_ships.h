@@ -79,6 +79,14 @@ struct ShipDetail {
 //   previous state  -> old_state      hull record      -> hull_item
 //   gaugeA / gaugeAMax / gaugeB -> sync_a / sync_b / sync_c
 //   shownValueA / shownValueB   -> resync_a / resync_b
+//   heading class 1..16 -> heading     heading 0..255  -> angle
+//   hullColor / driveColor      -> paint_primary / paint_secondary
+//   sunX / sunY -> dock_x / dock_y     recoilX / recoilY -> drift_x / drift_y
+//   relation -> con                    chat countdown  -> chat_age
+//   hullLeft / maxHull / maxHullAtDamage -> hull / max_hull / hull_damage
+//   shields / maxShields -> shield / max_shields
+//   weaponDelay / weaponValue   -> weapon_cooldown / weap_status
+//   flashStage / flashKind / flashSteps -> animation.flashState / flashColour / flashSteps
 //   attached effects -> attached_effects (with their use counts)
 //   buff list        -> buffs, each buff's remaining time -> time
 struct Ship {
@@ -196,6 +204,16 @@ struct Ship {
     std::int32_t pulse_a = 0;      // the second pulse runs only while the first is 0
     std::int32_t pulse_b = 0;
     std::array<float, 4> effect_timers{};
+    // Drawing values of the ship drawing; the handlers that learn them set them.
+    std::int32_t markCount = 0;      // above 0: a target mark shows; lowered per drawn frame
+    std::int32_t holdFlag = 0;       // non-zero: no name label, a single exhaust frame
+    std::int32_t combatHold = 0;     // above 0 for a while after combat: the status bars stay
+    std::int32_t shieldPeak = 0;     // the highest shield value shown
+    std::int32_t driveHighlight = 0; // 0, or a palette colour drawn over the drive
+    std::int32_t exhaustPhase = 0;   // 0..2, stepped per exhaust draw
+    std::int32_t crawlStep = 0;      // animation step of a crawling hull
+    std::int32_t warpCounter = 0;    // the player's warp-in animation
+    std::int32_t portrait = 0;       // portrait number; 0 for none
 };
 
 // --- Module state (main thread only) -----------------------------------------
@@ -208,6 +226,9 @@ extern std::array<Ship, shipTableSize> ships;
 // The slot 1..4999 of the first ship with this id, else 0. find_gid(0) gives
 // the first free slot.
 std::int32_t find_gid(std::int32_t id);
+// The slot of the ship with this id; 0, the scratch slot, for id 0 or a ship
+// the table does not hold (never a free slot, unlike find_gid).
+std::int32_t listed_slot(std::int32_t id);
 // Sets up the first free slot from 2 for a ship the table does not hold and
 // returns it; a full table is a fatal error.
 std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y);

@@ -122,14 +122,6 @@ void emit_field_particles();
 void update_bolts(float seconds);
 void update_missiles(float seconds);
 void update_bullets(float seconds);
-// The welcome texts, once per game (nothing yet).
-void show_welcome_once();
-// Steering toward the cursor (nothing yet).
-void mouse_steering();
-// Drawing steps of the frame (nothing drawn yet).
-void show_planets();
-void show_input();
-void draw_radar(std::int32_t x, std::int32_t y);
 
 // Every world step above reports its name here when set (tests).
 namespace WorldTrace {

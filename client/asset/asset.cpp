@@ -108,15 +108,24 @@ std::string Asset::logPrefix(const std::string& operation) const
 
 std::string Asset::findSingleFile(const std::string& kindFolder, const std::set<std::string>& extensions) const
 {
-    const std::string prefix = logPrefix("findFile");
+    std::vector<std::string> names;
+    names.reserve(extensions.size());
+    for (const std::string& extension : extensions)
+        names.push_back(fileName + "." + extension);
+    return findFirstFile(kindFolder, names, "findFile", "No file found for name: '" + fileName + "'");
+}
+
+std::string Asset::findFirstFile(const std::string& kindFolder, const std::vector<std::string>& names,
+                                 const std::string& operation, const std::string& missing) const
+{
+    const std::string prefix = logPrefix(operation);
     // filePath is read directly: classes that refuse getFilePath still have one.
     const auto search = [&](bool modded) -> std::string {
         const std::string folder = buildPath(kindFolder, filePath, modded);
-        for (const std::string& extension : extensions) {
-            const std::string candidate = folder + "/" + fileName + "." + extension;
+        for (const std::string& name : names) {
+            const std::string candidate = folder + "/" + name;
             if (Trellum::fileExists(candidate)) {
-                AssetLog::debug(prefix + (modded ? "Found modded file: '" : "Found regular file: '") + fileName + "."
-                                + extension + "'");
+                AssetLog::debug(prefix + (modded ? "Found modded file: '" : "Found regular file: '") + name + "'");
                 return candidate;
             }
         }
@@ -128,7 +137,7 @@ std::string Asset::findSingleFile(const std::string& kindFolder, const std::set<
     }
     if (std::string found = search(false); !found.empty())
         return found;
-    AssetLog::debug(prefix + "No file found for name: '" + fileName + "'");
+    AssetLog::debug(prefix + missing);
     return {};
 }
 

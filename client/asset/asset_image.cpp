@@ -12,6 +12,7 @@
 
 #include <array>
 #include <limits>
+#include <type_traits>
 
 namespace CVAClient {
 
@@ -187,13 +188,15 @@ AssetImage::findNumberedFiles(const std::function<bool(const std::string&, Numbe
     return found;
 }
 
-void AssetImage::loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
-                              const std::function<NumberedPaths()>& findFiles, const NumberedRead& read)
+template <class Key>
+void AssetImage::loadSheets(SheetsBy<Key>& sheets, PathsBy<Key>& lazyPaths,
+                            const std::function<PathsBy<Key>()>& findFiles, const ReadBy<Key>& read)
 {
+    constexpr bool numbered = std::is_same_v<Key, std::uint32_t>;
     const bool lazy = AssetProvider::loadsLazily();
     if (!lazy)
         notify(onLoadBegin, nullptr);
-    const NumberedPaths files = findFiles();
+    const PathsBy<Key> files = findFiles();
     if (lazy) {
         sheets.reserve(sheets.size() + files.size());
         lazyPaths.reserve(lazyPaths.size() + files.size());
@@ -202,27 +205,46 @@ void AssetImage::loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
             lazyPaths[key] = path;
         }
     } else {
-        for (const auto& [fileKey, path] : files) {
-            std::uint32_t key = fileKey;
-            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &key);
+        std::uint32_t number = 0;
+        for (const auto& [key, path] : files) {
+            std::uint32_t callbackValue = ++number;
+            if constexpr (numbered)
+                callbackValue = key;
+            notify(read(key, path) ? onLoadSucceeded : onLoadFailed, &callbackValue);
         }
     }
-    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(sheets.size()));
+    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(numbered ? sheets.size() : files.size()));
     if (!lazy)
         notify(onLoadEnd, nullptr);
 }
 
-SpriteSheet* AssetImage::numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
-                                       const NumberedRead& read)
+template <class Key>
+SpriteSheet* AssetImage::keyedSheet(SheetsBy<Key>& sheets, const PathsBy<Key>& lazyPaths, const Key& key,
+                                    const ReadBy<Key>& read)
 {
     const auto found = sheets.find(key);
     if (found == sheets.end())
-        return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+        return nullptr;
     if (found->second == nullptr && AssetProvider::loadsLazily()) {
         const auto path = lazyPaths.find(key);
         read(key, path != lazyPaths.end() ? path->second : std::string());
     }
-    if (SpriteSheet* sheet = sheets[key])
+    return sheets[key];
+}
+
+template void AssetImage::loadSheets<std::uint32_t>(SheetsBy<std::uint32_t>&, PathsBy<std::uint32_t>&,
+                                                    const std::function<PathsBy<std::uint32_t>()>&,
+                                                    const ReadBy<std::uint32_t>&);
+template void AssetImage::loadSheets<std::string>(SheetsBy<std::string>&, PathsBy<std::string>&,
+                                                  const std::function<PathsBy<std::string>()>&,
+                                                  const ReadBy<std::string>&);
+template SpriteSheet* AssetImage::keyedSheet<std::string>(SheetsBy<std::string>&, const PathsBy<std::string>&,
+                                                          const std::string&, const ReadBy<std::string>&);
+
+SpriteSheet* AssetImage::numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
+                                       const NumberedRead& read)
+{
+    if (SpriteSheet* sheet = keyedSheet(sheets, lazyPaths, key, read))
         return sheet;
     return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
 }
@@ -294,7 +316,7 @@ bool AssetImageCollection::parseFileName(const std::string& name, bool strip, st
 
 void AssetImageCollection::load()
 {
-    loadNumbered(sheets, lazyPaths, [this] { return findFiles(); },
+    loadSheets<std::uint32_t>(sheets, lazyPaths, [this] { return findFiles(); },
                  [this](std::uint32_t key, const std::string& path) { return read(key, path); });
 }
 

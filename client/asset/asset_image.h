@@ -109,19 +109,30 @@ protected:
         std::string extension;
         std::uint32_t key = 0;
     };
-    // What collections and hull sets share: sheets and lazily kept paths by
-    // key, and their own read of one file.
-    using NumberedSheets = std::unordered_map<std::uint32_t, SpriteSheet*>;
-    using NumberedPaths = std::unordered_map<std::uint32_t, std::string>;
-    using NumberedRead = std::function<bool(std::uint32_t, const std::string&)>;
-    // The load of a numbered set: begin (unless lazy), the files found, then
-    // each read with its callback and a pointer to its key, or only its path
-    // kept while lazy; "Loading done: " + the number of sheets; end.
-    void loadNumbered(NumberedSheets& sheets, NumberedPaths& lazyPaths,
-                      const std::function<NumberedPaths()>& findFiles, const NumberedRead& read);
-    // The key's sheet, read first while lazy and not yet read; the default
-    // graphic of width x height for a key not held or a file that cannot be
-    // read.
+    // What collections, hull sets and tile sets share: sheets and lazily kept
+    // paths by key (a number, or a tile set's name), and their own read of
+    // one file.
+    template <class Key> using SheetsBy = std::unordered_map<Key, SpriteSheet*>;
+    template <class Key> using PathsBy = std::unordered_map<Key, std::string>;
+    template <class Key> using ReadBy = std::function<bool(const Key&, const std::string&)>;
+    using NumberedSheets = SheetsBy<std::uint32_t>;
+    using NumberedPaths = PathsBy<std::uint32_t>;
+    using NumberedRead = ReadBy<std::uint32_t>;
+    // The load of a keyed set: begin (unless lazy), the files found, then
+    // each read with its callback, or only its path kept while lazy;
+    // "Loading done: " + a count; end. A numbered set's callbacks get a
+    // pointer to the file's key and the count is that of its sheets; a named
+    // set's callbacks get a pointer to the file's running number (from 1) and
+    // the count is that of the files found.
+    template <class Key>
+    void loadSheets(SheetsBy<Key>& sheets, PathsBy<Key>& lazyPaths, const std::function<PathsBy<Key>()>& findFiles,
+                    const ReadBy<Key>& read);
+    // The key's sheet, read first while lazy and not yet read; null for a key
+    // not held or a file that cannot be read.
+    template <class Key>
+    SpriteSheet* keyedSheet(SheetsBy<Key>& sheets, const PathsBy<Key>& lazyPaths, const Key& key,
+                            const ReadBy<Key>& read);
+    // keyedSheet, or the default graphic of width x height where it is null.
     SpriteSheet* numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
                                const NumberedRead& read);
     // The search of numbered files shared by collections and hull sets: the

@@ -86,7 +86,7 @@ std::unordered_map<std::uint32_t, std::string> AssetImageHulls::findFiles()
 
 void AssetImageHulls::load()
 {
-    loadNumbered(sheets, lazyPaths, [this] { return findFiles(); },
+    loadSheets<std::uint32_t>(sheets, lazyPaths, [this] { return findFiles(); },
                  [this](std::uint32_t key, const std::string& path) { return read(key, path); });
 }
 

@@ -176,28 +176,10 @@ std::unordered_map<std::string, std::string> AssetImageTileset::findFiles()
 
 void AssetImageTileset::load()
 {
-    const bool lazy = AssetProvider::loadsLazily();
-    if (!lazy)
-        notify(onLoadBegin, nullptr);
-    const std::unordered_map<std::string, std::string> files = findFiles();
-    if (lazy) {
-        sheets.reserve(sheets.size() + files.size());
-        lazyPaths.reserve(lazyPaths.size() + files.size());
-        for (const auto& [tilesetName, path] : files) {
-            sheets.emplace(tilesetName, nullptr);
-            lazyPaths[tilesetName] = path;
-        }
-    } else {
-        std::uint32_t number = 0;
-        for (const auto& [tilesetName, path] : files) {
-            ++number;
-            std::uint32_t running = number;
-            notify(read(tilesetName, path) ? onLoadSucceeded : onLoadFailed, &running);
-        }
-    }
-    AssetLog::debug(logPrefix("load") + "Loading done: " + Trellum::toString(files.size()));
-    if (!lazy)
-        notify(onLoadEnd, nullptr);
+    loadSheets<std::string>(sheets, lazyPaths, [this] { return findFiles(); },
+                            [this](const std::string& tilesetName, const std::string& path) {
+                                return read(tilesetName, path);
+                            });
 }
 
 bool AssetImageTileset::read(const std::string& tilesetName, const std::string& path)
@@ -274,14 +256,10 @@ AssetImageTilesetMeta* AssetImageTileset::readMeta(const std::string& tilesetNam
 
 SpriteSheet* AssetImageTileset::getSpriteSheet(const std::string& tilesetName)
 {
-    const auto found = sheets.find(tilesetName);
-    if (found == sheets.end())
-        return AssetProvider::getDefaultGraphic(defaultTileSize);
-    if (found->second == nullptr && AssetProvider::loadsLazily()) {
-        const auto path = lazyPaths.find(tilesetName);
-        read(tilesetName, path != lazyPaths.end() ? path->second : std::string());
-    }
-    if (SpriteSheet* sheet = sheets[tilesetName])
+    if (SpriteSheet* sheet = keyedSheet<std::string>(sheets, lazyPaths, tilesetName,
+                                                      [this](const std::string& setName, const std::string& path) {
+                                                          return read(setName, path);
+                                                      }))
         return sheet;
     return AssetProvider::getDefaultGraphic(defaultTileSize);
 }

@@ -340,6 +340,12 @@ SpriteSheet* AssetProvider::getDefaultGraphic(const std::uint32_t& width, const 
     return sheet;
 }
 
+bool AssetProvider::hasDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height)
+{
+    return provider != nullptr
+           && provider->defaultGraphics.count(Trellum::toString(width) + "x" + Trellum::toString(height)) != 0;
+}
+
 SpriteSheet* AssetProvider::getDefaultGraphic(const std::uint32_t& size)
 {
     return getDefaultGraphic(size, size);

@@ -93,6 +93,8 @@ public:
     // for height 0), made once per size.
     static SpriteSheet* getDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height);
     static SpriteSheet* getDefaultGraphic(const std::uint32_t& size);
+    // Whether the magenta sheet of that size was made already; makes none.
+    static bool hasDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height);
     // The program folder's "Sound/wub.ogg", opened once at the music volume and
     // not started; null (logged) while it cannot be opened.
     static sf::Music* getDefaultMusic();

@@ -1,6 +1,5 @@
 #include "client/asset/asset_provider.h"
 #include "client/asset/asset_text.h"
-#include "client/config/settings_schema.h"
 #include "platform/x11_display.h"
 #include "trellum/file.h"
 
@@ -129,22 +128,8 @@ void AssetTextShader::setSupportForTesting(std::function<bool()> shaders, std::f
 
 std::string AssetTextShader::findStage(const std::string& stage, const std::string& extension)
 {
-    const std::string prefix = logPrefix("findFile" + stage);
     const std::string file = fileName + "." + extension;
-    if (moddable && Settings::client::modding.get()) {
-        const std::string candidate = buildPath("Shader", filePath, true) + "/" + file;
-        if (Trellum::fileExists(candidate)) {
-            AssetLog::debug(prefix + "Found modded file: '" + file + "'");
-            return candidate;
-        }
-    }
-    const std::string candidate = buildPath("Shader", filePath, false) + "/" + file;
-    if (Trellum::fileExists(candidate)) {
-        AssetLog::debug(prefix + "Found regular file: '" + file + "'");
-        return candidate;
-    }
-    AssetLog::debug(prefix + "No file found for: '" + file + "'");
-    return {};
+    return findFirstFile("Shader", {file}, "findFile" + stage, "No file found for: '" + file + "'");
 }
 
 std::string AssetTextShader::findFileVertex() { return findStage("Vertex", "vert"); }

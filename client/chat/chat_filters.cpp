@@ -29,6 +29,18 @@ namespace {
 constexpr int chatFilterIndex = 11;
 constexpr int filterIndex = 26;
 
+// Filters are written by the player but matched against lines other players
+// send, so a pattern must never take exponential time on a crafted line.
+// libstdc++ matches a pattern compiled with its polynomial flag on the
+// breadth-first executor (time linear in the line, no recursion per
+// character); such a pattern may not hold back-references, which then fail
+// to compile and are reported as invalid.
+#if defined(__GLIBCXX__)
+constexpr auto regexGrammar = std::regex::ECMAScript | std::regex_constants::__polynomial;
+#else
+constexpr auto regexGrammar = std::regex::ECMAScript;
+#endif
+
 const std::array<const char*, 5> typeNames = {"None", "RegularExpression", "String", "StringBegin", "StringEnd"};
 const std::array<const char*, 4> targetNames = {"Any", "FormText", "Local", "Text"};
 
@@ -149,7 +161,7 @@ ChatFilterEntry::ChatFilterEntry(const std::string& name, bool enabled, Type typ
         return;
     }
     try {
-        regex_ = std::make_shared<const Compiled>(Compiled{std::regex(pattern)});
+        regex_ = std::make_shared<const Compiled>(Compiled{std::regex(pattern, regexGrammar)});
     } catch (const std::exception& error) {
         logFilter("Invalid regular expression for " + name + ":\n\t" + error.what(), Log::LevelError);
     } catch (...) {

@@ -15,8 +15,9 @@
 // list under the lock, reads and compiles a reload on the worker and hands
 // the rest (configuration, printing) to the main thread.
 //
-// Lines longer than maxRegexLineLength never match a regular expression
-// (the matcher recurses per character); the plain comparisons still apply.
+// Lines longer than maxRegexLineLength never match a regular expression;
+// the plain comparisons still apply. A regular expression is matched in time
+// linear in the line; one with back-references is refused as invalid.
 
 #include "client/chat/chat_command.h"
 

@@ -119,6 +119,7 @@ public:
     // --- Services ---------------------------------------------------------------------
     // The layer root of that index (0 root, 1 windows, 2 pickers, 3 tooltips,
     // 4 cursor); null above 4 or without an instance.
+    static constexpr unsigned layerCount = 5;
     static GuiWidget* layer(const unsigned& index);
     static sf::RenderWindow* getWindow();
     // Relative to the host window; (0, 0) without an instance.
@@ -356,7 +357,7 @@ private:
     GuiHost* host_ = nullptr;
 
     static inline Gui* instance_ = nullptr;
-    static inline std::array<GuiWidget*, 5> layers_{};
+    static inline std::array<GuiWidget*, layerCount> layers_{};
     static inline std::vector<GuiEvent> events_;
     static inline std::int32_t screenWidth_ = 0;
     static inline std::int32_t screenHeight_ = 0;

@@ -21,13 +21,6 @@
 namespace CVAClient {
 namespace {
 
-constexpr int keyF = 5;
-constexpr int keyH = 7;
-constexpr int keyP = 15;
-constexpr int keyW = 22;
-constexpr int keyEscape = 36;
-constexpr int keyHome = 64;
-
 // The size of the Resized event that last re-created the window.
 std::optional<sf::Vector2i>& lastResize()
 {
@@ -81,27 +74,27 @@ bool takeHotKey(const sf::Event::KeyEvent& key)
 {
     GuiWidget* root = Gui::layer(0);
     const bool ctrlShift = root != nullptr && !Processed::getKeyboard() && key.control && key.shift;
-    switch (static_cast<int>(key.code)) {
-    case keyF: return ctrlShift && takeToggle(Gui::FPS);
-    case keyH:
+    switch (key.code) {
+    case sf::Keyboard::F: return ctrlShift && takeToggle(Gui::FPS);
+    case sf::Keyboard::H:
         if (!ctrlShift)
             return false;
         Gui::interfaceVisible = !Gui::interfaceVisible;
-        for (unsigned index = 0; index < 5; ++index) {
+        for (unsigned index = 0; index < Gui::layerCount; ++index) {
             if (GuiWidget* layerRoot = Gui::layer(index))
                 layerRoot->setVisible(Gui::interfaceVisible, false);
         }
         Processed::setKeyboard(true, root->getAccessible());
         return true;
-    case keyP: return ctrlShift && takeToggle(Gui::Performance);
-    case keyW: return ctrlShift && GuiWatcher::isEnabled() && takeToggle(Gui::Watcher);
-    case keyEscape:
+    case sf::Keyboard::P: return ctrlShift && takeToggle(Gui::Performance);
+    case sf::Keyboard::W: return ctrlShift && GuiWatcher::isEnabled() && takeToggle(Gui::Watcher);
+    case sf::Keyboard::Escape:
         if (Gui::MenuMain == nullptr || Current::modal != nullptr)
             return false;
         Gui::MenuMain->showModal();
         Processed::setKeyboard(true, Gui::MenuMain->getAccessible());
         return true;
-    case keyHome: return ctrlShift && takeToggle(Gui::InfoQuick);
+    case sf::Keyboard::Home: return ctrlShift && takeToggle(Gui::InfoQuick);
     default: return false;
     }
 }
@@ -118,7 +111,7 @@ bool isResizeEcho(const sf::Vector2i& size)
 void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*select)() const)
 {
     Trellum::debugOutputLine(name);
-    for (unsigned index = 0; index < 5; ++index) {
+    for (unsigned index = 0; index < Gui::layerCount; ++index) {
         Gui::forEach(Gui::layer(index), true, [select](GuiWidget* widget) {
             if (widget == nullptr || !widget->hasEvent() || !widget->getEvent()->isEnabled())
                 return;

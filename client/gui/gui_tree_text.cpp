@@ -7,11 +7,6 @@
 #include "trellum/text.h"
 
 namespace CVAClient {
-namespace {
-
-const unsigned layerCount = 5;
-
-} // namespace
 
 bool Gui::isWidget(const GuiWidget* widget) { return widget != nullptr && isWidgetType(widget->getType()); }
 

@@ -40,10 +40,6 @@ void GuiWatcher::queueWatch(const void* value, bool isFloat, const std::string& 
     list.push_back(std::move(watch));
 }
 
-} // namespace CVAClient
-
-namespace CVAClient {
-
 bool GuiWatcher::isShowing(const std::string& group)
 {
     (void)group;

@@ -21,10 +21,12 @@ inline std::int32_t cursorState = 0;
 // The player's steering offsets (turn and speed), stepped back to 0 by the tick.
 inline std::int32_t steerTurn = 0;
 inline std::int32_t steerSpeed = 0;
-// The radar: switch (positive = on), range, zoom and the HUD's side width.
+// The radar: the scan beacon switch (1 on; the radar's "Scan" button
+// toggles it), range, zoom (2 to 4, kept for the whole run) and the HUD's
+// side width.
 inline std::int32_t radarSwitch = 0;
 inline std::int32_t radarRange = 0;
-inline std::int32_t radarZoom = 0;
+inline std::int32_t radarZoom = 4;
 inline std::int32_t sideWidth = 0;
 // The id of the ship the scan window shows (0 none).
 inline std::int32_t scanShipId = 0;

@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace sf {
+class Color;
+}
+
 namespace CVAClient {
 
 class GuiWindowDialogProgress;
@@ -126,6 +130,14 @@ public:
     // Validates the window's choice (each failure shown titled "Error") and
     // stores the logon credentials and the last choice.
     bool login();
+
+    // The colour of the lines that open a step of the start ("Checking
+    // servers...", "Checking update...", "Performing cleanup...").
+    static const sf::Color headingColour;
+    // A line of the start: in the game text log in colour, and at Info on
+    // the launcher's own logger (its level setting decides, not the general
+    // log level).
+    static void report(const std::string& text, const sf::Color& colour);
 
     // For the server-check worker: the request it sends, and its last step,
     // which marks the list complete.

@@ -18,6 +18,8 @@
 #include "client/network.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
+#include "client/starnet_input.h"
+#include "client/starnet_radar.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/fixed_sheets.h"
 #include "client/stretch/game_tick_steps.h"
@@ -138,7 +140,7 @@ void draw_world(GameTickState& tick, float seconds)
     debug_line("UF[7]");
 
     if (Hud::mouseTaken == 0)
-        mouse_steering();
+        steer_on_mouse_button();
     draw_tile_layer(2);
     show_mobs();
 

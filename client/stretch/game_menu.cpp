@@ -31,6 +31,4 @@ void open_examine_window(std::int32_t slot, const std::string& rank)
     record(Trellum::format("open_examine_window(%d,%s)", slot, rank.c_str()));
 }
 
-void flash_ship(std::int32_t slot, std::int32_t kind) { record(Trellum::format("flash_ship(%d,%d)", slot, kind)); }
-
 void update_doors() { record("update_doors()"); }

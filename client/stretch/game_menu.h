@@ -1,7 +1,8 @@
 #pragma once
 // The game screen's pieces that the game entry and the server's misc
 // segments call: the in-game menu's slide, the module switches, the examine
-// window, the colour flash of a ship and the door animation tick.
+// window and the door animation tick (the colour flash of a ship,
+// flash_ship, is the ship drawing's: ship_drawing.h).
 //
 // toggle_game_menu is complete; the others are stand-ins until the drawing
 // code that owns them lands: each reports its call to the recorder below
@@ -18,8 +19,6 @@ void toggle_game_menu();
 void send_point_requests();
 // The examine window for a ship slot, titled with its rank ("" for none).
 void open_examine_window(std::int32_t slot, const std::string& rank);
-// A colour flash of a kind on a ship slot.
-void flash_ship(std::int32_t slot, std::int32_t kind);
 // One step of the door animations.
 void update_doors();
 

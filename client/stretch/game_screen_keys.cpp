@@ -10,7 +10,7 @@
 #include "client/gui/gui_event.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/starnet_items.h"
-#include "client/keyboard_commands.h"
+#include "client/starnet_input.h"
 #include "client/legacyui/game_windows.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_input_text.h"
@@ -24,6 +24,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/player_input.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/stretch/window_backend.h"
@@ -102,6 +103,12 @@ bool selectGroupKey(std::int32_t key, bool shiftHeld)
 }
 
 bool printScreenDown() { return calls.printScreenDown ? calls.printScreenDown() : platform::isPrintScreenDown(); }
+
+bool shiftDown()
+{
+    WindowBackend& backend = windowBackend();
+    return backend.keyDown(sf::Keyboard::LShift) || backend.keyDown(sf::Keyboard::RShift);
+}
 
 bool newerInterfaceCaptures()
 {
@@ -357,8 +364,10 @@ void handle_window_event(sf::Event& event, float seconds)
 {
     set_current_function("WindowProc");
     const bool focus = windowBackend().hasFocus();
-    if (focus)
+    if (focus) {
         sample_mouse_state(event);
+        PlayerInput::shiftHeld = shiftDown();
+    }
     if (focus && printScreenDown())
         runChat("/screenshot");
     if (event.type == sf::Event::Resized) {

@@ -18,6 +18,7 @@
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
+#include "client/starnet_input.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick_steps.h"
@@ -378,7 +379,7 @@ void updateGame(float seconds)
         tick.tileAnimationCounter = (tick.tileAnimationCounter + 1) % 32;
         advance_tile_animations();
     }
-    show_welcome_once();
+    show_welcome_texts();
     if (tick.phase % 4 == 0)
         age_fields();
     debug_line("U[2]");

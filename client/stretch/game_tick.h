@@ -42,10 +42,11 @@ struct GameTickState {
     std::uint64_t cooldownTime = 0;        // the last pass over the action cooldowns
     std::array<std::int32_t, 64> traffic{}; // oldest first, 0..256
     std::vector<ShieldAnimation> shieldAnimations;
-    // The radar sweep: two counters 0..160, the picture index 0..2, the
-    // radii of this call and of the last one.
-    std::int32_t sweepA = 0;
-    std::int32_t sweepB = 0;
+    // The radar sweep: two counters 0..160 (the scan ranges the radar
+    // shows), the picture index 0..2, the radii of this call and of the last
+    // one.
+    std::int32_t sweepA = 40;
+    std::int32_t sweepB = 80;
     std::int32_t sweepPicture = 0;
     std::int32_t radiusA = 0;
     std::int32_t radiusB = 0;

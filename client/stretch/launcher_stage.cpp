@@ -20,6 +20,7 @@
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"
 #include "trellum/format.h"
+#include "trellum/logger.h"
 #include "trellum/http.h"
 #include "trellum/text.h"
 
@@ -84,7 +85,6 @@ namespace CVAClient {
 
 namespace {
 
-const sf::Color headingColour(120, 120, 245, 255);
 const sf::Color foundColour(0, 255, 0, 255);
 
 GuiWidget* interfaceWidget(const std::string& name)
@@ -120,12 +120,6 @@ void showLauncherError(const std::string& text)
     GuiWindowDialog::showMessage(text, "Error", DialogType::Error, DialogButtons::Default, Gui::Launcher, 0.0f);
 }
 
-void logLauncher(const std::string& text, const sf::Color& colour)
-{
-    print_string_color(text, colour);
-    Log::write(text, Log::ChannelLauncher, Log::LevelInfo);
-}
-
 void serverWorker(void* argument)
 {
     auto* launcher = static_cast<Launcher*>(argument);
@@ -134,6 +128,17 @@ void serverWorker(void* argument)
 }
 
 } // namespace
+
+const sf::Color Launcher::headingColour(120, 120, 245, 255);
+
+void Launcher::report(const std::string& text, const sf::Color& colour)
+{
+    print_string_color(text, colour);
+    // Straight to the launcher's logger, so that its own level decides and
+    // not the general one.
+    if (Trellum::Logger* logger = Log::launcherLogger())
+        logger->info(text);
+}
 
 bool Launcher::run()
 {
@@ -198,7 +203,7 @@ bool Launcher::checkServers()
     // The first call announces the check, shows its dialog and starts the
     // worker; the worker is gone again once the check completed.
     if (worker_ == nullptr) {
-        logLauncher("Checking servers...", headingColour);
+        report("Checking servers...", headingColour);
         if (Gui::instance() != nullptr)
             progressDialog_ = Gui::create<GuiWindowDialogProgress>("dlgProgressCheckServers", "");
         if (progressDialog_ != nullptr) {
@@ -222,7 +227,7 @@ bool Launcher::checkServers()
     if (busy_.load(std::memory_order_acquire))
         return false;
 
-    logLauncher(Trellum::format("Found %u server(s)!", static_cast<unsigned>(servers_.size())), foundColour);
+    report(Trellum::format("Found %u server(s)!", static_cast<unsigned>(servers_.size())), foundColour);
     if (Gui::Launcher != nullptr) {
         Gui::Launcher->setServers(servers_);
         const std::string lastAddress = Settings::client::lastAddress.get();

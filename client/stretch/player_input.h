@@ -1,10 +1,16 @@
 #pragma once
-// Stand-in for the game window's input state that the keyboard flight and
-// the mouse steering read, until the window's input handling lands: the
-// forward and strafe inputs, the Shift keys, the pending-click state and
-// whether the newer interface holds the keyboard. The window's input handler
-// writes them; tests set them directly. The mouse position is
-// GameScreen::mouseX/mouseY (client/stretch/screen_shared.h).
+// The game window's input state that the keyboard flight, the mouse
+// steering, the planet clicks and the radar read: the forward and strafe
+// inputs, the Shift keys, the pending-click state, the ship-hover flag, the
+// double-click counter and whether the newer interface holds the keyboard.
+// The window's input handler writes them; tests set them directly. The
+// other input values live where their writers keep them: the mouse position
+// (GameScreen::mouseX/mouseY, client/stretch/screen_shared.h), the
+// left-click and right-click flags and the buttons' held state (Hud,
+// client/legacyui/hud_input.h), the held-click counter (mouse_hold_counter,
+// client/world.h) and the game view (GameScreen, client/stretch/game_window.h:
+// left edge 0, width screenWidth, bottom playerAreaHeight; the player's
+// picture at playerScreenX/playerScreenY).
 // Main thread only.
 
 #include <cstdint>
@@ -19,6 +25,11 @@ inline std::int32_t strafe = 0;
 inline bool shiftHeld = false;
 // The game screen's pending click (0 none).
 inline std::int32_t pendingClick = 0;
+// 1 while the mouse is over a ship in the game view.
+inline std::int32_t shipHover = 0;
+// Raised by each handled click on a planet (16 >> speed class); a click on
+// the selected planet while it is above 0 is a quick second click.
+inline std::int32_t doubleClickCounter = 0;
 // True while the newer interface holds the keyboard; the interface installs
 // it, and without it the keyboard belongs to the game screen.
 inline std::function<bool()> interfaceHoldsKeyboard;

@@ -11,6 +11,7 @@
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/ship_drawing.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
 
@@ -77,9 +78,9 @@ void show_mobs()
         if (ship.gid == followed_ship_id && followed_ship_id != 0 && trackedParticleSystem != nullptr)
             trackedParticleSystem->setPosition(ship.px, ship.py);
         if (slot >= 2 && in_wide_view(ship)) {
-            show_ship(static_cast<std::int32_t>(slot),
-                      static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX,
-                      static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY);
+            show_ship(static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX,
+                      static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY,
+                      static_cast<std::int32_t>(slot), lines, quads, glyphs);
         }
         ship.old_state = ship.state;
         if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {

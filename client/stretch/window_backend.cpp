@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
 namespace {
@@ -164,6 +165,14 @@ bool WindowBackend::mouseButtonDown(int button)
     if (target == nullptr || !target->isOpen() || button < 0 || button >= sf::Mouse::ButtonCount)
         return false;
     return sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button));
+}
+
+bool WindowBackend::keyDown(int key)
+{
+    sf::RenderWindow* target = window();
+    if (target == nullptr || !target->isOpen() || key < 0 || key >= sf::Keyboard::KeyCount)
+        return false;
+    return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
 }
 
 WindowBackend& windowBackend()

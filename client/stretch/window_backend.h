@@ -65,6 +65,8 @@ public:
     // window.
     virtual sf::Vector2i mousePosition();
     virtual bool mouseButtonDown(int button);
+    // Whether the key (an sf::Keyboard::Key) is held; false without a window.
+    virtual bool keyDown(int key);
 };
 
 // The back-end in use: the real one unless a test installed another.

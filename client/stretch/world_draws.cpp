@@ -86,23 +86,12 @@ void show_bsp() { trace("show_bsp"); }
 void show_surrounding_stars() { trace("show_surrounding_stars"); }
 void move_stars() { trace("move_stars"); }
 void show_stars() { trace("show_stars"); }
-void show_things() { trace("show_things"); }
 void show_pile_shadows() { trace("show_pile_shadows"); }
 void show_piles() { trace("show_piles"); }
 void show_bullets() { trace("show_bullets"); }
 void show_bolts() { trace("show_bolts"); }
 void show_missiles() { trace("show_missiles"); }
-void showfx(float) { trace("showfx"); }
-void show_particles() { trace("show_particles"); }
-void show_countdown_meters() { trace("show_countdown_meters"); }
-void show_player() { trace("show_player"); }
-void show_tracked_markers() { trace("show_tracked_markers"); }
-void show_chat_bubbles() { trace("show_chat_bubbles"); }
 void textout() { trace("textout"); }
-void show_text_panel_controls() { trace("show_text_panel_controls"); }
-void show_game_cursor() { trace("show_game_cursor"); }
-void show_ship(std::int32_t, std::int32_t, std::int32_t) { trace("show_ship"); }
-void show_ship_shadow(std::int32_t, std::int32_t, std::int32_t) { trace("show_ship_shadow"); }
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
 bool applyPostProcessing(float)

@@ -1,9 +1,11 @@
 #pragma once
-// Drawing steps of the game screen's frame that are kept here until their
-// own units are built: the background, stars, things, piles, shots, effects,
-// the player, the chat panel and the cursor draw nothing yet; the autopilot
-// step does nothing yet; post-processing never draws. fill_tile_layer,
-// lerpColor and draw_small_text_at are whole.
+// Drawing steps of the game screen's frame. The things, effects, debris,
+// countdown rings, the player, the tracked markers, the chat bubbles, the
+// chat panel's controls and the game cursor are drawn by world_effects.cpp
+// and ship_drawing.cpp; the background, stars, piles and shots are kept here until
+// their own units are built and draw nothing yet; the autopilot step does
+// nothing yet; post-processing never draws. fill_tile_layer, lerpColor and
+// draw_small_text_at are whole.
 //
 // Main thread only.
 
@@ -34,9 +36,6 @@ void show_chat_bubbles();
 void textout();
 void show_text_panel_controls();
 void show_game_cursor();
-// One ship's picture and its shadow at a screen position.
-void show_ship(std::int32_t slot, std::int32_t x, std::int32_t y);
-void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y);
 // True when it drew the scene texture to the window through its effects.
 bool applyPostProcessing(float seconds);
 // One autopilot step toward the navigation point.

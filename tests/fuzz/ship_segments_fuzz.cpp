@@ -29,11 +29,7 @@ void reset_world()
         started = true;
     }
     for (Ship& ship : ships) {
-        while (ship.buffs != nullptr) {
-            ShipBuf* next = ship.buffs->next;
-            delete ship.buffs;
-            ship.buffs = next;
-        }
+        free_records(ship.buffs);
         ship = Ship();
     }
     free_scan_contacts();

@@ -419,4 +419,24 @@ std::string patternBody(std::size_t size)
     return body;
 }
 
+void SettableReply::set(ScriptedReply reply)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    reply_ = std::move(reply);
+}
+
+FakeHttpServer::Handler SettableReply::handler()
+{
+    return [this](const ReceivedRequest&) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reply_;
+    };
+}
+
+std::uint16_t closedPort()
+{
+    FakeHttpServer server([](const ReceivedRequest&) { return ScriptedReply(); });
+    return server.port();
+}
+
 } // namespace testsupport

@@ -125,4 +125,20 @@ FakeHttpServer::Handler digestHandler(std::string user);
 // A body of size bytes in a repeating pattern that shows misplaced bytes.
 std::string patternBody(std::size_t size);
 
+// The reply a test sets between requests, and a handler that answers every
+// request with the one set last (the server answers on threads of its own).
+// Declared before the server that takes its handler, so that it outlives it.
+class SettableReply {
+public:
+    void set(ScriptedReply reply);
+    FakeHttpServer::Handler handler();
+
+private:
+    std::mutex mutex_;
+    ScriptedReply reply_;
+};
+
+// A loopback port that nothing listens on: one a fake server has just left.
+std::uint16_t closedPort();
+
 } // namespace testsupport

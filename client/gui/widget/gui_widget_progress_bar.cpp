@@ -7,6 +7,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
 #include "client/stretch/bitmap_font.h"
+#include "trellum/text.h"
 
 namespace CVAClient {
 
@@ -28,13 +29,9 @@ std::string GuiWidgetProgressBar::getText() const
 
 std::string GuiWidgetProgressBar::captionText() const
 {
-    std::string text = getText();
     if (ranging_ == nullptr)
-        return text;
-    const std::string percent = std::to_string(ranging_->toPercent()) + "%";
-    for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + percent.size()))
-        text.replace(at, 1, percent);
-    return text;
+        return getText();
+    return Trellum::replaceAll("$", std::to_string(ranging_->toPercent()) + "%", getText());
 }
 
 std::string GuiWidgetProgressBar::getDebugText() const

@@ -71,7 +71,7 @@ void GuiWidgetTextBox::fitText()
 {
     if (getHeight() < 14)
         setHeight(14);
-    getReadable()->setWrapWidth(getWidth() - paddingLeft_ - paddingRight_);
+    getReadable()->setWrapWidth(getInnerWidth());
 }
 
 void GuiWidgetTextBox::setRegex(const std::string& pattern, const std::uint32_t& maxLength)

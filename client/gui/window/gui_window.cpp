@@ -340,17 +340,12 @@ void GuiWindow::keepInsideScreen()
 
 // --- Frame phases -------------------------------------------------------------------------------
 
-void GuiWindow::countPhase(const int& phase) const
-{
-    if (type_ == GuiType::Window)
-        GuiProfiler::count(static_cast<GuiProfiler::Phase>(phase));
-}
-
 void GuiWindow::prepare(const float& elapsed)
 {
     if (!isEnabled() || !isVisible())
         return;
-    countPhase(1);
+    if (type_ == GuiType::Window)
+        GuiProfiler::count(GuiProfiler::Phase::Prepare);
     GuiWidget::prepare(elapsed);
 }
 
@@ -358,7 +353,8 @@ void GuiWindow::update(const float& elapsed, GuiEvent& event)
 {
     if (event.isHandled() || !isEnabled())
         return;
-    countPhase(2);
+    if (type_ == GuiType::Window)
+        GuiProfiler::count(GuiProfiler::Phase::Update);
     GuiWidget::update(elapsed, event);
     // A release over an inactive window under the pointer makes it active,
     // unless the pointer lies over the active window.
@@ -375,7 +371,8 @@ void GuiWindow::execute(const float& elapsed)
 {
     if (!isEnabled() || !isVisible() || !isActiveOrModal(this))
         return;
-    countPhase(3);
+    if (type_ == GuiType::Window)
+        GuiProfiler::count(GuiProfiler::Phase::Execute);
     GuiWidget::execute(elapsed);
     if (!focused_ || Processed::getKeyboard() || accessible_ == nullptr)
         return;
@@ -390,7 +387,8 @@ void GuiWindow::draw(const float& elapsed)
 {
     if (!isVisible())
         return;
-    countPhase(4);
+    if (type_ == GuiType::Window)
+        GuiProfiler::count(GuiProfiler::Phase::Draw);
     if (compositor_ == Compositor::Simple) {
         GuiFeatureColorizable* colours = getColorizable();
         if (isModal() && layerRoot_ != nullptr) {
@@ -447,9 +445,7 @@ void GuiWindow::onCloseButton(GuiWidgetButton* button, GuiEvent&)
     auto* window = dynamic_cast<GuiWindow*>(button->getWindow());
     if (window == nullptr)
         return;
-    window->hide();
-    if (window->destroyOnClose_)
-        Gui::destroyQueueAdd(window);
+    window->close();
     button->setFocus(false);
 }
 

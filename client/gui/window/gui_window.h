@@ -153,9 +153,6 @@ public:
     static void paintTitleHelpButton(sf::RenderTarget& target);
 
 protected:
-    // Counts a phase for a plain window.
-    void countPhase(const int& phase) const;
-
     GuiWidgetButton* closeButton_ = nullptr;
     GuiWidgetButton* helpButton_ = nullptr;
     bool activateOnShow_ = false;

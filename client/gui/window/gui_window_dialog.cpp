@@ -7,6 +7,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_text_box.h"
+#include "trellum/text.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -102,7 +103,6 @@ void GuiWindowDialog::build()
     btnA_->setPosition(5, belowLabel);
     btnA_->setSize(buttonWidth, buttonHeight);
     btnA_->setText("Submit");
-    btnA_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonA); });
 
     btnB_ = create<GuiWidgetButton>("btnB");
     btnC_ = create<GuiWidgetButton>("btnC");
@@ -112,12 +112,18 @@ void GuiWindowDialog::build()
         button->setText("?");
         button->hide();
     }
-    btnB_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonB); });
-    btnC_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonC); });
+    bindButtons();
 
     resize(std::max({5, lblText_->getWidth(), btnA_->getWidth()}) + 10,
            lblText_->getHeight() + btnA_->getHeight() + 32, true);
     built_ = true;
+}
+
+void GuiWindowDialog::bindButtons()
+{
+    btnA_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonA); });
+    btnB_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonB); });
+    btnC_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonC); });
 }
 
 void GuiWindowDialog::setTypeColour(GuiWidget* widget, const Type& type) const
@@ -170,15 +176,12 @@ void GuiWindowDialog::setup(const std::string& text, const std::string& title, T
                               static_cast<GuiWidget*>(lblText_), static_cast<GuiWidget*>(btnA_),
                               static_cast<GuiWidget*>(btnB_), static_cast<GuiWidget*>(btnC_)})
         setTypeColour(widget, type);
-    btnA_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonA); });
-    btnB_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonB); });
-    btnC_->setOnButtonClick([](GuiWidgetButton* b, GuiEvent& e) { onButton(b, e, Button::ButtonC); });
+    bindButtons();
 
     // 9: the buttons of the set.
     const std::int32_t wA = btnA_->getWidth();
     const std::int32_t wB = btnB_->getWidth();
     const std::int32_t wC = btnC_->getWidth();
-    const auto inner = [this] { return getWidth() - paddingLeft_ - paddingRight_; };
     const auto atLeast = [this](std::int32_t width) {
         if (getWidth() < width)
             resize(width, getHeight(), true);
@@ -197,8 +200,8 @@ void GuiWindowDialog::setup(const std::string& text, const std::string& title, T
             edtText_->setWidth(getWidth() - 10);
             edtText_->show();
         }
-        btnA_->setX(inner() / 2 - wA - 3);
-        btnB_->setX(inner() / 2 + 3);
+        btnA_->setX(getInnerWidth() / 2 - wA - 3);
+        btnB_->setX(getInnerWidth() / 2 + 3);
         const bool retry = buttons == Buttons::RetryCancel;
         const bool yes = buttons == Buttons::YesNo;
         captions(btnA_, retry ? "Retry" : yes ? "Yes" : "OK");
@@ -209,9 +212,9 @@ void GuiWindowDialog::setup(const std::string& text, const std::string& title, T
     case Buttons::RetryContinueCancel:
     case Buttons::YesNoCancel: {
         atLeast(wA + wB + wC + 22);
-        btnA_->setX(inner() / 3 - wA - 2);
-        btnB_->setX(inner() / 3 + 4);
-        btnC_->setX(inner() / 3 + wA + 10);
+        btnA_->setX(getInnerWidth() / 3 - wA - 2);
+        btnB_->setX(getInnerWidth() / 3 + 4);
+        btnC_->setX(getInnerWidth() / 3 + wA + 10);
         const bool retry = buttons == Buttons::RetryContinueCancel;
         captions(btnA_, retry ? "Retry" : "Yes");
         captions(btnB_, retry ? "Continue" : "No");
@@ -226,7 +229,7 @@ void GuiWindowDialog::setup(const std::string& text, const std::string& title, T
         break;
     default:
         atLeast(wA + 10);
-        btnA_->setX(inner() / 2 - wA / 2);
+        btnA_->setX(getInnerWidth() / 2 - wA / 2);
         captions(btnA_, "OK");
         btnB_->hide();
         btnC_->hide();
@@ -271,11 +274,8 @@ void GuiWindowDialog::onButton(GuiWidgetButton* button, GuiEvent& event, const B
         return;
     auto* dialog = static_cast<GuiWindowDialog*>(button->getWindow());
     dialog->buttonPressed_ = which;
-    dialog->timeout_ = 0.0f;
-    dialog->clock_.restart();
-    dialog->hide();
-    if (dialog->destroyOnClose_)
-        Gui::destroyQueueAdd(dialog);
+    dialog->armTimeout(0.0f);
+    dialog->close();
     // Through a copy: a callback that shows another message sets this
     // dialog up again, which empties the very callbacks being run.
     const ButtonCallback callback = which == Button::ButtonA   ? dialog->onButtonA_
@@ -283,40 +283,36 @@ void GuiWindowDialog::onButton(GuiWidgetButton* button, GuiEvent& event, const B
                                                                : dialog->onButtonC_;
     if (callback)
         callback(button, event);
-    if (dialog->owner_ != nullptr) {
-        if (auto* window = dynamic_cast<GuiWindow*>(dialog->owner_->getWindow()))
-            window->setActive(true);
-    }
+    dialog->activateOwner();
     button->setFocus(false);
 }
 
 void GuiWindowDialog::expire()
 {
-    timeout_ = 0.0f;
-    clock_.restart();
-    hide();
-    if (destroyOnClose_)
-        Gui::destroyQueueAdd(this);
+    armTimeout(0.0f);
+    close();
     const TimeoutCallback callback = onTimeout_;
     if (callback)
         callback(this);
-    if (owner_ != nullptr) {
-        if (auto* window = dynamic_cast<GuiWindow*>(owner_->getWindow()))
-            window->setActive(true);
-    }
+    activateOwner();
+}
+
+void GuiWindowDialog::activateOwner() const
+{
+    if (owner_ == nullptr)
+        return;
+    if (auto* window = dynamic_cast<GuiWindow*>(owner_->getWindow()))
+        window->setActive(true);
 }
 
 std::string GuiWindowDialog::countdownText() const
 {
-    std::string text = lblText_ != nullptr ? lblText_->getReadable()->getText() : std::string();
+    const std::string text = lblText_ != nullptr ? lblText_->getReadable()->getText() : std::string();
     // In float and never below 0: the last Execute may lie just before the
     // time-out and this draw just after it.
     const float left = timeout_ - clock_.elapsedSeconds();
     const auto seconds = static_cast<unsigned>(left > 0.0f ? std::floor(left) : 0.0f);
-    const std::string number = std::to_string(seconds);
-    for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + number.size()))
-        text.replace(at, 1, number);
-    return text;
+    return Trellum::replaceAll("$", std::to_string(seconds), text);
 }
 
 void GuiWindowDialog::draw(const float& elapsed)

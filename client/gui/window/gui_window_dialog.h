@@ -85,6 +85,10 @@ private:
     static void onButton(GuiWidgetButton* button, GuiEvent& event, const Button& which);
     void armTimeout(const float& timeout);
     void expire();
+    // The owner's window, when there is one, becomes the active window.
+    void activateOwner() const;
+    // The three buttons' click handlers, each naming its button.
+    void bindButtons();
     void setTypeColour(GuiWidget* widget, const Type& type) const;
 
     GuiWidgetButton* btnA_ = nullptr;

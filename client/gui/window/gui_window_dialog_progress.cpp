@@ -129,9 +129,7 @@ void GuiWindowDialogProgress::onCancelButton(GuiWidgetButton* button, GuiEvent& 
         callback(button, event);
         return;
     }
-    dialog->hide();
-    if (dialog->destroyOnClose_)
-        Gui::destroyQueueAdd(dialog);
+    dialog->close();
 }
 
 } // namespace CVAClient

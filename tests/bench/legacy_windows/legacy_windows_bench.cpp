@@ -5,21 +5,15 @@
 // a plain loop over 99 rectangles. The drawing needs a display: run the
 // program under xvfb-run -a; without one those figures are skipped.
 
+#include "bench/bench_window.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
-#include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
-#include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
-#include "client/stretch/window_backend.h"
-#include "support/graphics/display.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -37,15 +31,8 @@ SpriteSheet* frameSheet()
     static std::unique_ptr<SpriteSheet> sheet;
     if (sheet)
         return sheet.get();
-    if (!testsupport::holdDisplay())
+    if (!benchsupport::openBenchWindow())
         return nullptr;
-    CVAClient::Settings::video::resolutionWidth.set(1024);
-    CVAClient::Settings::video::resolutionHeight.set(768);
-    CVAClient::Configurator::setFullscreen(false);
-    CVAClient::Settings::video::verticalSynchronization.set(false);
-    if (!create_game_window())
-        return nullptr;
-    windowBackend().window()->setFramerateLimit(0);
     sheet = std::make_unique<SpriteSheet>();
     sheet->buildPages(testsupport::makeNumberedStrip(32, 25), 32);
     return sheet.get();

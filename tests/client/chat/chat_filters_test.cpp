@@ -218,6 +218,31 @@ TEST_F(ChatFilters, BrokenFilesGiveNoFilterOrOnesThatNeverMatch)
             EXPECT_FALSE(filter.matches("z", Target::Text));
         }
     }
+    // Nested repetition would backtrack for ever on a line of a's without the z.
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini",
+                            "[Nested]\ntype=RegularExpression\nfilter=(a+)+z\ntarget=Text\n"
+                            "[Twice]\ntype=RegularExpression\nfilter=(a*)*(a|a)*z\ntarget=Text\n");
+    const auto nested = readChatFilterFile(chatFilterFilePath());
+    ASSERT_EQ(nested.size(), 2u);
+    for (ChatFilterEntry filter : nested) {
+        filter.setEnabled(true);
+        EXPECT_FALSE(filter.matches(std::string(1000, 'a'), Target::Text)) << filter.name();
+        EXPECT_TRUE(filter.matches(std::string(1000, 'a') + "z", Target::Text)) << filter.name();
+    }
+    // A back-reference cannot be matched in linear time: refused.
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", "[Back]\ntype=RegularExpression\nfilter=(a)\\1\ntarget=Text\n");
+    const auto back = readChatFilterFile(chatFilterFilePath());
+    ASSERT_EQ(back.size(), 1u);
+    ChatFilterEntry backReference = back[0];
+    backReference.setEnabled(true);
+    EXPECT_FALSE(backReference.matches("aa", Target::Text));
+    const auto lines = logged();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.rfind("CVA.Filter.Error> Invalid regular expression for Back:\n\t", 0) == 0;
+                           }),
+              lines.end());
+
     testsupport::writeBytes(folder / "Data/ChatFilters.ini", "[\xE9t\xE9]\ntype=String\nfilter=a\ntarget=Text\n");
     const auto high = readChatFilterFile(chatFilterFilePath());
     ASSERT_EQ(high.size(), 1u);

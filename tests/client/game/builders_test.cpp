@@ -35,7 +35,8 @@ protected:
     void SetUp() override
     {
         gametest::resetConnection();
-        ships = {};
+        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
+            ship = Ship();
         target_id = attack_target_id = item_drop_delay = item_exchange_mode = 0;
         Ship& player = ships[1];
         player.gid = 77;
@@ -51,7 +52,8 @@ protected:
     {
         gametest::resetConnection();
         CVAClient::AudioHooks::setObserver({});
-        ships = {};
+        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
+            ship = Ship();
     }
 };
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 
 namespace {
 
@@ -87,10 +86,7 @@ TEST_F(ClientChangelog, DeepNestingIsNoCrash)
 class ServerChangelog : public ::testing::Test {
 protected:
     ServerChangelog()
-        : server_([this](const testsupport::ReceivedRequest&) {
-              std::lock_guard lock(mutex_);
-              return reply_;
-          })
+        : server_(reply_.handler())
     {
         setWorkingDirectories(folder_.path(), folder_.path());
         testsupport::writeBytes(folder_ / "Services.ini",
@@ -102,15 +98,10 @@ protected:
         server_.stop();
         CVAClient::Services::reload();
     }
-    void answer(ScriptedReply reply)
-    {
-        std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
-    }
+    void answer(ScriptedReply reply) { reply_.set(std::move(reply)); }
 
     testsupport::TempFolder folder_{"server_changelog"};
-    std::mutex mutex_;
-    ScriptedReply reply_;
+    testsupport::SettableReply reply_;
     testsupport::FakeHttpServer server_;
 };
 
@@ -156,13 +147,8 @@ TEST_F(ServerChangelog, NoReplyGivesStatusZero)
     answer(reply);
     EXPECT_EQ(CVAClient::fetchServerChangelog(), "??? (HTTP Response Code: 0)");
 
-    std::uint16_t closedPort;
-    {
-        testsupport::FakeHttpServer closed([](const testsupport::ReceivedRequest&) { return ScriptedReply(); });
-        closedPort = closed.port();
-    }
     testsupport::writeBytes(folder_ / "Services.ini",
-                            "[api]\nurl=http://127.0.0.1:" + std::to_string(closedPort) + "/\n");
+                            "[api]\nurl=http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/\n");
     CVAClient::Services::reload();
     EXPECT_EQ(CVAClient::fetchServerChangelog(), "??? (HTTP Response Code: 0)");
 }

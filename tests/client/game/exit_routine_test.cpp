@@ -6,7 +6,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
-#include "environment_support.h"
+#include "support/recording_program.h"
 #include "platform/message_box.h"
 #include "platform/process_end.h"
 #include "support/temp_folder.h"

@@ -382,7 +382,7 @@ TEST_F(GameFrame, WorldLayersComeInTheirFixedOrder)
     const Row rows[] = {
         {2, 5, 0,
          join({start, {"show_pile_shadows", "show_ship_shadow"}, middle,
-               {"mouse_steering", "fill_tile_layer", "show_countdown_meters", "show_player", "show_tracked_markers",
+               {"steer_on_mouse_button", "fill_tile_layer", "show_countdown_meters", "show_player", "show_tracked_markers",
                 "applyPostProcessing"}})},
         {0, 0, 1,
          join({start, middle, {"fill_tile_layer", "show_player", "show_tracked_markers", "applyPostProcessing"}})},

@@ -82,11 +82,7 @@ protected:
     static void resetWorld()
     {
         free_scan_contacts();
-        while (sparks != nullptr) {
-            Spark* next = sparks->next;
-            delete sparks;
-            sparks = next;
-        }
+        free_records(sparks);
         fields = nullptr;
         game_in_progress = 0;
         navigation_mode = 0;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 namespace {
 
@@ -24,10 +23,7 @@ const char* const token = "cva_7302948561730294856173029485617302948561730";
 class LauncherServers : public ::testing::Test {
 protected:
     LauncherServers()
-        : server_([this](const testsupport::ReceivedRequest&) {
-              std::lock_guard lock(mutex_);
-              return reply_;
-          })
+        : server_(reply_.handler())
     {
         setWorkingDirectories(folder_.path(), folder_.path());
         pointAt(server_.url("/"));
@@ -46,11 +42,7 @@ protected:
         testsupport::writeBytes(folder_ / "Services.ini", "[api]\nurl=" + url + "\ntoken=" + token + "\n");
         CVAClient::Services::reload();
     }
-    void answer(ScriptedReply reply)
-    {
-        std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
-    }
+    void answer(ScriptedReply reply) { reply_.set(std::move(reply)); }
     void answer(int status, const std::string& body)
     {
         ScriptedReply reply;
@@ -61,8 +53,7 @@ protected:
     Launcher::ServerList request() { return Launcher::instance()->requestServers(true); }
 
     testsupport::TempFolder folder_{"launcher_servers"};
-    std::mutex mutex_;
-    ScriptedReply reply_;
+    testsupport::SettableReply reply_;
     testsupport::FakeHttpServer server_;
 };
 
@@ -117,12 +108,7 @@ TEST_F(LauncherServers, NoListFromTheApiGivesTheFixedOne)
     answer(silent);
     EXPECT_EQ(request(), fixedList);
 
-    std::uint16_t closedPort;
-    {
-        testsupport::FakeHttpServer closed([](const testsupport::ReceivedRequest&) { return ScriptedReply(); });
-        closedPort = closed.port();
-    }
-    pointAt("http://127.0.0.1:" + std::to_string(closedPort) + "/");
+    pointAt("http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/");
     EXPECT_EQ(request(), fixedList);
 }
 

@@ -59,11 +59,7 @@ protected:
     {
         GameMenuRecorder::call = {};
         settings::gameplay::helpTips.set(false);
-        while (ship_details != nullptr) {
-            ShipDetail* next = ship_details->next;
-            delete ship_details;
-            ship_details = next;
-        }
+        free_records(ship_details);
         free_world_objects();
         ShipWorldFixture::TearDown();
     }
@@ -225,7 +221,10 @@ TEST_F(MiscSegments, ExamineWindowsNeverForTheOwnShip)
     dispatch(36, misc(4, 9, 65535));
     dispatch(36, misc(14, 9, 2));
     EXPECT_EQ(menuCalls, (std::vector<std::string>{"open_examine_window(2,CAPT)", "open_examine_window(2,)",
-                                                   "open_examine_window(2,)", "flash_ship(2,2)"}));
+                                                   "open_examine_window(2,)"}));
+    EXPECT_EQ(ships[2].animation.flashState, 2);
+    EXPECT_EQ(ships[2].animation.flashColour, 2);
+    EXPECT_EQ(ships[2].animation.flashSteps, 15);
 }
 
 TEST_F(MiscSegments, BuffDefinitionsAreKeptByPsiId)
@@ -240,11 +239,7 @@ TEST_F(MiscSegments, BuffDefinitionsAreKeptByPsiId)
     dispatch(36, misc(6, 12, 4, 0, 1));
     EXPECT_EQ(buff_definitions->psi_id, 0);
     EXPECT_EQ(buff_definitions->name, "");
-    while (buff_definitions != nullptr) {
-        ShipBuf* next = buff_definitions->next;
-        delete buff_definitions;
-        buff_definitions = next;
-    }
+    free_records(buff_definitions);
 }
 
 // --- Texts -------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
-#include "environment_support.h"
+#include "support/recording_program.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

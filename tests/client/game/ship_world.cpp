@@ -96,11 +96,7 @@ void ShipWorldFixture::TearDown()
     free_map_records();
     clear_doors();
     for (Ship& ship : ships)
-        while (ship.buffs != nullptr) {
-            ShipBuf* next = ship.buffs->next;
-            delete ship.buffs;
-            ship.buffs = next;
-        }
+        free_records(ship.buffs);
     resetConnection();
     GameFixture::TearDown();
 }

@@ -16,6 +16,7 @@
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/starnet.h"
 #include "client/stretch/bitmap_font.h"
+#include "support/gui_events.h"
 
 #include <climits>
 #include <cmath>
@@ -25,6 +26,7 @@ namespace {
 
 using namespace CVAClient;
 using guitest::GuiFixture;
+namespace events = testsupport::events;
 using Type = GuiWindowDialog::Type;
 using Buttons = GuiWindowDialog::Buttons;
 using Button = GuiWindowDialog::Button;
@@ -52,45 +54,13 @@ protected:
 
     void advance(double seconds) { now_ += static_cast<std::int64_t>(seconds * 1'000'000.0); }
 
-    // One frame with the event, the host's pointer moved along with it.
-    void frameWith(const sf::Event& event)
-    {
-        if (event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
-            host_.setMouse(event.mouseButton.x, event.mouseButton.y);
-        Gui::beginFrame();
-        Gui::prepare(0.0f);
-        Gui::events().push_back(GuiEvent(event));
-        Gui::processEvents(0.0f);
-        Gui::execute(0.0f);
-    }
-    void frame()
-    {
-        Gui::beginFrame();
-        Gui::prepare(0.0f);
-        Gui::processEvents(0.0f);
-        Gui::execute(0.0f);
-    }
-
-    static sf::Event mouse(sf::Event::EventType type, GuiWidget* over)
-    {
-        sf::Event event{};
-        event.type = type;
-        event.mouseButton.button = sf::Mouse::Left;
-        event.mouseButton.x = over->getX(true) + 3;
-        event.mouseButton.y = over->getY(true) + 3;
-        return event;
-    }
-    static sf::Event keyReleased(sf::Keyboard::Key key)
-    {
-        sf::Event event{};
-        event.type = sf::Event::KeyReleased;
-        event.key.code = key;
-        return event;
-    }
+    // A press and a release over the button's corner, one frame each.
     void click(GuiWidget* button)
     {
-        frameWith(mouse(sf::Event::MouseButtonPressed, button));
-        frameWith(mouse(sf::Event::MouseButtonReleased, button));
+        const int x = button->getX(true) + 3;
+        const int y = button->getY(true) + 3;
+        frame(events::press(x, y));
+        frame(events::release(x, y));
     }
 
     std::int64_t now_ = 1'000'000;
@@ -241,7 +211,8 @@ TEST_F(DialogTest, NoHidesBeforeItsCallbackAndReactivatesTheOwner)
     dialog->setOnButtonC([&](GuiWidgetButton*, GuiEvent&) { ++others; });
 
     // A release alone fires nothing.
-    frameWith(mouse(sf::Event::MouseButtonReleased, dialog->getButtonB()));
+    GuiWidget* buttonB = dialog->getButtonB();
+    frame(events::release(buttonB->getX(true) + 3, buttonB->getY(true) + 3));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(dialog->isVisible());
 
@@ -274,7 +245,7 @@ TEST_F(DialogTest, EscapeAndCCloseWithoutCallbackButCIsTextInTheInputBox)
         int calls = 0;
         dialog->setOnButtonA([&](GuiWidgetButton*, GuiEvent&) { ++calls; });
         dialog->setOnButtonB([&](GuiWidgetButton*, GuiEvent&) { ++calls; });
-        frameWith(keyReleased(row.key));
+        frame(events::keyReleased(row.key));
         EXPECT_EQ(dialog->isVisible(), !row.closes);
         EXPECT_EQ(Processed::getKeyboard(), row.closes);
         EXPECT_EQ(calls, 0);
@@ -341,18 +312,18 @@ TEST_F(DialogTest, TheTimeOutCountsDownClosesAndCallsOnce)
     EXPECT_EQ(dialog->getLabel()->getText(), "Closing in $ s");
     advance(4.4);
     EXPECT_EQ(dialog->countdownText(), "Closing in 0 s");
-    frame();
+    frame({});
     EXPECT_TRUE(dialog->isVisible());
     advance(0.5);
     // Past the time-out before the Execute notices: never below zero.
     EXPECT_EQ(dialog->countdownText(), "Closing in 0 s");
-    frame();
+    frame({});
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(timeouts, 1);
     EXPECT_EQ(Current::active, owner);
     EXPECT_EQ(dialog->getButtonPressed(), Button::Unknown);
     advance(10);
-    frame();
+    frame({});
     EXPECT_EQ(timeouts, 1);
 }
 
@@ -363,14 +334,14 @@ TEST_F(DialogTest, TimeOutsThatMeanNone)
         GuiWindowDialog* dialog = GuiWindowDialog::showMessage("$$", "", Type::Info, Buttons::Wait, nullptr, timeout);
         EXPECT_EQ(dialog->getTimeout(), 0.0f);
         advance(1000);
-        frame();
+        frame({});
         EXPECT_TRUE(dialog->isVisible());
         dialog->hide();
     }
     GuiWindowDialog* dialog = GuiWindowDialog::showMessage("$$", "", Type::Info, Buttons::Wait, nullptr, 1e9f);
     EXPECT_EQ(dialog->countdownText(), "10000000001000000000");
     advance(1000);
-    frame();
+    frame({});
     EXPECT_TRUE(dialog->isVisible());
     dialog->hide();
 }
@@ -379,9 +350,7 @@ TEST_F(DialogTest, AResizeHandledElsewhereStillRecentres)
 {
     GuiWindowDialog* dialog = GuiWindowDialog::showMessage("Hello", "", Type::Info, Buttons::Default, nullptr, 0);
     Gui::setSize(1200, 800);
-    sf::Event resized{};
-    resized.type = sf::Event::Resized;
-    GuiEvent event(resized, true);
+    GuiEvent event(events::resized(0, 0), true);
     dialog->update(0.0f, event);
     EXPECT_EQ(dialog->getPosition(), std::make_pair(600 - 55, 400 - 30));
 }

@@ -11,6 +11,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_info_help.h"
+#include "support/gui_events.h"
 
 #include <cmath>
 #include <limits>
@@ -19,35 +20,10 @@ namespace {
 
 using namespace CVAClient;
 using guitest::GuiFixture;
-
-sf::Event mouseEvent(sf::Event::EventType type, int x, int y)
-{
-    sf::Event event{};
-    event.type = type;
-    if (type == sf::Event::MouseMoved) {
-        event.mouseMove.x = x;
-        event.mouseMove.y = y;
-    } else {
-        event.mouseButton.button = sf::Mouse::Left;
-        event.mouseButton.x = x;
-        event.mouseButton.y = y;
-    }
-    return event;
-}
+namespace events = testsupport::events;
 
 class WindowTest : public GuiFixture {
 protected:
-    // Moves the host's pointer and runs one frame with the event.
-    void frameWith(sf::Event::EventType type, int x, int y)
-    {
-        host_.setMouse(x, y);
-        Gui::beginFrame();
-        Gui::prepare(0.0f);
-        Gui::events().emplace_back(mouseEvent(type, x, y));
-        Gui::processEvents(0.0f);
-        Gui::execute(0.0f);
-    }
-
     GuiWindow* window(const std::string& name, int width = 200, int height = 100)
     {
         auto* made = Gui::create<GuiWindow>(name, "Title");
@@ -302,16 +278,16 @@ TEST_F(WindowTest, AReleaseOverAnInactiveHoveredWindowActivatesIt)
     front->setActive(true);
 
     // The pointer enters "back", then a release there activates it.
-    frameWith(sf::Event::MouseMoved, 50, 50);
+    frame(events::move(50, 50));
     EXPECT_EQ(Current::hover, back);
-    frameWith(sf::Event::MouseButtonReleased, 50, 50);
+    frame(events::release(50, 50));
     EXPECT_EQ(Current::active, back);
     EXPECT_EQ(back->getAccessible()->getMouseButton(), MouseButton::None);
 
     // A release while the pointer lies inside the active window changes nothing.
     front->setPosition(40, 40);
     Current::active = front;
-    frameWith(sf::Event::MouseButtonReleased, 50, 50);
+    frame(events::release(50, 50));
     EXPECT_EQ(Current::active, front);
 }
 
@@ -370,9 +346,9 @@ TEST_F(WindowTest, TheCloseButtonHidesNowAndTheTickDestroys)
     GuiWidgetButton* close = w->getCloseButton();
     const int x = close->getX(true) + 5;
     const int y = close->getY(true) + 5;
-    frameWith(sf::Event::MouseMoved, x, y);
-    frameWith(sf::Event::MouseButtonPressed, x, y);
-    frameWith(sf::Event::MouseButtonReleased, x, y);
+    frame(events::move(x, y));
+    frame(events::press(x, y));
+    frame(events::release(x, y));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Gui::destroyQueueSize(), 1u);
     // A second close before the tick queues it once.

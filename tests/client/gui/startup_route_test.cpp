@@ -4,19 +4,32 @@
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/window/gui_window_account.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/pending_actions.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
 #include "client/starnet.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
+#include "client/audio/audio_hooks.h"
+#include "client/textlog.h"
+#include "platform/message_box.h"
+#include "platform/process_end.h"
 #include "client/runtime/services.h"
 #include "support/client_log_capture.h"
 #include "support/fake_http_server.h"
+#include "support/recording_program.h"
 #include "support/temp_folder.h"
+#include "support/text_log_lines.h"
 
 #include <filesystem>
+#include <mutex>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -250,6 +263,348 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), "dlgProgressCheckServers"), nullptr);
     api.stop();
     Services::reload();
+}
+
+// What the route's dialog showed: its text and its bar's percentage.
+struct Shown {
+    std::string text;
+    std::string percent;
+    bool operator==(const Shown&) const = default;
+};
+
+struct Printed {
+    std::string text;
+    sf::Color colour;
+    bool operator==(const Printed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) { return out << shown.text << " " << shown.percent; }
+std::ostream& operator<<(std::ostream& out, const Printed& line)
+{
+    return out << line.text << " (" << int(line.colour.r) << ", " << int(line.colour.g) << ", " << int(line.colour.b)
+               << ", " << int(line.colour.a) << ")";
+}
+
+const sf::Color heading(120, 120, 245, 255);
+const sf::Color green(0, 255, 0, 255);
+const sf::Color yellow(255, 255, 0, 255);
+const sf::Color red(255, 0, 0, 255);
+
+// The route dialog against a fake web API that answers the version request
+// with a settable number, the server changelog with "Server notes" and the
+// status request with one server. The
+// dialog is read at every frame, the sounds and message boxes recorded.
+class RouteDialog : public StartupRoute {
+protected:
+    void SetUp() override
+    {
+        StartupRoute::SetUp();
+        patcherFound = false;
+        Launcher::create();
+        Gui::Launcher = Gui::create<GuiWindowLauncher>("launcher", "");
+        clear_text_log();
+        savedSpeed_ = GameScreen::systemSpeed;
+        GameScreen::systemSpeed = 0; // a frame at every tick
+        GameTickHooks::frame = [this](float) { readDialog(); };
+        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+            if (call.entry == "play_sound")
+                sounds.push_back(call.numbers);
+        });
+        platform::setMessageBoxHook([this](const platform::MessageBoxRequest& request) {
+            boxes.push_back(request.caption + ": " + request.text);
+            return platform::MessageBoxAnswer::Ok;
+        });
+        testsupport::writeBytes(program_ / "version", "12");
+        useApi(api_.url("/"));
+    }
+    void TearDown() override
+    {
+        api_.stop();
+        GameTickHooks::frame = {};
+        GameScreen::systemSpeed = savedSpeed_;
+        AudioHooks::setObserver({});
+        platform::setMessageBoxHook({});
+        updatePending = false;
+        Launcher::destroy();
+        ::unlink((program_ / "Services.ini").c_str());
+        Services::reload();
+        StartupRoute::TearDown();
+    }
+
+    void useApi(const std::string& url)
+    {
+        testsupport::writeBytes(program_ / "Services.ini", "[api]\nurl=" + url + "\n");
+        Services::reload();
+    }
+    void readDialog()
+    {
+        auto* dialog =
+            dynamic_cast<GuiWindowDialogProgress*>(Gui::findWidget(Gui::layer(1), "dlgProgressRouteStartup"));
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        const Shown now{dialog->getLabel()->getText(), dialog->percentText()};
+        if (shown.empty() || !(shown.back() == now))
+            shown.push_back(now);
+    }
+    // The game text log's lines with the colour of their first character.
+    static std::vector<Printed> printed()
+    {
+        const std::vector<std::string> lines = testsupport::logLines();
+        std::vector<Printed> out;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            out.push_back({lines[i], testsupport::logColor(lines.size() - 1 - i, 0)});
+        return out;
+    }
+    std::vector<std::string> targets() const
+    {
+        std::lock_guard<std::mutex> lock(targetsMutex_);
+        return targets_;
+    }
+
+    std::string version = "12";
+    std::vector<Shown> shown;
+    std::vector<std::vector<double>> sounds;
+    std::vector<std::string> boxes;
+    testsupport::FakeHttpServer api_{[this](const testsupport::ReceivedRequest& request) { return answer(request); }};
+
+private:
+    testsupport::ScriptedReply answer(const testsupport::ReceivedRequest& request)
+    {
+        {
+            std::lock_guard<std::mutex> lock(targetsMutex_);
+            targets_.push_back(request.target);
+        }
+        testsupport::ScriptedReply reply;
+        if (request.target == "/?GetServerChangelog")
+            reply.body = "Server notes";
+        else if (request.target.rfind("/?get=status", 0) == 0)
+            reply.body = "Main\t10.0.0.1\t4005\t3\tOnline\n";
+        else
+            reply.body = version;
+        return reply;
+    }
+
+    int savedSpeed_ = 1;
+    mutable std::mutex targetsMutex_;
+    std::vector<std::string> targets_;
+};
+
+TEST_F(RouteDialog, WalksItsFiveStepsAndFindsTheLatestVersion)
+{
+    testsupport::ClientLogCapture log(&Log::launcherLogger);
+    setWorkingDirectories(program_.path(), program_.path());
+    testsupport::writeBytes(program_ / "Changelog.xml", "<patches><patch version=\"2\"/></patches>");
+    startupRouteRunning = true;
+
+    showRouteDialog();
+
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.front(), (std::vector<double>{26, 0, 0}));
+    EXPECT_EQ(shown, (std::vector<Shown>{{"Start! 0/5", "0%"},
+                                         {"Performing cleanup... 1/5", "20%"},
+                                         {"Importing legacy data... 2/5", "40%"},
+                                         {"Checking update... 3/5", "60%"},
+                                         {"Loading changelog... 4/5", "80%"},
+                                         {"Ready! 5/5", "100%"}}));
+    EXPECT_EQ(printed(), (std::vector<Printed>{{"Checking update...", heading},
+                                               {"Latest version detected! (12)", green}}));
+    EXPECT_EQ(log.lines(), (std::vector<testsupport::CapturedLine>{
+                               {static_cast<int>(Trellum::Logger::Level::Info), "Checking update..."},
+                               {static_cast<int>(Trellum::Logger::Level::Info), "Latest version detected! (12)"},
+                               {static_cast<int>(Trellum::Logger::Level::Info), "Loading changelog..."}}));
+    ASSERT_EQ(targets().size(), 2u);
+    EXPECT_EQ(targets()[0].rfind("/?get=update&action=version&token=", 0), 0u) << targets()[0];
+    EXPECT_EQ(targets()[1], "/?GetServerChangelog");
+    for (const auto* window : {static_cast<const void*>(Gui::Launcher), static_cast<const void*>(Gui::Account)})
+        ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Gui::Launcher->getClientChangelog(), "+ Patch: 2\n\n");
+    EXPECT_EQ(Gui::Launcher->getServerChangelog(), "Server notes");
+    EXPECT_EQ(Gui::Account->getClientChangelog(), "+ Patch: 2\n\n");
+    EXPECT_EQ(Gui::Account->getServerChangelog(), "Server notes");
+    // Hidden at its last step and destroyed with the next tick; the route
+    // itself is still running until its caller ends it.
+    EXPECT_EQ(Gui::findWidget(Gui::layer(1), "dlgProgressRouteStartup"), nullptr);
+    EXPECT_TRUE(isStartupRouteRunning());
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RouteDialog, VersionVerdicts)
+{
+    struct Row {
+        std::string name;
+        bool patcher;
+        bool versionFile;
+        bool refused;
+        std::string reply;
+        std::vector<Printed> lines;
+        std::vector<float> sleeps;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Row> rows = {
+        {"patcher", true, true, false, "12", {}, {}, {}},
+        {"outdated",
+         false,
+         true,
+         false,
+         "13",
+         {{"Checking update...", heading}, {"Outdated version detected! (12 < 13)", yellow}},
+         {3.0f},
+         {"Error: Update not found!"}},
+        {"newer", false, true, false, "11",
+         {{"Checking update...", heading}, {"Invalid version detected! (12 > 11)", red}}, {}, {}},
+        {"no version file", false, false, false, "12",
+         {{"Checking update...", heading}, {"Client error, skipping!", red}}, {}, {}},
+        {"refused", false, true, true, "12",
+         {{"Checking update...", heading}, {"API error, skipping!", red}}, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        patcherFound = row.patcher;
+        version = row.reply;
+        if (row.versionFile)
+            testsupport::writeBytes(program_ / "version", "12");
+        else
+            ::unlink((program_ / "version").c_str());
+        Launcher::destroy();
+        Launcher::create();
+        useApi(row.refused ? "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/" : api_.url("/"));
+        clear_text_log();
+        shown.clear();
+        sleeps.clear();
+        boxes.clear();
+        const std::size_t requestsBefore = targets().size();
+        startupRouteRunning = true;
+
+        showRouteDialog();
+
+        EXPECT_EQ(printed(), row.lines);
+        EXPECT_EQ(sleeps, row.sleeps);
+        EXPECT_EQ(boxes, row.boxes);
+        EXPECT_FALSE(updatePending.load());
+        const bool checked = std::find(shown.begin(), shown.end(), Shown{"Checking update... 3/5", "60%"}) != shown.end();
+        EXPECT_EQ(checked, !row.patcher);
+        // Whatever the verdict, the route goes on to the changelogs.
+        EXPECT_NE(std::find(shown.begin(), shown.end(), Shown{"Loading changelog... 4/5", "80%"}), shown.end());
+        const std::vector<std::string> seen = targets();
+        const bool asked = std::any_of(seen.begin() + static_cast<std::ptrdiff_t>(requestsBefore), seen.end(),
+                                       [](const std::string& target) { return target.find("get=update") != std::string::npos; });
+        EXPECT_EQ(asked, !row.patcher && !row.refused);
+    }
+}
+
+TEST_F(RouteDialog, CleanupLinesFollowTheirHeading)
+{
+    testsupport::ClientLogCapture log(&Log::launcherLogger);
+    // The launcher's lines follow its own level, not the general one.
+    Settings::logging::logLevel.set("Warning");
+    Log::configure();
+    setWorkingDirectories(program_.path(), program_.path());
+    patcherFound = true;
+    testsupport::writeBytes(program_ / "one.log", "x");
+    testsupport::writeBytes(program_ / "two.log", "x");
+    testsupport::writeBytes(program_ / "Data/Cleanup.ini", "[delete]\none.log=\ntwo.log=\n");
+    startupRouteRunning = true;
+
+    showRouteDialog();
+
+    EXPECT_EQ(printed(), (std::vector<Printed>{{"Performing cleanup...", heading},
+                                               {"Deleted 'one.log'!", yellow},
+                                               {"Deleted 'two.log'!", yellow}}));
+    const int info = static_cast<int>(Trellum::Logger::Level::Info);
+    EXPECT_EQ(log.lines(), (std::vector<testsupport::CapturedLine>{{info, "Performing cleanup..."},
+                                                                   {info, "Deleted 'one.log'!"},
+                                                                   {info, "Deleted 'two.log'!"},
+                                                                   {info, "Loading changelog..."}}));
+}
+
+// Every channel at All, to its file and to the console, for as long as it
+// lives; the settings are put back and the channels reset at its end.
+class EverythingLogged {
+public:
+    EverythingLogged()
+    {
+        namespace s = Settings::logging;
+        for (auto* flag : {&s::fileLogging, &s::logToConsole, &s::assetFile, &s::assetConsole, &s::clientFile,
+                           &s::clientConsole, &s::configurationFile, &s::configurationConsole, &s::filterFile,
+                           &s::filterConsole, &s::guiFile, &s::guiConsole, &s::launcherFile, &s::launcherConsole,
+                           &s::messageFile, &s::messageConsole, &s::networkFile, &s::networkConsole}) {
+            flags_.emplace_back(flag, flag->get());
+            flag->set(true);
+        }
+        for (auto* level : {&s::logLevel, &s::assetLevel, &s::clientLevel, &s::configurationLevel, &s::filterLevel,
+                            &s::guiLevel, &s::launcherLevel, &s::messageLevel, &s::networkLevel}) {
+            levels_.emplace_back(level, level->get());
+            level->set("All");
+        }
+        Log::resetForTesting();
+        Log::configure();
+    }
+    ~EverythingLogged()
+    {
+        for (auto& [flag, value] : flags_)
+            flag->set(value);
+        for (auto& [level, value] : levels_)
+            level->set(value);
+        Log::resetForTesting();
+    }
+    EverythingLogged(const EverythingLogged&) = delete;
+    EverythingLogged& operator=(const EverythingLogged&) = delete;
+
+private:
+    std::vector<std::pair<ConfigurationPropertyBool*, bool>> flags_;
+    std::vector<std::pair<ConfigurationPropertyString*, std::string>> levels_;
+};
+
+TEST_F(RouteDialog, NeitherTheLoginTokenNorTheApiTokenIsLoggedOrPrinted)
+{
+    const std::string apiToken = Services::webApi().token;
+    ASSERT_FALSE(apiToken.empty());
+    std::string logs;
+    std::string standardOutput;
+    std::string standardError;
+    {
+        EverythingLogged everything;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        commandLineArguments = {"CVAClient", "cvaclient://loginToken/" + token};
+        runStartupRoute();
+        const Launcher::ServerList& servers = Launcher::instance()->requestServers(true);
+        standardError = ::testing::internal::GetCapturedStderr();
+        standardOutput = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(tokens, std::vector<std::string>{token});
+        EXPECT_FALSE(servers.empty());
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(program_ / "Log"))
+        if (entry.is_regular_file())
+            logs += testsupport::readBytes(entry.path().string());
+    // Something was written everywhere, so the absence below means something.
+    EXPECT_NE(logs.find("Checking update..."), std::string::npos);
+    EXPECT_FALSE(standardOutput.empty() && standardError.empty());
+    for (const std::string* where : {&logs, &standardOutput, &standardError}) {
+        EXPECT_EQ(where->find(token), std::string::npos);
+        EXPECT_EQ(where->find(apiToken), std::string::npos);
+    }
+}
+
+TEST_F(RouteDialog, AnOutdatedClientStartsTheUpdateProgramAndEnds)
+{
+    version = "13";
+    environmenttest::writeRecordingProgram(program_ / "Update", program_ / "started");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(30);
+        platform::setProcessEndHook(nullptr);
+        startupRouteRunning = true;
+        showRouteDialog();
+        ::_exit(4); // the exit routine never comes back once the update program runs
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(environmenttest::waitForLines(program_ / "started"), (std::vector<std::string>{"0", program_.path()}));
 }
 
 } // namespace

@@ -25,23 +25,10 @@ using GuiButtonDrawing = guidisplay::GuiDisplay;
 
 TEST_F(GuiButtonDrawing, EachStateFramesTheButtonInItsThemeColour)
 {
-    GuiThemeColors theme;
-    theme.active = sf::Color(0, 200, 200);
-    theme.background = sf::Color(0, 0, 96);
-    theme.defaultColor = sf::Color(200, 200, 200);
-    theme.disabled = sf::Color(110, 110, 110);
-    theme.foreground = sf::Color(250, 250, 60);
-    theme.hover = sf::Color(60, 230, 60);
-    theme.pressed = sf::Color(240, 60, 60);
-    theme.selected = sf::Color(200, 0, 200);
-    Gui::theme = theme;
+    useGoldenTheme();
+    const GuiThemeColors theme = Gui::theme;
 
-    auto* window = Gui::create<GuiWindow>("w", "");
-    window->setTitle("");
-    window->resize(220, 90, false);
-    window->show();
-    window->setPosition(100, 100);
-    window->setActive(true);
+    GuiWindow* window = openPlainWindow(220, 90);
 
     const struct {
         const char* name;

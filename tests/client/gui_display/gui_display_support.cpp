@@ -2,6 +2,7 @@
 
 #include "client/asset/sprite_sheet.h"
 #include "client/gui/gui.h"
+#include "client/gui/window/gui_window.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/starnet.h"
 #include "client/stretch/bitmap_font.h"
@@ -109,6 +110,31 @@ sf::Image GuiDisplay::render()
     EXPECT_TRUE(texture.create(1024, 704));
     texture.update(*window_);
     return texture.copyToImage();
+}
+
+void GuiDisplay::useGoldenTheme()
+{
+    CVAClient::GuiThemeColors theme;
+    theme.active = sf::Color(0, 200, 200);
+    theme.background = sf::Color(0, 0, 96);
+    theme.defaultColor = sf::Color(200, 200, 200);
+    theme.disabled = sf::Color(110, 110, 110);
+    theme.foreground = sf::Color(250, 250, 60);
+    theme.hover = sf::Color(60, 230, 60);
+    theme.pressed = sf::Color(240, 60, 60);
+    theme.selected = sf::Color(200, 0, 200);
+    CVAClient::Gui::theme = theme;
+}
+
+CVAClient::GuiWindow* GuiDisplay::openPlainWindow(int width, int height)
+{
+    auto* window = CVAClient::Gui::create<CVAClient::GuiWindow>("w", "");
+    window->setTitle("");
+    window->resize(width, height, false);
+    window->show();
+    window->setPosition(100, 100);
+    window->setActive(true);
+    return window;
 }
 
 } // namespace guidisplay

@@ -15,6 +15,10 @@
 
 class SpriteSheet;
 
+namespace CVAClient {
+class GuiWindow;
+}
+
 namespace sf {
 class RenderWindow;
 }
@@ -42,6 +46,10 @@ protected:
     // Clears the window to (40, 40, 40), draws the interface and reads the
     // window back.
     sf::Image render();
+    // The eight theme colours the golden pictures were drawn with.
+    static void useGoldenTheme();
+    // A shown, active window without title at (100, 100) of that size.
+    static CVAClient::GuiWindow* openPlainWindow(int width, int height);
 
     CVAClient::KeyboardModifiers keys_;
     std::unique_ptr<sf::RenderWindow> window_;

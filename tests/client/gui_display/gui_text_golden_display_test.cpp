@@ -24,24 +24,10 @@ using GuiTextDrawing = guidisplay::GuiDisplay;
 
 TEST_F(GuiTextDrawing, TextWidgetsMatchTheirGoldenPicture)
 {
-    GuiThemeColors theme;
-    theme.background = sf::Color(0, 0, 96);
-    theme.defaultColor = sf::Color(200, 200, 200);
-    theme.foreground = sf::Color(250, 250, 60);
-    theme.hover = sf::Color(60, 230, 60);
-    theme.active = sf::Color(0, 200, 200);
-    theme.disabled = sf::Color(110, 110, 110);
-    theme.pressed = sf::Color(240, 60, 60);
-    theme.selected = sf::Color(200, 0, 200);
-    Gui::theme = theme;
+    useGoldenTheme();
     Gui::cursorBlinkRate = 0;
 
-    auto* window = Gui::create<GuiWindow>("w", "");
-    window->setTitle("");
-    window->resize(260, 190, false);
-    window->show();
-    window->setPosition(100, 100);
-    window->setActive(true);
+    GuiWindow* window = openPlainWindow(260, 190);
 
     auto* label = window->create<GuiWidgetLabel>("lblName");
     label->setPosition(10, 10);

@@ -19,12 +19,13 @@
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_screen_keys.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/stretch/window_backend.h"
 #include "client/world.h"
-#include "input_backend.h"
+#include "support/gui_events.h"
 #include "widget_probes.h"
 #include "window_probes.h"
 
@@ -44,42 +45,10 @@ namespace {
 using CVClient::GuiWindow;
 using CVClient::GuiWindowManager;
 using Key = sf::Keyboard::Key;
-using probes::InputBackend;
+using testsupport::events::keyPressed;
+using testsupport::events::keyReleased;
 
-struct Mods {
-    bool alt = false;
-    bool control = false;
-    bool shift = false;
-};
-
-sf::Event keyEvent(sf::Event::EventType type, int code, Mods mods = {})
-{
-    sf::Event event{};
-    event.type = type;
-    event.key.code = static_cast<Key>(code);
-    event.key.alt = mods.alt;
-    event.key.control = mods.control;
-    event.key.shift = mods.shift;
-    return event;
-}
-
-sf::Event pressed(int code, Mods mods = {}) { return keyEvent(sf::Event::KeyPressed, code, mods); }
-sf::Event released(int code, Mods mods = {}) { return keyEvent(sf::Event::KeyReleased, code, mods); }
-
-sf::Event typed(std::uint32_t unicode)
-{
-    sf::Event event{};
-    event.type = sf::Event::TextEntered;
-    event.text.unicode = unicode;
-    return event;
-}
-
-sf::Event ofType(sf::Event::EventType type)
-{
-    sf::Event event{};
-    event.type = type;
-    return event;
-}
+namespace events = testsupport::events;
 
 // A root child that records what reaches it.
 class RootProbe : public CVClient::GuiWidgetContainer {
@@ -104,7 +73,8 @@ protected:
     void SetUp() override
     {
         probes::WidgetFixture::SetUp();
-        auto owned = std::make_unique<InputBackend>();
+        auto owned = std::make_unique<FakeWindowBackend>();
+        owned->focus = true;
         backend = owned.get();
         setWindowBackend(std::move(owned));
         auto& calls = ::GameScreenKeys::calls;
@@ -140,7 +110,8 @@ protected:
         chat_typing = 0;
         CVAClient::chatInputLine().inputState = 0;
         CVAClient::chatInputLine().historyIndex = 7;
-        ships = {};
+        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
+            ship = Ship();
         savedBindings = {CVAClient::Configurator::actionKey(31, false), CVAClient::Configurator::actionKey(32, false)};
         CVAClient::Configurator::setActionKey(31, Key::F2);
         CVAClient::Configurator::setActionKey(32, Key::F3);
@@ -185,7 +156,7 @@ protected:
         input.cursor = static_cast<int>(std::strlen(text));
     }
 
-    InputBackend* backend = nullptr;
+    FakeWindowBackend* backend = nullptr;
     GuiWindowManager* manager = nullptr;
     CVClient::GuiWindowSplit* split = nullptr;
     std::map<std::string, GuiWindow*> windows;
@@ -206,7 +177,7 @@ TEST_F(GameScreenKeys, EscapeCancelsTheDialogAndClosesTheTradingWindows)
         openWindow(name);
     split->open();
     selectedContainer = 4;
-    send(pressed(Key::Escape));
+    send(keyPressed(Key::Escape));
     EXPECT_EQ(sent, (std::vector<std::string>{"input #GEN|LIST|CANCEL", "input #CLOSECOMBINE", "input /CANCEL"}));
     EXPECT_EQ(dialogMode, 0);
     EXPECT_EQ(selectedContainer, 0);
@@ -220,7 +191,7 @@ TEST_F(GameScreenKeys, EscapeCancelsTheDialogAndClosesTheTradingWindows)
 
 TEST_F(GameScreenKeys, EscapeTellsTheServerOfATradeOnlyWhenItsWindowIsOpen)
 {
-    send(pressed(Key::Escape));
+    send(keyPressed(Key::Escape));
     EXPECT_EQ(sent, std::vector<std::string>{"input #CLOSECOMBINE"});
     EXPECT_TRUE(split->submitted.empty());
 }
@@ -250,7 +221,7 @@ TEST_P(GameScreenEscape, TakesOneBranch)
     attack_target_id = row.attackTarget;
     if (row.chatOpen)
         openChat("hello");
-    send(pressed(Key::Escape));
+    send(keyPressed(Key::Escape));
     std::vector<std::string> expected = row.sent;
     expected.push_back("input #CLOSECOMBINE");
     EXPECT_EQ(sent, expected);
@@ -289,11 +260,11 @@ TEST_F(GameScreenKeys, EscapeWithoutItsWindowsOrRegistryStillSendsItsTexts)
     widgetRegistry->remove("split_pile", false);
     for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train"})
         widgetRegistry->remove(name, false);
-    send(pressed(Key::Escape));
+    send(keyPressed(Key::Escape));
     delete widgetRegistry;
     widgetRegistry = nullptr;
     dialogMode = 19;
-    send(pressed(Key::Escape));
+    send(keyPressed(Key::Escape));
     EXPECT_EQ(sent, (std::vector<std::string>{"input #CLOSECOMBINE", "input #GEN|LIST|CANCEL", "input #CLOSECOMBINE"}));
     widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
 }
@@ -302,10 +273,10 @@ TEST_F(GameScreenKeys, EscapeOnlyInAGameWithoutSplash)
 {
     dialogMode = 19;
     splash_screen = 1;
-    send(pressed(Key::Escape));
+    send(keyPressed(Key::Escape));
     game_in_progress = 0;
     splash_screen = 0;
-    send(pressed(Key::Escape));
+    send(keyPressed(Key::Escape));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(dialogMode, 19);
 }
@@ -316,12 +287,12 @@ TEST_F(GameScreenKeys, ChatHeightStepsThroughItsThreeSizes)
 {
     std::vector<int> sizes;
     for (int i = 0; i < 3; ++i) {
-        send(pressed(Key::F2));
+        send(keyPressed(Key::F2));
         sizes.push_back(text_log_display_size);
     }
     EXPECT_EQ(sizes, (std::vector<int>{2, 0, 1}));
     text_log_display_size = 7;
-    send(pressed(Key::F2));
+    send(keyPressed(Key::F2));
     EXPECT_EQ(text_log_display_size, 0);
 }
 
@@ -329,25 +300,25 @@ TEST_F(GameScreenKeys, UnboundActionsMatchNoUnknownKey)
 {
     CVAClient::Configurator::setActionKey(31, -1);
     CVAClient::Configurator::setActionKey(32, -1);
-    send(pressed(-1));
-    send(pressed(200));
+    send(keyPressed(-1));
+    send(keyPressed(200));
     EXPECT_EQ(text_log_display_size, 1);
     EXPECT_FALSE(GameScreen::menuSlideFlag);
 }
 
 TEST_F(GameScreenKeys, TogglePanelSlidesTheBottomPanelInAGame)
 {
-    send(pressed(Key::F3)); // no panel yet: skipped
+    send(keyPressed(Key::F3)); // no panel yet: skipped
     auto* panel = new CVClient::GuiWidgetContainerAnimate(0, 600, root);
     root->addChild(panel);
     widgetRegistry->add(panel, "bottom_panel");
     panel->atRest = 1;
     GameScreen::menuSlideFlag = false;
-    send(pressed(Key::F3));
+    send(keyPressed(Key::F3));
     EXPECT_TRUE(GameScreen::menuSlideFlag);
     game_in_progress = 0;
     panel->atRest = 1;
-    send(pressed(Key::F3));
+    send(keyPressed(Key::F3));
     EXPECT_TRUE(GameScreen::menuSlideFlag);
     GameScreen::menuSlideFlag = false;
     GameScreen::menuSlideState = 0;
@@ -357,8 +328,8 @@ TEST_F(GameScreenKeys, TheOverlayCounterFollowsAltAndShift)
 {
     std::vector<int> counts;
     for (const sf::Event& event :
-         {pressed(Key::LAlt, {.alt = true}), pressed(Key::LShift, {.alt = true, .shift = true}),
-          released(Key::LAlt, {.shift = true}), released(Key::RAlt), released(Key::LAlt), released(Key::RAlt)}) {
+         {keyPressed(Key::LAlt, {.alt = true}), keyPressed(Key::LShift, {.shift = true, .alt = true}),
+          keyReleased(Key::LAlt, {.shift = true}), keyReleased(Key::RAlt), keyReleased(Key::LAlt), keyReleased(Key::RAlt)}) {
         send(event);
         counts.push_back(label_toggle);
     }
@@ -371,23 +342,23 @@ TEST_F(GameScreenKeys, AnAltReleaseGoesNoFurther)
 {
     auto* probe = new RootProbe();
     root->addChild(probe);
-    send(released(Key::RAlt));
-    send(released(Key::X));
+    send(keyReleased(Key::RAlt));
+    send(keyReleased(Key::X));
     EXPECT_EQ(probe->events, std::vector<sf::Event::EventType>{sf::Event::KeyReleased});
 }
 
 TEST_F(GameScreenKeys, ReleasedKeysGoToTheKeyCommandsUnlessTheInputIsBusy)
 {
-    send(released(Key::Q));
+    send(keyReleased(Key::Q));
     dialogMode = 26;
-    send(released(Key::Q));
+    send(keyReleased(Key::Q));
     dialogMode = 0;
     split->open();
-    send(released(Key::Q));
+    send(keyReleased(Key::Q));
     split->close();
     manager->update(0.0f, nullptr, 0, 0);
     openChat("");
-    send(released(Key::Q));
+    send(keyReleased(Key::Q));
     EXPECT_EQ(sent, std::vector<std::string>{"key " + std::to_string(Key::Q)});
 }
 
@@ -397,19 +368,19 @@ TEST_F(GameScreenKeys, HistoryRecallCopiesTheRowAndMovesTheIndex)
     std::strcpy(input.history[7].data(), "newest line");
     std::strcpy(input.history[6].data(), "older");
     input.inputState = 4;
-    send(pressed(Key::PageUp, {.shift = true}));
+    send(keyPressed(Key::PageUp, {.shift = true}));
     EXPECT_STREQ(input.line.data(), "newest line");
     EXPECT_EQ(input.historyIndex, 6);
     EXPECT_EQ(input.cursor, 11);
     EXPECT_EQ(input.inputState, 2);
     EXPECT_EQ((std::vector<int>{GameScreen::scrollOlderRequest, GameScreen::scrollNewerRequest}),
               (std::vector<int>{1, 0}));
-    send(pressed(Key::PageUp, {.shift = true}));
+    send(keyPressed(Key::PageUp, {.shift = true}));
     EXPECT_STREQ(input.line.data(), "older");
     EXPECT_EQ(input.cursor, 5);
 
     input.historyIndex = 7;
-    send(pressed(Key::PageDown, {.shift = true}));
+    send(keyPressed(Key::PageDown, {.shift = true}));
     EXPECT_STREQ(input.line.data(), "newest line");
     EXPECT_EQ(input.historyIndex, 7);
     EXPECT_EQ((std::vector<int>{GameScreen::scrollOlderRequest, GameScreen::scrollNewerRequest}),
@@ -420,7 +391,7 @@ TEST_F(GameScreenKeys, PlainPageKeysOnlyScroll)
 {
     auto& input = CVAClient::chatInputLine();
     std::strcpy(input.history[7].data(), "newest line");
-    send(pressed(Key::PageUp));
+    send(keyPressed(Key::PageUp));
     EXPECT_EQ(input.line[0], '\0');
     EXPECT_EQ(input.historyIndex, 7);
     EXPECT_EQ(input.inputState, 0);
@@ -432,12 +403,12 @@ TEST_F(GameScreenKeys, HistoryIndexAndRowsOutOfRangeAreClamped)
     auto& input = CVAClient::chatInputLine();
     input.history[0].fill('x');
     input.historyIndex = -3;
-    send(pressed(Key::PageUp, {.shift = true}));
+    send(keyPressed(Key::PageUp, {.shift = true}));
     EXPECT_EQ(input.historyIndex, 0);
     EXPECT_EQ(input.line[199], '\0');
     EXPECT_EQ(input.cursor, 199);
     input.historyIndex = 12;
-    send(pressed(Key::PageDown, {.shift = true}));
+    send(keyPressed(Key::PageDown, {.shift = true}));
     EXPECT_EQ(input.historyIndex, 7);
 }
 
@@ -453,7 +424,7 @@ TEST_P(GameScreenCursor, MovesWithinTheLineWhileTheChatIsOpen)
 {
     openChat("abcdef");
     CVAClient::chatInputLine().cursor = GetParam().before;
-    send(pressed(GetParam().key));
+    send(keyPressed(GetParam().key));
     EXPECT_EQ(CVAClient::chatInputLine().cursor, GetParam().after);
 }
 
@@ -466,19 +437,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, GameScreenCursor,
 TEST_F(GameScreenKeys, CursorKeysNeedAnOpenChatLine)
 {
     CVAClient::chatInputLine().cursor = 3;
-    send(pressed(Key::Home));
+    send(keyPressed(Key::Home));
     EXPECT_EQ(CVAClient::chatInputLine().cursor, 3);
 }
 
 TEST_F(GameScreenKeys, BackspaceAsksForTheNextHostileWhenTheInputIsFree)
 {
-    send(pressed(Key::BackSpace));
+    send(keyPressed(Key::BackSpace));
     split->open();
-    send(pressed(Key::BackSpace));
+    send(keyPressed(Key::BackSpace));
     split->close();
     manager->update(0.0f, nullptr, 0, 0);
     openChat("a");
-    send(pressed(Key::BackSpace));
+    send(keyPressed(Key::BackSpace));
     EXPECT_EQ(sent, std::vector<std::string>{"chat /NEXTHOSTILE"});
 }
 
@@ -488,18 +459,18 @@ TEST_F(GameScreenKeys, TTargetsTheAggroShipOrElseTheAlternative)
     CVClient::top_aggro_ship = 500;
     target_id = 42;
     pending_target_action = 3;
-    send(pressed(Key::T));
+    send(keyPressed(Key::T));
     EXPECT_EQ(target_id, 500);
     EXPECT_EQ(requested_target_id, 500);
     EXPECT_EQ(pending_target_action, 0);
     attack_request_ship = 600;
-    send(pressed(Key::T));
+    send(keyPressed(Key::T));
     ships[5].gid = 0;
     target_id = 42;
-    send(pressed(Key::T));
+    send(keyPressed(Key::T));
     EXPECT_EQ(sent, (std::vector<std::string>{"target 500,0", "target 600,0", "target 600,0"}));
     openChat("");
-    send(pressed(Key::T));
+    send(keyPressed(Key::T));
     EXPECT_EQ(sent.size(), 3u);
 }
 
@@ -507,15 +478,15 @@ TEST_F(GameScreenKeys, TheSelectRowHasTheShiftStateAndFallsThroughWhenUnhandled)
 {
     selectKey = Key::F4;
     selectShift = true;
-    send(pressed(Key::F4, {.shift = true}));
+    send(keyPressed(Key::F4, {.shift = true}));
     // Unhandled without Shift: the next rows are tried (F4 matches none).
-    send(pressed(Key::F4));
+    send(keyPressed(Key::F4));
     EXPECT_TRUE(sent.empty());
     selectKey = Key::T;
     selectShift = false;
     ships[5].gid = 500;
     CVClient::top_aggro_ship = 500;
-    send(pressed(Key::T));
+    send(keyPressed(Key::T));
     EXPECT_TRUE(sent.empty());
 }
 
@@ -532,7 +503,7 @@ TEST_F(GameScreenKeys, WithoutTheFocusKeysAreDroppedButResizeStillWorks)
           sf::Event::KeyPressed, sf::Event::KeyReleased, sf::Event::MouseWheelMoved, sf::Event::MouseWheelScrolled,
           sf::Event::MouseButtonPressed, sf::Event::MouseButtonReleased, sf::Event::MouseMoved,
           sf::Event::MouseEntered, sf::Event::MouseLeft}) {
-        sf::Event event = ofType(type);
+        sf::Event event = events::plain(type);
         event.key.code = Key::F2;
         send(event);
     }
@@ -547,8 +518,8 @@ TEST_F(GameScreenKeys, WithoutTheFocusKeysAreDroppedButResizeStillWorks)
 TEST_F(GameScreenKeys, PrintScreenTakesAScreenshotWithEveryEvent)
 {
     printScreen = true;
-    send(ofType(sf::Event::MouseMoved));
-    send(pressed(Key::A));
+    send(events::plain(sf::Event::MouseMoved));
+    send(keyPressed(Key::A));
     EXPECT_EQ(sent, (std::vector<std::string>{"chat /screenshot", "chat /screenshot"}));
 }
 
@@ -557,8 +528,8 @@ TEST_F(GameScreenKeys, EveryEventReachesTheRootThenItsUpdate)
     auto* probe = new RootProbe();
     root->addChild(probe);
     backend->mouse = {300, 200};
-    backend->left = true;
-    send(ofType(sf::Event::MouseButtonPressed), 0.5f);
+    backend->leftButton = true;
+    send(events::plain(sf::Event::MouseButtonPressed), 0.5f);
     ASSERT_EQ(probe->events, std::vector<sf::Event::EventType>{sf::Event::MouseButtonPressed});
     ASSERT_EQ(probe->updates.size(), 1u);
     EXPECT_EQ(probe->updates[0].elapsed, 0.5f);
@@ -573,9 +544,9 @@ TEST_F(GameScreenKeys, TheNewerInterfaceKeepsTheKeysAndTheMouse)
     auto* probe = new RootProbe();
     root->addChild(probe);
     newerCaptures = true;
-    send(pressed(Key::F2));
-    send(released(Key::Q));
-    send(ofType(sf::Event::MouseButtonPressed));
+    send(keyPressed(Key::F2));
+    send(keyReleased(Key::Q));
+    send(events::plain(sf::Event::MouseButtonPressed));
     EXPECT_TRUE(probe->events.empty());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(text_log_display_size, 1);
@@ -620,7 +591,7 @@ TEST_F(GameScreenKeys, TheNewerInterfacesKeyWidgetDecides)
         Current::hover = roles.hover;
         Current::active = roles.active;
         text_log_display_size = 1;
-        send(pressed(Key::F2));
+        send(keyPressed(Key::F2));
         EXPECT_EQ(text_log_display_size, roles.stopped ? 1 : 2)
             << (roles.focus ? roles.focus->getName() : "-") << " " << (roles.hover ? roles.hover->getName() : "-") << " "
             << (roles.active ? roles.active->getName() : "-");
@@ -640,8 +611,8 @@ TEST_F(GameScreenKeys, AnOlderTextFieldKeepsTheKeysButTheWidgetsStillGetThem)
     press.leftEvent = 1;
     field->update(0.0f, &press, 0, 0);
     ASSERT_TRUE(CVClient::GuiWidgetInputText::hasKeyboard());
-    send(pressed(Key::F2));
-    send(released(Key::Q));
+    send(keyPressed(Key::F2));
+    send(keyReleased(Key::Q));
     EXPECT_EQ(text_log_display_size, 1);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(probe->events.size(), 2u);
@@ -650,12 +621,12 @@ TEST_F(GameScreenKeys, AnOlderTextFieldKeepsTheKeysButTheWidgetsStillGetThem)
 TEST_F(GameScreenKeys, TypedCharactersGoToTheChatLineOrTargetAhead)
 {
     openChat("");
-    send(typed('h'));
-    send(typed(0x263A));
-    send(typed('i'));
+    send(events::text('h'));
+    send(events::text(0x263A));
+    send(events::text('i'));
     EXPECT_STREQ(CVAClient::chatInputLine().line.data(), "hi");
     chat_typing = 0;
-    send(typed(' '));
+    send(events::text(' '));
     // Nothing ahead of the player: the target is cleared.
     EXPECT_EQ(sent, std::vector<std::string>{"target 0,0"});
 }
@@ -666,17 +637,17 @@ TEST_F(GameScreenKeys, MouseSamplingGivesPressHeldAndReleaseEdges)
 {
     std::vector<int> left;
     for (bool down : {true, true, false, false}) {
-        backend->left = down;
-        sample_mouse_state(ofType(sf::Event::MouseMoved));
+        backend->leftButton = down;
+        sample_mouse_state(events::plain(sf::Event::MouseMoved));
         left.push_back(Hud::mouseState.leftEvent);
     }
     EXPECT_EQ(left, (std::vector<int>{1, 3, 2, 2}));
     EXPECT_EQ(Hud::leftClick, 1);
-    sf::Event wheel = ofType(sf::Event::MouseWheelMoved);
+    sf::Event wheel = events::plain(sf::Event::MouseWheelMoved);
     wheel.mouseWheel.delta = -2;
     sample_mouse_state(wheel);
     EXPECT_EQ(Hud::mouseState.wheel, -2);
-    sample_mouse_state(ofType(sf::Event::MouseMoved));
+    sample_mouse_state(events::plain(sf::Event::MouseMoved));
     EXPECT_EQ(Hud::mouseState.wheel, 0);
     Hud::leftClick = 0;
 }
@@ -689,7 +660,8 @@ protected:
     {
         GameScreenKeys::SetUp();
         init_game_variables();
-        ships = {};
+        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
+            ship = Ship();
         Ship& player = ships[1];
         player.gid = 1;
         player.px = 1000.0f;

@@ -8,6 +8,7 @@
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/palette.h"
+#include "support/gui_events.h"
 
 #include <SFML/Window/Event.hpp>
 
@@ -20,29 +21,12 @@ namespace {
 using CVClient::GuiMouseState;
 using CVClient::GuiWidgetInputPassword;
 using CVClient::GuiWidgetInputText;
+using testsupport::events::keyPressed;
+
+namespace events = testsupport::events;
 
 std::vector<std::string> changes;
 void recordChange(std::string text) { changes.push_back(std::move(text)); }
-
-sf::Event typed(sf::Uint32 code)
-{
-    sf::Event event;
-    event.type = sf::Event::TextEntered;
-    event.text.unicode = code;
-    return event;
-}
-
-sf::Event key(sf::Keyboard::Key code, bool shift = false)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key.code = code;
-    event.key.alt = false;
-    event.key.control = false;
-    event.key.shift = shift;
-    event.key.system = false;
-    return event;
-}
 
 class LegacyInput : public legacytest::WidgetTest {
 protected:
@@ -60,7 +44,7 @@ protected:
     static void typeText(GuiWidgetInputText& field, const std::string& text)
     {
         for (char c : text)
-            field.handleEvent(typed(static_cast<unsigned char>(c)));
+            field.handleEvent(events::text(static_cast<unsigned char>(c)));
     }
 };
 
@@ -99,7 +83,7 @@ TEST_F(LegacyInput, DigitsOnlyAndOnChangeAtTheCommit)
     typeText(field, "a1b2");
     EXPECT_EQ(field.text, "12");
     EXPECT_TRUE(changes.empty());
-    field.handleEvent(key(sf::Keyboard::Enter));
+    field.handleEvent(keyPressed(sf::Keyboard::Enter));
     EXPECT_EQ(changes, (std::vector<std::string>{"12", "12"}));
     EXPECT_EQ(field.getInt(), 12);
 }
@@ -114,10 +98,10 @@ TEST_F(LegacyInput, LengthLimitBackspaceAndOddCodes)
     EXPECT_EQ(field.text.size(), 41u);
     field.text.clear();
     changes.clear();
-    field.handleEvent(key(sf::Keyboard::BackSpace));
+    field.handleEvent(keyPressed(sf::Keyboard::BackSpace));
     EXPECT_EQ(changes, std::vector<std::string>{""});
     for (sf::Uint32 code : {0u, 31u, 127u, 128u, 129u, 0x1F600u})
-        field.handleEvent(typed(code));
+        field.handleEvent(events::text(code));
     EXPECT_EQ(field.text, std::string("\x7f\x80", 2));
     EXPECT_EQ(field.getText(), field.text);
     GuiWidgetInputText number(nullptr, nullptr, 0, 0, 100, true, nullptr);
@@ -151,20 +135,20 @@ TEST_F(LegacyInput, TabMovesTheKeyboard)
     b.setNeighbours(&a, &a);
     a.active = true;
     click(a, 5, 5);
-    a.handleEvent(key(sf::Keyboard::Tab));
+    a.handleEvent(keyPressed(sf::Keyboard::Tab));
     EXPECT_FALSE(a.active);
     EXPECT_TRUE(b.active);
     EXPECT_EQ(GuiWidgetInputText::keyboardHolder(), &b);
-    b.handleEvent(key(sf::Keyboard::Tab, true));
+    b.handleEvent(keyPressed(sf::Keyboard::Tab, {.shift = true}));
     EXPECT_TRUE(a.active);
     EXPECT_FALSE(b.active);
     // Itself as the next field: it keeps the keyboard.
     a.setNextField(&a);
-    a.handleEvent(key(sf::Keyboard::Tab));
+    a.handleEvent(keyPressed(sf::Keyboard::Tab));
     EXPECT_TRUE(a.active);
     EXPECT_TRUE(GuiWidgetInputText::hasKeyboard());
     a.setNextField(nullptr);
-    a.handleEvent(key(sf::Keyboard::Tab));
+    a.handleEvent(keyPressed(sf::Keyboard::Tab));
     EXPECT_FALSE(a.active);
     EXPECT_FALSE(GuiWidgetInputText::hasKeyboard());
 }

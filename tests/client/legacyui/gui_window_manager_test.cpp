@@ -6,6 +6,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/runtime/log.h"
 #include "support/client_log_capture.h"
+#include "support/gui_events.h"
 #include "widget_probes.h"
 #include "window_probes.h"
 
@@ -26,14 +27,6 @@ using CVClient::GuiWindowManager;
 using probes::pressAt;
 using probes::RecordingWindow;
 using probes::WindowLog;
-
-sf::Event keyPressed()
-{
-    sf::Event event{};
-    event.type = sf::Event::KeyPressed;
-    event.key.code = sf::Keyboard::A;
-    return event;
-}
 
 class WindowManager : public probes::WidgetFixture {
 protected:
@@ -227,16 +220,16 @@ TEST_F(WindowManagerOverlap, DrawsBackToFront)
 
 TEST_F(WindowManagerOverlap, KeysReachOnlyTheWindowOpenedLast)
 {
-    manager->handleEvent(keyPressed());
+    manager->handleEvent(testsupport::events::keyPressed(sf::Keyboard::A));
     EXPECT_EQ(a->log->events, 0);
     EXPECT_EQ(b->log->events, 1);
     // Closing any window, even one without the focus, leaves none focused.
     manager->close(a->windowId);
     tick();
-    manager->handleEvent(keyPressed());
+    manager->handleEvent(testsupport::events::keyPressed(sf::Keyboard::A));
     EXPECT_EQ(b->log->events, 1);
     manager->open(a->windowId);
-    manager->handleEvent(keyPressed());
+    manager->handleEvent(testsupport::events::keyPressed(sf::Keyboard::A));
     EXPECT_EQ(a->log->events, 1);
     EXPECT_EQ(b->log->events, 1);
 }

@@ -4,17 +4,19 @@
 
 #include "client/chat/chat_input_line.h"
 #include "client/environment.h"
-#include "client/legacyui/input_backend.h"
+#include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_screen_keys.h"
 #include "client/stretch/window_backend.h"
 #include "platform/print_screen.h"
 #include "platform/x11_display.h"
+#include "support/gui_events.h"
 
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string>
 
 #if CORVESSA_HAVE_XTEST
@@ -32,7 +34,9 @@ protected:
     {
         if (!platform::canOpenX11Display())
             GTEST_SKIP() << "no X display";
-        setWindowBackend(std::make_unique<probes::InputBackend>());
+        auto backend = std::make_unique<FakeWindowBackend>();
+        backend->focus = true;
+        setWindowBackend(std::move(backend));
         chatInputClear();
         chat_typing = 1;
         CVAClient::chatInputLine().inputState = 0;
@@ -50,10 +54,7 @@ protected:
     {
         CVAClient::setClipboardText(text);
         CVAClient::chatInputLine().cursor = cursor;
-        sf::Event event{};
-        event.type = sf::Event::KeyPressed;
-        event.key.code = sf::Keyboard::V;
-        event.key.control = true;
+        sf::Event event = testsupport::events::keyPressed(sf::Keyboard::V, {.control = true});
         handle_window_event(event, 0.0f);
     }
     static std::string line() { return CVAClient::chatInputLine().line.data(); }

@@ -1,26 +1,25 @@
 // The older interface's widgets drawn into the game window's scene: the
-// framed group and a shown tooltip, read back pixel by pixel.
+// framed group, a shown tooltip, a text button, a progress bar and a text
+// field, read back pixel by pixel.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
+#include "client/asset/graphic_slots.h"
 #include "client/db.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_container_fieldset.h"
+#include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/bitmap_font.h"
-#include "client/stretch/game_window.h"
-#include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/screen_shared.h"
-#include "client/stretch/window_backend.h"
-#include "support/graphics/display.h"
+#include "client/stretch_display/game_window_suite.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
@@ -33,22 +32,13 @@ using CVClient::GuiWidgetContainerFieldset;
 
 const sf::Color clearColour(0, 0, 0);
 
-sf::Image scenePicture()
-{
-    sceneTexture->display();
-    return sceneTexture->getTexture().copyToImage();
-}
-
-class LegacyWidgetDrawing : public ::testing::Test {
+class LegacyWidgetDrawing : public GameWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!testsupport::holdDisplay())
+        GameWindowSuite::SetUpTestSuite();
+        if (!opened)
             return;
-        CVAClient::Settings::video::resolutionWidth.set(800);
-        CVAClient::Settings::video::resolutionHeight.set(600);
-        CVAClient::Configurator::setFullscreen(false);
-        opened = create_game_window();
         init_game_variables();
         std::vector<int> widths(glyphWidths, glyphWidths + glyphWidthCount);
         font = std::make_unique<SpriteSheet>();
@@ -61,15 +51,13 @@ protected:
     {
         bitmapFontSheet = nullptr;
         font.reset();
-        free_world_lists();
-        windowBackend().close();
-        windowTarget = nullptr;
+        GameWindowSuite::TearDownTestSuite();
     }
     void SetUp() override
     {
-        if (!testsupport::holdDisplay())
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        GameWindowSuite::SetUp();
+        if (!ready())
+            return;
         drawToWindow = false;
         sceneTexture->clear(clearColour);
         root = new CVClient::GuiWidgetContainer(0, 0);
@@ -81,7 +69,6 @@ protected:
         drawToWindow = true;
     }
 
-    static inline bool opened = false;
     static inline std::unique_ptr<SpriteSheet> font;
     CVClient::GuiWidgetContainer* root = nullptr;
 };
@@ -156,6 +143,77 @@ TEST_F(LegacyWidgetDrawing, ShownTooltipCoversItsFrameExactly)
     EXPECT_EQ(shot.getPixel(midX, top - 1), clearColour);
     EXPECT_NE(shot.getPixel(midX, bottom - 1), clearColour);
     EXPECT_EQ(shot.getPixel(midX, bottom), clearColour);
+}
+
+// Frames of 16 pixels that tell their number by colour, as the small frame
+// sheet, and a sheet of plain white frames, as the bar sheet.
+class LegacyWidgetFrames : public LegacyWidgetDrawing {
+protected:
+    static void SetUpTestSuite()
+    {
+        LegacyWidgetDrawing::SetUpTestSuite();
+        if (!opened)
+            return;
+        numbered = std::make_unique<SpriteSheet>();
+        numbered->buildPages(testsupport::makeNumberedStrip(16, 70), 16);
+        white = std::make_unique<SpriteSheet>();
+        white->buildPages(testsupport::makePlainImage(16, 16 * 8, sf::Color::White), 16);
+    }
+    static void TearDownTestSuite()
+    {
+        numbered.reset();
+        white.reset();
+        LegacyWidgetDrawing::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        LegacyWidgetDrawing::SetUp();
+        graphic_frame_small = numbered.get();
+        graphic_bar = white.get();
+    }
+    void TearDown() override
+    {
+        graphic_frame_small = nullptr;
+        graphic_bar = nullptr;
+        LegacyWidgetDrawing::TearDown();
+    }
+    static int frameAt(const sf::Image& shot, int x, int y) { return testsupport::frameNumberOf(shot.getPixel(x, y)); }
+
+    static inline std::unique_ptr<SpriteSheet> numbered;
+    static inline std::unique_ptr<SpriteSheet> white;
+};
+
+void noClick(int) {}
+
+TEST_F(LegacyWidgetFrames, TextButtonsLeftCapCoversTheExtraMiddleTileButItsLastColumn)
+{
+    CVClient::GuiWidgetButton button(CVClient::GuiWidgetButton::Text{}, numbered.get(), 40, 40, "OK", noClick, 1);
+    button.draw(1.0f, 0, 0);
+    const sf::Image shot = scenePicture();
+    EXPECT_EQ(frameAt(shot, 45, 41), 1);
+    EXPECT_EQ(frameAt(shot, 56, 41), 2);
+    EXPECT_EQ(frameAt(shot, 60, 41), 3);
+}
+
+TEST_F(LegacyWidgetFrames, BarFillsHalfForHalfItsMaximum)
+{
+    unsigned value = 512;
+    CVClient::GuiWidgetProgressBar bar(white.get(), 40, 100, 128, 8, 1, 1024, 0, &value, sf::Color::Red,
+                                       sf::Color::Blue, 0, nullptr);
+    bar.draw(1.0f, 0, 0);
+    const sf::Image shot = scenePicture();
+    EXPECT_EQ(shot.getPixel(70, 104), sf::Color::Red);
+    EXPECT_EQ(shot.getPixel(130, 104), sf::Color::Blue);
+}
+
+TEST_F(LegacyWidgetFrames, TextFieldFramesItsEndsAndMiddle)
+{
+    CVClient::GuiWidgetInputText field(nullptr, numbered.get(), 40, 240, 100, false, nullptr);
+    field.draw(1.0f, 0, 0);
+    const sf::Image shot = scenePicture();
+    EXPECT_EQ(frameAt(shot, 42, 241), 65);
+    EXPECT_EQ(frameAt(shot, 60, 241), 4);
+    EXPECT_EQ(frameAt(shot, 145, 241), 66);
 }
 
 } // namespace

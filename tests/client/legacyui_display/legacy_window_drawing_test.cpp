@@ -28,12 +28,6 @@ using CVClient::GuiWindow;
 
 const sf::Color clearColour(0, 0, 0);
 
-sf::Image scenePicture()
-{
-    sceneTexture->display();
-    return sceneTexture->getTexture().copyToImage();
-}
-
 // The tiles painted in list order over a cleared picture of the scene's size.
 sf::Image paintedReference(const std::vector<FrameTile>& tiles, sf::Vector2u size)
 {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 
@@ -33,10 +32,7 @@ const char* const versionTarget =
 class LauncherVersion : public ::testing::Test {
 protected:
     LauncherVersion()
-        : server_([this](const testsupport::ReceivedRequest&) {
-              std::lock_guard lock(mutex_);
-              return reply_;
-          })
+        : server_(reply_.handler())
     {
         setWorkingDirectories(folder_.path(), folder_.path());
         testsupport::writeBytes(folder_ / "Services.ini", "[api]\nurl=" + server_.url("/") + "\n");
@@ -49,17 +45,12 @@ protected:
         CVAClient::Services::reload();
     }
 
-    void answer(ScriptedReply reply)
-    {
-        std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
-    }
+    void answer(ScriptedReply reply) { reply_.set(std::move(reply)); }
     void answer(const std::string& body) { answer(reply(200, body)); }
     Launcher& launcher() { return *Launcher::instance(); }
 
     testsupport::TempFolder folder_{"launcher_version"};
-    std::mutex mutex_;
-    ScriptedReply reply_;
+    testsupport::SettableReply reply_;
     testsupport::FakeHttpServer server_;
 };
 
@@ -163,12 +154,8 @@ TEST_F(LauncherVersion, RefusedPortAndRedirectLoopAreApiErrors)
     answer(reply(302, "", {{"Location", "/"}}));
     EXPECT_EQ(launcher().versionStatus(), "API error, skipping!");
 
-    std::uint16_t port;
-    {
-        testsupport::FakeHttpServer closed([](const testsupport::ReceivedRequest&) { return ScriptedReply(); });
-        port = closed.port();
-    }
-    testsupport::writeBytes(folder_ / "Services.ini", "[api]\nurl=http://127.0.0.1:" + std::to_string(port) + "/\n");
+    testsupport::writeBytes(folder_ / "Services.ini",
+                            "[api]\nurl=http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/\n");
     CVAClient::Services::reload();
     EXPECT_EQ(launcher().versionStatus(), "API error, skipping!");
 }

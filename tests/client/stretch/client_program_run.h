@@ -114,7 +114,10 @@ public:
     std::string error() const { return testsupport::readBytes(errorPath()); }
 
     // The "[client] ... Info> " texts of the day's combined log, in order.
-    std::vector<std::string> clientInfoLines() const
+    std::vector<std::string> clientInfoLines() const { return infoLines("client"); }
+
+    // The "[<channel>] ... Info> " texts of the day's combined log, in order.
+    std::vector<std::string> infoLines(const std::string& channel) const
     {
         std::vector<std::string> found;
         for (const std::string& name : testsupport::entryNames(program / "Log")) {
@@ -123,7 +126,7 @@ public:
             for (const std::string& line : splitLines(testsupport::readBytes(program / ("Log/" + name)))) {
                 const std::string marker = " Info> ";
                 const std::size_t at = line.find(marker);
-                if (line.rfind("[client] ", 0) == 0 && at != std::string::npos)
+                if (line.rfind("[" + channel + "] ", 0) == 0 && at != std::string::npos)
                     found.push_back(line.substr(at + marker.size()));
             }
         }

@@ -84,6 +84,7 @@ protected:
     {
         platform::setDebugCaptureHook({});
         setStartupRouteObserver({});
+        setRouteLauncherStage({});
         Gui::setGameHandler({}, {});
         Gui::shutdown();
         setWindowBackend(nullptr);
@@ -141,9 +142,12 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     Gui::Launcher->setFinished(true);
     std::vector<std::string> shown;
     // Each new status text, as the frames show it.
+    std::string lastStatus;
     window_->onDisplay = [&] {
-        if (shown.empty() || shown.back() != loadingStatusText)
+        if (shown.empty() || lastStatus != loadingStatusText) {
+            lastStatus = loadingStatusText;
             shown.push_back(loadingStatusText);
+        }
     };
     setStartupRouteObserver([&] { shown.push_back("<route>"); });
     int connectRequestAtSecondStart = -1;
@@ -155,7 +159,10 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
         if (event.type == sf::Event::Closed)
             connectRequestAtSecondStart = connect_pending;
     };
-    window_->eventBatches = {{eventOf(sf::Event::KeyPressed)}, {eventOf(sf::Event::Closed)}};
+    // The close request comes once the route after the disconnect is over,
+    // so that the route dialog's own event pump cannot take it.
+    window_->eventBatches = {{eventOf(sf::Event::KeyPressed)}};
+    setRouteLauncherStage([&] { window_->eventBatches.push_back({eventOf(sf::Event::Closed)}); });
     // The connection's state, which the reset takes back.
     connection_state = 9;
     ships[playerSlot].gid = 77;

@@ -1,10 +1,12 @@
 #pragma once
 // A window back-end without a display: it records what the window code asks
-// for and answers from a scripted desktop and list of modes.
+// for and answers from a scripted desktop and list of modes, and gives the
+// input state the test sets (no focus, no button held unless set).
 
 #include "client/stretch/window_backend.h"
 
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/WindowStyle.hpp>
 
 #include <deque>
@@ -108,6 +110,18 @@ struct FakeWindowBackend final : WindowBackend {
         pending.erase(pending.begin());
         return true;
     }
+    // The input state.
+    bool focus = false;
+    sf::Vector2i mouse{0, 0};
+    bool leftButton = false;
+    bool rightButton = false;
+    bool hasFocus() override { return focus; }
+    sf::Vector2i mousePosition() override { return mouse; }
+    bool mouseButtonDown(int button) override
+    {
+        return button == sf::Mouse::Left ? leftButton : button == sf::Mouse::Right && rightButton;
+    }
+
     // What the shown frames said: the loading screen's text of each.
     std::function<void()> onDisplay;
     int displays = 0;

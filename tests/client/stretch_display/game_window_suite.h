@@ -10,6 +10,9 @@
 #include "client/stretch/window_backend.h"
 #include "support/graphics/display.h"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
 class GameWindowSuite : public ::testing::Test {
@@ -37,6 +40,12 @@ protected:
         ASSERT_TRUE(opened);
     }
     bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+    // What the scene texture holds now.
+    static sf::Image scenePicture()
+    {
+        sceneTexture->display();
+        return sceneTexture->getTexture().copyToImage();
+    }
 
     static inline bool opened = false;
 };

@@ -4,6 +4,7 @@
 
 #include "../stretch/client_program_run.h"
 #include "platform/x11_display.h"
+#include "support/fake_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -128,36 +129,39 @@ private:
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
+// Starts the client on its own display, waits for its window and its event
+// loop, asks the window to close and returns the exit status (-1 when the
+// window never came). The window's size is checked on the way.
+int runUntilTheLoopAndClose(ClientProgram& client, const std::string& displayName)
 {
-    if (!platform::canOpenX11Display())
-        GTEST_SKIP() << "no X display";
-    PrivateDisplay server;
-    if (server.name().empty())
-        GTEST_SKIP() << "no Xvfb to start";
-    ClientProgram client;
-    const pid_t pid = client.start(server.name());
-
+    const pid_t pid = client.start(displayName);
     XSetErrorHandler(ignoreXErrors);
-    Display* display = XOpenDisplay(server.name().c_str());
-    ASSERT_NE(display, nullptr);
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr) {
+        ADD_FAILURE() << "cannot open " << displayName;
+        return ClientProgram::wait(pid, std::chrono::seconds(0));
+    }
     Window window = 0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool exited = false;
     while (window == 0 && std::chrono::steady_clock::now() < limit) {
         window = findWindow(display, DefaultRootWindow(display), "Corvessa Beta 0.5", pid);
         int status = 0;
         if (window == 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
-            break;
+            XCloseDisplay(display);
+            ADD_FAILURE() << "the client ended before its window came\n" << client.error();
+            return status;
         }
         if (window == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_FALSE(exited) << client.error();
-    ASSERT_NE(window, 0u) << "no window titled \"Corvessa Beta 0.5\"";
+    if (window == 0) {
+        XCloseDisplay(display);
+        ADD_FAILURE() << "no window titled \"Corvessa Beta 0.5\"";
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        return -1;
+    }
     XWindowAttributes attributes{};
-    ASSERT_NE(XGetWindowAttributes(display, window, &attributes), 0);
+    EXPECT_NE(XGetWindowAttributes(display, window, &attributes), 0);
     EXPECT_EQ(attributes.width, 1024);
     EXPECT_EQ(attributes.height, 768);
 
@@ -172,6 +176,18 @@ TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
     sendDeleteWindow(display, window);
     const int status = ClientProgram::wait(pid);
     XCloseDisplay(display);
+    return status;
+}
+
+TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    ClientProgram client;
+    const int status = runUntilTheLoopAndClose(client, server.name());
     client.expectCleanEndWithoutPatcher(status);
 
     // The start-up's lines in order; the environment lines sit between
@@ -217,6 +233,52 @@ TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
     EXPECT_NE(std::find(configuration.begin(), configuration.end(), "video.ini"), configuration.end());
     for (const std::string& name : testsupport::entryNames(client.program / "Data"))
         EXPECT_FALSE(name.size() >= 4 && name.compare(name.size() - 4, 4, ".dmp") == 0) << name;
+}
+
+// The start-up route of the real client: it carries out the cleanup, checks
+// its version against the web API and loads the changelogs before the loop.
+TEST(ProgramMainWindow, TheStartUpRouteCleansUpAndChecksTheVersionBeforeTheLoop)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target == "/?GetServerChangelog")
+            reply.body = "Server notes";
+        else if (request.target.rfind("/?get=status", 0) == 0)
+            reply.body = "Main\t127.0.0.1\t4005\t3\tOnline\n";
+        else
+            reply.body = "12";
+        return reply;
+    });
+    ClientProgram client;
+    testsupport::writeBytes(client.program / "Configuration/logging.ini",
+                            "fileLogging=true\r\nlauncherLevel=Info\r\n");
+    testsupport::writeBytes(client.program / "version", "12");
+    testsupport::writeBytes(client.program / "Changelog.xml",
+                            "<?xml version=\"1.0\"?>\n<patches>\n  <patch version=\"1.2\">\n"
+                            "    <launcher><item>Faster list</item></launcher>\n"
+                            "    <client version=\"0.5.35\"><change>Fixed chat</change></client>\n"
+                            "  </patch>\n</patches>\n");
+    testsupport::writeBytes(client.program / "old.log", "old");
+    ::mkdir((client.program / "Data").c_str(), 0700);
+    testsupport::writeBytes(client.program / "Data/Cleanup.ini", "[deleteOnce]\nold.log=\n");
+    testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+
+    const int status = runUntilTheLoopAndClose(client, server.name());
+    client.expectCleanEndWithoutPatcher(status);
+
+    const std::vector<std::string> lines = client.infoLines("launcher");
+    const std::vector<std::string> route = {"Performing cleanup...", "Deleted 'old.log'! (once)", "Checking update...",
+                                            "Latest version detected! (12)", "Loading changelog..."};
+    ASSERT_GE(lines.size(), route.size()) << client.error();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(route.size())), route);
+    EXPECT_FALSE(testsupport::exists(client.program / "old.log"));
+    EXPECT_EQ(testsupport::readBytes(client.program / "Data/Cleanup.ini"),
+              ";Do not change this file!\r\n\r\n[deleteOnce]\r\n");
 }
 
 } // namespace

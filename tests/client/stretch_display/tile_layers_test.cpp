@@ -128,8 +128,7 @@ TEST_F(TileLayers, EachLayerIsOneDrawPerTilesetAndLeavesTheRendererEmpty)
     }
     sceneTexture->clear(sf::Color::Black);
     draw_tile_layer(0);
-    sceneTexture->display();
-    const sf::Image shot = sceneTexture->getTexture().copyToImage();
+    const sf::Image shot = scenePicture();
     // Tile 101 is the second frame of "first", drawn in the player's cell.
     const auto [cellLeft, cellTop] = screenOf(150, 150);
     EXPECT_EQ(testsupport::frameNumberOf(

@@ -2,6 +2,7 @@
 // (no window, so the draws draw nothing), with the heap allocations they
 // make, beside a plain loop that formats 200 ints into one buffer.
 
+#include "tests/bench/counting_new.h"
 #include "client/legacyui/gui_widget_label_var.h"
 
 #include <benchmark/benchmark.h>
@@ -13,21 +14,6 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// Kept out of line: inlined into a container, the replaced pair would look
-// mismatched to the compiler.
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -42,7 +28,7 @@ void runPanel(benchmark::State& state, bool changing)
                                                                        sf::Color::White, sf::Color::Green, nullptr));
     CVClient::GuiMouseState mouse;
     int frame = 0;
-    long long before = allocations.load();
+    long long before = benchsupport::heapAllocations.load();
     for (auto _ : state) {
         if (changing) {
             ++frame;
@@ -56,7 +42,8 @@ void runPanel(benchmark::State& state, bool changing)
                 label->draw(1.0f, 0, 0);
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchsupport::heapAllocations.load() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 
 void BM_LabelsUnchanged(benchmark::State& state) { runPanel(state, false); }
@@ -66,7 +53,7 @@ void BM_FormatIntsFloor(benchmark::State& state)
 {
     char buffer[32];
     int frame = 0;
-    long long before = allocations.load();
+    long long before = benchsupport::heapAllocations.load();
     for (auto _ : state) {
         ++frame;
         for (int i = 0; i < labelCount; ++i) {
@@ -75,7 +62,8 @@ void BM_FormatIntsFloor(benchmark::State& state)
         }
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchsupport::heapAllocations.load() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_LabelsUnchanged);

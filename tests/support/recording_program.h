@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for the environment module's tests: programs that record how they
+// Helpers for tests that start programs: programs that record how they
 // were started, and waiting for what they write.
 
 #include <string>

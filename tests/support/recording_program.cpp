@@ -1,4 +1,4 @@
-#include "environment_support.h"
+#include "support/recording_program.h"
 
 #include "support/temp_folder.h"
 

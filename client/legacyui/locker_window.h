@@ -1,0 +1,12 @@
+#pragma once
+// The locker window's values that the game screen's keys read. The window
+// itself is registered as "locker_window" (a CVClient::GuiWindow) and found
+// by name.
+//
+// Stand-in until the locker window is built: only the page. Main thread only.
+
+#include <cstdint>
+
+// The locker page the window shows (0 to 19); the locker requests ask the
+// server for it.
+inline std::int32_t locker_page = 0;

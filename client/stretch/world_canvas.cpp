@@ -1,0 +1,200 @@
+#include "client/stretch/world_canvas.h"
+
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/drawing_primitives.h"
+#include "client/stretch/fixed_sheets.h"
+#include "client/stretch/graphics_batcher.h"
+
+#include <utility>
+
+namespace WorldDraw {
+
+namespace {
+
+void record(WorldDrawCall call)
+{
+    if (worldDrawRecorder)
+        worldDrawRecorder->push_back(std::move(call));
+}
+
+WorldDrawCall call(const char* what, const SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour)
+{
+    WorldDrawCall made;
+    made.what = what;
+    made.sheet = sheet;
+    made.x = x;
+    made.y = y;
+    made.frame = frame;
+    made.colour = colour;
+    return made;
+}
+
+// A call with its angle, sizes and centre offset.
+WorldDrawCall shaped(const char* what, const SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour,
+                     float angle, int w, int h, int ox = 0, int oy = 0)
+{
+    WorldDrawCall made = call(what, sheet, x, y, frame, colour);
+    made.angle = angle;
+    made.w = w;
+    made.h = h;
+    made.ox = ox;
+    made.oy = oy;
+    return made;
+}
+
+} // namespace
+
+void frame(SpriteSheet* sheet, int x, int y, int frame)
+{
+    if (!sheet)
+        return;
+    record(call("frame", sheet, x, y, frame, sf::Color::White));
+    sheet->draw(x, y, frame);
+}
+
+void tinted(SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(call("tinted", sheet, x, y, frame, colour));
+    sheet->drawTinted(static_cast<float>(x), static_cast<float>(y), frame, colour);
+}
+
+void rotated(SpriteSheet* sheet, int x, int y, int frame, float angle, const sf::Color& colour, int ox, int oy)
+{
+    if (!sheet)
+        return;
+    record(shaped("rotated", sheet, x, y, frame, colour, angle, 0, 0, ox, oy));
+    sheet->drawRotated(x, y, frame, angle, colour, ox, oy);
+}
+
+void scaledRotated(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, float angle,
+                   const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(shaped("scaledRotated", sheet, x, y, frame, colour, angle, wPct, hPct));
+    sheet->drawScaledRotated(x, y, wPct, hPct, frame, angle, colour);
+}
+
+void scaledRotatedCentre(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, float angle,
+                         const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(shaped("scaledRotatedCentre", sheet, x, y, frame, colour, angle, wPct, hPct));
+    sheet->drawScaledRotatedCentre(x, y, wPct, hPct, frame, angle, colour);
+}
+
+void scaled(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(shaped("scaled", sheet, x, y, frame, colour, 0.0f, wPct, hPct));
+    sheet->drawScaled(x, y, wPct, hPct, frame, colour);
+}
+
+void sized(SpriteSheet* sheet, int x, int y, int w, int h, int frame, const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(shaped("sized", sheet, x, y, frame, colour, 0.0f, w, h));
+    sheet->drawSizedTinted(x, y, w, h, frame, colour);
+}
+
+void twoTone(SpriteSheet* sheet, int x, int y, int frame, const sf::Color& a, const sf::Color& b, float angle,
+             int ox, int oy)
+{
+    if (!sheet)
+        return;
+    WorldDrawCall made = shaped("twoTone", sheet, x, y, frame, a, angle, 0, 0, ox, oy);
+    made.second = b;
+    record(std::move(made));
+    sheet->drawTwoTone(x, y, frame, a, b, angle, ox, oy);
+}
+
+void shaderTinted(SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(call("shaderTinted", sheet, x, y, frame, colour));
+    const sf::Color saved = sheet->color;
+    sheet->color = colour;
+    sheet->drawShaderTinted(x, y, frame);
+    sheet->color = saved;
+}
+
+void exhaust(int x, int y, int frame, float angle, int ox, int oy, const sf::Color& colour)
+{
+    if (!graphic_exhaust)
+        return;
+    record(shaped("exhaust", graphic_exhaust, x, y, frame, colour, angle, 0, 0, ox, oy));
+    // The exhaust draw tints with the sheet's colour at the given alpha.
+    const sf::Color saved = graphic_exhaust->color;
+    graphic_exhaust->color = colour;
+    drawExhaust(x, y, frame, angle, ox, oy, colour.a);
+    graphic_exhaust->color = saved;
+}
+
+void stretched(SpriteSheet* sheet, int x, int y, int w, int h, int frame, const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(shaped("stretched", sheet, x, y, frame, colour, 0.0f, w, h));
+    sheet->drawStretched(x, y, w, h, frame, colour);
+}
+
+void stretchedRotated(int x, int y, int w, int h, int frame, const sf::Color& colour, float angle)
+{
+    if (!graphic_bar)
+        return;
+    record(shaped("stretchedRotated", graphic_bar, x, y, frame, colour, angle, w, h));
+    drawStretchedRotated(x, y, w, h, frame, colour, angle);
+}
+
+void point(int x, int y, const sf::Color& colour)
+{
+    record(call("point", nullptr, x, y, 0, colour));
+    drawPoint(x, y, colour);
+}
+
+void dot(int x, int y, int size, const sf::Color& colour)
+{
+    record(shaped("dot", nullptr, x, y, 0, colour, 0.0f, size, 0));
+    drawDot(x, y, size, colour);
+}
+
+void line(int x1, int y1, int x2, int y2, const sf::Color& colour)
+{
+    record(shaped("line", nullptr, x1, y1, 0, colour, 0.0f, x2, y2));
+    drawLine(x1, y1, x2, y2, colour);
+}
+
+void textCentered(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)
+{
+    WorldDrawCall made = shaped("text", nullptr, x, y, 0, colour, 0.0f, 0, 0, shadow ? 1 : 0);
+    made.text = text;
+    record(std::move(made));
+    draw_text_centered(x, y, colour, shadow, text);
+}
+
+void textScaled(int x, int y, int wPct, int hPct, const sf::Color& colour, bool shadow, const std::string& text)
+{
+    WorldDrawCall made = shaped("textScaled", nullptr, x, y, 0, colour, 0.0f, wPct, hPct, shadow ? 1 : 0);
+    made.text = text;
+    record(std::move(made));
+    draw_text_scaled(x, y, wPct, hPct, colour, shadow, text);
+}
+
+void batchText(CGraphicsBatcher& glyphs, int x, int y, const std::string& text, const sf::Color& colour)
+{
+    for (const GlyphPlacement& glyph : layoutText(x, text))
+        glyphs.addTile(glyph.x, y, glyph.frame, colour);
+    WorldDrawCall made = call("batchedText", glyphs.sheet, x, y, 0, colour);
+    made.text = text;
+    record(std::move(made));
+}
+
+} // namespace WorldDraw

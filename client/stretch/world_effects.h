@@ -1,0 +1,111 @@
+#pragma once
+// Drawing of the map things, the effects table, debris, the player's ship
+// with its markers and pointers, the countdown rings, chat bubbles, the chat
+// panel's slide-out controls, the game cursor and the ship blips of radar
+// and maps, with the small helpers the ship and shot drawing share: bars, a
+// dotted line and the on-screen test. The frame driver calls the steps
+// without arguments (world_draws.h); what they decide is exposed here for
+// tests. Every draw goes through WorldDraw (world_canvas.h). Main thread only.
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class SpriteSheet;
+struct ItemStructure;
+
+// --- Helpers ---------------------------------------------------------------------
+
+// Whether (x, y) lies in the drawing area (the screen plus 128) widened by
+// the margin.
+bool is_on_screen(std::int64_t x, std::int64_t y, std::int64_t margin);
+// A ship other than the player that is hidden: state 0x80 with 0x2 or 0x800.
+bool is_stealthed(std::int32_t slot);
+// The filled width of a 46-pixel bar: 46 x value / maximum, negatives as 0,
+// at most 46 (computed wide).
+std::int32_t bar_fill_width(std::int64_t value, std::int64_t maximum);
+// The marked excess of an overcharge bar: 46 x (value - maximum) / value, at
+// most 46; 0 when the value does not exceed the maximum.
+std::int32_t overcharge_width(std::int64_t value, std::int64_t maximum);
+// A 46 x 4 bar on "graphic_bar" over a ship: background, then the fill.
+void draw_health_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum,
+                     const sf::Color& colour);
+// The same, with the excess over the maximum marked at the right end.
+void draw_overcharge_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum,
+                         const sf::Color& colour);
+// The hull bar of the ship status bars.
+void draw_hull_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum);
+// Dots (frame 15 of the radar sheet) from (x1, y1) to (x2, y2).
+void draw_dotted_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+// --- Countdown rings -------------------------------------------------------------
+
+// The filled segments of the short ring (20 ticks fill it) and of the long
+// ring against its start value (none for a start value of 0 or less); 0..32.
+std::int32_t short_ring_segments(std::int32_t countdown);
+std::int32_t long_ring_segments(std::int32_t countdown, std::int32_t startValue);
+// The ring's label: tenths of a second as "1.0".
+std::string countdown_label(std::int32_t countdown);
+
+// --- Calls beyond drawing (tests install recorders; empty is the real call) ------
+namespace WorldEffectHooks {
+inline std::function<void(std::int32_t sound, std::int32_t x, std::int32_t y)> sound;
+inline std::function<void(std::int32_t id, std::int32_t kind)> target;
+} // namespace WorldEffectHooks
+
+// The settings the effects drawing reads (gameplay.normalDamage,
+// gameplay.criticalDamage, gameplay.shipDetection), set by the configuration.
+namespace WorldEffectSwitches {
+inline bool normalDamage = true;
+inline bool criticalDamage = true;
+inline bool shipDetection = true;
+// 1: heading dots around the player; else the aim marker after mouse steering.
+inline std::int32_t headingDots = 1;
+// Set to stop the ship detection early.
+inline bool detectionAbort = false;
+// The tick-clock time (ms) of the last mouse steering.
+inline std::uint64_t lastMouseSteering = 0;
+// The cursor sheet whose frame 104 highlights a blip ("graphic_cursor").
+inline SpriteSheet* cursorSheet = nullptr;
+} // namespace WorldEffectSwitches
+
+// One blip of a ship on the radar or a map at (x, y): its icon from the
+// radar sheet by kind and standing, a highlight under the mouse (a released
+// click there makes it the target) or as current or second target.
+void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y);
+
+// --- The chat panel's slide-out controls -------------------------------------------
+
+// The tab's slide step (0..5) and the chat panel's scroll offset (lines back
+// from the newest, 0..140).
+namespace ChatPanelControls {
+inline std::int32_t tabStep = 0;
+inline std::int32_t scrollOffset = 0;
+} // namespace ChatPanelControls
+// The tab's x offset by step: -12, -4, -1, 2, -1, -4.
+std::int32_t panel_tab_offset(std::int32_t step);
+// The next step: sliding in (1, 2, 3, resting at 3) while pointed at, else a
+// started slide goes on 4, 5, 0.
+std::int32_t next_panel_tab_step(std::int32_t step, bool pointed);
+
+// --- The game cursor ---------------------------------------------------------------
+
+// The older interface's cursor overlay as the game cursor sets it (an item
+// picture, 0 for the pointer sheet; its frame and colour), and what the game
+// cursor reads of the older interface.
+namespace GameCursor {
+inline std::int32_t image = 0;
+inline std::int32_t frame = 1;
+inline sf::Color colour = sf::Color::White;
+// 2 while an item is dragged, that item, and a transfer of it under way.
+inline std::int32_t dragState = 0;
+inline const ItemStructure* draggedItem = nullptr;
+inline bool transferPending = false;
+// The mouse position stored while an in-game dialog is up.
+inline std::int32_t dialogMouseX = 0;
+inline std::int32_t dialogMouseY = 0;
+// Shows (true) or hides the newer interface's cursor layer.
+inline std::function<void(bool)> pointerLayer;
+} // namespace GameCursor

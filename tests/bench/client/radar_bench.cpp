@@ -1,0 +1,115 @@
+// The radar at its closest zoom with everything it can show: a full local
+// tile window, 200 contacts with cross-hairs and 500 ships, into a sink that
+// only counts. Beside it the floor: the same 131 072 line vertices appended
+// to a reserved vector. A 60 Hz frame has 16.7 ms for everything.
+
+#include "client/local_map.h"
+#include "client/map.h"
+#include "client/msgsin_ships.h"
+#include "client/starnet.h"
+#include "client/starnet_radar.h"
+#include "client/starnet_ships.h"
+#include "client/legacyui/hud_state.h"
+#include "client/stretch/legacy_drawing.h"
+
+#include <SFML/Graphics/Vertex.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr std::size_t tileVertices = 128 * 128 * 8;
+
+// Counts the calls and the vertices it is handed.
+class CountingSink final : public LegacyDrawing {
+public:
+    void frame(const char*, int, int, int, const sf::Color&) override { ++calls; }
+    void frameSized(const char*, int, int, int, int, int, const sf::Color&) override { ++calls; }
+    void frameRotated(const char*, int, int, int, float, const sf::Color&) override { ++calls; }
+    void line(int, int, int, int, const sf::Color&) override { ++calls; }
+    void rect(int, int, int, int, const sf::Color&, bool) override { ++calls; }
+    void point(int, int, const sf::Color&) override { ++calls; }
+    void text(int, int, const sf::Color&, const std::string&) override { ++calls; }
+    void textCentered(int, int, const sf::Color&, const std::string&) override { ++calls; }
+    void squares(const sf::VertexArray& batch) override { count(batch); }
+    void lines(const sf::VertexArray& batch) override { count(batch); }
+    void shipBlip(std::int32_t, int, int) override { ++calls; }
+    int textButton(int, int, const char*, int) override { return 0; }
+    int zoomOutButton(int, int) override { return 0; }
+    int zoomInButton(int, int) override { return 0; }
+
+    std::size_t calls = 0;
+    std::size_t vertices = 0;
+
+private:
+    void count(const sf::VertexArray& batch)
+    {
+        ++calls;
+        vertices += batch.getVertexCount();
+    }
+};
+
+void BM_DrawRadar(benchmark::State& state)
+{
+    ships = {};
+    Ship& player = ships[playerSlot];
+    player.gid = 7;
+    player.x = 1000;
+    player.y = 1000;
+    Hud::radarZoom = 4;
+    loaded_quadrant_x = loaded_quadrant_y = 3;
+    for (auto& column : local_tiles[0])
+        for (std::int32_t& code : column)
+            code = 20;
+    std::vector<ScanContact> contacts(200);
+    for (std::size_t index = 0; index < contacts.size(); ++index) {
+        contacts[index].shown_x = 900 + static_cast<std::int32_t>(index);
+        contacts[index].shown_y = 1000;
+        contacts[index].ping = 10;
+        contacts[index].next = index + 1 < contacts.size() ? &contacts[index + 1] : nullptr;
+    }
+    scan_contacts = contacts.data();
+    for (std::size_t slot = 2; slot < 502; ++slot) {
+        ships[slot].gid = static_cast<std::int32_t>(slot);
+        ships[slot].visibility = 1;
+        ships[slot].x = 900 + static_cast<std::int32_t>(slot % 200);
+        ships[slot].y = 950 + static_cast<std::int32_t>(slot % 100);
+    }
+
+    CountingSink sink;
+    setLegacyDrawing(&sink);
+    for (auto _ : state)
+        draw_radar(100, 100);
+    setLegacyDrawing(nullptr);
+    state.counters["calls"] = benchmark::Counter(static_cast<double>(sink.calls), benchmark::Counter::kAvgIterations);
+    state.counters["vertices"] =
+        benchmark::Counter(static_cast<double>(sink.vertices), benchmark::Counter::kAvgIterations);
+    state.SetLabel("60 Hz frame: 16.7 ms");
+
+    scan_contacts = nullptr;
+    ships = {};
+    for (auto& column : local_tiles[0])
+        for (std::int32_t& code : column)
+            code = 0;
+    loaded_quadrant_x = loaded_quadrant_y = 0;
+}
+BENCHMARK(BM_DrawRadar)->Unit(benchmark::kMicrosecond);
+
+void BM_RadarVertexFloor(benchmark::State& state)
+{
+    std::vector<sf::Vertex> vertices;
+    vertices.reserve(tileVertices);
+    const sf::Color red(200, 0, 40);
+    for (auto _ : state) {
+        vertices.clear();
+        for (std::size_t index = 0; index < tileVertices; ++index)
+            vertices.emplace_back(sf::Vector2f(static_cast<float>(index & 127), static_cast<float>(index >> 7)), red);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.SetLabel("60 Hz frame: 16.7 ms");
+}
+BENCHMARK(BM_RadarVertexFloor)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,626 @@
+// The radar through the drawing recorder: the view window and grid, what it
+// shows at each zoom, the Shift-clicks, the requested target and the buttons.
+
+#include "client/clientmsgs.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_state.h"
+#include "client/legacyui/palette.h"
+#include "client/local_map.h"
+#include "client/map.h"
+#include "client/msgsin_ships.h"
+#include "client/starnet.h"
+#include "client/starnet_radar.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/player_input.h"
+#include "client/stretch/screen_shared.h"
+#include "client/world.h"
+#include "game_fixture.h"
+#include "support/legacy_draw_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using testsupport::DrawCall;
+
+constexpr int rx = 300; // the radar's corner
+constexpr int ry = 200;
+
+class RadarFixture : public gametest::GameFixture {
+protected:
+    void SetUp() override
+    {
+        gametest::GameFixture::SetUp();
+        Ship& player = ships[playerSlot];
+        player.gid = 7;
+        player.x = 1000;
+        player.y = 1000;
+        player.z = 0;
+        Hud::radarZoom = 4;
+        Hud::radarSwitch = 0;
+        gameTick().reset();
+        markerPosition = {};
+        steering_active = steering_x = steering_y = 0;
+        requested_target_id = 0;
+        GameScreen::mouseX = GameScreen::mouseY = -1;
+        Hud::leftClick = Hud::rightClick = 0;
+        PlayerInput::shiftHeld = false;
+        PlayerInput::pendingClick = 0;
+        std::memset(local_tiles, 0, sizeof local_tiles);
+        std::memset(explored_map, 0, sizeof explored_map);
+        loaded_quadrant_x = loaded_quadrant_y = 3;
+        savedSolidMap = solid_map;
+        solid_map = nullptr;
+    }
+    void TearDown() override
+    {
+        planets = nullptr;
+        things = nullptr;
+        piles = nullptr;
+        fields = nullptr;
+        scan_contacts = nullptr;
+        solid_map = savedSolidMap;
+        loaded_quadrant_x = loaded_quadrant_y = 0;
+        Hud::radarZoom = 4;
+        Hud::radarSwitch = 0;
+        markerPosition = {};
+        steering_active = steering_x = steering_y = 0;
+        PlayerInput::shiftHeld = false;
+        delete widgetRegistry;
+        widgetRegistry = nullptr;
+        gametest::GameFixture::TearDown();
+    }
+
+    void draw()
+    {
+        drawn.calls.clear();
+        draw_radar(rx, ry);
+    }
+    std::vector<DrawCall> framesOf(const std::string& sheet, int frame) const
+    {
+        std::vector<DrawCall> found;
+        for (const DrawCall& call : drawn.calls) {
+            if ((call.kind == "frame" || call.kind == "frameSized") && call.sheet == sheet && call.frame == frame)
+                found.push_back(call);
+        }
+        return found;
+    }
+    Planet& addPlanet(std::int32_t kind, std::int32_t x, std::int32_t y)
+    {
+        Planet& planet = planetStore.emplace_back();
+        planet.kind = kind;
+        planet.x = x;
+        planet.y = y;
+        planet.visible = 1;
+        planet.colour = 4;
+        planet.display_name = "Vesta";
+        planet.next = planets;
+        planets = &planet;
+        return planet;
+    }
+    ScanContact& addContact(std::int32_t x, std::int32_t y)
+    {
+        ScanContact& contact = contactStore.emplace_back();
+        contact.shown_x = x;
+        contact.shown_y = y;
+        contact.kind = 1;
+        contact.fade = 31;
+        contact.ping = 1;
+        contact.next = scan_contacts;
+        scan_contacts = &contact;
+        return contact;
+    }
+    // The points of the one squares batch: each square's first vertex.
+    std::vector<std::pair<sf::Vector2f, sf::Color>> tilePixels() const
+    {
+        const std::vector<DrawCall> batches = drawn.of("squares");
+        std::vector<std::pair<sf::Vector2f, sf::Color>> pixels;
+        if (batches.size() != 1)
+            return pixels;
+        const sf::VertexArray& vertices = batches[0].vertices;
+        for (std::size_t index = 0; index + 8 <= vertices.getVertexCount(); index += 8)
+            pixels.emplace_back(vertices[index].position, vertices[index].color);
+        return pixels;
+    }
+
+    testsupport::LegacyDrawRecorder drawn;
+    std::deque<Planet> planetStore;
+    std::deque<ScanContact> contactStore;
+    SolidMap* savedSolidMap = nullptr;
+};
+
+// --- View window and grid --------------------------------------------------------------------
+
+struct ViewRow {
+    const char* name;
+    std::int32_t px, py, pz, zoom;
+    int blipX, blipY; // from the radar's corner
+    std::vector<int> vertical, horizontal;
+};
+
+class RadarView : public RadarFixture, public ::testing::WithParamInterface<ViewRow> {};
+
+TEST_P(RadarView, WindowFollowsThePlayerInsideTheMap)
+{
+    const ViewRow& row = GetParam();
+    Ship& player = ships[playerSlot];
+    player.x = row.px;
+    player.y = row.py;
+    player.z = row.pz;
+    Hud::radarZoom = row.zoom;
+    draw();
+    const std::vector<DrawCall> blips = drawn.of("blip");
+    ASSERT_FALSE(blips.empty());
+    EXPECT_EQ(blips[0].slot, 1);
+    EXPECT_EQ(std::make_pair(blips[0].x, blips[0].y), std::make_pair(rx + row.blipX, ry + row.blipY));
+    std::vector<int> vertical, horizontal;
+    for (const DrawCall& line : drawn.of("line")) {
+        EXPECT_EQ(line.colour, sf::Color(152, 67, 237));
+        if (line.x == line.x2) {
+            vertical.push_back(line.x - rx);
+            EXPECT_EQ(std::make_pair(line.y, line.y2), std::make_pair(ry, ry + 127));
+        } else {
+            horizontal.push_back(line.y - ry);
+        }
+    }
+    EXPECT_EQ(vertical, row.vertical);
+    EXPECT_EQ(horizontal, row.horizontal);
+    const std::vector<DrawCall> background = drawn.of("fill");
+    ASSERT_FALSE(background.empty());
+    EXPECT_EQ(background[0].colour, sf::Color(40, 40, 255, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RadarView,
+                         ::testing::Values(ViewRow{"Centre", 1000, 1000, 0, 4, 62, 62, {76}, {76}},
+                                           ViewRow{"TopLeft", 10, 10, 0, 4, 3, 3, {}, {}},
+                                           ViewRow{"RightEdgeFar", 8100, 50, 0, 2, 114, 4, {31, 63, 95}, {32, 64, 96}},
+                                           ViewRow{"LayerForcesZoom4", 1000, 1000, 1, 2, 62, 62, {76}, {76}},
+                                           ViewRow{"FarCorner", 8191, 8191, 65535, 4, 125, 125, {}, {}}),
+                         [](const ::testing::TestParamInfo<ViewRow>& info) { return std::string(info.param.name); });
+
+TEST_F(RadarFixture, RadarLayerAboveZeroKeepsZoomFour)
+{
+    ships[playerSlot].z = 1;
+    Hud::radarZoom = 2;
+    draw();
+    EXPECT_EQ(Hud::radarZoom, 4);
+    drawn.zoomOutAnswer = 1;
+    draw();
+    EXPECT_EQ(Hud::radarZoom, 3);
+    drawn.zoomOutAnswer = 0;
+    draw();
+    EXPECT_EQ(Hud::radarZoom, 4);
+    EXPECT_EQ(drawn.of("squares").size(), 1u); // drawn at zoom 4
+}
+
+TEST_F(RadarFixture, RadarWithoutAPlayerIdDoesNothing)
+{
+    ships[playerSlot].gid = 0;
+    drawn.zoomInAnswer = drawn.zoomOutAnswer = drawn.textButtonAnswer = 1;
+    draw();
+    ships[playerSlot].gid = -1;
+    draw();
+    EXPECT_TRUE(drawn.calls.empty());
+    EXPECT_EQ(Hud::radarZoom, 4);
+}
+
+// --- Contents ---------------------------------------------------------------------------------
+
+struct SymbolRow {
+    const char* name;
+    std::int32_t kind;
+    std::int32_t zoom;
+    const char* sheet; // "" for no symbol
+    int frame;
+    int x, y; // from the radar's corner
+    sf::Color colour;
+};
+
+class RadarSymbols : public RadarFixture, public ::testing::WithParamInterface<SymbolRow> {};
+
+TEST_P(RadarSymbols, PlanetKindPicksItsSymbol)
+{
+    const SymbolRow& row = GetParam();
+    addPlanet(row.kind, 1000, 940);
+    Hud::radarZoom = row.zoom;
+    draw();
+    std::vector<DrawCall> symbols;
+    for (const DrawCall& call : drawn.calls) {
+        if (call.kind == "frame" || call.kind == "frameSized")
+            symbols.push_back(call);
+    }
+    if (std::string(row.sheet).empty()) {
+        EXPECT_TRUE(symbols.empty());
+        return;
+    }
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0].sheet, row.sheet);
+    EXPECT_EQ(symbols[0].frame, row.frame);
+    EXPECT_EQ(std::make_pair(symbols[0].x, symbols[0].y), std::make_pair(rx + row.x, ry + row.y));
+    EXPECT_EQ(symbols[0].colour, row.colour);
+    if (symbols[0].kind == "frameSized") {
+        EXPECT_EQ(std::make_pair(symbols[0].x2, symbols[0].y2), std::make_pair(5, 5));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RadarSymbols,
+    ::testing::Values(SymbolRow{"Planet", 1, 4, "graphic_text", 107, 62, 32, sf::Color(85, 170, 255)},
+                      SymbolRow{"Star", 2, 4, "graphic_frame_small", 37, 59, 29, sf::Color(255, 235, 100)},
+                      SymbolRow{"Station", 5, 4, "graphic_text", 109, 62, 32, sf::Color::White},
+                      SymbolRow{"LargeStation", 9, 4, "graphic_text", 126, 63, 33, sf::Color::White},
+                      SymbolRow{"Asteroid", 12, 4, "graphic_asteroid", 3, 64, 34, sf::Color(85, 170, 255)},
+                      SymbolRow{"AsteroidZoom3", 12, 3, "", 0, 0, 0, sf::Color()},
+                      SymbolRow{"AsteroidZoom2", 12, 2, "", 0, 0, 0, sf::Color()},
+                      SymbolRow{"NoKind", 0, 4, "", 0, 0, 0, sf::Color()}),
+    [](const ::testing::TestParamInfo<SymbolRow>& info) { return std::string(info.param.name); });
+
+TEST_F(RadarFixture, RadarPlanetOnTheMarginNamesItselfAfterTheTileMap)
+{
+    addPlanet(3, 878, 1000);
+    GameScreen::mouseX = rx + 1;
+    GameScreen::mouseY = ry + 64;
+    draw();
+    EXPECT_TRUE(framesOf("graphic_text", 109).empty());
+    std::size_t squares = drawn.calls.size();
+    std::size_t name = drawn.calls.size();
+    for (std::size_t index = 0; index < drawn.calls.size(); ++index) {
+        if (drawn.calls[index].kind == "squares")
+            squares = index;
+        if (drawn.calls[index].kind == "textCentered" && drawn.calls[index].text == "Vesta")
+            name = index;
+    }
+    ASSERT_LT(name, drawn.calls.size());
+    EXPECT_GT(name, squares);
+    EXPECT_EQ(std::make_pair(drawn.calls[name].x, drawn.calls[name].y), std::make_pair(rx + 2, ry + 52));
+
+    Hud::radarZoom = 3;
+    draw();
+    EXPECT_TRUE(drawn.of("textCentered").empty());
+}
+
+struct TileRow {
+    std::int32_t code;
+    bool drawn;
+    sf::Color colour;
+};
+
+class RadarTiles : public RadarFixture, public ::testing::WithParamInterface<TileRow> {};
+
+TEST_P(RadarTiles, OneCellCodeGivesItsPixel)
+{
+    const TileRow& row = GetParam();
+    local_tiles[0][250][250] = row.code;
+    draw();
+    ASSERT_EQ(drawn.of("squares").size(), 1u);
+    const auto pixels = tilePixels();
+    if (!row.drawn) {
+        EXPECT_TRUE(pixels.empty());
+        return;
+    }
+    ASSERT_EQ(pixels.size(), 1u);
+    EXPECT_EQ(pixels[0].first, sf::Vector2f(rx + 70, ry + 70));
+    EXPECT_EQ(pixels[0].second, row.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RadarTiles,
+                         ::testing::Values(TileRow{20, true, sf::Color(200, 0, 40)},
+                                           TileRow{50, true, sf::Color(140, 140, 140)},
+                                           TileRow{162, true, sf::Color(50, 220, 50)},
+                                           TileRow{215, true, sf::Color(40, 40, 255)},
+                                           TileRow{224, true, sf::Color(200, 0, 40)},
+                                           TileRow{100, false, sf::Color()},
+                                           TileRow{300, false, sf::Color()}));
+
+TEST_F(RadarFixture, RadarTilesIndoorsShowOnlyExploredCells)
+{
+    ships[playerSlot].z = 1;
+    local_tiles[0][250][250] = 20;
+    local_tiles[0][251][250] = 20;
+    explored_map[251 * localMapSize + 250] = 1;
+    explored_map[252 * localMapSize + 250] = 1; // explored but empty: grey
+    draw();
+    const auto pixels = tilePixels();
+    ASSERT_EQ(pixels.size(), 2u);
+    EXPECT_EQ(pixels[0].first, sf::Vector2f(rx + 71, ry + 70));
+    EXPECT_EQ(pixels[0].second, sf::Color(200, 0, 40));
+    EXPECT_EQ(pixels[1].second, sf::Color(140, 140, 140));
+}
+
+TEST_F(RadarFixture, RadarTilesOutsideTheLocalWindowReadNothing)
+{
+    loaded_quadrant_x = loaded_quadrant_y = 20; // a window far from the player
+    local_tiles[0][0][0] = 20;
+    draw();
+    EXPECT_TRUE(tilePixels().empty());
+}
+
+TEST_F(RadarFixture, RadarContactsWithClosingCrossHairs)
+{
+    addContact(1000, 1020);
+    draw();
+    const std::vector<DrawCall> symbols = framesOf("graphic_text", 122);
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(std::make_pair(symbols[0].x, symbols[0].y), std::make_pair(rx + 62, ry + 72));
+    EXPECT_EQ(symbols[0].colour, sf::Color(128, 128, 250, 248));
+    const std::vector<DrawCall> batches = drawn.of("lines");
+    ASSERT_EQ(batches.size(), 1u);
+    const sf::VertexArray& lines = batches[0].vertices;
+    ASSERT_EQ(lines.getVertexCount(), 8u);
+    const std::vector<std::pair<sf::Vector2f, sf::Vector2f>> expected = {
+        {{rx + 59.0f, ry + 74.0f}, {rx + 22.0f, ry + 74.0f}},
+        {{rx + 69.0f, ry + 74.0f}, {rx + 106.0f, ry + 74.0f}},
+        {{rx + 64.0f, ry + 69.0f}, {rx + 64.0f, ry + 32.0f}},
+        {{rx + 64.0f, ry + 79.0f}, {rx + 64.0f, ry + 116.0f}},
+    };
+    for (std::size_t segment = 0; segment < expected.size(); ++segment) {
+        EXPECT_EQ(lines[2 * segment].position, expected[segment].first) << segment;
+        EXPECT_EQ(lines[2 * segment + 1].position, expected[segment].second) << segment;
+        EXPECT_EQ(lines[2 * segment].color, sf::Color(50, 220, 50));
+    }
+}
+
+TEST_F(RadarFixture, RadarContactAtTheEdgeClipsItsCrossHair)
+{
+    addContact(1100, 1000);
+    ScanContact& second = addContact(1000, 1000);
+    second.ping = 0;
+    second.fade = -1; // faded out: not shown at all
+    draw();
+    ASSERT_EQ(framesOf("graphic_text", 122).size(), 1u);
+    const sf::VertexArray lines = drawn.of("lines").at(0).vertices;
+    ASSERT_EQ(lines.getVertexCount(), 8u);
+    EXPECT_EQ(lines[3].position.x, rx + 127.0f);
+    for (std::size_t index = 0; index < lines.getVertexCount(); ++index) {
+        EXPECT_GE(lines[index].position.x, rx);
+        EXPECT_LE(lines[index].position.x, rx + 127);
+    }
+}
+
+TEST_F(RadarFixture, RadarContactNameUnderTheMouse)
+{
+    ScanContact& contact = addContact(1000, 1020);
+    GameScreen::mouseX = rx + 66;
+    GameScreen::mouseY = ry + 72;
+    draw();
+    ASSERT_EQ(drawn.of("textCentered").size(), 1u);
+    EXPECT_EQ(drawn.of("textCentered")[0].text, "Unknown");
+    EXPECT_EQ(drawn.of("textCentered")[0].colour, sf::Color(255, 255, 255, 248));
+    contact.name = "Scout";
+    GameScreen::mouseX = rx + 67; // three pixels off: not strictly near
+    draw();
+    EXPECT_TRUE(drawn.of("textCentered").empty());
+}
+
+TEST_F(RadarFixture, RadarFieldFillsItsSquareDarkenedByThePhase)
+{
+    Field field;
+    field.kind = 4;
+    field.radius = 10;
+    field.x = field.y = 1000;
+    fields = &field;
+    for (const auto& [phase, colour] :
+         {std::pair{3, sf::Color(176, 0, 16, 155)}, std::pair{0, sf::Color(192, 0, 32, 155)}}) {
+        gameTick().phase = phase;
+        draw();
+        const std::vector<DrawCall> fills = drawn.of("fill");
+        ASSERT_EQ(fills.size(), 2u); // the background, then the field
+        EXPECT_EQ(std::make_pair(fills[1].x, fills[1].x + fills[1].x2), std::make_pair(rx + 59, rx + 69));
+        EXPECT_EQ(fills[1].colour, colour);
+    }
+    field.radius = -3;
+    draw();
+    EXPECT_EQ(drawn.of("fill").size(), 1u);
+}
+
+TEST_F(RadarFixture, RadarScanRangesWhileTheBeaconIsOn)
+{
+    draw();
+    EXPECT_TRUE(drawn.of("rect").empty());
+    Hud::radarSwitch = 1;
+    draw();
+    const std::vector<DrawCall> squares = drawn.of("rect");
+    ASSERT_EQ(squares.size(), 2u);
+    EXPECT_EQ(squares[0].x, rx + 64 - 23);
+    EXPECT_EQ(squares[0].x2, 46);
+    EXPECT_EQ(squares[1].x, rx + 64 - 43);
+    EXPECT_EQ(squares[1].colour, sf::Color(110, 255, 110));
+
+    ships[playerSlot].x = ships[playerSlot].y = 10;
+    draw();
+    EXPECT_TRUE(drawn.of("rect").empty());
+}
+
+TEST_F(RadarFixture, RadarOtherShipsNearby)
+{
+    Ship& other = ships[2];
+    other.gid = 55;
+    other.visibility = 1;
+    other.x = 1040;
+    other.y = 1000;
+    other.name = "Raider";
+    GameScreen::mouseX = rx + 84;
+    GameScreen::mouseY = ry + 64;
+    draw();
+    const std::vector<DrawCall> blips = drawn.of("blip");
+    ASSERT_EQ(blips.size(), 2u);
+    EXPECT_EQ(blips[1].slot, 2);
+    EXPECT_EQ(std::make_pair(blips[1].x, blips[1].y), std::make_pair(rx + 82, ry + 62));
+    ASSERT_EQ(drawn.of("textCentered").size(), 1u);
+    EXPECT_EQ(drawn.of("textCentered")[0].x, rx + 82);
+    EXPECT_EQ(drawn.of("textCentered")[0].y, ry + 50);
+
+    other.x = 1120;
+    draw();
+    EXPECT_EQ(drawn.of("blip").size(), 1u);
+    other.x = 1040;
+    other.state = shipStateCloaked;
+    draw();
+    EXPECT_EQ(drawn.of("blip").size(), 1u);
+}
+
+// --- Clicks, target and buttons ---------------------------------------------------------------
+
+TEST_F(RadarFixture, RadarShiftLeftClickSetsTheSteeringTarget)
+{
+    PlayerInput::shiftHeld = true;
+    const struct {
+        int mx, my;
+        MapPoint target;
+    } rows[] = {{rx + 100, ry + 64, {1072, 1000}}, {rx + 66, ry + 62, {0, 0}}};
+    for (const auto& row : rows) {
+        GameScreen::mouseX = row.mx;
+        GameScreen::mouseY = row.my;
+        Hud::leftClick = 1;
+        PlayerInput::pendingClick = 1;
+        steering_active = 0;
+        draw();
+        EXPECT_EQ((MapPoint{steering_x, steering_y}), row.target);
+        EXPECT_EQ(steering_active, 1);
+        EXPECT_EQ(PlayerInput::pendingClick, 0);
+    }
+    Hud::leftClick = 0;
+    draw();
+    EXPECT_TRUE(framesOf("graphic_text", 123).empty());
+
+    steering_active = 0;
+    GameScreen::mouseX = rx + 127;
+    GameScreen::mouseY = ry + 10;
+    Hud::leftClick = 1;
+    draw();
+    EXPECT_EQ(steering_active, 0);
+    PlayerInput::shiftHeld = false;
+    GameScreen::mouseX = rx + 100;
+    draw();
+    EXPECT_EQ(steering_active, 0);
+}
+
+TEST_F(RadarFixture, RadarShiftRightClickTogglesTheMarker)
+{
+    PlayerInput::shiftHeld = true;
+    GameScreen::mouseX = rx + 100;
+    GameScreen::mouseY = ry + 64;
+    const MapPoint expected[] = {{1072, 1000}, {-1, -1}, {1072, 1000}};
+    for (const MapPoint& marker : expected) {
+        Hud::rightClick = 1;
+        draw();
+        EXPECT_EQ(markerPosition, marker);
+    }
+    ASSERT_EQ(framesOf("graphic_text", 123).size(), 0u); // drawn before the click
+    Hud::rightClick = 0;
+    draw();
+    ASSERT_EQ(framesOf("graphic_text", 123).size(), 1u);
+    EXPECT_EQ(framesOf("graphic_text", 123)[0].colour, sf::Color(255, 0, 255));
+
+    GameScreen::mouseX = rx + 65;
+    GameScreen::mouseY = ry + 63;
+    Hud::rightClick = 1;
+    draw();
+    EXPECT_EQ(markerPosition, MapPoint{});
+}
+
+TEST_F(RadarFixture, RadarButtonsZoomAndScan)
+{
+    auto* root = new CVClient::GuiWidgetContainer(0, 0);
+    widgetRegistry = new GuiWidgetRegistry(root);
+    auto* radar = new CVClient::GuiWindowRadar();
+    root->addChild(radar);
+    widgetRegistry->add(radar, "radar");
+
+    Hud::radarZoom = 2;
+    drawn.zoomOutAnswer = 1;
+    draw();
+    EXPECT_EQ(Hud::radarZoom, 4);
+    drawn.zoomOutAnswer = 0;
+    drawn.zoomInAnswer = 1;
+    draw();
+    EXPECT_EQ(Hud::radarZoom, 2);
+    drawn.zoomInAnswer = 0;
+    drawn.textButtonAnswer = 1;
+    draw();
+    EXPECT_EQ(Hud::radarSwitch, 1);
+    EXPECT_TRUE(radar->beacon);
+    const std::vector<DrawCall> scan = drawn.of("textButton");
+    ASSERT_EQ(scan.size(), 1u);
+    EXPECT_EQ(std::make_tuple(scan[0].x, scan[0].y, scan[0].text), std::make_tuple(rx + 36, ry + 129, std::string("Scan")));
+    EXPECT_EQ(drawn.of("zoomOutButton").at(0).x, rx + 14);
+    EXPECT_EQ(drawn.of("zoomInButton").at(0).x, rx + 97);
+
+    delete widgetRegistry; // without the widget the switch still toggles
+    widgetRegistry = nullptr;
+    draw();
+    EXPECT_EQ(Hud::radarSwitch, 0);
+}
+
+struct LevelRow {
+    std::int32_t level;
+    sf::Color colour;
+};
+
+class RadarTarget : public RadarFixture, public ::testing::WithParamInterface<LevelRow> {
+protected:
+    void SetUp() override
+    {
+        RadarFixture::SetUp();
+        ships[playerSlot].level = 20;
+        Ship& target = ships[2];
+        target.gid = 600;
+        target.name = "Raider";
+        target.hull = 300;
+        target.max_hull = 1000;
+        target.crew = 0;
+        target.max_crew = 50;
+        requested_target_id = 600;
+    }
+};
+
+TEST_P(RadarTarget, LevelColoursTheTargetTexts)
+{
+    ships[2].level = GetParam().level;
+    draw();
+    const std::vector<DrawCall> texts = drawn.of("textCentered");
+    ASSERT_EQ(texts.size(), 3u);
+    for (const DrawCall& text : texts)
+        EXPECT_EQ(text.colour, GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RadarTarget,
+                         ::testing::Values(LevelRow{30, sf::Color(200, 0, 40)}, LevelRow{14, sf::Color(170, 255, 170)},
+                                           LevelRow{18, sf::Color::White}, LevelRow{23, sf::Color(220, 220, 110)},
+                                           LevelRow{17, sf::Color(40, 40, 255)}, LevelRow{0, sf::Color(50, 220, 50)},
+                                           LevelRow{2147483647, sf::Color(200, 0, 40)}));
+
+TEST_F(RadarTarget, RadarTargetShowsLevelHullAndCrew)
+{
+    ships[2].level = 30;
+    draw();
+    EXPECT_EQ(ships[2].con, 3);
+    const std::vector<DrawCall> texts = drawn.of("textCentered");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(std::make_tuple(texts[0].text, texts[0].x, texts[0].y), std::make_tuple(std::string("[L30] Raider"), rx + 64, ry + 147));
+    EXPECT_EQ(std::make_tuple(texts[1].text, texts[1].x, texts[1].y), std::make_tuple(std::string("H 30.0"), rx - 11, ry + 133));
+    EXPECT_EQ(std::make_tuple(texts[2].text, texts[2].x, texts[2].y), std::make_tuple(std::string("C 0.0"), rx + 139, ry + 133));
+
+    ships[2].max_hull = 0;
+    ships[2].max_crew = -5;
+    draw();
+    EXPECT_EQ(drawn.of("textCentered").at(1).text, "H 0.0");
+    EXPECT_EQ(drawn.of("textCentered").at(2).text, "C 0.0");
+
+    requested_target_id = 601;
+    draw();
+    EXPECT_TRUE(drawn.of("textCentered").empty());
+}
+
+} // namespace

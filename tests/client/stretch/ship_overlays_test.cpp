@@ -1,0 +1,545 @@
+// The ship drawing's pictures and overlays, read from the draw recorder and
+// the caller's batches: culling, placeholders, cloaks, weapon arcs, labels
+// and quick-target keys, shown values, exhausts and the fatal crawl paths.
+
+#include "world_drawing_fixture.h"
+
+#include "client/legacyui/palette.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/drawing_primitives.h"
+
+#include "client/stretch/local_cells.h"
+
+#include <climits>
+#include <limits>
+
+namespace {
+
+using worldtest::expect_rgba;
+
+class ShipDrawing : public worldtest::WorldDrawing {};
+
+TEST_F(ShipDrawing, PlaceholderForShipsWhoseDetailsAreOnlyRequested)
+{
+    placeShip(2, 20);
+    ships[2].detail_state = 2;
+    EXPECT_TRUE(show(2, 300, 200));
+    const auto drawn = of("tinted");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].sheet, hulls.sheets[1]);
+    EXPECT_EQ(drawn[0].frame, 1);
+    EXPECT_EQ(drawn[0].x, 300);
+    EXPECT_EQ(drawn[0].y, 200);
+    expect_rgba(drawn[0].colour, 85, 255, 255, 255);
+}
+
+TEST_F(ShipDrawing, HeadingClassOutsideTheRangeIsStoredAsOne)
+{
+    for (std::int32_t headingClass : {17, 0, 255, -1}) {
+        placeShip(2, 20);
+        ships[2].heading = headingClass;
+        show(2, 300, 200);
+        EXPECT_EQ(ships[2].heading, 1) << headingClass;
+    }
+    // The hull painting of a ship without a hull item stores 15.
+    ships[3].heading = 0;
+    paint_ship(3, 1, 100, 100);
+    EXPECT_EQ(ships[3].heading, 15);
+}
+
+TEST_F(ShipDrawing, NotDrawnWithoutHullOrWhileTheDestroyedStateIsNotApplied)
+{
+    placeShip(2, 20);
+    ships[2].hull_item = nullptr;
+    EXPECT_FALSE(show(2, 300, 200));
+    placeShip(3, 21);
+    ships[3].state = shipStateDestroyed;
+    EXPECT_FALSE(show(3, 300, 200));
+    placeShip(4, 22);
+    ships[4].state = 0x80 | 0x800;
+    EXPECT_FALSE(show(4, 300, 200));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ShipDrawing, CulledBeyondTheScreenExtent)
+{
+    placeShip(2, 20);
+    EXPECT_TRUE(show(2, 1152 + 128, -128));
+    EXPECT_FALSE(show(2, 1152 + 129, 0));
+    EXPECT_FALSE(show(2, 0, -129));
+    // The recoil moves the ship before the test: 256 1/256 pixels are one.
+    ships[2].drift_x = -256;
+    EXPECT_TRUE(show(2, 1152 + 129, 0));
+}
+
+TEST_F(ShipDrawing, LargeSpinningHullDrawnUntilItsEdgeReachesTheExtent)
+{
+    placeShip(2, 20, 0, 4, 300);
+    calls.clear();
+    paint_spin_ship(999, 300, 2, 1);
+    ASSERT_EQ(of("scaledRotated").size(), 1u);
+    EXPECT_EQ(of("scaledRotated")[0].w, 300 * 100 / 64);
+    calls.clear();
+    paint_spin_ship(1000, 300, 2, 1);
+    EXPECT_TRUE(of("scaledRotated").empty());
+}
+
+struct CloakRow {
+    const char* label;
+    std::int32_t distance;
+    bool revealed;
+    // What is drawn: "star" at an offset, "ship" translucent, or nothing.
+    const char* drawn;
+    std::int32_t offset;
+};
+
+class ShipDrawingCloak : public worldtest::WorldDrawing, public ::testing::WithParamInterface<CloakRow> {};
+
+TEST_P(ShipDrawingCloak, ShimmerOrTranslucentByDistance)
+{
+    const CloakRow& row = GetParam();
+    placeShip(2, 20);
+    ships[2].state = shipStateCloaked | (row.revealed ? 0x800 : 0);
+    ships[2].x = ships[playerSlot].x + row.distance;
+    show(2, 300, 200);
+    const auto stars = on(graphic_star);
+    const std::string drawn = row.drawn;
+    if (drawn == "star") {
+        ASSERT_EQ(stars.size(), 1u);
+        EXPECT_EQ(stars[0].x, 300 + row.offset);
+        EXPECT_EQ(stars[0].y, 200 + row.offset);
+        EXPECT_GE(stars[0].frame, 1);
+        EXPECT_LE(stars[0].frame, 16);
+        EXPECT_EQ(calls.size(), 1u);
+    } else if (drawn == "ship") {
+        EXPECT_TRUE(stars.empty());
+        const auto hull = of("rotated");
+        ASSERT_FALSE(hull.empty());
+        EXPECT_EQ(hull[0].colour.a, 127);
+    } else {
+        EXPECT_TRUE(calls.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShipDrawingCloak,
+                         ::testing::Values(CloakRow{"TenTilesShimmer", 10, false, "star", 16},
+                                           CloakRow{"ElevenTilesNothing", 11, false, "none", 0},
+                                           CloakRow{"RevealedFarShimmer", 11, true, "star", -8},
+                                           CloakRow{"RevealedNearTranslucent", 9, true, "ship", 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ShipDrawing, WeaponArcLinesGoIntoTheCallersArray)
+{
+    sf::VertexArray arc(sf::Lines);
+    draw_weapon_arc(500, 400, 0, 0, 16, 30, arc, sf::Color(0, 255, 255));
+    ASSERT_EQ(arc.getVertexCount(), 8u);
+    EXPECT_EQ(arc[0].color.a, 220);
+    EXPECT_EQ(arc[2].color.a, 220);
+    EXPECT_EQ(arc[4].color.a, 185);
+    EXPECT_EQ(arc[6].color.a, 185);
+    // The second pair ends at the angular offset 96 on both sides.
+    EXPECT_EQ(arc[5].position.x, static_cast<float>(500 + dir_x[30][256 - 96]));
+    EXPECT_EQ(arc[5].position.y, static_cast<float>(400 + dir_y[30][256 - 96]));
+    EXPECT_EQ(arc[7].position.x, static_cast<float>(500 + dir_x[30][96]));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ShipDrawing, WeaponArcBeyondItsSpreadIsAShadedPointWithNeighbours)
+{
+    sf::VertexArray arc(sf::Lines);
+    const sf::Color colour(0, 255, 255);
+    draw_weapon_arc(500, 400, 0, 20, 16, 30, arc, colour);
+    EXPECT_EQ(arc.getVertexCount(), 0u);
+    const auto points = of("point");
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points[0].x, 500 + dir_x[30][0]);
+    EXPECT_EQ(points[0].y, 400 + dir_y[30][0]);
+    EXPECT_EQ(points[0].colour, shadeColor(colour, 28));
+    for (std::size_t index = 1; index < 5; ++index)
+        EXPECT_EQ(points[index].colour, shadeColor(colour, 18));
+}
+
+TEST_F(ShipDrawing, WeaponArcsOnlyWithTheSwitchAndWithinTheCircleTable)
+{
+    ItemStructure* hull = placeShip(2, 20);
+    ships[2].weapon_cooldown = {1.0f, 0.0f, 0.0f, 0.0f};
+    ships[2].weap_status = {1, 0, 0, 0};
+    show(2, 300, 200);
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    drawShipWeaponDelay = true;
+    show(2, 300, 200);
+    EXPECT_GT(lines.getVertexCount(), 0u);
+    // A 300-pixel hull's arc radius lies beyond the table: nothing of it.
+    hull->num3 = 101;
+    hull->num4 = 300;
+    calls.clear();
+    show(2, 300, 200);
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    EXPECT_TRUE(of("point").empty());
+}
+
+TEST_F(ShipDrawing, WeaponArcSurvivesBadDelaysAndValues)
+{
+    placeShip(2, 20);
+    drawShipWeaponDelay = true;
+    ships[2].angle = 100000;
+    ships[2].weapon_cooldown = {std::numeric_limits<float>::quiet_NaN(), -1.0f, 1.0e9f, 0.5f};
+    ships[2].weap_status = {1, 1, -1, 0x10000000};
+    EXPECT_TRUE(show(2, 300, 200));
+    ships[2].angle = -1;
+    EXPECT_TRUE(show(2, 300, 200));
+}
+
+struct KeyRow {
+    std::int32_t index;
+    const char* key;
+};
+
+class ShipDrawingKeys : public worldtest::WorldDrawing, public ::testing::WithParamInterface<KeyRow> {};
+
+TEST_P(ShipDrawingKeys, QuickTargetKeyCentredUnderTheShip)
+{
+    const KeyRow& row = GetParam();
+    placeShip(2, 77);
+    ships[2].name = "Vessel";
+    quick_targets.fill(5);
+    quick_targets[static_cast<std::size_t>(row.index)] = 77;
+    quick_target_count = 20;
+    label_toggle = 1;
+    show(2, 300, 200);
+    const auto texts = of("batchedText");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, row.key);
+    EXPECT_EQ(texts[1].x, centeredTextStart(332, row.key));
+    EXPECT_EQ(texts[1].y, 249);
+    EXPECT_EQ(texts[1].colour, sf::Color::White);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShipDrawingKeys,
+                         ::testing::Values(KeyRow{0, "F2"}, KeyRow{9, "F11"}, KeyRow{10, "Shift+F2"},
+                                           KeyRow{19, "Shift+F11"}));
+
+TEST_F(ShipDrawing, NoKeyOrMarkerUnlessTheToggleIsExactlyOne)
+{
+    placeShip(2, 77);
+    quick_targets[0] = 77;
+    quick_target_count = 1;
+    label_toggle = 2;
+    show(2, 300, 200);
+    EXPECT_EQ(of("batchedText").size(), 1u);
+    EXPECT_TRUE(on(graphic_target).empty());
+    // A gid of 10000 has no key.
+    ships[2].gid = 10000;
+    quick_targets[0] = 10000;
+    label_toggle = 1;
+    calls.clear();
+    show(2, 300, 200);
+    EXPECT_EQ(of("batchedText").size(), 1u);
+    // A count above 20 reads only the 20 entries.
+    quick_target_count = 500;
+    EXPECT_TRUE(show(2, 300, 200));
+}
+
+TEST_F(ShipDrawing, RelationMarkerColours)
+{
+    struct Row {
+        std::int32_t relation;
+        sf::Color colour;
+    };
+    const Row rows[] = {{-3, {50, 220, 50}},   {-2, {170, 255, 170}}, {-1, {40, 40, 255}},
+                        {0, {255, 255, 255}}, {1, {220, 220, 110}},  {2, {200, 0, 40}}};
+    label_toggle = 1;
+    for (const Row& row : rows) {
+        placeShip(2, 20);
+        ships[2].con = row.relation;
+        calls.clear();
+        show(2, 300, 200);
+        const auto markers = on(graphic_target);
+        ASSERT_EQ(markers.size(), 1u) << row.relation;
+        EXPECT_EQ(markers[0].frame, 15);
+        EXPECT_EQ(markers[0].x, 300);
+        EXPECT_EQ(markers[0].y, 200);
+        EXPECT_EQ(markers[0].colour, row.colour) << row.relation;
+    }
+    // Never on the player's own ship.
+    placeShip(playerSlot, 1);
+    calls.clear();
+    show(playerSlot, 300, 200);
+    EXPECT_TRUE(on(graphic_target).empty());
+}
+
+TEST_F(ShipDrawing, LongNameShowsItsFirst31CharactersOverOneBackdrop)
+{
+    placeShip(2, 20);
+    ships[2].name = std::string(40, 'a');
+    label_toggle = 3;
+    show(2, 300, 200);
+    const auto texts = of("batchedText");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, std::string(31, 'a'));
+    const int width = text_width(std::string(31, 'a'));
+    EXPECT_EQ(texts[0].x, 332 - width / 2);
+    EXPECT_EQ(texts[0].y, 190);
+    ASSERT_EQ(quads.getVertexCount(), 4u);
+    EXPECT_EQ(quads[0].position, sf::Vector2f(static_cast<float>(330 - width / 2), 186.0f));
+    EXPECT_EQ(quads[2].position, sf::Vector2f(static_cast<float>(330 - width / 2 + width + 2), 201.0f));
+    expect_rgba(quads[0].color, 16, 16, 16, 150);
+}
+
+TEST_F(ShipDrawing, LabelShownByTheMouseOrAsPrimaryTargetAndColouredByState)
+{
+    placeShip(2, 20);
+    ships[2].name = "Ship";
+    show(2, 300, 200);
+    EXPECT_TRUE(of("batchedText").empty());
+    GameScreen::mouseX = 363;
+    GameScreen::mouseY = 268;
+    show(2, 300, 200);
+    EXPECT_EQ(of("batchedText").size(), 1u);
+    GameScreen::mouseX = 364;
+    calls.clear();
+    target_id = 20;
+    ships[2].state = shipStateSecondContact;
+    show(2, 300, 200);
+    ASSERT_EQ(of("batchedText").size(), 1u);
+    EXPECT_EQ(of("batchedText")[0].colour, sf::Color(255, 50, 50));
+    // Held ships show no label.
+    ships[2].holdFlag = 1;
+    calls.clear();
+    show(2, 300, 200);
+    EXPECT_TRUE(of("batchedText").empty());
+}
+
+TEST_F(ShipDrawing, NamesOfAnyBytesAndLengthsAreDrawn)
+{
+    for (const std::string& name : {std::string(), std::string(31, 'x'), std::string(32, 'y'),
+                                    std::string(10000, '\x90'), std::string("\x01\x02\xff\x7f")}) {
+        placeShip(2, 20);
+        ships[2].name = name;
+        label_toggle = 1;
+        EXPECT_TRUE(show(2, 300, 200));
+    }
+}
+
+TEST_F(ShipDrawing, ShownValueIsSentOnceThenCleared)
+{
+    placeShip(2, 20);
+    ships[2].resync_a = 15;
+    show(2, 300, 200);
+    EXPECT_EQ(syncs, std::vector<std::int32_t>{15});
+    EXPECT_EQ(sync_pending, 1);
+    EXPECT_EQ(ships[2].resync_a, 0);
+    const auto texts = of("batchedText");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "1.5");
+    EXPECT_EQ(texts[0].colour, sf::Color(210, 40, 150));
+    // With its state bit the value stays; a second one waits for the sync.
+    ships[2].resync_a = 12;
+    ships[2].state = 0x100;
+    show(2, 300, 200);
+    EXPECT_EQ(ships[2].resync_a, 12);
+    ships[2].state = 0;
+    show(2, 300, 200);
+    EXPECT_EQ(syncs.size(), 1u);
+    EXPECT_EQ(ships[2].resync_a, 0);
+}
+
+TEST_F(ShipDrawing, SparkStatesDrawALoopAndSpawnParticles)
+{
+    placeShip(2, 20);
+    ships[2].state = 0x200;
+    for (int frame = 0; frame < 60; ++frame)
+        show(2, 300, 200);
+    const auto sparkLines = of("line");
+    ASSERT_EQ(sparkLines.size(), 60u * 8u);
+    EXPECT_EQ(sparkLines[0].colour, sf::Color(231, 231, 231));
+    ASSERT_FALSE(spawned().empty());
+    for (const EffectCall& call : spawned()) {
+        EXPECT_EQ(call.kind, 31);
+        EXPECT_EQ(call.count, 1);
+        EXPECT_EQ(call.colour, 30);
+        EXPECT_EQ(call.slot, 2);
+    }
+}
+
+TEST_F(ShipDrawing, MarkCountShowsAndFalls)
+{
+    placeShip(2, 20);
+    ships[2].markCount = 2;
+    show(2, 300, 200);
+    auto marks = on(graphic_target);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].frame, 10);
+    EXPECT_EQ(marks[0].y, 205);
+    EXPECT_EQ(marks[0].colour.a, 127);
+    EXPECT_EQ(ships[2].markCount, 1);
+    calls.clear();
+    show(2, 300, 200);
+    ASSERT_EQ(on(graphic_target).size(), 1u);
+    EXPECT_EQ(on(graphic_target)[0].frame, 9);
+    EXPECT_EQ(ships[2].markCount, 0);
+}
+
+TEST_F(ShipDrawing, StatusBarsOnlyForDamagedOrLabelledShips)
+{
+    placeShip(2, 20);
+    ships[2].max_hull = ships[2].hull = 100;
+    show(2, 300, 200);
+    EXPECT_TRUE(of("stretchedRotated").empty());
+    ships[2].hull = 40;
+    show(2, 300, 200);
+    const auto bars = of("stretchedRotated");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].x, 317 - 8);
+    EXPECT_EQ(bars[0].y, 259);
+    EXPECT_EQ(bars[1].w, 46 * 40 / 100);
+}
+
+struct ExhaustRow {
+    std::int32_t speed;
+    std::int32_t hold;
+    std::vector<std::int32_t> frames;
+};
+
+class ShipDrawingExhaustFrames : public worldtest::WorldDrawing, public ::testing::WithParamInterface<ExhaustRow> {};
+
+TEST_P(ShipDrawingExhaustFrames, FirstExhaustOfAFreshShip)
+{
+    const ExhaustRow& row = GetParam();
+    placeShip(2, 20);
+    ships[2].speed = row.speed;
+    ships[2].holdFlag = row.hold;
+    draw_exhaust(300, 200, 2);
+    const auto frames = of("exhaust");
+    std::vector<std::int32_t> drawn;
+    for (const WorldDrawCall& call : frames) {
+        drawn.push_back(call.frame);
+        EXPECT_EQ(call.colour.a, 50);
+        EXPECT_EQ(call.x, 332);
+        EXPECT_EQ(call.ox, 0);
+        EXPECT_EQ(call.oy, -16);
+    }
+    EXPECT_EQ(drawn, row.frames);
+    if (!frames.empty())
+        expect_rgba(frames[0].colour, 255, 0, 0, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShipDrawingExhaustFrames,
+                         ::testing::Values(ExhaustRow{0, 0, {}}, ExhaustRow{3, 0, {6}}, ExhaustRow{5, 0, {7, 5}},
+                                           ExhaustRow{7, 0, {8, 6, 5}}, ExhaustRow{9, 0, {8, 7, 6}},
+                                           ExhaustRow{9, 1, {6}}));
+
+TEST_F(ShipDrawing, ExhaustInTheDriveColourAndFaintWhileCloaked)
+{
+    placeShip(2, 20);
+    ships[2].speed = 9;
+    ships[2].paint_secondary = 4;
+    ships[2].state = shipStateCloaked;
+    drawExhaustInDriveColor = true;
+    draw_exhaust(300, 200, 2);
+    const auto frames = of("exhaust");
+    ASSERT_EQ(frames.size(), 3u);
+    expect_rgba(frames[0].colour, 45, 130, 215, 10);
+    expect_rgba(frames[1].colour, 65, 150, 235, 10);
+    expect_rgba(frames[2].colour, 85, 170, 255, 10);
+}
+
+TEST_F(ShipDrawing, CrawlHullsBeyondTheirCollectionAreFatal)
+{
+    ItemStructure* hull = placeShip(2, 20, 2, 10);
+    paint_crawl_ship(300, 200, 2, 1);
+    ASSERT_EQ(fatals.size(), 1u);
+    EXPECT_EQ(fatals[0].message, "Crawl ship exceeded image number!");
+    EXPECT_EQ(fatals[0].source, "stretch/stretch_ship");
+    // 129 is the first big crawl picture.
+    hull->num3 = 129;
+    calls.clear();
+    paint_crawl_ship(300, 200, 2, 3);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].sheet, bigCrawls.sheets[0]);
+    EXPECT_EQ(fatals.size(), 1u);
+
+    paint_crawl_ship_scaled(300, 200, 2);
+    ASSERT_EQ(fatals.size(), 2u);
+    EXPECT_EQ(fatals[1].message, "Scaled crawl ship exceeded image size!");
+    hull->num3 = 10;
+    paint_crawl_ship_scaled(300, 200, 2);
+    ASSERT_EQ(fatals.size(), 3u);
+    EXPECT_EQ(fatals[2].message, "Scaled crawl ship exceeded image number!");
+    EXPECT_EQ(fatals[2].source, "stretch/stretch_ship");
+    // Pictures the collection holds draw their crawl frame in the paint.
+    hull->num3 = 3;
+    ships[2].heading = 5;
+    ships[2].crawlStep = 1;
+    ships[2].paint_primary = 4;
+    calls.clear();
+    paint_crawl_ship_scaled(300, 200, 2);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].frame, 3 + 8);
+    expect_rgba(calls[0].colour, 85, 170, 255, 255);
+}
+
+TEST_F(ShipDrawing, BadHullNumbersSkipOrDrawDefaults)
+{
+    for (std::int32_t style : {0, 2, 1, 3, 255}) {
+        for (std::int32_t image : {-1, 0, 128, 4096}) {
+            for (std::int32_t size : {0, -5, 100000}) {
+                placeShip(2, 20, style, image, size);
+                show(2, 300, 200);
+            }
+        }
+    }
+    // Big crawl numbers beyond the collection stop at the fatal hook.
+    EXPECT_FALSE(fatals.empty());
+    for (const worldtest::Fatal& fatal : fatals)
+        EXPECT_EQ(fatal.message, "Crawl ship exceeded image number!");
+}
+
+TEST_F(ShipDrawing, FlashStartsAtStageTwoWithFifteenSteps)
+{
+    flash_ship(3, 2);
+    EXPECT_EQ(ships[3].animation.flashState, 2);
+    EXPECT_EQ(ships[3].animation.flashColour, 2);
+    EXPECT_EQ(ships[3].animation.flashSteps, 15);
+    flash_ship(-1, 2);
+    flash_ship(5000, 2);
+}
+
+TEST_F(ShipDrawing, PlayerNearASunSetsThePostProcessingAndTheWatcher)
+{
+    std::vector<bool> watched;
+    ShipDrawHooks::watch = [&watched](const std::string& label, const std::string& group, bool value) {
+        EXPECT_EQ(label, "SHIP_NEARSUN");
+        EXPECT_EQ(group, "PPFX");
+        watched.push_back(value);
+    };
+    placeShip(playerSlot, 1);
+    ships[playerSlot].dock_x = 99;
+    ships[playerSlot].dock_y = 99;
+    paint_spin_ship(300, 200, playerSlot, 2);
+    paint_spin_ship(300, 200, playerSlot, 3);
+    EXPECT_EQ(watched, (std::vector<bool>{true, false}));
+    // Distance 0 from the sun: strength 15.
+    EXPECT_FLOAT_EQ(PostProcessing::GrainStrength, 60.0f);
+}
+
+} // namespace
+
+// The real fatal routine ends the program and leaves the message on standard
+// error.
+TEST(ShipDrawingDeathTest, ScaledCrawlBeyondItsSizeEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CVAClient::setFatalErrorHandler({});
+            CVAClient::AssetImageCollection crawls;
+            graphic_crawl = &crawls;
+            ItemStructure hull;
+            hull.num2 = 2;
+            hull.num3 = 129;
+            ships[2].hull_item = &hull;
+            paint_crawl_ship_scaled(0, 0, 2);
+        },
+        "Scaled crawl ship exceeded image size!");
+}

@@ -1,0 +1,47 @@
+// Definition files as a user may leave them: the bytes are written as
+// "A.DEF" and as "B.DEF" beside it, so an include line can name either, and
+// "A.DEF" is read. Items, button positions and includes are acted on; an
+// item below zero cost reaches the fatal-error routine, replaced here by one
+// that returns. The items made are freed after each input.
+//
+// A launch line may hand its host name to the resolver, which a fuzz run must
+// not wait for: an input that can form that keyword (quotes drop out of a
+// field and the keyword is upper-cased) is skipped; the unit tests cover
+// that line.
+
+#include "client/db.h"
+#include "client/runtime/fatal_error.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "fuzz/fuzz_support.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool may_name_launch(std::string text)
+{
+    std::erase(text, '"');
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text.find("#DEF_LAUNCH") != std::string::npos;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool started = (CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {}),
+                                 true);
+    (void)started;
+    const std::string text = fuzzsupport::text(data, size);
+    if (may_name_launch(text))
+        return 0;
+    const std::string first = fuzzsupport::scratch() / "A.DEF";
+    testsupport::writeBytes(first, text);
+    testsupport::writeBytes(fuzzsupport::scratch() / "B.DEF", text);
+    read_definition_file(first);
+    free_records(item_list);
+    return 0;
+}
