@@ -31,6 +31,12 @@ PlayerAction* findAction(const std::string& name)
     return nullptr;
 }
 
+// The record a visible row shows; null when hidden or without one.
+PlayerAction* shownAction(const GuiWidgetAction& row)
+{
+    return row.visible ? findAction(row.actionName) : nullptr;
+}
+
 // Buff type values from this one on are auras.
 constexpr int auraType = 2000;
 // Only the large icon set lets the player drop a buff.
@@ -57,9 +63,7 @@ void GuiWidgetAction::setAction(PlayerAction* record)
 
 void GuiWidgetAction::update(float, GuiMouseState* mouse, int parentX, int parentY)
 {
-    if (!visible || !mouse)
-        return;
-    PlayerAction* record = findAction(actionName);
+    PlayerAction* record = mouse ? shownAction(*this) : nullptr;
     if (!record)
         return;
     const int ax = parentX + x;
@@ -109,9 +113,7 @@ std::string actionHotkeyText(int hotkey)
 
 void GuiWidgetAction::draw(float, int parentX, int parentY)
 {
-    if (!visible)
-        return;
-    PlayerAction* record = findAction(actionName);
+    PlayerAction* record = shownAction(*this);
     if (!record)
         return;
     const int ax = parentX + x;

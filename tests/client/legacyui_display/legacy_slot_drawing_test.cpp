@@ -2,22 +2,15 @@
 // frame, the tinted item picture and the hover highlight.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/config/dynamic_groups.h"
-#include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/starnet_items.h"
-#include "client/stretch/game_window.h"
-#include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/screen_shared.h"
-#include "client/stretch/window_backend.h"
-#include "support/graphics/display.h"
+#include "client/stretch_display/game_window_suite.h"
 #include "support/graphics/generated_images.h"
 
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,29 +29,14 @@ sf::Image makeItemStrip(int frames)
     return image;
 }
 
-class LegacySlotDrawing : public ::testing::Test {
+class LegacySlotDrawing : public GameWindowSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!testsupport::holdDisplay())
-            return;
-        CVAClient::Settings::video::resolutionWidth.set(800);
-        CVAClient::Settings::video::resolutionHeight.set(600);
-        CVAClient::Configurator::setFullscreen(false);
-        opened = create_game_window();
-        init_game_variables();
-    }
-    static void TearDownTestSuite()
-    {
-        free_world_lists();
-        windowBackend().close();
-        windowTarget = nullptr;
-    }
     void SetUp() override
     {
-        if (!testsupport::holdDisplay())
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        GameWindowSuite::SetUp();
+        if (!ready())
+            return;
+        init_game_variables();
         drawToWindow = false;
         sceneTexture->clear(sf::Color::Black);
         frames.buildPages(testsupport::makeNumberedStrip(32, 20), 32);
@@ -66,19 +44,14 @@ protected:
     }
     void TearDown() override { drawToWindow = true; }
 
-    static sf::Image scenePicture()
-    {
-        sceneTexture->display();
-        return sceneTexture->getTexture().copyToImage();
-    }
-
-    static inline bool opened = false;
     SpriteSheet frames;
     SpriteSheet items;
 };
 
 TEST_F(LegacySlotDrawing, CargoSlotShowsFrameTintedItemAndHover)
 {
+    if (!ready())
+        return;
     CVClient::GuiWidgetItemSlotCollection cargo(&frames, &items, 0, 0, 5, 3, CVClient::SLOTS_CARGO, 3, 0);
     ItemStructure gem;
     gem.id = 7;
