@@ -41,7 +41,7 @@ endfunction()
 # tests registered one by one so that CTest can filter and time them.
 # ENVIRONMENT takes VAR=value entries set for every test of the binary.
 function(corvessa_test_binary name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
@@ -53,6 +53,11 @@ function(corvessa_test_binary name)
     endif()
     if(ARG_ENVIRONMENT)
         list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    # Tests that share something outside the process (the X server's
+    # clipboard) name it here, and CTest runs them one at a time.
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND props RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"

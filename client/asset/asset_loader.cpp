@@ -195,6 +195,8 @@ struct ShaderRow {
     std::vector<Uniform> (*uniforms)();
 };
 
+using namespace PostProcessing;
+
 const ShaderRow shaderRows[] = {
     {"shader_pointLight", &shader_pointLight,
      [] { return std::vector<Uniform>{vec3("colour", 1.0f, 0.5f, 0.25f), scalar("distpow", 0.01f),

@@ -34,6 +34,7 @@
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stat_descriptions.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 
 #include <type_traits>
@@ -297,6 +298,9 @@ GuiWidgetContainer* rightPanel(CVClient::GuiWidgetContainer& bottom)
     bottom.addChild(panel);
     auto* radar = new CVClient::GuiWindowRadar(panel);
     name(radar, "radar");
+    radar->markerSheet = graphic_text;
+    radar->pulse1 = &gameTick().sweepA;
+    radar->pulse2 = &gameTick().sweepB;
     panel->addChild(radar);
 
     auto* menu = new CVClient::GuiWidgetButtonGroup(0, 0, panel);

@@ -53,5 +53,11 @@ void steer_with_keys(float seconds);
 // beside it when shown.
 void draw_captain_panel();
 void draw_captain_buttons(std::int32_t x, bool groupButtons);
+// The HUD's markers over the world: the target, the second target, the
+// navigation point and the group members.
+void draw_target_marker();
+void draw_second_target_marker();
+void draw_navigation_marker();
+void draw_group_markers();
 // The registry's window manager draws its open windows at the screen origin.
 void draw_window_manager(float seconds);

@@ -35,10 +35,3 @@ void set_open_door_recorder(std::function<void(std::int32_t x, std::int32_t y)> 
 // The heading 0..255 from (x1, y1) toward (x2, y2) of the drawing code.
 std::int32_t calc_heading(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
-// The post-processing values a quadrant change resets, at their start values.
-namespace PostProcessing {
-inline float BlurOffset = 0.0f;
-inline float GrainStrength = 0.0f;
-inline float GrayscaleColorize = 1.0f;
-inline float PixelateThreshold = 0.0f;
-} // namespace PostProcessing

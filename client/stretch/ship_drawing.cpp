@@ -1,3 +1,4 @@
+#include "client/stretch/post_effects.h"
 #include "client/stretch/ship_drawing.h"
 
 #include "client/asset/asset_image.h"

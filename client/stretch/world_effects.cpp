@@ -19,6 +19,7 @@
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/post_effects.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_canvas.h"
@@ -536,6 +537,8 @@ void show_player()
         warp_in(player, vx, vy);
     else
         draw_own_ship(vx, vy);
+    show_hud_markers(player.gid);
+    applyStatusEffect();
     show_nav_pointer();
     if (WorldEffectSwitches::shipDetection)
         detect_ships(player);
@@ -544,6 +547,32 @@ void show_player()
         WorldDraw::textCentered(vx + 22, vy - 20, colorWhite, false, player.chat_text);
         --player.chat_age;
     }
+}
+
+void show_hud_markers(std::int32_t playerId)
+{
+    if (target_id != 0 && target_id != playerId)
+        draw_target_marker();
+    if (attack_target_id != 0)
+        draw_second_target_marker();
+    if (navigation_x > 0 && navigation_y > 0)
+        draw_navigation_marker();
+    if (group_flag != 0)
+        draw_group_markers();
+}
+
+void applyStatusEffect()
+{
+    using namespace PostProcessing;
+    if ((ships[playerSlot].state & shipStateCloaked) != 0) {
+        if (GrayscaleColorize >= 1.0f)
+            GrayscaleColorize = 0.3f;
+        GrainStrength = std::max(GrainStrength, 16.0f);
+        return;
+    }
+    GrayscaleColorize = 1.0f;
+    if (!grainKeptA && !grainKeptB)
+        GrainStrength = 0.0f;
 }
 
 void show_countdown_meters()

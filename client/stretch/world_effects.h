@@ -71,6 +71,16 @@ inline std::uint64_t lastMouseSteering = 0;
 inline SpriteSheet* cursorSheet = nullptr;
 } // namespace WorldEffectSwitches
 
+// The HUD markers that show_player draws over the world: the target marker
+// for a target other than the player, the second-target marker, the
+// navigation marker when both navigation coordinates are positive, and the
+// group markers while the player is in a group.
+void show_hud_markers(std::int32_t playerId);
+// The cloak look of the post-processing, once per frame: while the player's
+// ship is cloaked, grey (0.3) and at least grain 16; otherwise full colour,
+// and no grain unless another world state keeps it.
+void applyStatusEffect();
+
 // One blip of a ship on the radar or a map at (x, y): its icon from the
 // radar sheet by kind and standing, a highlight under the mouse (a released
 // click there makes it the target) or as current or second target.

@@ -1,7 +1,8 @@
 #pragma once
 // The game window of the drawing benchmarks: 1024 x 768, windowed, without
-// vertical synchronisation or a frame limit, and the end of a frame that
-// brings the scene texture onto the window and shows it.
+// vertical synchronisation or a frame limit, the end of a frame that brings
+// the scene texture onto the window and shows it, and the loop that draws a
+// benchmark's frames and counts their draw calls.
 
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
@@ -13,6 +14,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <benchmark/benchmark.h>
 
 namespace benchsupport {
 
@@ -39,6 +41,28 @@ inline void presentScene()
     drawToWindow = true;
     drawToCurrentTarget(scene);
     windowBackend().window()->display();
+}
+
+// One iteration a frame into the cleared scene texture: drawFrame, then the
+// scene shown on the window (present) or only finished. The draw calls of
+// drawFrame, per frame, go to the counter of that name.
+template <typename DrawFrame>
+void runSceneFrames(benchmark::State& state, const char* counter, bool present, DrawFrame drawFrame)
+{
+    double calls = 0;
+    for (auto _ : state) {
+        drawCalls = 0;
+        drawToWindow = false;
+        sceneTexture->clear();
+        drawFrame();
+        calls += drawCalls;
+        if (present)
+            presentScene();
+        else
+            sceneTexture->display();
+    }
+    drawToWindow = true;
+    state.counters[counter] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace benchsupport

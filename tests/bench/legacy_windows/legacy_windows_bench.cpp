@@ -51,17 +51,7 @@ void runFrames(benchmark::State& state, DrawFrame drawFrame)
         state.SkipWithError("no X display: run under xvfb-run -a");
         return;
     }
-    double calls = 0;
-    for (auto _ : state) {
-        drawCalls = 0;
-        drawToWindow = false;
-        sceneTexture->clear();
-        drawFrame();
-        sceneTexture->display();
-        calls += drawCalls;
-    }
-    drawToWindow = true;
-    state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+    benchsupport::runSceneFrames(state, "draw_calls", false, drawFrame);
 }
 
 void BM_TwentyWindowsThroughTheManager(benchmark::State& state)

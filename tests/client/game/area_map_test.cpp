@@ -4,6 +4,7 @@
 #include "client/folders/working_directories.h"
 #include "client/local_map.h"
 #include "client/starnet.h"
+#include "client/stretch/post_effects.h"
 #include "client/textlog.h"
 #include "ship_world.h"
 #include "support/temp_folder.h"

@@ -15,9 +15,9 @@
 #include "client/stretch/game_window.h"
 #include "legacy_widget_support.h"
 #include "support/client_log_capture.h"
+#include "support/graphics/hud_sheets.h"
 #include "support/temp_folder.h"
 
-#include <array>
 #include <memory>
 
 namespace legacytest {
@@ -30,10 +30,7 @@ protected:
         setWorkingDirectories(folder.path(), folder.path());
         savedWidth = GameScreen::screenWidth;
         savedHeight = GameScreen::screenHeight;
-        for (std::size_t i = 0; i < slots().size(); ++i) {
-            saved[i] = *slots()[i];
-            *slots()[i] = &sheets[i];
-        }
+        sheets = std::make_unique<testsupport::BareHudSheets>();
         savedTileset = graphic_tileset;
         graphic_tileset = &tileset;
         Hud::loadNewerInterface = [this] {
@@ -46,8 +43,7 @@ protected:
         delete widgetRegistry;
         widgetRegistry = nullptr;
         Hud::loadNewerInterface = nullptr;
-        for (std::size_t i = 0; i < slots().size(); ++i)
-            *slots()[i] = saved[i];
+        sheets.reset();
         graphic_tileset = savedTileset;
         GameScreen::screenWidth = savedWidth;
         GameScreen::screenHeight = savedHeight;
@@ -70,20 +66,9 @@ protected:
         return count;
     }
 
-    // The published sheets the HUD reads.
-    static std::array<SpriteSheet**, 15>& slots()
-    {
-        static std::array<SpriteSheet**, 15> published = {
-            &graphic_frame_big, &graphic_frame_small, &graphic_slot,   &graphic_object,    &graphic_text,
-            &graphic_bar,       &graphic_bufs_big,    &graphic_bufs_small, &graphic_panel4, &graphic_panel6,
-            &graphic_panel7,    &graphic_panel8,      &graphic_scanner, &graphic_icon,      &graphic_stuff};
-        return published;
-    }
-
     testsupport::TempFolder folder;
     testsupport::ClientLogCapture log{&CVAClient::Log::guiLogger};
-    std::array<SpriteSheet, 15> sheets;
-    std::array<SpriteSheet*, 15> saved{};
+    std::unique_ptr<testsupport::BareHudSheets> sheets;
     CVAClient::AssetImageTileset tileset;
     CVAClient::AssetImageTileset* savedTileset = nullptr;
     int savedWidth = 0;

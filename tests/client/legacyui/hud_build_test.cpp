@@ -12,9 +12,11 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_hooks.h"
 #include "client/starnet.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "hud_build_fixture.h"
 
@@ -236,6 +238,19 @@ TEST_F(HudBuild, RootChildrenAndTheirPlaces)
     EXPECT_EQ(cargo_used, -1);
     EXPECT_EQ(cargo_capacity, -1);
     EXPECT_EQ(widgetRegistry->cursor, nullptr);
+}
+
+TEST_F(HudBuild, RadarGetsTheMarkerSheetAndTheBeaconsPulseCounters)
+{
+    gameTick().reset();
+    buildAt(1024, 768);
+    auto* radar = find_widget<GuiWindowRadar>("radar");
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(radar->markerSheet, graphic_text);
+    ASSERT_EQ(radar->pulse1, &gameTick().sweepA);
+    ASSERT_EQ(radar->pulse2, &gameTick().sweepB);
+    EXPECT_EQ(*radar->pulse1, 40);
+    EXPECT_EQ(*radar->pulse2, 80);
 }
 
 TEST_F(HudBuild, LargerScreenMovesThePanelGaugesAndBar)

@@ -16,9 +16,11 @@
 #include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/msgsin_texts.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_screen.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
 #include "fake_window_backend.h"
 #include "platform/debug_output.h"
@@ -69,6 +71,13 @@ protected:
                                 WindowProc(event, seconds);
                             });
         platform::setDebugCaptureHook([this](const std::string& text) { debug_.push_back(text); });
+        // A failed logon leaves the client; here it is only counted, so that
+        // it can never end the test process early.
+        MsgsinHooks::exitClient = [this] { ++clientExits_; };
+        // Whether a pass draws a frame (and so logs on) follows the tick's
+        // phase: every test starts from the first one.
+        gameTick().reset();
+        connect_pending = 0;
         clientState = 3;
         exitPending = false;
         disconnectRequested = false;
@@ -83,6 +92,7 @@ protected:
     void TearDown() override
     {
         platform::setDebugCaptureHook({});
+        MsgsinHooks::exitClient = {};
         setStartupRouteObserver({});
         setRouteLauncherStage({});
         Gui::setGameHandler({}, {});
@@ -116,6 +126,7 @@ protected:
     std::vector<Handled> handled_;
     std::function<void(sf::Event&)> react_;
     std::vector<std::string> debug_;
+    int clientExits_ = 0;
 };
 
 TEST_F(ConnectionLoop, FirstPassRoutesWithFrameTimeZeroAndAClosedWindowEndsTheLoopWithoutAReset)
@@ -218,6 +229,7 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     EXPECT_FALSE(disconnectRequested);
     EXPECT_FALSE(reconnectRequested);
     EXPECT_EQ(connectRequestAtSecondStart, 1);
+    EXPECT_EQ(clientExits_, 0);
 }
 
 TEST_F(ConnectionLoop, EachConnectionWatchesThePlayerShipOnceUnderItsLabels)

@@ -9,6 +9,7 @@
 #include "client/stretch/drawing_primitives.h"
 
 #include "client/stretch/local_cells.h"
+#include "client/stretch/post_effects.h"
 
 #include <climits>
 #include <limits>

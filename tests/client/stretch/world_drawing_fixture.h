@@ -103,6 +103,7 @@ protected:
         quick_targets.fill(0);
         target_id = attack_target_id = last_attack_target = 0;
         navigation_x = navigation_y = 0;
+        group_flag = 0;
         second_countdown = progress_countdown = progress_total = 0;
         sync_pending = 0;
         drawShipWeaponDelay = false;

@@ -10,9 +10,12 @@
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/local_cells.h"
+#include "client/stretch/post_effects.h"
 #include "client/stretch/world_draws.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -559,6 +562,94 @@ TEST_F(PlayerDrawing, NothingForADestroyedPlayerNotYetShown)
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(PlayerDrawing, HudMarkersFollowTargetsNavigationAndGroup)
+{
+    struct Row {
+        const char* name;
+        std::int32_t target;
+        std::int32_t secondTarget;
+        std::int32_t navX;
+        std::int32_t navY;
+        std::int32_t group;
+        std::vector<std::string> markers;
+    };
+    const std::int32_t self = ships[playerSlot].gid;
+    const Row rows[] = {
+        {"none", 0, 0, 0, 0, 0, {}},
+        {"self as target", self, 0, 0, 0, 0, {}},
+        {"another target", self + 5, 0, 0, 0, 0, {"target_marker"}},
+        {"second target", 0, 7, 0, 0, 0, {"second_target_marker"}},
+        {"navigation point", 0, 0, 4, 9, 0, {"navigation_marker"}},
+        {"navigation x only", 0, 0, 4, 0, 0, {}},
+        {"navigation y only", 0, 0, 0, 9, 0, {}},
+        {"in a group", 0, 0, 0, 0, 1, {"group_markers"}},
+        {"all", self + 5, 7, 1, 1, 1,
+         {"target_marker", "second_target_marker", "navigation_marker", "group_markers"}},
+    };
+    std::vector<std::string> traced;
+    Hud::trace = [&traced](const char* name) { traced.emplace_back(name); };
+    for (const Row& row : rows) {
+        target_id = row.target;
+        attack_target_id = row.secondTarget;
+        navigation_x = row.navX;
+        navigation_y = row.navY;
+        group_flag = row.group;
+        traced.clear();
+        show_player();
+        std::vector<std::string> markers;
+        for (const std::string& name : traced) {
+            if (name.find("marker") != std::string::npos)
+                markers.push_back(name);
+        }
+        EXPECT_EQ(markers, row.markers) << row.name;
+    }
+    Hud::trace = {};
+
+    ships[playerSlot].state = shipStateDestroyed;
+    target_id = self + 5;
+    traced.clear();
+    show_player();
+    EXPECT_TRUE(traced.empty()) << "a destroyed player not yet shown draws no marker";
+}
+
+TEST_F(PlayerDrawing, CloakTurnsTheWorldGreyWithGrainAndBack)
+{
+    using namespace PostProcessing;
+    struct Row {
+        const char* name;
+        bool cloaked;
+        bool kept;
+        float colorizeBefore;
+        float grainBefore;
+        float colorize;
+        float grain;
+    };
+    const Row rows[] = {
+        {"cloak from full colour", true, false, 1.0f, 0.0f, 0.3f, 16.0f},
+        {"cloak keeps a grey already set", true, false, 0.5f, 0.0f, 0.5f, 16.0f},
+        {"cloak keeps stronger grain", true, false, 1.0f, 40.0f, 0.3f, 40.0f},
+        {"uncloaked clears grey and grain", false, false, 0.3f, 16.0f, 1.0f, 0.0f},
+        {"uncloaked grain kept by a world state", false, true, 0.3f, 16.0f, 1.0f, 16.0f},
+    };
+    for (const Row& row : rows) {
+        ships[playerSlot].state = row.cloaked ? shipStateCloaked : 0;
+        grainKeptA = row.kept;
+        GrayscaleColorize = row.colorizeBefore;
+        GrainStrength = row.grainBefore;
+        show_player();
+        EXPECT_FLOAT_EQ(GrayscaleColorize, row.colorize) << row.name;
+        EXPECT_FLOAT_EQ(GrainStrength, row.grain) << row.name;
+    }
+    grainKeptA = false;
+    grainKeptB = true;
+    ships[playerSlot].state = 0;
+    GrainStrength = 8.0f;
+    applyStatusEffect();
+    EXPECT_FLOAT_EQ(GrainStrength, 8.0f) << "either world state keeps the grain";
+    grainKeptB = false;
+    GrayscaleColorize = 1.0f;
+    GrainStrength = 0.0f;
+}
 
 TEST_F(PlayerDrawing, ShipBlipsByKindAndStanding)
 {
