@@ -107,7 +107,9 @@ void init_fields()
 
 void enter_game()
 {
-    add_captain_log(Trellum::format("Connected %s.", CVAClient::GuiWindowLauncher::characterName().c_str()));
+    const CVAClient::GuiWindowLauncher* launcher = CVAClient::Gui::Launcher;
+    const std::string character = launcher != nullptr ? launcher->characterName() : std::string();
+    add_captain_log(Trellum::format("Connected %s.", character.c_str()));
     game_entered = 1;
     interface_mode = 0;
 

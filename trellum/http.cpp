@@ -398,6 +398,7 @@ HttpRequest& HttpRequest::perform()
     };
     std::vector<Setting> settings;
     bool connectTimeoutGiven = false;
+    std::string caFile;
     for (const auto& [key, value] : options_) {
         if (key == "connectTimeout") {
             settings.push_back({CURLOPT_CONNECTTIMEOUT, readStol(value)});
@@ -409,6 +410,8 @@ HttpRequest& HttpRequest::perform()
             settings.push_back({CURLOPT_TIMEOUT, Trellum::convert<long>(value)});
         } else if (key == "timeoutMs") {
             settings.push_back({CURLOPT_TIMEOUT_MS, Trellum::convert<long>(value)});
+        } else if (key == "caFile") {
+            caFile = value;
         }
         // "sslVerifyPeer" is accepted, but verification is never turned off;
         // other keys are ignored.
@@ -419,6 +422,10 @@ HttpRequest& HttpRequest::perform()
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, defaultConnectTimeoutSeconds);
     for (const Setting& setting : settings)
         curl_easy_setopt(h, setting.option, setting.value);
+    // The peer's certificate must then chain to one of this file's; a file
+    // that cannot be read fails the transfer.
+    if (!caFile.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
 
     // 2. The multipart form of a POST, one part per field.
     std::unique_ptr<curl_mime, MimeFree> form;

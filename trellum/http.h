@@ -63,8 +63,10 @@ public:
     // "PUT" are taken, anything else changes nothing.
     HttpRequest& setMethod(const std::string& method);
     // Options, applied by perform(): "connectTimeout" (s), "connectTimeoutMs",
-    // "timeout" (s), "timeoutMs", "sslVerifyPeer" (ignored). Keys are exact
-    // and case-sensitive; others are ignored.
+    // "timeout" (s), "timeoutMs", "sslVerifyPeer" (ignored), "caFile" (a PEM
+    // file of the certificates a peer must chain to, in place of the
+    // system's; empty: the system's). Keys are exact and case-sensitive;
+    // others are ignored.
     HttpRequest& setOption(const std::string& key, const std::string& value);
     HttpRequest& setOptions(const Map& options);
     // Fields of a multipart form, sent by a POST.

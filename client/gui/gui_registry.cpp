@@ -6,9 +6,13 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_cursor.h"
+#include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_windows.h"
@@ -80,9 +84,14 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetButton) = widgetRow<GuiWidgetButton>();
         at(GuiType::WidgetCheckBox) = widgetRow<GuiWidgetCheckBox>();
         at(GuiType::WidgetCursor) = widgetRow<GuiWidgetCursor>();
+        at(GuiType::WidgetGroupBox) = widgetRow<GuiWidgetGroupBox>();
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
+        at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
+        at(GuiType::WidgetScrollBar) = widgetRow<GuiWidgetScrollBar>();
+        at(GuiType::WidgetTabControl) = widgetRow<GuiWidgetTabControl>();
+        at(GuiType::WidgetTabItem) = widgetRow<GuiWidgetTabItem>();
         at(GuiType::WidgetTextBlock) = widgetRow<GuiWidgetTextBlock>();
         at(GuiType::WidgetTextBox) = widgetRow<GuiWidgetTextBox>();
         at(GuiType::Window) = windowRow<GuiWindow>();

@@ -106,6 +106,12 @@ bool Launcher::isRunning()
     return current != nullptr && current->running_.load();
 }
 
+void Launcher::setRunning(bool running)
+{
+    if (Launcher* current = instance())
+        current->running_ = running;
+}
+
 void Launcher::joinWorker()
 {
     if (Launcher* current = instance())
@@ -146,6 +152,7 @@ std::int32_t Launcher::remoteVersion(bool force)
         request.setUrl(api.url + "?get=update&action=version&token=" + api.token +
                        Trellum::format("&version=%d", localVersion(false)))
             .setOptions(requestOptions_)
+            .setOption("caFile", api.caFile)
             .storeResponse()
             .setBodyLimit(maxVersionReplyBytes)
             .perform();

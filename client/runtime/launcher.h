@@ -57,6 +57,7 @@ public:
     // Services.ini on the main thread so that the worker reads neither.
     struct ServerRequest {
         std::string url; // carries the API token: never log it
+        std::string caFile;
         std::string developmentServer;
         std::int32_t developmentPort = 4005;
     };
@@ -77,6 +78,8 @@ public:
     static void destroy();
     // The running flag: true while the launcher stage runs.
     static bool isRunning();
+    // Sets it on the launcher, when one exists (the stage does this itself).
+    static void setRunning(bool running);
     // Stops and joins the worker of the launcher, when one runs; nothing
     // without a launcher.
     static void joinWorker();

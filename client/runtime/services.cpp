@@ -39,7 +39,7 @@ std::string hostOf(const std::string& url, std::size_t hostStart)
 
 WebApi readWebApi()
 {
-    WebApi api{std::string("https://") + Hosts::webApiHost + "/", defaultToken};
+    WebApi api{std::string("https://") + Hosts::webApiHost + "/", defaultToken, std::string()};
     Trellum::IniFile ini;
     if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
         return api;
@@ -49,6 +49,9 @@ WebApi readWebApi()
     std::string token = ini.getString(std::string("api"), std::string("token"), std::string());
     if (!token.empty())
         api.token = token;
+    const std::string caFile = ini.getString(std::string("api"), std::string("caFile"), std::string());
+    if (!caFile.empty())
+        api.caFile = getProgramWorkingDirectory() + "/" + caFile;
     return api;
 }
 

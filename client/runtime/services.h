@@ -6,6 +6,9 @@
 //   [api]
 //   url   = the web API's base address, "https://<web API host>/" by default
 //   token = the client's API token
+//   caFile = a PEM file, relative to the program folder, of the
+//            certificates the web API's certificate must chain to instead
+//            of the system's (verification always stays on)
 //
 //   [crashReport]
 //   url      = the crash report endpoint's base address, ending in "/"
@@ -29,6 +32,8 @@ namespace CVAClient::Services {
 struct WebApi {
     std::string url;
     std::string token;
+    // The full path of the caFile key's file; empty without the key.
+    std::string caFile;
 };
 
 // The [api] settings, read on first use.

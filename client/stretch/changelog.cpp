@@ -98,6 +98,7 @@ std::string fetchServerChangelog()
     std::ostream stream(&buffer);
     HttpRequest request;
     request.setUrl(Services::webApi().url + "?GetServerChangelog")
+        .setOption("caFile", Services::webApi().caFile)
         .setOption("connectTimeout", "2")
         .setOption("timeout", "2")
         .setWriteStream(stream)

@@ -4,6 +4,7 @@
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_dialog.h"
@@ -40,6 +41,7 @@ Launcher::ServerRequest Launcher::serverRequest()
     const Services::WebApi& api = Services::webApi();
     ServerRequest request;
     request.url = api.url + "?get=status&token=" + api.token;
+    request.caFile = api.caFile;
     request.developmentServer = Settings::development::server.get();
     request.developmentPort = static_cast<std::int32_t>(Settings::development::port.get());
     return request;
@@ -55,11 +57,16 @@ const Launcher::ServerList& Launcher::requestServers(bool force, const ServerReq
     HttpRequest http;
     http.setUrl(request.url)
         .setOptions(requestOptions_)
+        .setOption("caFile", request.caFile)
         .storeResponse()
         .setBodyLimit(maxStatusReplyBytes)
         .perform();
     const bool answered = http.getResultCode() == 0 && http.getResponseCode() == 200;
     const std::string reply = answered ? http.getResponse() : std::string();
+    if (!answered)
+        Log::write(Trellum::format("Server check failed (result %d, HTTP %ld), using the fixed server list!",
+                                   static_cast<int>(http.getResultCode()), static_cast<long>(http.getResponseCode())),
+                   Log::ChannelLauncher, Log::LevelWarning);
     if (Trellum::split(reply, "\n").empty())
         servers_ = fixedServerList();
     else
@@ -101,10 +108,12 @@ void enableWidget(const std::string& name, bool enabled)
         widget->setEnabled(enabled, false);
 }
 
-void setButtonText(const std::string& name, const std::string& text)
+void setButtonText(const std::string& name, const std::string& text, const std::string& tooltip)
 {
-    if (auto* button = dynamic_cast<GuiWidgetButton*>(interfaceWidget(name)))
+    if (auto* button = dynamic_cast<GuiWidgetButton*>(interfaceWidget(name))) {
         button->setText(text);
+        button->getTooltip()->setText(tooltip);
+    }
 }
 
 void unregisterLegacyWindow(const std::string& name)
@@ -144,7 +153,7 @@ bool Launcher::run()
 {
     running_ = true;
     enableWidget("btnCrashUpload", !listCrashDumps().empty());
-    setButtonText("btnQuit", "Quit");
+    setButtonText("btnQuit", "Quit", "Quit game.");
     enableWidget("tabLoginBtnLogin", true);
     setHudPanelVisible(false);
 
@@ -171,7 +180,7 @@ bool Launcher::run()
             state = Wait;
             break;
         case Wait:
-            looping = Gui::Launcher != nullptr && !Gui::Launcher->isFinished();
+            looping = Gui::Launcher != nullptr && !Gui::Launcher->isLoginRequested();
             break;
         case Skip:
             if (login())
@@ -191,7 +200,7 @@ bool Launcher::run()
     unregisterLegacyWindow("client_changes");
     unregisterLegacyWindow("host_changes");
     enableWidget("btnCrashUpload", false);
-    setButtonText("btnQuit", "Close");
+    setButtonText("btnQuit", "Close", "Close launcher window.");
     enableWidget("tabLoginBtnLogin", false);
     exitClient();
     running_ = false;
@@ -248,15 +257,12 @@ bool Launcher::checkServers()
 bool Launcher::login()
 {
     GuiWindowLauncher* window = Gui::Launcher;
-    const std::map<std::string, std::string> characters =
-        window != nullptr ? window->getStoredCharacters() : std::map<std::string, std::string>();
-    const std::string character = GuiWindowLauncher::characterName();
+    const GuiWindowLauncher::Characters characters =
+        window != nullptr ? window->getStoredCharacters() : GuiWindowLauncher::Characters();
+    const std::string character = window != nullptr ? window->characterName() : std::string();
     const ServerList servers = window != nullptr ? window->getServers() : ServerList();
-    const std::string serverName = window != nullptr ? window->getSelectedServer() : std::string();
-    const Server* server = nullptr;
-    for (const auto& entry : servers)
-        if (entry.second.name == serverName)
-            server = &entry.second;
+    const std::string serverName = window != nullptr ? window->serverName() : std::string();
+    const Server* server = window != nullptr ? window->findServer(serverName) : nullptr;
     const auto stored = characters.find(character);
 
     const char* failure = characters.empty()          ? "No characters available!"

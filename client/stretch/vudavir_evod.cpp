@@ -226,7 +226,7 @@ bool runConnection()
     if (disconnectRequested) {
         showLoadingStatus("Disconnected");
         if (Gui::Launcher != nullptr)
-            Gui::Launcher->setFinished(false);
+            Gui::Launcher->setLoginRequested(false);
         runStartupRoute();
     }
     if (reconnectRequested) {

@@ -6,10 +6,9 @@
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/widget/gui_scroll_keys.h"
 #include "client/runtime/log.h"
 #include "trellum/format.h"
-
-#include <SFML/Window/Keyboard.hpp>
 
 #include <cstdarg>
 
@@ -24,19 +23,7 @@ GuiWidgetTextBlock::GuiWidgetTextBlock(const std::string& name, GuiWidget* paren
     getReadable()->setEnabled(true);
     GuiFeatureTooltip* tooltip = getTooltip();
     tooltip->setWrapWidth(800);
-    tooltip->setText("Navigation:\n"
-                     "MouseWheelDown/S/Down/Add = Scroll down by one line\n"
-                     "MouseWheelUp/W/Up/Subtract = Scroll up by one line\n"
-                     "Shift + MouseWheelDown/S/Down/Add = Scroll down by half page\n"
-                     "Shift + MouseWheelUp/W/Up/Subtract = Scroll up by half page\n"
-                     "Ctrl + MouseWheelDown/S/Down/Add = Scroll down by one page\n"
-                     "Ctrl + MouseWheelUp/W/Up/Subtract = Scroll up by one page\n"
-                     "Alt + MouseWheelDown/S/Down/Add = Scroll down by two pages\n"
-                     "Alt + MouseWheelUp/W/Up/Subtract = Scroll up by two pages\n"
-                     "PageDown = Scroll down by one page\n"
-                     "PageUp = Scroll up by one page\n"
-                     "End/D/Right/Space = Scroll down to end of text\n"
-                     "Home/A/Left/Backspace = Scroll up to begin of text\n");
+    tooltip->setText(scrollNavigationHelp("text"));
     type_ = GuiType::WidgetTextBlock;
     setVisible(true, false);
 }
@@ -132,32 +119,17 @@ void GuiWidgetTextBlock::execute(const float& elapsed)
     }
     if (!focused_ && !hovered_)
         return;
-    const KeyboardButton state = accessible_->getKeyboardButton();
-    if (!((state == KeyboardButton::Up && !Processed::getKeyboard())
-          || (state == KeyboardButton::Down && accessible_->isKeyHeld())))
-        return;
-    bool handled = true;
-    switch (accessible_->getKeyCode()) {
-    case sf::Keyboard::A:
-    case sf::Keyboard::BackSpace:
-    case sf::Keyboard::Home:
-    case sf::Keyboard::Left: readable->scrollToTop(); break;
-    case sf::Keyboard::D:
-    case sf::Keyboard::Space:
-    case sf::Keyboard::End:
-    case sf::Keyboard::Right: readable->scrollToEnd(); break;
-    case sf::Keyboard::S:
-    case sf::Keyboard::Add:
-    case sf::Keyboard::Down: readable->scrollDown(1, true); break;
-    case sf::Keyboard::W:
-    case sf::Keyboard::Subtract:
-    case sf::Keyboard::Up: readable->scrollUp(1, true); break;
-    case sf::Keyboard::PageUp: readable->scrollUp(readable->getVisibleLines(), false); break;
-    case sf::Keyboard::PageDown: readable->scrollDown(readable->getVisibleLines(), false); break;
-    default: handled = false; break;
+    const ScrollKey move = pendingScrollKey(*accessible_);
+    switch (move) {
+    case ScrollKey::Start: readable->scrollToTop(); break;
+    case ScrollKey::End: readable->scrollToEnd(); break;
+    case ScrollKey::Down: readable->scrollDown(1, true); break;
+    case ScrollKey::Up: readable->scrollUp(1, true); break;
+    case ScrollKey::PageUp: readable->scrollUp(readable->getVisibleLines(), false); break;
+    case ScrollKey::PageDown: readable->scrollDown(readable->getVisibleLines(), false); break;
+    case ScrollKey::None: break;
     }
-    if (handled && state == KeyboardButton::Up)
-        Processed::setKeyboard(true, accessible_);
+    finishScrollKey(*accessible_, move);
 }
 
 void GuiWidgetTextBlock::draw(const float& elapsed)

@@ -7,6 +7,7 @@
 #include "client/config/settings_schema.h"
 #include "client/game_entry.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_host.h"
 #include "client/gui/gui_version_hook.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
@@ -45,7 +46,11 @@ protected:
         Ship& player = place(1, 7, 15, 300);
         player.level = 10;
         player.rank = 1;
-        CVAClient::GuiWindowLauncher::chosenCharacter = "Pilot One";
+        // The character being played is the launcher window's choice.
+        CVAClient::Gui::initialize(host);
+        CVAClient::Gui::Launcher->build();
+        CVAClient::Gui::Launcher->setStoredCharacters({{"Pilot", "abcd1"}});
+        CVAClient::Gui::Launcher->selectCharacter("pilot");
         captainsLog.clear();
         actionsReady = 0;
         game_entered = 0;
@@ -61,8 +66,7 @@ protected:
         settings::client::infoQuick.set(false);
         program_version_number.reset();
         CVAClient::GuiHooks::versionChanged = {};
-        CVAClient::Gui::InfoQuick = nullptr;
-        CVAClient::GuiWindowLauncher::chosenCharacter.clear();
+        CVAClient::Gui::shutdown();
         GameEntryHooks::frame = {};
         actionsReady = 0;
         free_world_objects();
@@ -70,6 +74,10 @@ protected:
     }
 
     std::int32_t savedVersion = 0;
+    struct Host final : CVAClient::GuiHost {
+        sf::Vector2u getSize() const override { return {1024, 768}; }
+        sf::Vector2i getMousePosition() const override { return {}; }
+    } host;
 };
 
 TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
@@ -78,7 +86,7 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
     enter_game();
 
     ASSERT_FALSE(captainsLog.empty());
-    EXPECT_NE(captainsLog.substr(0, captainsLog.find('\n')).find("Connected Pilot One."), std::string::npos);
+    EXPECT_NE(captainsLog.substr(0, captainsLog.find('\n')).find("Connected Pilot."), std::string::npos);
     const std::vector<std::string> expected = {
         "6A 05 00 00 00 07 00",
         "6E 09 00 0F 01 2C 00 00 00 00 00",
@@ -112,9 +120,8 @@ TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
     program_version_number = 4;
     int changed = 0;
     CVAClient::GuiHooks::versionChanged = [&changed] { ++changed; };
-    CVAClient::GuiWindowInfoQuick quick("info_quick");
+    CVAClient::GuiWindowInfoQuick& quick = *CVAClient::Gui::InfoQuick;
     quick.hide();
-    CVAClient::Gui::InfoQuick = &quick;
     settings::client::infoQuick.set(true);
 
     enter_game();

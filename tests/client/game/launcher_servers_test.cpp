@@ -5,6 +5,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/services.h"
 #include "support/fake_http_server.h"
+#include "support/fake_tls_server.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,44 @@ TEST_F(LauncherServers, AListIsKeptUnlessForced)
     EXPECT_EQ(launcher.requestServers(false).at(0).name, "Main");
     EXPECT_EQ(launcher.requestServers(true).at(0).name, "Other");
     EXPECT_EQ(server_.requests().size(), 2u);
+}
+
+TEST_F(LauncherServers, TheWebApiCertificateMustChainToTheConfiguredFile)
+{
+    const auto handler = [](const testsupport::ReceivedRequest&) {
+        ScriptedReply reply;
+        reply.body = "Main\t10.0.0.1\t4005\t3\tOnline\n";
+        return reply;
+    };
+    testsupport::FakeTlsServer api(handler);
+    testsupport::FakeTlsServer otherHost(handler, "DNS:other.invalid");
+    testsupport::writeBytes(folder_ / "test-ca.pem", api.certificatePem());
+    testsupport::writeBytes(folder_ / "other-ca.pem", otherHost.certificatePem());
+    struct Row {
+        const char* name;
+        std::string url;
+        std::string caFile;
+        bool listed;
+    };
+    const Row rows[] = {
+        {"trusted", api.url("/"), "test-ca.pem", true},
+        {"missing file", api.url("/"), "absent.pem", false},
+        {"other certificate", api.url("/"), "other-ca.pem", false},
+        {"certificate for another host", otherHost.url("/"), "other-ca.pem", false},
+        {"system certificates only", api.url("/"), "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::writeBytes(folder_ / "Services.ini",
+                                "[api]\nurl=" + row.url + "\ntoken=" + token + "\ncaFile=" + row.caFile + "\n");
+        CVAClient::Services::reload();
+        const Launcher::ServerList expected =
+            row.listed ? Launcher::ServerList{{0, Server("10.0.0.1", 3, "Main", 4005, 1)}} : fixedList;
+        EXPECT_EQ(request(), expected);
+    }
+    // Only the verified connection carried a request.
+    EXPECT_EQ(api.requests().size(), 1u);
+    EXPECT_TRUE(otherHost.requests().empty());
 }
 
 TEST(LauncherNames, StatesStatusesAndCapitalisedNames)

@@ -6,6 +6,8 @@
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/window/gui_window_dialog.h"
 #include "client/audio/audio_hooks.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
@@ -109,6 +111,16 @@ std::vector<std::string> RecordingSink::of(const std::string& word) const
             found.push_back(call.substr(word.size() + 1));
     }
     return found;
+}
+
+std::string shownDialog()
+{
+    GuiWindowDialog* dialog = Gui::Dialog;
+    if (dialog == nullptr || !dialog->isVisible())
+        return "";
+    const GuiWidget* owner = dialog->getOwner();
+    return dialog->getLabel()->getText() + " | " + dialog->getTitle() + " | "
+           + (owner == nullptr ? "no owner" : owner->getName());
 }
 
 std::string childNames(GuiWidget* widget)

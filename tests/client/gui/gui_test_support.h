@@ -58,6 +58,10 @@ private:
 // construction. Every widget is shown and has an enabled child collection.
 std::map<std::string, CVAClient::GuiWidget*> buildTree(CVAClient::GuiWidget* parent, const std::string& text);
 
+// The shared message dialog while it shows: "text | title | owner name"
+// ("no owner" without one); "" while it is hidden.
+std::string shownDialog();
+
 // The names of the children of a widget, joined by blanks.
 std::string childNames(CVAClient::GuiWidget* widget);
 

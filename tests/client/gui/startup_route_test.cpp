@@ -3,6 +3,8 @@
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_account.h"
 #include "client/gui/window/gui_window_dialog.h"
@@ -168,7 +170,7 @@ TEST_F(StartupRoute, TheDialogReportsCleanupAndChangelogAndLeavesForDestruction)
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"Performing cleanup...", "Deleted 'old.log'! (once)",
                                                      "Loading changelog..."}));
     EXPECT_FALSE(testsupport::exists(program_ / "old.log"));
-    EXPECT_EQ(Gui::Launcher->getClientChangelog(), "+ Patch: 2\n\n");
+    EXPECT_EQ(Gui::Launcher->clientChangelog(), "+ Patch: 2\n\n");
     // Closed at its last step and destroyed with the next tick.
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), "dlgProgressRouteStartup"), nullptr);
     EXPECT_EQ(launcherRuns.size(), 1u);
@@ -182,13 +184,10 @@ protected:
         StartupRoute::SetUp();
         Launcher::create();
         Gui::Launcher = Gui::create<GuiWindowLauncher>("launcher", "");
-        GuiWindowLauncher::chosenCharacter.clear();
+        Gui::Launcher->build();
     }
     void TearDown() override
     {
-        for (const std::string& name : Launcher::storedCharacterNames())
-            Configurator::removeCharacter(name);
-        GuiWindowLauncher::chosenCharacter.clear();
         Launcher::destroy();
         StartupRoute::TearDown();
     }
@@ -207,25 +206,28 @@ TEST_F(LauncherLogin, EachMissingChoiceHasItsMessage)
         EXPECT_FALSE(launcher.login());
         EXPECT_EQ(shownMessage(), message);
     };
+    GuiWindowLauncher& window = *Gui::Launcher;
     expectRefused("No characters available!");
-    Configurator::addCharacter("Alba", "abcd1");
-    Configurator::addCharacter("Bare", "");
+    window.setStoredCharacters({{"Alba", "abcd1"}, {"Bare", ""}});
     expectRefused("No character selected!");
-    GuiWindowLauncher::chosenCharacter = "Alba";
+    window.selectCharacter("Alba");
     expectRefused("No servers available!");
-    Gui::Launcher->setServers({{0, Launcher::Server("10.0.0.1", 3, "Main", 4005, 1)}});
+    window.setServers({{0, Launcher::Server("10.0.0.1", 3, "Main", 4005, 1)}});
     expectRefused("No server selected!");
-    Gui::Launcher->selectServer("Main");
-    Gui::Launcher->setServers({{0, Launcher::Server("10.0.0.2", 3, "Other", 4005, 1)}});
-    expectRefused("No server selected!");
-    Gui::Launcher->setServers({{0, Launcher::Server("10.0.0.1", 3, "Main", 4005, 1)}});
-    Gui::Launcher->selectServer("Main");
-    GuiWindowLauncher::chosenCharacter = "Ghost";
+    window.selectServer("Main");
+    // A later list without the selected server keeps the selection.
+    window.setServers({{0, Launcher::Server("10.0.0.2", 3, "Other", 4005, 1)}});
+    expectRefused("Invalid server!");
+    window.setServers({{0, Launcher::Server("10.0.0.1", 3, "Main", 4005, 1)}});
+    window.selectServer("Main");
+    // A later list without the selected character keeps the selection.
+    window.setStoredCharacters({{"Bare", ""}});
     expectRefused("Invalid character!");
-    GuiWindowLauncher::chosenCharacter = "Bare";
+    window.setStoredCharacters({{"Alba", "abcd1"}, {"Bare", ""}});
+    window.selectCharacter("bare");
     expectRefused("Login aborted, password is empty!");
 
-    GuiWindowLauncher::chosenCharacter = "Alba";
+    window.selectCharacter("Alba");
     Gui::Dialog->hide();
     EXPECT_TRUE(launcher.login());
     EXPECT_EQ(shownMessage(), "");
@@ -251,13 +253,49 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     Settings::client::skipLauncher.set(false);
     Settings::client::lastAddress.set("10.0.0.1");
     Settings::client::lastPort.set(4005);
-    Gui::Launcher->setFinished(true);
+    Gui::Launcher->setLoginRequested(true);
+    testsupport::writeBytes(program_ / "Data/x.dmp", "dump");
+    // The launcher's buttons as the first frame of the stage shows them.
+    struct Buttons {
+        bool crashUpload = false;
+        std::string quit;
+        std::string quitTooltip;
+        bool login = false;
+        bool running = false;
+    };
+    std::vector<Buttons> seen;
+    const auto button = [](const char* name) {
+        return dynamic_cast<GuiWidgetButton*>(Gui::findWidget(Gui::Launcher, name));
+    };
+    const auto read = [&] {
+        return Buttons{button("btnCrashUpload")->isOwnEnabled(), button("btnQuit")->getText(),
+                       button("btnQuit")->getTooltip()->getText(), button("tabLoginBtnLogin")->isOwnEnabled(),
+                       Launcher::isRunning()};
+    };
+    const int savedSpeed = GameScreen::systemSpeed;
+    GameScreen::systemSpeed = 0; // a frame at every tick
+    GameTickHooks::frame = [&](float) { seen.push_back(read()); };
 
     EXPECT_TRUE(Launcher::instance()->run());
 
+    GameTickHooks::frame = {};
+    GameScreen::systemSpeed = savedSpeed;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.front().crashUpload);
+    EXPECT_EQ(seen.front().quit, "Quit");
+    EXPECT_EQ(seen.front().quitTooltip, "Quit game.");
+    EXPECT_TRUE(seen.front().login);
+    EXPECT_TRUE(seen.front().running);
+    const Buttons after = read();
+    EXPECT_FALSE(after.crashUpload);
+    EXPECT_EQ(after.quit, "Close");
+    EXPECT_EQ(after.quitTooltip, "Close launcher window.");
+    EXPECT_FALSE(after.login);
+    ::unlink((program_ / "Data/x.dmp").c_str());
+
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"Checking servers...", "Found 2 server(s)!"}));
     EXPECT_EQ(Gui::Launcher->getServers().size(), 2u);
-    EXPECT_EQ(Gui::Launcher->getSelectedServer(), "Copy");
+    EXPECT_EQ(Gui::Launcher->serverName(), "Copy");
     EXPECT_TRUE(Gui::Launcher->isVisible());
     EXPECT_FALSE(Launcher::isRunning());
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), "dlgProgressCheckServers"), nullptr);
@@ -417,8 +455,8 @@ TEST_F(RouteDialog, WalksItsFiveStepsAndFindsTheLatestVersion)
     EXPECT_EQ(targets()[1], "/?GetServerChangelog");
     for (const auto* window : {static_cast<const void*>(Gui::Launcher), static_cast<const void*>(Gui::Account)})
         ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Gui::Launcher->getClientChangelog(), "+ Patch: 2\n\n");
-    EXPECT_EQ(Gui::Launcher->getServerChangelog(), "Server notes");
+    EXPECT_EQ(Gui::Launcher->clientChangelog(), "+ Patch: 2\n\n");
+    EXPECT_EQ(Gui::Launcher->serverChangelog(), "Server notes");
     EXPECT_EQ(Gui::Account->getClientChangelog(), "+ Patch: 2\n\n");
     EXPECT_EQ(Gui::Account->getServerChangelog(), "Server notes");
     // Hidden at its last step and destroyed with the next tick; the route

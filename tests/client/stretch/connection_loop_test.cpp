@@ -100,7 +100,6 @@ protected:
         setWindowBackend(nullptr);
         exitPending = false;
         clientState = 2;
-        GuiWindowLauncher::chosenCharacter.clear();
     }
 
     // The interface broadcasts seen on the debugger output, in order.
@@ -149,8 +148,10 @@ TEST_F(ConnectionLoop, FirstPassRoutesWithFrameTimeZeroAndAClosedWindowEndsTheLo
 
 TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
 {
-    GuiWindowLauncher::chosenCharacter = "Nova";
-    Gui::Launcher->setFinished(true);
+    Gui::Launcher->build();
+    Gui::Launcher->setStoredCharacters({{"Nova", "abcd1"}});
+    Gui::Launcher->selectCharacter("Nova");
+    Gui::Launcher->setLoginRequested(true);
     std::vector<std::string> shown;
     // Each new status text, as the frames show it.
     std::string lastStatus;
@@ -200,7 +201,7 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
         if (text == "Disconnected" || text == "<route>" || text == "Reconnecting...")
             statusShown.push_back(text);
     EXPECT_EQ(statusShown, expectedShown);
-    EXPECT_FALSE(Gui::Launcher->isFinished());
+    EXPECT_FALSE(Gui::Launcher->isLoginRequested());
 
     EXPECT_EQ(connection_state, 0);
     EXPECT_EQ(ships[playerSlot].gid, 0);

@@ -1,0 +1,16 @@
+#pragma once
+// The debug text that container widgets share (group box, list box, tab
+// control, tab item): "{key:name}" while the child list is flagged empty,
+// otherwise a begin line, each child's own debug text on a line, and an end
+// line, both lines padded with the class's fill character.
+
+#include <string>
+
+namespace CVAClient {
+
+class GuiWidget;
+
+std::string containerDebugText(const GuiWidget& widget, const std::string& key, const std::string& word, char fill,
+                               const std::string& title);
+
+} // namespace CVAClient

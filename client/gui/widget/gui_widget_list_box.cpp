@@ -1,0 +1,342 @@
+#include "client/gui/widget/gui_widget_list_box.h"
+
+#include "client/audio/audio.h"
+#include "client/gui/feature/gui_feature_accessible.h"
+#include "client/gui/feature/gui_feature_clickable.h"
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
+#include "client/gui/feature/gui_feature_readable.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_profiler.h"
+#include "client/gui/widget/gui_container_text.h"
+#include "client/gui/widget/gui_scroll_keys.h"
+#include "client/gui/widget/gui_widget_label.h"
+
+#include <algorithm>
+
+namespace CVAClient {
+namespace {
+
+// Turning the wheel over an entry scrolls its list.
+void passWheel(GuiWidget* item, MouseWheel direction)
+{
+    if (auto* list = dynamic_cast<GuiWidgetListBox*>(item != nullptr ? item->getParent() : nullptr))
+        list->getAccessible()->setMouseWheel(direction);
+}
+
+} // namespace
+
+GuiWidgetListBox::GuiWidgetListBox(const std::string& name, GuiWidget* parent) : GuiWidget(name, parent)
+{
+    getAccessible()->setEnabled(true);
+    getCollectable()->setEnabled(true);
+    getColorizable()->setEnabled(true);
+    setEnabled(true, false);
+    setPadding(0, 3, 0, 3);
+    GuiFeatureTooltip* tooltip = getTooltip();
+    tooltip->setWrapWidth(800);
+    tooltip->setText(scrollNavigationHelp("list"));
+    type_ = GuiType::WidgetListBox;
+    setVisible(true, false);
+}
+
+GuiWidgetListBox::~GuiWidgetListBox() { onListBoxSelect_ = nullptr; }
+
+// --- Entries ---------------------------------------------------------------------------------
+
+void GuiWidgetListBox::prepareItem(GuiWidgetLabel* item, const std::string& caption)
+{
+    item->setDrawBackground(false);
+    item->setPadding(2);
+    GuiFeatureReadable* readable = item->getReadable();
+    readable->setMaxLines(1);
+    readable->layout();
+    item->setText(caption);
+    item->setWidth(getWidth() - paddingLeft_ - paddingRight_);
+    GuiFeatureAccessible* accessible = item->getAccessible();
+    accessible->setOnMouseWheelDown([](GuiWidget* widget, GuiEvent&) { passWheel(widget, MouseWheel::Down); });
+    accessible->setOnMouseWheelUp([](GuiWidget* widget, GuiEvent&) { passWheel(widget, MouseWheel::Up); });
+    GuiFeatureClickable* clickable = item->getClickable();
+    clickable->setEnabled(true);
+    clickable->setOnClick(&onItemClick);
+    GuiFeatureTooltip* tooltip = item->getTooltip();
+    tooltip->setWrapWidth(300);
+    tooltip->setText("Click to select entry in list.");
+}
+
+void GuiWidgetListBox::addItem(const std::string& name, const std::string& caption)
+{
+    getCollectable()->createChild(name, GuiType::WidgetLabel,
+                                  [this, &caption](GuiFeatureCollectable*, const unsigned&, GuiWidget* child) {
+                                      if (auto* item = dynamic_cast<GuiWidgetLabel*>(child))
+                                          prepareItem(item, caption);
+                                  });
+    scrollTo(0);
+}
+
+void GuiWidgetListBox::setItemText(const std::string& name, const std::string& text)
+{
+    if (GuiWidgetLabel* item = getItemByName(name))
+        item->setText(text);
+    scrollTo(0);
+}
+
+void GuiWidgetListBox::setItemTextAt(const unsigned& index, const std::string& text)
+{
+    if (GuiWidgetLabel* item = getItemByIndex(index))
+        item->setText(text);
+    scrollTo(0);
+}
+
+void GuiWidgetListBox::removeItem(const std::string& name)
+{
+    getCollectable()->remove(name);
+    scrollTo(0);
+}
+
+void GuiWidgetListBox::removeItemAt(const unsigned& index)
+{
+    getCollectable()->removeAt(index);
+    scrollTo(0);
+}
+
+void GuiWidgetListBox::keepItems(const std::vector<std::string>& names)
+{
+    GuiFeatureCollectable* children = getCollectable();
+    if (names.empty()) {
+        children->clear();
+        return;
+    }
+    std::vector<std::string> doomed;
+    for (GuiWidget* child : children->getChildren())
+        if (std::find(names.begin(), names.end(), child->getName()) == names.end())
+            doomed.push_back(child->getName());
+    for (const std::string& name : doomed)
+        children->remove(name);
+}
+
+GuiWidgetLabel* GuiWidgetListBox::getItemByName(const std::string& name) const
+{
+    return collectable_ != nullptr ? dynamic_cast<GuiWidgetLabel*>(collectable_->get(name)) : nullptr;
+}
+
+GuiWidgetLabel* GuiWidgetListBox::getItemByIndex(const unsigned& index) const
+{
+    if (collectable_ == nullptr || !collectable_->hasIndex(index))
+        return nullptr;
+    return dynamic_cast<GuiWidgetLabel*>(collectable_->getAt(index));
+}
+
+GuiWidgetLabel* GuiWidgetListBox::getSelectedItem() const
+{
+    const int index = getSelectedIndex();
+    return index < 0 ? nullptr : getItemByIndex(static_cast<unsigned>(index));
+}
+
+int GuiWidgetListBox::getSelectedIndex() const { return collectable_ != nullptr ? collectable_->getSelectedIndex() : -1; }
+
+unsigned GuiWidgetListBox::getItemCount() const
+{
+    return collectable_ != nullptr ? static_cast<unsigned>(collectable_->getChildren().size()) : 0;
+}
+
+// --- Selection and scrolling -----------------------------------------------------------------
+
+void GuiWidgetListBox::select(const GuiWidgetLabel* item)
+{
+    if (item != nullptr)
+        getCollectable()->select(item->getName());
+    scrollTo(static_cast<std::uint32_t>(getSelectedIndex()));
+}
+
+void GuiWidgetListBox::selectByName(const std::string& name)
+{
+    GuiFeatureCollectable* children = getCollectable();
+    if (children->has(name))
+        children->select(name);
+    scrollTo(static_cast<std::uint32_t>(getSelectedIndex()));
+}
+
+void GuiWidgetListBox::selectByIndex(const int& index)
+{
+    GuiFeatureCollectable* children = getCollectable();
+    const auto count = static_cast<int>(children->getChildren().size());
+    if (count > 0 && index >= -1 && index < count)
+        children->setSelectedIndex(static_cast<unsigned>(index));
+    scrollTo(static_cast<std::uint32_t>(getSelectedIndex()));
+}
+
+void GuiWidgetListBox::scrollTo(const std::uint32_t& index)
+{
+    GuiFeatureCollectable* children = getCollectable();
+    const std::int32_t lineHeight =
+        readable_ != nullptr ? readable_->getLineHeight() : GuiFeatureReadable::minimumLineHeight;
+    const std::int32_t paddings = paddingTop_ + paddingBottom_;
+    const std::int32_t inner = std::max(0, height_ - paddings);
+    const std::int32_t visible = paddings > 3 ? (inner + lineHeight - 1) / lineHeight : inner / lineHeight;
+    children->setVisibleCount(static_cast<unsigned>(visible));
+    if (!selecting_) {
+        const unsigned last = children->scrollMax();
+        const unsigned first = std::min<std::uint32_t>(index, last);
+        children->scrollToStart();
+        children->scrollDown(first, false);
+    }
+    fitItems();
+}
+
+void GuiWidgetListBox::fitItems()
+{
+    if (collectable_ == nullptr)
+        return;
+    for (GuiWidget* child : collectable_->getChildren())
+        child->setWidth(width_ - paddingLeft_ - paddingRight_);
+}
+
+void GuiWidgetListBox::setScrollIndicator(const std::int32_t& value)
+{
+    if (value >= 0 && value <= 2)
+        scrollIndicator_ = value;
+}
+
+void GuiWidgetListBox::callOnListBoxSelect(GuiEvent& event)
+{
+    if (!mute_)
+        Audio::playSound("sound_click1", 1.0f);
+    if (onListBoxSelect_) {
+        const Callback copy = onListBoxSelect_;
+        copy(this, event);
+    }
+}
+
+void GuiWidgetListBox::onItemClick(GuiWidget* item, GuiEvent& event)
+{
+    auto* list = dynamic_cast<GuiWidgetListBox*>(item != nullptr ? item->getParent() : nullptr);
+    if (list == nullptr)
+        return;
+    list->selecting_ = true;
+    list->select(dynamic_cast<GuiWidgetLabel*>(item));
+    list->callOnListBoxSelect(event);
+    list->selecting_ = false;
+}
+
+// --- Size ------------------------------------------------------------------------------------
+
+void GuiWidgetListBox::setSize(const std::int32_t& width, const std::int32_t& height)
+{
+    GuiWidget::setSize(width, height);
+    scrollTo(0);
+}
+
+std::pair<std::int32_t, std::int32_t> GuiWidgetListBox::getSize() const { return GuiWidget::getSize(); }
+
+void GuiWidgetListBox::setHeight(const std::int32_t& height)
+{
+    GuiWidget::setHeight(height);
+    scrollTo(0);
+}
+
+std::int32_t GuiWidgetListBox::getHeight() const { return GuiWidget::getHeight(); }
+
+void GuiWidgetListBox::setWidth(const std::int32_t& width)
+{
+    GuiWidget::setWidth(width);
+    scrollTo(0);
+}
+
+std::int32_t GuiWidgetListBox::getWidth() const { return GuiWidget::getWidth(); }
+
+// --- Phases ----------------------------------------------------------------------------------
+
+std::string GuiWidgetListBox::getDebugText() const { return containerDebugText(*this, "{listBox:", "ListBox", '-', name_); }
+
+void GuiWidgetListBox::execute(const float& elapsed)
+{
+    if (!isEnabled() || !isVisible())
+        return;
+    if (type_ == GuiType::WidgetListBox)
+        GuiProfiler::count(GuiProfiler::Phase::Execute);
+    GuiFeatureCollectable* children = getCollectable();
+    children->setEnabled(false);
+    GuiWidget::execute(elapsed);
+    children->setEnabled(true);
+
+    GuiFeatureAccessible* accessible = getAccessible();
+    if (accessible->getMouseWheel() == MouseWheel::Down) {
+        children->scrollDown(1, true);
+        accessible->setMouseWheel(MouseWheel::None);
+    } else if (accessible->getMouseWheel() == MouseWheel::Up) {
+        children->scrollUp(1, true);
+        accessible->setMouseWheel(MouseWheel::None);
+    }
+    const ScrollKey move = focused_ || hovered_ ? pendingScrollKey(*accessible) : ScrollKey::None;
+    switch (move) {
+    case ScrollKey::Start: children->scrollToStart(); break;
+    case ScrollKey::End: children->scrollToEnd(); break;
+    case ScrollKey::Down: children->scrollDown(1, true); break;
+    case ScrollKey::Up: children->scrollUp(1, true); break;
+    case ScrollKey::PageUp: children->scrollUp(children->getVisibleCount(), false); break;
+    case ScrollKey::PageDown: children->scrollDown(children->getVisibleCount(), false); break;
+    case ScrollKey::None: break;
+    }
+    finishScrollKey(*accessible, move);
+    children->execute(elapsed);
+}
+
+void GuiWidgetListBox::draw(const float& elapsed)
+{
+    if (!isVisible())
+        return;
+    if (type_ == GuiType::WidgetListBox)
+        GuiProfiler::count(GuiProfiler::Phase::Draw);
+    GuiFeatureCollectable* children = getCollectable();
+    children->setEnabled(false);
+    GuiWidget::draw(elapsed);
+    children->setEnabled(true);
+    if (compositor_ != Compositor::Simple) {
+        children->draw(elapsed);
+        return;
+    }
+    GuiFeatureColorizable* colours = getColorizable();
+    const sf::Color colour = colours->getCurrent(true, true, false);
+    const std::int32_t x = getX(true);
+    const std::int32_t y = getY(true);
+    const sf::Color background = colours->getBackground();
+    if (background.a != 0)
+        Gui::drawRect(x, y, width_, height_, background);
+    Gui::drawFrame(x, y, width_, height_, colour);
+    if (children->isEmpty())
+        return;
+
+    const std::vector<GuiWidget*>& items = children->getChildren();
+    const unsigned first = children->getFirstVisible();
+    const unsigned visible = children->getVisibleCount();
+    const int selected = children->getSelectedIndex();
+    unsigned drawn = 0;
+    for (std::size_t i = first; i < items.size(); ++i) {
+        auto* item = dynamic_cast<GuiWidgetLabel*>(items[i]);
+        if (item == nullptr)
+            continue;
+        ++drawn;
+        if (visible != 0 && drawn > visible)
+            break;
+        const std::int32_t lineHeight = item->getReadable()->getLineHeight();
+        const auto row = static_cast<std::int32_t>(i - first);
+        if (static_cast<int>(i) == selected)
+            Gui::drawRect(x, getInnerTop(true) + 1 + row * lineHeight, width_, lineHeight, colours->getSelected());
+        item->setPosition(0, row * lineHeight + 1);
+        item->draw(elapsed);
+        if (items.size() > std::max(visible, 1u)) {
+            const auto last = static_cast<std::int32_t>(children->scrollMax());
+            const std::int32_t length =
+                last > 0 ? (static_cast<std::int32_t>(first) * 100 / last) * (height_ - 2) / 100 : 0;
+            if (scrollIndicator_ >= 1 && paddingRight_ > 2)
+                Gui::drawLine(getRight(true) - 2, y + 2, getRight(true) - 2, y + 2 + length, colour);
+            if (scrollIndicator_ >= 2 && paddingLeft_ > 2)
+                Gui::drawLine(x + 1, y + 2, x + 1, y + 2 + length, colour);
+        }
+    }
+}
+
+} // namespace CVAClient

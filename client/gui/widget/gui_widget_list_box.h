@@ -1,0 +1,86 @@
+#pragma once
+// A vertical list of one-line entries with one selected entry, scrolled by
+// the wheel and the keys, with a selection bar and thin markers that show
+// the scroll position. Every entry is a label child that the list makes
+// itself and addresses by its name. Only a click on an entry calls the
+// select callback; selecting by name or index is silent.
+
+#include "client/gui/widget/gui_widget.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CVAClient {
+
+class GuiWidgetLabel;
+
+class GuiWidgetListBox : public GuiWidget {
+public:
+    using Callback = std::function<void(GuiWidgetListBox*, GuiEvent&)>;
+
+    // Enabled and shown, with its accessible, collectable and colorizable
+    // features on, left and right padding 3 and the navigation tooltip.
+    explicit GuiWidgetListBox(const std::string& name, GuiWidget* parent = nullptr);
+    ~GuiWidgetListBox() override;
+
+    // An unselected entry at the end; a name the list already has adds
+    // nothing. The view goes back to the first entry.
+    void addItem(const std::string& name, const std::string& caption);
+    void setItemText(const std::string& name, const std::string& text);
+    void setItemTextAt(const unsigned& index, const std::string& text);
+    void removeItem(const std::string& name);
+    void removeItemAt(const unsigned& index);
+    // Keeps only the entries of those names, in their order; an empty list
+    // removes every entry.
+    void keepItems(const std::vector<std::string>& names);
+
+    // Null for an absent name or index.
+    GuiWidgetLabel* getItemByName(const std::string& name) const;
+    GuiWidgetLabel* getItemByIndex(const unsigned& index) const;
+    GuiWidgetLabel* getSelectedItem() const;
+    // -1 when none is selected.
+    int getSelectedIndex() const;
+    unsigned getItemCount() const;
+
+    // An absent name or an index out of range leaves the selection; -1
+    // clears it. Then the selected entry is scrolled into view.
+    void select(const GuiWidgetLabel* item);
+    void selectByName(const std::string& name);
+    void selectByIndex(const int& index);
+    // The first visible entry becomes the index, at most the last page.
+    void scrollTo(const std::uint32_t& index);
+
+    // 0 no marker, 1 in the right padding, 2 in both; others are ignored.
+    void setScrollIndicator(const std::int32_t& value);
+    std::int32_t getScrollIndicator() const { return scrollIndicator_; }
+
+    void setOnListBoxSelect(Callback callback) { onListBoxSelect_ = std::move(callback); }
+    Callback getOnListBoxSelect() const { return onListBoxSelect_; }
+    // The click sound unless muted, then the callback.
+    void callOnListBoxSelect(GuiEvent& event);
+    // The click handler of every entry.
+    static void onItemClick(GuiWidget* item, GuiEvent& event);
+
+    void setSize(const std::int32_t& width, const std::int32_t& height) override;
+    std::pair<std::int32_t, std::int32_t> getSize() const override;
+    void setHeight(const std::int32_t& height) override;
+    std::int32_t getHeight() const override;
+    void setWidth(const std::int32_t& width) override;
+    std::int32_t getWidth() const override;
+    std::string getDebugText() const override;
+    void draw(const float& elapsed) override;
+    void execute(const float& elapsed) override;
+
+private:
+    void prepareItem(GuiWidgetLabel* item, const std::string& caption);
+    // Every entry as wide as the list's inner width.
+    void fitItems();
+
+    std::int32_t scrollIndicator_ = 1;
+    Callback onListBoxSelect_;
+    bool selecting_ = false;
+};
+
+} // namespace CVAClient

@@ -1,0 +1,209 @@
+// The container widgets the launcher is built from: the list box (its
+// visible window, selection and clicks), the scroll bar beside it, the tab
+// control's layout and selection, and the group box's caption.
+
+#include "gui_test_support.h"
+
+#include "client/audio/audio_hooks.h"
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_group_box.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/window/gui_window.h"
+#include "support/gui_events.h"
+
+namespace {
+
+using namespace CVAClient;
+namespace events = testsupport::events;
+
+class ContainerWidgets : public guitest::GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+            if (call.entry == "Audio::playSound")
+                sounds_.push_back(call.text);
+        });
+        window_ = makeWindow("holder", 10, 10, 400, 300);
+    }
+    void TearDown() override
+    {
+        AudioHooks::setObserver({});
+        GuiFixture::TearDown();
+    }
+
+    GuiWidgetListBox* makeList(int entries, int height)
+    {
+        auto* list = window_->create<GuiWidgetListBox>("lst");
+        list->setPosition(0, 0);
+        list->setSize(100, height);
+        for (int i = 0; i < entries; ++i)
+            list->addItem("item" + std::to_string(i), "Item " + std::to_string(i));
+        return list;
+    }
+
+    GuiWindow* window_ = nullptr;
+    std::vector<std::string> sounds_;
+};
+
+TEST_F(ContainerWidgets, AListShowsWhatFitsAndScrollsAtMostToTheLastPage)
+{
+    struct Row {
+        int height;
+        int paddingVertical; // split evenly between top and bottom
+        unsigned visible;
+    };
+    for (const Row& row : {Row{100, 0, 8}, Row{104, 4, 9}, Row{12, 0, 1}, Row{0, 0, 0}}) {
+        SCOPED_TRACE(row.height);
+        GuiWidgetListBox* list = makeList(0, 0);
+        list->setPaddingTop(row.paddingVertical / 2);
+        list->setPaddingBottom(row.paddingVertical / 2);
+        list->setHeight(row.height);
+        EXPECT_EQ(list->getCollectable()->getVisibleCount(), row.visible);
+        window_->getCollectable()->removeWidget(list);
+    }
+
+    GuiWidgetListBox* list = makeList(20, 100);
+    list->scrollTo(50);
+    EXPECT_EQ(list->getCollectable()->getFirstVisible(), 12u);
+    list->scrollTo(5);
+    EXPECT_EQ(list->getCollectable()->getFirstVisible(), 5u);
+    list->selectByIndex(-1);
+    EXPECT_EQ(list->getSelectedIndex(), -1);
+    EXPECT_EQ(list->getCollectable()->getFirstVisible(), 12u);
+    // Bad indices and absent names leave the selection.
+    list->selectByIndex(3);
+    for (const int index : {20, -2})
+        list->selectByIndex(index);
+    list->selectByName("nothing");
+    EXPECT_EQ(list->getSelectedIndex(), 3);
+    // A name taken already adds nothing.
+    list->addItem("item3", "again");
+    EXPECT_EQ(list->getItemCount(), 20u);
+    EXPECT_EQ(list->getItemByName("item3")->getText(), "Item 3");
+}
+
+TEST_F(ContainerWidgets, KeepItemsKeepsTheNamedEntriesInTheirOrder)
+{
+    GuiWidgetListBox* list = makeList(5, 100);
+    list->keepItems({"item3", "item1"});
+    ASSERT_EQ(list->getItemCount(), 2u);
+    EXPECT_EQ(list->getItemByIndex(0)->getName(), "item1");
+    EXPECT_EQ(list->getItemByIndex(1)->getName(), "item3");
+    list->keepItems({});
+    EXPECT_EQ(list->getItemCount(), 0u);
+    EXPECT_EQ(list->getSelectedItem(), nullptr);
+}
+
+TEST_F(ContainerWidgets, ClickingAnEntrySelectsItAndCallsTheCallbackOnce)
+{
+    GuiWidgetListBox* list = makeList(20, 100);
+    list->scrollTo(4);
+    std::vector<std::string> chosen;
+    list->setOnListBoxSelect([&chosen](GuiWidgetListBox* box, GuiEvent&) {
+        chosen.push_back(box->getSelectedItem()->getName());
+    });
+    // Drawing places the visible entries; the third one sits two lines down.
+    Gui::draw(0.016f);
+    const int x = list->getX(true) + 10;
+    const int y = list->getY(true) + 1 + 2 * 12 + 4;
+    frame(events::press(x, y));
+    frame(events::release(x, y));
+    EXPECT_EQ(chosen, std::vector<std::string>{"item6"});
+    EXPECT_EQ(list->getSelectedIndex(), 6);
+    EXPECT_EQ(list->getCollectable()->getFirstVisible(), 4u);
+    EXPECT_EQ(sounds_, std::vector<std::string>{"sound_click1"});
+
+    // Selecting in code is silent.
+    list->selectByName("item2");
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST_F(ContainerWidgets, AScrollBarStandsBesideItsListAndFollowsIt)
+{
+    GuiWidgetListBox* list = makeList(20, 120);
+    auto* bar = window_->create<GuiWidgetScrollBar>("scb");
+    EXPECT_EQ(bar->getDebugText(), "{scrollBar:scb?}");
+    bar->attach(bar->getButtonFirst()); // no list: nothing changes
+    EXPECT_EQ(bar->getTarget(), nullptr);
+
+    bar->attach(list);
+    EXPECT_EQ(bar->getDebugText(), "{scrollBar:scb@listBox:lst}");
+    EXPECT_EQ(list->getScrollIndicator(), 0);
+    EXPECT_EQ(bar->getX(), 103);
+    EXPECT_EQ(bar->getWidth(), 12);
+    EXPECT_EQ(bar->getHeight(), 120);
+    EXPECT_EQ(bar->getButtonPrevious()->getY(), 15);
+    EXPECT_EQ(bar->getButtonNext()->getY(), 93);
+    EXPECT_EQ(bar->getButtonLast()->getY(), 108);
+
+    // At the top only next and last work; at the bottom only first and
+    // previous.
+    bar->prepare(0.016f);
+    EXPECT_FALSE(bar->getButtonFirst()->isOwnEnabled());
+    EXPECT_TRUE(bar->getButtonLast()->isOwnEnabled());
+    GuiEvent click;
+    bar->getButtonLast()->callOnButtonClick(click);
+    EXPECT_EQ(list->getCollectable()->getFirstVisible(), 10u);
+    bar->prepare(0.016f);
+    EXPECT_TRUE(bar->getButtonFirst()->isOwnEnabled());
+    EXPECT_FALSE(bar->getButtonNext()->isOwnEnabled());
+    bar->getButtonFirst()->callOnButtonClick(click);
+    EXPECT_EQ(list->getCollectable()->getFirstVisible(), 0u);
+}
+
+TEST_F(ContainerWidgets, TabsLineUpTheirTitlesAndSelectByName)
+{
+    auto* tabs = window_->create<GuiWidgetTabControl>("tabs");
+    tabs->setSize(300, 200);
+    int selects = 0;
+    tabs->setOnTabControlSelect([&selects](GuiWidgetTabControl*, GuiEvent&) { ++selects; });
+    GuiWidgetTabItem* first = tabs->createTab("one", "One");
+    GuiWidgetTabItem* second = tabs->createTab("two", "Two");
+    GuiWidgetTabItem* third = tabs->createTab("three", "Three");
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(tabs->getSelectedTab(), third);
+    const int w1 = first->getTitleButton()->getWidth();
+    const int w2 = second->getTitleButton()->getWidth();
+    EXPECT_EQ(first->getTitleButton()->getX(), 0);
+    EXPECT_EQ(second->getTitleButton()->getX(), w1 + 3);
+    EXPECT_EQ(third->getTitleButton()->getX(), w1 + w2 + 6);
+    EXPECT_EQ(third->getTitleButton()->getY(), -19);
+    EXPECT_EQ(first->getWidth(), 300);
+    EXPECT_EQ(first->getHeight(), 200);
+
+    tabs->selectByName("nothing");
+    EXPECT_EQ(tabs->getSelectedTab(), third);
+    EXPECT_EQ(selects, 1);
+    tabs->selectByName("one");
+    EXPECT_EQ(tabs->getSelectedTab(), first);
+    EXPECT_EQ(selects, 2);
+    EXPECT_EQ(tabs->getTabByName("two"), second);
+    EXPECT_EQ(tabs->getTabByName("btnTitle"), nullptr);
+
+    // A click on a title selects its page and calls back twice.
+    GuiEvent click;
+    second->getTitleButton()->callOnButtonClick(click);
+    EXPECT_EQ(tabs->getSelectedTab(), second);
+    EXPECT_EQ(selects, 4);
+}
+
+TEST_F(ContainerWidgets, AGroupBoxKnowsWhetherItHasACaption)
+{
+    auto* group = window_->create<GuiWidgetGroupBox>("fld");
+    EXPECT_TRUE(group->isCaptionEmpty());
+    EXPECT_EQ(group->getDebugText(), "{groupBox:fld}");
+    group->setText("Select server");
+    EXPECT_FALSE(group->isCaptionEmpty());
+    window_->create<GuiWidgetLabel>("lbl", group);
+    const std::string text = group->getDebugText();
+    EXPECT_EQ(text.rfind("------- BEGIN GroupBox \"Select server\" ", 0), 0u) << text;
+    EXPECT_NE(text.find("------- ENDED GroupBox \"Select server\" "), std::string::npos) << text;
+}
+
+} // namespace

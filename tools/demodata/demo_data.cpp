@@ -1,0 +1,380 @@
+#include "tools/demodata/demo_data.h"
+
+#include "client/stretch/startup_asset_table.h"
+#include "tools/demodata/demo_pictures.h"
+#include "tools/demodata/demo_texts.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DemoData {
+
+namespace {
+
+using StartupAssets::ImageDefinition;
+using StartupAssets::ImageKind;
+
+// --- The plan ------------------------------------------------------------------------------
+
+// How many files a collection or hull set gets, numbered from 1.
+constexpr int collectionFiles = 4;
+constexpr int hullFiles = 8;
+// The bitmap font's frames: the proportional glyphs of the space to the
+// tilde (1 .. 95), then the small glyphs up to the tilde's (190).
+constexpr int glyphFrames = '~' + 64;
+// A picture without a listed size.
+constexpr int defaultWidth = 640;
+constexpr int defaultHeight = 480;
+
+// Frames of a strip: smaller frames get more of them, from 4 to 64.
+int stripFrames(int frameSize) { return std::clamp(1024 / frameSize, 4, 64); }
+
+std::uint32_t hueOf(const std::string& name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash % 360;
+}
+
+FileSpec pictureFile(const std::string& path, int width, int height, int frameSize, Art art, const std::string& name)
+{
+    FileSpec file;
+    file.path = path;
+    file.kind = FileSpec::Kind::Picture;
+    file.picture = {width, height, frameSize, art, hueOf(name)};
+    return file;
+}
+
+FileSpec stripFile(const std::string& path, int frameSize, int frames, Art art, const std::string& name)
+{
+    return pictureFile(path, frameSize, frameSize * frames, frameSize, art, name);
+}
+
+void planImage(const ImageDefinition& row, std::vector<FileSpec>& files)
+{
+    const std::string folder = std::string("Graphics/") + row.folder + "/";
+    const std::string file = row.fileName;
+    const int width = row.width > 0 ? row.width : defaultWidth;
+    const int height = row.height > 0 ? row.height : row.width > 0 ? row.width : defaultHeight;
+    switch (row.kind) {
+    case ImageKind::Single: {
+        Art art = Art::Frames;
+        if (std::string(row.name) == StartupAssets::splashImage.name)
+            art = Art::Splash;
+        else if (std::string(row.name) == "graphic_icon")
+            art = Art::Icon;
+        files.push_back(pictureFile(folder + file + ".png", width, height, 0, art, row.name));
+        break;
+    }
+    case ImageKind::Strip: {
+        const std::string name = row.name;
+        if (name == StartupAssets::textImage.name)
+            files.push_back(stripFile(folder + file + "_strip.png", width, glyphFrames, Art::Glyphs, name));
+        else
+            files.push_back(stripFile(folder + file + "_strip.png", width, stripFrames(width),
+                                      name == "graphic_cursor" ? Art::Cursor : Art::Frames, name));
+        break;
+    }
+    case ImageKind::Collection:
+        for (int n = 1; n <= collectionFiles; ++n) {
+            const std::string numbered = folder + file + std::to_string(n);
+            if (row.stripType == 1)
+                files.push_back(stripFile(numbered + "_strip.png", width, stripFrames(width), Art::Frames,
+                                          numbered));
+            else
+                files.push_back(pictureFile(numbered + ".png", width, height, 0, Art::Frames, numbered));
+        }
+        break;
+    case ImageKind::Hulls:
+        // One frame each: a hull without animation settings shows its first.
+        for (int n = 1; n <= hullFiles; ++n) {
+            const std::string numbered = folder + file + std::to_string(n);
+            files.push_back(stripFile(numbered + ".png", width, 1, Art::Frames, numbered));
+        }
+        break;
+    case ImageKind::Tileset:
+        // The tile set takes every "<name>_strip" picture of "Graphics/Tiles",
+        // which the star strip's row writes.
+        break;
+    }
+}
+
+// The system font each of the client's fonts is copied from.
+std::string fontSource(const std::string& fileName)
+{
+    if (fileName == "mono")
+        return "DejaVuSansMono.ttf";
+    if (fileName == "serif")
+        return "DejaVuSerif.ttf";
+    return "DejaVuSans.ttf";
+}
+
+FileSpec textFile(const std::string& path, std::string text)
+{
+    FileSpec file;
+    file.path = path;
+    file.kind = FileSpec::Kind::Text;
+    file.text = std::move(text);
+    return file;
+}
+
+FileSpec copyFile(const std::string& path, const std::string& source)
+{
+    FileSpec file;
+    file.path = path;
+    file.kind = FileSpec::Kind::Copy;
+    file.source = source;
+    return file;
+}
+
+// --- Writing ---------------------------------------------------------------------------------
+
+enum class Written { Yes, AlreadyThere, Failed };
+
+std::string reason(int error) { return std::strerror(error); }
+
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Makes the sub-folders of the relative path below the folder, one by one,
+// never through a symbolic link.
+bool makeFolders(const std::string& folder, const std::string& relative, std::string& error)
+{
+    std::string path = folder;
+    std::size_t start = 0;
+    for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', start)) {
+        path += "/" + relative.substr(start, slash - start);
+        start = slash + 1;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno != ENOENT || (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)) {
+                error = "cannot make the folder '" + path + "': " + reason(errno);
+                return false;
+            }
+            if (::lstat(path.c_str(), &info) != 0) {
+                error = "cannot make the folder '" + path + "': " + reason(errno);
+                return false;
+            }
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            error = "cannot make the folder '" + path + "': something else is there";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Creates the file with the bytes, never over an existing file or link.
+Written writeNew(const std::string& path, const std::string& bytes, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return Written::AlreadyThere;
+        error = "cannot write '" + path + "': " + reason(errno);
+        return Written::Failed;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = "cannot write '" + path + "': " + reason(n < 0 ? errno : EIO);
+            ::close(fd);
+            ::unlink(path.c_str());
+            return Written::Failed;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        error = "cannot write '" + path + "': " + reason(errno);
+        ::unlink(path.c_str());
+        return Written::Failed;
+    }
+    return Written::Yes;
+}
+
+bool readWhole(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Saves the picture under a private name beside the target and links it to
+// the target's name, which fails rather than replace a file that appeared
+// meanwhile.
+Written writePicture(const std::string& path, const sf::Image& image, std::string& error)
+{
+    const std::string folder = path.substr(0, path.rfind('/'));
+    std::string temporary = folder + "/.CVADemoData-XXXXXX.png";
+    const int fd = ::mkstemps(temporary.data(), 4);
+    if (fd < 0) {
+        error = "cannot write '" + path + "': " + reason(errno);
+        return Written::Failed;
+    }
+    // mkstemps makes the file private; a picture is as readable as the
+    // other files the generator writes.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
+    ::close(fd);
+    Written result = Written::Yes;
+    if (!image.saveToFile(temporary)) {
+        error = "cannot write '" + path + "': the picture could not be saved";
+        result = Written::Failed;
+    } else if (::link(temporary.c_str(), path.c_str()) != 0) {
+        if (errno == EEXIST) {
+            result = Written::AlreadyThere;
+        } else {
+            error = "cannot write '" + path + "': " + reason(errno);
+            result = Written::Failed;
+        }
+    }
+    ::unlink(temporary.c_str());
+    return result;
+}
+
+Written writeFile(const FileSpec& file, const std::string& path, const Sources& sources, std::string& error)
+{
+    switch (file.kind) {
+    case FileSpec::Kind::Text: return writeNew(path, file.text, error);
+    case FileSpec::Kind::Copy: {
+        std::string bytes;
+        if (!readWhole(file.source, bytes)) {
+            error = "cannot read '" + file.source + "' (package fonts-dejavu-core)";
+            return Written::Failed;
+        }
+        return writeNew(path, bytes, error);
+    }
+    case FileSpec::Kind::Picture: {
+        sf::Image image;
+        try {
+            drawPicture(file.picture, sources, image);
+        } catch (const std::runtime_error& problem) {
+            error = "cannot draw '" + path + "': " + problem.what();
+            return Written::Failed;
+        }
+        return writePicture(path, image, error);
+    }
+    }
+    return Written::Failed;
+}
+
+const char* const listingHeader =
+    "Demo data folder of the Corvessa client, made by CVADemoData.\n"
+    "\n"
+    "Every file listed below was made by the project itself: pictures of flat\n"
+    "colours with their frame numbers, pass-through shaders and a few lines of\n"
+    "data. The fonts in Font/ are copies of the DejaVu fonts (Debian package\n"
+    "fonts-dejavu-core) with their copyright file beside them. None of it is\n"
+    "the game's real data.\n"
+    "\n"
+    "The generator writes only files that do not exist yet: delete one to have\n"
+    "the next run make it again. Configuration/ and Log/ are the client's own.\n"
+    "\n"
+    "Files written:\n";
+
+// Creates the listing, or appends to it when an earlier run made it.
+void writeListing(const std::string& folder, Outcome& outcome)
+{
+    if (outcome.written.empty())
+        return;
+    std::string lines;
+    for (const std::string& path : outcome.written)
+        lines += path + "\n";
+    const std::string path = folder + "/" + listingFile;
+    std::string error;
+    const Written created = writeNew(path, listingHeader + lines, error);
+    if (created == Written::AlreadyThere) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        const std::string more = "\nWritten by a later run:\n" + lines;
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+            || ::write(fd, more.data(), more.size()) != static_cast<ssize_t>(more.size()))
+            error = "cannot add to '" + path + "': " + reason(errno);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (outcome.error.empty())
+        outcome.error = error;
+}
+
+} // namespace
+
+std::vector<FileSpec> planFiles(const Sources& sources)
+{
+    std::vector<FileSpec> files;
+    planImage(StartupAssets::textImage, files);
+    planImage(StartupAssets::splashImage, files);
+    for (const ImageDefinition& row : StartupAssets::imageTable)
+        planImage(row, files);
+
+    for (const auto& font : StartupAssets::fontTable)
+        files.push_back(copyFile(std::string("Font/") + font[1] + ".ttf",
+                                 sources.fontFolder + "/" + fontSource(font[1])));
+    files.push_back(copyFile("Font/DejaVu-copyright.txt", sources.fontCopyright));
+
+    for (const char* shader : StartupAssets::shaderTable) {
+        const std::string name = shader;
+        if (name == StartupAssets::pointLightShader) {
+            files.push_back(textFile("Shader/" + name + ".frag", pointLightFragmentText()));
+            files.push_back(textFile("Shader/" + name + ".vert", pointLightVertexText()));
+        } else {
+            files.push_back(textFile("Shader/" + name + ".frag", fragmentShaderText(name)));
+        }
+    }
+
+    for (const auto& [name, text] : dataTexts())
+        files.push_back(textFile("Data/" + name, text));
+    return files;
+}
+
+Outcome generate(const std::string& folder, const Sources& sources)
+{
+    Outcome outcome;
+    std::error_code problem;
+    std::filesystem::create_directories(folder, problem);
+    if (problem || !std::filesystem::is_directory(folder, problem)) {
+        outcome.error = "cannot make the folder '" + folder + "'" + (problem ? ": " + problem.message() : "");
+        return outcome;
+    }
+    for (const FileSpec& file : planFiles(sources)) {
+        const std::string path = folder + "/" + file.path;
+        if (!makeFolders(folder, file.path, outcome.error))
+            break;
+        if (exists(path)) {
+            ++outcome.kept;
+            continue;
+        }
+        const Written written = writeFile(file, path, sources, outcome.error);
+        if (written == Written::Failed)
+            break;
+        if (written == Written::Yes)
+            outcome.written.push_back(file.path);
+        else
+            ++outcome.kept;
+    }
+    writeListing(folder, outcome);
+    return outcome;
+}
+
+} // namespace DemoData
