@@ -263,7 +263,7 @@ void update_experience_display()
     for (const char* name : {"main_exp", "info_exp"})
         if (CVClient::GuiWidget* widget = find_widget(name)) {
             widget->setTooltipText("Progress to next level " + text);
-            widget->tooltipMaxWidth = 50;
+            widget->setTooltipDelay(50);
         }
 }
 

@@ -176,6 +176,10 @@ inline std::array<ItemStructure*, cargoSlotCount> cargo_slots{};
 inline std::array<std::int32_t, cargoSlotCount> cargo_quantity{};
 inline std::array<ItemStructure*, lockerSlotCount> locker_slots{};
 inline std::array<std::int32_t, lockerSlotCount> locker_quantity{};
+// The nine combine positions of the fabrication screens; a quantity of 0
+// marks an empty position. Nothing fills them yet.
+inline std::array<ItemStructure*, 9> combine_items{};
+inline std::array<std::int32_t, 9> combine_quantities{};
 // 0 none, 1 locker open, 4 trading, 22 combining.
 inline std::int32_t item_exchange_mode = 0;
 

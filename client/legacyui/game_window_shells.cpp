@@ -112,6 +112,15 @@ GuiWindowEditorItem::GuiWindowEditorItem()
     type = T_WINDOW_EDITORITEM;
 }
 
+std::unique_ptr<ItemStructure> GuiWindowEditorItem::buildItem() const
+{
+    return std::make_unique<ItemStructure>(inputs);
+}
+
+void GuiWindowEditorItem::loadItem(const ItemStructure& item) { inputs = item; }
+
+void GuiWindowEditorItem::reset() { inputs = ItemStructure(); }
+
 GuiWindowScan::GuiWindowScan() : GuiWidgetContainerPaged(8, 5)
 {
     type = T_WINDOW_SCAN;

@@ -12,15 +12,16 @@
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_text_long.h"
+#include "client/starnet_items.h"
 
 #include <SFML/Graphics/Color.hpp>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
-struct ItemStructure;
 
 namespace CVClient {
 
@@ -156,6 +157,16 @@ public:
 class GuiWindowEditorItem : public GuiWindow {
 public:
     GuiWindowEditorItem();
+
+    // Stand-in: the editor's inputs are one item record until its fields
+    // exist. A new item from the inputs (the caller owns it).
+    std::unique_ptr<ItemStructure> buildItem() const;
+    // Puts the item's values into the inputs.
+    void loadItem(const ItemStructure& item);
+    // Empties the inputs.
+    void reset();
+
+    ItemStructure inputs;
 };
 
 // The scan panel: five pages of texts about what the player scanned.

@@ -438,10 +438,3 @@ void build_hud()
     bottom->visible = false;
     GameScreen::panelOffset = panelHeight;
 }
-
-void reset_hud()
-{
-    delete widgetRegistry;
-    widgetRegistry = nullptr;
-    build_hud();
-}

@@ -24,5 +24,8 @@ inline std::string clientChangelogText;
 // code needs under its name. A registry left from an earlier build is
 // destroyed first, with a warning.
 void build_hud();
-// Destroys the HUD and builds it again.
+// Builds the HUD again for a new game window: keeps what the player would
+// notice (the panel out, an open item editor, the aggro window's mode, the
+// scan beacon, the log window's own text), destroys the tree, builds it and
+// fills the new widgets from the game state (client/legacyui/hud_rebuild.cpp).
 void reset_hud();

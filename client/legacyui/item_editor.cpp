@@ -1,5 +1,8 @@
 #include "client/legacyui/item_editor.h"
 
+#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/gui_window_manager.h"
+
 namespace CVClient {
 
 namespace {
@@ -11,6 +14,14 @@ ItemEditor* ItemEditor::instance()
     if (!editor)
         editor = new ItemEditor();
     return editor;
+}
+
+void ItemEditor::openNew()
+{
+    if (!window || (window->manager && window->manager->isOpen(window->getWindowId())))
+        return;
+    window->reset();
+    window->open();
 }
 
 void ItemEditor::destroy()

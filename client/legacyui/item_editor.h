@@ -14,6 +14,10 @@ public:
 
     virtual ~ItemEditor() = default;
 
+    // Opens the window on a new, empty item; nothing while it is open.
+    // Stand-in: without the editor's chat messages.
+    void openNew();
+
     // The editor's window, which the HUD's window set makes and each HUD
     // build replaces; not owned.
     GuiWindowEditorItem* window = nullptr;

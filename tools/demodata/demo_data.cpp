@@ -305,11 +305,15 @@ void writeListing(const std::string& folder, Outcome& outcome)
     std::string error;
     const Written created = writeNew(path, listingHeader + lines, error);
     if (created == Written::AlreadyThere) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+        // O_NONBLOCK: a pipe put there must not stall the run.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat info {};
         const std::string more = "\nWritten by a later run:\n" + lines;
-        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-            || ::write(fd, more.data(), more.size()) != static_cast<ssize_t>(more.size()))
+        if (fd < 0 || ::fstat(fd, &info) != 0)
+            error = "cannot add to '" + path + "': " + reason(errno);
+        else if (!S_ISREG(info.st_mode))
+            error = "cannot add to '" + path + "': it is not a file";
+        else if (::write(fd, more.data(), more.size()) != static_cast<ssize_t>(more.size()))
             error = "cannot add to '" + path + "': " + reason(errno);
         if (fd >= 0)
             ::close(fd);

@@ -88,13 +88,14 @@ void drawDigit(sf::Image& image, int digit, int left, int top, int scale, sf::Co
                 fill(image, left + column * scale, top + row * scale, scale, scale, colour);
 }
 
-// The number centred in the box, as large as fits up to a quarter of its
-// width per digit; nothing when not even the smallest size fits.
+// The number centred in the box, its pixels a sixteenth of the box's width
+// (at least one) or as large as fits; nothing when not even the smallest
+// size fits.
 void drawNumber(sf::Image& image, int number, int left, int top, int width, int height)
 {
     const std::string digits = std::to_string(number);
     const int count = static_cast<int>(digits.size());
-    int scale = std::max(1, width / 10);
+    int scale = std::max(1, width / 16);
     while (scale > 0 && ((4 * count - 1) * scale + 2 > width || 5 * scale + 2 > height))
         --scale;
     if (scale == 0)

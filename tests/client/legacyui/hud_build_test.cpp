@@ -1,11 +1,15 @@
 // The HUD build: every registered name and its class, the windows in the
-// manager, the root's children and the bottom panel's place, missing
-// assets, and a second build after the registry was destroyed.
+// manager, the root's children and the bottom panel's place, the cursor,
+// missing assets, and a second build after the registry was destroyed.
 
+#include "client/asset/asset_factory.h"
+#include "client/asset/asset_image.h"
+#include "client/asset/asset_provider.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -251,6 +255,44 @@ TEST_F(HudBuild, RadarGetsTheMarkerSheetAndTheBeaconsPulseCounters)
     ASSERT_EQ(radar->pulse2, &gameTick().sweepB);
     EXPECT_EQ(*radar->pulse1, 40);
     EXPECT_EQ(*radar->pulse2, 80);
+}
+
+TEST_F(HudBuild, WithTheCursorSheetTheCursorIsTheRootsLastChild)
+{
+    CVAClient::AssetProvider::create();
+    auto* asset = CVAClient::AssetFactory::create<CVAClient::AssetImageStrip>("graphic_cursor");
+    asset->setFileName("cursor");
+    CVAClient::AssetProvider::queue(asset);
+    CVAClient::AssetProvider::loadQueued();
+    asset->spriteSheet = new SpriteSheet(); // the asset owns it
+    buildAt(1024, 768);
+    GuiWidgetContainer* root = widgetRegistry->root;
+    ASSERT_EQ(root->childList.size(), 8u);
+    ASSERT_NE(widgetRegistry->cursor, nullptr);
+    EXPECT_EQ(root->childList.back(), widgetRegistry->cursor) << "drawn last, over everything";
+    EXPECT_EQ(root->childList[6], find_widget("bottom_panel"));
+    EXPECT_EQ(widgetRegistry->cursor->cursorSheet, asset->spriteSheet);
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    CVAClient::AssetProvider::destroy();
+}
+
+TEST_F(HudBuild, WithoutTheCursorHoveringAndDeletingRunClean)
+{
+    buildAt(1024, 768);
+    ASSERT_EQ(widgetRegistry->cursor, nullptr);
+    auto* panel = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    panel->toggle();
+    // Over the experience bar (a tooltip), then over the panel's buttons.
+    for (const auto& [x, y] : {std::pair{700, 12}, std::pair{30, 760}, std::pair{420, 770}, std::pair{700, 12}}) {
+        CVClient::GuiMouseState mouse = mouseAt(x, y);
+        for (int frame = 0; frame < 60; ++frame)
+            widgetRegistry->root->update(1.0f / 60.0f, &mouse, 0, 0);
+    }
+    widgetRegistry->remove("main_exp", true);
+    EXPECT_EQ(find_widget("main_exp"), nullptr);
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
 }
 
 TEST_F(HudBuild, LargerScreenMovesThePanelGaugesAndBar)

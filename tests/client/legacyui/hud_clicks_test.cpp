@@ -11,6 +11,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/window_buttons.h"
 #include "client/network.h"
@@ -18,45 +19,18 @@
 #include "client/gui/gui_keyboard.h"
 #include "hud_build_fixture.h"
 #include "hud_callbacks_fixture.h"
+#include "hud_click_support.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace CVClient;
-
-// Where a widget is on the screen, found the way drawing places it: a
-// container's children at its position, the window manager's open windows
-// where they stand, a paged container's current page at its parent's place.
-std::optional<std::pair<int, int>> screenPosition(GuiWidget* node, int ox, int oy, const GuiWidget* target)
-{
-    if (node == target)
-        return std::pair{ox + node->x, oy + node->y};
-    if (auto* manager = dynamic_cast<GuiWindowManager*>(node)) {
-        for (auto& [id, window] : manager->openWindows)
-            if (auto found = screenPosition(window, 0, 0, target))
-                return found;
-        return std::nullopt;
-    }
-    if (auto* pages = dynamic_cast<GuiWidgetContainerPaged*>(node)) {
-        const auto page = static_cast<std::size_t>(pages->currentPage);
-        if (page < pages->childList.size())
-            return screenPosition(pages->childList[page], ox, oy, target);
-        return std::nullopt;
-    }
-    if (auto* container = dynamic_cast<GuiWidgetContainer*>(node))
-        for (GuiWidget* child : container->childList)
-            if (child)
-                if (auto found = screenPosition(child, ox + node->x, oy + node->y, target))
-                    return found;
-    return std::nullopt;
-}
 
 struct ClickCase {
     const char* label;
@@ -133,21 +107,11 @@ protected:
         Hud::chatExecute = nullptr;
         CVAClient::GuiKeyboard::setSource(nullptr);
         locker_page = 0;
+        Hud::portrait_number = 1;
         item_exchange_mode = 0;
         HudBuildTest::TearDown();
     }
     static std::vector<std::string> sent() { return legacytest::sentTexts(); }
-    void clickAt(int x, int y)
-    {
-        GuiWidgetContainer* root = widgetRegistry->root;
-        GuiMouseState press = mouseAt(x, y, 1, 1);
-        root->update(0.0f, &press, 0, 0);
-        GuiMouseState release = mouseAt(x, y, 2, 0);
-        root->update(0.0f, &release, 0, 0);
-        GuiMouseState idle = mouseAt(x, y);
-        widgetRegistry->windowManager->update(0.0f, &idle, 0, 0);
-    }
-
     std::vector<std::string> lines;
     CVAClient::KeyboardModifiers keys;
 };
@@ -160,9 +124,7 @@ TEST_P(HudClicks, ClickAtTheCentre)
     button->visible = true;
     keys.shift = row.shift;
     keys.control = row.control;
-    const auto position = screenPosition(widgetRegistry->root, 0, 0, button);
-    ASSERT_TRUE(position.has_value()) << row.label;
-    clickAt(position->first + button->w / 2, position->second + button->h / 2);
+    ASSERT_TRUE(legacytest::clickCentre(button)) << row.label;
     EXPECT_EQ(sent(), row.sent) << row.label;
     EXPECT_EQ(lines, row.lines) << row.label;
     if (row.check)
@@ -212,6 +174,65 @@ INSTANTIATE_TEST_SUITE_P(
                   false, false, {}, {}, [] { EXPECT_EQ(Hud::radarSwitch, 1); }},
         ClickCase{"info page", [] { return panelButton("Info", 0); }, false, false, {}, {},
                   [] { EXPECT_EQ(find_widget<GuiWidgetContainerPaged>("lpage_controller")->currentPage, 1); }},
-        ClickCase{"psion list", [] { return panelButton("List", 2); }, false, false, {}, {"/PSI"}, {}}));
+        ClickCase{"psion list", [] { return panelButton("List", 2); }, false, false, {}, {"/PSI"}, {}},
+        ClickCase{"locker next at the last page",
+                  [] {
+                      locker_page = 19;
+                      openWindow("locker_window");
+                      return find_widget("next");
+                  },
+                  false, false, {"7D 02 00 00"}, {}, [] { EXPECT_EQ(locker_page, 0); }},
+        ClickCase{"locker sort all", [] { return buttonOf("locker_window", "Sort All"); }, false, false,
+                  {"/sortlockers"}, {}, {}},
+        ClickCase{"portrait next counts down",
+                  [] {
+                      Hud::portrait_number = 1;
+                      return buttonOf("portrait", " >> ");
+                  },
+                  false, false, {}, {}, [] { EXPECT_EQ(Hud::portrait_number, 20); }},
+        ClickCase{"portrait previous counts up",
+                  [] {
+                      Hud::portrait_number = 20;
+                      return buttonOf("portrait", " << ");
+                  },
+                  false, false, {}, {}, [] { EXPECT_EQ(Hud::portrait_number, 1); }},
+        ClickCase{"paint cancel", [] { return buttonOf("paint", "Cancel"); }, false, false, {}, {},
+                  [] { EXPECT_FALSE(isOpen("paint")); }},
+        ClickCase{"trade cancel",
+                  [] {
+                      item_exchange_mode = 4;
+                      return buttonOf("trade", "Cancel");
+                  },
+                  false, false, {"/CANCEL"}, {},
+                  [] {
+                      EXPECT_FALSE(isOpen("trade"));
+                      EXPECT_EQ(item_exchange_mode, 0);
+                  }},
+        ClickCase{"fabricate close", [] { return buttonOf("fabricate", "Close"); }, false, false, {}, {},
+                  [] {
+                      EXPECT_EQ(item_exchange_mode, 0);
+                      EXPECT_FALSE(isOpen("fabricate"));
+                  }},
+        ClickCase{"fabricate salvage", [] { return buttonOf("fabricate", "Salvage"); }, false, false, {"#F2"}, {},
+                  [] { EXPECT_TRUE(isOpen("salvage")); }},
+        ClickCase{"bioex gamble", [] { return buttonOf("bioex_select", "Gamble"); }, false, false, {"#F8"}, {},
+                  [] { EXPECT_TRUE(isOpen("bioex_combine_window")); }},
+        ClickCase{"graft cancel", [] { return buttonOf("bioex_graft_window", "Cancel"); }, false, false,
+                  {"#CLOSECOMBINE", "#F6"}, {},
+                  [] {
+                      EXPECT_FALSE(isOpen("bioex_graft_window"));
+                      EXPECT_TRUE(isOpen("bioex_select"));
+                  }},
+        ClickCase{"weapon conduit cancel", [] { return buttonOf("weap_cond", "Cancel"); }, false, false,
+                  {"#CLOSECOMBINE"}, {}, [] { EXPECT_TRUE(isOpen("conduit_select")); }},
+        ClickCase{"actions page", [] { return panelButton("Actions", 0); }, false, false, {}, {},
+                  [] { EXPECT_EQ(find_widget<GuiWidgetContainerPaged>("lpage_controller")->currentPage, 2); }},
+        ClickCase{"ship page", [] { return panelButton("Ship", 1); }, false, false, {}, {},
+                  [] { EXPECT_EQ(find_widget<GuiWidgetContainerPaged>("lpage_controller")->currentPage, 0); }},
+        ClickCase{"talk", [] {
+                      slideIn();
+                      return find_widget("ship_talk");
+                  },
+                  false, false, {"7C 05 43 4C 49 43 4B"}, {}, {}}));
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/stretch/game_window.h"
 #include "legacy_widget_support.h"

@@ -1,12 +1,19 @@
 // The HUD built from generated sheets in the real game window at 1024 x 768
 // and drawn through its root: the bottom panel slides in and shows its two
-// panels, the experience bar shows its fill and its background, read back.
+// panels, the experience bar shows its fill and its background, read back;
+// and the icon buttons, which take their hit box from their sheet, clicked
+// at their centre with the modifier keys held.
 
 #include "client/db.h"
+#include "client/gui/gui_keyboard.h"
+#include "client/legacyui/hud_callbacks_fixture.h"
+#include "client/legacyui/hud_click_support.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud.h"
 #include "client/starnet.h"
 #include "client/stretch/game_window.h"
@@ -18,8 +25,10 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,5 +126,90 @@ TEST_F(HudDisplay, HiddenPanelDrawsNothingAtTheBottom)
     EXPECT_EQ(pixel(picture, 400, 760), colourText(clearColour));
     EXPECT_EQ(GameScreen::panelOffset, 160);
 }
+
+struct IconClick {
+    const char* label;
+    // Makes the button reachable and returns it.
+    std::function<CVClient::GuiWidget*()> prepare;
+    bool shift = false;
+    bool control = false;
+    std::vector<std::string> sent;
+    // Checked after the click.
+    std::function<void()> check;
+};
+
+// The open window's child at (x, y).
+CVClient::GuiWidget* childAt(const char* windowName, int x, int y)
+{
+    auto* window = find_widget<CVClient::GuiWindow>(windowName);
+    window->open();
+    for (CVClient::GuiWidget* child : window->childList)
+        if (child->x == x && child->y == y)
+            return child;
+    return nullptr;
+}
+
+// A radar button with the panel out and the radar at the zoom given.
+CVClient::GuiWidget* radarButton(std::size_t index, int zoom)
+{
+    auto* panel = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    panel->visible = true;
+    panel->y = GameScreen::screenHeight - 160;
+    find_widget<CVClient::GuiWindowRadar>("radar")->zoom = zoom;
+    return find_widget<CVClient::GuiWidgetContainer>("radar_buttons")->childList.at(index);
+}
+
+void expectZoom(int zoom) { EXPECT_EQ(find_widget<CVClient::GuiWindowRadar>("radar")->zoom, zoom); }
+
+class HudIconClicks : public HudDisplay, public ::testing::WithParamInterface<IconClick> {
+protected:
+    void SetUp() override
+    {
+        HudDisplay::SetUp();
+        if (!ready())
+            return;
+        take_outgoing_packages();
+        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+    }
+    void TearDown() override
+    {
+        CVAClient::GuiKeyboard::setSource(nullptr);
+        take_outgoing_packages();
+        HudDisplay::TearDown();
+    }
+    CVAClient::KeyboardModifiers keys;
+};
+
+TEST_P(HudIconClicks, ClickAtTheCentre)
+{
+    const IconClick& row = GetParam();
+    CVClient::GuiWidget* button = row.prepare();
+    ASSERT_NE(button, nullptr) << row.label;
+    EXPECT_EQ(button->w, 16) << "the icon's frame size";
+    keys.shift = row.shift;
+    keys.control = row.control;
+    ASSERT_TRUE(legacytest::clickCentre(button)) << row.label;
+    EXPECT_EQ(legacytest::sentTexts(), row.sent) << row.label;
+    if (row.check)
+        row.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, HudIconClicks,
+    ::testing::Values(
+        IconClick{"add small", [] { return childAt("trade", 98, 140); }, false, false, {"#ADDTRADE 1"}, {}},
+        IconClick{"add small, Shift", [] { return childAt("trade", 98, 140); }, true, false, {"#ADDTRADE 10"}, {}},
+        IconClick{"add small, Ctrl", [] { return childAt("trade", 98, 140); }, false, true, {"#ADDTRADE 100"}, {}},
+        IconClick{"add small, Shift and Ctrl", [] { return childAt("trade", 98, 140); }, true, true,
+                  {"#ADDTRADE 100"}, {}},
+        IconClick{"add large, Ctrl", [] { return childAt("trade", 98, 162); }, false, true, {"#ADDTRADE 1000"}, {}},
+        IconClick{"add large, Shift", [] { return childAt("trade", 98, 162); }, true, false, {"#ADDTRADE 10000"},
+                  {}},
+        IconClick{"subtract small, Shift", [] { return childAt("trade", 15, 140); }, true, false, {"#SUBTRADE 10"},
+                  {}},
+        IconClick{"zoom in from 4", [] { return radarButton(0, 4); }, false, false, {}, [] { expectZoom(2); }},
+        IconClick{"zoom in from 3", [] { return radarButton(0, 3); }, false, false, {}, [] { expectZoom(4); }},
+        IconClick{"zoom out from 3", [] { return radarButton(2, 3); }, false, false, {}, [] { expectZoom(2); }},
+        IconClick{"zoom out from 2", [] { return radarButton(2, 2); }, false, false, {}, [] { expectZoom(4); }}));
 
 } // namespace

@@ -170,6 +170,17 @@ const FailureRow failureRows[] = {
          std::filesystem::create_directory_symlink(root + "/elsewhere", folder + "/Graphics/UI");
      },
      "Graphics/UI", false},
+    {"ListingIsALinkOutside",
+     [](const std::string& root, const std::string& folder) {
+         std::filesystem::create_directories(folder);
+         std::filesystem::create_symlink(root + "/elsewhere/notes", folder + "/" + DemoData::listingFile);
+     },
+     DemoData::listingFile, false},
+    {"ListingIsAFolder",
+     [](const std::string&, const std::string& folder) {
+         std::filesystem::create_directories(folder + "/" + DemoData::listingFile);
+     },
+     DemoData::listingFile, false},
     {"FolderIsAFile", [](const std::string&, const std::string& folder) { writeBytes(folder, "a file"); }, "",
      false},
     {"ReadOnlyFolder",

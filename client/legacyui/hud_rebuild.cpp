@@ -1,0 +1,146 @@
+#include "client/legacyui/hud_rebuild.h"
+
+#include "client/clientmsgs.h"
+#include "client/gui/gui_loader.h"
+#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_widget_container_animate.h"
+#include "client/legacyui/gui_widget_container_scrollable.h"
+#include "client/legacyui/gui_widget_item_slot.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_ship_bufs.h"
+#include "client/legacyui/gui_window_text_long.h"
+#include "client/legacyui/hud.h"
+#include "client/legacyui/hud_lists.h"
+#include "client/legacyui/hud_state.h"
+#include "client/legacyui/item_editor.h"
+#include "client/msgsin_texts.h"
+#include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/screen_shared.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using CVClient::GuiWidgetItemSlotCollection;
+
+// What the player would notice losing, taken before the old tree goes.
+struct Kept {
+    bool panelShown = false;
+    std::unique_ptr<ItemStructure> editedItem;
+    bool aggroTargetMode = false;
+    // The log window's own text, when it showed one rather than the log.
+    std::optional<std::string> captainText;
+};
+
+Kept keep()
+{
+    Kept kept;
+    if (auto* panel = find_widget("bottom_panel"))
+        kept.panelShown = panel->visible;
+    auto* editor = find_widget<CVClient::GuiWindowEditorItem>("editor_item");
+    if (editor && editor->manager && editor->manager->isOpen(editor->getWindowId()))
+        kept.editedItem = editor->buildItem();
+    if (auto* aggro = find_widget<CVClient::GuiWindowAggro>("aggro_window"))
+        kept.aggroTargetMode = aggro->targetMode;
+    if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain"); captain && captain->ownsText)
+        kept.captainText = captain->getText();
+    return kept;
+}
+
+// Keys firstKey .. lastKey of the collection take entries key - 1 of the
+// item array and of the quantities, when given.
+void fillSlots(const char* collectionName, int firstKey, int lastKey, const auto& items, const auto* quantities)
+{
+    auto* collection = find_widget<GuiWidgetItemSlotCollection>(collectionName);
+    if (!collection)
+        return;
+    for (int key = firstKey; key <= lastKey; ++key) {
+        const auto index = static_cast<std::size_t>(key - 1);
+        if (index >= items.size())
+            continue;
+        collection->setItem(key, items[index]);
+        if (quantities)
+            collection->setQuantity(key, (*quantities)[index]);
+    }
+}
+
+// Equipment keys 1 .. 8 by system row; the cargo keys 1 .. 15 and the supply
+// keys 16 .. 18; the fabrication screens' combine positions.
+void fillItemSlots()
+{
+    const std::array<std::int32_t, systemSlotCount>* noQuantities = nullptr;
+    for (const char* row : {"sys_row_1", "sys_row_2", "sys_row_3"})
+        fillSlots(row, 1, static_cast<int>(systemSlotCount), system_slots, noQuantities);
+    fillSlots("cargo", 1, 15, cargo_slots, &cargo_quantity);
+    fillSlots("supply", 16, 18, cargo_slots, &cargo_quantity);
+    const std::pair<const char*, int> combineScreens[] = {{"combine_slot", 9},  {"salvage_slot", 4},
+                                                          {"enchant_slot", 2},  {"upgrade_slot", 4},
+                                                          {"weap_cond_slot", 5}, {"sys_cond_slot", 7}};
+    for (const auto& [collectionName, count] : combineScreens)
+        fillSlots(collectionName, 1, count, combine_items, &combine_quantities);
+}
+
+} // namespace
+
+void reset_hud()
+{
+    CVAClient::GuiLoader::Reload();
+    Kept kept = keep();
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    build_hud();
+
+    if (kept.aggroTargetMode)
+        toggle_aggro_mode(1);
+    if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel");
+        panel && kept.panelShown && !panel->visible) {
+        // The menu's slide flag still says "out" from before: the slide in
+        // turns it on again.
+        GameScreen::menuSlideFlag = false;
+        panel->toggle();
+    }
+    if (Hud::radarSwitch != 0) {
+        Hud::radarSwitch = 1;
+        if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar"))
+            radar->beacon = !radar->beacon;
+    }
+    fillItemSlots();
+    if (auto* buffs = find_widget<CVClient::GuiWindowShipBufs>("client_buf"))
+        buffs->setBuffs(ships[playerSlot].buffs);
+    if (auto* list = find_widget<CVClient::GuiWidgetContainerScrollable>("action_list"))
+        fill_action_list(list);
+    if (auto* list = find_widget<CVClient::GuiWidgetContainerScrollable>("skills_list"))
+        fill_skill_list(list);
+    update_experience_display();
+    if (auto* text = find_widget("main_exp_text"))
+        text->visible = true;
+    if (kept.editedItem) {
+        CVClient::ItemEditor::instance()->openNew();
+        if (auto* editor = find_widget<CVClient::GuiWindowEditorItem>("editor_item"))
+            editor->loadItem(*kept.editedItem);
+    }
+    if (kept.captainText)
+        if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain"))
+            captain->setText(*kept.captainText);
+}
+
+void toggle_aggro_mode(int open)
+{
+    auto* aggro = find_widget<CVClient::GuiWindowAggro>("aggro_window");
+    if (aggro) {
+        aggro->targetMode = !aggro->targetMode;
+        aggro->modeText = aggro->targetMode ? "Mode: Target" : "Mode: Selection";
+    }
+    if (open == 0) {
+        out_input("/AGGRO");
+    } else if (aggro) {
+        aggro->open();
+        aggro->clear();
+    }
+}
