@@ -175,9 +175,13 @@ bool Launcher::run()
             state = Settings::client::skipLauncher.get() ? Skip : Window;
             break;
         case Window:
+            // A message over the launcher (a failed quick login) keeps any
+            // window from showing: the window follows once it is closed,
+            // so the player is never left waiting without one.
             if (Gui::Launcher != nullptr && !Gui::Launcher->isVisible())
                 Gui::Launcher->show();
-            state = Wait;
+            if (Gui::Launcher == nullptr || Gui::Launcher->isVisible())
+                state = Wait;
             break;
         case Wait:
             looping = Gui::Launcher != nullptr && !Gui::Launcher->isLoginRequested();

@@ -10,6 +10,10 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_window_launcher.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/pending_actions.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
@@ -28,6 +32,7 @@
 #include "support/temp_folder.h"
 #include "support/text_log_lines.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <sys/wait.h>
@@ -262,22 +267,45 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
         std::string quitTooltip;
         bool login = false;
         bool running = false;
+        std::string progress; // the check's dialog: title and text
     };
     std::vector<Buttons> seen;
     const auto button = [](const char* name) {
         return dynamic_cast<GuiWidgetButton*>(Gui::findWidget(Gui::Launcher, name));
     };
     const auto read = [&] {
+        auto* dialog =
+            dynamic_cast<GuiWindowDialogProgress*>(Gui::findWidget(Gui::layer(1), "dlgProgressCheckServers"));
+        const std::string progress = dialog != nullptr && dialog->isVisible()
+                                         ? dialog->getTitle() + ": " + dialog->getLabel()->getText()
+                                         : std::string();
         return Buttons{button("btnCrashUpload")->isOwnEnabled(), button("btnQuit")->getText(),
                        button("btnQuit")->getTooltip()->getText(), button("tabLoginBtnLogin")->isOwnEnabled(),
-                       Launcher::isRunning()};
+                       Launcher::isRunning(), progress};
     };
     const int savedSpeed = GameScreen::systemSpeed;
     GameScreen::systemSpeed = 0; // a frame at every tick
     GameTickHooks::frame = [&](float) { seen.push_back(read()); };
+    // The older interface's two change-log windows, which the stage retires.
+    auto* root = new CVClient::GuiWidgetContainer(0, 0);
+    GuiWidgetRegistry registry(root);
+    auto* manager = new CVClient::GuiWindowManager(root);
+    root->addChild(manager);
+    registry.windowManager = manager;
+    std::vector<int> changeWindows;
+    for (const char* name : {"client_changes", "host_changes"}) {
+        auto* window = new CVClient::GuiWindow(nullptr, 10, 10, 100, 100, false, manager, root);
+        registry.add(window, name);
+        changeWindows.push_back(window->getWindowId());
+        ASSERT_EQ(manager->hiddenWindows.count(window->getWindowId()), 1u);
+    }
+    widgetRegistry = &registry;
 
     EXPECT_TRUE(Launcher::instance()->run());
 
+    widgetRegistry = nullptr;
+    for (const int id : changeWindows)
+        EXPECT_EQ(manager->hiddenWindows.count(id) + manager->openWindows.count(id), 0u) << id;
     GameTickHooks::frame = {};
     GameScreen::systemSpeed = savedSpeed;
     ASSERT_FALSE(seen.empty());
@@ -286,6 +314,9 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     EXPECT_EQ(seen.front().quitTooltip, "Quit game.");
     EXPECT_TRUE(seen.front().login);
     EXPECT_TRUE(seen.front().running);
+    // The check's dialog showed while the list was awaited.
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                            [](const Buttons& frame) { return frame.progress == "Loading: Checking servers..."; }));
     const Buttons after = read();
     EXPECT_FALSE(after.crashUpload);
     EXPECT_EQ(after.quit, "Close");
@@ -299,6 +330,60 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     EXPECT_TRUE(Gui::Launcher->isVisible());
     EXPECT_FALSE(Launcher::isRunning());
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), "dlgProgressCheckServers"), nullptr);
+    api.stop();
+    Services::reload();
+}
+
+// The skip road logs straight in with the window's choice; a choice that
+// cannot log in leaves its message and then the window for the player.
+TEST_F(LauncherLogin, TheSkipRoadLogsInUnseenOrShowsTheWindowAfterItsMessage)
+{
+    setWorkingDirectories(program_.path(), program_.path());
+    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.body = "Main\t10.0.0.1\t4005\t3\tOnline\n";
+        return reply;
+    });
+    testsupport::writeBytes(program_ / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+    Services::reload();
+    Settings::client::skipLauncher.set(true);
+    Settings::client::lastAddress.set("10.0.0.1");
+    Settings::client::lastPort.set(4005);
+    struct Row {
+        const char* password;
+        bool loggedIn;
+        const char* message;
+    };
+    for (const Row& row : {Row{"abcd1", true, ""}, Row{"", false, "Login aborted, password is empty!"}}) {
+        SCOPED_TRACE(row.password);
+        GuiWindowLauncher& window = *Gui::Launcher;
+        window.setStoredCharacters({{"Alba", row.password}});
+        window.selectCharacter("alba");
+        window.hide();
+        window.setLoginRequested(false);
+        logonPassword.clear();
+        std::vector<std::string> messages;
+        // The player reads the message and closes it, then picks Login.
+        GameTickHooks::frame = [&](float) {
+            if (Gui::Dialog->isVisible()) {
+                messages.push_back(shownMessage());
+                Gui::Dialog->hide();
+            } else if (window.isVisible()) {
+                window.setLoginRequested(true);
+            }
+        };
+        const int savedSpeed = GameScreen::systemSpeed;
+        GameScreen::systemSpeed = 0;
+
+        EXPECT_TRUE(Launcher::instance()->run());
+
+        GameTickHooks::frame = {};
+        GameScreen::systemSpeed = savedSpeed;
+        EXPECT_EQ(logonPassword, row.loggedIn ? "abcd1" : "");
+        EXPECT_EQ(window.isVisible(), !row.loggedIn);
+        EXPECT_EQ(messages, row.loggedIn ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+    }
+    Settings::client::skipLauncher.set(false);
     api.stop();
     Services::reload();
 }

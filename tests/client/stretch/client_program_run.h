@@ -54,7 +54,8 @@ public:
     {
         std::vector<std::string> env = {"XDG_DATA_HOME=" + xdg / "data", "XDG_CONFIG_HOME=" + xdg / "config",
                                         "XDG_CACHE_HOME=" + xdg / "cache", "XDG_RUNTIME_DIR=" + runtimeFolder(),
-                                        "HOME=" + xdg.path(), "TZ=UTC", "PATH=/usr/bin:/bin"};
+                                        "HOME=" + xdg.path(), "TZ=UTC", "PATH=/usr/bin:/bin",
+                                        "no_proxy=127.0.0.1,localhost"};
         if (!display.empty())
             env.push_back("DISPLAY=" + display);
         const std::string outPath = outputPath(), errPath = errorPath(), path = program / "CVAClient";

@@ -5,6 +5,7 @@
 #include "../stretch/client_program_run.h"
 #include "platform/x11_display.h"
 #include "support/fake_http_server.h"
+#include "support/graphics/x_control.h"
 
 #include <gtest/gtest.h>
 
@@ -15,119 +16,10 @@
 #include <functional>
 #include <thread>
 
-// Last: the X headers define macros such as None and Status.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 namespace {
 
 using clientrun::ClientProgram;
 using clientrun::splitLines;
-
-// The process id a window carries (_NET_WM_PID); 0 when it has none.
-unsigned long windowPid(Display* display, Window window)
-{
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pidAtom == 0)
-        return 0;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr && count == 1 && format == 32)
-        pid = *reinterpret_cast<unsigned long*>(data);
-    if (data != nullptr)
-        XFree(data);
-    return pid;
-}
-
-// The window of that title (and of that process, where windows name theirs)
-// below root; 0 when there is none.
-Window findWindow(Display* display, Window root, const std::string& title, pid_t pid)
-{
-    Window rootReturn = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            const unsigned long owner = windowPid(display, children[i]);
-            if (title == name && (owner == 0 || owner == static_cast<unsigned long>(pid)))
-                found = children[i];
-            XFree(name);
-        }
-        if (found == 0)
-            found = findWindow(display, children[i], title, pid);
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
-void sendDeleteWindow(Display* display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-// An X server of the test's own, so that no other test's window shares the
-// client's title; stopped with the object.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            const int devNull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devNull, 1);
-            ::dup2(devNull, 2);
-            const std::string fd = std::to_string(ready[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        std::string number;
-        char c = 0;
-        while (::read(ready[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(ready[0]);
-        if (!number.empty())
-            name_ = ":" + number;
-    }
-    ~PrivateDisplay()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 // Starts the client on its own display, waits for its window and its event
 // loop, asks the window to close and returns the exit status (-1 when the
@@ -135,19 +27,17 @@ int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 int runUntilTheLoopAndClose(ClientProgram& client, const std::string& displayName)
 {
     const pid_t pid = client.start(displayName);
-    XSetErrorHandler(ignoreXErrors);
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (display == nullptr) {
+    const testsupport::x::Connection x(displayName);
+    if (!x.isOpen()) {
         ADD_FAILURE() << "cannot open " << displayName;
         return ClientProgram::wait(pid, std::chrono::seconds(0));
     }
-    Window window = 0;
+    unsigned long window = 0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (window == 0 && std::chrono::steady_clock::now() < limit) {
-        window = findWindow(display, DefaultRootWindow(display), "Corvessa Beta 0.5", pid);
+        window = x.findWindow("Corvessa Beta 0.5", pid);
         int status = 0;
         if (window == 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
-            XCloseDisplay(display);
             ADD_FAILURE() << "the client ended before its window came\n" << client.error();
             return status;
         }
@@ -155,15 +45,11 @@ int runUntilTheLoopAndClose(ClientProgram& client, const std::string& displayNam
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (window == 0) {
-        XCloseDisplay(display);
         ADD_FAILURE() << "no window titled \"Corvessa Beta 0.5\"";
         ClientProgram::wait(pid, std::chrono::seconds(0));
         return -1;
     }
-    XWindowAttributes attributes{};
-    EXPECT_NE(XGetWindowAttributes(display, window, &attributes), 0);
-    EXPECT_EQ(attributes.width, 1024);
-    EXPECT_EQ(attributes.height, 768);
+    EXPECT_EQ(x.size(window), std::make_pair(1024, 768));
 
     // The close request once the loop runs.
     const auto loopLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -173,17 +59,15 @@ int runUntilTheLoopAndClose(ClientProgram& client, const std::string& displayNam
     };
     while (!running() && std::chrono::steady_clock::now() < loopLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    sendDeleteWindow(display, window);
-    const int status = ClientProgram::wait(pid);
-    XCloseDisplay(display);
-    return status;
+    x.requestClose(window);
+    return ClientProgram::wait(pid);
 }
 
 TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
 {
     if (!platform::canOpenX11Display())
         GTEST_SKIP() << "no X display";
-    PrivateDisplay server;
+    testsupport::x::PrivateDisplay server;
     if (server.name().empty())
         GTEST_SKIP() << "no Xvfb to start";
     ClientProgram client;
@@ -241,7 +125,7 @@ TEST(ProgramMainWindow, TheStartUpRouteCleansUpAndChecksTheVersionBeforeTheLoop)
 {
     if (!platform::canOpenX11Display())
         GTEST_SKIP() << "no X display";
-    PrivateDisplay server;
+    testsupport::x::PrivateDisplay server;
     if (server.name().empty())
         GTEST_SKIP() << "no Xvfb to start";
     testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest& request) {

@@ -1,0 +1,203 @@
+#include "support/graphics/x_control.h"
+
+#include <csignal>
+#include <tuple>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Last: the X headers define macros such as None and Status.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace testsupport::x {
+namespace {
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+Display* asDisplay(void* display) { return static_cast<Display*>(display); }
+
+// The process id a window carries (_NET_WM_PID); 0 when it has none.
+unsigned long windowPid(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == 0)
+        return 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && count == 1 && format == 32)
+        pid = *reinterpret_cast<unsigned long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
+Window findBelow(Display* display, Window root, const std::string& title, pid_t pid)
+{
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            const unsigned long owner = windowPid(display, children[i]);
+            if (title == name && (owner == 0 || owner == static_cast<unsigned long>(pid)))
+                found = children[i];
+            XFree(name);
+        }
+        if (found == 0)
+            found = findBelow(display, children[i], title, pid);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+PrivateDisplay::PrivateDisplay()
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(ready[0]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        ::dup2(devNull, 2);
+        const std::string fd = std::to_string(ready[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (::read(ready[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(ready[0]);
+    if (!number.empty())
+        name_ = ":" + number;
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+Connection::Connection(const std::string& displayName)
+{
+    XSetErrorHandler(ignoreErrors);
+    display_ = XOpenDisplay(displayName.c_str());
+}
+
+Connection::~Connection()
+{
+    if (display_ != nullptr)
+        XCloseDisplay(asDisplay(display_));
+}
+
+unsigned long Connection::findWindow(const std::string& title, pid_t pid) const
+{
+    Display* display = asDisplay(display_);
+    return display != nullptr ? findBelow(display, DefaultRootWindow(display), title, pid) : 0;
+}
+
+std::pair<int, int> Connection::size(unsigned long window) const
+{
+    XWindowAttributes attributes{};
+    if (display_ == nullptr || XGetWindowAttributes(asDisplay(display_), window, &attributes) == 0)
+        return {0, 0};
+    return {attributes.width, attributes.height};
+}
+
+std::vector<std::uint8_t> Connection::rgba(unsigned long window, int& width, int& height) const
+{
+    std::vector<std::uint8_t> pixels;
+    std::tie(width, height) = size(window);
+    if (width <= 0 || height <= 0)
+        return pixels;
+    XImage* image = XGetImage(asDisplay(display_), window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            pixels.push_back(static_cast<std::uint8_t>((pixel & image->red_mask) >> 16));
+            pixels.push_back(static_cast<std::uint8_t>((pixel & image->green_mask) >> 8));
+            pixels.push_back(static_cast<std::uint8_t>(pixel & image->blue_mask));
+            pixels.push_back(255);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void Connection::click(unsigned long window, int x, int y) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+void Connection::tapKey(unsigned long keySymbol) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    const KeyCode code = XKeysymToKeycode(display, keySymbol);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
+void Connection::focus(unsigned long window) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+void Connection::requestClose(unsigned long window) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+} // namespace testsupport::x

@@ -1,0 +1,63 @@
+#pragma once
+// Driving a program's window from a test through X: an X server of the
+// test's own, finding a window by its title, reading its pixels, and
+// clicks, keys, focus and close requests sent as a user would send them
+// (through the XTest extension). No hook enters the program.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport::x {
+
+// An Xvfb of the test's own (1280 x 1024 x 24), so that no other test's
+// window shares a title; stopped with the object. name() is "" when it
+// could not start.
+class PrivateDisplay {
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// One connection to a display; every call is flushed. X errors are ignored
+// (a window may vanish at any time).
+class Connection {
+public:
+    explicit Connection(const std::string& displayName);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    bool isOpen() const { return display_ != nullptr; }
+
+    // The window of that title (and of that process, where windows name
+    // theirs); 0 when there is none.
+    unsigned long findWindow(const std::string& title, pid_t pid) const;
+    // Width and height; 0 x 0 for a window that is gone.
+    std::pair<int, int> size(unsigned long window) const;
+    // The window's pixels, row by row, 4 bytes each (red, green, blue, 255);
+    // empty when they cannot be read.
+    std::vector<std::uint8_t> rgba(unsigned long window, int& width, int& height) const;
+    // A left click at (x, y) of the window: pointer moved there, then a
+    // press and a release.
+    void click(unsigned long window, int x, int y) const;
+    // A press and a release of the key of that X key symbol.
+    void tapKey(unsigned long keySymbol) const;
+    // Raises the window and gives it the input focus.
+    void focus(unsigned long window) const;
+    // The window manager's close request (WM_DELETE_WINDOW).
+    void requestClose(unsigned long window) const;
+
+private:
+    void* display_ = nullptr;
+};
+
+} // namespace testsupport::x
