@@ -7,5 +7,7 @@
 void loadDescriptionTables();
 
 // The description of an action by its capitalised name; "?" + key + "?"
-// while the tables hold none.
+// while the tables hold none for it.
 std::string getActionDescription(const std::string& key);
+// Enters an action's description (the table loader; tests).
+void setActionDescription(const std::string& key, std::string text);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct ItemStructure;
 
@@ -74,6 +75,10 @@ inline std::int32_t selectedPosition = 0;
 // The item under the mouse in a slot that publishes its item (or in the ship
 // view); null when none. Not owned: items outlive every slot.
 inline ItemStructure* hoveredItem = nullptr;
+// The action the player picked in the action list; "" for none.
+inline std::string selectedActionName;
+// While 1 the gauges neither draw nor react.
+inline std::int32_t blockingMode = 0;
 // The information overlay: positive while an Alt key is held (Shift with
 // Alt raises it); the ship labels show in full at exactly 1.
 inline std::int32_t label_toggle = 0;

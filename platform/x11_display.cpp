@@ -1,10 +1,27 @@
 #include "platform/x11_display.h"
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include <X11/Xlib.h>
 
 namespace platform {
+
+namespace {
+
+// The first connection that answered for each display name stays open for
+// the life of the process. An X server started without "-noreset" resets
+// when its last client leaves: were the probe the only client and closed
+// here, the window the caller opens next could meet a server in the middle
+// of its reset and fail. A kept connection is never used again, and never
+// closed, since closing one whose server is gone would end the process in
+// Xlib's error handler.
+std::mutex keptLock;
+std::map<std::string, Display*> kept;
+
+} // namespace
 
 bool canOpenX11Display()
 {
@@ -14,6 +31,9 @@ bool canOpenX11Display()
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
+    const std::lock_guard<std::mutex> guard(keptLock);
+    if (kept.emplace(name, display).second)
+        return true;
     XCloseDisplay(display);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Whether the X display named by DISPLAY can be opened now. Kept apart
+// Whether the X display named by DISPLAY can be opened now. The first
+// successful check of a display keeps its connection open, so that the
+// server does not reset between the check and the caller's window. Kept apart
 // because the X headers define macros (None, Status, Bool) that clash with
 // ordinary names.
 

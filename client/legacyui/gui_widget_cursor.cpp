@@ -1,8 +1,23 @@
 #include "client/legacyui/gui_widget_cursor.h"
 
+#include "client/asset/graphic_slots.h"
+#include "client/legacyui/hud_state.h"
+#include "client/legacyui/palette.h"
+#include "client/legacyui/widget_drawing.h"
+
 namespace CVClient {
 
-GuiWidgetCursor::GuiWidgetCursor(SpriteSheet* sheet) : GuiWidget(0, 0), cursorSheet(sheet)
+namespace {
+
+void showNewerCursorLayer(bool shown)
+{
+    if (newerCursorLayer)
+        newerCursorLayer(shown);
+}
+
+} // namespace
+
+GuiWidgetCursor::GuiWidgetCursor(SpriteSheet* sheet) : GuiWidget(0, 0), cursorSheet(sheet), itemSheet(graphic_object)
 {
     type = T_WIDGET_CURSOR;
     w = 32;
@@ -13,7 +28,22 @@ GuiWidgetCursor::GuiWidgetCursor(SpriteSheet* sheet) : GuiWidget(0, 0), cursorSh
 
 GuiWidgetCursor::~GuiWidgetCursor() { tooltip = nullptr; }
 
-void GuiWidgetCursor::draw(float, int, int) { drawTooltip(); }
+void GuiWidgetCursor::draw(float, int parentX, int parentY)
+{
+    const int px = parentX + x;
+    const int py = parentY + y;
+    if (itemIcon != 0) {
+        WidgetDraw::tinted(itemSheet, px - 15, py - 15, itemIcon, iconColor);
+    } else if (cursorFrame != 1) {
+        WidgetDraw::tinted(cursorSheet, px - 10, py - 10, 2, iconColor);
+        WidgetDraw::tinted(cursorSheet, px - 10, py - 10, cursorFrame, iconColor);
+    }
+    if (debugDrawing) {
+        WidgetDraw::line(px, 0, px, py, colorWhite);
+        WidgetDraw::line(0, py, px, py, colorWhite);
+    }
+    drawTooltip();
+}
 
 void GuiWidgetCursor::update(float, GuiMouseState* mouse, int, int)
 {
@@ -21,6 +51,28 @@ void GuiWidgetCursor::update(float, GuiMouseState* mouse, int, int)
         return;
     x = mouse->x;
     y = mouse->y;
+}
+
+void GuiWidgetCursor::setItemIcon(int frame, sf::Color colour)
+{
+    itemIcon = frame;
+    iconColor = colour;
+}
+
+void GuiWidgetCursor::reset()
+{
+    itemIcon = 0;
+    cursorFrame = 1;
+    iconColor = colorWhite;
+    showNewerCursorLayer(true);
+}
+
+void GuiWidgetCursor::applyCursorMode(sf::Color colour)
+{
+    cursorFrame = Hud::cursorState;
+    itemIcon = 0;
+    iconColor = colour;
+    showNewerCursorLayer(cursorFrame == 1);
 }
 
 } // namespace CVClient

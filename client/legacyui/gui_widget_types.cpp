@@ -32,6 +32,7 @@
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_window_split.h"
+#include "client/legacyui/gui_window_text_long.h"
 
 #include <array>
 
@@ -54,8 +55,8 @@ struct WidgetTypeRow {
 constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_???", nullptr},
     {"T_WIDGET_ACTION", isA<CVClient::GuiWidgetAction>},
-    {"T_WIDGET_ACTIONBAR", nullptr},
-    {"T_WIDGET_BUF", nullptr},
+    {"T_WIDGET_ACTIONBAR", isA<CVClient::GuiWidgetActionBar>},
+    {"T_WIDGET_BUF", isA<CVClient::GuiWidgetBuf>},
     {"T_WIDGET_BUTTON", isA<CVClient::GuiWidgetButton>},
     {"T_WIDGET_BUTTONGROUP", isA<CVClient::GuiWidgetButtonGroup>},
     {"T_WIDGET_CHECKBOX", isA<CVClient::GuiWidgetCheckbox>},
@@ -67,10 +68,10 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WIDGET_CONTAINERPAGED", isA<CVClient::GuiWidgetContainerPaged>},
     {"T_WIDGET_CONTAINERSCROLLABLE", isA<CVClient::GuiWidgetContainerScrollable>},
     {"T_WIDGET_CURSOR", isA<CVClient::GuiWidgetCursor>},
-    {"T_WIDGET_DRAWQUAD", nullptr},
+    {"T_WIDGET_DRAWQUAD", isA<CVClient::GuiWidgetDrawQuad>},
     {"T_WIDGET_DRAWSHIP", isA<CVClient::GuiWidgetDrawShip>},
     {"T_WIDGET_ICONBAR", isA<CVClient::GuiWidgetIconBar>},
-    {"T_WIDGET_IMAGE", nullptr},
+    {"T_WIDGET_IMAGE", isA<CVClient::GuiWidgetImage>},
     {"T_WIDGET_IMAGEWATCH", isA<CVClient::GuiWidgetImageWatch>},
     {"T_WIDGET_INPUTPASSWORD", isA<CVClient::GuiWidgetInputPassword>},
     {"T_WIDGET_INPUTTEXT", isA<CVClient::GuiWidgetInputText>},

@@ -24,9 +24,6 @@ void draw_target_marker() { trace("target_marker"); }
 void draw_second_target_marker() { trace("second_target_marker"); }
 void draw_navigation_marker() { trace("navigation_marker"); }
 void draw_group_markers() { trace("group_markers"); }
-void draw_quit_dialog() { trace("quit_dialog"); }
-void draw_galaxy_map() { trace("galaxy_map"); }
-void drawAreaMap() { trace("drawAreaMap"); }
 
 void draw_window_manager(float seconds)
 {

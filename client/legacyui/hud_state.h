@@ -39,8 +39,10 @@ inline std::function<std::string(std::int32_t load, std::int32_t capacity)> load
 inline std::function<void(const char*)> trace;
 } // namespace Hud
 
-// Which immediate-mode dialog of the game screen is up (0 none, 1 the quit
-// dialog, 23 the help screen, 24 the galaxy map).
+// Which immediate-mode dialog of the game screen is up (0 none, 1 the
+// message dialog, 19 the information list, 23 the help screen, 24 the galaxy
+// map; client/ingamewindows.h draws them). Any value of 1 or more parks the
+// HUD's pointer state.
 inline std::int32_t dialogMode = 0;
 
 // The HUD's mouse handling, once per frame while the window has the focus.
@@ -57,9 +59,5 @@ void draw_target_marker();
 void draw_second_target_marker();
 void draw_navigation_marker();
 void draw_group_markers();
-// The quit dialog, the galaxy map window and the area map overlay.
-void draw_quit_dialog();
-void draw_galaxy_map();
-void drawAreaMap();
 // The registry's window manager draws its open windows at the screen origin.
 void draw_window_manager(float seconds);

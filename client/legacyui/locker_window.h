@@ -8,5 +8,6 @@
 #include <cstdint>
 
 // The locker page the window shows (0 to 19); the locker requests ask the
-// server for it.
+// server for it, and the window set's page buttons turn it. Kept across HUD
+// rebuilds.
 inline std::int32_t locker_page = 0;

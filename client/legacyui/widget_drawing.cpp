@@ -73,6 +73,45 @@ void stretched(SpriteSheet* sheet, int x, int y, int w, int h, int frame, sf::Co
     sheet->drawStretched(x, y, w, h, frame, colour);
 }
 
+void scaledTinted(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, sf::Color colour)
+{
+    if (!sheet)
+        return;
+    record({"scaledTinted", x, y, wPct, hPct, frame, colour, false, false, {}, sheet});
+    sheet->drawScaledTinted(x, y, wPct, hPct, frame, colour);
+}
+
+void scaledRotated(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, float angle, sf::Color colour)
+{
+    if (!sheet)
+        return;
+    record({"scaledRotated", x, y, wPct, hPct, frame, colour, false, false, {}, sheet});
+    sheet->drawScaledRotated(x, y, wPct, hPct, frame, angle, colour);
+}
+
+void scaledRotatedCentre(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, float angle,
+                         sf::Color colour)
+{
+    if (!sheet)
+        return;
+    record({"scaledRotatedCentre", x, y, wPct, hPct, frame, colour, false, false, {}, sheet});
+    sheet->drawScaledRotatedCentre(x, y, wPct, hPct, frame, angle, colour);
+}
+
+void rotated(SpriteSheet* sheet, int x, int y, int frame, float angle, sf::Color colour, int ox, int oy)
+{
+    if (!sheet)
+        return;
+    record({"rotated", x, y, ox, oy, frame, colour, false, false, {}, sheet});
+    sheet->drawRotated(x, y, frame, angle, colour, ox, oy);
+}
+
+void point(int x, int y, sf::Color colour)
+{
+    record({"point", x, y, 0, 0, 0, colour, false, false, {}, nullptr});
+    drawPoint(x, y, colour);
+}
+
 void box(int x, int y, int w, int h, bool filled, sf::Color colour)
 {
     record({"box", x, y, w, h, 0, colour, false, filled, {}, nullptr});

@@ -17,7 +17,8 @@ namespace CVClient {
 
 struct WidgetDrawCall {
     // "text", "textCentered", "textCenteredIn", "smallTextCentered", "frame", "sized",
-    // "tinted", "stretched", "tile", "box", "line", "rect".
+    // "tinted", "stretched", "scaledTinted", "scaledRotated",
+    // "scaledRotatedCentre", "rotated", "tile", "box", "line", "rect", "point".
     std::string what;
     int x = 0;
     int y = 0;
@@ -46,6 +47,14 @@ void frame(SpriteSheet* sheet, int x, int y, int frame);
 void sized(SpriteSheet* sheet, int x, int y, int w, int h, int frame);
 void tinted(SpriteSheet* sheet, int x, int y, int frame, sf::Color colour);
 void stretched(SpriteSheet* sheet, int x, int y, int w, int h, int frame, sf::Color colour);
+// Scaled draws: w and h in the record are the percentages.
+void scaledTinted(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, sf::Color colour);
+void scaledRotated(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, float angle, sf::Color colour);
+void scaledRotatedCentre(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, float angle,
+                         sf::Color colour);
+// Rotated about the origin (ox, oy), which the record keeps in w and h.
+void rotated(SpriteSheet* sheet, int x, int y, int frame, float angle, sf::Color colour, int ox, int oy);
+void point(int x, int y, sf::Color colour);
 void box(int x, int y, int w, int h, bool filled, sf::Color colour);
 void line(int x1, int y1, int x2, int y2, sf::Color colour);
 void rect(int x, int y, int w, int h, sf::Color colour, bool filled);

@@ -6,11 +6,10 @@
 //
 // Main thread only.
 
+#include "client/legacyui/locker_window.h"
+
 #include <cstdint>
 
-// The locker page shown, 0 .. 19; the locker window and the locker command
-// share it. Kept across HUD rebuilds.
-inline std::int32_t locker_page = 0;
 inline constexpr std::int32_t lockerPageCount = 20;
 
 // Trade Cancel (0) and Accept (1).

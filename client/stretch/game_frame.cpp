@@ -7,6 +7,7 @@
 #include "client/environment.h"
 #include "client/gui/frame_rate_switch.h"
 #include "client/gui/gui.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -207,11 +208,11 @@ void draw_navigation()
 void draw_dialogs()
 {
     if (dialogMode == 1)
-        draw_quit_dialog();
+        drawMessageDialog();
     else if (dialogMode == 23)
         dialogMode = 0;
     else if (dialogMode == 24)
-        draw_galaxy_map();
+        drawGalaxyMap();
     if (area_map_overlay > 0)
         drawAreaMap();
     if (Hud::gameCursor == 1)

@@ -51,7 +51,7 @@ protected:
         CVAClient::Gui::Launcher->build();
         CVAClient::Gui::Launcher->setStoredCharacters({{"Pilot", "abcd1"}});
         CVAClient::Gui::Launcher->selectCharacter("pilot");
-        captain_log.clear();
+        captainsLog.clear();
         actionsReady = 0;
         game_entered = 0;
         interface_mode = 3;
@@ -85,8 +85,8 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
     LogRecorder log;
     enter_game();
 
-    ASSERT_FALSE(captain_log.empty());
-    EXPECT_NE(captain_log[0].find("Connected Pilot."), std::string::npos);
+    ASSERT_FALSE(captainsLog.empty());
+    EXPECT_NE(captainsLog.substr(0, captainsLog.find('\n')).find("Connected Pilot."), std::string::npos);
     const std::vector<std::string> expected = {
         "6A 05 00 00 00 07 00",
         "6E 09 00 0F 01 2C 00 00 00 00 00",

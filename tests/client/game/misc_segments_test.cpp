@@ -299,10 +299,10 @@ TEST_F(MiscSegments, HelpScreenAndCaptainsLog)
     dispatch(38, miscString(9, 0, ""));
     EXPECT_EQ(interface_mode, 23);
 
-    captain_log.clear();
+    captainsLog.clear();
     dispatch(38, miscString(11, 0, "Mission done"));
-    ASSERT_EQ(captain_log.size(), 1u);
-    EXPECT_NE(captain_log[0].find("Mission done"), std::string::npos);
+    EXPECT_EQ(std::count(captainsLog.begin(), captainsLog.end(), '\n'), 1);
+    EXPECT_NE(captainsLog.find(" Mission done\n"), std::string::npos);
     EXPECT_EQ(captain_log_notice, 16);
     EXPECT_EQ(sounds, (std::vector<SoundCall>{{20, 0, 0}}));
 

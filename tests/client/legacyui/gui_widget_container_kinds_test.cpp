@@ -447,12 +447,14 @@ TEST_F(LegacyContainerScrollable, RowsGetTheCallbackAndStack)
 TEST_F(LegacyContainerScrollable, ClearingWarnsForNullAndForgetsNames)
 {
     Probe* row = addRow(16);
+    // The row is freed by the clearing: read its tally through a copy.
+    const auto* counts = row->counts;
     widgetRegistry->add(row, "row");
     list->children().push_back(nullptr);
     testing::internal::CaptureStdout();
     list->clearChildren();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING delete_widget: Given widget is nullptr!\n");
-    EXPECT_TRUE(row->counts->destroyed);
+    EXPECT_TRUE(counts->destroyed);
     EXPECT_EQ(find_widget("row"), nullptr);
 }
 

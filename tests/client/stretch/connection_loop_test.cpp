@@ -87,7 +87,7 @@ protected:
         loadingStatusText.clear();
         // The loading screen's own texts would cover the status texts.
         splash_screen = 0;
-        captain_log.clear();
+        captainsLog.clear();
         GuiWatcher::clearPending();
     }
 
@@ -219,13 +219,16 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     EXPECT_TRUE(testsupport::exists(getDataWorkingDirectory() + "/Configuration/client.ini"));
 
     // Newest first: the second connection, the end of the first, its start.
-    ASSERT_EQ(captain_log.size(), 3u);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = captainsLog.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(captainsLog.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3u) << captainsLog;
     auto endsWith = [](const std::string& text, const std::string& end) {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     };
-    EXPECT_TRUE(endsWith(captain_log[0], "] Connecting Nova...")) << captain_log[0];
-    EXPECT_TRUE(endsWith(captain_log[1], "] Disconnected Nova.")) << captain_log[1];
-    EXPECT_TRUE(endsWith(captain_log[2], "] Connecting Nova...")) << captain_log[2];
+    EXPECT_TRUE(endsWith(lines[0], " Connecting Nova...")) << lines[0];
+    EXPECT_TRUE(endsWith(lines[1], " Disconnected Nova.")) << lines[1];
+    EXPECT_TRUE(endsWith(lines[2], " Connecting Nova...")) << lines[2];
     EXPECT_FALSE(disconnectRequested);
     EXPECT_FALSE(reconnectRequested);
     EXPECT_EQ(connectRequestAtSecondStart, 1);
