@@ -75,12 +75,15 @@ protected:
 
 TEST_F(HudRebuild, NewerInterfaceIsReloadedFirst)
 {
-    const std::uint64_t before = CVAClient::GuiLoader::reloadCount();
+    int reloads = 0;
     bool registryAtReload = false;
-    CVAClient::GuiLoader::setReloadRecorder([&registryAtReload] { registryAtReload = widgetRegistry != nullptr; });
+    CVAClient::GuiLoader::setReloadRecorder([&reloads, &registryAtReload] {
+        ++reloads;
+        registryAtReload = widgetRegistry != nullptr;
+    });
     reset_hud();
     CVAClient::GuiLoader::setReloadRecorder(nullptr);
-    EXPECT_EQ(CVAClient::GuiLoader::reloadCount(), before + 1);
+    EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(registryAtReload) << "before the old tree goes";
     EXPECT_EQ(loaderRuns, 2) << "and the build loads it as ever";
 }
