@@ -2,7 +2,7 @@
 // its last client leaves, as one started without "-noreset" does.
 
 #include "platform/x11_display.h"
-#include "support/private_display.h"
+#include "support/graphics/x_control.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ TEST(X11Display, NoDisplayNamedIsNoDisplay)
 
 TEST(X11Display, TheCheckKeepsAServerThatResetsWhenItsLastClientLeavesFromResetting)
 {
-    testsupport::PrivateDisplay server;
+    testsupport::x::PrivateDisplay server;
     if (server.name().empty())
         GTEST_SKIP() << "no Xvfb to start";
     DisplayVariable variable(server.name());

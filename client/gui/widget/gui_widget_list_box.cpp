@@ -229,23 +229,17 @@ void GuiWidgetListBox::setSize(const std::int32_t& width, const std::int32_t& he
     scrollTo(0);
 }
 
-std::pair<std::int32_t, std::int32_t> GuiWidgetListBox::getSize() const { return GuiWidget::getSize(); }
-
 void GuiWidgetListBox::setHeight(const std::int32_t& height)
 {
     GuiWidget::setHeight(height);
     scrollTo(0);
 }
 
-std::int32_t GuiWidgetListBox::getHeight() const { return GuiWidget::getHeight(); }
-
 void GuiWidgetListBox::setWidth(const std::int32_t& width)
 {
     GuiWidget::setWidth(width);
     scrollTo(0);
 }
-
-std::int32_t GuiWidgetListBox::getWidth() const { return GuiWidget::getWidth(); }
 
 // --- Phases ----------------------------------------------------------------------------------
 

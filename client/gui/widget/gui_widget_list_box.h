@@ -64,11 +64,8 @@ public:
     static void onItemClick(GuiWidget* item, GuiEvent& event);
 
     void setSize(const std::int32_t& width, const std::int32_t& height) override;
-    std::pair<std::int32_t, std::int32_t> getSize() const override;
     void setHeight(const std::int32_t& height) override;
-    std::int32_t getHeight() const override;
     void setWidth(const std::int32_t& width) override;
-    std::int32_t getWidth() const override;
     std::string getDebugText() const override;
     void draw(const float& elapsed) override;
     void execute(const float& elapsed) override;
