@@ -54,6 +54,12 @@ GuiWidgetAction::GuiWidgetAction(std::string name, GuiWidgetContainer* parent)
     h = 12;
 }
 
+GuiWidgetAction::~GuiWidgetAction()
+{
+    if (action && actionBarHook)
+        actionBarHook(nullptr);
+}
+
 void GuiWidgetAction::setAction(PlayerAction* record)
 {
     action = record;

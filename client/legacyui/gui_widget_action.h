@@ -37,6 +37,8 @@ class GuiWidgetAction : public GuiWidget {
 public:
     // At (0, 0), 250 x 12; the scrolled list places it.
     GuiWidgetAction(std::string actionName, GuiWidgetContainer* parent);
+    // A row with an action leaves no reference to itself in the bars.
+    ~GuiWidgetAction() override;
 
     // Kind, cost, name, hotkey and the hover or selection outline of the
     // first action of the player's list with this row's name.

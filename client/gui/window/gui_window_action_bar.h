@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+namespace CVClient {
+class GuiWidgetAction;
+}
+
 namespace CVAClient {
 
 class GuiWindowActionBar : public GuiWindowAction {
@@ -41,8 +45,14 @@ public:
     // The action id of each of the ten slots (0 empty), as the server assigns them.
     std::array<std::int32_t, 10> slots{};
 
+    // The action row chosen in the older interface's lists (not owned), or
+    // null; the older rows set it when clicked.
+    void setChosenActionRow(CVClient::GuiWidgetAction* row) { chosenActionRow_ = row; }
+    CVClient::GuiWidgetAction* getChosenActionRow() const { return chosenActionRow_; }
+
 private:
     int barIndex_ = 0;
+    CVClient::GuiWidgetAction* chosenActionRow_ = nullptr;
 };
 
 } // namespace CVAClient

@@ -12,6 +12,9 @@
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/window/gui_windows.h"
+#include "client/legacyui/gui_widget_action.h"
+#include "client/legacyui/gui_widget_cursor.h"
+#include "client/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/stretch/loading_screen.h"
@@ -58,6 +61,8 @@ public:
     }
     void TearDown() override
     {
+        CVClient::actionBarHook = nullptr;
+        CVClient::newerCursorLayer = nullptr;
         Log::resetForTesting();
         logging::logDoProfiler.set(false);
         logging::logToDebugger.set(false);
@@ -168,6 +173,44 @@ TEST_F(GuiLoaderTest, ActionBarsAreIndexedBuiltShownAndConfiguredInTurn)
             seen.push_back(window->getName() + " " + call);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Gui::ActionBars.size(), 5u);
+}
+
+// The older interface's action rows and cursor reach this interface once
+// it is loaded.
+TEST_F(GuiLoaderTest, TheOlderInterfaceReachesTheActionBarsAndTheCursorLayer)
+{
+    GuiLoader::Load();
+    const std::vector<GuiWindowActionBar*> bars = Gui::ActionBars;
+    ASSERT_EQ(bars.size(), 5u);
+    PlayerAction scan;
+    const auto chosen = [&bars] {
+        std::vector<const void*> rows;
+        for (GuiWindowActionBar* bar : bars)
+            rows.push_back(bar->getChosenActionRow());
+        return rows;
+    };
+    {
+        CVClient::GuiWidgetAction row("scan", nullptr);
+        row.setAction(&scan);
+        EXPECT_EQ(chosen(), std::vector<const void*>(5, &row));
+
+        // The walk stops at the first missing bar.
+        Gui::ActionBars[2] = nullptr;
+        CVClient::GuiWidgetAction other("other", nullptr);
+        other.setAction(nullptr);
+        EXPECT_EQ(chosen(), (std::vector<const void*>{nullptr, nullptr, &row, &row, &row}));
+        Gui::ActionBars[2] = bars[2];
+        row.setAction(&scan);
+    }
+    // A row that goes leaves no reference behind.
+    EXPECT_EQ(chosen(), std::vector<const void*>(5, nullptr));
+
+    GuiWidget* cursorLayer = Gui::layer(4);
+    ASSERT_NE(cursorLayer, nullptr);
+    CVClient::newerCursorLayer(false);
+    EXPECT_FALSE(cursorLayer->isOwnVisible());
+    CVClient::newerCursorLayer(true);
+    EXPECT_TRUE(cursorLayer->isOwnVisible());
 }
 
 TEST_F(GuiLoaderTest, MenusAndTheProfilerAreAlignedBeforeTheirBuild)

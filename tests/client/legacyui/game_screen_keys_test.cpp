@@ -301,7 +301,7 @@ TEST_F(GameScreenKeys, UnboundActionsMatchNoUnknownKey)
     CVAClient::Configurator::setActionKey(31, -1);
     CVAClient::Configurator::setActionKey(32, -1);
     send(keyPressed(-1));
-    send(keyPressed(200));
+    send(keyPressed(Key::KeyCount)); // past every real key
     EXPECT_EQ(text_log_display_size, 1);
     EXPECT_FALSE(GameScreen::menuSlideFlag);
 }
