@@ -19,6 +19,7 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/hud_hooks.h"
 #include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -370,6 +371,8 @@ int programMain(int argc, char** argv)
     setup_bsp();
 
     logInfo("Preparing the GUI...");
+    // The HUD's build brings up the newer interface's windows first.
+    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
     build_hud();
 
     logInfo("Initializing Particle engine...");

@@ -30,9 +30,11 @@
 #include "platform/debug_output.h"
 #include "support/client_log_capture.h"
 #include "support/fake_http_server.h"
+#include "support/gui_events.h"
 #include "support/temp_folder.h"
 #include "support/wire_bytes.h"
 
+#include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -685,6 +687,24 @@ public:
     }
     Message error(const std::string& text) const { return {text, "Error", DialogType::Error, launcher_}; }
 
+    // Alba ("abcd1") on Test (127.0.0.1:4005) went to the connection and was
+    // remembered, and the launcher stepped aside.
+    void expectAlbaHandedOver() const
+    {
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_EQ(logonNumber, 0);
+        EXPECT_EQ(logonPort, 4005);
+        EXPECT_EQ(logonServerAddress, "127.0.0.1");
+        EXPECT_EQ(logonPassword, "abcd1");
+        EXPECT_EQ(logonUserName, "Alba");
+        EXPECT_EQ(Settings::client::lastAddress.get(), "127.0.0.1");
+        EXPECT_EQ(Settings::client::lastPort.get(), 4005u);
+        EXPECT_EQ(Settings::client::lastCharacter.get(), "Alba");
+        EXPECT_FALSE(launcher_->isOwnVisible());
+        EXPECT_FALSE(launcher_->isOwnEnabled());
+        EXPECT_TRUE(launcher_->isLoginRequested());
+    }
+
     GuiWindowLauncher* launcher_ = nullptr;
     GuiWidgetButton* button_ = nullptr;
     std::vector<std::string> registrations_;
@@ -749,18 +769,30 @@ TEST_F(GuiLauncherCallbacks, LoginHandsOverTheCredentials)
     ready({{"Alba", "abcd1"}, {"Brom", "brom1"}});
     launcher_->selectCharacter("alba");
     login(button_);
-    EXPECT_TRUE(messages_.empty());
-    EXPECT_EQ(logonNumber, 0);
-    EXPECT_EQ(logonPort, 4005);
-    EXPECT_EQ(logonServerAddress, "127.0.0.1");
-    EXPECT_EQ(logonPassword, "abcd1");
-    EXPECT_EQ(logonUserName, "Alba");
-    EXPECT_EQ(Settings::client::lastAddress.get(), "127.0.0.1");
-    EXPECT_EQ(Settings::client::lastPort.get(), 4005u);
-    EXPECT_EQ(Settings::client::lastCharacter.get(), "Alba");
-    EXPECT_FALSE(launcher_->isOwnVisible());
-    EXPECT_FALSE(launcher_->isOwnEnabled());
-    EXPECT_TRUE(launcher_->isLoginRequested());
+    expectAlbaHandedOver();
+}
+
+// The player's road: the last character selected as at start, then a click
+// on the Login button through the interface's event stage.
+TEST_F(GuiLauncherCallbacks, AClickOnLoginHandsTheLastCharacterToTheConnection)
+{
+    namespace events = testsupport::events;
+    ready({{"Alba", "abcd1"}});
+    Settings::client::lastCharacter.set("Alba");
+    launcher_->selectCharacter(Settings::client::lastCharacter.get());
+    Settings::client::lastCharacter.set("");
+    logonPassword.clear();
+    logonUserName.clear();
+    GuiWidgetButton* loginButton = launcher_->getLoginButton();
+    ASSERT_TRUE(loginButton->isEnabled());
+    const int x = loginButton->getX(true) + loginButton->getWidth() / 2;
+    const int y = loginButton->getY(true) + loginButton->getHeight() / 2;
+
+    frame(events::press(x, y));
+    EXPECT_FALSE(launcher_->isLoginRequested());
+    frame(events::release(x, y));
+
+    expectAlbaHandedOver();
 }
 
 TEST_F(GuiLauncherCallbacks, RegisterPicksTheModeByAddress)
@@ -958,6 +990,33 @@ TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
     EXPECT_FALSE(GuiWindowQuit::getOnCancel());
     disconnectRequested = false;
     reconnectRequested = false;
+}
+
+// The quit window's keys with the loader's actions: Q ends the client, and
+// D at the launcher answers over the window's own Disconnect button.
+TEST_F(GuiCallbacksTest, QuitWindowKeysRunTheLoadersActions)
+{
+    namespace events = testsupport::events;
+    Gui::Dialog->build();
+    Gui::Quit->build();
+    GuiCallbacks::installQuit(Gui::Quit);
+    const std::int32_t savedState = clientState;
+
+    setPhase(false, true);
+    Gui::Quit->showModal();
+    frame(events::keyReleased(sf::Keyboard::D));
+    EXPECT_FALSE(Gui::Quit->isOwnVisible());
+    EXPECT_FALSE(disconnectRequested);
+    EXPECT_EQ(messages_, (std::vector<Message>{{"You are not connected!", "Error", DialogType::Error,
+                                                Gui::Quit->getDisconnectButton()}}));
+
+    Gui::Quit->showModal();
+    frame(events::keyReleased(sf::Keyboard::Q));
+    EXPECT_FALSE(Gui::Quit->isOwnVisible());
+    EXPECT_EQ(clientState, 5);
+    EXPECT_TRUE(exitPending);
+    exitPending = false;
+    clientState = savedState;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// The built client under a display, end to end: it opens its window, walks
-// its whole start-up, runs its loop, and ends with code 0 when the window is
-// asked to close.
+// The built client under a display: it opens its window, walks its whole
+// start-up to the launcher, and ends with code 0 when the player quits there
+// through the quit window.
 
-#include "../stretch/client_program_run.h"
+#include "client_window_run.h"
 #include "platform/x11_display.h"
 #include "support/fake_http_server.h"
 #include "support/graphics/x_control.h"
@@ -21,10 +21,11 @@ namespace {
 using clientrun::ClientProgram;
 using clientrun::splitLines;
 
-// Starts the client on its own display, waits for its window and its event
-// loop, asks the window to close and returns the exit status (-1 when the
-// window never came). The window's size is checked on the way.
-int runUntilTheLoopAndClose(ClientProgram& client, const std::string& displayName)
+// Starts the client on its own display, waits for its window and for the
+// launcher's server check, then leaves through the quit window, as a player
+// who quits at the launcher. Returns the exit status (-1 when the window
+// never came). The window's size is checked on the way.
+int runToTheLauncherAndQuit(ClientProgram& client, const std::string& displayName)
 {
     const pid_t pid = client.start(displayName);
     const testsupport::x::Connection x(displayName);
@@ -32,35 +33,21 @@ int runUntilTheLoopAndClose(ClientProgram& client, const std::string& displayNam
         ADD_FAILURE() << "cannot open " << displayName;
         return ClientProgram::wait(pid, std::chrono::seconds(0));
     }
-    unsigned long window = 0;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (window == 0 && std::chrono::steady_clock::now() < limit) {
-        window = x.findWindow("Corvessa Beta 0.5", pid);
-        int status = 0;
-        if (window == 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
-            ADD_FAILURE() << "the client ended before its window came\n" << client.error();
-            return status;
-        }
-        if (window == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
     if (window == 0) {
-        ADD_FAILURE() << "no window titled \"Corvessa Beta 0.5\"";
-        ClientProgram::wait(pid, std::chrono::seconds(0));
-        return -1;
+        ADD_FAILURE() << "no window titled \"Corvessa Beta 0.5\"\n" << client.error();
+        return ClientProgram::wait(pid, std::chrono::seconds(0));
     }
     EXPECT_EQ(x.size(window), std::make_pair(1024, 768));
 
-    // The close request once the loop runs.
-    const auto loopLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto running = [&] {
-        const std::vector<std::string> lines = client.clientInfoLines();
-        return std::find(lines.begin(), lines.end(), "Starting event loop...") != lines.end();
-    };
-    while (!running() && std::chrono::steady_clock::now() < loopLimit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    x.requestClose(window);
-    return ClientProgram::wait(pid);
+    const bool checked = clientrun::waitUntil(pid, [&] {
+        for (const std::string& line : client.infoLines("launcher"))
+            if (line.rfind("Found ", 0) == 0)
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(checked) << "the launcher never listed its servers\n" << client.error();
+    return clientrun::quitThroughTheQuitWindow(x, window, pid);
 }
 
 TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
@@ -71,7 +58,7 @@ TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
     if (server.name().empty())
         GTEST_SKIP() << "no Xvfb to start";
     ClientProgram client;
-    const int status = runUntilTheLoopAndClose(client, server.name());
+    const int status = runToTheLauncherAndQuit(client, server.name());
     client.expectCleanEndWithoutPatcher(status);
 
     // The start-up's lines in order; the environment lines sit between
@@ -99,8 +86,12 @@ TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
     const std::vector<std::string> environment(lines.begin() + static_cast<long>(at), winsock);
     EXPECT_NE(std::find(environment.begin(), environment.end(), "cwd = " + client.program.path()), environment.end());
     EXPECT_NE(std::find(environment.begin(), environment.end(), "w6+ = true"), environment.end());
-    ASSERT_NE(winsock + 1, lines.end());
-    EXPECT_EQ(*(winsock + 1), "Starting event loop...");
+    // The player quit at the launcher, which listed the build's fixed
+    // servers since its web API cannot be reached: the loop never started.
+    EXPECT_EQ(winsock + 1, lines.end());
+    const std::vector<std::string> launcher = client.infoLines("launcher");
+    const std::vector<std::string> check = {"Checking servers...", "Found 3 server(s)!"};
+    EXPECT_TRUE(std::search(launcher.begin(), launcher.end(), check.begin(), check.end()) != launcher.end());
 
     const std::string log = testsupport::readBytes(client.program / "Log/" + [&] {
         for (const std::string& name : testsupport::entryNames(client.program / "Log"))
@@ -120,7 +111,8 @@ TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
 }
 
 // The start-up route of the real client: it carries out the cleanup, checks
-// its version against the web API and loads the changelogs before the loop.
+// its version against the web API and loads the changelogs, then the
+// launcher lists the web API's servers.
 TEST(ProgramMainWindow, TheStartUpRouteCleansUpAndChecksTheVersionBeforeTheLoop)
 {
     if (!platform::canOpenX11Display())
@@ -152,12 +144,13 @@ TEST(ProgramMainWindow, TheStartUpRouteCleansUpAndChecksTheVersionBeforeTheLoop)
     testsupport::writeBytes(client.program / "Data/Cleanup.ini", "[deleteOnce]\nold.log=\n");
     testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
 
-    const int status = runUntilTheLoopAndClose(client, server.name());
+    const int status = runToTheLauncherAndQuit(client, server.name());
     client.expectCleanEndWithoutPatcher(status);
 
     const std::vector<std::string> lines = client.infoLines("launcher");
     const std::vector<std::string> route = {"Performing cleanup...", "Deleted 'old.log'! (once)", "Checking update...",
-                                            "Latest version detected! (12)", "Loading changelog..."};
+                                            "Latest version detected! (12)", "Loading changelog...",
+                                            "Checking servers...", "Found 1 server(s)!"};
     ASSERT_GE(lines.size(), route.size()) << client.error();
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(route.size())), route);
     EXPECT_FALSE(testsupport::exists(client.program / "old.log"));

@@ -1,0 +1,194 @@
+// The road from start to game, end to end: the built client on a demo data
+// folder finds its server through a web API over verified TLS, shows the
+// launcher, logs the stored character in on a player's click, and ends with
+// code 0 when the player quits through the quit window. Only X events reach
+// the client; everything else is read from what it writes.
+
+#include "client_window_run.h"
+#include "platform/x11_display.h"
+#include "support/fake_game_server.h"
+#include "support/fake_tls_server.h"
+#include "support/graphics/x_control.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using clientrun::ClientProgram;
+
+// The digits of the build's web API token, which the status request carries.
+const char* const tokenDigits = "7302948561730294856173029485617302948561730";
+
+// One expected line of the combined log: "[channel] <date time> Level> text".
+struct LogLine {
+    std::string channel;
+    std::string level;
+    std::string text;
+};
+
+bool matches(const std::string& line, const LogLine& expected)
+{
+    if (line.rfind("[" + expected.channel + "] ", 0) != 0)
+        return false;
+    const std::string marker = " " + expected.level + "> ";
+    const std::size_t at = line.find(marker);
+    return at != std::string::npos && line.substr(at + marker.size()) == expected.text;
+}
+
+// The expected lines in their order, other lines between them allowed; the
+// first one not found, or "" when all were.
+std::string firstMissingInOrder(const std::vector<std::string>& lines, const std::vector<LogLine>& expected)
+{
+    auto at = lines.begin();
+    for (const LogLine& wanted : expected) {
+        at = std::find_if(at, lines.end(), [&](const std::string& line) { return matches(line, wanted); });
+        if (at == lines.end())
+            return "[" + wanted.channel + "] " + wanted.level + "> " + wanted.text;
+        ++at;
+    }
+    return "";
+}
+
+// The window's picture beside the test's other output, for a look after a
+// failure.
+void saveScreenshot(const testsupport::x::Connection& x, unsigned long window, const std::string& name)
+{
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> pixels = x.rgba(window, width, height);
+    if (pixels.empty())
+        return;
+    sf::Image image;
+    image.create(static_cast<unsigned>(width), static_cast<unsigned>(height), pixels.data());
+    image.saveToFile(name);
+}
+
+std::string everythingUnder(const std::string& folder)
+{
+    std::string bytes;
+    for (const std::string& name : testsupport::entryNames(folder))
+        bytes += testsupport::readBytes(folder + "/" + name);
+    return bytes;
+}
+
+TEST(ClientEndToEnd, APlayerLogsInFromTheLauncherAndQuits)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+
+    testsupport::FakeGameServer game;
+    const std::string gamePort = std::to_string(game.port());
+    testsupport::FakeTlsServer api([&](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t" + gamePort + "\t1\tOnline\n";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    });
+
+    ClientProgram client;
+    const std::string demo =
+        std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(demo.c_str()), 0);
+    testsupport::writeBytes(client.program / "Services.ini",
+                            "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+    testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+    testsupport::writeBytes(client.program / "Configuration/logging.ini",
+                            "fileLogging=true\r\nlogLevel=All\r\nlauncherLevel=Info\r\n"
+                            "networkLevel=Debug\r\nmessageLevel=Debug\r\n");
+    testsupport::writeBytes(client.program / "Configuration/client.ini",
+                            "debug=true\r\nlastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort
+                                + "\r\n");
+    testsupport::writeBytes(client.program / "Configuration/characters.ini",
+                            "[character.Alba]\r\npassword=abcd1\r\n");
+    ::chmod((client.program / "Configuration/characters.ini").c_str(), 0600);
+
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    ASSERT_TRUE(x.isOpen());
+    const bool listed = clientrun::waitUntil(
+        pid, [&] { return clientrun::hasLine(client.infoLines("launcher"), "Found 1 server(s)!"); });
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
+    if (!listed || window == 0) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no launcher with the server came\n" << client.error();
+    }
+
+    // The launcher shows a few frames after its log line, and a click on a
+    // hidden window does nothing: the click on Login repeats until the
+    // logon arrives.
+    bool screenshotTaken = false;
+    const bool loggedOn = clientrun::waitUntil(
+        pid,
+        [&] {
+            if (game.waitForSegments(1, std::chrono::milliseconds(1000)))
+                return true;
+            if (!screenshotTaken) {
+                saveScreenshot(x, window, "ClientEndToEnd-launcher.png");
+                screenshotTaken = true;
+            }
+            x.click(window, 512, 503);
+            return false;
+        },
+        std::chrono::seconds(30));
+    if (!loggedOn) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no logon reached the game server\n" << client.error();
+    }
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(segments.front().type, 109);
+    EXPECT_EQ(segments.front().data, "#Logon?Alba|abcd1|0|35|");
+
+    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
+    client.expectCleanEndWithoutPatcher(status);
+
+    const std::vector<std::string> lines = clientrun::splitLines(clientrun::combinedLog(client));
+    const std::vector<LogLine> road = {
+        {"client", "Info", "Starting Winsock..."},
+        {"launcher", "Info", "Checking servers..."},
+        {"launcher", "Info", "Found 1 server(s)!"},
+        {"client", "Info", "Starting event loop..."},
+        {"network", "Debug", "Setting port to '" + gamePort + "'."},
+        {"network", "Debug", "Setting address to '127.0.0.1'."},
+        {"network", "Debug", "Initializing in thread."},
+        {"message", "Debug", "out_input() size=23 txt='#Logon?Alba|***|0|35|'"},
+    };
+    EXPECT_EQ(firstMissingInOrder(lines, road), "");
+    const std::string log = clientrun::combinedLog(client);
+    EXPECT_EQ(log.find("Invalid launcher state!"), std::string::npos);
+    EXPECT_EQ(log.find("Unclean client exit!"), std::string::npos);
+
+    // The login's choices, saved at exit, with the name as the launcher
+    // writes it.
+    const std::vector<std::string> settings =
+        clientrun::splitLines(testsupport::readBytes(client.program / "Configuration/client.ini"));
+    for (const std::string& line : {std::string("lastCharacter=Alba"), std::string("lastAddress=127.0.0.1"),
+                                    "lastPort=" + gamePort})
+        EXPECT_TRUE(clientrun::hasLine(settings, line)) << line;
+
+    // The status request came over the verified connection; nothing else
+    // was asked that this road needs.
+    const std::vector<testsupport::ReceivedRequest> requests = api.requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const testsupport::ReceivedRequest& request) {
+        return request.target.rfind("/?get=status&token=", 0) == 0;
+    }));
+
+    // No secret in the logs or on the console.
+    const std::string written = everythingUnder(client.program / "Log") + client.output() + client.error();
+    EXPECT_EQ(written.find("abcd1"), std::string::npos);
+    EXPECT_EQ(written.find(tokenDigits), std::string::npos);
+}
+
+} // namespace

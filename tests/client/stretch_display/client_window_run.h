@@ -1,0 +1,84 @@
+#pragma once
+// The built client's window driven as a player drives it: waiting for the
+// window and for lines of the day's combined log, and leaving through the
+// quit window. Every wait is bounded, and a wait notices a client that
+// ended (without collecting its exit status).
+
+#include "../stretch/client_program_run.h"
+#include "support/graphics/x_control.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+namespace clientrun {
+
+// True while the process has not ended; its exit status stays to be
+// collected by ClientProgram::wait.
+inline bool stillRunning(pid_t pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Polls the check every 50 ms until it holds; false when the client ended
+// first or the limit passed.
+inline bool waitUntil(pid_t pid, const std::function<bool()>& check,
+                      std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (check())
+            return true;
+        if (!stillRunning(pid))
+            return check();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The day's combined log; "" before it exists.
+inline std::string combinedLog(const ClientProgram& client)
+{
+    for (const std::string& name : testsupport::entryNames(client.program / "Log"))
+        if (name.find(".combine.log") != std::string::npos)
+            return testsupport::readBytes(client.program / ("Log/" + name));
+    return std::string();
+}
+
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// The client's game window, titled "Corvessa Beta 0.5", once it exists; 0
+// when the client ended first or the window never came.
+inline unsigned long waitForGameWindow(const testsupport::x::Connection& x, pid_t pid)
+{
+    unsigned long window = 0;
+    waitUntil(pid, [&] { return (window = x.findWindow("Corvessa Beta 0.5", pid)) != 0; });
+    return window;
+}
+
+// Leaves as a player does: the close request opens the quit window, and Q,
+// with the input focus on the game window, quits. A window that does not
+// take events yet ignores both, so the pair is repeated once a second,
+// bounded. Returns the exit status (-1 for a client that had to be killed).
+inline int quitThroughTheQuitWindow(const testsupport::x::Connection& x, unsigned long window, pid_t pid)
+{
+    for (int attempt = 0; attempt < 30 && stillRunning(pid); ++attempt) {
+        x.requestClose(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        x.focus(window);
+        x.tapKey(XK_q);
+        waitUntil(pid, [] { return false; }, std::chrono::seconds(1));
+    }
+    return ClientProgram::wait(pid);
+}
+
+} // namespace clientrun
