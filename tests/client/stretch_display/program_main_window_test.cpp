@@ -110,6 +110,44 @@ TEST(ProgramMainWindow, OpensItsWindowRunsItsStartUpAndEndsWithZeroWhenClosed)
         EXPECT_FALSE(name.size() >= 4 && name.compare(name.size() - 4, 4, ".dmp") == 0) << name;
 }
 
+// A player who quits while the launcher still waits for the server list:
+// the client ends from inside the launcher's loop, with code 0, while the
+// request is still under way.
+TEST(ProgramMainWindow, QuittingDuringTheServerCheckEndsWithZero)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status", 0) == 0)
+            reply.silence = std::chrono::milliseconds(60000);
+        else
+            reply.status = 404;
+        return reply;
+    });
+    ClientProgram client;
+    testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    ASSERT_TRUE(x.isOpen());
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
+    const bool checking = clientrun::waitUntil(
+        pid, [&] { return clientrun::hasLine(client.infoLines("launcher"), "Checking servers..."); });
+    if (window == 0 || !checking) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "the server check never began\n" << client.error();
+    }
+    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
+    client.expectCleanEndWithoutPatcher(status);
+    for (const std::string& line : client.infoLines("launcher"))
+        EXPECT_EQ(line.rfind("Found ", 0), std::string::npos) << line;
+    EXPECT_EQ(clientrun::combinedLog(client).find("Unclean client exit!"), std::string::npos);
+}
+
 // The start-up route of the real client: it carries out the cleanup, checks
 // its version against the web API and loads the changelogs, then the
 // launcher lists the web API's servers.
