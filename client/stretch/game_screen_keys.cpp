@@ -117,17 +117,30 @@ bool newerInterfaceCaptures()
     return CVAClient::Gui::capturesKeyboard();
 }
 
+// A layer root of the newer interface spans the whole screen: the mouse over
+// empty screen hovers the "root" layer, and the hover stays there until a
+// widget takes it. Such a root is the screen, not a widget over the game.
+CVAClient::GuiWidget* unlessLayerRoot(CVAClient::GuiWidget* widget)
+{
+    for (unsigned index = 0; index < CVAClient::Gui::layerCount; ++index)
+        if (widget != nullptr && widget == CVAClient::Gui::layer(index))
+            return nullptr;
+    return widget;
+}
+
 // Whether the newer interface keeps the event: it holds the keyboard, or the
 // widget it gives keys to (the focused one, else the hovered one when that
-// can be used, else the active one) takes key input.
+// can be used, else the active one) takes key input. A layer root takes
+// nothing, or the game would get no input wherever the mouse rests on
+// empty screen.
 bool newerInterfaceTakesEvent()
 {
     if (newerInterfaceCaptures())
         return true;
     using CVAClient::Current;
-    CVAClient::GuiWidget* keyWidget = Current::focus;
+    CVAClient::GuiWidget* keyWidget = unlessLayerRoot(Current::focus);
     if (keyWidget == nullptr) {
-        CVAClient::GuiWidget* hover = Current::hover;
+        CVAClient::GuiWidget* hover = unlessLayerRoot(Current::hover);
         keyWidget = hover != nullptr && hover->isEnabled() && hover->isVisible() ? hover : Current::active;
     }
     return keyWidget != nullptr && keyWidget->getCapturesKeyboard();

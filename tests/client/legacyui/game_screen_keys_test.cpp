@@ -586,7 +586,11 @@ TEST_F(GameScreenKeys, TheNewerInterfacesKeyWidgetDecides)
     for (const Roles& roles : {Roles{nullptr, nullptr, taking, true}, Roles{taking, nullptr, nullptr, true},
                                Roles{leaving, taking, nullptr, false}, Roles{nullptr, taking, nullptr, true},
                                Roles{nullptr, leaving, nullptr, false}, Roles{nullptr, hidden, nullptr, false},
-                               Roles{nullptr, nullptr, nullptr, false}}) {
+                               Roles{nullptr, nullptr, nullptr, false},
+                               // The mouse on empty screen hovers the "root" layer, which takes
+                               // nothing; a layer root with the focus neither.
+                               Roles{nullptr, layer, nullptr, false}, Roles{layer, taking, nullptr, true},
+                               Roles{CVAClient::Gui::layer(1), nullptr, nullptr, false}}) {
         Current::focus = roles.focus;
         Current::hover = roles.hover;
         Current::active = roles.active;
