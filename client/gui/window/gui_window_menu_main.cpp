@@ -1,17 +1,242 @@
 #include "client/gui/window/gui_window_menu_main.h"
 
+#include "client/gui/feature/gui_feature_draggable.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_quit.h"
 #include "trellum/format.h"
+
+#include <SFML/Window/Event.hpp>
 
 #include <cstdarg>
 
 namespace CVAClient {
+namespace {
+
+constexpr std::int32_t buttonWidth = 200;
+constexpr std::int32_t buttonHeight = 16;
+// Between two buttons of the column.
+constexpr std::int32_t buttonGap = 3;
+
+using Handler = void (GuiWindowMenuMain::*)(GuiWidgetButton*, GuiEvent&);
+
+struct ButtonRow {
+    const char* name;
+    const char* caption;
+    const char* tooltip;
+    Handler handler;
+};
+
+const ButtonRow buttonRows[] = {
+    {"btnContinue", "Continue", "Continues the game.", &GuiWindowMenuMain::doContinue},
+    {"btnDiscord", "Discord", "Join our official discord!", &GuiWindowMenuMain::doDiscord},
+    {"btnEditorItem", "Item editor", "Show item editor.", &GuiWindowMenuMain::doEditorItem},
+    {"btnOptions", "Options", "Configure game options.", &GuiWindowMenuMain::doOptions},
+    {"btnAbout", "About", "About the game.", &GuiWindowMenuMain::doAbout},
+    {"btnHelp", "Help", "Show help.", &GuiWindowMenuMain::doHelp},
+    {"btnQuit", "Quit", "Closes the game.", &GuiWindowMenuMain::doQuit},
+};
+
+struct Shortcut {
+    int key;
+    const char* button;
+    Handler handler;
+};
+
+const Shortcut shortcuts[] = {
+    {sf::Keyboard::A, "btnAbout", &GuiWindowMenuMain::doAbout},
+    {sf::Keyboard::C, "btnContinue", &GuiWindowMenuMain::doContinue},
+    {sf::Keyboard::Escape, "btnContinue", &GuiWindowMenuMain::doContinue},
+    {sf::Keyboard::I, "btnEditorItem", &GuiWindowMenuMain::doEditorItem},
+    {sf::Keyboard::O, "btnOptions", &GuiWindowMenuMain::doOptions},
+    {sf::Keyboard::Q, "btnQuit", &GuiWindowMenuMain::doQuit},
+};
+
+std::string formatted(const char* format, va_list args) { return Trellum::formatV(format, args); }
+
+} // namespace
+
+GuiWindowMenuMain::GuiWindowMenuMain(const std::string& name) : GuiWindow(name)
+{
+    type_ = GuiType::WindowMenuMain;
+    getDraggable()->setEnabled(false);
+}
+
+GuiWindowMenuMain::~GuiWindowMenuMain()
+{
+    for (const std::string& slotName : slotNames())
+        setSlot(slotName, nullptr);
+}
+
+void GuiWindowMenuMain::build()
+{
+    if (built_)
+        return;
+    setBuilt(true);
+    updatePosition();
+    setTitle("");
+    activateOnShow_ = true;
+
+    GuiWidgetButton* GuiWindowMenuMain::*const members[] = {&GuiWindowMenuMain::btnContinue_,
+                                                            &GuiWindowMenuMain::btnDiscord_,
+                                                            &GuiWindowMenuMain::btnEditorItem_,
+                                                            &GuiWindowMenuMain::btnOptions_,
+                                                            &GuiWindowMenuMain::btnAbout_,
+                                                            &GuiWindowMenuMain::btnHelp_,
+                                                            &GuiWindowMenuMain::btnQuit_};
+    std::int32_t y = 2;
+    for (std::size_t i = 0; i < std::size(buttonRows); ++i) {
+        const ButtonRow& row = buttonRows[i];
+        auto* button = create<GuiWidgetButton>(row.name);
+        button->setPosition(2, y);
+        button->setSize(buttonWidth, buttonHeight);
+        button->setText(row.caption);
+        button->getTooltip()->setText(row.tooltip);
+        const Handler handler = row.handler;
+        button->setOnButtonClick([this, handler](GuiWidgetButton* pressed, GuiEvent& event) {
+            (this->*handler)(pressed, event);
+        });
+        this->*members[i] = button;
+        y += button->getHeight() + 2 + 1;
+    }
+    resize(btnQuit_->getWidth() + 2 + 2, y - 1, true);
+    // The resize gives the menu a drag strip; it stays where it is put.
+    getDraggable()->setEnabled(false);
+
+    lblHeader_ = create<GuiWidgetLabel>("lblHeader");
+    lblHeader_->setEnabled(false, false);
+    lblFooter_ = create<GuiWidgetLabel>("lblFooter");
+    lblFooter_->setEnabled(false, false);
+}
+
+void GuiWindowMenuMain::update(const float& elapsed, GuiEvent& event)
+{
+    if (event.isHandled() || !isEnabled())
+        return;
+    GuiWindow::update(elapsed, event);
+}
+
+void GuiWindowMenuMain::execute(const float& elapsed)
+{
+    if (!isEnabled() || !isVisible())
+        return;
+    GuiWindow::execute(elapsed);
+    // An unbuilt menu has no buttons to act for.
+    if (!built_ || accessible_ == nullptr || !(isModal() || Current::active == this))
+        return;
+    for (const Shortcut& shortcut : shortcuts) {
+        if (!shortcutReleased(shortcut.key))
+            continue;
+        GuiEvent event;
+        (this->*shortcut.handler)(getButton(shortcut.button), event);
+        markShortcutHandled();
+        return;
+    }
+}
+
+// --- Header and footer --------------------------------------------------------------------------
+
+void GuiWindowMenuMain::place(GuiWidgetLabel* label, const std::string& text, std::int32_t y)
+{
+    if (label == nullptr)
+        return;
+    label->setText(text);
+    label->setPosition(getWidth() / 2 - label->getWidth() / 2, y);
+}
+
+void GuiWindowMenuMain::setHeader(const std::string& text) { place(lblHeader_, text, -15); }
+
+void GuiWindowMenuMain::setHeaderFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatted(format, args);
+    va_end(args);
+    setHeader(text);
+}
+
+void GuiWindowMenuMain::setFooterText(const std::string& text) { place(lblFooter_, text, getHeight() + 5); }
 
 void GuiWindowMenuMain::setFooter(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    footer_ = Trellum::formatV(format, args);
+    const std::string text = formatted(format, args);
     va_end(args);
+    setFooterText(text);
+}
+
+std::string GuiWindowMenuMain::getHeader() const { return lblHeader_ != nullptr ? lblHeader_->getText() : ""; }
+
+std::string GuiWindowMenuMain::getFooter() const { return lblFooter_ != nullptr ? lblFooter_->getText() : ""; }
+
+// --- Buttons ------------------------------------------------------------------------------------
+
+GuiWidgetButton* GuiWindowMenuMain::getButton(const std::string& name) const
+{
+    for (GuiWidgetButton* button :
+         {btnAbout_, btnContinue_, btnDiscord_, btnEditorItem_, btnHelp_, btnOptions_, btnQuit_})
+        if (button != nullptr && button->getName() == name)
+            return button;
+    return nullptr;
+}
+
+void GuiWindowMenuMain::setOnMenu(const std::string& slotName, Slot slot)
+{
+    if (Gui::MenuMain != nullptr)
+        Gui::MenuMain->setSlot(slotName, std::move(slot));
+}
+
+void GuiWindowMenuMain::run(GuiWidgetButton* button, GuiEvent& event, const char* slotName, Missing missing)
+{
+    hide();
+    if (button != nullptr)
+        button->setFocus(false);
+    if (const Slot action = getSlot(slotName)) {
+        action(button, event);
+        return;
+    }
+    switch (missing) {
+    case Missing::Nothing:
+        return;
+    case Missing::QuitWindow:
+        if (Gui::Quit != nullptr)
+            Gui::Quit->showModal();
+        return;
+    case Missing::Warn:
+        GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
+                                     nullptr, 0.0f);
+        return;
+    }
+}
+
+void GuiWindowMenuMain::doContinue(GuiWidgetButton* button, GuiEvent& event)
+{
+    run(button, event, "btnContinue", Missing::Nothing);
+}
+void GuiWindowMenuMain::doDiscord(GuiWidgetButton* button, GuiEvent& event)
+{
+    run(button, event, "btnDiscord", Missing::Warn);
+}
+void GuiWindowMenuMain::doEditorItem(GuiWidgetButton* button, GuiEvent& event)
+{
+    run(button, event, "btnEditorItem", Missing::Warn);
+}
+void GuiWindowMenuMain::doOptions(GuiWidgetButton* button, GuiEvent& event)
+{
+    run(button, event, "btnOptions", Missing::Warn);
+}
+void GuiWindowMenuMain::doAbout(GuiWidgetButton* button, GuiEvent& event)
+{
+    run(button, event, "btnAbout", Missing::Warn);
+}
+void GuiWindowMenuMain::doHelp(GuiWidgetButton* button, GuiEvent& event) { run(button, event, "btnHelp", Missing::Warn); }
+void GuiWindowMenuMain::doQuit(GuiWidgetButton* button, GuiEvent& event)
+{
+    run(button, event, "btnQuit", Missing::QuitWindow);
 }
 
 } // namespace CVAClient
