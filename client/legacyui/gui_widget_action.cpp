@@ -8,6 +8,7 @@
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_controls.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/legacyui/widget_drawing.h"
@@ -98,7 +99,7 @@ void GuiWidgetAction::update(float, GuiMouseState* mouse, int parentX, int paren
         hoverTooltip(mouse, parentX, parentY);
     }
     if (mouse->rightEvent == 1) {
-        Hud::rightClickFlag = 1;
+        Hud::rightClick = 1;
         if (onSelect)
             onSelect(actionName);
     }

@@ -1,11 +1,12 @@
 #pragma once
 // The HUD's pointer state and immediate-mode controls, shared by the HUD and
 // the in-game dialogs: the legacy pointer state with its parked copies, the
-// right-click flag, the current target record, the portrait number and its
-// click callback, the bar line and the text button.
+// current target record, the portrait number and its click callback, the bar
+// line and the text button.
 //
-// Stand-in for the HUD's own input code until it is built: the values are
-// plain and the HUD's input code will fill them. Main thread only.
+// The game screen's mouse handling (onButton, hud_input.h) parks the button
+// values here while an in-game dialog is up; a dialog copies them into the
+// live values while it draws. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,9 @@ inline std::int32_t leftDown = 0;
 inline std::int32_t rightDown = 0;
 inline std::int32_t leftClick = 0;
 inline std::int32_t rightClick = 0;
-// The parked copies, kept while an in-game dialog is up (dialogMode >= 1).
+// The parked copies: the button values are moved here while an in-game
+// dialog is up (dialogMode >= 1) and cleared otherwise; nothing writes the
+// parked position yet.
 inline std::int32_t parkedX = 0;
 inline std::int32_t parkedY = 0;
 inline std::int32_t parkedLeftDown = 0;
@@ -34,8 +37,6 @@ void clearLive();
 } // namespace HudPointer
 
 namespace Hud {
-// Set by a right click on an action row.
-inline std::int32_t rightClickFlag = 0;
 // The name of the current target record; null without a target.
 inline const std::string* currentTargetName = nullptr;
 // The player's portrait number (1 .. 21) that the portrait image watches.

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The edge of one button from its previous and current held state; both up
-// keeps what the code was.
+// The click state of one button from its previous and current held state;
+// both up keeps the state as it was.
 int buttonEdge(int before, int now, int code, std::int32_t& click)
 {
     if (before == 0 && now == 1)
@@ -26,7 +26,7 @@ int buttonEdge(int before, int now, int code, std::int32_t& click)
 
 } // namespace
 
-void sample_mouse_state(const sf::Event& event)
+void update_mouse_event_state(const sf::Event& event)
 {
     CVClient::GuiMouseState& mouse = Hud::mouseState;
     WindowBackend& backend = windowBackend();

@@ -11,11 +11,10 @@
 #include <string>
 
 namespace Hud {
-// Set when a HUD element took the mouse in this frame.
+// Set when the right click lay on a ship in this frame's mouse handling
+// (onButton); the frame clears it before and reads it after.
 inline std::int32_t mouseTaken = 0;
-// The mouse-button state (1 held), the game-cursor switch (1 draws the game
-// cursor) and the cursor state.
-inline std::int32_t mouseButtonState = 0;
+// The game-cursor switch (1 draws the game cursor) and the cursor state.
 inline std::int32_t gameCursor = 0;
 inline std::int32_t cursorState = 0;
 // The player's steering offsets (turn and speed), stepped back to 0 by the tick.
@@ -45,8 +44,6 @@ inline std::function<void(const char*)> trace;
 // HUD's pointer state.
 inline std::int32_t dialogMode = 0;
 
-// The HUD's mouse handling, once per frame while the window has the focus.
-void hud_on_button();
 // Turning and speed from the input actions.
 void steer_with_keys(float seconds);
 // The captain panel and the captain buttons: PvP at x, reset and hardcore

@@ -13,6 +13,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/network.h"
@@ -279,7 +280,7 @@ void updateFrame(float seconds)
 
     set_current_function("onButton");
     if (window_has_focus())
-        hud_on_button();
+        onButton();
 
     const Ship& player = ships[playerSlot];
     if (player_exists() && player.x > 0 && game_in_progress != 0)

@@ -8,6 +8,7 @@
 #include "client/environment.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
+#include "client/gui/gui_layer_root.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/starnet_items.h"
 #include "client/starnet_input.h"
@@ -117,17 +118,6 @@ bool newerInterfaceCaptures()
     return CVAClient::Gui::capturesKeyboard();
 }
 
-// A layer root of the newer interface spans the whole screen: the mouse over
-// empty screen hovers the "root" layer, and the hover stays there until a
-// widget takes it. Such a root is the screen, not a widget over the game.
-CVAClient::GuiWidget* unlessLayerRoot(CVAClient::GuiWidget* widget)
-{
-    for (unsigned index = 0; index < CVAClient::Gui::layerCount; ++index)
-        if (widget != nullptr && widget == CVAClient::Gui::layer(index))
-            return nullptr;
-    return widget;
-}
-
 // Whether the newer interface keeps the event: it holds the keyboard, or the
 // widget it gives keys to (the focused one, else the hovered one when that
 // can be used, else the active one) takes key input. A layer root takes
@@ -138,6 +128,7 @@ bool newerInterfaceTakesEvent()
     if (newerInterfaceCaptures())
         return true;
     using CVAClient::Current;
+    using CVAClient::unlessLayerRoot;
     CVAClient::GuiWidget* keyWidget = unlessLayerRoot(Current::focus);
     if (keyWidget == nullptr) {
         CVAClient::GuiWidget* hover = unlessLayerRoot(Current::hover);
@@ -378,7 +369,7 @@ void handle_window_event(sf::Event& event, float seconds)
     set_current_function("WindowProc");
     const bool focus = windowBackend().hasFocus();
     if (focus) {
-        sample_mouse_state(event);
+        update_mouse_event_state(event);
         PlayerInput::shiftHeld = shiftDown();
     }
     if (focus && printScreenDown())

@@ -10,6 +10,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/msgsin.h"
@@ -489,7 +490,7 @@ void update_alternate_tick()
     for (std::int32_t& state : slide_states)
         slide(state);
     ship_animation_step = ship_animation_step >= 6 ? 2 : ship_animation_step + 1;
-    if (Hud::mouseButtonState == 1)
+    if (Hud::rightHeld == 1)
         ++mouse_hold_counter;
     step_toward_zero(Hud::steerTurn);
     step_toward_zero(Hud::steerSpeed);

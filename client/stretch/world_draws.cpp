@@ -91,7 +91,12 @@ void show_piles() { trace("show_piles"); }
 void show_bullets() { trace("show_bullets"); }
 void show_bolts() { trace("show_bolts"); }
 void show_missiles() { trace("show_missiles"); }
-void textout() { trace("textout"); }
+void textout()
+{
+    trace("textout");
+    ChatPanel::itemLinks.clear();
+    ChatPanel::top = GameScreen::playerAreaHeight;
+}
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
 bool applyPostProcessing(float)

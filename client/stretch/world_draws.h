@@ -41,6 +41,22 @@ bool applyPostProcessing(float seconds);
 // One autopilot step toward the navigation point.
 void move_ship_towards_nav_point(float seconds);
 
+// The chat text panel as its drawing (textout) leaves it for the next
+// frame's mouse handling: the panel's top in window pixels and one record per
+// item link it drew (the link's left x, its underline's y, its width and the
+// item id). Until the panel draws its lines, textout only empties the links
+// and puts the top at the view's bottom edge.
+struct ChatItemLink {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t itemId = 0;
+};
+namespace ChatPanel {
+inline std::int32_t top = 0;
+inline std::vector<ChatItemLink> itemLinks;
+} // namespace ChatPanel
+
 // Adds to the tile renderer the tiles of one pass over the local cells in
 // view around the player that the field of view shows (recomputed when the
 // player's cell changed or every 30th call). Passes 0, 1 and 2 add the tiles

@@ -692,7 +692,7 @@ void show_text_panel_controls()
     const std::int32_t y0 = GameScreen::playerAreaHeight - 160;
     const std::int32_t mouseX = Hud::mouseState.x;
     const std::int32_t mouseY = Hud::mouseState.y;
-    const bool pointed = Hud::mouseButtonState != 1 && mouseX >= x0 && mouseX <= x0 + 20 && mouseY >= y0 &&
+    const bool pointed = Hud::rightHeld != 1 && mouseX >= x0 && mouseX <= x0 + 20 && mouseY >= y0 &&
                          mouseY <= y0 + 90;
     std::int32_t& step = ChatPanelControls::tabStep;
     step = next_panel_tab_step(step, pointed);

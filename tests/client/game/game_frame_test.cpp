@@ -16,7 +16,9 @@
 #include "client/parsefile.h"
 #include "client/starnet_items.h"
 #include "client/stretch/particle_engine.h"
+#include "client/stretch/fake_window_backend.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/window_backend.h"
 #include "game_test_support.h"
 #include "game_tick_fixture.h"
 
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -387,6 +390,10 @@ TEST_F(GameFrame, WorldLayersComeInTheirFixedOrder)
         {0, 0, 1,
          join({start, middle, {"fill_tile_layer", "show_player", "show_tracked_markers", "applyPostProcessing"}})},
     };
+    // The HUD's mouse handling reads the mouse from the window: row 750.
+    auto backend = std::make_unique<FakeWindowBackend>();
+    backend->mouse = {0, 750};
+    setWindowBackend(std::move(backend));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.layer);
         calls.clear();
@@ -410,6 +417,7 @@ TEST_F(GameFrame, WorldLayersComeInTheirFixedOrder)
         EXPECT_EQ(boltMouseRow, 750);
         EXPECT_EQ(GameScreen::mouseY, 750);
     }
+    setWindowBackend(nullptr);
 }
 
 TEST_F(GameFrame, OverlaysFollowTheWorld)

@@ -5,6 +5,7 @@
 #include "client/chat/screenshot_request.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/stretch/screen_shared.h"
 #include "client/starnet.h"
@@ -97,7 +98,7 @@ protected:
         loadingStatusText.clear();
         second_countdown = progress_countdown = 0;
         cargo_used = cargo_capacity = -1;
-        Hud::mouseTaken = Hud::mouseButtonState = Hud::gameCursor = 0;
+        Hud::mouseTaken = Hud::rightHeld = Hud::gameCursor = 0;
         Hud::steerTurn = Hud::steerSpeed = 0;
         Hud::radarSwitch = Hud::radarRange = Hud::radarZoom = Hud::sideWidth = 0;
         Hud::scanShipId = 0;

@@ -642,16 +642,16 @@ TEST_F(GameScreenKeys, MouseSamplingGivesPressHeldAndReleaseEdges)
     std::vector<int> left;
     for (bool down : {true, true, false, false}) {
         backend->leftButton = down;
-        sample_mouse_state(events::plain(sf::Event::MouseMoved));
+        update_mouse_event_state(events::plain(sf::Event::MouseMoved));
         left.push_back(Hud::mouseState.leftEvent);
     }
     EXPECT_EQ(left, (std::vector<int>{1, 3, 2, 2}));
     EXPECT_EQ(Hud::leftClick, 1);
     sf::Event wheel = events::plain(sf::Event::MouseWheelMoved);
     wheel.mouseWheel.delta = -2;
-    sample_mouse_state(wheel);
+    update_mouse_event_state(wheel);
     EXPECT_EQ(Hud::mouseState.wheel, -2);
-    sample_mouse_state(events::plain(sf::Event::MouseMoved));
+    update_mouse_event_state(events::plain(sf::Event::MouseMoved));
     EXPECT_EQ(Hud::mouseState.wheel, 0);
     Hud::leftClick = 0;
 }

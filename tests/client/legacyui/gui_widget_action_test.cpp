@@ -9,6 +9,7 @@
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_controls.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/network.h"
 #include "client/parsefile.h"
@@ -37,7 +38,7 @@ protected:
         widgetRegistry->cursor = cursor;
         blinkPhase = 1;
         selectedActionName.clear();
-        Hud::rightClickFlag = 0;
+        Hud::rightClick = 0;
         take_outgoing_packages();
     }
     void TearDown() override
@@ -205,7 +206,7 @@ TEST_F(LegacyAction, DescriptionTooltipAndRightClick)
     EXPECT_EQ(cursor->tooltip, row->tooltip);
 
     at(110, 70, 0, 1);
-    EXPECT_EQ(Hud::rightClickFlag, 1);
+    EXPECT_EQ(Hud::rightClick, 1);
     EXPECT_EQ(selections, std::vector<std::string>{"Scan Ship"});
 }
 

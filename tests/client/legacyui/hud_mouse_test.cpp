@@ -1,0 +1,607 @@
+// The game screen's mouse handling without a display: the mouse record made
+// from scripted button states, then one onButton per frame with recorders of
+// what it sends, steers, plays and requests.
+
+#include "client/config/settings_schema.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/item_requests.h"
+#include "client/legacyui/hud_controls.h"
+#include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_state.h"
+#include "client/legacyui/item_drag.h"
+#include "client/clientmsgs.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/fake_window_backend.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/screen_shared.h"
+#include "client/stretch/world_draws.h"
+#include "client/world.h"
+#include "support/gui_events.h"
+
+#include <SFML/Window/Event.hpp>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace events = testsupport::events;
+
+// The player's picture at (480, 272); another ship 100 pixels right of and
+// below the player has its quick-target box from (590, 382) and its
+// selection box from (595, 387), both edges excluded.
+constexpr int playerScreenX = 480;
+constexpr int playerScreenY = 272;
+constexpr std::size_t otherSlot = 5;
+constexpr std::int32_t otherId = 50;
+
+class HudMouse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<FakeWindowBackend>();
+        owned->focus = true;
+        backend = owned.get();
+        setWindowBackend(std::move(owned));
+        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
+            ship = Ship();
+        Ship& player = ships[playerSlot];
+        player.gid = 1;
+        player.px = 1000.0f;
+        player.py = 1000.0f;
+        player.x = 300;
+        player.y = 200;
+        Ship& other = ships[otherSlot];
+        other.gid = otherId;
+        other.px = 1100.0f;
+        other.py = 1100.0f;
+        other.x = 303;
+        other.y = 203;
+        other.state = 0x400;
+        other.hull_item = &hull;
+
+        GameScreen::screenWidth = 1024;
+        GameScreen::screenHeight = 768;
+        GameScreen::playerAreaHeight = 608;
+        GameScreen::panelOffset = 0;
+        GameScreen::playerScreenX = playerScreenX;
+        GameScreen::playerScreenY = playerScreenY;
+        GameScreen::mouseX = GameScreen::mouseY = 0;
+        ChatPanel::top = 608;
+        ChatPanel::itemLinks.clear();
+
+        Hud::mouseState = {};
+        Hud::mouseSampled = Hud::leftHeld = Hud::rightHeld = Hud::leftClick = Hud::rightClick = 0;
+        Hud::clickUsed = Hud::clickDelay = Hud::mouseTaken = 0;
+        HudPointer::parkedLeftDown = HudPointer::parkedRightDown = 0;
+        HudPointer::parkedLeftClick = HudPointer::parkedRightClick = 0;
+        mouse_hold_counter = 0;
+        dialogMode = 0;
+        item_exchange_mode = 0;
+        target_id = requested_target_id = 0;
+        attack_request_ship = attack_request_delay = 0;
+        selected_planet = nullptr;
+        hovered_pile = nullptr;
+        selectedContainer = 0;
+        item_drag_source = nullptr;
+        requestedItemIds().clear();
+        savedQuickTarget = CVAClient::Settings::gameplay::quickTarget.get();
+        CVAClient::Settings::gameplay::quickTarget.set(true);
+
+        HudMouseCalls::outTarget = [this](std::int32_t id, std::int32_t kind) {
+            sent.push_back("target " + std::to_string(id) + "," + std::to_string(kind));
+        };
+        HudMouseCalls::outRequestType = [this](std::int32_t id) { sent.push_back("type " + std::to_string(id)); };
+        HudMouseCalls::outRequestDetail = [this](std::int32_t id) { sent.push_back("detail " + std::to_string(id)); };
+        HudMouseCalls::steerToMouse = [this](std::int32_t x, std::int32_t y) {
+            sent.push_back("steer " + std::to_string(x) + "," + std::to_string(y));
+        };
+        HudMouseCalls::playMobSound = [this](std::int32_t x, std::int32_t y, const ItemStructure* item,
+                                             std::int32_t variation) {
+            sent.push_back("sound " + std::to_string(x) + "," + std::to_string(y) + "," +
+                           (item == &hull ? "hull" : "other") + "," + std::to_string(variation));
+        };
+        HudMouseCalls::nowMs = [this] { return now; };
+        ItemDrag::dropObserver = [this](const ItemDragStep& step) { drop = step; };
+    }
+
+    void TearDown() override
+    {
+        HudMouseCalls::outTarget = nullptr;
+        HudMouseCalls::outRequestType = nullptr;
+        HudMouseCalls::outRequestDetail = nullptr;
+        HudMouseCalls::steerToMouse = nullptr;
+        HudMouseCalls::playMobSound = nullptr;
+        HudMouseCalls::nowMs = nullptr;
+        ItemDrag::dropObserver = nullptr;
+        item_drag_source = nullptr;
+        CVAClient::Settings::gameplay::quickTarget.set(savedQuickTarget);
+        CVAClient::Current::focus = CVAClient::Current::hover = nullptr;
+        CVAClient::Current::active = CVAClient::Current::modal = nullptr;
+        setWindowBackend(nullptr);
+        for (Ship& ship : ships)
+            ship = Ship();
+        dialogMode = 0;
+        ChatPanel::itemLinks.clear();
+        requestedItemIds().clear();
+    }
+
+    // One window event with the buttons as they are now.
+    void event() { update_mouse_event_state(events::plain(sf::Event::MouseMoved)); }
+    void left(bool down)
+    {
+        backend->leftButton = down;
+        event();
+    }
+    void right(bool down)
+    {
+        backend->rightButton = down;
+        event();
+    }
+    // A whole left (or right) click between two frames, at (x, y).
+    void leftClickAt(int x, int y)
+    {
+        backend->mouse = {x, y};
+        left(true);
+        left(false);
+    }
+    void rightClickAt(int x, int y)
+    {
+        backend->mouse = {x, y};
+        right(true);
+        right(false);
+    }
+
+    FakeWindowBackend* backend = nullptr;
+    ItemStructure hull;
+    std::vector<std::string> sent;
+    std::uint64_t now = 10000;
+    std::optional<ItemDragStep> drop;
+    bool savedQuickTarget = true;
+};
+
+// --- The mouse record and the frame's click ---------------------------------------------------
+
+TEST_F(HudMouse, APressAndReleaseBetweenFramesGivesOneFrameOfClick)
+{
+    leftClickAt(300, 300);
+    EXPECT_EQ(Hud::mouseState.leftEvent, 2);
+    EXPECT_EQ(Hud::mouseSampled, 1);
+    onButton();
+    EXPECT_EQ(Hud::leftClick, 1);
+    EXPECT_EQ(Hud::leftHeld, 0);
+    EXPECT_EQ(Hud::mouseState.leftEvent, 0);
+    EXPECT_EQ((std::vector<int>{GameScreen::mouseX, GameScreen::mouseY}), (std::vector<int>{300, 300}));
+    onButton();
+    EXPECT_EQ(Hud::leftClick, 0);
+
+    rightClickAt(300, 300);
+    onButton();
+    EXPECT_EQ(Hud::rightClick, 1);
+    onButton();
+    EXPECT_EQ(Hud::rightClick, 0);
+}
+
+TEST_F(HudMouse, AHeldButtonIsHeldWithoutClick)
+{
+    backend->mouse = {300, 300};
+    left(true);
+    right(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        onButton();
+        EXPECT_EQ((std::vector<int>{Hud::leftHeld, Hud::rightHeld, Hud::leftClick, Hud::rightClick}),
+                  (std::vector<int>{1, 1, 0, 0}));
+        event();
+    }
+    EXPECT_EQ(Hud::mouseState.leftEvent, 3);
+}
+
+TEST_F(HudMouse, AWidgetThatUsedTheReleaseLeavesNoClick)
+{
+    leftClickAt(300, 300);
+    // An item slot under the mouse takes the release in its update.
+    Hud::mouseState.leftEvent = 0;
+    onButton();
+    EXPECT_EQ(Hud::leftClick, 0);
+}
+
+TEST_F(HudMouse, AReleaseTheLastFrameAlreadySawIsDropped)
+{
+    // The player's ship state bit 0 stops the handling before the release
+    // becomes a click; the next frame finds the same release and drops it.
+    ships[playerSlot].state = 0x1;
+    leftClickAt(300, 300);
+    onButton();
+    EXPECT_EQ(Hud::leftClick, 0);
+    EXPECT_EQ(Hud::mouseState.leftEvent, 2);
+    ships[playerSlot].state = 0;
+    onButton();
+    EXPECT_EQ(Hud::mouseState.leftEvent, 0);
+    EXPECT_EQ(Hud::leftClick, 0);
+}
+
+TEST_F(HudMouse, TheRightHoldCounterEndsWhenTheRightButtonIsUp)
+{
+    mouse_hold_counter = 5;
+    right(true);
+    onButton();
+    EXPECT_EQ(mouse_hold_counter, 5);
+    right(false);
+    onButton();
+    EXPECT_EQ(mouse_hold_counter, 0);
+}
+
+TEST_F(HudMouse, AnInGameDialogGetsTheButtonValues)
+{
+    dialogMode = 1;
+    backend->mouse = {300, 300};
+    left(true);
+    left(false);
+    right(true);
+    onButton();
+    EXPECT_EQ((std::vector<int>{HudPointer::parkedLeftDown, HudPointer::parkedRightDown,
+                                HudPointer::parkedLeftClick, HudPointer::parkedRightClick}),
+              (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ((std::vector<int>{Hud::leftHeld, Hud::rightHeld, Hud::leftClick, Hud::rightClick}),
+              (std::vector<int>{0, 0, 0, 0}));
+    dialogMode = 0;
+    onButton();
+    EXPECT_EQ((std::vector<int>{HudPointer::parkedLeftDown, HudPointer::parkedRightDown,
+                                HudPointer::parkedLeftClick, HudPointer::parkedRightClick}),
+              (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(Hud::rightHeld, 1);
+}
+
+TEST_F(HudMouse, TheClickDelayCountsDownWhileNoClickIsPending)
+{
+    Hud::clickDelay = 2;
+    std::vector<int> delays;
+    for (int frame = 0; frame < 3; ++frame) {
+        onButton();
+        delays.push_back(Hud::clickDelay);
+    }
+    EXPECT_EQ(delays, (std::vector<int>{1, 0, 0}));
+    Hud::clickDelay = 2;
+    leftClickAt(100, 100);
+    onButton();
+    EXPECT_EQ(Hud::leftClick, 1);
+    EXPECT_EQ(Hud::clickDelay, 2);
+}
+
+// --- The newer interface ----------------------------------------------------------------------
+
+class HeadlessHost final : public CVAClient::GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {}; }
+};
+
+TEST_F(HudMouse, TheNewerInterfaceUnderTheMouseStopsTheHandling)
+{
+    HeadlessHost host;
+    CVAClient::Gui::initialize(host);
+    ASSERT_NE(CVAClient::Gui::instance(), nullptr);
+    using CVAClient::Current;
+    using CVAClient::GuiWidget;
+    GuiWidget* layer = CVAClient::Gui::layer(0);
+    const auto widget = [layer](const char* name, bool enabled) {
+        auto* made = new GuiWidget(name, layer);
+        made->setVisible(true, false);
+        made->setEnabled(enabled, false);
+        return made;
+    };
+    GuiWidget* over = widget("over", true);
+    GuiWidget* away = widget("away", true);
+    GuiWidget* disabledOver = widget("disabledOver", false);
+
+    struct Row {
+        const char* name;
+        GuiWidget* active;
+        GuiWidget* focus;
+        GuiWidget* modal;
+        GuiWidget* hovered;
+        bool stops;
+    };
+    const Row rows[] = {
+        {"nothing", nullptr, nullptr, nullptr, nullptr, false},
+        {"active under the mouse", over, nullptr, nullptr, over, true},
+        {"active elsewhere decides before the focus", away, over, nullptr, over, false},
+        {"focus under the mouse", nullptr, over, nullptr, over, true},
+        {"a disabled focus does not count", nullptr, disabledOver, nullptr, disabledOver, false},
+        {"modal under the mouse", nullptr, nullptr, over, over, true},
+        {"a layer root never holds the mouse", layer, nullptr, nullptr, layer, false},
+        {"a layer root with the focus neither", nullptr, layer, nullptr, layer, false},
+        {"past the layer roots the modal decides", layer, layer, over, over, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (GuiWidget* each : {over, away, disabledOver, layer})
+            each->setHover(false);
+        if (row.hovered != nullptr)
+            row.hovered->setHover(true);
+        Current::active = row.active;
+        Current::focus = row.focus;
+        Current::modal = row.modal;
+        GameScreen::mouseX = -1;
+        leftClickAt(300, 300);
+        onButton();
+        EXPECT_EQ(GameScreen::mouseX, row.stops ? -1 : 300);
+        // Stopped, the event's click flag is left as the release set it.
+        EXPECT_EQ(Hud::leftClick, 1);
+        onButton();
+    }
+    Current::active = Current::focus = Current::modal = Current::hover = nullptr;
+    CVAClient::Gui::shutdown();
+}
+
+// --- Item drags ---------------------------------------------------------------------------------
+
+TEST_F(HudMouse, ADragKnowsWhetherTheMouseIsOverTheShownPanel)
+{
+    ItemStructure item;
+    struct Row {
+        int x;
+        int y;
+        int panelOffset;
+        bool overPanel;
+    };
+    const Row rows[] = {
+        {512, 668, 0, true},  // H - 100, at the centre
+        {1023, 700, 0, true}, // just inside on the right
+        {1024, 700, 0, false},
+        {0, 700, 0, false}, // the left edge is outside too
+        {-5, 700, 0, false},
+        {512, 608, 0, false}, // not below H - 160
+        {512, 668, 20, false}, // the panel is sliding
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y) + " offset " +
+                     std::to_string(row.panelOffset));
+        GameScreen::panelOffset = row.panelOffset;
+        item_drag_source = &item;
+        drop.reset();
+        backend->mouse = {row.x, row.y};
+        left(true);
+        onButton();
+        EXPECT_FALSE(drop.has_value());
+        EXPECT_EQ(item_drag_source, &item);
+        left(false);
+        onButton();
+        ASSERT_TRUE(drop.has_value());
+        EXPECT_EQ(drop->overPanel, row.overPanel);
+        EXPECT_FALSE(drop->leftHeld);
+        EXPECT_EQ(item_drag_source, nullptr);
+    }
+}
+
+TEST_F(HudMouse, ADropNamesTheMapTileUnderTheMouse)
+{
+    ItemStructure item;
+    item_drag_source = &item;
+    // Tile x: 300 + floor((100 - 480 + 24) / 32) - 1 = 300 - 12 - 1; tile y:
+    // 200 + floor((400 - 272 + 16) / 32) - 1 = 200 + 4 - 1.
+    leftClickAt(100, 400);
+    onButton();
+    ASSERT_TRUE(drop.has_value());
+    EXPECT_EQ((std::vector<int>{drop->tileX, drop->tileY}), (std::vector<int>{287, 203}));
+}
+
+// --- Quick targeting ----------------------------------------------------------------------------
+
+TEST_F(HudMouse, ARightClickOnAHostileShipAsksToAttackIt)
+{
+    struct Row {
+        const char* name;
+        bool quickTarget;
+        std::int32_t state;
+        std::int32_t delay;
+        std::int32_t requested;
+        std::int32_t exchange;
+        int x;
+        bool hits;
+    };
+    const Row rows[] = {
+        {"hostile ship", true, 0x400, 0, 0, 0, 620, true},
+        {"quick targeting off", false, 0x400, 0, 0, 0, 620, false},
+        {"not hostile", true, 0, 0, 0, 0, 620, false},
+        {"request delay running", true, 0x400, 5, 0, 0, 620, false},
+        {"already requested", true, 0x400, 0, otherId, 0, 620, false},
+        {"trade open", true, 0x400, 0, 0, 4, 620, false},
+        {"on the box's left edge", true, 0x400, 0, 0, 0, 590, false},
+        {"just inside the left edge", true, 0x400, 0, 0, 0, 591, true},
+        {"on the right edge", true, 0x400, 0, 0, 0, 670, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVAClient::Settings::gameplay::quickTarget.set(row.quickTarget);
+        ships[otherSlot].state = row.state;
+        attack_request_delay = row.delay;
+        attack_request_ship = row.requested;
+        item_exchange_mode = row.exchange;
+        Hud::mouseTaken = 0;
+        sent.clear();
+        rightClickAt(row.x, 420);
+        onButton();
+        if (row.hits) {
+            EXPECT_EQ(sent, (std::vector<std::string>{"steer " + std::to_string(row.x) + ",420", "target 50,1"}));
+            EXPECT_EQ(attack_request_ship, otherId);
+            EXPECT_EQ(attack_request_delay, 20);
+            EXPECT_EQ(Hud::mouseTaken, 1);
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(attack_request_delay, row.delay);
+            EXPECT_EQ(Hud::mouseTaken, 0);
+        }
+    }
+}
+
+TEST_F(HudMouse, OneRightClickAsksForOneShipOnly)
+{
+    Ship& second = ships[otherSlot + 1];
+    second = ships[otherSlot];
+    second.gid = otherId + 1;
+    rightClickAt(620, 420);
+    onButton();
+    EXPECT_EQ(sent, (std::vector<std::string>{"steer 620,420", "target 50,1"}));
+}
+
+// --- Ship selection -----------------------------------------------------------------------------
+
+TEST_F(HudMouse, ALeftClickOnAShipTargetsItAndAsksForItsDetails)
+{
+    Planet planet;
+    selected_planet = &planet;
+    selectedContainer = 3;
+    leftClickAt(620, 410);
+    onButton();
+    EXPECT_EQ(sent, (std::vector<std::string>{"target 50,0", "type 50", "detail 50", "sound 303,203,hull,5"}));
+    EXPECT_EQ(target_id, otherId);
+    EXPECT_EQ(requested_target_id, otherId);
+    EXPECT_EQ(ships[otherSlot].detail_state, 2);
+    EXPECT_EQ(ships[otherSlot].request_tick, 10000u);
+    EXPECT_EQ(selected_planet, nullptr);
+    EXPECT_EQ(selectedContainer, 0);
+    EXPECT_EQ(Hud::clickUsed, 1);
+    // The used click is gone for the rest of the frame.
+    EXPECT_EQ(Hud::leftClick, 0);
+}
+
+TEST_F(HudMouse, DetailsAreAskedForOnlyWhenMissingAndNotJustAsked)
+{
+    struct Row {
+        std::int32_t detailState;
+        std::uint64_t requestTick;
+        bool asks;
+    };
+    for (const Row& row : {Row{0, 0, true}, Row{2, 0, true}, Row{1, 0, false}, Row{2, 7000, false},
+                           Row{2, 6999, true}}) {
+        SCOPED_TRACE(std::to_string(row.detailState) + " at " + std::to_string(row.requestTick));
+        target_id = 0;
+        ships[otherSlot].detail_state = row.detailState;
+        ships[otherSlot].request_tick = row.requestTick;
+        ships[otherSlot].hull_item = nullptr;
+        sent.clear();
+        leftClickAt(620, 410);
+        onButton();
+        EXPECT_EQ(target_id, otherId);
+        if (row.asks)
+            EXPECT_EQ(sent, (std::vector<std::string>{"target 50,0", "type 50", "detail 50"}));
+        else
+            EXPECT_EQ(sent, (std::vector<std::string>{"target 50,0"}));
+    }
+}
+
+TEST_F(HudMouse, ASecondClickOnTheTargetedShipSendsNothing)
+{
+    target_id = otherId;
+    leftClickAt(620, 410);
+    onButton();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Hud::clickUsed, 1);
+    EXPECT_EQ(Hud::leftClick, 0);
+}
+
+TEST_F(HudMouse, TheOwnShipCanBeSelected)
+{
+    leftClickAt(500, 300);
+    onButton();
+    EXPECT_EQ(sent, (std::vector<std::string>{"target 1,0", "type 1", "detail 1"}));
+    EXPECT_EQ(target_id, 1);
+}
+
+TEST_F(HudMouse, NoShipIsSelectedWhereTheClickMayNotSelect)
+{
+    struct Row {
+        const char* name;
+        std::int32_t state;
+        std::int32_t exchange;
+        std::int32_t chatTop;
+        int y;
+    };
+    // The ship 200 pixels right of the player: selection box x 695 .. 745.
+    const Row rows[] = {
+        {"above the chat panel's right part", 0x400, 0, 350, 300},
+        {"trade open", 0x400, 4, 608, 300},
+        {"privileged and revealed", 0x80 | 0x800, 0, 608, 300},
+        {"privileged and cloaked", 0x80 | 0x2, 0, 608, 300},
+        {"below the map view", 0x400, 0, 608, 608},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Ship& ship = ships[otherSlot];
+        ship.px = 1200.0f;
+        ship.py = row.y == 608 ? 1000.0f + 608 - 272 - 30 : 1000.0f;
+        ship.state = row.state;
+        item_exchange_mode = row.exchange;
+        ChatPanel::top = row.chatTop;
+        target_id = 0;
+        sent.clear();
+        leftClickAt(720, row.y);
+        onButton();
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(target_id, 0);
+        EXPECT_EQ(Hud::clickUsed, 0);
+    }
+}
+
+TEST_F(HudMouse, APrivilegedShipOnlyStopsWhenItIsNotTheOwnShip)
+{
+    ships[playerSlot].state = 0x80 | 0x2;
+    leftClickAt(500, 300);
+    onButton();
+    EXPECT_EQ(target_id, 1);
+}
+
+// --- Item links -----------------------------------------------------------------------------------
+
+TEST_F(HudMouse, ALeftClickOnAnItemLinkRequestsTheItem)
+{
+    struct Row {
+        int x;
+        int y;
+        bool rightHeld;
+        bool requests;
+    };
+    // The link from x 100, 40 wide, underlined at y 500: y 488 to 503.
+    const Row rows[] = {
+        {100, 488, false, true}, {140, 503, false, true}, {120, 495, true, false}, {99, 495, false, false},
+        {141, 495, false, false}, {120, 487, false, false}, {120, 504, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
+        ChatPanel::itemLinks = {ChatItemLink{100, 500, 40, 1234}};
+        requestedItemIds().clear();
+        backend->rightButton = row.rightHeld;
+        leftClickAt(row.x, row.y);
+        onButton();
+        EXPECT_EQ(requestedItemIds(), row.requests ? std::vector<std::int32_t>{1234} : std::vector<std::int32_t>{});
+        backend->rightButton = false;
+        event();
+        onButton();
+    }
+}
+
+TEST_F(HudMouse, AStoppedHandlerOpensNoItemLink)
+{
+    ChatPanel::itemLinks = {ChatItemLink{700, 310, 40, 1234}};
+    ships[otherSlot].px = 1200.0f;
+    ships[otherSlot].py = 1000.0f;
+    ships[otherSlot].state = 0x80 | 0x800;
+    leftClickAt(720, 300);
+    onButton();
+    EXPECT_TRUE(requestedItemIds().empty());
+    ships[otherSlot].state = 0;
+    leftClickAt(720, 300);
+    onButton();
+    EXPECT_EQ(requestedItemIds(), std::vector<std::int32_t>{1234});
+}
+
+} // namespace
