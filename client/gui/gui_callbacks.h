@@ -1,7 +1,8 @@
 #pragma once
 // The function objects that give the windows of the newer interface their
 // behaviour in the rest of the client, installed once by the loader:
-// account and launcher (gui_callbacks_account.cpp), the menus and the help
+// the About window (gui_callbacks_about.cpp), account and launcher
+// (gui_callbacks_account.cpp), the menus and the help
 // window (gui_callbacks_menus.cpp), the quit and group windows
 // (gui_callbacks_quit_group.cpp).
 //
@@ -13,7 +14,9 @@
 //
 // Main thread only.
 
+#include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 namespace CVAClient {
 
 class GuiWidget;
+class GuiWindowAbout;
 class GuiWindowAccount;
 class GuiWindowGroupInvitation;
 class GuiWindowInfoHelp;
@@ -36,6 +40,7 @@ struct AccountServer;
 namespace GuiCallbacks {
 
 // Each installs the window's slots; nothing for null.
+void installAbout(GuiWindowAbout* window);
 void installAccount(GuiWindowAccount* window);
 void installLauncher(GuiWindowLauncher* window);
 void installMenuMain(GuiWindowMenuMain* window);
@@ -72,6 +77,20 @@ bool isInGame();
 
 // The shared message dialog with the title "Error" and type Error.
 void showError(const std::string& text, GuiWidget* owner);
+
+// The address in the default browser; "Failed to open URL in your default
+// browser!" when the shell refuses it.
+void openPage(const std::string& address);
+
+// The About window's texts. The copyright notice runs from its first year
+// to the year of the local date, or names the first year alone without a
+// date; the no-argument form reads the local date now.
+std::string aboutCopyright(const std::tm* localDate);
+std::string aboutCopyright();
+// The nine library lines, in the order of the window's labels.
+std::array<std::string, 9> aboutDependencies();
+// The game site's address, shown as the link.
+std::string aboutWebsite();
 
 } // namespace GuiCallbacks
 } // namespace CVAClient

@@ -55,14 +55,14 @@ void showMessage(const std::string& text, const std::string& title, DialogType t
 
 void showError(const std::string& text, GuiWidget* owner) { showMessage(text, "Error", DialogType::Error, owner); }
 
-namespace {
-
 void openPage(const std::string& address)
 {
     const bool opened = services().shellOpen ? services().shellOpen(address) : shellOpen(address);
     if (!opened)
         showError("Failed to open URL in your default browser!", nullptr);
 }
+
+namespace {
 
 void showWindow(GuiWindow* window)
 {

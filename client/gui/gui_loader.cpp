@@ -116,6 +116,21 @@ bool loadGuiWatcher()
     return true;
 }
 
+bool loadAbout()
+{
+    GuiWindowAbout* window = Gui::About;
+    if (window == nullptr)
+        return true;
+    window->build();
+    GuiWindowAbout::setCopyright(GuiCallbacks::aboutCopyright());
+    GuiWindowAbout::setDependencies(GuiCallbacks::aboutDependencies());
+    GuiWindowAbout::setWebsite(GuiCallbacks::aboutWebsite());
+    const ClientVersion fallback;
+    GuiWindowAbout::setVersion(clientVersion != nullptr ? *clientVersion : fallback);
+    GuiCallbacks::installAbout(window);
+    return true;
+}
+
 bool loadAccount()
 {
     GuiWindowAccount* window = Gui::Account;
@@ -239,7 +254,7 @@ const Step steps[] = {
     {"GuiLoader LoadGuiThemes", "Loading GUI (Themes)...", loadGuiThemes},
     {"GuiLoader LoadGuiProfiler", "Loading GUI (Profiler)...", loadGuiProfiler},
     {"GuiLoader LoadGuiWatcher", "Loading GUI (Watcher)...", loadGuiWatcher},
-    {"GuiLoader LoadGuiWindowAbout", "Loading GUI (WindowAbout)...", buildOnly<Gui::About>},
+    {"GuiLoader LoadGuiWindowAbout", "Loading GUI (WindowAbout)...", loadAbout},
     {"GuiLoader LoadGuiWindowAccount", "Loading GUI (WindowAccount)...", loadAccount},
     {"GuiLoader LoadGuiWindowActionBar", "Loading GUI (WindowActionBar)...", loadActionBar},
     {"GuiLoader LoadGuiWindowActionSettings", "Loading GUI (WindowActionSettings)...", buildOnly<Gui::ActionSettings>},

@@ -1,0 +1,130 @@
+// What the About window shows that only the rest of the client knows (the
+// copyright years, the libraries this build uses) and its callbacks: the
+// launcher's change logs, the older interface's Captain's Log and two pages
+// of the game's web site.
+
+#include "client/gui/gui_callbacks.h"
+
+#include "client/build_info.h"
+#include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/window/gui_window_about.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_text_long.h"
+#include "client/runtime/services.h"
+#include "trellum/format.h"
+
+#include <SFML/Config.hpp>
+#include <curl/curl.h>
+#include <mpg123.h>
+#include <pugixml.hpp>
+
+#include <ctime>
+
+namespace CVAClient::GuiCallbacks {
+namespace {
+
+// The first year of the copyright notice.
+constexpr int copyrightFirstYear = 2019;
+
+// The TLS back end libcurl was built with ("OpenSSL/3.0.15"); "" without one.
+std::string curlTlsBackEnd()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info != nullptr && info->ssl_version != nullptr ? info->ssl_version : "";
+}
+
+std::string curlVersion()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info != nullptr && info->version != nullptr ? info->version : "?";
+}
+
+// PUGIXML_VERSION is major * 1000 + minor * 10 since 1.10, major * 100 +
+// minor * 10 before.
+std::string pugixmlVersion()
+{
+    constexpr int version = PUGIXML_VERSION;
+    return version >= 1000 ? Trellum::format("%d.%d", version / 1000, version % 1000 / 10)
+                           : Trellum::format("%d.%d", version / 100, version % 100 / 10);
+}
+
+// The launcher window shown and active, on the tab of that name.
+void showLauncherAt(const std::string& tab)
+{
+    GuiWindowLauncher* launcher = Gui::Launcher;
+    if (launcher == nullptr)
+        return;
+    if (!launcher->isVisible())
+        launcher->show();
+    if (Current::modal == nullptr)
+        launcher->setActive(true);
+    if (auto* tabs = dynamic_cast<GuiWidgetTabControl*>(Gui::findWidget(launcher, "tabs")))
+        tabs->selectByName(tab);
+}
+
+// The older interface's Captain's Log window, its text wrapped to its width
+// again; nothing without the older interface or the window.
+void openCaptainsLog()
+{
+    if (widgetRegistry == nullptr)
+        return;
+    auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain");
+    if (captain == nullptr)
+        return;
+    captain->wrapLines();
+    captain->open();
+}
+
+} // namespace
+
+std::string aboutCopyright(const std::tm* localDate)
+{
+    if (localDate == nullptr)
+        return Trellum::format("Copyright (c) %d by the Corvessa team", copyrightFirstYear);
+    return Trellum::format("Copyright (c) %d-%d by the Corvessa team", copyrightFirstYear,
+                           localDate->tm_year + 1900);
+}
+
+std::string aboutCopyright()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    return aboutCopyright(localtime_r(&now, &local));
+}
+
+GuiWindowAbout::Dependencies aboutDependencies()
+{
+    const std::string tls = curlTlsBackEnd();
+    return {
+        Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), tls.empty() ? "no TLS" : tls.c_str()),
+        "\"Discord GameSDK\" (not available on Linux)",
+        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow", 1, 14, 3) + ", written in C++ (embedded)",
+        Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),
+        "\"MRPAS\" algorithm, written in C++ (embedded)",
+        tls.empty() ? std::string("No TLS back end") : Trellum::format("\"%s\" from Linux", tls.c_str()),
+        Trellum::format("\"pugixml\" v%s (system library)", pugixmlVersion().c_str()),
+        Trellum::format("\"SFML\" v%d.%d", SFML_VERSION_MAJOR, SFML_VERSION_MINOR),
+        "\"ZIPUTIL\" based on gzip v1.1.4 (embedded)",
+    };
+}
+
+std::string aboutWebsite() { return CVAClient::Services::webPages().site; }
+
+void installAbout(GuiWindowAbout* window)
+{
+    if (window == nullptr)
+        return;
+    GuiWindowAbout::setOnChangelog([](GuiWidget*, GuiEvent&) { showLauncherAt("tabClientChanges"); });
+    GuiWindowAbout::setOnCaptainsLog([](GuiWidget*, GuiEvent&) {
+        if (isInGame())
+            openCaptainsLog();
+        else
+            showLauncherAt("tabServerChanges");
+    });
+    GuiWindowAbout::setOnCredits([](GuiWidget*, GuiEvent&) { openPage(aboutWebsite() + "/forum/misc.php?cva=team"); });
+    GuiWindowAbout::setOnWebsite([](GuiWidget*, GuiEvent&) { openPage(aboutWebsite()); });
+}
+
+} // namespace CVAClient::GuiCallbacks
