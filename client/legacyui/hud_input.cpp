@@ -42,14 +42,3 @@ void sample_mouse_state(const sf::Event& event)
     mouse.leftEvent = buttonEdge(mouse.leftHeldBefore, mouse.leftHeld, mouse.leftEvent, Hud::leftClick);
     mouse.rightEvent = buttonEdge(mouse.rightHeldBefore, mouse.rightHeld, mouse.rightEvent, Hud::rightClick);
 }
-
-void hud_text_entry(std::uint32_t character)
-{
-    if (isChatLineOpen()) {
-        if (character <= 255)
-            handle_input_char(static_cast<unsigned char>(character));
-        return;
-    }
-    if (character == ' ')
-        target_ahead();
-}

@@ -1,10 +1,10 @@
 #pragma once
 // The HUD's input as the game screen's event handler feeds it: the mouse
-// state the older widgets act on, refreshed for every window event, and the
-// HUD's text entry.
+// state the older widgets act on, refreshed for every window event. (Typed
+// characters: client/legacyui/hud_keyboard.h.)
 //
-// Stand-in for the HUD's input code: the mouse sampling and the text entry
-// do the least the game screen relies on. Main thread only.
+// Stand-in for the HUD's input code: the mouse sampling does the least the
+// game screen relies on. Main thread only.
 
 #include "client/legacyui/gui_widget.h"
 
@@ -29,7 +29,3 @@ inline std::int32_t rightClick = 0;
 // still held; unchanged while a button stays up). Position and buttons are
 // read through the window back-end.
 void sample_mouse_state(const sf::Event& event);
-
-// One typed character: into the chat input while the chat line has the
-// keyboard (codes above 255 are dropped), else Space targets the ship ahead.
-void hud_text_entry(std::uint32_t character);

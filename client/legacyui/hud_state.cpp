@@ -14,7 +14,6 @@ void trace(const char* name)
 } // namespace
 
 void hud_on_button() { trace("onButton"); }
-void steer_with_keys(float) { trace("steer_with_keys"); }
 void draw_captain_panel() { trace("captain_panel"); }
 void draw_captain_buttons(std::int32_t, bool groupButtons)
 {

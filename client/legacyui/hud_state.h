@@ -47,8 +47,6 @@ inline std::int32_t dialogMode = 0;
 
 // The HUD's mouse handling, once per frame while the window has the focus.
 void hud_on_button();
-// Turning and speed from the input actions.
-void steer_with_keys(float seconds);
 // The captain panel and the captain buttons: PvP at x, reset and hardcore
 // beside it when shown.
 void draw_captain_panel();
