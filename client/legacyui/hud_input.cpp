@@ -1,7 +1,5 @@
 #include "client/legacyui/hud_input.h"
 
-#include "client/chat/chat_input_line.h"
-#include "client/stretch/game_screen_keys.h"
 #include "client/stretch/window_backend.h"
 
 #include <SFML/Window/Event.hpp>
@@ -41,15 +39,4 @@ void update_mouse_event_state(const sf::Event& event)
     mouse.rightHeld = backend.mouseButtonDown(sf::Mouse::Right) ? 1 : 0;
     mouse.leftEvent = buttonEdge(mouse.leftHeldBefore, mouse.leftHeld, mouse.leftEvent, Hud::leftClick);
     mouse.rightEvent = buttonEdge(mouse.rightHeldBefore, mouse.rightHeld, mouse.rightEvent, Hud::rightClick);
-}
-
-void hud_text_entry(std::uint32_t character)
-{
-    if (isChatLineOpen()) {
-        if (character <= 255)
-            handle_input_char(static_cast<unsigned char>(character));
-        return;
-    }
-    if (character == ' ')
-        target_ahead();
 }

@@ -3,8 +3,8 @@
 // widgets act on, refreshed for every window event; the game screen's mouse
 // values, made from that record once per frame by onButton, which also
 // advances item drags, targets ships with the right button, selects a ship
-// with the left button and opens the chat panel's item links; and the HUD's
-// text entry.
+// with the left button and opens the chat panel's item links. (Typed
+// characters: client/legacyui/hud_keyboard.h.)
 //
 // Main thread only.
 
@@ -69,7 +69,3 @@ inline std::function<void(std::int32_t, std::int32_t, const ItemStructure*, std:
 // The millisecond clock of the detail requests (tick_clock_ms).
 inline std::function<std::uint64_t()> nowMs;
 } // namespace HudMouseCalls
-
-// One typed character: into the chat input while the chat line has the
-// keyboard (codes above 255 are dropped), else Space targets the ship ahead.
-void hud_text_entry(std::uint32_t character);

@@ -13,7 +13,6 @@ void trace(const char* name)
 
 } // namespace
 
-void steer_with_keys(float) { trace("steer_with_keys"); }
 void draw_captain_panel() { trace("captain_panel"); }
 void draw_captain_buttons(std::int32_t, bool groupButtons)
 {

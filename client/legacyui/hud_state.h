@@ -44,8 +44,6 @@ inline std::function<void(const char*)> trace;
 // HUD's pointer state.
 inline std::int32_t dialogMode = 0;
 
-// Turning and speed from the input actions.
-void steer_with_keys(float seconds);
 // The captain panel and the captain buttons: PvP at x, reset and hardcore
 // beside it when shown.
 void draw_captain_panel();

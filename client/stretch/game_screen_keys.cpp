@@ -20,6 +20,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_keyboard.h"
 #include "client/legacyui/hud_state.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
@@ -385,7 +386,7 @@ void handle_window_event(sf::Event& event, float seconds)
 
     if (!CVClient::GuiWidgetInputText::hasKeyboard()) {
         if (event.type == sf::Event::TextEntered) {
-            hud_text_entry(event.text.unicode);
+            handle_text_entry(event.text.unicode);
         } else if (event.type == sf::Event::KeyReleased) {
             if (!focus || !keyReleased(event.key))
                 return;

@@ -11,6 +11,7 @@
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_keyboard.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/msgsin.h"
@@ -387,7 +388,7 @@ void updateGame(float seconds)
     radar_sweep(tick);
     if (tick.toggle == 1 && request_queue_allowed(tick.phase))
         update_requests();
-    steer_with_keys(seconds);
+    fly_with_keys(seconds);
     if (navigation_mode == 0)
         move_player_ship(seconds);
     update_ships(seconds);

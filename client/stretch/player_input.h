@@ -13,14 +13,18 @@
 // picture at playerScreenX/playerScreenY).
 // Main thread only.
 
+#include "client/legacyui/hud_state.h"
+
 #include <cstdint>
 #include <functional>
 
 namespace PlayerInput {
-// Forward (positive) or backward, and right (positive) or left strafe; the
-// magnitude is a speed.
-inline std::int32_t forward = 0;
-inline std::int32_t strafe = 0;
+// The player ship's speed, forward (positive) or backward, and its side
+// speed, right (positive) or left; the magnitude is a speed. They are the
+// HUD's two steering offsets: the keyboard flight raises and lowers them and
+// the alternate game tick steps them back to 0.
+inline std::int32_t& forward = Hud::steerSpeed;
+inline std::int32_t& strafe = Hud::steerTurn;
 // True while the left or the right Shift key is held.
 inline bool shiftHeld = false;
 // The game screen's pending click (0 none).

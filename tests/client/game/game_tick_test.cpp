@@ -1,9 +1,12 @@
 #include "client/chat/screenshot_request.h"
+#include "client/config/key_bindings.h"
 #include "client/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
+#include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/player_input.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/tileset_table.h"
 #include "client/textlog.h"
@@ -12,11 +15,13 @@
 #include "client/stretch/vudavir_evod.h"
 #include "game_tick_fixture.h"
 
+#include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,35 @@ TEST_F(GameTick, AtMostOneGameTickPerCall)
     updateGame(0.25f);
     EXPECT_EQ(gameTick().buffCycle, 319);
     EXPECT_NEAR(gameTick().accumulator, 0.3, 1e-5);
+}
+
+// Every call flies with the held keys; every second call steps the speed
+// back toward 0, so a released key lets the ship coast to a stop.
+TEST_F(GameTick, KeyboardFlightRunsOnEveryCallAndTheSpeedFallsBack)
+{
+    auto owned = std::make_unique<FakeWindowBackend>();
+    FakeWindowBackend* backend = owned.get();
+    backend->focus = true;
+    setWindowBackend(std::move(owned));
+    const std::int32_t savedForward = CVAClient::Configurator::actionKey(0, false);
+    CVAClient::Configurator::setActionKey(0, sf::Keyboard::W);
+    ships[playerSlot].max_speed = 10;
+
+    backend->heldKeys = {sf::Keyboard::W};
+    std::vector<std::int32_t> speeds;
+    for (int call = 0; call < 9; ++call) {
+        updateGame(0.01f);
+        speeds.push_back(PlayerInput::forward);
+    }
+    EXPECT_EQ(speeds, (std::vector<std::int32_t>{1, 3, 4, 6, 7, 9, 10, 11, 10}));
+    backend->heldKeys.clear();
+    for (int call = 0; call < 20; ++call)
+        updateGame(0.01f);
+    EXPECT_EQ(PlayerInput::forward, 0);
+
+    CVAClient::Configurator::setActionKey(0, savedForward);
+    setWindowBackend(nullptr);
+    PlayerInput::forward = PlayerInput::strafe = 0;
 }
 
 TEST_F(GameTick, UnusableFrameTimesCountAsZero)

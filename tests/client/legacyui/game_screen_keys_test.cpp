@@ -6,6 +6,7 @@
 #include "client/bolts.h"
 #include "client/chat/chat_input_line.h"
 #include "client/config/key_bindings.h"
+#include "client/game_core.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
@@ -624,15 +625,19 @@ TEST_F(GameScreenKeys, AnOlderTextFieldKeepsTheKeysButTheWidgetsStillGetThem)
 
 TEST_F(GameScreenKeys, TypedCharactersGoToTheChatLineOrTargetAhead)
 {
+    game_running = 1;
+    ships[playerSlot].gid = 3;
     openChat("");
     send(events::text('h'));
+    // A character beyond plain ASCII is taken as a space.
     send(events::text(0x263A));
     send(events::text('i'));
-    EXPECT_STREQ(CVAClient::chatInputLine().line.data(), "hi");
+    EXPECT_STREQ(CVAClient::chatInputLine().line.data(), "h i");
     chat_typing = 0;
     send(events::text(' '));
     // Nothing ahead of the player: the target is cleared.
     EXPECT_EQ(sent, std::vector<std::string>{"target 0,0"});
+    game_running = 0;
 }
 
 // --- Mouse sampling -----------------------------------------------------------------------------

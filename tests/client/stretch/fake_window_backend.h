@@ -1,7 +1,7 @@
 #pragma once
 // A window back-end without a display: it records what the window code asks
 // for and answers from a scripted desktop and list of modes, and gives the
-// input state the test sets (no focus, no button held unless set).
+// input state the test sets (no focus, no button or key held unless set).
 
 #include "client/stretch/window_backend.h"
 
@@ -115,12 +115,14 @@ struct FakeWindowBackend final : WindowBackend {
     sf::Vector2i mouse{0, 0};
     bool leftButton = false;
     bool rightButton = false;
+    std::set<int> heldKeys;
     bool hasFocus() override { return focus; }
     sf::Vector2i mousePosition() override { return mouse; }
     bool mouseButtonDown(int button) override
     {
         return button == sf::Mouse::Left ? leftButton : button == sf::Mouse::Right && rightButton;
     }
+    bool keyDown(int key) override { return heldKeys.count(key) != 0; }
 
     // What the shown frames said: the loading screen's text of each.
     std::function<void()> onDisplay;

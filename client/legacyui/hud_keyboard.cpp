@@ -1,0 +1,249 @@
+#include "client/legacyui/hud_keyboard.h"
+
+#include "client/chat/chat_input_line.h"
+#include "client/clientmsgs.h"
+#include "client/config/key_bindings.h"
+#include "client/game_core.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/widget/gui_widget.h"
+#include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_split.h"
+#include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_state.h"
+#include "client/runtime/log.h"
+#include "client/starnet.h"
+#include "client/starnet_input.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_screen_keys.h"
+#include "client/stretch/player_input.h"
+#include "client/stretch/window_backend.h"
+#include "client/world.h"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The flight actions of the key bindings.
+enum FlightAction : std::int32_t {
+    actionForward = 0,
+    actionForwardAlternate = 1,
+    actionBackward = 2,
+    actionBackwardAlternate = 3,
+    actionLeft = 4,
+    actionLeftAlternate = 5,
+    actionRight = 6,
+    actionRightAlternate = 7,
+};
+
+// Speed and side speed change by this much per tick.
+constexpr std::int32_t speedStep = 2;
+// Heading steps per second of turning: 8 per 1/33 s.
+constexpr float turnRate = 8.0f * 33.0f;
+constexpr std::int32_t fullCircle = 256;
+constexpr std::int32_t headingFrames = 16;
+
+// Characters the text entry knows.
+constexpr std::uint32_t firstUntypable = 128;
+constexpr std::uint32_t space = 32;
+constexpr std::uint32_t carriageReturn = 13;
+// The dialog mode that lets typed characters through.
+constexpr std::int32_t dialogModeTyping = 26;
+
+// Whether the key bound to the action is held; an unbound action never is.
+bool actionHeld(std::int32_t action)
+{
+    const std::int32_t key = CVAClient::Configurator::actionKey(action, false);
+    return key >= 0 && windowBackend().keyDown(key);
+}
+
+bool eitherHeld(std::int32_t action, std::int32_t alternate) { return actionHeld(action) || actionHeld(alternate); }
+
+bool shiftHeld()
+{
+    WindowBackend& backend = windowBackend();
+    return backend.keyDown(sf::Keyboard::LShift) || backend.keyDown(sf::Keyboard::RShift);
+}
+
+bool isLayerRoot(const CVAClient::GuiWidget* widget)
+{
+    for (unsigned index = 0; index < CVAClient::Gui::layerCount; ++index)
+        if (widget == CVAClient::Gui::layer(index))
+            return true;
+    return false;
+}
+
+// Whether the newer interface keeps the keys from the flight: the keyboard
+// flag of its active window, else of its focused widget, else of its modal
+// window. A layer root with the focus is the empty screen and keeps nothing.
+bool newerInterfaceHoldsKeys()
+{
+    using CVAClient::Current;
+    if (Current::active != nullptr)
+        return Current::active->getCapturesKeyboard();
+    if (Current::focus != nullptr && !isLayerRoot(Current::focus))
+        return Current::focus->getCapturesKeyboard();
+    if (Current::modal != nullptr)
+        return Current::modal->getCapturesKeyboard();
+    return false;
+}
+
+bool newerInterfaceCapturesKeyboard()
+{
+    if (GameScreenKeys::calls.newerInterfaceCaptures)
+        return GameScreenKeys::calls.newerInterfaceCaptures();
+    return CVAClient::Gui::capturesKeyboard();
+}
+
+// The player takes the ship off the autopilot.
+void dropNavigation()
+{
+    navigation_x = 0;
+    navigation_y = 0;
+    followed_ship_id = 0;
+    navigation_mode = 0;
+}
+
+// The picture's heading (1..16) and the server's view after a turn.
+void finishTurn(Ship& ship)
+{
+    std::int32_t frame = (ship.angle + 4) / headingFrames + 1;
+    if (frame > headingFrames)
+        frame = 1;
+    const bool frameChanged = frame != ship.heading;
+    ship.heading = frame;
+    if (ship.px != ship.target_px || ship.py != ship.target_py) {
+        out_ship_transition();
+    } else if (frameChanged) {
+        const std::int32_t navX = ship.nav_x;
+        const std::int32_t navY = ship.nav_y;
+        ship.nav_x = ship.x;
+        ship.nav_y = ship.y;
+        out_ship_transition();
+        ship.nav_x = navX;
+        ship.nav_y = navY;
+    }
+}
+
+std::int32_t turnSteps(float elapsed) { return static_cast<std::int32_t>(std::trunc(elapsed * turnRate)); }
+
+CVClient::GuiWindowSplit* splitWindow() { return find_widget<CVClient::GuiWindowSplit>("split_pile"); }
+
+bool isOpen(const CVClient::GuiWindow* window)
+{
+    return window != nullptr && window->manager != nullptr && window->manager->isOpen(window->windowId);
+}
+
+} // namespace
+
+void fly_with_keys(float elapsed)
+{
+    if (!windowBackend().hasFocus() || newerInterfaceHoldsKeys())
+        return;
+
+    const Ship& ship = ships[playerSlot];
+    const bool chatOpen = isChatLineOpen();
+    bool left = false;
+    bool right = false;
+    bool forward = false;
+    bool backward = false;
+    bool strafe = false;
+    if (!chatOpen && !HudKeyboard::chatWasOpen && (ship.state & shipStateDestroyed) == 0) {
+        left = eitherHeld(actionLeft, actionLeftAlternate);
+        right = eitherHeld(actionRight, actionRightAlternate);
+        forward = eitherHeld(actionForward, actionForwardAlternate);
+        backward = eitherHeld(actionBackward, actionBackwardAlternate);
+        strafe = shiftHeld();
+    }
+
+    std::int32_t& speed = PlayerInput::forward;
+    std::int32_t& sideSpeed = PlayerInput::strafe;
+    const std::int32_t half = (ship.max_speed + 1) / 2;
+    // Full speed ahead is one above the maximum, except while strafing at
+    // about full side speed.
+    const std::int32_t top = std::abs(std::abs(sideSpeed) - half) < 2 ? ship.max_speed : ship.max_speed + 1;
+
+    if (!strafe && Hud::mouseState.rightHeld == 0) {
+        if (left)
+            turn_left(elapsed);
+        else if (right)
+            turn_right(elapsed);
+    } else {
+        if (left)
+            sideSpeed = std::max(sideSpeed - speedStep, -half);
+        if (right)
+            sideSpeed = std::min(sideSpeed + speedStep, half);
+    }
+    if (left || right)
+        dropNavigation();
+
+    if (forward)
+        speed = std::min(speed + speedStep, top);
+    else if (backward)
+        speed = std::max(speed - speedStep, -half);
+    if (forward || backward)
+        dropNavigation();
+    if (Hud::mouseState.leftHeld != 0 && Hud::mouseState.rightHeld != 0)
+        speed = std::min(speed + speedStep, top);
+
+    HudKeyboard::chatWasOpen = chatOpen;
+}
+
+void turn_right(float elapsed)
+{
+    Ship& ship = ships[playerSlot];
+    ship.angle += turnSteps(elapsed);
+    if (ship.angle >= fullCircle)
+        ship.angle -= fullCircle;
+    finishTurn(ship);
+}
+
+void turn_left(float elapsed)
+{
+    Ship& ship = ships[playerSlot];
+    ship.angle += turnSteps(-elapsed);
+    if (ship.angle < 0)
+        ship.angle += fullCircle;
+    finishTurn(ship);
+}
+
+void handle_text_entry(std::uint32_t character)
+{
+    if (CVClient::GuiWidgetInputText::hasKeyboard() || !windowBackend().hasFocus() || newerInterfaceCapturesKeyboard())
+        return;
+    if (character >= firstUntypable) {
+        CVAClient::Log::write("Unicode not supported!", CVAClient::Log::ChannelClient, CVAClient::Log::LevelError);
+        character = space;
+    }
+
+    if (character == space) {
+        if (ships[playerSlot].gid != 0 && dialogMode == 0 && !isChatLineOpen()) {
+            target_ahead();
+            if (selected_planet != nullptr)
+                show_planet_options(selected_planet);
+        } else if (options_menu != 0) {
+            options_menu = 0;
+        }
+    }
+
+    if ((dialogMode != 0 && dialogMode != dialogModeTyping) || game_running == 0)
+        return;
+    CVClient::GuiWindowSplit* split = splitWindow();
+    const bool splitOpen = isOpen(split);
+    if (isChatLineOpen() && !splitOpen) {
+        handle_input_char(static_cast<unsigned char>(character));
+    } else if (character == carriageReturn) {
+        if (!splitOpen) {
+            chat_typing = 1;
+            CVAClient::chatInputLine().inputState = 1;
+        } else {
+            split->submit(1);
+        }
+    }
+}
