@@ -60,10 +60,7 @@ TEST_F(GameTick, AtMostOneGameTickPerCall)
 // back toward 0, so a released key lets the ship coast to a stop.
 TEST_F(GameTick, KeyboardFlightRunsOnEveryCallAndTheSpeedFallsBack)
 {
-    auto owned = std::make_unique<FakeWindowBackend>();
-    FakeWindowBackend* backend = owned.get();
-    backend->focus = true;
-    setWindowBackend(std::move(owned));
+    FakeWindowBackend* backend = installFocusedFakeWindowBackend();
     const std::int32_t savedForward = CVAClient::Configurator::actionKey(0, false);
     CVAClient::Configurator::setActionKey(0, sf::Keyboard::W);
     ships[playerSlot].max_speed = 10;

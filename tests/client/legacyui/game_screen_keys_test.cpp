@@ -74,10 +74,7 @@ protected:
     void SetUp() override
     {
         probes::WidgetFixture::SetUp();
-        auto owned = std::make_unique<FakeWindowBackend>();
-        owned->focus = true;
-        backend = owned.get();
-        setWindowBackend(std::move(owned));
+        backend = installFocusedFakeWindowBackend();
         auto& calls = ::GameScreenKeys::calls;
         calls.outInput = [this](const std::string& text) { sent.push_back("input " + text); };
         calls.outTarget = [this](std::int32_t id, std::int32_t kind) {

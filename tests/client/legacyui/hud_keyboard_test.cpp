@@ -75,10 +75,7 @@ protected:
     void SetUp() override
     {
         probes::WidgetFixture::SetUp();
-        auto owned = std::make_unique<FakeWindowBackend>();
-        owned->focus = true;
-        backend = owned.get();
-        setWindowBackend(std::move(owned));
+        backend = installFocusedFakeWindowBackend();
         for (std::int32_t action = 0; action < 8; ++action) {
             savedBindings[static_cast<std::size_t>(action)] = CVAClient::Configurator::actionKey(action, false);
             CVAClient::Configurator::setActionKey(action, flightKeys[static_cast<std::size_t>(action)]);

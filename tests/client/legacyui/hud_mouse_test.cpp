@@ -47,10 +47,7 @@ class HudMouse : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto owned = std::make_unique<FakeWindowBackend>();
-        owned->focus = true;
-        backend = owned.get();
-        setWindowBackend(std::move(owned));
+        backend = installFocusedFakeWindowBackend();
         for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
             ship = Ship();
         Ship& player = ships[playerSlot];

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -134,3 +135,14 @@ struct FakeWindowBackend final : WindowBackend {
             onDisplay();
     }
 };
+
+// A fake back-end with the input focus, installed as the client's window
+// back-end (which owns it); the pointer stays valid until the next install.
+inline FakeWindowBackend* installFocusedFakeWindowBackend()
+{
+    auto owned = std::make_unique<FakeWindowBackend>();
+    owned->focus = true;
+    FakeWindowBackend* backend = owned.get();
+    setWindowBackend(std::move(owned));
+    return backend;
+}
