@@ -6,6 +6,7 @@
 #include "client/game_core.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
+#include "client/gui/gui_layer_root.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -71,14 +72,6 @@ bool shiftHeld()
     return backend.keyDown(sf::Keyboard::LShift) || backend.keyDown(sf::Keyboard::RShift);
 }
 
-bool isLayerRoot(const CVAClient::GuiWidget* widget)
-{
-    for (unsigned index = 0; index < CVAClient::Gui::layerCount; ++index)
-        if (widget == CVAClient::Gui::layer(index))
-            return true;
-    return false;
-}
-
 // Whether the newer interface keeps the keys from the flight: the keyboard
 // flag of its active window, else of its focused widget, else of its modal
 // window. A layer root with the focus is the empty screen and keeps nothing.
@@ -87,8 +80,8 @@ bool newerInterfaceHoldsKeys()
     using CVAClient::Current;
     if (Current::active != nullptr)
         return Current::active->getCapturesKeyboard();
-    if (Current::focus != nullptr && !isLayerRoot(Current::focus))
-        return Current::focus->getCapturesKeyboard();
+    if (CVAClient::GuiWidget* focus = CVAClient::unlessLayerRoot(Current::focus))
+        return focus->getCapturesKeyboard();
     if (Current::modal != nullptr)
         return Current::modal->getCapturesKeyboard();
     return false;
