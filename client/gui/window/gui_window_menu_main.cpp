@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::int32_t buttonWidth = 200;
 constexpr std::int32_t buttonHeight = 16;
-// Between two buttons of the column.
-constexpr std::int32_t buttonGap = 3;
 
 using Handler = void (GuiWindowMenuMain::*)(GuiWidgetButton*, GuiEvent&);
 
