@@ -58,5 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         update_requests();
     });
     take_outgoing_packages();
+    // Chat commands a server text ran (the welcome's "#UP" runs one on a
+    // worker) are freed as at exit, so no input leaves one behind.
+    CVAClient::ChatFactory::destroy(50, 10);
     return 0;
 }
