@@ -14,7 +14,7 @@ using testsupport::exists;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
-void makeFolder(const std::string& path)
+void makePathFolder(const std::string& path)
 {
     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
 }
@@ -72,7 +72,7 @@ TEST(TrellumPath, CopiesKeepTheIdAndNewObjectsTakeANewOne)
 TEST(TrellumPath, TypesAndExistence)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "dir");
+    makePathFolder(t / "dir");
     writeBytes(t / "file", "abc");
     ASSERT_EQ(::symlink((t / "dir").c_str(), (t / "dir_link").c_str()), 0);
     ASSERT_EQ(::symlink((t / "nowhere").c_str(), (t / "dangling").c_str()), 0);
@@ -99,7 +99,7 @@ TEST(TrellumPath, TypesAndExistence)
 TEST(TrellumPath, ContentNeedsAnExistingFile)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "dir");
+    makePathFolder(t / "dir");
     const Trellum::Path missing(t / "missing");
     EXPECT_FALSE(missing.write("x"));
     EXPECT_FALSE(missing.append(std::wstring(L"x")));
@@ -149,7 +149,7 @@ TEST(TrellumPath, WriteReplacesTheFileAndKeepsItsMode)
 TEST(TrellumPath, WildcardPathsAnswerForTheirFirstMatch)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "b.txt");
+    makePathFolder(t / "b.txt");
     writeBytes(t / "c.txt", "x");
     EXPECT_TRUE(Trellum::Path(t / "*.txt").isDirectory());
     EXPECT_EQ(Trellum::Path(t / "c*").getType(), Trellum::Path::typeFile);
@@ -175,7 +175,7 @@ TEST(TrellumPath, UnreadableFileGivesNothing)
 TEST(TrellumPath, CreateEmptiesFilesAndCreateNewRefusesExistingItems)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "dir");
+    makePathFolder(t / "dir");
     writeBytes(t / "file", "content");
     EXPECT_TRUE(Trellum::Path(t / "file").create());
     EXPECT_EQ(readBytes(t / "file"), "");
@@ -192,10 +192,10 @@ TEST(TrellumPath, CreateEmptiesFilesAndCreateNewRefusesExistingItems)
 TEST(TrellumPath, SizesAndListings)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "dir");
+    makePathFolder(t / "dir");
     writeBytes(t / "dir/b", "12345");
     writeBytes(t / "dir/a", "");
-    makeFolder(t / "dir/c");
+    makePathFolder(t / "dir/c");
     EXPECT_EQ(Trellum::Path(t / "dir").getSize(), 3);
     EXPECT_EQ(Trellum::Path(t / "dir/b").getSize(), 5);
     EXPECT_EQ(Trellum::Path(t / "missing").getSize(), 0);
@@ -228,7 +228,7 @@ TEST(TrellumPath, MoveKeepsTheOldPathAndNeverReplaces)
 TEST(TrellumPath, CopyNeedsAReadableFileAndNoFolderAsTarget)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "dir");
+    makePathFolder(t / "dir");
     writeBytes(t / "src", "data");
     writeBytes(t / "old", "old");
     const Trellum::Path src(t / "src");
@@ -248,10 +248,10 @@ TEST(TrellumPath, CopyNeedsAReadableFileAndNoFolderAsTarget)
 TEST(TrellumPath, RemoveDeletesFilesAndWholeFoldersButNoLinkTarget)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "O");
+    makePathFolder(t / "O");
     writeBytes(t / "O/keep", "k");
-    makeFolder(t / "tree");
-    makeFolder(t / "tree/sub");
+    makePathFolder(t / "tree");
+    makePathFolder(t / "tree/sub");
     writeBytes(t / "tree/sub/f", "x");
     ASSERT_EQ(::symlink((t / "O").c_str(), (t / "tree/sub/link").c_str()), 0);
     ASSERT_EQ(::symlink((t / "O").c_str(), (t / "top_link").c_str()), 0);
@@ -270,8 +270,8 @@ TEST(TrellumPath, RemoveDeletesFilesAndWholeFoldersButNoLinkTarget)
 TEST(TrellumPath, Emptiness)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "empty");
-    makeFolder(t / "full");
+    makePathFolder(t / "empty");
+    makePathFolder(t / "full");
     writeBytes(t / "full/x", "");
     writeBytes(t / "file", "");
     EXPECT_TRUE(Trellum::Path(t / "missing").isEmpty());
@@ -284,7 +284,7 @@ TEST(TrellumPath, Emptiness)
 TEST(TrellumPath, SymbolicLinkOnlyToAnExistingItemAndOnlyOntoNothing)
 {
     testsupport::TempFolder t;
-    makeFolder(t / "dir");
+    makePathFolder(t / "dir");
     writeBytes(t / "file", "x");
     const Trellum::Path dir(t / "dir");
     EXPECT_TRUE(dir.createSymbolicLink(t / "link"));

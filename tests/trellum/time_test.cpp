@@ -12,7 +12,7 @@ using Trellum::TimeType;
 
 namespace {
 
-void useUtc()
+void useUtcZone()
 {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
@@ -50,7 +50,7 @@ Trellum::DurationFormat minutesAndSeconds()
 
 TEST(TrellumTime, FormatStylesAndCalendarTexts)
 {
-    useUtc();
+    useUtcZone();
     EXPECT_EQ(TimeType(0).format(0), "1970-01-01 00:00:00");
     EXPECT_EQ(TimeType(0).format(7), "");
     EXPECT_EQ(TimeType(0).format(-1), "");
@@ -97,7 +97,7 @@ TEST(TrellumTime, AsctimeRejectsFieldsOutOfRange)
 
 TEST(TrellumTime, ParseNotations)
 {
-    useUtc();
+    useUtcZone();
     struct Row {
         std::string text;
         std::int64_t expected;

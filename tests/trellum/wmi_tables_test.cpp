@@ -10,7 +10,7 @@ using namespace Trellum;
 
 namespace {
 
-struct Row {
+struct TableRow {
     const char* function;
     std::function<std::wstring(long long)> lookup;
     long long code;
@@ -24,7 +24,7 @@ TEST(TrellumTables, CodesAndTexts)
     auto suite = [](long long code) { return suiteMaskNames(static_cast<std::uint32_t>(code)); };
     auto varName = [](long long code) { return varTypeNameW(static_cast<int>(code)); };
     auto varShort = [](long long code) { return varTypeShortNameW(static_cast<int>(code)); };
-    const std::vector<Row> rows = {
+    const std::vector<TableRow> rows = {
         {"depPolicyName", depPolicyName, 3, L"Opt Out"},
         {"depPolicyName", depPolicyName, 4, L"?"},
         {"encryptionLevelName", encryptionLevelName, 2, L"n-bit"},
@@ -81,7 +81,7 @@ TEST(TrellumTables, CodesAndTexts)
         {"varTypeShortNameW", varShort, 0x4000, L"Reference"},
         {"varTypeShortNameW", varShort, 0xFFFF, L"Illegal"},
     };
-    for (const Row& row : rows) {
+    for (const TableRow& row : rows) {
         SCOPED_TRACE(std::string(row.function) + "(" + std::to_string(row.code) + ")");
         EXPECT_EQ(row.lookup(row.code), row.text);
     }

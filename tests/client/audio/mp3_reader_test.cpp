@@ -32,7 +32,7 @@ using sfex::SoundFileReaderMpg123;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
+std::string readerFixture(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
 
 // Standard error of the block, as text: the reader's lines and SFML's.
 class ErrorCapture {
@@ -84,7 +84,7 @@ protected:
 TEST_F(Mp3Reader, StereoFixtureDecodesWholeAndInPlace)
 {
     sf::InputSoundFile file;
-    ASSERT_TRUE(file.openFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(file.openFromFile(readerFixture("stereo3s.mp3")));
     EXPECT_EQ(file.getChannelCount(), 2u);
     EXPECT_EQ(file.getSampleRate(), 44100u);
     EXPECT_EQ(file.getSampleCount(), 264600u);
@@ -110,7 +110,7 @@ TEST_F(Mp3Reader, StereoFixtureDecodesWholeAndInPlace)
 TEST_F(Mp3Reader, SeeksLandOnTheirSample)
 {
     sf::InputSoundFile file;
-    ASSERT_TRUE(file.openFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(file.openFromFile(readerFixture("stereo3s.mp3")));
     ErrorCapture quiet;
     file.seek(88200);
     EXPECT_EQ(readAll(file).size(), 176400u);
@@ -120,7 +120,7 @@ TEST_F(Mp3Reader, SeeksLandOnTheirSample)
     EXPECT_EQ(readAll(file).size(), 0u);
 
     sf::InputSoundFile mono;
-    ASSERT_TRUE(mono.openFromFile(fixture("mono1s_tagged.mp3")));
+    ASSERT_TRUE(mono.openFromFile(readerFixture("mono1s_tagged.mp3")));
     EXPECT_EQ(mono.getChannelCount(), 1u);
     EXPECT_EQ(mono.getSampleRate(), 22050u);
     EXPECT_EQ(mono.getSampleCount(), 22050u);
@@ -131,7 +131,7 @@ TEST_F(Mp3Reader, SeeksLandOnTheirSample)
 TEST_F(Mp3Reader, WithoutInfoFrameTheCountIsWhatIsDelivered)
 {
     sf::InputSoundFile file;
-    ASSERT_TRUE(file.openFromFile(fixture("stereo3s_noinfo.mp3")));
+    ASSERT_TRUE(file.openFromFile(readerFixture("stereo3s_noinfo.mp3")));
     ErrorCapture quiet;
     const std::size_t delivered = readAll(file).size();
     EXPECT_EQ(file.getSampleCount(), delivered);
@@ -142,11 +142,11 @@ TEST_F(Mp3Reader, BuffersAndMusicTakeTheWholeLength)
 {
     ErrorCapture errors;
     sf::SoundBuffer buffer;
-    ASSERT_TRUE(buffer.loadFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(buffer.loadFromFile(readerFixture("stereo3s.mp3")));
     EXPECT_EQ(buffer.getSampleCount(), 264600u);
     EXPECT_EQ(errors.text(), "");
     sf::Music music;
-    ASSERT_TRUE(music.openFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(music.openFromFile(readerFixture("stereo3s.mp3")));
     EXPECT_EQ(music.getDuration().asMilliseconds(), 3000);
 }
 
@@ -272,13 +272,13 @@ TEST_F(Mp3Reader, OtherFormatsKeepTheirOwnReaders)
 
 TEST_F(Mp3Reader, UntaggedMpeg2FileIsNotTaken)
 {
-    EXPECT_FALSE(sfex::mpg123::isMp3File(fixture("mono1s.mp3")));
+    EXPECT_FALSE(sfex::mpg123::isMp3File(readerFixture("mono1s.mp3")));
     sf::SoundBuffer buffer;
     ErrorCapture errors;
-    EXPECT_FALSE(buffer.loadFromFile(fixture("mono1s.mp3")));
-    EXPECT_NE(errors.text().find("Failed to open sound file \"" + fixture("mono1s.mp3") + "\" (format not supported)"),
+    EXPECT_FALSE(buffer.loadFromFile(readerFixture("mono1s.mp3")));
+    EXPECT_NE(errors.text().find("Failed to open sound file \"" + readerFixture("mono1s.mp3") + "\" (format not supported)"),
               std::string::npos);
-    EXPECT_TRUE(buffer.loadFromFile(fixture("mono1s_tagged.mp3")));
+    EXPECT_TRUE(buffer.loadFromFile(readerFixture("mono1s_tagged.mp3")));
 }
 
 TEST_F(Mp3Reader, BadDataEndsQuietly)
@@ -313,7 +313,7 @@ TEST_F(Mp3Reader, LargeTagInFrontDecodesExactly)
 {
     // A 20000-byte ID3v2 tag: larger than the probe's first block.
     std::string bytes = std::string("ID3\x03\x00\x00", 6) + std::string("\x00\x01\x1C\x20", 4) + std::string(20000, '\0');
-    std::ifstream in(fixture("stereo3s.mp3"), std::ios::binary);
+    std::ifstream in(readerFixture("stereo3s.mp3"), std::ios::binary);
     bytes += std::string(std::istreambuf_iterator<char>(in), {});
     sf::InputSoundFile file;
     ASSERT_TRUE(file.openFromMemory(bytes.data(), bytes.size()));
@@ -324,7 +324,7 @@ TEST_F(Mp3Reader, LargeTagInFrontDecodesExactly)
 
 TEST_F(Mp3Reader, MusicObjectPlaysToTheEnd)
 {
-    CVAClient::AudioMusic music("stereo3s", 1, fixture("stereo3s.mp3"));
+    CVAClient::AudioMusic music("stereo3s", 1, readerFixture("stereo3s.mp3"));
     ASSERT_TRUE(music.isOpened());
     const auto start = std::chrono::steady_clock::now();
     music.play();

@@ -29,7 +29,6 @@ protected:
     }
 };
 
-using ChatInputLine = ChatInputLineTest;
 
 struct LinkRow {
     std::string typed;
@@ -66,7 +65,7 @@ TEST_P(ChatInputLineLinks, ReturnSendsTheLine)
 
 INSTANTIATE_TEST_SUITE_P(ChatInputLine, ChatInputLineLinks, ::testing::ValuesIn(linkRows));
 
-TEST_F(ChatInputLine, HistoryKeepsTheLastEight)
+TEST_F(ChatInputLineTest, HistoryKeepsTheLastEight)
 {
     for (int i = 1; i <= 9; ++i)
         send("line" + std::to_string(i));
@@ -75,14 +74,14 @@ TEST_F(ChatInputLine, HistoryKeepsTheLastEight)
     EXPECT_EQ(chatInputLine().historyIndex, 7);
 }
 
-TEST_F(ChatInputLine, PasswordLinesAreRunButNotKept)
+TEST_F(ChatInputLineTest, PasswordLinesAreRunButNotKept)
 {
     send("/changepassword old new new");
     EXPECT_EQ(recorder.sent(), std::vector<std::string>{"/changepassword old new new"});
     EXPECT_EQ(row(7), "");
 }
 
-TEST_F(ChatInputLine, BackspaceRemovesAWholeReference)
+TEST_F(ChatInputLineTest, BackspaceRemovesAWholeReference)
 {
     type("ab[Laser]");
     handle_input_char(8);
@@ -94,7 +93,7 @@ TEST_F(ChatInputLine, BackspaceRemovesAWholeReference)
     EXPECT_EQ(line(), "ab");
 }
 
-TEST_F(ChatInputLine, BackspaceEdges)
+TEST_F(ChatInputLineTest, BackspaceEdges)
 {
     handle_input_char(8); // empty line, cursor 0
     EXPECT_EQ(chatInputLine().cursor, 0);
@@ -104,7 +103,7 @@ TEST_F(ChatInputLine, BackspaceEdges)
     EXPECT_EQ(chatInputLine().cursor, 0);
 }
 
-TEST_F(ChatInputLine, LineHoldsAtMost199Characters)
+TEST_F(ChatInputLineTest, LineHoldsAtMost199Characters)
 {
     type(std::string(300, 'x'));
     EXPECT_EQ(line(), std::string(199, 'x'));
@@ -112,7 +111,7 @@ TEST_F(ChatInputLine, LineHoldsAtMost199Characters)
     EXPECT_EQ(chatInputLine().line[199], '\0');
 }
 
-TEST_F(ChatInputLine, LinkNearTheEndDropsTheTailAndStaysTerminated)
+TEST_F(ChatInputLineTest, LinkNearTheEndDropsTheTailAndStaysTerminated)
 {
     type(std::string(196, 'y') + "[x]");
     handle_input_char(13);
@@ -120,7 +119,7 @@ TEST_F(ChatInputLine, LinkNearTheEndDropsTheTailAndStaysTerminated)
     EXPECT_EQ(recorder.sent()[0], std::string(196, 'y') + "[&i");
 }
 
-TEST_F(ChatInputLine, EmptyReturnAndIgnoredBytes)
+TEST_F(ChatInputLineTest, EmptyReturnAndIgnoredBytes)
 {
     chatInputLine().inputState = 1;
     chat_typing = 1;
@@ -137,7 +136,7 @@ TEST_F(ChatInputLine, EmptyReturnAndIgnoredBytes)
     EXPECT_EQ(chatInputLine().inputState, 2);
 }
 
-TEST_F(ChatInputLine, ReturnWhileClosedStillRunsTheLine)
+TEST_F(ChatInputLineTest, ReturnWhileClosedStillRunsTheLine)
 {
     type("hi");
     chatInputLine().inputState = 0;
@@ -146,7 +145,7 @@ TEST_F(ChatInputLine, ReturnWhileClosedStillRunsTheLine)
     EXPECT_EQ(chatInputLine().inputState, 4);
 }
 
-TEST_F(ChatInputLine, ClearingPutsTheCursorBack)
+TEST_F(ChatInputLineTest, ClearingPutsTheCursorBack)
 {
     type("abc");
     clearChatText();

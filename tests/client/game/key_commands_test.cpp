@@ -33,7 +33,7 @@ namespace {
 namespace wire = testsupport::wire;
 using Key = sf::Keyboard::Key;
 
-std::vector<std::string> takeSent()
+std::vector<std::string> takeKeySent()
 {
     std::vector<std::string> out;
     for (const Package& package : take_outgoing_packages())
@@ -112,7 +112,7 @@ TEST_P(KeyCommands, ShiftLetterRunsItsCommandAndNothingWithoutShift)
     PlayerInput::shiftHeld = false;
     shift_key_command(row.key);
     EXPECT_TRUE(commands.empty());
-    EXPECT_TRUE(takeSent().empty());
+    EXPECT_TRUE(takeKeySent().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +138,7 @@ TEST_F(KeyFixture, KeyCommandsWaitForTheLauncherAndTheStartupLink)
     for (const Key key : {Key::B, Key::L, Key::M})
         shift_key_command(key);
     EXPECT_TRUE(commands.empty());
-    EXPECT_TRUE(takeSent().empty());
+    EXPECT_TRUE(takeKeySent().empty());
 }
 
 TEST_F(KeyFixture, KeyCommandsShiftMClosesOnlyWhatTheMapKeyLeft)
@@ -160,7 +160,7 @@ TEST_F(KeyFixture, KeyCommandsShiftLClosesAnOpenLocker)
     locker->manager->update(0.0f, &mouse, 0, 0); // the close takes effect
     EXPECT_FALSE(locker->manager->isOpen(locker->windowId));
     EXPECT_EQ(item_exchange_mode, 0);
-    EXPECT_TRUE(takeSent().empty());
+    EXPECT_TRUE(takeKeySent().empty());
 }
 
 TEST_F(KeyFixture, KeyCommandsShiftLAsksForTheLockerPageOtherwise)
@@ -169,7 +169,7 @@ TEST_F(KeyFixture, KeyCommandsShiftLAsksForTheLockerPageOtherwise)
     addLocker(false);
     locker_page = 3;
     shift_key_command(Key::L);
-    EXPECT_EQ(takeSent(), (std::vector<std::string>{"7D 02 00 00", "7D 02 00 03"}));
+    EXPECT_EQ(takeKeySent(), (std::vector<std::string>{"7D 02 00 00", "7D 02 00 03"}));
     EXPECT_TRUE(commands.empty());
 }
 
@@ -208,7 +208,7 @@ TEST_P(TargetKeys, BoundKeysTargetTheOwnShipOrAGroupMember)
     group_flag = row.groupFlag;
     EXPECT_EQ(target_key(row.key, row.shift), row.result);
     if (row.result == 0) {
-        EXPECT_TRUE(takeSent().empty());
+        EXPECT_TRUE(takeKeySent().empty());
         EXPECT_EQ(target_id, 0);
         EXPECT_NE(selected_planet, nullptr);
         return;
@@ -218,7 +218,7 @@ TEST_P(TargetKeys, BoundKeysTargetTheOwnShipOrAGroupMember)
     EXPECT_EQ(selected_planet, nullptr);
     EXPECT_EQ(hovered_pile, nullptr);
     EXPECT_EQ(bottom_panel_page, 0);
-    EXPECT_EQ(takeSent(), (std::vector<std::string>{row.sent}));
+    EXPECT_EQ(takeKeySent(), (std::vector<std::string>{row.sent}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,7 +241,7 @@ TEST_F(KeyFixture, TargetKeysUnboundActionsMatchNoKey)
     EXPECT_EQ(target_key(Key::Unknown, false), 0);
     EXPECT_EQ(target_key(Key::F1, false), 0);
     CVAClient::Configurator::setActionKey(selectMe, saved);
-    EXPECT_TRUE(takeSent().empty());
+    EXPECT_TRUE(takeKeySent().empty());
 }
 
 TEST_F(KeyFixture, TargetKeysFirstBindingInTableOrderWins)
@@ -279,7 +279,7 @@ TEST_F(KeyFixture, TargetKeysPlanetSelectionIgnoresShipsOfTheSameId)
     ships[5].untargetable = 1;
     out_target(9, 2);
     out_target(9, 0);
-    EXPECT_EQ(takeSent(), (std::vector<std::string>{"6A 05 00 00 00 09 02"}));
+    EXPECT_EQ(takeKeySent(), (std::vector<std::string>{"6A 05 00 00 00 09 02"}));
 }
 
 // --- Welcome texts --------------------------------------------------------------------------

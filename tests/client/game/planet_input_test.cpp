@@ -38,7 +38,7 @@ namespace {
 namespace wire = testsupport::wire;
 using testsupport::DrawCall;
 
-std::vector<std::string> takeSent()
+std::vector<std::string> takePlanetSent()
 {
     std::vector<std::string> out;
     for (const Package& package : take_outgoing_packages())
@@ -198,7 +198,7 @@ TEST_F(ScreenFixture, PlanetDrawingFirstClickSelectsAndSecondOpensTheOptions)
     hovered_pile = &pile;
     draw_planet(&station, 100, 100);
     EXPECT_EQ(Hud::leftClick, 0);
-    EXPECT_EQ(takeSent(), (std::vector<std::string>{"6A 05 00 00 00 00 00", "6A 05 00 00 00 09 02"}));
+    EXPECT_EQ(takePlanetSent(), (std::vector<std::string>{"6A 05 00 00 00 00 00", "6A 05 00 00 00 09 02"}));
     EXPECT_EQ(selected_planet, &station);
     EXPECT_EQ(requested_target_id, 0);
     EXPECT_EQ(bottom_panel_page, 0);
@@ -209,7 +209,7 @@ TEST_F(ScreenFixture, PlanetDrawingFirstClickSelectsAndSecondOpensTheOptions)
     target_id = 0;
     Hud::leftClick = 1;
     draw_planet(&station, 100, 100);
-    EXPECT_EQ(takeSent(), (std::vector<std::string>{"6A 05 00 00 00 09 02"}));
+    EXPECT_EQ(takePlanetSent(), (std::vector<std::string>{"6A 05 00 00 00 09 02"}));
     EXPECT_EQ(options_menu, 1);
     EXPECT_EQ(option_texts[1], "Storage Depot");
     EXPECT_EQ(PlayerInput::doubleClickCounter, 16);

@@ -40,7 +40,7 @@ std::string detail(int id, std::uint32_t hull, std::uint32_t drive, int paint1, 
            + wire::u16(level) + wire::u16(0) + wire::u16(rank) + wire::u8(0);
 }
 
-std::string move(int id, int x, int y, int z, int nx, int ny, int velocity, int angle)
+std::string moveSegment(int id, int x, int y, int z, int nx, int ny, int velocity, int angle)
 {
     return wire::u16(id) + wire::u16(x) + wire::u16(y) + wire::u16(z) + wire::u16(nx) + wire::u16(ny)
            + wire::u8(velocity) + wire::u8(angle);
@@ -175,7 +175,7 @@ TEST_F(ShipSegments, DetailBeforeAnyMoveOnlyFillsTheCache)
     EXPECT_EQ(find_gid(600), 0);
 
     place(1, 1, 100, 100);
-    dispatch(22, move(600, 101, 100, 0, 110, 100, 5, 64));
+    dispatch(22, moveSegment(600, 101, 100, 0, 110, 100, 5, 64));
     const std::int32_t slot = find_gid(600);
     ASSERT_GT(slot, 1);
     Ship& ship = ships[static_cast<std::size_t>(slot)];

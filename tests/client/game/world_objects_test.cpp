@@ -399,17 +399,17 @@ TEST_F(WorldObjects, ThingsPilesAndFieldsFromTheirSegments)
 }
 
 // Each layout one byte short changes nothing and says so.
-struct ShortRow {
+struct WorldShortRow {
     const char* label;
     int type;
     std::size_t minimum;
 };
 
-class WorldSegmentsShort : public WorldObjects, public ::testing::WithParamInterface<ShortRow> {};
+class WorldSegmentsShort : public WorldObjects, public ::testing::WithParamInterface<WorldShortRow> {};
 
 TEST_P(WorldSegmentsShort, AreRefusedWithAWarning)
 {
-    const ShortRow& row = GetParam();
+    const WorldShortRow& row = GetParam();
     LogRecorder log;
     dispatch(row.type, std::string(row.minimum - 1, '\x01'));
     EXPECT_EQ(planets, nullptr);
@@ -424,7 +424,7 @@ TEST_P(WorldSegmentsShort, AreRefusedWithAWarning)
     EXPECT_NE(texts[0].find("segment too short!"), std::string::npos) << texts[0];
 }
 
-const ShortRow shortRows[] = {
+const WorldShortRow shortRows[] = {
     {"AreaFilename", 24, 4}, {"AreaTitle", 25, 4}, {"Pile", 26, 12},  {"PlanetDetail", 29, 74},
     {"Planet", 30, 10},      {"Commerce", 35, 6},  {"Field", 41, 15}, {"TileDefinition", 42, 74},
     {"Thing", 43, 11},       {"PlanetGone", 69, 2}, {"Tileset", 70, 6}, {"Door", 76, 2},

@@ -48,15 +48,15 @@ namespace {
 using namespace CVAClient;
 namespace account = CVAClient::Settings::account;
 
-struct Message {
+struct ShownMessage {
     std::string text;
     std::string title;
     DialogType type;
     const GuiWidget* owner;
-    bool operator==(const Message&) const = default;
+    bool operator==(const ShownMessage&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Message& message)
+std::ostream& operator<<(std::ostream& out, const ShownMessage& message)
 {
     return out << '"' << message.text << "\" \"" << message.title << "\" " << static_cast<int>(message.type) << " "
                << (message.owner != nullptr ? message.owner->getName() : "(none)");
@@ -197,7 +197,7 @@ public:
 
     testsupport::TempFolder folder_;
     GuiWindowAccount* account_ = nullptr;
-    std::vector<Message> messages_;
+    std::vector<ShownMessage> messages_;
     std::vector<std::string> opened_;
     std::vector<std::string> logins_;
     std::vector<Connection> connections_;
@@ -218,8 +218,8 @@ TEST_F(GuiCallbacksTest, AccountLoginAndConnectRefuseOutsideTheStart)
     setPhase(false, false);
     press(*account_, "tabLoginBtnAccountLogin");
     press(*account_, "tabConnectBtnConnect");
-    const Message ingame{"You are already ingame!", "Error", DialogType::Error, account_};
-    EXPECT_EQ(messages_, (std::vector<Message>{ingame, ingame}));
+    const ShownMessage ingame{"You are already ingame!", "Error", DialogType::Error, account_};
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{ingame, ingame}));
     EXPECT_TRUE(logins_.empty());
     EXPECT_TRUE(connections_.empty());
     EXPECT_EQ(account_->getRefreshCount(), 0);
@@ -303,7 +303,7 @@ TEST_F(GuiCallbacksTest, AccountConnectChecksItsChoices)
         account_->setSelectedServer(row.server);
         account_->setSelectedCharacter(row.character);
         press(*account_, "tabConnectBtnConnect");
-        EXPECT_EQ(messages_, (std::vector<Message>{{row.message, "Error", DialogType::Error, account_}}));
+        EXPECT_EQ(messages_, (std::vector<ShownMessage>{{row.message, "Error", DialogType::Error, account_}}));
         EXPECT_TRUE(account_->isOwnVisible());
     }
     EXPECT_TRUE(connections_.empty());
@@ -355,7 +355,7 @@ TEST_F(GuiCallbacksTest, AccountLinksOpenTheConfiguredSites)
 
     shellWorks_ = false;
     press(*account_, links.front());
-    EXPECT_EQ(messages_, (std::vector<Message>{{"Failed to open URL in your default browser!", "Error",
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"Failed to open URL in your default browser!", "Error",
                                                 DialogType::Error, nullptr}}));
 }
 
@@ -379,7 +379,7 @@ TEST_F(GuiCallbacksTest, AccountCrashUploadQuitAndOtherWindows)
     setPhase(false, false);
     press(*account_, "btnCrashUpload");
     EXPECT_EQ(uploads_, 1);
-    EXPECT_EQ(messages_, (std::vector<Message>{{"No ingame support yet!", "Error", DialogType::Error, Gui::Launcher}}));
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"No ingame support yet!", "Error", DialogType::Error, Gui::Launcher}}));
     press(*account_, "btnQuit");
     EXPECT_FALSE(account_->isOwnVisible());
     EXPECT_EQ(Current::modal, nullptr);
@@ -685,7 +685,7 @@ public:
         launcher_->getNameBox()->setText(name);
         launcher_->getPasswordBox()->setText(password);
     }
-    Message error(const std::string& text) const { return {text, "Error", DialogType::Error, launcher_}; }
+    ShownMessage error(const std::string& text) const { return {text, "Error", DialogType::Error, launcher_}; }
 
     // Alba ("abcd1") on Test (127.0.0.1:4005) went to the connection and was
     // remembered, and the launcher stepped aside.
@@ -753,7 +753,7 @@ TEST_F(GuiLauncherCallbacks, LoginChecksInOrder)
         messages_.clear();
         row.prepare(*this);
         login(button_ = Gui::create<GuiWidgetButton>("btnPressed", Gui::layer(0)));
-        EXPECT_EQ(messages_, std::vector<Message>{error(row.message)});
+        EXPECT_EQ(messages_, std::vector<ShownMessage>{error(row.message)});
         EXPECT_FALSE(launcher_->isLoginRequested());
     }
     // Check 9 comes after the character is remembered.
@@ -823,14 +823,14 @@ TEST_F(GuiLauncherCallbacks, RegisterFailuresShowTheirStatusAndSaveNothing)
         typeCharacter("Cora", "pw12");
         status_ = status;
         registerCharacter();
-        EXPECT_EQ(messages_, std::vector<Message>{error(text)});
+        EXPECT_EQ(messages_, std::vector<ShownMessage>{error(text)});
         EXPECT_FALSE(Configurator::hasCharacter("Cora"));
         EXPECT_EQ(launcher_->getStoredCharacters().count("Cora"), 0u);
     }
     messages_.clear();
     launcher_->setServers({});
     registerCharacter();
-    EXPECT_EQ(messages_, std::vector<Message>{error("No servers available!")});
+    EXPECT_EQ(messages_, std::vector<ShownMessage>{error("No servers available!")});
 }
 
 TEST_F(GuiLauncherCallbacks, RegisteredCharacterIsSavedBeforeTheSuccessMessage)
@@ -839,7 +839,7 @@ TEST_F(GuiLauncherCallbacks, RegisteredCharacterIsSavedBeforeTheSuccessMessage)
     typeCharacter("Cora", "pw12");
     status_ = 0;
     registerCharacter();
-    EXPECT_EQ(messages_, (std::vector<Message>{{"Player 'Cora' successfully created on server 'Test'!",
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"Player 'Cora' successfully created on server 'Test'!",
                                                 "Player successfully created!", DialogType::OK, launcher_}}));
     EXPECT_EQ(coraStoredAtMessage_, std::vector<bool>{true});
     EXPECT_EQ(Configurator::getCharacterPassword("Cora"), "pw12");
@@ -924,7 +924,7 @@ TEST_F(GuiLauncherCallbacks, QuitAndCrashUpload)
     setPhase(false, false);
     run(GuiWindowLauncher::getOnCrashUpload(), button_);
     EXPECT_EQ(uploads_, 1);
-    EXPECT_EQ(messages_, std::vector<Message>{error("No ingame support yet!")});
+    EXPECT_EQ(messages_, std::vector<ShownMessage>{error("No ingame support yet!")});
     run(GuiWindowLauncher::getOnQuit(), button_);
     EXPECT_FALSE(launcher_->isOwnVisible());
     EXPECT_EQ(Current::modal, nullptr);
@@ -975,8 +975,8 @@ TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
         setPhase(!atLauncher, atLauncher);
         run(GuiWindowQuit::getOnDisconnect());
         run(GuiWindowQuit::getOnReconnect());
-        const Message notConnected{"You are not connected!", "Error", DialogType::Error, button};
-        EXPECT_EQ(messages_, (std::vector<Message>{notConnected, notConnected}));
+        const ShownMessage notConnected{"You are not connected!", "Error", DialogType::Error, button};
+        EXPECT_EQ(messages_, (std::vector<ShownMessage>{notConnected, notConnected}));
         EXPECT_FALSE(disconnectRequested);
         EXPECT_FALSE(reconnectRequested);
         messages_.clear();
@@ -1007,7 +1007,7 @@ TEST_F(GuiCallbacksTest, QuitWindowKeysRunTheLoadersActions)
     frame(events::keyReleased(sf::Keyboard::D));
     EXPECT_FALSE(Gui::Quit->isOwnVisible());
     EXPECT_FALSE(disconnectRequested);
-    EXPECT_EQ(messages_, (std::vector<Message>{{"You are not connected!", "Error", DialogType::Error,
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"You are not connected!", "Error", DialogType::Error,
                                                 Gui::Quit->getDisconnectButton()}}));
 
     Gui::Quit->showModal();

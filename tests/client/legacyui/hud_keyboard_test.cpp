@@ -64,7 +64,7 @@ std::vector<std::string> takeTransitions()
 }
 
 // A headless host for the newer interface.
-class HeadlessHost final : public CVAClient::GuiHost {
+class KeyboardHost final : public CVAClient::GuiHost {
 public:
     sf::Vector2u getSize() const override { return {1024, 768}; }
     sf::Vector2i getMousePosition() const override { return {}; }
@@ -393,7 +393,7 @@ TEST_F(KeyboardFixture, UnboundFlightActionsAreNeverHeld)
 // window that exists takes the keyboard.
 TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
 {
-    HeadlessHost host;
+    KeyboardHost host;
     CVAClient::Gui::initialize(host);
     ASSERT_NE(CVAClient::Gui::instance(), nullptr);
     using CVAClient::Current;

@@ -275,7 +275,7 @@ TEST_F(HudMouse, TheClickDelayCountsDownWhileNoClickIsPending)
 
 // --- The newer interface ----------------------------------------------------------------------
 
-class HeadlessHost final : public CVAClient::GuiHost {
+class MouseHost final : public CVAClient::GuiHost {
 public:
     sf::Vector2u getSize() const override { return {1024, 768}; }
     sf::Vector2i getMousePosition() const override { return {}; }
@@ -283,7 +283,7 @@ public:
 
 TEST_F(HudMouse, TheNewerInterfaceUnderTheMouseStopsTheHandling)
 {
-    HeadlessHost host;
+    MouseHost host;
     CVAClient::Gui::initialize(host);
     ASSERT_NE(CVAClient::Gui::instance(), nullptr);
     using CVAClient::Current;

@@ -30,7 +30,7 @@ namespace {
 
 using CVClient::GuiWidgetContainerFieldset;
 
-const sf::Color clearColour(0, 0, 0);
+const sf::Color widgetClearColour(0, 0, 0);
 
 class LegacyWidgetDrawing : public GameWindowSuite {
 protected:
@@ -59,7 +59,7 @@ protected:
         if (!ready())
             return;
         drawToWindow = false;
-        sceneTexture->clear(clearColour);
+        sceneTexture->clear(widgetClearColour);
         root = new CVClient::GuiWidgetContainer(0, 0);
         widgetRegistry = new GuiWidgetRegistry(root);
     }
@@ -91,9 +91,9 @@ TEST_F(LegacyWidgetDrawing, HiddenFieldsetStillDrawsItsFrameAndCaption)
     EXPECT_TRUE(sideAt(200, 180, 0, 1));
     EXPECT_TRUE(sideAt(100, 140, 1, 0));
     EXPECT_TRUE(sideAt(300, 140, 1, 0));
-    EXPECT_EQ(shot.getPixel(200, 140), clearColour);
-    EXPECT_EQ(shot.getPixel(200, 182), clearColour);
-    EXPECT_EQ(shot.getPixel(302, 140), clearColour);
+    EXPECT_EQ(shot.getPixel(200, 140), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(200, 182), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(302, 140), widgetClearColour);
 
     // The caption box: 38 (the name's width + 2) by 12 from (105, 93), under
     // the green caption.
@@ -103,10 +103,10 @@ TEST_F(LegacyWidgetDrawing, HiddenFieldsetStillDrawsItsFrameAndCaption)
     EXPECT_EQ(shot.getPixel(142, 93), charcoal);
     EXPECT_EQ(shot.getPixel(105, 104), charcoal);
     EXPECT_EQ(shot.getPixel(142, 104), charcoal);
-    EXPECT_EQ(shot.getPixel(104, 93), clearColour);
-    EXPECT_EQ(shot.getPixel(143, 93), clearColour);
-    EXPECT_EQ(shot.getPixel(105, 92), clearColour);
-    EXPECT_EQ(shot.getPixel(120, 105), clearColour);
+    EXPECT_EQ(shot.getPixel(104, 93), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(143, 93), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(105, 92), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(120, 105), widgetClearColour);
     EXPECT_EQ(shot.getPixel(108, 96), sf::Color(colorGreen));
 }
 
@@ -122,7 +122,7 @@ TEST_F(LegacyWidgetDrawing, ShownTooltipCoversItsFrameExactly)
     mouse.x = 410;
     mouse.y = 310;
     root->update(0.0f, &mouse, 0, 0);
-    sceneTexture->clear(clearColour);
+    sceneTexture->clear(widgetClearColour);
     const auto shown = cursor->drawTooltip();
     ASSERT_TRUE(shown);
     const sf::Image shot = scenePicture();
@@ -135,14 +135,14 @@ TEST_F(LegacyWidgetDrawing, ShownTooltipCoversItsFrameExactly)
     const int bottom = shown->top + shown->boxHeight + 2;
     const int midX = (left + right) / 2;
     const int midY = (top + bottom) / 2;
-    EXPECT_NE(shot.getPixel(left, midY), clearColour);
-    EXPECT_EQ(shot.getPixel(left - 1, midY), clearColour);
-    EXPECT_NE(shot.getPixel(right - 1, midY), clearColour);
-    EXPECT_EQ(shot.getPixel(right, midY), clearColour);
-    EXPECT_NE(shot.getPixel(midX, top), clearColour);
-    EXPECT_EQ(shot.getPixel(midX, top - 1), clearColour);
-    EXPECT_NE(shot.getPixel(midX, bottom - 1), clearColour);
-    EXPECT_EQ(shot.getPixel(midX, bottom), clearColour);
+    EXPECT_NE(shot.getPixel(left, midY), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(left - 1, midY), widgetClearColour);
+    EXPECT_NE(shot.getPixel(right - 1, midY), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(right, midY), widgetClearColour);
+    EXPECT_NE(shot.getPixel(midX, top), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(midX, top - 1), widgetClearColour);
+    EXPECT_NE(shot.getPixel(midX, bottom - 1), widgetClearColour);
+    EXPECT_EQ(shot.getPixel(midX, bottom), widgetClearColour);
 }
 
 // Frames of 16 pixels that tell their number by colour, as the small frame

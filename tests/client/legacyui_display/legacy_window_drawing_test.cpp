@@ -26,13 +26,13 @@ namespace {
 using CVClient::FrameTile;
 using CVClient::GuiWindow;
 
-const sf::Color clearColour(0, 0, 0);
+const sf::Color windowClearColour(0, 0, 0);
 
 // The tiles painted in list order over a cleared picture of the scene's size.
 sf::Image paintedReference(const std::vector<FrameTile>& tiles, sf::Vector2u size)
 {
     sf::Image picture;
-    picture.create(size.x, size.y, clearColour);
+    picture.create(size.x, size.y, windowClearColour);
     for (const FrameTile& tile : tiles)
         for (int y = std::max(tile.y, 0); y < std::min<int>(tile.y + 32, static_cast<int>(size.y)); ++y)
             for (int x = std::max(tile.x, 0); x < std::min<int>(tile.x + 32, static_cast<int>(size.x)); ++x)
@@ -78,7 +78,7 @@ protected:
         if (!ready())
             return;
         drawToWindow = false;
-        sceneTexture->clear(clearColour);
+        sceneTexture->clear(windowClearColour);
         widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer(0, 0));
     }
     void TearDown() override
@@ -107,7 +107,7 @@ TEST_F(LegacyWindowDrawing, EachStyleShowsItsTilesInListOrder)
     for (const Placement& p : {Placement{1, 30, 40, 256, 192}, Placement{2, 300, 20, 256, 200},
                                Placement{3, 100, 260, 300, 230}, Placement{2, 850, 620, 300, 250}}) {
         SCOPED_TRACE(p.style);
-        sceneTexture->clear(clearColour);
+        sceneTexture->clear(windowClearColour);
         GuiWindow window(frames.get(), p.x, p.y, p.w, p.h, p.style, false, nullptr, nullptr);
         const int callsBefore = drawCalls;
         window.draw(0.0f, 0, 0);

@@ -396,17 +396,17 @@ TEST_F(ShipDrawing, StatusBarsOnlyForDamagedOrLabelledShips)
     EXPECT_EQ(bars[1].w, 46 * 40 / 100);
 }
 
-struct ExhaustRow {
+struct OverlayExhaustRow {
     std::int32_t speed;
     std::int32_t hold;
     std::vector<std::int32_t> frames;
 };
 
-class ShipDrawingExhaustFrames : public worldtest::WorldDrawing, public ::testing::WithParamInterface<ExhaustRow> {};
+class ShipDrawingExhaustFrames : public worldtest::WorldDrawing, public ::testing::WithParamInterface<OverlayExhaustRow> {};
 
 TEST_P(ShipDrawingExhaustFrames, FirstExhaustOfAFreshShip)
 {
-    const ExhaustRow& row = GetParam();
+    const OverlayExhaustRow& row = GetParam();
     placeShip(2, 20);
     ships[2].speed = row.speed;
     ships[2].holdFlag = row.hold;
@@ -426,9 +426,9 @@ TEST_P(ShipDrawingExhaustFrames, FirstExhaustOfAFreshShip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShipDrawingExhaustFrames,
-                         ::testing::Values(ExhaustRow{0, 0, {}}, ExhaustRow{3, 0, {6}}, ExhaustRow{5, 0, {7, 5}},
-                                           ExhaustRow{7, 0, {8, 6, 5}}, ExhaustRow{9, 0, {8, 7, 6}},
-                                           ExhaustRow{9, 1, {6}}));
+                         ::testing::Values(OverlayExhaustRow{0, 0, {}}, OverlayExhaustRow{3, 0, {6}}, OverlayExhaustRow{5, 0, {7, 5}},
+                                           OverlayExhaustRow{7, 0, {8, 6, 5}}, OverlayExhaustRow{9, 0, {8, 7, 6}},
+                                           OverlayExhaustRow{9, 1, {6}}));
 
 TEST_F(ShipDrawing, ExhaustInTheDriveColourAndFaintWhileCloaked)
 {
