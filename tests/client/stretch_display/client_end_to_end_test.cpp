@@ -140,8 +140,7 @@ TEST(ClientEndToEnd, APlayerLogsInFromTheLauncherAndQuits)
             }
             x.click(window, 512, 503);
             return false;
-        },
-        std::chrono::seconds(30));
+        });
     if (!loggedOn) {
         ClientProgram::wait(pid, std::chrono::seconds(0));
         FAIL() << "no logon reached the game server\n" << client.error();

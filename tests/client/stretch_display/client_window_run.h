@@ -26,10 +26,16 @@ inline bool stillRunning(pid_t pid)
     return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
+// How long a step of a client run may take at most. The runs wait for
+// what the client writes and shows, never for a fixed time; the limit only
+// ends a run that is stuck, and is generous, since a busy machine (the
+// suite runs one test per core) with software OpenGL can take a minute to
+// bring up the window. CTest's limit for these runs is larger still.
+inline constexpr std::chrono::seconds stepLimit{180};
+
 // Polls the check every 50 ms until it holds; false when the client ended
 // first or the limit passed.
-inline bool waitUntil(pid_t pid, const std::function<bool()>& check,
-                      std::chrono::seconds limit = std::chrono::seconds(60))
+inline bool waitUntil(pid_t pid, const std::function<bool()>& check, std::chrono::seconds limit = stepLimit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
@@ -68,10 +74,12 @@ inline unsigned long waitForGameWindow(const testsupport::x::Connection& x, pid_
 // Leaves as a player does: the close request opens the quit window, and Q,
 // with the input focus on the game window, quits. A window that does not
 // take events yet ignores both, so the pair is repeated once a second,
-// bounded. Returns the exit status (-1 for a client that had to be killed).
+// within the step limit. Returns the exit status (-1 for a client that had
+// to be killed).
 inline int quitThroughTheQuitWindow(const testsupport::x::Connection& x, unsigned long window, pid_t pid)
 {
-    for (int attempt = 0; attempt < 30 && stillRunning(pid); ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + stepLimit;
+    while (std::chrono::steady_clock::now() < end && stillRunning(pid)) {
         x.requestClose(window);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         x.focus(window);
