@@ -173,9 +173,35 @@ Tags readTags(mpg123_handle* handle)
     return tags;
 }
 
+bool declaresOversizedTag(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    unsigned char header[id3v2HeaderSize] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (got < sizeof header || std::memcmp(header, "ID3", 3) != 0)
+        return false;
+    std::uint32_t size = 0;
+    for (std::size_t i = 6; i < id3v2HeaderSize; ++i) {
+        // Not a syncsafe size: the decoder does not take it as a tag either.
+        if (header[i] >= 0x80)
+            return false;
+        size = (size << 7) | header[i];
+    }
+    return size > maxDeclaredTagBytes;
+}
+
 Tags readTags(const std::string& path)
 {
     Tags tags;
+    if (declaresOversizedTag(path)) {
+        std::fprintf(stderr, "mpg123::readTags() @ID3v2: Tag size above %zu Bytes declared in \"%s\"\n",
+                     maxDeclaredTagBytes, path.c_str());
+        std::fflush(stderr);
+        return tags;
+    }
     withFileHandle(path, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags);
     return tags;
 }
