@@ -95,17 +95,31 @@ struct FuzzPicture {
     }
 };
 
+// One decoder for the whole run: making one costs far more than an input.
+mpg123_handle* imageDecoder()
+{
+    static mpg123_handle* handle = [] {
+        if (!mpg123::initLibrary())
+            return static_cast<mpg123_handle*>(nullptr);
+        int error = MPG123_OK;
+        mpg123_handle* made = mpg123_new(nullptr, &error);
+        if (made == nullptr)
+            return made;
+        mpg123_param(made, MPG123_RESYNC_LIMIT, -1, 0.0);
+        mpg123_param(made, MPG123_FLAGS, mpg123::fileFlags, 0.0);
+        mpg123_replace_reader_handle(made, mpg123::memoryRead, mpg123::memorySeek, mpg123::memoryCleanup);
+        return made;
+    }();
+    return handle;
+}
+
 void decodeImage(const std::uint8_t* data, std::size_t size)
 {
-    if (!mpg123::initLibrary())
+    mpg123_handle* handle = imageDecoder();
+    // The decoder reads a declared tag whole, whatever the input holds; the
+    // client's own limit for files is checked by the tests.
+    if (handle == nullptr || mpg123::declaredId3v2Size(data, size) > largestInput)
         return;
-    int error = MPG123_OK;
-    mpg123_handle* handle = mpg123_new(nullptr, &error);
-    if (handle == nullptr)
-        return;
-    mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0);
-    mpg123_param(handle, MPG123_FLAGS, mpg123::fileFlags, 0.0);
-    mpg123_replace_reader_handle(handle, mpg123::memoryRead, mpg123::memorySeek, mpg123::memoryCleanup);
     auto* source = new mpg123::MemorySource(data, static_cast<std::int32_t>(size));
     // The decoder owns the source from here on, also when the open fails,
     // and frees it when the handle is closed.
@@ -117,7 +131,6 @@ void decodeImage(const std::uint8_t* data, std::size_t size)
             (void)tags.id3v2->toAString("\n  ", true);
     }
     mpg123_close(handle);
-    mpg123_delete(handle);
 }
 
 void buildRecords(const std::uint8_t* data, std::size_t size)

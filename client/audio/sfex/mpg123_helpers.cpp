@@ -173,6 +173,20 @@ Tags readTags(mpg123_handle* handle)
     return tags;
 }
 
+std::uint32_t declaredId3v2Size(const unsigned char* bytes, std::size_t size)
+{
+    if (bytes == nullptr || size < id3v2HeaderSize || std::memcmp(bytes, "ID3", 3) != 0)
+        return 0;
+    std::uint32_t declared = 0;
+    for (std::size_t i = 6; i < id3v2HeaderSize; ++i) {
+        // Not a syncsafe size: the decoder does not take it as a tag either.
+        if (bytes[i] >= 0x80)
+            return 0;
+        declared = (declared << 7) | bytes[i];
+    }
+    return declared;
+}
+
 bool declaresOversizedTag(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -181,16 +195,7 @@ bool declaresOversizedTag(const std::string& path)
     unsigned char header[id3v2HeaderSize] = {};
     const std::size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
-    if (got < sizeof header || std::memcmp(header, "ID3", 3) != 0)
-        return false;
-    std::uint32_t size = 0;
-    for (std::size_t i = 6; i < id3v2HeaderSize; ++i) {
-        // Not a syncsafe size: the decoder does not take it as a tag either.
-        if (header[i] >= 0x80)
-            return false;
-        size = (size << 7) | header[i];
-    }
-    return size > maxDeclaredTagBytes;
+    return declaredId3v2Size(header, got) > maxDeclaredTagBytes;
 }
 
 Tags readTags(const std::string& path)

@@ -68,6 +68,9 @@ struct Tags {
 // whose tag header declares more than this gives empty tags and one line.
 constexpr std::size_t maxDeclaredTagBytes = 16u * 1024u * 1024u;
 constexpr std::size_t id3v2HeaderSize = 10;
+// The size an ID3v2 header at the start of the bytes declares; 0 without
+// one, or when a size byte is not syncsafe.
+std::uint32_t declaredId3v2Size(const unsigned char* bytes, std::size_t size);
 // Whether the file starts with an ID3v2 header whose syncsafe size is above
 // maxDeclaredTagBytes.
 bool declaresOversizedTag(const std::string& path);

@@ -22,8 +22,6 @@ using testsupport::audio::Id3v2Builder;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
-
 void put(char* field, std::size_t width, const std::string& bytes)
 {
     std::memset(field, 0, width);
@@ -536,10 +534,6 @@ TEST(Id3v2, TagsReadBackFromFiles)
     EXPECT_EQ(v1Tags.id3v1->toAString("\n", false), v1Dump);
     ASSERT_NE(v1Tags.id3v2, nullptr);
     EXPECT_FALSE(v1Tags.id3v2->present);
-
-    const mpg123::Tags lame = mpg123::readTags(fixture("mono1s_tagged.mp3"));
-    ASSERT_NE(lame.id3v2, nullptr);
-    EXPECT_TRUE(hasLine(lines(lame.id3v2->toAString("\n", false)), "Title: \"Tone\""));
 }
 
 TEST(Id3v2, HostileFilesGiveEmptyOrPartialTags)

@@ -3,8 +3,10 @@
 // back-end over OpenAL's silent output.
 
 #include "client/audio/sfex/sound_stream_mpg123.h"
+#include "client/audio/sfex/id3_tags.h"
 #include "client/audio_test_modes.h"
 #include "client/folders/working_directories.h"
+#include "client/runtime/fatal_error.h"
 #include "client/stretch/fake_window_backend.h"
 #include "support/audio/audio_sources.h"
 #include "support/silent_audio.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -236,4 +239,86 @@ TEST(AudioTestModeFiles, LengthLineAndPaths)
     EXPECT_EQ(mp3Length(nullptr).samples, -1);
     EXPECT_EQ(dataFilePath("/abs/file"), "/abs/file");
     EXPECT_EQ(dataFilePath("Music/x.mp3"), getDataWorkingDirectory() + "/Music/x.mp3");
+}
+
+class AudioTestModeRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setWorkingDirectories(folder.path(), folder.path());
+        backend = installFocusedFakeWindowBackend();
+        setFatalErrorHandler([this](const std::string& message, const std::string&, bool retry) {
+            fatalErrors.push_back(message);
+            EXPECT_FALSE(retry);
+        });
+    }
+    void TearDown() override
+    {
+        setFatalErrorHandler(nullptr);
+        setWindowBackend(nullptr);
+    }
+
+    // The run's standard output; its error output in `errors`.
+    std::string run()
+    {
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        mpg123TestRun();
+        std::string out = testing::internal::GetCapturedStdout();
+        errors = testing::internal::GetCapturedStderr();
+        return out;
+    }
+
+    testsupport::TempFolder folder{"corvessa_mp3mode"};
+    FakeWindowBackend* backend = nullptr;
+    std::vector<std::string> fatalErrors;
+    std::string errors;
+};
+
+TEST_F(AudioTestModeRun, MissingTestFileIsFatalBeforeAnythingPlays)
+{
+    const std::string out = run();
+    EXPECT_EQ(fatalErrors, std::vector<std::string>{"File does not exist: Music/testMp3_id3tags.mp3"});
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(backend->creations.empty());
+    EXPECT_FALSE(testsupport::exists(folder / "Data/mpg123Test.txt"));
+}
+
+TEST_F(AudioTestModeRun, UnplayableTestFileStillReports)
+{
+    std::filesystem::create_directories(folder / "Music");
+    std::filesystem::create_directories(folder / "Data");
+    testsupport::writeBytes(folder / "Music/testMp3_id3tags.mp3", "not an MP3 file\n");
+    const std::string out = run();
+    EXPECT_TRUE(fatalErrors.empty());
+    EXPECT_EQ(out, "File not found: Music/testMp3_id3tags.mp3\n");
+    const std::string empty1 = sfex::mpg123::ID3v1().toAString("\n  ", true);
+    const std::string empty2 = sfex::mpg123::ID3v2().toAString("\n  ", true);
+    EXPECT_EQ(testsupport::readBytes(folder / "Data/mpg123Test.txt"),
+              empty1 + "\n" + empty2 + "\n" +
+                  "Length: file=Music/testMp3_id3tags.mp3 samples=-1 milliseconds=-1000 seconds=-1.000000\n");
+}
+
+TEST_F(AudioTestModeRun, UnwritableReportGivesOneLinePerWrite)
+{
+    std::filesystem::create_directories(folder / "Music");
+    testsupport::writeBytes(folder / "Music/testMp3_id3tags.mp3", testsupport::audio::silentFrames(4, false));
+    // "Data" is a file here, so nothing can be appended below it.
+    testsupport::writeBytes(folder / "Data", "");
+    (void)run();
+    EXPECT_NE(errors.find("mpg123TestMetaFile() @appendFile(): "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("mpg123TestLengthFile() @appendFile(): "), std::string::npos) << errors;
+}
+
+TEST(AudioTestModeDeath, MissingTestFileEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempFolder folder("corvessa_mp3death");
+    EXPECT_DEATH(
+        {
+            setWorkingDirectories(folder.path(), folder.path());
+            setFatalErrorHandler(nullptr);
+            mpg123TestRun();
+        },
+        "File does not exist: Music/testMp3_id3tags.mp3");
 }
