@@ -19,7 +19,7 @@ namespace mpg123 = sfex::mpg123;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
+std::string streamFixture(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
 
 // Reaches the streaming thread's two calls directly.
 struct DrivenStream : sfex::SoundStreamMpg123 {
@@ -81,11 +81,11 @@ TEST(Mp3Stream, MissingFileFailsWithOneLine)
 TEST(Mp3Stream, SeekThenReadToTheEnd)
 {
     DrivenStream stream;
-    ASSERT_TRUE(stream.openFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(stream.openFromFile(streamFixture("stereo3s.mp3")));
     EXPECT_EQ(stream.getChannelCount(), 2u);
     EXPECT_EQ(stream.getSampleRate(), 44100u);
     EXPECT_EQ(stream.getOutputFormat().channels(), 2);
-    const std::int32_t length = mpg123::lengthInSamples(fixture("stereo3s.mp3"));
+    const std::int32_t length = mpg123::lengthInSamples(streamFixture("stereo3s.mp3"));
     ASSERT_EQ(length, 132300);
 
     testing::internal::CaptureStderr();
@@ -127,7 +127,7 @@ TEST(Mp3Stream, FileAndMemoryOpensShareOneStream)
     // Memory, then a path, then memory again: each open reads its own input.
     ASSERT_TRUE(stream.openFromMemory(image.data(), image.size()));
     EXPECT_EQ(stream.getChannelCount(), 1u);
-    ASSERT_TRUE(stream.openFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(stream.openFromFile(streamFixture("stereo3s.mp3")));
     EXPECT_EQ(stream.getChannelCount(), 2u);
     EXPECT_EQ(stream.readToEnd(), 132300u * 2u);
     ASSERT_TRUE(stream.openFromMemory(image.data(), image.size()));
@@ -138,7 +138,7 @@ TEST(Mp3Stream, FileAndMemoryOpensShareOneStream)
 TEST(Mp3Stream, SecondOpenStopsTheFirstAndStartsAtZero)
 {
     DrivenStream stream;
-    ASSERT_TRUE(stream.openFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(stream.openFromFile(streamFixture("stereo3s.mp3")));
     stream.play();
     ASSERT_TRUE(waitForStatus(stream, sf::SoundSource::Playing, std::chrono::seconds(5)));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -146,7 +146,7 @@ TEST(Mp3Stream, SecondOpenStopsTheFirstAndStartsAtZero)
         sf::sleep(sf::milliseconds(5));
     ASSERT_GT(stream.getPlayingOffset(), sf::milliseconds(100));
 
-    ASSERT_TRUE(stream.openFromFile(fixture("stereo60s.mp3")));
+    ASSERT_TRUE(stream.openFromFile(streamFixture("stereo60s.mp3")));
     EXPECT_EQ(stream.getStatus(), sf::SoundSource::Stopped);
     stream.play();
     EXPECT_LT(stream.getPlayingOffset(), sf::milliseconds(100));
@@ -190,7 +190,7 @@ TEST(Mp3Stream, BadInputsFailCleanly)
         EXPECT_FALSE(stream.onGetData(chunk)) << row.what;
     }
     // After failures the stream still opens and plays a good file.
-    ASSERT_TRUE(stream.openFromFile(fixture("stereo3s.mp3")));
+    ASSERT_TRUE(stream.openFromFile(streamFixture("stereo3s.mp3")));
     EXPECT_EQ(stream.readToEnd(), 132300u * 2u);
 
     // play without any successful open does nothing harmful.
