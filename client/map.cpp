@@ -1,5 +1,6 @@
 #include "client/map.h"
 
+#include "client/asset/post_effects.h"
 #include "client/clientmsgs.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
@@ -8,7 +9,6 @@
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/local_cells.h"
-#include "client/stretch/post_effects.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/textlog.h"

@@ -7,7 +7,7 @@
 #include "client/map.h"
 #include "client/network.h"
 #include "client/parsefile.h"
-#include "client/pending_actions.h"
+#include "client/runtime/pending_actions.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"

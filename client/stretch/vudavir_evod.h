@@ -12,7 +12,7 @@
 //
 // Main thread only.
 
-#include "client/stretch/loading_screen.h"
+#include "client/asset/loading_screen.h"
 
 #include <cstdint>
 #include <string>

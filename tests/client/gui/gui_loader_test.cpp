@@ -3,6 +3,7 @@
 
 #include "gui_test_support.h"
 
+#include "client/asset/loading_screen.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -17,7 +18,6 @@
 #include "client/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
-#include "client/stretch/loading_screen.h"
 #include "platform/debug_output.h"
 #include "support/temp_folder.h"
 #include "trellum/profiler.h"
