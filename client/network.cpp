@@ -182,6 +182,8 @@ bool sendWhole(const NetworkSendFunction& send, const Package& package)
             continue;
         }
         if (io.error == platform::wsaWouldBlock) {
+            if (lostFlag)
+                return false; // lost meanwhile: the reason stands, nothing more is tried
             if (++wouldBlockCount > kWouldBlockLimit) {
                 logNetworkError("Network failed to send data multiple times.");
                 lastErrorCode = kErrorSendRefused;

@@ -7,9 +7,10 @@
 // BM_Memcpy, BM_Unmask and BM_UnmaskReadCut run over the same 4 MiB of frames
 // of small ship states (14-byte segments, the cutter's worst case per byte);
 // BM_UnmaskReadCutDispatch over 4 MiB of frames of about 1 KiB holding the
-// mix a crowded area sends: mostly moves and ship states, then shield, hull,
-// weapon, power, crew, psionic and cloak updates, and a chat line and a text
-// now and then, all for ships the table holds.
+// mix a crowded area sends: mostly moves (inside the player's quadrant) and
+// ship states, then shield, hull, weapon, power, crew, psionic and cloak
+// updates, and about one chat line and one text in 30,000 segments, all for
+// the other ships the table holds.
 
 #include "client/config/settings_schema.h"
 #include "client/msgsin.h"
@@ -63,11 +64,12 @@ const std::string& mixedStream()
         std::mt19937 random(51);
         auto below = [&random](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
         return maskedFrames([&] {
-            const std::int32_t id = shipId(below(worldShips));
-            const int pick = below(100);
-            if (pick < 40) { // a move: id, x, y, z, nx, ny, velocity, angle
-                const int x = 4000 + below(200);
-                const int y = 4000 + below(200);
+            // The others' ships: the player's own moves would re-centre the view.
+            const std::int32_t id = shipId(1 + below(worldShips - 1));
+            const int pick = below(1000) / 10; // 0..99, with texts at 1 in 1000 below
+            if (pick < 40) { // a move inside one quadrant: id, x, y, z, nx, ny, velocity, angle
+                const int x = 4110 + below(180);
+                const int y = 4110 + below(180);
                 return wire::segment(22, wire::u16(id) + wire::u16(x) + wire::u16(y) + wire::u16(0)
                                              + wire::u16(x + below(9) - 4) + wire::u16(y + below(9) - 4)
                                              + wire::u8(below(40)) + wire::u8(below(256)));
@@ -89,9 +91,12 @@ const std::string& mixedStream()
                 return wire::segment(60, wire::u16(id) + wire::u32(below(100)));
             if (pick < 98)
                 return wire::segment(63, wire::u16(id) + wire::u16(below(100)));
-            if (pick < 99)
+            const int rare = below(1000);
+            if (rare == 0)
                 return wire::segment(20, wire::u16(id) + "Anyone selling shield cells near the gate?");
-            return wire::segment(3, "#4#The station's docking lights flicker.");
+            if (rare == 1)
+                return wire::segment(3, "#4#The station's docking lights flicker.");
+            return wire::segment(61, wire::u16(id) + wire::u32(below(500)));
         });
     }();
     return stream;
@@ -112,12 +117,12 @@ void buildWorld()
     }
     Ship& player = ships[playerSlot];
     player.gid = shipId(0);
-    player.x = player.y = 4100;
-    player.px = player.py = 4100.0f * 32;
+    player.x = player.y = 4200;
+    player.px = player.py = 4200.0f * 32;
     player.target_px = player.px;
     player.target_py = player.py;
     for (int index = 1; index < worldShips; ++index)
-        add_ship(shipId(index), 4000 + index % 200, 4000 + index / 3);
+        add_ship(shipId(index), 4110 + index % 180, 4110 + index / 3);
 }
 
 void setBytes(benchmark::State& state, const std::string& stream)
