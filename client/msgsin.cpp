@@ -108,30 +108,31 @@ bool SegmentReader::reportShort(const char* name) const
 
 namespace {
 
-void unknownSegment(const Segment& segment)
+// The dump shows dumpCount bytes of data: the segment's bytes and its 0.
+void unknownSegment(std::int32_t type, const std::uint8_t* data, std::size_t dumpCount, std::int32_t length)
 {
     std::string dump;
-    dump.reserve(segment.data.size() * 4);
-    for (std::uint8_t byte : segment.data)
-        dump += Trellum::format("0x%02X", byte);
-    const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(segment.data.data()));
+    dump.reserve(dumpCount * 4);
+    for (std::size_t i = 0; i < dumpCount; ++i)
+        dump += Trellum::format("0x%02X", data[i]);
+    const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data));
     const std::string message =
-        Trellum::format("Unknown network segment!\n\nType = %d\nLength = %u\nAddress = 0x%08X\nData = ...\n%s",
-                        segment.type, static_cast<unsigned>(segment.length), address, dump.c_str());
+        Trellum::format("Unknown network segment!\n\nType = %d\nLength = %u\nAddress = 0x%08X\nData = ...\n%s", type,
+                        static_cast<unsigned>(length), address, dump.c_str());
     CVAClient::fatalError(message, kMsgsinSource, true);
 }
 
-} // namespace
-
-void dispatch_segment(const Segment& segment)
+// The handler of the type, with the reader over its data; data and
+// dumpCount are what an unknown type's message shows.
+void dispatch(std::int32_t type, SegmentReader& reader, const std::uint8_t* data, std::size_t dumpCount,
+              std::int32_t length)
 {
-    const SegmentRow& row = segment_row(segment.type);
+    const SegmentRow& row = segment_row(type);
     switch (row.kind) {
     case SegmentRow::Kind::Ignored: return;
-    case SegmentRow::Kind::Unknown: unknownSegment(segment); return;
+    case SegmentRow::Kind::Unknown: unknownSegment(type, data, dumpCount, length); return;
     case SegmentRow::Kind::Handled: break;
     }
-    SegmentReader reader(segment);
     if (reader.length() < static_cast<std::size_t>(row.minimum)) {
         warnTooShort(row.name, reader.length(), static_cast<std::size_t>(row.minimum));
         return;
@@ -139,18 +140,57 @@ void dispatch_segment(const Segment& segment)
     row.handler(reader);
 }
 
+// A drained batch buffer larger than this is given back, not kept.
+constexpr std::size_t keptBatchBytes = 4u * 1024u * 1024u;
+
+} // namespace
+
+void dispatch_segment(const Segment& segment)
+{
+    SegmentReader reader(segment);
+    dispatch(segment.type, reader, segment.data.data(), segment.data.size(), segment.length);
+}
+
 void drain_segments()
 {
-    std::vector<Segment>& queue = lock_incoming();
-    std::vector<Segment> taken;
-    taken.swap(queue);
+    // The buffers of the last drain, reused; a drain started from a handler
+    // finds none and makes its own.
+    static SegmentBatch spareBatch;
+    static std::vector<Segment> spareSingle;
+    SegmentBatch batch;
+    batch.swap(spareBatch);
+    batch.clear();
+    std::vector<Segment> single;
+    single.swap(spareSingle);
+    single.clear();
+    take_incoming_segments(batch, single);
+
     const std::uint32_t connection = network_generation();
-    for (const Segment& segment : taken) {
+    bool ended = false;
+    for (const Segment& segment : single) {
         dispatch_segment(segment);
-        if (network_generation() != connection)
+        if (network_generation() != connection) {
+            ended = true;
             break;
+        }
     }
-    unlock_incoming();
+    if (!ended) {
+        std::uint8_t* const bytes = batch.bytes.data();
+        for (const SegmentSpan& span : batch.segments) {
+            std::uint8_t* data = bytes + span.offset;
+            data[span.length] = 0; // the byte after a segment is not read again
+            SegmentReader reader(data, span.length);
+            dispatch(span.type, reader, data, static_cast<std::size_t>(span.length) + 1, span.length);
+            if (network_generation() != connection)
+                break;
+        }
+    }
+    batch.clear();
+    if (batch.bytes.capacity() > keptBatchBytes)
+        batch.bytes.release();
+    single.clear();
+    spareBatch.swap(batch);
+    spareSingle.swap(single);
 }
 
 // --- Trace lines ----------------------------------------------------------------------
