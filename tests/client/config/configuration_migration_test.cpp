@@ -67,6 +67,10 @@ TEST_F(ConfigurationMigration, OldInstallationIsImportedSetAsideAndSavedAsGroupF
     writeOldInstallation();
     // A group file that the import must not read.
     writeBytes(file("gui"), "cursorBlinkRate=123\r\n");
+    // Values the old release's fallbacks must replace.
+    Settings::audio::soundEnabled.set(false);
+    Settings::gameplay::criticalDamage.set(true);
+    Settings::gameplay::helpTips.set(false);
 
     ASSERT_TRUE(load());
     EXPECT_EQ(count("Debug", "Configurator::load Load common properties..."), 0u);
