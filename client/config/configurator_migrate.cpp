@@ -14,8 +14,11 @@
 #include "trellum/file.h"
 #include "trellum/text.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace CVAClient::Configurator {
 
