@@ -38,9 +38,9 @@ inline void writeBytes(const std::string& path, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-inline const char* const allGroups[] = {"account",  "actionbars", "audio",   "bookmarks",   "channels", "characters",
-                                 "client",   "filters",    "gameplay", "gui",        "ignores",  "integration",
-                                 "keys",     "logging",    "report",  "video",       "window"};
+inline const char* const allGroups[] = {"account",  "actionbars", "audio",    "bookmarks", "channels", "characters",
+                                        "client",   "filters",    "gameplay", "gui",       "ignores",  "integration",
+                                        "keys",     "logging",    "report",   "video",     "window"};
 
 // Every test works on a program folder P and a data folder D of its own,
 // starts from the schema's settings at their defaults and the log module at
