@@ -42,8 +42,29 @@ bool permissions();
 bool initialize();
 
 // Imports the settings files of older client versions, once per process;
-// true when it imported anything (and then load reads nothing itself).
+// true when it imported anything (and then load reads no group file itself,
+// and the next save writes every group). A second call returns false at
+// once. Runs migrate0 and then migrate1, always both.
+//
+// Each old file, and the old launcher's folder, is renamed before it is
+// read: to its path + ".migrated", or the first free of ".migrated.1" ..
+// ".migrated.9", and made owner-only (files 0600, folders 0700; they hold
+// passwords). One that cannot be set aside is not imported, with a warning,
+// so a later start never imports it over what was saved since. Nothing is
+// deleted. Values the conversions refuse give the old release's fallback
+// and a warning naming key and section; no line shows a value.
 bool migrate();
+// The old launcher's character files, data working directory +
+// "/Launcher/OldData/*.ini": adds each character not present yet with its
+// password and action slots. True when the "Launcher" folder was set aside
+// and read.
+bool migrate0();
+// The old single settings file "CVAClient.ini" (video, sound, gameplay,
+// channels, client, report and logging settings, characters of its "user."
+// sections, chat-filter switches, the ignore list and the key bindings) and
+// the old bookmark file "CVABookmarks.ini", both in the data working
+// directory. True when at least one of them was set aside and read.
+bool migrate1();
 
 // Fills every registered setting from its group file (defaults for what is
 // missing or cannot be read) and rebuilds action bars, bookmarks, characters,

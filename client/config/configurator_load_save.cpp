@@ -71,29 +71,16 @@ private:
     std::map<std::string, Trellum::IniFile> files_;
 };
 
-// Reads one value that the conversions may refuse; a refused value gives the
-// fallback and a warning that names key and group, never the value.
-template <typename Read, typename T>
-T readChecked(const char* operation, const std::string& group, const std::string& key, T fallback, Read read)
-{
-    try {
-        return read();
-    } catch (const std::exception&) {
-        logSettingsWarning("%s Invalid value for '%s' in group '%s'!", operation, key.c_str(), group.c_str());
-        return fallback;
-    }
-}
-
 std::int32_t readInt(Trellum::IniFile& file, const std::string& section, const std::string& key,
                      std::int32_t fallback, const std::string& group)
 {
-    return readChecked(loadName, group, key, fallback, [&] { return file.getInt(fallback, section, key); });
+    return readChecked(loadName, "group", group, key, fallback, [&] { return file.getInt(fallback, section, key); });
 }
 
 float readFloat(Trellum::IniFile& file, const std::string& section, const std::string& key, float fallback,
                 const std::string& group)
 {
-    return readChecked(loadName, group, key, fallback, [&] { return file.getFloat(fallback, section, key); });
+    return readChecked(loadName, "group", group, key, fallback, [&] { return file.getFloat(fallback, section, key); });
 }
 
 // Back to the default value, for a setting whose group has no file of its own.
@@ -198,20 +185,6 @@ bool valueText(const ConfigurationProperty& property, std::string& text)
     default:
         return false;
     }
-}
-
-// A dynamic setting of group and key with this value as default and current
-// value. When the registry holds one of that group and key already (left
-// behind by a table that was emptied), that one is taken over.
-template <typename P, typename T>
-P* makeDynamic(const std::string& group, const std::string& key, const T& value)
-{
-    if (auto* existing = dynamic_cast<P*>(findProperty(group, key))) {
-        existing->setDefault(value);
-        existing->set(value);
-        return existing;
-    }
-    return new P(group, key, value, true);
 }
 
 // The kinds of section that the dotted-group files hold.
@@ -389,8 +362,11 @@ bool load()
         return false;
     }
     logSettingsDebug("%s Migrate...", loadName);
-    if (migrate())
+    if (migrate()) {
+        // The imported values stand; the group files are read next time.
+        configureSwitches();
         return true;
+    }
     logSettingsDebug("%s Check permissions...", loadName);
     if (!permissions()) {
         logSettingsError("%s No permission!", loadName);

@@ -126,6 +126,10 @@ ActionBarOrientation orientationFromText(const std::string& text);
 // "Vertical" only for Vertical, "Horizontal" for any other value.
 std::string orientationText(ActionBarOrientation orientation);
 
+// True for a name that can be the second piece of a dotted group and come
+// back as itself from the files: not "", no "." and no byte below 0x20.
+bool isStorableName(const std::string& name);
+
 // --- Characters -----------------------------------------------------------------
 // Names compare exactly, byte by byte; "" is never found or made.
 

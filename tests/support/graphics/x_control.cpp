@@ -165,12 +165,27 @@ void Connection::click(unsigned long window, int x, int y) const
 
 void Connection::tapKey(unsigned long keySymbol) const
 {
+    pressKey(keySymbol);
+    releaseKey(keySymbol);
+}
+
+void Connection::pressKey(unsigned long keySymbol) const
+{
+    sendKey(keySymbol, true);
+}
+
+void Connection::releaseKey(unsigned long keySymbol) const
+{
+    sendKey(keySymbol, false);
+}
+
+void Connection::sendKey(unsigned long keySymbol, bool press) const
+{
     Display* display = asDisplay(display_);
     if (display == nullptr)
         return;
     const KeyCode code = XKeysymToKeycode(display, keySymbol);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
     XFlush(display);
 }
 

@@ -51,12 +51,17 @@ public:
     void click(unsigned long window, int x, int y) const;
     // A press and a release of the key of that X key symbol.
     void tapKey(unsigned long keySymbol) const;
+    // A press of that key alone, held until releaseKey; and the release.
+    void pressKey(unsigned long keySymbol) const;
+    void releaseKey(unsigned long keySymbol) const;
     // Raises the window and gives it the input focus.
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
     void requestClose(unsigned long window) const;
 
 private:
+    void sendKey(unsigned long keySymbol, bool press) const;
+
     void* display_ = nullptr;
 };
 
