@@ -92,14 +92,27 @@ std::string fitField(const std::string& value, std::size_t limit, const char* fi
     return value.substr(0, limit);
 }
 
+} // namespace
+
+void installClientHooks()
+{
+    // Stand-in: the graphics identification reads the OpenGL vendor, renderer, version and
+    // extensions under a temporary context and keeps them for the in-game report.
+    GameWindowHooks::graphicsInfo = [] {};
+    GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
+    GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
+    // The HUD's build brings up the newer interface's windows first.
+    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
+}
+
+namespace {
+
 // The game screen's side of the newer interface's frame: events no window
 // took go to the game's handler while the window is open.
 void installGameEventHandler()
 {
     Gui::setGameHandler([] { return windowBackend().isOpen(); },
                         [](const float& seconds, sf::Event& event) { WindowProc(event, seconds); });
-    GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
-    GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
 }
 
 sf::ContextSettings windowContextSettings()
@@ -333,6 +346,7 @@ int programMain(int argc, char** argv)
     alloc_field_buffers();
 
     setGameCoreStartValues();
+    installClientHooks();
     logInfo("Initializing game window...");
     if (!create_game_window()) {
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
@@ -371,8 +385,6 @@ int programMain(int argc, char** argv)
     setup_bsp();
 
     logInfo("Preparing the GUI...");
-    // The HUD's build brings up the newer interface's windows first.
-    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
     build_hud();
 
     logInfo("Initializing Particle engine...");

@@ -64,6 +64,12 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
 
 // --- Program main ---------------------------------------------------------------------
 
+// The calls upward that program main installs before the game window opens:
+// the window's graphics-information step, its resize and mode broadcasts
+// into the newer interface, and the HUD build's loader of the newer
+// interface's windows.
+void installClientHooks();
+
 // The client's entry point; the normal end leaves through the exit routine.
 int programMain(int argc, char** argv);
 
