@@ -1,6 +1,8 @@
 #include "client/stretch/tileset_table.h"
 
 #include "client/asset/asset_image_tileset.h"
+#include "client/runtime/log.h"
+#include "trellum/format.h"
 
 #include <array>
 #include <unordered_map>
@@ -15,6 +17,10 @@ struct TileAnimation {
 // The whole table, one process-wide instance.
 struct TilesetTable {
     std::vector<TileRange> ranges;
+    // The place of each name's range in ranges.
+    std::unordered_map<std::string, std::size_t> rangeByName;
+    // Set by the first range refused for a full table, until the next reset.
+    bool fullReported = false;
     std::unordered_map<int, TileAnimation> animations;
     std::array<std::uint8_t, tileFlagCount> collisionFlags{};
     std::array<std::uint8_t, tileFlagCount> secondFlags{};
@@ -40,6 +46,8 @@ void reset_tileset_table()
     t.animations.clear();
     t.animations.rehash(8);
     t.ranges.clear();
+    t.rangeByName.clear();
+    t.fullReported = false;
 }
 
 void free_tileset_table()
@@ -47,11 +55,28 @@ void free_tileset_table()
     auto& t = table();
     reset_tileset_table();
     t.ranges.shrink_to_fit();
+    t.rangeByName.rehash(0);
 }
 
-void add_tile_range(const std::string& name, int first, int count, int width)
+bool add_tile_range(const std::string& name, int first, int count, int width)
 {
-    table().ranges.push_back(TileRange{name, first, count, width});
+    auto& t = table();
+    const auto known = t.rangeByName.find(name);
+    if (known != t.rangeByName.end()) {
+        t.ranges[known->second] = TileRange{name, first, count, width};
+        return true;
+    }
+    if (t.ranges.size() >= maxTileRanges) {
+        if (!t.fullReported)
+            CVAClient::Log::write(Trellum::format("Tile set table full (%d tile sets), tile set '%s' refused!",
+                                                  static_cast<int>(maxTileRanges), name.c_str()),
+                                  CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+        t.fullReported = true;
+        return false;
+    }
+    t.rangeByName.emplace(name, t.ranges.size());
+    t.ranges.push_back(TileRange{name, first, count, width});
+    return true;
 }
 
 void add_tile_animation(int tile, int frameCount)
@@ -87,18 +112,28 @@ bool tile_second_flag(int tile)
     return inFlagRange(tile) && static_cast<std::int8_t>(table().secondFlags[static_cast<std::size_t>(tile)]) > 0;
 }
 
-TileRange find_tile_range(int tile)
+namespace {
+
+const TileRange* rangeOf(int tile)
 {
     for (const auto& range : table().ranges) {
         // 64-bit sums: a range near the top of int must not wrap.
         if (range.first <= tile && static_cast<std::int64_t>(tile) < static_cast<std::int64_t>(range.first) + range.count) {
-            return range;
+            return &range;
         }
     }
-    return {};
+    return nullptr;
 }
 
-std::vector<TileRange> tile_ranges() { return table().ranges; }
+} // namespace
+
+TileRange find_tile_range(int tile)
+{
+    const TileRange* range = rangeOf(tile);
+    return range != nullptr ? *range : TileRange{};
+}
+
+const std::vector<TileRange>& tile_ranges() { return table().ranges; }
 
 std::int64_t tile_position(const TileRange& range, int tile)
 {
@@ -108,12 +143,12 @@ std::int64_t tile_position(const TileRange& range, int tile)
 
 int tile_door_type(int tile)
 {
-    const TileRange range = find_tile_range(tile);
-    if (range.name.empty()) {
+    const TileRange* range = rangeOf(tile);
+    if (range == nullptr || range->name.empty()) {
         return 0;
     }
-    const auto* meta = CVAClient::AssetImageTileset::getTilesetMeta(range.name);
-    const std::int64_t position = tile_position(range, tile);
+    const auto* meta = CVAClient::AssetImageTileset::getTilesetMeta(range->name);
+    const std::int64_t position = tile_position(*range, tile);
     // Below 1 there is no record of the tile: the default record answers.
     const std::int64_t index = position < 1 ? -1 : position;
     return meta->getTile(index)->doorType;
