@@ -5,6 +5,8 @@
 #include "trellum/format.h"
 
 #include <array>
+#include <map>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -17,8 +19,8 @@ struct TileAnimation {
 // The whole table, one process-wide instance.
 struct TilesetTable {
     std::vector<TileRange> ranges;
-    // The place of each name's range in ranges.
-    std::unordered_map<std::string, std::size_t> rangeByName;
+    // The place in ranges of each range's name and first tile.
+    std::map<std::pair<std::string, int>, std::size_t> rangeByKey;
     // Set by the first range refused for a full table, until the next reset.
     bool fullReported = false;
     std::unordered_map<int, TileAnimation> animations;
@@ -46,7 +48,7 @@ void reset_tileset_table()
     t.animations.clear();
     t.animations.rehash(8);
     t.ranges.clear();
-    t.rangeByName.clear();
+    t.rangeByKey.clear();
     t.fullReported = false;
 }
 
@@ -55,14 +57,13 @@ void free_tileset_table()
     auto& t = table();
     reset_tileset_table();
     t.ranges.shrink_to_fit();
-    t.rangeByName.rehash(0);
 }
 
 bool add_tile_range(const std::string& name, int first, int count, int width)
 {
     auto& t = table();
-    const auto known = t.rangeByName.find(name);
-    if (known != t.rangeByName.end()) {
+    const auto known = t.rangeByKey.find({name, first});
+    if (known != t.rangeByKey.end()) {
         t.ranges[known->second] = TileRange{name, first, count, width};
         return true;
     }
@@ -74,7 +75,7 @@ bool add_tile_range(const std::string& name, int first, int count, int width)
         t.fullReported = true;
         return false;
     }
-    t.rangeByName.emplace(name, t.ranges.size());
+    t.rangeByKey.emplace(std::make_pair(name, first), t.ranges.size());
     t.ranges.push_back(TileRange{name, first, count, width});
     return true;
 }

@@ -33,8 +33,8 @@ void free_tileset_table();
 inline constexpr std::size_t maxTileRanges = 1024;
 
 // Filled by the network handlers.
-// A range for a name the table holds replaces that name's range in its
-// place; a new name is appended while the table holds fewer than
+// A range with the name and first tile of one the table holds replaces that
+// range in its place; any other is appended while the table holds fewer than
 // maxTileRanges, else it is refused (false) and the first refusal after a
 // reset logs a warning on the Message channel.
 bool add_tile_range(const std::string& name, int first, int count, int width);
