@@ -13,7 +13,11 @@ seconds=${2:-20}
 list="$build/tests/fuzz/targets.txt"
 [ -f "$list" ] || { echo "fuzz: no $list (configure with -DCORVESSA_FUZZ=ON)" >&2; exit 2; }
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# A small quarantine and shorter allocation stacks keep freed memory warm and
+# each allocation cheap: several times the inputs a second for the targets
+# that read and write files, at the price of a shorter window for finding a
+# use after free and shorter allocation traces in a report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:malloc_context_size=8}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 failed=""
