@@ -301,7 +301,10 @@ bool deleteCrashDump(const std::string& fileName);
 // Uploads every dump to the crash report endpoint behind the older
 // interface's batch progress dialog, deletes those it accepted (and those of
 // no dump pattern), and keeps the client alive while it runs. Returns when
-// done, when the dialog is closed, or not at all when the client quits.
+// done, when the dialog is closed, or not at all when the client quits. An
+// endpoint that is neither https nor plain http to this machine (the
+// built-in default is plain http to another host) is refused with one
+// warning on the Client channel: nothing is sent, every dump stays.
 void uploadCrashDumps();
 // The HTTP client's transfer callback during an upload: shows the progress
 // and keeps the client alive; 0 lets the transfer go on.

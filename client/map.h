@@ -45,7 +45,8 @@ struct TilePlacement {
     TilePlacement* next = nullptr;
 };
 
-// A quadrant that has an area file, newest first in area_records.
+// A quadrant that has an area file, newest first in area_records; one record
+// per quadrant (a later file name replaces the record).
 struct AreaRecord {
     std::int32_t quadrant_x = 0; // 1..31
     std::int32_t quadrant_y = 0;

@@ -8,16 +8,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
+void throttledWarning(const std::string& kind, std::string text);
+
+// Each handler's short segments are a kind of their own.
 void warnTooShort(const char* name, std::size_t length, std::size_t minimum)
 {
-    log_msg_warning("%s() segment too short! length=%d minimum=%d", name, static_cast<int>(length),
-                    static_cast<int>(minimum));
+    throttledWarning(std::string("short ") + name,
+                     Trellum::format("%s() segment too short! length=%d minimum=%d", name, static_cast<int>(length),
+                                     static_cast<int>(minimum)));
 }
 
 } // namespace
@@ -191,6 +197,7 @@ void drain_segments()
     single.clear();
     spareBatch.swap(batch);
     spareSingle.swap(single);
+    log_msg_warning_flush();
 }
 
 // --- Trace lines ----------------------------------------------------------------------
@@ -238,19 +245,114 @@ void log_msg(const char* fmt, ...)
     log_msg_text(text);
 }
 
+// --- Repeated warnings ------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int64_t warningWindowMs = 1000;
+
+// One kind of warning within its current window.
+struct WarningKind {
+    std::int64_t windowStart = 0;
+    int written = 0;
+    int held = 0;         // lines not written in this window
+    std::string lastHeld; // the latest of them
+};
+
+std::mutex warningMutex;
+std::unordered_map<std::string, WarningKind> warningKinds;
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::function<std::int64_t()> warningClock = steadyMs;
+
+void writeWarning(const std::string& text)
+{
+    CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+}
+
+// The line for the lines a window held back, "" when it held none; opens a
+// new window when the current one has ended.
+std::string closeWindow(WarningKind& kind, std::int64_t now)
+{
+    if (now - kind.windowStart < warningWindowMs)
+        return {};
+    std::string summary;
+    if (kind.held > 0)
+        summary = Trellum::format("\xE2\x80\xA6 %d more like this: %s", kind.held, kind.lastHeld.c_str());
+    kind = WarningKind{};
+    kind.windowStart = now;
+    return summary;
+}
+
+void throttledWarning(const std::string& kindName, std::string text)
+{
+    std::string summary;
+    bool write = true;
+    {
+        std::lock_guard<std::mutex> lock(warningMutex);
+        WarningKind& kind = warningKinds[kindName];
+        summary = closeWindow(kind, warningClock());
+        if (kind.written < maxWarningsPerSecond) {
+            ++kind.written;
+        } else {
+            ++kind.held;
+            kind.lastHeld = std::move(text);
+            write = false;
+        }
+    }
+    if (!summary.empty())
+        writeWarning(summary);
+    if (write)
+        writeWarning(text);
+}
+
+} // namespace
+
 void log_msg_warning(const char* fmt, ...)
 {
     if (fmt == nullptr)
         return;
     va_list args;
     va_start(args, fmt);
-    const std::string text = Trellum::formatArgs(fmt, args);
+    std::string text = Trellum::formatArgs(fmt, args);
     va_end(args);
-    CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+    throttledWarning(fmt, std::move(text));
+}
+
+void log_msg_warning_flush()
+{
+    std::vector<std::string> summaries;
+    {
+        std::lock_guard<std::mutex> lock(warningMutex);
+        const std::int64_t now = warningClock();
+        for (auto& entry : warningKinds) {
+            std::string summary = closeWindow(entry.second, now);
+            if (!summary.empty())
+                summaries.push_back(std::move(summary));
+        }
+    }
+    for (const std::string& summary : summaries)
+        writeWarning(summary);
 }
 
 void log_msg_reset_for_testing()
 {
-    std::lock_guard<std::mutex> lock(traceMutex);
-    traceState = 0;
+    {
+        std::lock_guard<std::mutex> lock(traceMutex);
+        traceState = 0;
+    }
+    std::lock_guard<std::mutex> lock(warningMutex);
+    warningKinds.clear();
+}
+
+void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock)
+{
+    std::lock_guard<std::mutex> lock(warningMutex);
+    warningClock = clock ? std::move(clock) : std::function<std::int64_t()>(steadyMs);
+    warningKinds.clear();
 }

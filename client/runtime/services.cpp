@@ -105,6 +105,11 @@ bool isPlainUrlText(const std::string& url)
     return true;
 }
 
+bool isLoopbackHost(const std::string& host)
+{
+    return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
+}
+
 } // namespace
 
 bool isAcceptedCrashReportUrl(const std::string& url)
@@ -113,8 +118,10 @@ bool isAcceptedCrashReportUrl(const std::string& url)
         return false;
     if (Trellum::startsWith(url, "https://"))
         return !hostOf(url, 8).empty();
+    // A dump holds a backtrace, the memory map and the character's name: in
+    // the clear only to this machine.
     if (Trellum::startsWith(url, "http://"))
-        return !hostOf(url, 7).empty();
+        return isLoopbackHost(hostOf(url, 7));
     return false;
 }
 
@@ -132,10 +139,8 @@ bool isAcceptedWebApiUrl(const std::string& url)
         return false;
     if (Trellum::startsWith(url, "https://"))
         return !hostOf(url, 8).empty();
-    if (Trellum::startsWith(url, "http://")) {
-        std::string host = hostOf(url, 7);
-        return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
-    }
+    if (Trellum::startsWith(url, "http://"))
+        return isLoopbackHost(hostOf(url, 7));
     return false;
 }
 

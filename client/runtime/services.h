@@ -25,9 +25,12 @@
 // clear; any other url gives the default. The token, and every address that
 // carries it, never reaches a log line, the console or a trace.
 //
-// A crash report url is taken over http or https with a host, ending in "/";
-// any other gives the default. The password (sent by Digest authentication,
-// never in the clear) never reaches a log line, the console or a trace.
+// A crash report url is taken over https with a host, or over plain http to
+// a loopback host, ending in "/"; any other gives the default. A dump holds a
+// backtrace, the memory map and the character's name, so the upload itself
+// refuses an address that fails the same test (the built-in default is plain
+// http to another host). The password (sent by Digest authentication, never
+// in the clear) never reaches a log line, the console or a trace.
 
 #include <string>
 
@@ -56,7 +59,8 @@ struct CrashReport {
 // The [crashReport] settings, read on first use.
 const CrashReport& crashReport();
 
-// Whether url may serve as the crash report base address.
+// Whether url may serve as the crash report base address: https with a host,
+// or http to a loopback host; ending in "/", no blank or control character.
 bool isAcceptedCrashReportUrl(const std::string& url);
 
 struct WebPages {
