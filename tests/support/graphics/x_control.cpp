@@ -174,6 +174,15 @@ void Connection::tapKey(unsigned long keySymbol) const
     XFlush(display);
 }
 
+void Connection::pressKey(unsigned long keySymbol, bool down) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keySymbol), down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
 void Connection::focus(unsigned long window) const
 {
     Display* display = asDisplay(display_);

@@ -51,6 +51,9 @@ public:
     void click(unsigned long window, int x, int y) const;
     // A press and a release of the key of that X key symbol.
     void tapKey(unsigned long keySymbol) const;
+    // Only the press (down) or only the release of that key, for a key
+    // held a while.
+    void pressKey(unsigned long keySymbol, bool down) const;
     // Raises the window and gives it the input focus.
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
