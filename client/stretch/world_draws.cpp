@@ -10,11 +10,11 @@
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/local_cells.h"
 #include "client/stretch/drawing_primitives.h"
-#include "client/stretch/render_target.h"
 #include "client/stretch/world_effects.h"
 #include "client/textlog.h"
 #include "client/stretch/tileset_table.h"
@@ -113,7 +113,7 @@ std::int32_t glyph_advance(unsigned char code)
 // text, then its characters in their colours. An item link "[&i<id>]" shows
 // as "[<id>]", underlined and recorded for the clicks when the id is above
 // 100; a link that does not close on its line is only text.
-void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, CGraphicsBatcher& glyphs)
+void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std::vector<Canvas::Tile>& glyphs)
 {
     const auto at = [line](std::size_t column) { return text_log.chars[line][column]; };
     if (at(0) == 0)
@@ -153,7 +153,7 @@ void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, CGr
         }
         const int frame = static_cast<int>(code) - 31;
         if (frame >= 1 && frame < glyphWidthCount)
-            glyphs.addTile(x, y + 1, frame, colour);
+            glyphs.push_back({x, y + 1, frame, colour});
         x += glyph_advance(code);
     }
 }
@@ -188,11 +188,11 @@ void textout()
     auto line = newest - std::clamp(ChatPanelControls::scrollOffset, 0, newest);
 
     sf::VertexArray quads(sf::Quads);
-    CGraphicsBatcher glyphs(bitmapFontSheet);
+    std::vector<Canvas::Tile> glyphs;
     for (std::int32_t drawn = 0; drawn < shown && line >= 0 && y > top; ++drawn, --line, y -= chatPanelLineHeight)
         draw_log_line(static_cast<std::size_t>(line), y, quads, glyphs);
-    drawToCurrentTarget(quads);
-    glyphs.draw();
+    Canvas::vertices(quads);
+    Canvas::tiles(bitmapFontSheet, glyphs);
 }
 
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
