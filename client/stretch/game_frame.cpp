@@ -3,6 +3,7 @@
 // window's presentation.
 #include "client/stretch/game_tick.h"
 
+#include "client/chat/chat_input_line.h"
 #include "client/chat/screenshot_request.h"
 #include "client/environment.h"
 #include "client/gui/frame_rate_switch.h"
@@ -292,6 +293,8 @@ void updateFrame(float seconds)
     draw_splash();
 
     textout();
+    // The input line shows from its opening until its closing slide ends.
+    chat_input_open = CVAClient::chatInputLine().inputState != 0 ? 1 : 0;
     if (chat_input_open != 0)
         show_input();
 

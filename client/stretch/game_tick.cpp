@@ -2,6 +2,7 @@
 
 #include "client/audio/audio.h"
 #include "client/audio/play_sound.h"
+#include "client/chat/chat_input_line.h"
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
@@ -488,6 +489,7 @@ void update_alternate_tick()
             state = state >= 5 ? 0 : state + 1;
     };
     slide(GameScreen::menuSlideState);
+    slide(CVAClient::chatInputLine().inputState);
     for (std::int32_t& state : slide_states)
         slide(state);
     ship_animation_step = ship_animation_step >= 6 ? 2 : ship_animation_step + 1;

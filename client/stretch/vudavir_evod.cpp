@@ -42,6 +42,7 @@
 #include "client/stretch/window_backend.h"
 #include "client/stretch/window_dependents.h"
 #include "client/textlog.h"
+#include "client/world.h"
 #include "platform/message_box.h"
 #include "platform/random_draw.h"
 #include "platform/tick_count.h"
@@ -190,6 +191,10 @@ void resetConnection()
     clearTileTables();
     setHudPanelVisible(false);
     Configurator::save();
+    // The next attempt shows the title screen until the player is in an
+    // area again.
+    splash_screen = 1;
+    game_in_progress = 0;
 }
 
 // One connection: the passes until a request, a quit or a closed window.
