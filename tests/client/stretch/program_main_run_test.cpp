@@ -34,6 +34,18 @@ TEST(ProgramMainRun, WithoutDisplayShowsTheWindowBoxAndFails)
     const std::vector<std::string> expected = {"Starting CVAClient...", "Initializing game variables...",
                                                "Initialize fields...", "Initializing game window..."};
     EXPECT_EQ(client.clientInfoLines(), expected);
+
+    // A first start on a new data folder: the settings have nothing to warn
+    // of (this folder has no game data, which other channels report).
+    std::vector<std::string> lines = splitLines(client.output());
+    for (const std::string& name : testsupport::entryNames(client.program / "Log")) {
+        if (name.find(".combine.log") == std::string::npos)
+            continue;
+        for (const std::string& line : splitLines(testsupport::readBytes(client.program / ("Log/" + name))))
+            lines.push_back(line);
+    }
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.rfind("[settings] ", 0) == 0 && line.find(" Warning> ") != std::string::npos) << line;
 }
 
 // The run script as a newcomer uses it, in a tree of its own: the built

@@ -41,11 +41,6 @@ struct Picture {
         const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
         return (rgba[at] + rgba[at + 1] + rgba[at + 2]) / 3;
     }
-    bool same(const Picture& other, int x, int y) const
-    {
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
-        return rgba[at] == other.rgba[at] && rgba[at + 1] == other.rgba[at + 1] && rgba[at + 2] == other.rgba[at + 2];
-    }
 };
 
 Picture picture(const testsupport::x::Connection& x, unsigned long window, const std::string& name)
@@ -60,14 +55,16 @@ Picture picture(const testsupport::x::Connection& x, unsigned long window, const
     return shot;
 }
 
-// The share of the pixels of the rectangle that differ between two pictures.
-double changedShare(const Picture& before, const Picture& after, int left, int top, int width, int height)
+// The pixels of the rectangle that are bright in the second picture and
+// were not in the first. The launcher's background is translucent: a window
+// behind it shows through dimmed, never bright.
+int newlyBright(const Picture& before, const Picture& after, int left, int top, int width, int height)
 {
-    int changed = 0;
+    int count = 0;
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x)
-            changed += before.same(after, x, y) ? 0 : 1;
-    return static_cast<double>(changed) / (width * height);
+            count += before.brightness(x, y) < 200 && after.brightness(x, y) >= 200 ? 1 : 0;
+    return count;
 }
 
 // The launcher's bright pixels (its frame, lines and texts in the active
@@ -156,18 +153,20 @@ TEST_F(WindowOrder, AboutOpensInFrontOfTheLauncher)
 {
     x_->click(window_, aboutButtonX, aboutButtonY);
     // About lies over the launcher's lists: inside the launcher, away from
-    // its buttons, the picture changes wherever About is drawn in front.
-    bool front = false;
+    // its buttons, About's texts and lines show at full brightness only when
+    // it is in front.
+    int bright = 0;
     clientrun::waitUntil(
         pid_,
         [&] {
             const Picture shot = picture(*x_, window_, "WindowOrder-about.png");
-            front = !shot.rgba.empty()
-                    && changedShare(launcher_, shot, launcherLeft + 10, launcherTop + 40, launcherWidth - 20, 200) > 0.05;
-            return front;
+            bright = shot.rgba.empty()
+                         ? 0
+                         : newlyBright(launcher_, shot, launcherLeft + 10, launcherTop + 40, launcherWidth - 20, 200);
+            return bright > 300;
         },
         std::chrono::seconds(10));
-    EXPECT_TRUE(front) << "About stayed behind the launcher (see WindowOrder-about.png)";
+    EXPECT_GT(bright, 300) << "About stayed behind the launcher (see WindowOrder-about.png)";
 }
 
 TEST_F(WindowOrder, ATitleBarPressDragsTheLauncherAndLeavesItActive)
