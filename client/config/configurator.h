@@ -80,6 +80,11 @@ bool load();
 // stays as it was, and the next save tries again).
 bool save();
 
+// The same for one group file alone ("characters" for "characters.ini"),
+// so that what the player just stored is on disk before anything else
+// happens; false for an empty name and as save.
+bool saveGroup(const std::string& fileGroup);
+
 // Empties the run-time tables, destroys every dynamic setting and leaves the
 // registry empty. The last configuration call of the process.
 void destroy();

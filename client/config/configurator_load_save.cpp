@@ -197,12 +197,16 @@ const char* kindLabel(SectionKind kind)
     return labels[static_cast<int>(kind)];
 }
 
-// The checks every section of a dotted-group file passes: a name with "." of
+// The checks every named section of a dotted-group file passes: a name with "." of
 // at least two pieces, the first one the kind ("actionbar", "bookmark",
 // "character"). The second piece is given back; a third one is ignored.
 bool sectionName(const std::string& section, SectionKind kind, std::string& name)
 {
     static const char* const kinds[] = {"actionbar", "bookmark", "character"};
+    // The unnamed section holds the group's own plain settings (and is what
+    // a new, empty file reads as): no dotted group, and nothing to warn of.
+    if (section.empty())
+        return false;
     const std::vector<std::string> pieces = Trellum::split(section, ".");
     if (section.find('.') == std::string::npos || pieces.size() < 2) {
         logSettingsWarning("%s Invalid %s group '%s'!", loadName, kindLabel(kind), section.c_str());
@@ -412,7 +416,10 @@ bool load()
 
 // --- Saving --------------------------------------------------------------------------------
 
-bool save()
+namespace {
+
+// Writes the changed group files, all of them or only the one named.
+bool saveFiles(const std::string& only)
 {
     logSettingsDebug("%s Begin!", saveName);
     Log::Profiler profiler("%s with %u properties", saveName, static_cast<unsigned>(properties().size()));
@@ -460,6 +467,8 @@ bool save()
                                ConfigurationProperty::typeName(property->getType()).c_str());
             continue;
         }
+        if (!only.empty() && fileGroup != only)
+            continue;
         Trellum::IniFile& file = files[fileGroup];
         if (fileGroup == "characters" && property->getType() == ConfigurationProperty::String
             && Trellum::startsWith(key, "action") && text.empty())
@@ -530,6 +539,12 @@ bool save()
     logSettingsDebug("%s End!", saveName);
     return result;
 }
+
+} // namespace
+
+bool save() { return saveFiles(std::string()); }
+
+bool saveGroup(const std::string& fileGroup) { return !fileGroup.empty() && saveFiles(fileGroup); }
 
 // --- Freeing -------------------------------------------------------------------------------
 

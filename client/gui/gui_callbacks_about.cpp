@@ -100,9 +100,9 @@ GuiWindowAbout::Dependencies aboutDependencies()
     return {
         Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), tls.empty() ? "no TLS" : tls.c_str()),
         "\"Discord GameSDK\" (not available on Linux)",
-        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow", 1, 14, 3) + ", written in C++ (embedded)",
+        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow (embedded)", 1, 14, 3),
         Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),
-        "\"MRPAS\" algorithm, written in C++ (embedded)",
+        "\"MRPAS\" algorithm (embedded)",
         tls.empty() ? std::string("No TLS back end") : Trellum::format("\"%s\" from Linux", tls.c_str()),
         Trellum::format("\"pugixml\" v%s (system library)", pugixmlVersion().c_str()),
         Trellum::format("\"SFML\" v%d.%d", SFML_VERSION_MAJOR, SFML_VERSION_MINOR),
@@ -118,9 +118,13 @@ void installAbout(GuiWindowAbout* window)
         return;
     GuiWindowAbout::setOnChangelog([](GuiWidget*, GuiEvent&) { showLauncherAt("tabClientChanges"); });
     GuiWindowAbout::setOnCaptainsLog([](GuiWidget*, GuiEvent&) {
-        if (isInGame())
+        if (isInGame()) {
+            // The older interface is drawn under the newer one: About steps
+            // aside, or the log would open behind it.
+            if (Gui::About != nullptr)
+                Gui::About->hide();
             openCaptainsLog();
-        else
+        } else
             showLauncherAt("tabServerChanges");
     });
     GuiWindowAbout::setOnCredits([](GuiWidget*, GuiEvent&) { openPage(aboutWebsite() + "/forum/misc.php?cva=team"); });

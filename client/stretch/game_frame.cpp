@@ -178,10 +178,8 @@ void draw_splash()
         drawSplashCentered(0);
         centred_text(width / 2, height - 40, colorGreen, false, loadingStatusText);
         centred_text(width / 2, height - 50, colorDarkGreen, false, "Corvessa");
-        // The version goes into the status text, so a later frame without a
-        // new status shows it on the status row as well.
-        loadingStatusText = std::string("Version ") + "0.5" + " " + "Beta";
-        centred_text(width / 2, height - 30, colorDarkGreen, false, loadingStatusText);
+        // The status row keeps the last status: the version has its own row.
+        centred_text(width / 2, height - 30, colorDarkGreen, false, std::string("Version ") + "0.5" + " " + "Beta");
     } else if (game_in_progress == 0 && !player_exists()) {
         drawSplashCentered(0);
     }

@@ -139,6 +139,8 @@ void keepalive(GameTickState& tick, std::uint64_t now)
     if (now <= tick.keepaliveTime || now - tick.keepaliveTime <= 2000 || connection_state <= 3)
         return;
     send_client_misc(28, whole_milliseconds(latency), tick.fps, 0);
+    // This message is the ping: its answer (misc 29) measures from here.
+    ping_sent_time = static_cast<double>(now);
     tick.keepaliveTime = now;
     if (connection_state == 4) {
         if (GameTickHooks::logonAgain)

@@ -183,6 +183,11 @@ void resetConnection()
     player.gid = 0;
     player.x = 0;
     player.y = 0;
+    // The HUD's gauges draw while their maximum is set: the old ship's
+    // figures go with the connection.
+    for (std::int32_t* maximum : {&player.max_power, &player.max_psi, &player.max_crew, &player.max_hull,
+                                  &player.max_shields, &player.max_cloak})
+        *maximum = 0;
     clientState = 3;
     game_entered = 0;
     out_of_world = 1;
@@ -357,7 +362,9 @@ int programMain(int argc, char** argv)
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,
                                   platform::MessageBoxAnswer::Ok});
-        return 0;
+        // A client that could not open its window has failed: say so to
+        // whatever started it.
+        return 1;
     }
     installGameEventHandler();
 

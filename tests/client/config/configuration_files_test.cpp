@@ -87,10 +87,8 @@ TEST_F(ConfigurationFilesLoad, FirstStartCreatesEveryGroupFileOwnerOnly)
     for (const auto& entry : fs::directory_iterator(data_))
         EXPECT_NE(entry.path().extension(), ".tmp");
 
-    EXPECT_EQ(count("Warning", "Configurator::load Invalid actionbars group ''!"), 1u);
-    EXPECT_EQ(count("Warning", "Configurator::load Invalid bookmark group ''!"), 1u);
-    EXPECT_EQ(count("Warning", "Configurator::load Invalid character group ''!"), 1u);
-    EXPECT_EQ(logged("Warning").size(), 3u);
+    // A missing group file is what a first start has: nothing to warn of.
+    EXPECT_EQ(logged("Warning").size(), 0u);
     EXPECT_EQ(logged("Error").size(), 0u);
     const std::vector<std::string> debug = logged("Debug");
     ASSERT_FALSE(debug.empty());
@@ -151,6 +149,32 @@ TEST_F(ConfigurationFilesSave, FirstSaveWritesTheCanonicalBytes)
     EXPECT_EQ(characterActionProperty("Bob", 3)->get(), "Fire");
     EXPECT_EQ(characterActionProperty("Bob", 4)->get(), "");
     EXPECT_EQ(characterActionProperty("Bob", 3)->getDefault(), "Fire");
+}
+
+TEST_F(ConfigurationFilesSave, SavingOneGroupWritesOnlyItsFileOwnerOnly)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(addCharacter("Bob", "pw"));
+    Settings::audio::musicVolume.set(3.0f);
+    const mode_t mask = ::umask(0);
+    const bool saved = saveGroup("characters");
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(readBytes(file("characters")).find("[character.Bob]\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(file("characters")).find("password=pw\r\n"), std::string::npos);
+    EXPECT_EQ(fs::status(file("characters")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The other groups wait for the next full save.
+    EXPECT_EQ(readBytes(file("audio")), "");
+    EXPECT_FALSE(saveGroup(""));
+
+    // Saved files load again without a warning, the unnamed sections of the
+    // dotted-group files included.
+    ASSERT_TRUE(save());
+    lines_.clear();
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(hasCharacter("Bob"));
+    EXPECT_EQ(logged("Warning"), std::vector<std::string>());
 }
 
 TEST_F(ConfigurationFilesSave, ChangedSettingRewritesOneFileWithABackupAndARevertIsSavedToo)
@@ -367,7 +391,6 @@ TEST_F(ConfigurationFilesBadInput, MalformedSectionsAreReportedAndTheRestIsRead)
     ASSERT_TRUE(load());
 
     const std::vector<std::string> expected = {
-        "Configurator::load Invalid actionbars group ''!",
         "Configurator::load Invalid actionbars group 'actionbar.'!",
         "Configurator::load Actionbar index is not a number '+2'!",
         "Configurator::load Actionbar index #-1 out of bounds!",
@@ -375,11 +398,9 @@ TEST_F(ConfigurationFilesBadInput, MalformedSectionsAreReportedAndTheRestIsRead)
         "Configurator::load Actionbar index is not a number '99999999999'!",
         "Configurator::load Actionbar index is not a number 'x'!",
         "Configurator::load Invalid actionbars section 'shortcut'!",
-        "Configurator::load Invalid bookmark group ''!",
         "Configurator::load Invalid bookmark group 'bookmark.'!",
         "Configurator::load Invalid value for 'x' in group 'bookmark.Far'!",
         "Configurator::load Invalid bookmark section 'place'!",
-        "Configurator::load Invalid character group ''!",
         "Configurator::load Invalid character group 'character.'!",
         "Configurator::load Invalid window position value 'bad'!",
         "Configurator::load Invalid value for 'main_y' in group 'window'!",

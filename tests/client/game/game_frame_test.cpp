@@ -467,7 +467,8 @@ TEST_F(GameFrame, SplashShowsTheStatusTitleAndVersion)
     EXPECT_EQ(texts, (std::vector<Text>{{512, 728, green, false, "Loading..."},
                                         {512, 718, darkGreen, false, "Corvessa"},
                                         {512, 738, darkGreen, false, "Version 0.5 Beta"}}));
-    EXPECT_EQ(loadingStatusText, "Version 0.5 Beta");
+    // The next frame shows the same status, not the version a second time.
+    EXPECT_EQ(loadingStatusText, "Loading...");
 }
 
 TEST_F(GameFrame, NavigationTextAndRepeatedGoto)

@@ -183,6 +183,8 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     game_entered = 1;
     game_in_progress = 1;
     out_of_world = 0;
+    ships[playerSlot].max_hull = 300;
+    ships[playerSlot].max_shields = 200;
     group_member_count = 3;
     group_member_id[4] = 12;
     CVAClient::chatInputLine().line[0] = 'x';
@@ -212,6 +214,9 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     EXPECT_EQ(ships[playerSlot].gid, 0);
     EXPECT_EQ(ships[playerSlot].x, 0);
     EXPECT_EQ(ships[playerSlot].y, 0);
+    // No gauge of the old ship stays drawn over the launcher.
+    EXPECT_EQ(ships[playerSlot].max_hull, 0);
+    EXPECT_EQ(ships[playerSlot].max_shields, 0);
     EXPECT_EQ(game_entered, 0);
     EXPECT_EQ(out_of_world, 1);
     EXPECT_EQ(group_member_count, 0);

@@ -49,6 +49,10 @@ public:
     // A left click at (x, y) of the window: pointer moved there, then a
     // press and a release.
     void click(unsigned long window, int x, int y) const;
+    // The pointer moved to (x, y) of the window, no button touched.
+    void moveTo(unsigned long window, int x, int y) const;
+    // The left button pressed (true) or released (false) where the pointer is.
+    void leftButton(bool down) const;
     // A press and a release of the key of that X key symbol.
     void tapKey(unsigned long keySymbol) const;
     // A press of that key alone, held until releaseKey; and the release.
