@@ -3,6 +3,7 @@
 #include "client/asset/asset_provider.h"
 #include "client/asset/asset_tests.h"
 #include "client/audio/audio.h"
+#include "client/audio_test_modes.h"
 #include "client/audio/sound_effects.h"
 #include "client/chat/chat_filters.h"
 #include "client/config/configurator.h"
@@ -157,9 +158,9 @@ void runTestEnvironment()
     else if (environment == "gui")
         runGuiTestEnvironment();
     else if (environment == "mpg123")
-        runMpg123Test();
+        mpg123TestLifetime();
     else if (environment == "synth")
-        runSynthTest();
+        synthDemo();
 }
 
 void initializeEnvironment()

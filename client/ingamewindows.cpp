@@ -14,13 +14,13 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/parsefile.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/world.h"
 #include "trellum/text.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-using CVClient::WidgetDraw::Tile;
+using Canvas::Tile;
 
 // --- Frames ------------------------------------------------------------------------------
 
@@ -73,7 +73,7 @@ void drawWindowStyle(int style, int left, int top, int width, int height)
     std::vector<Tile> tiles;
     for (const CVClient::FrameTile& tile : CVClient::windowFrameTiles(style, left, top, width, height))
         tiles.push_back({tile.x, tile.y, tile.frame, sf::Color::White});
-    CVClient::WidgetDraw::tiles(graphic_frame_big, tiles);
+    Canvas::tiles(graphic_frame_big, tiles);
 }
 
 // --- Galaxy map --------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void drawIcon(int x, int y, int icon, int size)
 {
     const IconFrame where = iconFrameFor(icon);
     if (where.sheet != 0)
-        CVClient::WidgetDraw::sized(iconSheet(where.sheet), x, y, size, size, where.frame);
+        Canvas::sized(iconSheet(where.sheet), x, y, size, size, where.frame);
 }
 
 bool iconButton(int which, int x, int y)
@@ -164,7 +164,7 @@ bool iconButton(int which, int x, int y)
         frame = leftDown != 0 ? base + 2 : base + 1;
         pressed = leftClick != 0;
     }
-    CVClient::WidgetDraw::frame(graphic_frame_small, x, y, frame);
+    Canvas::frame(graphic_frame_small, x, y, frame);
     return pressed;
 }
 
@@ -200,8 +200,8 @@ void drawMessageDialog()
     const int right = cx + half + 32;
     const int top = cy + 12;
     const int bottom = cy + 52;
-    CVClient::WidgetDraw::tiles(graphic_frame_big, messageFrameTiles(left, top, right, bottom));
-    CVClient::WidgetDraw::textCentered(cx + 32, top + 20, colorBlack, false, text);
+    Canvas::tiles(graphic_frame_big, messageFrameTiles(left, top, right, bottom));
+    Canvas::textCentered(cx + 32, top + 20, colorBlack, false, text);
 
     const bool quit = quitQuestion(text);
     bool ok = false;
@@ -238,14 +238,14 @@ void drawGalaxyMap()
     const int my = HudPointer::mouseY;
 
     drawWindowStyle(3, left, top, right - left + 32, bottom - top + 32);
-    CVClient::WidgetDraw::textCentered((left + right) / 2 + 16, top + 6, colorWhite, false, "Galaxy Map");
+    Canvas::textCentered((left + right) / 2 + 16, top + 6, colorWhite, false, "Galaxy Map");
     if (text_button((left + right) / 2 - 14, bottom + 12, " OK ", true) != 0)
         dialogMode = 0;
 
     for (int k = 0; k <= 32; ++k) {
         const sf::Color colour = mapShade(10, k % 4 == 0 ? 6 : 16);
-        CVClient::WidgetDraw::line(left + 6, top + 18 + 5 * k, right + 25, top + 18 + 5 * k, colour);
-        CVClient::WidgetDraw::line(left + 6 + 10 * k, top + 18, left + 6 + 10 * k, bottom + 9, colour);
+        Canvas::line(left + 6, top + 18 + 5 * k, right + 25, top + 18 + 5 * k, colour);
+        Canvas::line(left + 6 + 10 * k, top + 18, left + 6 + 10 * k, bottom + 9, colour);
     }
 
     std::string pointedSector;
@@ -261,11 +261,11 @@ void drawGalaxyMap()
                 pointedY = top + 19 + 5 * r - 21;
             }
             if (const auto colour = sectorColour(quadrant_category[c][r]))
-                CVClient::WidgetDraw::rect(x0, y0, 10, 5, *colour, true);
+                Canvas::rect(x0, y0, 10, 5, *colour, true);
         }
     }
     if (!pointedSector.empty())
-        CVClient::WidgetDraw::textCentered(pointedX, pointedY, colorWhite, false, pointedSector);
+        Canvas::textCentered(pointedX, pointedY, colorWhite, false, pointedSector);
 
     for (const Planet* planet = planets; planet; planet = planet->next) {
         if (planet->id <= 0)
@@ -273,10 +273,10 @@ void drawGalaxyMap()
         const int x = mapX(left, planet->x);
         const int y = mapY(top, planet->y);
         switch (planet->kind) {
-        case 9: CVClient::WidgetDraw::tinted(graphic_text, x - 4, y - 4, 126, colorWhite); break;
-        case 1: CVClient::WidgetDraw::tinted(graphic_text, x, y, 106, paletteColor(planet->colour)); break;
-        case 2: CVClient::WidgetDraw::tinted(graphic_text, x - 3, y - 3, 105, colorGold); break;
-        default: CVClient::WidgetDraw::tinted(graphic_text, x - 2, y - 2, 109, colorWhite); break;
+        case 9: Canvas::tinted(graphic_text, x - 4, y - 4, 126, colorWhite); break;
+        case 1: Canvas::tinted(graphic_text, x, y, 106, paletteColor(planet->colour)); break;
+        case 2: Canvas::tinted(graphic_text, x - 3, y - 3, 105, colorGold); break;
+        default: Canvas::tinted(graphic_text, x - 2, y - 2, 109, colorWhite); break;
         }
     }
     for (const Planet* planet = planets; planet; planet = planet->next) {
@@ -285,14 +285,14 @@ void drawGalaxyMap()
         const int x = mapX(left, planet->x);
         const int y = mapY(top, planet->y);
         if (std::abs(x - mx) <= 4 && std::abs(y - my) <= 4)
-            CVClient::WidgetDraw::textCentered(x - 1, y - top < 38 ? y + 6 : y - 12, colorWhite, false, planet->name);
+            Canvas::textCentered(x - 1, y - top < 38 ? y + 6 : y - 12, colorWhite, false, planet->name);
     }
 
     if (blinkPhase % 2 == 0) {
         const Ship& player = ships[playerSlot];
-        CVClient::WidgetDraw::point(mapX(left, player.x), mapY(top, player.y), colorWhite);
+        Canvas::point(mapX(left, player.x), mapY(top, player.y), colorWhite);
         if (navigation_x > 0 && navigation_y > 0)
-            CVClient::WidgetDraw::point(mapX(left, navigation_x), mapY(top, navigation_y), colorGreen);
+            Canvas::point(mapX(left, navigation_x), mapY(top, navigation_y), colorGreen);
     }
 
     const bool insideBox = left <= mx && mx < right + 32 && top <= my && my < bottom + 32;

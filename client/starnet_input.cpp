@@ -1,5 +1,7 @@
 #include "client/starnet_input.h"
 
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/chat/chat_input_line.h"
 #include "client/clientmsgs.h"
 #include "client/config/key_bindings.h"
@@ -20,9 +22,10 @@
 #include "client/starnet_movement.h"
 #include "client/starnet_requests.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/canvas.h"
+#include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
-#include "client/stretch/legacy_drawing.h"
 #include "client/stretch/player_input.h"
 #include "client/stretch/screen_shared.h"
 #include "client/textlog.h"
@@ -126,14 +129,16 @@ constexpr std::int32_t planetMargin = 128;
 constexpr std::int32_t bracketLength = 10;
 constexpr std::int32_t selectionDarkening = 60;
 
-// The sheets of the planet images by what they draw.
-struct PlanetSheets {
-    const char* planet;
-    const char* large;
-    const char* star;
-    const char* asteroid;
-};
-constexpr PlanetSheets planetSheets{"graphic_planet", "graphic_starbase", "graphic_sun", "graphic_asteroid"};
+// A frame turned by angle degrees about its centre; (x, y) is the unturned
+// frame's top-left corner.
+void rotatedAboutCentre(SpriteSheet* sheet, std::int32_t x, std::int32_t y, std::int32_t frame, float angle,
+                        const sf::Color& tint)
+{
+    if (sheet == nullptr)
+        return;
+    const std::int32_t half = sheet->frameSize / 2;
+    Canvas::rotated(sheet, x + half, y + half, frame, angle, tint);
+}
 
 struct QuadrantFrame {
     std::int32_t qx;
@@ -155,22 +160,22 @@ std::int32_t largeStationFrame(const Planet& planet)
     return 1;
 }
 
-void drawPlanetImage(LegacyDrawing& drawing, const Planet& planet, std::int32_t sx, std::int32_t sy,
+void drawPlanetImage(const Planet& planet, std::int32_t sx, std::int32_t sy,
                      const sf::Color& tint)
 {
     const std::int32_t kind = planet.kind;
     if (kind == 1) {
-        drawing.frame(planetSheets.planet, planet.colour % 3 + 4, sx, sy, tint);
+        Canvas::tinted(graphic_planet, sx, sy, planet.colour % 3 + 4, tint);
     } else if (kind >= 3 && kind <= 8) {
-        drawing.frame(planetSheets.planet, kind + 3, sx, sy, tint);
+        Canvas::tinted(graphic_planet, sx, sy, kind + 3, tint);
     } else if (kind == 9) {
-        drawing.frame(planetSheets.large, largeStationFrame(planet), sx, sy, tint);
+        Canvas::tinted(graphic_starbase, sx, sy, largeStationFrame(planet), tint);
     } else if (kind == 2) {
         const float angles[] = {starbaseAngle, RequestCounters::rotationB, RequestCounters::rotationC};
         for (int layer = 0; layer < 3; ++layer)
-            drawing.frameRotated(planetSheets.star, layer + 1, sx, sy, angles[layer], tint);
+            rotatedAboutCentre(graphic_sun, sx, sy, layer + 1, angles[layer], tint);
     } else if (kind >= 10) {
-        drawing.frame(planetSheets.asteroid, kind - 9, sx, sy, tint);
+        Canvas::tinted(graphic_asteroid, sx, sy, kind - 9, tint);
     }
 }
 
@@ -195,20 +200,20 @@ void clickPlanet(Planet* planet)
         out_target(selected_planet->id, 2);
 }
 
-void drawBrackets(LegacyDrawing& drawing, std::int32_t sx, std::int32_t sy, std::int32_t size)
+void drawBrackets(std::int32_t sx, std::int32_t sy, std::int32_t size)
 {
     const sf::Color colour = darkened(sf::Color(50, 220, 50), selectionDarkening);
     const std::int32_t right = sx + size;
     const std::int32_t bottom = sy + size;
     const std::int32_t n = bracketLength;
-    drawing.line(sx, sy, sx + n, sy, colour);
-    drawing.line(sx, sy, sx, sy + n, colour);
-    drawing.line(right, sy, right - n, sy, colour);
-    drawing.line(right, sy, right, sy + n, colour);
-    drawing.line(sx, bottom, sx + n, bottom, colour);
-    drawing.line(sx, bottom, sx, bottom - n, colour);
-    drawing.line(right, bottom, right - n, bottom, colour);
-    drawing.line(right, bottom, right, bottom - n, colour);
+    Canvas::line(sx, sy, sx + n, sy, colour);
+    Canvas::line(sx, sy, sx, sy + n, colour);
+    Canvas::line(right, sy, right - n, sy, colour);
+    Canvas::line(right, sy, right, sy + n, colour);
+    Canvas::line(sx, bottom, sx + n, bottom, colour);
+    Canvas::line(sx, bottom, sx, bottom - n, colour);
+    Canvas::line(right, bottom, right - n, bottom, colour);
+    Canvas::line(right, bottom, right, bottom - n, colour);
 }
 
 // --- Option menu -----------------------------------------------------------------------------
@@ -380,7 +385,6 @@ void draw_planet(Planet* planet, std::int32_t sx, std::int32_t sy)
     if (planet == nullptr || sx < -planetMargin || sy < -planetMargin ||
         sx > GameScreen::screenWidth + planetMargin || sy > GameScreen::playerAreaHeight + planetMargin)
         return;
-    LegacyDrawing& drawing = legacyDrawing();
     const std::int32_t kind = planet->kind;
     const bool centred = kind == 9 || kind == 2;
     if (centred) {
@@ -391,17 +395,17 @@ void draw_planet(Planet* planet, std::int32_t sx, std::int32_t sy)
     sf::Color tint = sf::Color::White;
     if ((kind == 1 || kind > 2) && planet->colour > 0)
         tint = paletteColor(planet->colour);
-    drawPlanetImage(drawing, *planet, sx, sy, tint);
+    drawPlanetImage(*planet, sx, sy, tint);
 
     const std::int64_t mx = GameScreen::mouseX;
     const std::int64_t my = GameScreen::mouseY;
     if (mx >= sx && mx < static_cast<std::int64_t>(sx) + size && my >= sy && my < static_cast<std::int64_t>(sy) + size) {
         if (!centred && Hud::leftClick == 1)
             clickPlanet(planet);
-        drawing.textCentered(sx + (centred ? 120 : 58), sy - 10, sf::Color::White, planet->display_name);
+        Canvas::textCentered(sx + (centred ? 120 : 58), sy - 10, sf::Color::White, false, planet->display_name);
     }
     if (selected_planet == planet)
-        drawBrackets(drawing, sx, sy, size);
+        drawBrackets(sx, sy, size);
 }
 
 void show_planet_options(Planet* planet)
@@ -461,10 +465,9 @@ void show_input()
     if (mode == 4 || mode == 5)
         chatInputClear();
 
-    LegacyDrawing& drawing = legacyDrawing();
     std::int32_t x = 0; // the game view's left edge
     if ((ships[playerSlot].state & wizardState) != 0) {
-        drawing.text(x + 40, baseline, inputTextColour, "#");
+        Canvas::text(x + 40, baseline, inputTextColour, false, "#");
         x += 38;
     } else {
         x += 29;
@@ -480,11 +483,11 @@ void show_input()
             cursorX = x;
         const auto code = static_cast<unsigned char>(input.line[static_cast<std::size_t>(index)]);
         if (code >= 32)
-            drawing.text(x, baseline, inputTextColour, std::string(1, static_cast<char>(code)));
+            Canvas::text(x, baseline, inputTextColour, false, std::string(1, static_cast<char>(code)));
         x += glyphAdvance(code);
     }
     if (cursor == end)
         cursorX = x;
     if (gameTick().phase <= inputCursorLitPhases)
-        drawing.text(cursorX, baseline, inputTextColour, "_");
+        Canvas::text(cursorX, baseline, inputTextColour, false, "_");
 }

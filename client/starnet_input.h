@@ -5,7 +5,7 @@
 // with their clicks and option menu, steering by a held mouse button, and
 // the chat input line's drawing. The radar is in client/starnet_radar.h.
 //
-// Everything draws through the older screen's drawing (legacy_drawing.h).
+// Everything draws through the Canvas (stretch/canvas.h).
 // Main thread only.
 
 #include <cstdint>

@@ -1,22 +1,25 @@
 #include "client/starnet_radar.h"
 
+#include "client/asset/graphic_slots.h"
 #include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
+#include "client/legacyui/shared_controls.h"
 #include "client/local_map.h"
 #include "client/map.h"
 #include "client/msgsin_ships.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
-#include "client/stretch/legacy_drawing.h"
 #include "client/stretch/player_input.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/world_effects.h"
 #include "client/world.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
@@ -46,7 +49,6 @@ const sf::Color lowerLevel(170, 255, 170);
 const sf::Color higherLevel(220, 220, 110);
 const sf::Color magenta(255, 0, 255);
 
-constexpr const char* symbolSheet = "graphic_text";
 constexpr int radarSize = 128;
 // The last pixel column and row inside the radar, from its corner.
 constexpr int radarLast = 127;
@@ -127,15 +129,15 @@ bool mouseStrictlyNear(std::int64_t qx, std::int64_t qy, std::int64_t reach)
 
 // --- Every zoom --------------------------------------------------------------------------
 
-void drawGrid(LegacyDrawing& drawing, const RadarView& view)
+void drawGrid(const RadarView& view)
 {
     for (std::int64_t line = (view.x0 / quadrantSize + 1) * quadrantSize; line < view.x1; line += quadrantSize) {
         const std::int32_t px = view.pixelX(line);
-        drawing.line(px, view.y, px, view.y + radarLast, gridColour);
+        Canvas::line(px, view.y, px, view.y + radarLast, gridColour);
     }
     for (std::int64_t line = (view.y0 / quadrantSize + 1) * quadrantSize; line < view.y1; line += quadrantSize) {
         const std::int32_t py = view.pixelY(line);
-        drawing.line(view.x, py, view.x + radarLast, py, gridColour);
+        Canvas::line(view.x, py, view.x + radarLast, py, gridColour);
     }
 }
 
@@ -146,7 +148,7 @@ struct HoverText {
 };
 
 // The planets' symbols; the name of the last planet under the mouse.
-std::optional<HoverText> drawPlanets(LegacyDrawing& drawing, const RadarView& view)
+std::optional<HoverText> drawPlanets(const RadarView& view)
 {
     std::optional<HoverText> hover;
     const std::int32_t m = 1 << (view.zoom >> 1);
@@ -158,15 +160,15 @@ std::optional<HoverText> drawPlanets(LegacyDrawing& drawing, const RadarView& vi
         const std::int32_t kind = planet->kind;
         if (view.x + m < qx && qx < view.x + radarLast - m && view.y + m < qy && qy < view.y + radarLast - m) {
             if (kind == 9)
-                drawing.frame(symbolSheet, 126, qx - 1, qy - 1, white);
+                Canvas::tinted(graphic_text, qx - 1, qy - 1, 126, white);
             else if (kind >= 3 && kind <= 8)
-                drawing.frame(symbolSheet, 109, qx - 2, qy - 2, white);
+                Canvas::tinted(graphic_text, qx - 2, qy - 2, 109, white);
             else if (kind == 2)
-                drawing.frame("graphic_frame_small", 37, qx - 5, qy - 5, yellow);
+                Canvas::tinted(graphic_frame_small, qx - 5, qy - 5, 37, yellow);
             else if (kind == 1)
-                drawing.frame(symbolSheet, 107, qx - 2, qy - 2, paletteColor(planet->colour));
+                Canvas::tinted(graphic_text, qx - 2, qy - 2, 107, paletteColor(planet->colour));
             else if (kind >= 10 && view.zoom == 4)
-                drawing.frameSized("graphic_asteroid", kind - 9, qx, qy, 5, 5, paletteColor(planet->colour));
+                Canvas::sized(graphic_asteroid, qx, qy, 5, 5, kind - 9, paletteColor(planet->colour));
         }
         if (mouseWithin(qx - m, qy - m, qx + m, qy + m))
             hover = HoverText{planet->display_name, qx - 1, qy - 12};
@@ -174,7 +176,7 @@ std::optional<HoverText> drawPlanets(LegacyDrawing& drawing, const RadarView& vi
     return hover;
 }
 
-void drawThings(LegacyDrawing& drawing, const RadarView& view, const Ship& player)
+void drawThings(const RadarView& view, const Ship& player)
 {
     const sf::Color inner = darkened(white, 36);
     const sf::Color outer = darkened(white, 28);
@@ -185,37 +187,36 @@ void drawThings(LegacyDrawing& drawing, const RadarView& view, const Ship& playe
         const std::int32_t qx = view.pixelX(thing->x);
         const std::int32_t qy = view.pixelY(thing->y);
         if (thing->size == 256) {
-            drawing.frame(symbolSheet, 126, qx - 1, qy - 1, white);
+            Canvas::tinted(graphic_text, qx - 1, qy - 1, 126, white);
         } else if (player.z == 0) {
-            drawing.frame("graphic_radar", 27, qx - 1, qy - 1, white);
+            Canvas::tinted(graphic_radar, qx - 1, qy - 1, 27, white);
             for (const int d : {2, 4}) {
                 const sf::Color colour = d == 2 ? inner : outer;
-                drawing.point(qx - d, qy, colour);
-                drawing.point(qx + d, qy, colour);
-                drawing.point(qx, qy - d, colour);
-                drawing.point(qx, qy + d, colour);
+                Canvas::point(qx - d, qy, colour);
+                Canvas::point(qx + d, qy, colour);
+                Canvas::point(qx, qy - d, colour);
+                Canvas::point(qx, qy + d, colour);
             }
         }
     }
 }
 
-void drawPlayerAndTargets(LegacyDrawing& drawing, const RadarView& view, const Ship& player)
+void drawPlayerAndTargets(const RadarView& view, const Ship& player)
 {
-    drawing.shipBlip(playerSlot, view.pixelX(player.x) - 2, view.pixelY(player.y) - 2);
+    show_ship_blip(playerSlot, view.pixelX(player.x) - 2, view.pixelY(player.y) - 2);
     if (steering_active != 0 && steering_x > 0 && steering_y > 0 && view.strictlyInside(steering_x, steering_y))
-        drawing.frame(symbolSheet, 123, view.pixelX(steering_x) - 2, view.pixelY(steering_y) - 2, green);
+        Canvas::tinted(graphic_text, view.pixelX(steering_x) - 2, view.pixelY(steering_y) - 2, 123, green);
     if (markerPosition.x >= 0 && markerPosition.y >= 0 && view.strictlyInside(markerPosition.x, markerPosition.y))
-        drawing.frame(symbolSheet, 123, view.pixelX(markerPosition.x) - 2, view.pixelY(markerPosition.y) - 2,
-                      magenta);
+        Canvas::tinted(graphic_text, view.pixelX(markerPosition.x) - 2, view.pixelY(markerPosition.y) - 2, 123, magenta);
 }
 
 // --- Closest zoom ---------------------------------------------------------------------------
 
-void drawPiles(LegacyDrawing& drawing, const RadarView& view)
+void drawPiles(const RadarView& view)
 {
     for (const Pile* pile = piles; pile != nullptr; pile = pile->next) {
         if (pile->visible != 0 && view.strictlyInside(pile->x, pile->y))
-            drawing.point(view.pixelX(pile->x), view.pixelY(pile->y), pileColour);
+            Canvas::point(view.pixelX(pile->x), view.pixelY(pile->y), pileColour);
     }
 }
 
@@ -250,7 +251,7 @@ std::optional<sf::Color> cellColour(std::int32_t lx, std::int32_t ly, std::int32
 }
 
 // The 128 x 128 half-tile pairs around the player, one pixel each, in one batch.
-void drawTileMap(LegacyDrawing& drawing, const RadarView& view, const Ship& player)
+void drawTileMap(const RadarView& view, const Ship& player)
 {
     static sf::VertexArray pixels(sf::Lines);
     pixels.clear();
@@ -271,10 +272,10 @@ void drawTileMap(LegacyDrawing& drawing, const RadarView& view, const Ship& play
                 appendRectOutline(pixels, left + i, top + j, 1, 1, *colour);
         }
     }
-    drawing.squares(pixels);
+    Canvas::vertices(pixels);
 }
 
-void drawScanRanges(LegacyDrawing& drawing, const RadarView& view, const Ship& player)
+void drawScanRanges(const RadarView& view, const Ship& player)
 {
     if (Hud::radarSwitch == 0)
         return;
@@ -286,8 +287,7 @@ void drawScanRanges(LegacyDrawing& drawing, const RadarView& view, const Ship& p
         const std::int64_t h = (range + 6) >> 1;
         if (h < 0 || !view.pixelStrictlyInside(px - h, py - h) || !view.pixelStrictlyInside(px + h, py + h))
             continue;
-        drawing.rect(static_cast<int>(px - h), static_cast<int>(py - h), static_cast<int>(2 * h),
-                     static_cast<int>(2 * h), colour, false);
+        Canvas::rect(static_cast<int>(px - h), static_cast<int>(py - h), static_cast<int>(2 * h), static_cast<int>(2 * h), colour, false);
     }
 }
 
@@ -305,7 +305,7 @@ bool contactShown(const ScanContact& contact, const RadarView& view)
 
 // The contacts' symbols with their closing cross-hairs (one batch), then the
 // name of a contact under the mouse.
-void drawContacts(LegacyDrawing& drawing, const RadarView& view)
+void drawContacts(const RadarView& view)
 {
     sf::VertexArray crossHairs(sf::Lines);
     const auto clampX = [&](std::int64_t v) { return static_cast<float>(std::clamp<std::int64_t>(v, view.x, view.x + radarLast)); };
@@ -315,7 +315,7 @@ void drawContacts(LegacyDrawing& drawing, const RadarView& view)
             continue;
         const std::int64_t qx = view.pixelX(contact->shown_x);
         const std::int64_t qy = view.pixelY(contact->shown_y);
-        drawing.frame(symbolSheet, 122, static_cast<int>(qx - 2), static_cast<int>(qy - 2), contactColour(*contact));
+        Canvas::tinted(graphic_text, static_cast<int>(qx - 2), static_cast<int>(qy - 2), 122, contactColour(*contact));
         if (contact->ping <= 0)
             continue;
         const std::int64_t d = 2 * (22 - static_cast<std::int64_t>(contact->ping));
@@ -327,7 +327,7 @@ void drawContacts(LegacyDrawing& drawing, const RadarView& view)
         appendLine(crossHairs, fx, clampY(qy + 5), fx, clampY(qy + d), green);
     }
     if (crossHairs.getVertexCount() > 0)
-        drawing.lines(crossHairs);
+        Canvas::vertices(crossHairs);
     for (const ScanContact* contact = scan_contacts; contact != nullptr; contact = contact->next) {
         if (!contactShown(*contact, view))
             continue;
@@ -337,11 +337,11 @@ void drawContacts(LegacyDrawing& drawing, const RadarView& view)
             continue;
         sf::Color colour = white;
         colour.a = contactColour(*contact).a;
-        drawing.textCentered(qx, qy - 12, colour, contact->name.empty() ? std::string("Unknown") : contact->name);
+        Canvas::textCentered(qx, qy - 12, colour, false, contact->name.empty() ? std::string("Unknown") : contact->name);
     }
 }
 
-void drawFields(LegacyDrawing& drawing, const RadarView& view, const Ship& player)
+void drawFields(const RadarView& view, const Ship& player)
 {
     if (player.z != 0)
         return;
@@ -360,11 +360,11 @@ void drawFields(LegacyDrawing& drawing, const RadarView& view, const Ship& playe
             continue;
         const std::int32_t qx0 = view.pixelX(left);
         const std::int32_t qy0 = view.pixelY(top);
-        drawing.rect(qx0, qy0, view.pixelX(right) - qx0, view.pixelY(bottom) - qy0, colour, true);
+        Canvas::rect(qx0, qy0, view.pixelX(right) - qx0, view.pixelY(bottom) - qy0, colour, true);
     }
 }
 
-void drawOtherShips(LegacyDrawing& drawing, const RadarView& view, const Ship& player)
+void drawOtherShips(const RadarView& view, const Ship& player)
 {
     for (std::size_t slot = 2; slot < shipTableSize; ++slot) {
         const Ship& ship = ships[slot];
@@ -376,9 +376,9 @@ void drawOtherShips(LegacyDrawing& drawing, const RadarView& view, const Ship& p
         const std::int32_t qx = view.pixelX(ship.x);
         const std::int32_t qy = view.pixelY(ship.y);
         if (view.pixelStrictlyInside(qx - 2, qy - 2))
-            drawing.shipBlip(static_cast<std::int32_t>(slot), qx - 2, qy - 2);
+            show_ship_blip(static_cast<std::int32_t>(slot), qx - 2, qy - 2);
         if (mouseStrictlyNear(qx, qy, 3))
-            drawing.textCentered(qx - 2, qy - 14, white, ship.name);
+            Canvas::textCentered(qx - 2, qy - 14, white, false, ship.name);
     }
 }
 
@@ -442,7 +442,7 @@ std::string percentText(const char* label, std::int32_t current, std::int32_t ma
     return text;
 }
 
-void drawRequestedTarget(LegacyDrawing& drawing, const RadarView& view, const Ship& player)
+void drawRequestedTarget(const RadarView& view, const Ship& player)
 {
     if (requested_target_id <= 0)
         return;
@@ -452,28 +452,27 @@ void drawRequestedTarget(LegacyDrawing& drawing, const RadarView& view, const Sh
             continue;
         ship.con = level_difference(player.level, ship.level);
         const sf::Color colour = levelColour(ship.con);
-        drawing.textCentered(view.x + 64, view.y + 147, colour,
-                             "[L" + std::to_string(ship.level) + "] " + ship.name);
-        drawing.textCentered(view.x - 11, view.y + 133, colour, percentText("H", ship.hull, ship.max_hull));
-        drawing.textCentered(view.x + 139, view.y + 133, colour, percentText("C", ship.crew, ship.max_crew));
+        Canvas::textCentered(view.x + 64, view.y + 147, colour, false, "[L" + std::to_string(ship.level) + "] " + ship.name);
+        Canvas::textCentered(view.x - 11, view.y + 133, colour, false, percentText("H", ship.hull, ship.max_hull));
+        Canvas::textCentered(view.x + 139, view.y + 133, colour, false, percentText("C", ship.crew, ship.max_crew));
         return;
     }
 }
 
-void handleButtons(LegacyDrawing& drawing, const RadarView& view)
+void handleButtons(const RadarView& view)
 {
     const std::int32_t row = view.y + buttonRow;
-    if (drawing.zoomOutButton(view.x + 14, row) != 0) {
+    if (zoom_out_button(view.x + 14, row) != 0) {
         Hud::radarZoom -= 1;
         if (Hud::radarZoom < 2)
             Hud::radarZoom = 4;
     }
-    if (drawing.textButton(view.x + 36, row, "Scan", 1) != 0) {
+    if (text_button(view.x + 36, row, "Scan", 1) != 0) {
         if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar"))
             radar->beacon = !radar->beacon;
         Hud::radarSwitch = Hud::radarSwitch == 0 ? 1 : 0;
     }
-    if (drawing.zoomInButton(view.x + 97, row) != 0) {
+    if (zoom_in_button(view.x + 97, row) != 0) {
         Hud::radarZoom += 1;
         if (Hud::radarZoom > 4)
             Hud::radarZoom = 2;
@@ -489,24 +488,23 @@ void draw_radar(std::int32_t x, std::int32_t y)
     const Ship& player = ships[playerSlot];
     if (player.gid < 1)
         return;
-    LegacyDrawing& drawing = legacyDrawing();
     const RadarView view = makeView(x, y, player);
-    drawing.rect(x, y, radarSize, radarSize, backgroundColour, true);
-    drawGrid(drawing, view);
-    std::optional<HoverText> hover = drawPlanets(drawing, view);
-    drawThings(drawing, view, player);
-    drawPlayerAndTargets(drawing, view, player);
+    Canvas::rect(x, y, radarSize, radarSize, backgroundColour, true);
+    drawGrid(view);
+    std::optional<HoverText> hover = drawPlanets(view);
+    drawThings(view, player);
+    drawPlayerAndTargets(view, player);
     if (view.zoom == 4) {
-        drawPiles(drawing, view);
-        drawTileMap(drawing, view, player);
+        drawPiles(view);
+        drawTileMap(view, player);
         if (hover)
-            drawing.textCentered(hover->x, hover->y, white, hover->text);
-        drawScanRanges(drawing, view, player);
-        drawContacts(drawing, view);
-        drawFields(drawing, view, player);
-        drawOtherShips(drawing, view, player);
+            Canvas::textCentered(hover->x, hover->y, white, false, hover->text);
+        drawScanRanges(view, player);
+        drawContacts(view);
+        drawFields(view, player);
+        drawOtherShips(view, player);
     }
     handleClicks(view, player);
-    drawRequestedTarget(drawing, view, player);
-    handleButtons(drawing, view);
+    drawRequestedTarget(view, player);
+    handleButtons(view);
 }

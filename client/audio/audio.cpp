@@ -1,13 +1,11 @@
 #include "client/audio/audio.h"
 
 #include "client/audio/audio_hooks.h"
-#include "platform/process_end.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundSource.hpp>
 
 #include <utility>
-#include <cstdio>
 #include <vector>
 
 namespace CVAClient {
@@ -26,18 +24,6 @@ int Audio::statusCode(int sourceStatus)
     case sf::SoundSource::Playing: return statusPlaying;
     default: return statusOther;
     }
-}
-
-void runMpg123Test()
-{
-    std::fputs("mpg123 test environment\n", stdout);
-    platform::endProcess(0, platform::ProcessEnd::Orderly);
-}
-
-void runSynthTest()
-{
-    std::fputs("Synth test environment\n", stdout);
-    platform::endProcess(0, platform::ProcessEnd::Orderly);
 }
 
 sf::SoundBuffer* Audio::toMono(const sf::SoundBuffer* buffer)

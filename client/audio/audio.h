@@ -166,8 +166,4 @@ private:
     std::int64_t born_ = 0;
 };
 
-// The audio test environments: each reports itself and ends the process.
-void runMpg123Test();
-void runSynthTest();
-
 } // namespace CVAClient

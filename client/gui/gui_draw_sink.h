@@ -1,7 +1,11 @@
 #pragma once
-// Where the interface's drawing helpers put their pixels: one small
+// Where the newer interface's drawing helpers put their pixels: one small
 // interface for filled rectangles, lines, points and the two kinds of text.
 // The default forwards to the renderer; tests install a recorder.
+//
+// It stays apart from the older game screen's Canvas (stretch/canvas.h)
+// because it draws another toolkit: TrueType texts prepared by the newer
+// widgets, on the interface's own window, with no sprite sheets.
 
 #include <SFML/Graphics/Color.hpp>
 

@@ -11,9 +11,9 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/parsefile.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/canvas.h"
 #include "client/world.h"
 #include "trellum/text.h"
 
@@ -134,30 +134,30 @@ void GuiWidgetAction::draw(float, int parentX, int parentY)
     }
     switch (record->type) {
     case 1:
-        WidgetDraw::text(ax + 5, ay, colorWhite, false, "Psi");
-        WidgetDraw::text(ax + 255, ay, colorPink, false, intToString(record->cost));
+        Canvas::text(ax + 5, ay, colorWhite, false, "Psi");
+        Canvas::text(ax + 255, ay, colorPink, false, intToString(record->cost));
         break;
     case 2:
-        WidgetDraw::text(ax + 5, ay, colorWhite, false, "Man");
+        Canvas::text(ax + 5, ay, colorWhite, false, "Man");
         if (record->cost == 0)
-            WidgetDraw::text(ax + 255, ay, colorWhite, false, "---");
+            Canvas::text(ax + 255, ay, colorWhite, false, "---");
         else
-            WidgetDraw::text(ax + 255, ay, colorSoftBlue, false, intToString(record->cost));
+            Canvas::text(ax + 255, ay, colorSoftBlue, false, intToString(record->cost));
         break;
     case 3:
-        WidgetDraw::text(ax + 5, ay, colorWhite, false, "Act");
-        WidgetDraw::text(ax + 255, ay, colorWhite, false, "---");
+        Canvas::text(ax + 5, ay, colorWhite, false, "Act");
+        Canvas::text(ax + 255, ay, colorWhite, false, "---");
         break;
     default: break;
     }
-    WidgetDraw::text(ax + 45, ay, colorWhite, false, record->name);
+    Canvas::text(ax + 45, ay, colorWhite, false, record->name);
     const std::string hotkey = actionHotkeyText(record->hotkey);
     if (!hotkey.empty())
-        WidgetDraw::textCenteredIn(ax + 310, ay, 5, colorWhite, false, hotkey);
+        Canvas::textCenteredIn(ax + 310, ay, 5, colorWhite, false, hotkey);
     if (rowState == 1)
-        WidgetDraw::rect(ax, ay - 1, w, h - 1, colorPureGreen, false);
+        Canvas::rect(ax, ay - 1, w, h - 1, colorPureGreen, false);
     else if (rowState == 2)
-        WidgetDraw::rect(ax, ay - 1, w, h - 1, colorPureYellow, false);
+        Canvas::rect(ax, ay - 1, w, h - 1, colorPureYellow, false);
 }
 
 // --- Buff icon -----------------------------------------------------------------------------
@@ -223,7 +223,7 @@ void GuiWidgetBuf::draw(float, int parentX, int parentY)
     const int py = parentY;
     const bool aura = buff->psi_id >= auraType;
     if (aura || buff->time >= 10 || blinkPhase % 2 == 0)
-        WidgetDraw::scaledTinted(sheet, px - 1, py - 2, scale, scale, buff->img_id, sf::Color(255, 255, 255, 125));
+        Canvas::scaledTinted(sheet, px - 1, py - 2, scale, scale, buff->img_id, sf::Color(255, 255, 255, 125));
 
     const int side = static_cast<int>(static_cast<double>(sheet->frameSize) * scale / 100.0);
     const bool ownCast = buff->caster_gid == ships[playerSlot].gid;
@@ -232,9 +232,9 @@ void GuiWidgetBuf::draw(float, int parentX, int parentY)
         border = aura ? colorBrown : ownCast ? colorGreen : colorBlue;
     else
         border = ownCast ? colorBrown : colorCrimson;
-    WidgetDraw::box(px - 1, py - 1, side - 1, side - 1, false, border);
+    Canvas::box(px - 1, py - 1, side - 1, side - 1, false, border);
     if ((buff->name == "PVP" || buff->name == "PvP") && blinkPhase % 2 == 0)
-        WidgetDraw::box(px - 1, py - 1, side - 1, side - 1, false, colorPaleYellow);
+        Canvas::box(px - 1, py - 1, side - 1, side - 1, false, colorPaleYellow);
 
     if (!tooltipText.empty() && cursorHoldsTooltip()) {
         tooltipText = buffTooltipText(*buff, description, true);

@@ -7,8 +7,8 @@
 #include "client/config/settings_schema.h"
 #include "client/legacyui/ini_colour.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "trellum/ini.h"
 
 #include <stdexcept>
@@ -232,10 +232,10 @@ void GuiWidgetButton::drawAt(int ax, int ay)
     const sf::Color captionColour = lit ? sf::Color(colorWhite) : textColor;
     switch (mode) {
     case 0:
-        WidgetDraw::frame(sheet, ax, ay, frame + state);
+        Canvas::frame(sheet, ax, ay, frame + state);
         break;
     case 5:
-        WidgetDraw::sized(sheet, ax, ay, 75, 75, frame + state);
+        Canvas::sized(sheet, ax, ay, 75, 75, frame + state);
         break;
     case 1:
     case 2: {
@@ -246,34 +246,34 @@ void GuiWidgetButton::drawAt(int ax, int ay)
             const int left = pressed ? 28 : 1;
             const int right = pressed ? 30 : 3;
             const sf::Color white(255, 255, 255, 255);
-            std::vector<WidgetDraw::Tile> tiles;
+            std::vector<Canvas::Tile> tiles;
             for (int tx = ax + 16; tx <= ax + span - 16; tx += 16)
                 tiles.push_back({tx, ay, middle, white});
             tiles.push_back({ax + span - 16, ay, middle, white});
             tiles.push_back({ax, ay, left, white});
             tiles.push_back({ax + span, ay, right, white});
-            WidgetDraw::tiles(sheet, tiles);
+            Canvas::tiles(sheet, tiles);
         }
         if (mode == 2)
-            WidgetDraw::textCenteredIn(ax, ay + 4, w - 16, captionColour, lit, caption);
+            Canvas::textCenteredIn(ax, ay + 4, w - 16, captionColour, lit, caption);
         else
-            WidgetDraw::text(ax + 8, ay + 4, captionColour, lit, caption);
+            Canvas::text(ax + 8, ay + 4, captionColour, lit, caption);
         break;
     }
     case 3:
     case 4: {
         const std::string& shown = boundText ? *boundText : caption;
         if (fixedWidth == 0)
-            WidgetDraw::text(ax, ay, captionColour, lit, shown);
+            Canvas::text(ax, ay, captionColour, lit, shown);
         else
-            WidgetDraw::textCenteredIn(ax, ay, w, captionColour, lit, shown);
+            Canvas::textCenteredIn(ax, ay, w, captionColour, lit, shown);
         break;
     }
     case 6:
-        WidgetDraw::tinted(sheet, ax, ay, frame, imageColor);
-        WidgetDraw::textCenteredIn(ax - 8, ay + 4, w, textColor, false, caption);
+        Canvas::tinted(sheet, ax, ay, frame, imageColor);
+        Canvas::textCenteredIn(ax - 8, ay + 4, w, textColor, false, caption);
         if (state == 1 && blinkPhase % 2 == 0)
-            WidgetDraw::tinted(graphic_frame_small, ax, ay, 41, colorGreen);
+            Canvas::tinted(graphic_frame_small, ax, ay, 41, colorGreen);
         break;
     default:
         break;
@@ -323,10 +323,10 @@ void GuiWidgetCheckbox::draw(float, int parentX, int parentY)
     const int ax = parentX + x;
     const int ay = parentY + y;
     const sf::Color colour = state == 1 ? sf::Color(colorWhite) : textColor;
-    WidgetDraw::box(ax, ay, 9, 9, false, colour);
+    Canvas::box(ax, ay, 9, 9, false, colour);
     if (selected) {
-        WidgetDraw::line(ax + 2, ay + 1, ax + 8, ay + 7, colour);
-        WidgetDraw::line(ax + 2, ay + 7, ax + 8, ay + 1, colour);
+        Canvas::line(ax + 2, ay + 1, ax + 8, ay + 7, colour);
+        Canvas::line(ax + 2, ay + 7, ax + 8, ay + 1, colour);
     }
     drawAt(ax + 15, ay);
     if (state == 2 && hold)

@@ -3,7 +3,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/widget_drawing.h"
+#include "client/stretch/canvas.h"
 
 namespace CVClient {
 
@@ -33,14 +33,14 @@ void GuiWidgetCursor::draw(float, int parentX, int parentY)
     const int px = parentX + x;
     const int py = parentY + y;
     if (itemIcon != 0) {
-        WidgetDraw::tinted(itemSheet, px - 15, py - 15, itemIcon, iconColor);
+        Canvas::tinted(itemSheet, px - 15, py - 15, itemIcon, iconColor);
     } else if (cursorFrame != 1) {
-        WidgetDraw::tinted(cursorSheet, px - 10, py - 10, 2, iconColor);
-        WidgetDraw::tinted(cursorSheet, px - 10, py - 10, cursorFrame, iconColor);
+        Canvas::tinted(cursorSheet, px - 10, py - 10, 2, iconColor);
+        Canvas::tinted(cursorSheet, px - 10, py - 10, cursorFrame, iconColor);
     }
     if (debugDrawing) {
-        WidgetDraw::line(px, 0, px, py, colorWhite);
-        WidgetDraw::line(0, py, px, py, colorWhite);
+        Canvas::line(px, 0, px, py, colorWhite);
+        Canvas::line(0, py, px, py, colorWhite);
     }
     drawTooltip();
 }

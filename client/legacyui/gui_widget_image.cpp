@@ -9,10 +9,10 @@
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/screen_shared.h"
 #include "client/world.h"
 
@@ -87,19 +87,19 @@ void GuiWidgetImage::draw(float, int parentX, int parentY)
     const bool natural = scaleW == 0 && scaleH == 0;
     if (!tinted) {
         if (natural)
-            WidgetDraw::frame(sheet, ax, ay, frame);
+            Canvas::frame(sheet, ax, ay, frame);
         else
-            WidgetDraw::sized(sheet, ax, ay, scaleW, scaleH, frame);
+            Canvas::sized(sheet, ax, ay, scaleW, scaleH, frame);
     } else if (natural) {
-        WidgetDraw::tinted(sheet, ax, ay, frame, tint);
+        Canvas::tinted(sheet, ax, ay, frame, tint);
     } else {
-        WidgetDraw::scaledRotated(sheet, parentX, parentY, scaleW, scaleH, frame, 0.0f, tint);
+        Canvas::scaledRotated(sheet, parentX, parentY, scaleW, scaleH, frame, 0.0f, tint);
     }
     if (showHoverFrame) {
         if (hovered)
-            WidgetDraw::rect(ax, ay, w, h, colorBlue, false);
+            Canvas::rect(ax, ay, w, h, colorBlue, false);
         if (bordered)
-            WidgetDraw::rect(ax, ay, w, h, borderColor, false);
+            Canvas::rect(ax, ay, w, h, borderColor, false);
     }
 }
 
@@ -166,7 +166,7 @@ GuiWidgetDrawQuad::GuiWidgetDrawQuad(sf::Color colour, GuiWidget* parent)
 void GuiWidgetDrawQuad::draw(float, int parentX, int parentY)
 {
     if (visible)
-        WidgetDraw::box(parentX + quadX, parentY + quadY, quadW, quadH, filled, quadColor);
+        Canvas::box(parentX + quadX, parentY + quadY, quadW, quadH, filled, quadColor);
 }
 
 // --- Ship view -----------------------------------------------------------------------------
@@ -236,7 +236,7 @@ void GuiWidgetDrawShip::draw(float, int parentX, int parentY)
             sheet = graphic_bigcrawl->getSpriteSheet(static_cast<std::uint32_t>(image - 129));
         else if (style == 0 && graphic_hulls)
             sheet = graphic_hulls->getSpriteSheet(static_cast<std::uint32_t>(image));
-        WidgetDraw::scaledTinted(sheet, ax, ay, 50, 50, 1, hullColour);
+        Canvas::scaledTinted(sheet, ax, ay, 50, 50, 1, hullColour);
         return;
     }
     if (style == 2) {
@@ -250,7 +250,7 @@ void GuiWidgetDrawShip::draw(float, int parentX, int parentY)
     if (!hullSheet || hullSheet->width <= 0)
         return;
     const int percent = static_cast<int>(64.0 / hullSheet->width * 100.0);
-    WidgetDraw::scaledTinted(hullSheet, ax, ay, percent, percent, 1, hullColour);
+    Canvas::scaledTinted(hullSheet, ax, ay, percent, percent, 1, hullColour);
     if (!ship->drive_item)
         return;
     const int driveImage = ship->drive_item->num3;
@@ -262,7 +262,7 @@ void GuiWidgetDrawShip::draw(float, int parentX, int parentY)
     if (!meta || meta->isHideDrive())
         return;
     const auto [driveX, driveY] = meta->getDrive();
-    WidgetDraw::rotated(graphic_drive->getSpriteSheet(static_cast<std::uint32_t>(driveImage)), ax + 32, ay + 32, 1,
+    Canvas::rotated(graphic_drive->getSpriteSheet(static_cast<std::uint32_t>(driveImage)), ax + 32, ay + 32, 1,
                         0.0f, paletteColor(ship->paint_secondary), driveX, driveY);
 }
 
@@ -346,21 +346,21 @@ void GuiWidgetIconBar::draw(float, int parentX, int parentY)
     const int ay = parentY + y;
 
     if (iconSheet)
-        WidgetDraw::scaledRotatedCentre(iconSheet, ax - 12, ay + iconSheet->width / 2, 100, 100, kind, 0.0f,
+        Canvas::scaledRotatedCentre(iconSheet, ax - 12, ay + iconSheet->width / 2, 100, 100, kind, 0.0f,
                                         cur == max ? sf::Color(colorWhite) : sf::Color(colorMidGrey));
     // Kept inside the box whatever the server sent.
     const float share = max == 0 ? 0.0f : static_cast<float>(w) * static_cast<float>(cur) / static_cast<float>(max);
     int fill = static_cast<int>(std::clamp(share, 0.0f, static_cast<float>(w)));
     if (cur != 0 && fill < 1)
         fill = std::min(1, w);
-    WidgetDraw::rect(ax, ay, fill, h, barColor, true);
+    Canvas::rect(ax, ay, fill, h, barColor, true);
 
     const bool showLabel = barState == 1 || label_toggle != 0;
     if (barState == 1)
-        WidgetDraw::rect(ax - 2, ay, w + 5, h + 1, colorSalmon, false);
+        Canvas::rect(ax - 2, ay, w + 5, h + 1, colorSalmon, false);
     if (showLabel) {
         const std::string label = gaugeLabel(kind, *current, *maximum, Hud::currentTargetName);
-        WidgetDraw::text(parentX - x - text_width(label), ay, colorWhite, false, label);
+        Canvas::text(parentX - x - text_width(label), ay, colorWhite, false, label);
     }
 }
 

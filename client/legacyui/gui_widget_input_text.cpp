@@ -3,8 +3,8 @@
 #include "client/legacyui/ini_colour.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "trellum/ini.h"
 
 #include <SFML/Window/Event.hpp>
@@ -186,16 +186,16 @@ void GuiWidgetInputText::draw(float, int parentX, int parentY)
         return;
     const int ax = parentX + x;
     const int ay = parentY + y;
-    WidgetDraw::frame(sheet, ax, ay, 65);
+    Canvas::frame(sheet, ax, ay, 65);
     for (int offset = 16; offset < w - 16; offset += 16)
-        WidgetDraw::frame(sheet, ax + offset, ay, 4);
-    WidgetDraw::frame(sheet, ax + w - 16, ay, 66);
+        Canvas::frame(sheet, ax + offset, ay, 4);
+    Canvas::frame(sheet, ax + w - 16, ay, 66);
     const std::string shown = shownText();
-    WidgetDraw::textCenteredIn(ax - 6, ay + 3, w, colorWhite, true, shown);
+    Canvas::textCenteredIn(ax - 6, ay + 3, w, colorWhite, true, shown);
     if (!active)
         return;
     if (caretVisible)
-        WidgetDraw::rect(ax + 1 + w / 2 + text_width(shown) / 2, ay + 2, 2, 12, colorWhite, true);
+        Canvas::rect(ax + 1 + w / 2 + text_width(shown) / 2, ay + 2, 2, 12, colorWhite, true);
     if (++blinkCounter > 9) {
         blinkCounter = 0;
         caretVisible = !caretVisible;

@@ -8,11 +8,11 @@
 #include "client/legacyui/hud_item_moves.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/screen_shared.h"
 #include "trellum/logger.h"
@@ -258,31 +258,31 @@ void GuiWidgetItemSlot::draw(float, int parentX, int parentY)
     const int ax = parentX + x;
     const int ay = parentY + y;
 
-    WidgetDraw::frame(frameSheet, ax, ay, baseFrame + highlight);
+    Canvas::frame(frameSheet, ax, ay, baseFrame + highlight);
     if (item) {
-        WidgetDraw::tinted(iconSheet, ax, ay, item->image_num, paletteColor(item->image_color));
+        Canvas::tinted(iconSheet, ax, ay, item->image_num, paletteColor(item->image_color));
         label.clear();
     } else {
         if (const auto placeholder = itemSlotPlaceholder(kind, slotKey))
-            WidgetDraw::tinted(iconSheet, ax, ay, placeholder->frame,
+            Canvas::tinted(iconSheet, ax, ay, placeholder->frame,
                                placeholder->shadedWhite ? shadeColor(colorWhite, 80) : withAlpha(colorDarkGrey, 125));
         label = defaultLabel;
     }
     if (quantity != 0)
-        WidgetDraw::smallTextCentered(ax + 26, ay, colorWhite, intToString(quantity));
-    WidgetDraw::textCentered(ax + w / 2, ay + 11, label == "Fuel" && blinkPhase > 4 ? colorCrimson : colorNearBlack,
+        Canvas::smallTextCentered(ax + 26, ay, colorWhite, intToString(quantity));
+    Canvas::textCentered(ax + w / 2, ay + 11, label == "Fuel" && blinkPhase > 4 ? colorCrimson : colorNearBlack,
                              false, label);
 
     if (item) {
         if (const auto timer = damageTimerFor(kind, slotKey))
             damageTimer = *timer;
         if (damageTimer != 0) {
-            WidgetDraw::textCenteredIn(ax - 8, ay + 11, w, sf::Color::Red, true, intToString(damageTimer));
+            Canvas::textCenteredIn(ax - 8, ay + 11, w, sf::Color::Red, true, intToString(damageTimer));
             highlight = blinkPhase > 4 ? 1 : 0;
         }
         const ItemSlotKindInfo* info = itemSlotKindInfo(kind);
         if (info && selectedContainer == info->selectionCode && selectedPosition == slotKey - 1)
-            WidgetDraw::box(ax, ay, w, h, false, colorGreen);
+            Canvas::box(ax, ay, w, h, false, colorGreen);
     } else if (!hits(ax, ay, GameScreen::mouseX, GameScreen::mouseY)) {
         highlight = 0;
     }

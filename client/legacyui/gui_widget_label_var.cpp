@@ -1,8 +1,8 @@
 #include "client/legacyui/gui_widget_label_var.h"
 
 #include "client/legacyui/palette.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 
 #include <cmath>
 #include <cstdio>
@@ -227,17 +227,17 @@ void GuiWidgetLabelVar::draw(float, int parentX, int parentY)
         const bool green = valueKind == LABELVAR_STRING_PAIR_GREEN;
         const sf::Color labelShown = green ? sf::Color(colorGreen) : labelColorRef ? *labelColorRef : labelColor;
         const sf::Color valueShown = green ? sf::Color(colorGreen) : valueColorRef ? *valueColorRef : valueColor;
-        WidgetDraw::text(ax, ay, labelShown, shadow, text);
-        WidgetDraw::text(vx, ay, valueShown, shadow, varText);
+        Canvas::text(ax, ay, labelShown, shadow, text);
+        Canvas::text(vx, ay, valueShown, shadow, varText);
         return;
     }
     if (centered && valueKind != LABELVAR_FIXED) {
-        WidgetDraw::textCenteredIn(ax, ay, 0, labelColor, shadow, text);
-        WidgetDraw::textCenteredIn(vx, ay, 0, valueColor, shadow, varText);
+        Canvas::textCenteredIn(ax, ay, 0, labelColor, shadow, text);
+        Canvas::textCenteredIn(vx, ay, 0, valueColor, shadow, varText);
         return;
     }
-    WidgetDraw::text(ax, ay, labelColor, shadow, text);
-    WidgetDraw::text(vx, ay, valueColor, shadow, varText);
+    Canvas::text(ax, ay, labelColor, shadow, text);
+    Canvas::text(vx, ay, valueColor, shadow, varText);
 }
 
 void GuiWidgetLabelVar::update(float, GuiMouseState* mouse, int parentX, int parentY)

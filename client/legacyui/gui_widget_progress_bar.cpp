@@ -3,7 +3,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/widget_drawing.h"
+#include "client/stretch/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,9 +54,9 @@ void GuiWidgetProgressBar::draw(float, int parentX, int parentY)
         return;
     const int ax = parentX + x;
     const int ay = parentY + y;
-    WidgetDraw::stretched(sheet, ax, ay, w, h, 2, backColor);
+    Canvas::stretched(sheet, ax, ay, w, h, 2, backColor);
     if (max != 0 && value)
-        WidgetDraw::stretched(sheet, ax, ay, filledWidth(w, *value, max), h, 6, fillColor);
+        Canvas::stretched(sheet, ax, ay, filledWidth(w, *value, max), h, 6, fillColor);
 }
 
 void GuiWidgetProgressBar::update(float, GuiMouseState* mouse, int parentX, int parentY)
@@ -106,15 +106,15 @@ void GuiWidgetSlider::draw(float, int parentX, int parentY)
         return;
     const int ax = parentX + x;
     const int ay = parentY + y;
-    std::vector<WidgetDraw::Tile> track;
+    std::vector<Canvas::Tile> track;
     for (int i = 0; i < w - 2; i += 16)
         track.push_back({ax + 8 + i, ay + 16, 68, sf::Color(255, 255, 255, 255)});
-    WidgetDraw::tiles(sheet, track);
+    Canvas::tiles(sheet, track);
     if (min == max || !usableStep(step))
         return;
     const float p = static_cast<float>(std::min(value, max) - min) / step;
-    WidgetDraw::box(ax + 9, ay + 23, toInt(p + 6.0), 3, true, colorGreen);
-    WidgetDraw::frame(sheet, toInt(static_cast<float>(ax + 8) + p), ay + 16, 67);
+    Canvas::box(ax + 9, ay + 23, toInt(p + 6.0), 3, true, colorGreen);
+    Canvas::frame(sheet, toInt(static_cast<float>(ax + 8) + p), ay + 16, 67);
 }
 
 void GuiWidgetSlider::update(float, GuiMouseState* mouse, int parentX, int parentY)

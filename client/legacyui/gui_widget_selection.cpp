@@ -3,7 +3,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/ini_colour.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/widget_drawing.h"
+#include "client/stretch/canvas.h"
 
 #include <utility>
 
@@ -120,9 +120,9 @@ void GuiWidgetSelection::draw(float elapsed, int parentX, int parentY)
 {
     const int ax = parentX + x;
     const int ay = parentY + y;
-    WidgetDraw::box(ax, ay, w, h, false, colorGrey);
-    WidgetDraw::box(ax + 1, ay + 1, w - 2, h - 2, false, colorGrey);
-    WidgetDraw::box(ax + 2, ay + 1, w - 3, h - 3, true, colorBlack);
+    Canvas::box(ax, ay, w, h, false, colorGrey);
+    Canvas::box(ax + 1, ay + 1, w - 2, h - 2, false, colorGrey);
+    Canvas::box(ax + 2, ay + 1, w - 3, h - 3, true, colorBlack);
     for (std::size_t i = 0; i < childList.size(); ++i) {
         auto* button = dynamic_cast<GuiWidgetButton*>(childList[i]);
         if (!button)

@@ -4,11 +4,11 @@
 #include "client/legacyui/ini_colour.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "trellum/ini.h"
 
 #include <utility>
@@ -132,31 +132,31 @@ void GuiWidgetText::draw(float, int parentX, int parentY)
     const int ay = parentY + y;
     switch (drawMode) {
     case 1:
-        WidgetDraw::textCenteredIn(ax, ay, parentWidth(), color, useBorder, text);
+        Canvas::textCenteredIn(ax, ay, parentWidth(), color, useBorder, text);
         w = text_width(text);
         break;
     case 3:
         if (!boundText)
             break;
-        WidgetDraw::text(ax, ay, color, useBorder, *boundText);
+        Canvas::text(ax, ay, color, useBorder, *boundText);
         w = text_width(*boundText);
         break;
     case 4:
         if (!boundText)
             break;
-        WidgetDraw::textCenteredIn(ax, ay, parentWidth(), boundColor ? *boundColor : color, useBorder, *boundText);
+        Canvas::textCenteredIn(ax, ay, parentWidth(), boundColor ? *boundColor : color, useBorder, *boundText);
         w = parentWidth();
         break;
     case 5:
         if (!boundText)
             break;
-        WidgetDraw::textCenteredIn(ax, ay, parentWidth(), color, useBorder, *boundText);
+        Canvas::textCenteredIn(ax, ay, parentWidth(), color, useBorder, *boundText);
         break;
     case 6:
-        WidgetDraw::smallTextCentered(ax, ay, color, text);
+        Canvas::smallTextCentered(ax, ay, color, text);
         break;
     default:
-        WidgetDraw::text(ax, ay, color, useBorder, text);
+        Canvas::text(ax, ay, color, useBorder, text);
         w = text_width(text);
         break;
     }
@@ -201,7 +201,7 @@ void GuiWidgetTextLong::setText(std::string newText)
 void GuiWidgetTextLong::draw(float, int parentX, int parentY)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        WidgetDraw::text(parentX + x, parentY + y + 12 * static_cast<int>(i), color, false, lines[i]);
+        Canvas::text(parentX + x, parentY + y + 12 * static_cast<int>(i), color, false, lines[i]);
 }
 
 void GuiWidgetTextLong::update(float, GuiMouseState*, int, int) {}
@@ -255,20 +255,20 @@ void GuiWidgetTextSkill::draw(float, int parentX, int parentY)
     const int ax = parentX + x;
     const int ay = parentY + y;
     if (header == 1) {
-        WidgetDraw::text(ax, ay, colorGreen, false, name);
+        Canvas::text(ax, ay, colorGreen, false, name);
         return;
     }
     if (!pots || !trained || *pots == 0)
         return;
     if (*pots >= 200) {
-        WidgetDraw::text(ax + 150, ay, colorDarkGrey, false, "LEVEL " + std::to_string(*pots - 200));
-        WidgetDraw::text(ax, ay, colorDarkGrey, false, name);
+        Canvas::text(ax + 150, ay, colorDarkGrey, false, "LEVEL " + std::to_string(*pots - 200));
+        Canvas::text(ax, ay, colorDarkGrey, false, name);
         return;
     }
     const long long bonus = weaponBonus();
-    WidgetDraw::text(ax, ay, colorWhite, false, name);
-    WidgetDraw::text(ax + 150, ay, colorGreen, false, formatFloat1(static_cast<float>(*trained / 10.0)));
-    WidgetDraw::text(ax + 187, ay, colorGreen, false,
+    Canvas::text(ax, ay, colorWhite, false, name);
+    Canvas::text(ax + 150, ay, colorGreen, false, formatFloat1(static_cast<float>(*trained / 10.0)));
+    Canvas::text(ax + 187, ay, colorGreen, false,
                      formatFloat1(static_cast<float>(static_cast<double>(bonus) / 10.0 + *pots)));
 }
 

@@ -3,8 +3,8 @@
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 
 #include <algorithm>
 
@@ -79,13 +79,13 @@ void GuiWindowTextLong::draw(float elapsed, int parentX, int parentY)
     GuiWindow::draw(elapsed, parentX, parentY);
     const int left = x + parentX;
     const int top = y + parentY;
-    WidgetDraw::textCenteredIn(left, top + 5, w, titleColour, true, title);
+    Canvas::textCenteredIn(left, top + 5, w, titleColour, true, title);
 
     const std::string& text = shownText();
     // A line break always takes the wrapped rows, or two short entries
     // would be drawn glued together.
     if (!hasLineBreak(text) && text_width(text) <= wrapWidth) {
-        WidgetDraw::text(left + 8, top + 27, textColour, false, text);
+        Canvas::text(left + 8, top + 27, textColour, false, text);
         return;
     }
     lineCount = static_cast<int>(std::min<std::size_t>(wrappedLines.size(), 0x7fffffff));
@@ -99,7 +99,7 @@ void GuiWindowTextLong::draw(float elapsed, int parentX, int parentY)
         const std::string& wrapped = wrappedLines[static_cast<std::size_t>(line)];
         const std::string row = wrapped.substr(0, wrapped.find_last_not_of("\r\n") + 1);
         if (!row.empty())
-            WidgetDraw::text(left + 8, top + 24 + rowHeight * (line - from), textColour, false, row);
+            Canvas::text(left + 8, top + 24 + rowHeight * (line - from), textColour, false, row);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/audio/sound_effects.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/widget_drawing.h"
+#include "client/stretch/canvas.h"
 
 #include <vector>
 
@@ -40,13 +40,13 @@ void drawBarLine(int x, int y, int width, bool interactive)
     const int middle = lit ? 2 : 29;
     const int left = lit ? 1 : 28;
     const int right = lit ? 3 : 30;
-    std::vector<CVClient::WidgetDraw::Tile> tiles;
+    std::vector<Canvas::Tile> tiles;
     for (int at = x + 16; at <= x + width - 16; at += 16)
         tiles.push_back({at, y, middle, sf::Color::White});
     tiles.push_back({x + width - 16, y, middle, sf::Color::White});
     tiles.push_back({x, y, left, sf::Color::White});
     tiles.push_back({x + width, y, right, sf::Color::White});
-    CVClient::WidgetDraw::tiles(graphic_frame_small, tiles);
+    Canvas::tiles(graphic_frame_small, tiles);
 }
 
 int text_button(int x, int y, const std::string& text, bool enabled)
@@ -57,7 +57,7 @@ int text_button(int x, int y, const std::string& text, bool enabled)
     const int width = static_cast<int>(text.size()) * 8 + 6;
     drawBarLine(x, y, width, enabled);
     const bool over = enabled && x <= mouseX && mouseX < x + width + 15 && y <= mouseY && mouseY < y + 16;
-    CVClient::WidgetDraw::textCentered(x + width / 2 + 8, y + 4, over ? colorWhite : colorBlack, false, text);
+    Canvas::textCentered(x + width / 2 + 8, y + 4, over ? colorWhite : colorBlack, false, text);
     if (!over || leftClick == 0)
         return 0;
     leftClick = 0;

@@ -202,3 +202,15 @@ sf::Color withAlpha(const sf::Color& colour, int value)
     result.a = channel(std::clamp(value, 0, 255));
     return result;
 }
+
+sf::Color darkened(const sf::Color& colour, int n)
+{
+    return {channel(std::clamp(colour.r - n, 0, 255)), channel(std::clamp(colour.g - n, 0, 255)),
+            channel(std::clamp(colour.b - n, 0, 255)), colour.a};
+}
+
+sf::Color brightened(const sf::Color& colour, int n)
+{
+    return {channel(std::clamp(colour.r + n, 0, 255)), channel(std::clamp(colour.g + n, 0, 255)),
+            channel(std::clamp(colour.b + n, 0, 255)), colour.a};
+}

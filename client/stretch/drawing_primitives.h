@@ -70,3 +70,6 @@ sf::Color shadeColor(const sf::Color& colour, int amount);
 sf::Color lightenColor(const sf::Color& colour, int amount);
 // The colour with alpha = value clamped to 0 .. 255.
 sf::Color withAlpha(const sf::Color& colour, int value);
+// Each channel lowered by n, not below 0, or raised by n, not above 255.
+sf::Color darkened(const sf::Color& colour, int n);
+sf::Color brightened(const sf::Color& colour, int n);

@@ -16,6 +16,7 @@
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
@@ -24,7 +25,6 @@
 #include "client/stretch/render_switches.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/stretch_ship.h"
-#include "client/stretch/world_canvas.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 #include "client/world.h"
@@ -160,9 +160,9 @@ void screen_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t
     if (!is_on_screen(x1, y1, slack) || !is_on_screen(x2, y2, slack))
         return;
     if (x1 == x2 && y1 == y2)
-        WorldDraw::point(x1, y1, colour);
+        Canvas::point(x1, y1, colour);
     else
-        WorldDraw::line(x1, y1, x2, y2, colour);
+        Canvas::line(x1, y1, x2, y2, colour);
 }
 
 void send_sync(std::int32_t value)
@@ -180,7 +180,7 @@ void shown_value(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_
 {
     const std::string text = std::to_string(value / 10) + "." + std::to_string(value % 10);
     const std::int32_t width = text_width(text);
-    WorldDraw::batchText(glyphs, x - width / 2 - 13 + shift, y + 60, text, colour);
+    Canvas::batchText(glyphs, x - width / 2 - 13 + shift, y + 60, text, colour);
     appendRect(quads, x - width / 2 - 15 + shift, y + 57, width + 2, 13, labelBackdrop);
 }
 
@@ -219,13 +219,13 @@ void draw_label(const Ship& ship, std::int32_t slot, std::int32_t x, std::int32_
         colour = colorGreen;
     else if (slot != playerSlot && (ship.state & shipStateSecondContact) != 0)
         colour = sf::Color(255, 50, 50);
-    WorldDraw::batchText(glyphs, x + 32 - width / 2, y - 10, text, colour);
+    Canvas::batchText(glyphs, x + 32 - width / 2, y - 10, text, colour);
     appendRect(quads, x + 30 - width / 2, y - 14, width + 2, 15, labelBackdrop);
 
     if (label_toggle != 1)
         return;
     if (slot != playerSlot)
-        WorldDraw::tinted(graphic_target, x, y, 15, relation_color(ship.con));
+        Canvas::tinted(graphic_target, x, y, 15, relation_color(ship.con));
     const std::int32_t count = std::clamp<std::int32_t>(quick_target_count, 0, quick_targets.size());
     if (count == 0 || ship.gid >= 10000)
         return;
@@ -233,7 +233,7 @@ void draw_label(const Ship& ship, std::int32_t slot, std::int32_t x, std::int32_
         if (quick_targets[static_cast<std::size_t>(index)] != ship.gid)
             continue;
         const std::string key = quick_target_key(index);
-        WorldDraw::batchText(glyphs, centeredTextStart(x + 32, key), y + 49, key, sf::Color::White);
+        Canvas::batchText(glyphs, centeredTextStart(x + 32, key), y + 49, key, sf::Color::White);
         break;
     }
 }
@@ -314,7 +314,7 @@ void draw_shield_animations(const Ship& ship, std::int32_t slot, std::int32_t x,
         sf::Color colour = sheet->color;
         colour.a = 128;
         const float angle = static_cast<float>(static_cast<double>(entry.rotation) * 1.41);
-        WorldDraw::scaledRotated(sheet, x + 32, y + 37, percent, percent, entry.frame, angle, colour);
+        Canvas::scaledRotated(sheet, x + 32, y + 37, percent, percent, entry.frame, angle, colour);
     }
 }
 
@@ -349,11 +349,11 @@ void paint_default_hull(Ship& ship, std::int32_t slot, std::int32_t mode, std::i
     SpriteSheet* sheet = hull_sheet(1);
     const float angle = rotation_of(ship);
     if (mode == ShipLightPlain) {
-        WorldDraw::rotated(sheet, x + 32, y + 32, 1, angle, paletteColor(8));
+        Canvas::rotated(sheet, x + 32, y + 32, 1, angle, paletteColor(8));
     } else if (mode == ShipLightTranslucent) {
-        WorldDraw::rotated(sheet, x + 32, y + 32, 1, angle, translucent(sf::Color::White));
+        Canvas::rotated(sheet, x + 32, y + 32, 1, angle, translucent(sf::Color::White));
     } else {
-        WorldDraw::twoTone(sheet, x + 32, y + 32, 1, hull_color(slot), sun_light(ship), angle);
+        Canvas::twoTone(sheet, x + 32, y + 32, 1, hull_color(slot), sun_light(ship), angle);
         if (slot == playerSlot)
             light_player_by_sun(ship);
     }
@@ -367,15 +367,15 @@ void paint_by_mode(SpriteSheet* sheet, std::int32_t x, std::int32_t y, std::int3
     switch (mode) {
     case ShipLightSun:
         if (gradient)
-            WorldDraw::twoTone(sheet, x, y, frame, painted, sun, angle, ox, oy);
+            Canvas::twoTone(sheet, x, y, frame, painted, sun, angle, ox, oy);
         else
-            WorldDraw::rotated(sheet, x, y, frame, angle, painted, ox, oy);
+            Canvas::rotated(sheet, x, y, frame, angle, painted, ox, oy);
         break;
     case ShipLightTranslucent:
-        WorldDraw::rotated(sheet, x, y, frame, angle, translucent(plain), ox, oy);
+        Canvas::rotated(sheet, x, y, frame, angle, translucent(plain), ox, oy);
         break;
     default:
-        WorldDraw::rotated(sheet, x, y, frame, angle, plain, ox, oy);
+        Canvas::rotated(sheet, x, y, frame, angle, plain, ox, oy);
         break;
     }
 }
@@ -404,7 +404,7 @@ void pointer_toward(std::int64_t targetX, std::int64_t targetY, const sf::Color&
     const std::int32_t py = GameScreen::playerScreenY + 24 + oy;
     if (!is_on_screen(px, py, 16))
         return;
-    WorldDraw::tinted(graphic_pointer, px, py, pointer_frame(heading), colour);
+    Canvas::tinted(graphic_pointer, px, py, pointer_frame(heading), colour);
 }
 
 } // namespace
@@ -486,7 +486,7 @@ bool show_ship(std::int32_t x, std::int32_t y, std::int32_t slot, sf::VertexArra
         return false;
     if (!details_known(ship)) {
         if ((ship.state & shipStateDestroyed) == 0)
-            WorldDraw::tinted(hull_sheet(1), x, y, 1, paletteColor(8));
+            Canvas::tinted(hull_sheet(1), x, y, 1, paletteColor(8));
         return true;
     }
     if (ship.visibility == 0)
@@ -501,12 +501,12 @@ bool show_ship(std::int32_t x, std::int32_t y, std::int32_t slot, sf::VertexArra
         const bool near = calc_distance(player.x, player.y, ship.x, ship.y) <= 10;
         if (!revealed) {
             if (near)
-                WorldDraw::frame(graphic_star, x + 16, y + 16, 1 + game_draw15() % 16);
+                Canvas::frame(graphic_star, x + 16, y + 16, 1 + game_draw15() % 16);
             return near;
         }
         if (!near) {
             if (is_on_screen(std::int64_t{x} - 8, std::int64_t{y} - 8, 64))
-                WorldDraw::frame(graphic_star, x - 8, y - 8, 1 + game_draw15() % 16);
+                Canvas::frame(graphic_star, x - 8, y - 8, 1 + game_draw15() % 16);
             return true;
         }
     }
@@ -519,12 +519,12 @@ bool show_ship(std::int32_t x, std::int32_t y, std::int32_t slot, sf::VertexArra
     if (ShipView::reticleHold > 0)
         --ShipView::reticleHold;
     if (ship.gid == last_attack_target && ShipView::reticleHold == 0) {
-        WorldDraw::tinted(graphic_target, x, y + 5, ShipView::reticleFrame, sf::Color(255, 120, 120));
+        Canvas::tinted(graphic_target, x, y + 5, ShipView::reticleFrame, sf::Color(255, 120, 120));
         if (attack_target_id != last_attack_target)
-            WorldDraw::tinted(graphic_target, x, y + 5, ShipView::reticleFrame, colorGold);
+            Canvas::tinted(graphic_target, x, y + 5, ShipView::reticleFrame, colorGold);
     }
     if (ship.markCount > 0)
-        WorldDraw::tinted(graphic_target, x, y + 5, ship.markCount == 2 ? 10 : 9, translucent(sf::Color::White));
+        Canvas::tinted(graphic_target, x, y + 5, ship.markCount == 2 ? 10 : 9, translucent(sf::Color::White));
 
     if (ShipView::actionInProgress == 0 && ship.holdFlag == 0)
         draw_label(ship, slot, x, y, quads, glyphs);
@@ -571,7 +571,7 @@ void paint_ship(std::int32_t slot, std::int32_t mode, std::int32_t x, std::int32
             paint_crawl_ship(x, y, slot, mode);
             break;
         case 6:
-            WorldDraw::frame(graphic_stuff, x, y, 12);
+            Canvas::frame(graphic_stuff, x, y, 12);
             break;
         default:
             break;
@@ -610,7 +610,7 @@ void paint_spin_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int
             return;
         if (SpriteSheet* sheet = hull_sheet(hull.num3)) {
             const std::int32_t percent = scale_percent(hull.num4, *sheet);
-            WorldDraw::scaledRotated(sheet, cx, cy, percent, percent, frame, angle, colour);
+            Canvas::scaledRotated(sheet, cx, cy, percent, percent, frame, angle, colour);
         }
     } else if (hull.num3 >= 0 && hull.num3 < hull_count()) {
         const bool gradient = ship.paint_primary < 0 && !unpainted;
@@ -631,7 +631,7 @@ void paint_spin_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int
     const bool gradient = ship.paint_secondary < 0 && !unpainted;
     paint_by_mode(drive, cx, cy, 1, angle, mode, driveColour, drive_color(slot), gradient, sun, ox, oy);
     if (ship.driveHighlight >= 1 && ship.driveHighlight <= 32)
-        WorldDraw::rotated(drive, cx, cy, 1, angle, paletteColor(ship.driveHighlight), ox, oy);
+        Canvas::rotated(drive, cx, cy, 1, angle, paletteColor(ship.driveHighlight), ox, oy);
 }
 
 void paint_crawl_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int32_t mode)
@@ -661,19 +661,19 @@ void paint_crawl_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::in
     if (large) {
         const std::int32_t percent = scale_percent(hull.num4, *sheet);
         const std::int64_t half = std::int64_t{frame_of(*sheet)} / 2 * percent / 100;
-        WorldDraw::scaled(sheet, to_int(x + 32 - half), to_int(y + 32 - half), percent, percent, frame,
+        Canvas::scaled(sheet, to_int(x + 32 - half), to_int(y + 32 - half), percent, percent, frame,
                           hull_color(slot));
         return;
     }
     switch (mode) {
     case ShipLightSun:
-        WorldDraw::twoTone(sheet, x, y, 1, hull_color(slot), hull_color(slot), rotation_of(ship));
+        Canvas::twoTone(sheet, x, y, 1, hull_color(slot), hull_color(slot), rotation_of(ship));
         break;
     case ShipLightTranslucent:
-        WorldDraw::tinted(sheet, x, y, frame, translucent(sf::Color::White));
+        Canvas::tinted(sheet, x, y, frame, translucent(sf::Color::White));
         break;
     default:
-        WorldDraw::frame(sheet, x - 32, y - 32, frame);
+        Canvas::frame(sheet, x - 32, y - 32, frame);
         break;
     }
 }
@@ -717,7 +717,7 @@ void draw_exhaust(std::int32_t x, std::int32_t y, std::int32_t slot)
         const ExhaustFrame& frame = plan.frames[index];
         sf::Color colour = colours[frame.colour];
         colour.a = static_cast<std::uint8_t>(std::clamp(plan.alpha, 0, 255));
-        WorldDraw::exhaust(x + 32, y + 32, frame.frame, angle, ox, oy, colour);
+        Canvas::exhaust(x + 32, y + 32, frame.frame, angle, ox, oy, colour);
     }
 }
 
@@ -734,12 +734,12 @@ void draw_weapon_arc(std::int32_t cx, std::int32_t cy, std::int64_t heading, std
         const std::int32_t py = cy + dy;
         if (!is_on_screen(px, py, 0))
             return;
-        WorldDraw::point(px, py, shadeColor(colour, 28));
+        Canvas::point(px, py, shadeColor(colour, 28));
         const sf::Color neighbour = shadeColor(colour, 18);
-        WorldDraw::point(px - 1, py, neighbour);
-        WorldDraw::point(px + 1, py, neighbour);
-        WorldDraw::point(px, py - 1, neighbour);
-        WorldDraw::point(px, py + 1, neighbour);
+        Canvas::point(px - 1, py, neighbour);
+        Canvas::point(px + 1, py, neighbour);
+        Canvas::point(px, py - 1, neighbour);
+        Canvas::point(px, py + 1, neighbour);
         return;
     }
     if (radius < 0 || radius >= circleRows)
@@ -765,7 +765,7 @@ void draw_weapon_arc(std::int32_t cx, std::int32_t cy, std::int64_t heading, std
                 if (!is_on_screen(x1, y1, 4) || !is_on_screen(x2, y2, 4))
                     continue;
                 if (x1 == x2 && y1 == y2) {
-                    WorldDraw::point(x1, y1, shaded);
+                    Canvas::point(x1, y1, shaded);
                     continue;
                 }
                 lines.append(sf::Vertex(sf::Vector2f(static_cast<float>(x1), static_cast<float>(y1)), shaded));
@@ -864,11 +864,11 @@ void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y)
     const auto py = static_cast<std::int32_t>(sy);
     if (!known) {
         if (!destroyed)
-            WorldDraw::tinted(hull_sheet(1), px, py, 1, unknownShadow);
+            Canvas::tinted(hull_sheet(1), px, py, 1, unknownShadow);
         return;
     }
     if (hull == nullptr) {
-        WorldDraw::tinted(hull_sheet(1), px + 32, py + 32, painted_heading_class(ship.heading), shadowNear);
+        Canvas::tinted(hull_sheet(1), px + 32, py + 32, painted_heading_class(ship.heading), shadowNear);
         return;
     }
     const float angle = rotation_of(ship);
@@ -878,10 +878,10 @@ void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y)
             return;
         const auto frame = hull_frame(ship);
         if (hull->num4 <= 128) {
-            WorldDraw::rotated(sheet, px + 32, py + 32, frame, angle, shadowNear);
+            Canvas::rotated(sheet, px + 32, py + 32, frame, angle, shadowNear);
         } else {
             const std::int32_t percent = scale_percent(hull->num4, *sheet);
-            WorldDraw::scaledRotated(sheet, px + 32, py + 32, percent, percent, frame, angle, shadowLarge);
+            Canvas::scaledRotated(sheet, px + 32, py + 32, percent, percent, frame, angle, shadowLarge);
         }
     } else if (hull->num2 == 2) {
         const std::int64_t number = hull->num3;
@@ -891,11 +891,11 @@ void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y)
             return;
         const std::int32_t frame = crawl_frame(ship.heading, ship.crawlStep);
         if (hull->num4 <= 128) {
-            WorldDraw::tinted(sheet, px + 8, py + 8, frame, shadowNear);
+            Canvas::tinted(sheet, px + 8, py + 8, frame, shadowNear);
         } else {
             const std::int32_t percent = scale_percent(hull->num4, *sheet);
             const std::int64_t shift = std::int64_t{percent} * 32 / 100;
-            WorldDraw::scaled(sheet, to_int(px - shift), to_int(py - shift), percent, percent, frame, shadowLarge);
+            Canvas::scaled(sheet, to_int(px - shift), to_int(py - shift), percent, percent, frame, shadowLarge);
         }
     }
 }
@@ -908,10 +908,10 @@ void show_sized_ship(std::int32_t x, std::int32_t y, std::int32_t wPct, std::int
         return;
     const auto frame = hull_frame(ship);
     const float angle = rotation_of(ship);
-    WorldDraw::scaledRotated(hull_sheet(ship.hull_item->num3), x + 32, y + 32, wPct, hPct, frame, angle,
+    Canvas::scaledRotated(hull_sheet(ship.hull_item->num3), x + 32, y + 32, wPct, hPct, frame, angle,
                              hull_color(playerSlot));
     if (ship.drive_item != nullptr)
-        WorldDraw::scaledRotated(collection_sheet(graphic_drive, ship.drive_item->num3), x + 32, y + 32, wPct, hPct, 1,
+        Canvas::scaledRotated(collection_sheet(graphic_drive, ship.drive_item->num3), x + 32, y + 32, wPct, hPct, 1,
                                  angle, drive_color(playerSlot));
 }
 
@@ -931,7 +931,7 @@ void paint_crawl_ship_scaled(std::int32_t x, std::int32_t y, std::int32_t slot)
     }
     if (number < 0)
         return;
-    WorldDraw::tinted(graphic_crawl->getSpriteSheet(static_cast<std::uint32_t>(number)), x, y,
+    Canvas::tinted(graphic_crawl->getSpriteSheet(static_cast<std::uint32_t>(number)), x, y,
                       crawl_frame(ship->heading, ship->crawlStep), paletteColor(ship->paint_primary));
 }
 
@@ -981,7 +981,7 @@ void show_tracked_markers()
             continue;
         sf::Color colour = (ship.state & shipStateSecondContact) != 0 ? sf::Color(colorCrimson) : sf::Color(colorGreen);
         colour.a = 75;
-        WorldDraw::tinted(graphic_radar, marker.x, marker.y, marker.frame, colour);
+        Canvas::tinted(graphic_radar, marker.x, marker.y, marker.frame, colour);
     }
 }
 

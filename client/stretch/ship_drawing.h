@@ -10,7 +10,7 @@
 // Screen positions are the top-left corner of a ship's 64 x 64 frame (hull
 // centre at + 32); a ship turns by heading x 1.4 degrees. The screen extent
 // is the window's size plus 128 (GameScreen::paddedWidth / paddedHeight).
-// Every draw goes through WorldDraw (world_canvas.h). Main thread only.
+// Every draw goes through the Canvas (canvas.h). Main thread only.
 
 #include <SFML/Graphics/Color.hpp>
 

@@ -13,6 +13,7 @@
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
@@ -22,7 +23,6 @@
 #include "client/stretch/post_effects.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_ship.h"
-#include "client/stretch/world_canvas.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
 
@@ -128,7 +128,7 @@ void show_thing(Thing& thing)
     const std::int64_t size = thing.size;
     if (x < -size || y < -size || x > GameScreen::paddedWidth + size || y > GameScreen::paddedHeight + size)
         return;
-    WorldDraw::frame(sheet, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), frame);
+    Canvas::frame(sheet, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), frame);
 }
 
 // --- Effects -----------------------------------------------------------------------
@@ -171,14 +171,14 @@ void show_damage_number(const Effect& effect, std::int32_t sx, std::int32_t sy)
     const std::string text = std::to_string(effect.variant);
     const std::int32_t kind = effect.extra;
     if (WorldEffectSwitches::normalDamage && kind != 2 && kind != 3 && kind != 9) {
-        WorldDraw::textCentered(sx + 1, sy - 3, colorBlack, false, text);
-        WorldDraw::textCentered(sx, sy - 4, withAlpha(damage_colour(kind), to_int(std::min<std::int64_t>(size, 255))),
+        Canvas::textCentered(sx + 1, sy - 3, colorBlack, false, text);
+        Canvas::textCentered(sx, sy - 4, withAlpha(damage_colour(kind), to_int(std::min<std::int64_t>(size, 255))),
                                 false, text);
     }
     if (WorldEffectSwitches::criticalDamage && (kind == 2 || kind == 3)) {
         const sf::Color colour = kind == 3 ? sf::Color(colorCrimson) : sf::Color(colorPaleYellow);
         const std::int32_t percent = to_int(std::clamp<std::int64_t>(size, 0, 10000));
-        WorldDraw::textScaled(sx, sy - 4, percent, percent, withAlpha(colour, to_int(size)), true, text);
+        Canvas::textScaled(sx, sy - 4, percent, percent, withAlpha(colour, to_int(size)), true, text);
     }
 }
 
@@ -200,16 +200,16 @@ void draw_effect(Effect& effect, std::int32_t sx, std::int32_t sy)
 {
     switch (effect.kind) {
     case 1:
-        WorldDraw::frame(graphic_explosion, sx, sy, effect.life < 6 ? 6 - effect.life : 1 + game_draw15() % 3);
+        Canvas::frame(graphic_explosion, sx, sy, effect.life < 6 ? 6 - effect.life : 1 + game_draw15() % 3);
         break;
     case 6:
         step_debris(effect);
-        WorldDraw::frame(debris_sheet(effect.variant), sx, sy, effect.frame);
+        Canvas::frame(debris_sheet(effect.variant), sx, sy, effect.frame);
         break;
     case 11: {
         const std::int32_t phase = ((effect.life % 6) + 6) % 6;
-        WorldDraw::sized(graphic_target, sx, sy, 32, 32, phase + 2, sf::Color::White);
-        WorldDraw::sized(graphic_target, sx, sy, 32, 32, 7 - phase, sf::Color::White);
+        Canvas::sized(graphic_target, sx, sy, 32, 32, phase + 2, sf::Color::White);
+        Canvas::sized(graphic_target, sx, sy, 32, 32, 7 - phase, sf::Color::White);
         break;
     }
     case 7:
@@ -218,9 +218,9 @@ void draw_effect(Effect& effect, std::int32_t sx, std::int32_t sy)
     case 5:
         if (effect.life == 1) {
             if (is_on_screen(sx, sy, 64))
-                WorldDraw::frame(graphic_target, sx, sy, 20);
+                Canvas::frame(graphic_target, sx, sy, 20);
         } else if (is_on_screen(std::int64_t{sx} - 32, std::int64_t{sy} - 32, 128)) {
-            WorldDraw::sized(graphic_target, sx - 32, sy - 32, 128, 128, 20, sf::Color::White);
+            Canvas::sized(graphic_target, sx - 32, sy - 32, 128, 128, 20, sf::Color::White);
         }
         break;
     case 3:
@@ -319,8 +319,8 @@ void direction_aid(const Ship& player, std::int32_t vx, std::int32_t vy)
             const std::int32_t y = cy + k * dy;
             if (!is_on_screen(x, y, 8))
                 continue;
-            WorldDraw::point(x, y, green);
-            WorldDraw::point(x + 1, y, black);
+            Canvas::point(x, y, green);
+            Canvas::point(x + 1, y, black);
         }
         return;
     }
@@ -329,11 +329,11 @@ void direction_aid(const Ship& player, std::int32_t vx, std::int32_t vy)
         return;
     const std::int32_t x = cx + 2 * dx - 1;
     const std::int32_t y = cy + 2 * dy - 1;
-    WorldDraw::tinted(graphic_radar, x, y, 25, colorBlack);
+    Canvas::tinted(graphic_radar, x, y, 25, colorBlack);
     const sf::Color square = shadeColor(player.z != 0 ? sf::Color(colorBlue) : sf::Color(colorGreen), 31);
     for (std::int32_t i = 0; i < 2; ++i)
         for (std::int32_t j = 0; j < 2; ++j)
-            WorldDraw::point(x + i, y + j, square);
+            Canvas::point(x + i, y + j, square);
 }
 
 // --- Countdown rings -------------------------------------------------------------------
@@ -352,20 +352,20 @@ void countdown_ring(std::int32_t cx, std::int32_t cy, std::int32_t row, std::int
             continue;
         const std::int32_t x = cx + dx;
         const std::int32_t y = cy + dy;
-        WorldDraw::shaderTinted(graphic_radar, x, y - 1, 26, colorBlack);
-        WorldDraw::shaderTinted(graphic_radar, x - 1, y, 26, colorBlack);
-        WorldDraw::shaderTinted(graphic_radar, x, y + 1, 26, colorBlack);
-        WorldDraw::shaderTinted(graphic_radar, x + 1, y, 26, colorBlack);
-        WorldDraw::shaderTinted(graphic_radar, x, y, 26, ring);
+        Canvas::shaderTinted(graphic_radar, x, y - 1, 26, colorBlack);
+        Canvas::shaderTinted(graphic_radar, x - 1, y, 26, colorBlack);
+        Canvas::shaderTinted(graphic_radar, x, y + 1, 26, colorBlack);
+        Canvas::shaderTinted(graphic_radar, x + 1, y, 26, colorBlack);
+        Canvas::shaderTinted(graphic_radar, x, y, 26, ring);
         if (k <= filled)
-            WorldDraw::shaderTinted(graphic_radar, x, y, 26, filling);
+            Canvas::shaderTinted(graphic_radar, x, y, 26, filling);
     }
     const std::string label = countdown_label(countdown);
     const std::int32_t width = text_width(label);
     const std::int32_t x = cx - width / 2;
     const std::int32_t y = cy + 21;
     appendRect(quads, x - 1, y - 1, width + 2, 13, textBackdrop);
-    WorldDraw::batchText(glyphs, x, y, label, sf::Color::White);
+    Canvas::batchText(glyphs, x, y, label, sf::Color::White);
 }
 
 } // namespace
@@ -407,8 +407,8 @@ void draw_health_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::in
 {
     if (x < -36 || y < -36 || x > GameScreen::paddedWidth + 36 || y > GameScreen::paddedHeight + 36 || maximum < 1)
         return;
-    WorldDraw::stretchedRotated(x - 8, y, barLength, 4, 2, shadeColor(colour, 70), 180.0f);
-    WorldDraw::stretchedRotated(x - 8, y, bar_fill_width(value, maximum), 4, 6, colour, 180.0f);
+    Canvas::stretchedRotated(x - 8, y, barLength, 4, 2, shadeColor(colour, 70), 180.0f);
+    Canvas::stretchedRotated(x - 8, y, bar_fill_width(value, maximum), 4, 6, colour, 180.0f);
 }
 
 void draw_overcharge_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum,
@@ -416,11 +416,11 @@ void draw_overcharge_bar(std::int32_t x, std::int32_t y, std::int32_t value, std
 {
     if (x < -36 || y < -36 || x > GameScreen::paddedWidth + 36 || y > GameScreen::paddedHeight + 36 || maximum < 1)
         return;
-    WorldDraw::stretched(graphic_bar, x - 8, y, barLength, 4, 2, shadeColor(colour, 70));
-    WorldDraw::stretched(graphic_bar, x - 8, y, bar_fill_width(value, maximum), 4, 6, colour);
+    Canvas::stretched(graphic_bar, x - 8, y, barLength, 4, 2, shadeColor(colour, 70));
+    Canvas::stretched(graphic_bar, x - 8, y, bar_fill_width(value, maximum), 4, 6, colour);
     const std::int32_t excess = overcharge_width(value, maximum);
     if (excess > 0)
-        WorldDraw::stretched(graphic_bar, x - 8 + barLength - excess, y, excess, 4, 6, lightenColor(colour, 20));
+        Canvas::stretched(graphic_bar, x - 8 + barLength - excess, y, excess, 4, 6, lightenColor(colour, 20));
 }
 
 void draw_hull_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum)
@@ -437,7 +437,7 @@ void draw_dotted_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
         return;
     const std::int32_t n = calc_distance(x1, y1, x2, y2);
     if (n <= 0) {
-        WorldDraw::frame(graphic_radar, x1, y1, 15);
+        Canvas::frame(graphic_radar, x1, y1, 15);
         return;
     }
     const std::int64_t stepX = (std::int64_t{x2} - x1) * 256 / n;
@@ -445,7 +445,7 @@ void draw_dotted_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
     std::int64_t x = std::int64_t{x1} * 256;
     std::int64_t y = std::int64_t{y1} * 256;
     for (std::int32_t dot = 0; dot <= n; ++dot) {
-        WorldDraw::frame(graphic_radar, static_cast<std::int32_t>(x >> 8), static_cast<std::int32_t>(y >> 8), 15);
+        Canvas::frame(graphic_radar, static_cast<std::int32_t>(x >> 8), static_cast<std::int32_t>(y >> 8), 15);
         x += stepX;
         y += stepY;
     }
@@ -519,9 +519,9 @@ void show_particles()
         const auto x = static_cast<std::int32_t>(sx);
         const auto y = static_cast<std::int32_t>(sy);
         if (spark->size == 2)
-            WorldDraw::dot(x, y, 2, withAlpha(spark->colour, to_int(8 * std::int64_t{spark->life})));
+            Canvas::dot(x, y, 2, withAlpha(spark->colour, to_int(8 * std::int64_t{spark->life})));
         else
-            WorldDraw::point(x, y, withAlpha(spark->colour, to_int(16 * std::int64_t{spark->life})));
+            Canvas::point(x, y, withAlpha(spark->colour, to_int(16 * std::int64_t{spark->life})));
     }
 }
 
@@ -544,7 +544,7 @@ void show_player()
         detect_ships(player);
     direction_aid(player, vx, vy);
     if (player.chat_age > 0) {
-        WorldDraw::textCentered(vx + 22, vy - 20, colorWhite, false, player.chat_text);
+        Canvas::textCentered(vx + 22, vy - 20, colorWhite, false, player.chat_text);
         --player.chat_age;
     }
 }
@@ -606,7 +606,7 @@ void show_chat_bubbles()
         const std::int32_t x = to_int(screen_x(whole(ship.px)) + 31 - width / 2);
         const std::int32_t y = to_int(screen_y(whole(ship.py)) - 25);
         appendRect(quads, x, y - 2, width + 1, 15, sf::Color(0, 0, 0, 127));
-        WorldDraw::batchText(glyphs, x, y, ship.chat_text, colorWhite);
+        Canvas::batchText(glyphs, x, y, ship.chat_text, colorWhite);
         --ship.chat_age;
     }
     drawToCurrentTarget(quads);
@@ -639,7 +639,7 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
     const std::int32_t mouseX = Hud::mouseState.x;
     const std::int32_t mouseY = Hud::mouseState.y;
     if (mouseX >= x - 1 && mouseX <= x + 5 && mouseY >= y - 1 && mouseY <= y + 5) {
-        WorldDraw::tinted(cursor, x - 2, y - 2, 104, colorWhite);
+        Canvas::tinted(cursor, x - 2, y - 2, 104, colorWhite);
         if (Hud::mouseState.leftEvent == 2 && ship.gid != 0 && target_id != ship.gid) {
             target_id = ship.gid;
             pending_target_action = 0;
@@ -648,13 +648,13 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
             select_target(ship.gid);
         }
     } else if (ship.gid != 0 && ship.gid == attack_target_id) {
-        WorldDraw::tinted(cursor, x - 2, y - 2, 104, colorCrimson);
+        Canvas::tinted(cursor, x - 2, y - 2, 104, colorCrimson);
     } else if (ship.gid != 0 && ship.gid == target_id) {
-        WorldDraw::tinted(cursor, x - 2, y - 2, 104, colorGreen);
+        Canvas::tinted(cursor, x - 2, y - 2, 104, colorGreen);
     }
 
     if (hull->hull_kind == 6) {
-        WorldDraw::tinted(graphic_radar, x, y, 27, colorGreen);
+        Canvas::tinted(graphic_radar, x, y, 27, colorGreen);
         return;
     }
     const std::int32_t signal = to_int(32 * std::int64_t{std::clamp(ship.visibility, 0, 8)});
@@ -665,7 +665,7 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
         colour = colorGreen;
     if (!player && (ship.state & shipStateSecondContact) != 0)
         colour = withAlpha(colorRed, signal);
-    WorldDraw::tinted(graphic_radar, x, y, (shown_heading_class(ship.heading) + 1) / 2, colour);
+    Canvas::tinted(graphic_radar, x, y, (shown_heading_class(ship.heading) + 1) / 2, colour);
 }
 
 // --- The chat panel's controls ---------------------------------------------------
@@ -697,7 +697,7 @@ void show_text_panel_controls()
     std::int32_t& step = ChatPanelControls::tabStep;
     step = next_panel_tab_step(step, pointed);
     const std::int32_t x = x0 + panel_tab_offset(step);
-    WorldDraw::frame(graphic_panel3, x - 2, y0, 1);
+    Canvas::frame(graphic_panel3, x - 2, y0, 1);
 
     const auto hovered = [mouseX, mouseY, x](std::int32_t y) {
         return mouseX >= x && mouseX < x + 14 && mouseY >= y && mouseY < y + 14;
@@ -707,7 +707,7 @@ void show_text_panel_controls()
 
     const std::int32_t upY = y0 + 18;
     const bool up = hovered(upY);
-    WorldDraw::frame(graphic_frame_small, x, upY, up ? 21 : 16);
+    Canvas::frame(graphic_frame_small, x, upY, up ? 21 : 16);
     if (up && held)
         scroll = std::min(scroll + 2, 140);
 
@@ -715,7 +715,7 @@ void show_text_panel_controls()
     const bool height = hovered(heightY);
     const std::int32_t shown = std::clamp(text_log_display_size, 0, 2);
     static constexpr std::int32_t heightFrames[2][3] = {{20, 18, 19}, {25, 23, 24}};
-    WorldDraw::frame(graphic_frame_small, x, heightY, heightFrames[height ? 1 : 0][shown]);
+    Canvas::frame(graphic_frame_small, x, heightY, heightFrames[height ? 1 : 0][shown]);
     if (height && Hud::leftClick != 0) {
         text_log_display_size = (shown + 1) % 3;
         scroll = 0;
@@ -724,7 +724,7 @@ void show_text_panel_controls()
 
     const std::int32_t downY = heightY + 18;
     const bool down = hovered(downY);
-    WorldDraw::frame(graphic_frame_small, x, downY, down ? 22 : 17);
+    Canvas::frame(graphic_frame_small, x, downY, down ? 22 : 17);
     if (down && held)
         scroll = std::max(scroll - 2, 0);
 }

@@ -5,7 +5,7 @@
 // and maps, with the small helpers the ship and shot drawing share: bars, a
 // dotted line and the on-screen test. The frame driver calls the steps
 // without arguments (world_draws.h); what they decide is exposed here for
-// tests. Every draw goes through WorldDraw (world_canvas.h). Main thread only.
+// tests. Every draw goes through the Canvas (canvas.h). Main thread only.
 
 #include <SFML/Graphics/Color.hpp>
 

@@ -173,9 +173,40 @@ Tags readTags(mpg123_handle* handle)
     return tags;
 }
 
+std::uint32_t declaredId3v2Size(const unsigned char* bytes, std::size_t size)
+{
+    if (bytes == nullptr || size < id3v2HeaderSize || std::memcmp(bytes, "ID3", 3) != 0)
+        return 0;
+    std::uint32_t declared = 0;
+    for (std::size_t i = 6; i < id3v2HeaderSize; ++i) {
+        // Not a syncsafe size: the decoder does not take it as a tag either.
+        if (bytes[i] >= 0x80)
+            return 0;
+        declared = (declared << 7) | bytes[i];
+    }
+    return declared;
+}
+
+bool declaresOversizedTag(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    unsigned char header[id3v2HeaderSize] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    return declaredId3v2Size(header, got) > maxDeclaredTagBytes;
+}
+
 Tags readTags(const std::string& path)
 {
     Tags tags;
+    if (declaresOversizedTag(path)) {
+        std::fprintf(stderr, "mpg123::readTags() @ID3v2: Tag size above %zu Bytes declared in \"%s\"\n",
+                     maxDeclaredTagBytes, path.c_str());
+        std::fflush(stderr);
+        return tags;
+    }
     withFileHandle(path, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags);
     return tags;
 }

@@ -1,16 +1,20 @@
 // The radar at its closest zoom with everything it can show: a full local
-// tile window, 200 contacts with cross-hairs and 500 ships, into a sink that
-// only counts. Beside it the floor: the same 131 072 line vertices appended
-// to a reserved vector. A 60 Hz frame has 16.7 ms for everything.
+// tile window, 200 contacts with cross-hairs and 500 ships, into the canvas
+// recorder (emptied after every frame). Beside it the floor: the same
+// 131 072 line vertices appended to a reserved vector. A 60 Hz frame has
+// 16.7 ms for everything.
 
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/legacyui/hud_state.h"
 #include "client/local_map.h"
 #include "client/map.h"
 #include "client/msgsin_ships.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
 #include "client/starnet_radar.h"
 #include "client/starnet_ships.h"
-#include "client/legacyui/hud_state.h"
-#include "client/stretch/legacy_drawing.h"
+#include "support/canvas_recorder.h"
 
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
@@ -22,39 +26,17 @@ namespace {
 
 constexpr std::size_t tileVertices = 128 * 128 * 8;
 
-// Counts the calls and the vertices it is handed.
-class CountingSink final : public LegacyDrawing {
-public:
-    void frame(const char*, int, int, int, const sf::Color&) override { ++calls; }
-    void frameSized(const char*, int, int, int, int, int, const sf::Color&) override { ++calls; }
-    void frameRotated(const char*, int, int, int, float, const sf::Color&) override { ++calls; }
-    void line(int, int, int, int, const sf::Color&) override { ++calls; }
-    void rect(int, int, int, int, const sf::Color&, bool) override { ++calls; }
-    void point(int, int, const sf::Color&) override { ++calls; }
-    void text(int, int, const sf::Color&, const std::string&) override { ++calls; }
-    void textCentered(int, int, const sf::Color&, const std::string&) override { ++calls; }
-    void squares(const sf::VertexArray& batch) override { count(batch); }
-    void lines(const sf::VertexArray& batch) override { count(batch); }
-    void shipBlip(std::int32_t, int, int) override { ++calls; }
-    int textButton(int, int, const char*, int) override { return 0; }
-    int zoomOutButton(int, int) override { return 0; }
-    int zoomInButton(int, int) override { return 0; }
-
-    std::size_t calls = 0;
-    std::size_t vertices = 0;
-
-private:
-    void count(const sf::VertexArray& batch)
-    {
-        ++calls;
-        vertices += batch.getVertexCount();
-    }
-};
-
 void BM_DrawRadar(benchmark::State& state)
 {
     ships = {};
+    // Empty sheets: every symbol is recorded, none is drawn.
+    SpriteSheet symbols;
+    SpriteSheet blips;
+    graphic_text = &symbols;
+    graphic_radar = &blips;
+    ItemStructure hull;
     Ship& player = ships[playerSlot];
+    player.hull_item = &hull;
     player.gid = 7;
     player.x = 1000;
     player.y = 1000;
@@ -74,22 +56,29 @@ void BM_DrawRadar(benchmark::State& state)
     for (std::size_t slot = 2; slot < 502; ++slot) {
         ships[slot].gid = static_cast<std::int32_t>(slot);
         ships[slot].visibility = 1;
+        ships[slot].hull_item = &hull;
         ships[slot].x = 900 + static_cast<std::int32_t>(slot % 200);
         ships[slot].y = 950 + static_cast<std::int32_t>(slot % 100);
     }
 
-    CountingSink sink;
-    setLegacyDrawing(&sink);
-    for (auto _ : state)
+    testsupport::CanvasRecorder recorder;
+    std::size_t calls = 0;
+    std::size_t vertices = 0;
+    for (auto _ : state) {
         draw_radar(100, 100);
-    setLegacyDrawing(nullptr);
-    state.counters["calls"] = benchmark::Counter(static_cast<double>(sink.calls), benchmark::Counter::kAvgIterations);
-    state.counters["vertices"] =
-        benchmark::Counter(static_cast<double>(sink.vertices), benchmark::Counter::kAvgIterations);
+        calls += recorder.calls.size();
+        for (const CanvasCall& call : recorder.calls)
+            vertices += call.vertices.getVertexCount();
+        recorder.calls.clear();
+    }
+    state.counters["calls"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+    state.counters["vertices"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kAvgIterations);
     state.SetLabel("60 Hz frame: 16.7 ms");
 
     scan_contacts = nullptr;
     ships = {};
+    graphic_text = nullptr;
+    graphic_radar = nullptr;
     for (auto& column : local_tiles[0])
         for (std::int32_t& code : column)
             code = 0;

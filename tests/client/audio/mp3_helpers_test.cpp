@@ -149,7 +149,9 @@ TEST(Mp3Helpers, LengthsAndTags)
 
     const mpg123::Tags tagged = mpg123::readTags(fixture("mono1s_tagged.mp3"));
     EXPECT_NE(tagged.id3v1, nullptr);
-    EXPECT_NE(tagged.id3v2, nullptr);
+    ASSERT_NE(tagged.id3v2, nullptr);
+    EXPECT_NE(tagged.id3v2->toAString("\n", false).find("\nTitle: \"Tone\"\n"), std::string::npos);
+    EXPECT_EQ(tagged.id3v2->title, "Tone");
     const mpg123::Tags plain = mpg123::readTags(fixture("stereo3s.mp3"));
     EXPECT_EQ(plain.id3v1, nullptr);
     EXPECT_EQ(plain.id3v2, nullptr);

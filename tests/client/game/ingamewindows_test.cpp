@@ -14,13 +14,13 @@
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/widget_drawing.h"
 #include "client/starnet.h"
 #include "client/starnet_movement.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/screen_shared.h"
 #include "client/world.h"
+#include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,6 @@
 
 namespace {
 
-using CVClient::WidgetDrawCall;
 
 class InGameWindows : public ::testing::Test {
 protected:
@@ -45,7 +44,6 @@ protected:
         std::memset(messageDialogText, 0, sizeof messageDialogText);
         HudPointer::clearLive();
         park(0, 0, false);
-        CVClient::widgetDrawRecorder = &drawn;
         graphic_frame_big = &bigFrames;
         graphic_frame_small = &smallFrames;
         graphic_text = &font;
@@ -54,7 +52,6 @@ protected:
     }
     void TearDown() override
     {
-        CVClient::widgetDrawRecorder = nullptr;
         graphic_frame_big = nullptr;
         graphic_frame_small = nullptr;
         graphic_text = nullptr;
@@ -74,14 +71,7 @@ protected:
         HudPointer::parkedLeftClick = click ? 1 : 0;
         HudPointer::parkedLeftDown = click ? 1 : 0;
     }
-    std::vector<WidgetDrawCall> calls(const std::string& what) const
-    {
-        std::vector<WidgetDrawCall> found;
-        for (const auto& call : drawn)
-            if (call.what == what)
-                found.push_back(call);
-        return found;
-    }
+    std::vector<CanvasCall> calls(const std::string& what) const { return canvas.of(what); }
     // The texts of the centred text calls, with their positions.
     std::vector<std::tuple<std::string, int, int>> centred() const
     {
@@ -97,9 +87,9 @@ protected:
     }
 
     // The dialog's own frame tiles (the buttons' bars left out).
-    std::vector<WidgetDrawCall> frameTiles() const
+    std::vector<CanvasCall> frameTiles() const
     {
-        std::vector<WidgetDrawCall> found;
+        std::vector<CanvasCall> found;
         for (const auto& call : calls("tile"))
             if (call.frame >= 4 && call.frame <= 12)
                 found.push_back(call);
@@ -109,7 +99,8 @@ protected:
     SpriteSheet bigFrames;
     SpriteSheet smallFrames;
     SpriteSheet font;
-    std::vector<WidgetDrawCall> drawn;
+    testsupport::CanvasRecorder canvas;
+    std::vector<CanvasCall>& drawn = canvas.calls;
     static inline std::vector<std::string> closed;
 };
 

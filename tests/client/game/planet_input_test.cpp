@@ -1,7 +1,9 @@
 // The planets of the game view (drawing, clicks, option menu), steering by a
-// held mouse button and the chat input line's drawing, through the drawing
+// held mouse button and the chat input line's drawing, through the canvas
 // recorder.
 
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/chat/chat_input_line.h"
 #include "client/clientmsgs.h"
 #include "client/db.h"
@@ -20,7 +22,7 @@
 #include "client/stretch/screen_shared.h"
 #include "client/world.h"
 #include "game_test_support.h"
-#include "support/legacy_draw_recorder.h"
+#include "support/canvas_recorder.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +38,6 @@
 namespace {
 
 namespace wire = testsupport::wire;
-using testsupport::DrawCall;
 
 std::vector<std::string> takeSent()
 {
@@ -67,9 +68,15 @@ protected:
         hovered_pile = nullptr;
         requested_target_id = bottom_panel_page = options_menu = interface_mode = 0;
         gameTick().phase = 0;
+        sunSheet.frameSize = 128;
+        graphic_planet = &planetSheet;
+        graphic_starbase = &starbaseSheet;
+        graphic_sun = &sunSheet;
+        graphic_asteroid = &asteroidSheet;
     }
     void TearDown() override
     {
+        graphic_planet = graphic_starbase = graphic_sun = graphic_asteroid = nullptr;
         planets = nullptr;
         selected_planet = nullptr;
         hovered_pile = nullptr;
@@ -102,7 +109,11 @@ protected:
         return panel;
     }
 
-    testsupport::LegacyDrawRecorder drawn;
+    testsupport::CanvasRecorder drawn;
+    SpriteSheet planetSheet;
+    SpriteSheet starbaseSheet;
+    SpriteSheet sunSheet;
+    SpriteSheet asteroidSheet;
     std::deque<Planet> made_;
 };
 
@@ -223,7 +234,14 @@ TEST_F(ScreenFixture, PlanetDrawingNamesUnderTheMouseAndBracketsTheSelection)
     draw_planet(&star, 100, 100);
     EXPECT_EQ(selected_planet, nullptr);
     EXPECT_EQ(Hud::leftClick, 1);
-    EXPECT_EQ(drawn.of("frameRotated").size(), 3u);
+    const std::vector<CanvasCall> layers = drawn.of("rotated");
+    ASSERT_EQ(layers.size(), 3u);
+    for (const CanvasCall& layer : layers) {
+        EXPECT_EQ(layer.sheet, &sunSheet);
+        // Turned about the 128-pixel frame's centre.
+        EXPECT_EQ(std::make_tuple(layer.x, layer.y, layer.ox, layer.oy), std::make_tuple(36 + 64, 36 + 64, 0, 0));
+    }
+    EXPECT_EQ(std::make_pair(layers[0].frame, layers[2].frame), std::make_pair(1, 3));
     ASSERT_EQ(drawn.of("textCentered").size(), 1u);
     EXPECT_EQ(drawn.of("textCentered")[0].x, 36 + 120);
     EXPECT_EQ(drawn.of("textCentered")[0].y, 36 - 10);
@@ -233,14 +251,14 @@ TEST_F(ScreenFixture, PlanetDrawingNamesUnderTheMouseAndBracketsTheSelection)
     selected_planet = &station;
     Hud::leftClick = 0;
     draw_planet(&station, 100, 100);
-    const std::vector<DrawCall> names = drawn.of("textCentered");
+    const std::vector<CanvasCall> names = drawn.of("textCentered");
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(std::make_pair(names[0].x, names[0].y), std::make_pair(158, 90));
     EXPECT_EQ(names[0].text, "Alpha Base");
-    const std::vector<DrawCall> brackets = drawn.of("line");
+    const std::vector<CanvasCall> brackets = drawn.of("line");
     ASSERT_EQ(brackets.size(), 8u);
-    for (const DrawCall& line : brackets) {
-        EXPECT_EQ(std::abs(line.x2 - line.x) + std::abs(line.y2 - line.y), 10);
+    for (const CanvasCall& line : brackets) {
+        EXPECT_EQ(std::abs(line.w - line.x) + std::abs(line.h - line.y), 10);
         EXPECT_EQ(line.colour, sf::Color(0, 160, 0));
     }
 }
@@ -265,16 +283,16 @@ TEST_F(ScreenFixture, PlanetDrawingPicksTheImageByKind)
         std::int32_t x;
         std::int32_t y;
         std::int32_t colour;
-        const char* sheet;
+        const SpriteSheet* sheet;
         int frame;
         sf::Color tint;
     };
     const Row rows[] = {
-        {9, 18 * 256 + 5, 1 * 256 + 5, 1, "graphic_starbase", 6, paletteColor(1)},
-        {9, 3 * 256, 3 * 256, 0, "graphic_starbase", 1, sf::Color::White},
-        {1, 0, 0, 5, "graphic_planet", 6, paletteColor(5)},
-        {4, 0, 0, 33, "graphic_planet", 7, sf::Color::White},
-        {12, 0, 0, -1, "graphic_asteroid", 3, sf::Color::White},
+        {9, 18 * 256 + 5, 1 * 256 + 5, 1, &starbaseSheet, 6, paletteColor(1)},
+        {9, 3 * 256, 3 * 256, 0, &starbaseSheet, 1, sf::Color::White},
+        {1, 0, 0, 5, &planetSheet, 6, paletteColor(5)},
+        {4, 0, 0, 33, &planetSheet, 7, sf::Color::White},
+        {12, 0, 0, -1, &asteroidSheet, 3, sf::Color::White},
     };
     for (const Row& row : rows) {
         drawn.calls.clear();
@@ -283,7 +301,7 @@ TEST_F(ScreenFixture, PlanetDrawingPicksTheImageByKind)
         shown.y = row.y;
         shown.colour = row.colour;
         draw_planet(&shown, 300, 300);
-        const std::vector<DrawCall> frames = drawn.of("frame");
+        const std::vector<CanvasCall> frames = drawn.of("tinted");
         ASSERT_EQ(frames.size(), 1u) << row.kind;
         EXPECT_EQ(frames[0].sheet, row.sheet);
         EXPECT_EQ(frames[0].frame, row.frame) << row.kind;
@@ -311,7 +329,7 @@ TEST_F(ScreenFixture, PlanetDrawingShowPlanetsPlacesVisiblePlanetsAroundThePlaye
     noDetail.next = &far;
     planets = &shown;
     show_planets();
-    const std::vector<DrawCall> frames = drawn.of("frame");
+    const std::vector<CanvasCall> frames = drawn.of("tinted");
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(std::make_pair(frames[0].x, frames[0].y), std::make_pair(1280 - 1000 + 480 + 32, 640 - 500 + 240 + 32));
 }
@@ -397,7 +415,7 @@ protected:
     std::vector<std::string> glyphs() const
     {
         std::vector<std::string> out;
-        for (const DrawCall& call : drawn.of("text"))
+        for (const CanvasCall& call : drawn.of("text"))
             out.push_back(call.text + "@" + std::to_string(call.x));
         return out;
     }
@@ -435,7 +453,7 @@ TEST_F(ChatInputDrawing, GlyphsAdvanceByTheirWidthsAndTheCursorBlinks)
     gameTick().phase = 14;
     show_input();
     EXPECT_EQ(glyphs(), (std::vector<std::string>{"H@41", "i@49", ".@53", "_@57"}));
-    for (const DrawCall& call : drawn.of("text"))
+    for (const CanvasCall& call : drawn.of("text"))
         EXPECT_EQ(call.colour, sf::Color(100, 245, 100));
 
     drawn.calls.clear();

@@ -1,6 +1,8 @@
-// The radar through the drawing recorder: the view window and grid, what it
+// The radar through the canvas recorder: the view window and grid, what it
 // shows at each zoom, the Shift-clicks, the requested target and the buttons.
 
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -12,14 +14,16 @@
 #include "client/map.h"
 #include "client/msgsin_ships.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
 #include "client/starnet_radar.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/player_input.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/world_effects.h"
 #include "client/world.h"
 #include "game_fixture.h"
-#include "support/legacy_draw_recorder.h"
+#include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +36,6 @@
 
 namespace {
 
-using testsupport::DrawCall;
 
 constexpr int rx = 300; // the radar's corner
 constexpr int ry = 200;
@@ -62,6 +65,11 @@ protected:
         loaded_quadrant_x = loaded_quadrant_y = 3;
         savedSolidMap = solid_map;
         solid_map = nullptr;
+        graphic_text = &textSheet;
+        graphic_frame_small = &frameSheet;
+        graphic_asteroid = &asteroidSheet;
+        graphic_radar = &radarSheet;
+        player.hull_item = &hull;
     }
     void TearDown() override
     {
@@ -77,6 +85,8 @@ protected:
         markerPosition = {};
         steering_active = steering_x = steering_y = 0;
         PlayerInput::shiftHeld = false;
+        Hud::leftClick = Hud::rightClick = 0;
+        graphic_text = graphic_frame_small = graphic_asteroid = graphic_radar = nullptr;
         delete widgetRegistry;
         widgetRegistry = nullptr;
         gametest::GameFixture::TearDown();
@@ -87,14 +97,33 @@ protected:
         drawn.calls.clear();
         draw_radar(rx, ry);
     }
-    std::vector<DrawCall> framesOf(const std::string& sheet, int frame) const
+    std::vector<CanvasCall> framesOf(const SpriteSheet* sheet, int frame) const
     {
-        std::vector<DrawCall> found;
-        for (const DrawCall& call : drawn.calls) {
-            if ((call.kind == "frame" || call.kind == "frameSized") && call.sheet == sheet && call.frame == frame)
+        std::vector<CanvasCall> found;
+        for (const CanvasCall& call : drawn.on(sheet)) {
+            if (call.frame == frame)
                 found.push_back(call);
         }
         return found;
+    }
+    // The ship blips: their symbols on the radar sheet.
+    std::vector<CanvasCall> blips() const { return drawn.on(&radarSheet); }
+    // The filled or the outlined rectangles.
+    std::vector<CanvasCall> rects(bool filled) const
+    {
+        std::vector<CanvasCall> found;
+        for (const CanvasCall& call : drawn.of("rect")) {
+            if (call.filled == filled)
+                found.push_back(call);
+        }
+        return found;
+    }
+    // A real left click at a point of the screen.
+    static void clickAt(int x, int y)
+    {
+        GameScreen::mouseX = x;
+        GameScreen::mouseY = y;
+        Hud::leftClick = 1;
     }
     Planet& addPlanet(std::int32_t kind, std::int32_t x, std::int32_t y)
     {
@@ -121,12 +150,13 @@ protected:
         scan_contacts = &contact;
         return contact;
     }
-    // The points of the one squares batch: each square's first vertex.
+    // The points of the tile map's batch (the first vertex batch): each
+    // square's first vertex.
     std::vector<std::pair<sf::Vector2f, sf::Color>> tilePixels() const
     {
-        const std::vector<DrawCall> batches = drawn.of("squares");
+        const std::vector<CanvasCall> batches = drawn.of("vertices");
         std::vector<std::pair<sf::Vector2f, sf::Color>> pixels;
-        if (batches.size() != 1)
+        if (batches.empty())
             return pixels;
         const sf::VertexArray& vertices = batches[0].vertices;
         for (std::size_t index = 0; index + 8 <= vertices.getVertexCount(); index += 8)
@@ -134,7 +164,12 @@ protected:
         return pixels;
     }
 
-    testsupport::LegacyDrawRecorder drawn;
+    testsupport::CanvasRecorder drawn;
+    SpriteSheet textSheet;
+    SpriteSheet frameSheet;
+    SpriteSheet asteroidSheet;
+    SpriteSheet radarSheet;
+    ItemStructure hull;
     std::deque<Planet> planetStore;
     std::deque<ScanContact> contactStore;
     SolidMap* savedSolidMap = nullptr;
@@ -160,23 +195,23 @@ TEST_P(RadarView, WindowFollowsThePlayerInsideTheMap)
     player.z = row.pz;
     Hud::radarZoom = row.zoom;
     draw();
-    const std::vector<DrawCall> blips = drawn.of("blip");
-    ASSERT_FALSE(blips.empty());
-    EXPECT_EQ(blips[0].slot, 1);
-    EXPECT_EQ(std::make_pair(blips[0].x, blips[0].y), std::make_pair(rx + row.blipX, ry + row.blipY));
+    const std::vector<CanvasCall> shown = blips();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].colour, sf::Color(colorOffWhite)); // the player's own blip
+    EXPECT_EQ(std::make_pair(shown[0].x, shown[0].y), std::make_pair(rx + row.blipX, ry + row.blipY));
     std::vector<int> vertical, horizontal;
-    for (const DrawCall& line : drawn.of("line")) {
+    for (const CanvasCall& line : drawn.of("line")) {
         EXPECT_EQ(line.colour, sf::Color(152, 67, 237));
-        if (line.x == line.x2) {
+        if (line.x == line.w) {
             vertical.push_back(line.x - rx);
-            EXPECT_EQ(std::make_pair(line.y, line.y2), std::make_pair(ry, ry + 127));
+            EXPECT_EQ(std::make_pair(line.y, line.h), std::make_pair(ry, ry + 127));
         } else {
             horizontal.push_back(line.y - ry);
         }
     }
     EXPECT_EQ(vertical, row.vertical);
     EXPECT_EQ(horizontal, row.horizontal);
-    const std::vector<DrawCall> background = drawn.of("fill");
+    const std::vector<CanvasCall> background = rects(true);
     ASSERT_FALSE(background.empty());
     EXPECT_EQ(background[0].colour, sf::Color(40, 40, 255, 100));
 }
@@ -195,33 +230,36 @@ TEST_F(RadarFixture, RadarLayerAboveZeroKeepsZoomFour)
     Hud::radarZoom = 2;
     draw();
     EXPECT_EQ(Hud::radarZoom, 4);
-    drawn.zoomOutAnswer = 1;
+    clickAt(rx + 14, ry + 129); // the zoom-out button
     draw();
     EXPECT_EQ(Hud::radarZoom, 3);
-    drawn.zoomOutAnswer = 0;
+    EXPECT_EQ(Hud::leftClick, 0);
     draw();
     EXPECT_EQ(Hud::radarZoom, 4);
-    EXPECT_EQ(drawn.of("squares").size(), 1u); // drawn at zoom 4
+    EXPECT_EQ(drawn.of("vertices").size(), 1u); // the tile map, drawn at zoom 4
 }
 
 TEST_F(RadarFixture, RadarWithoutAPlayerIdDoesNothing)
 {
     ships[playerSlot].gid = 0;
-    drawn.zoomInAnswer = drawn.zoomOutAnswer = drawn.textButtonAnswer = 1;
+    clickAt(rx + 14, ry + 129); // on the zoom-out button
     draw();
     ships[playerSlot].gid = -1;
     draw();
     EXPECT_TRUE(drawn.calls.empty());
     EXPECT_EQ(Hud::radarZoom, 4);
+    EXPECT_EQ(Hud::leftClick, 1); // the click is left for others
 }
 
 // --- Contents ---------------------------------------------------------------------------------
+
+enum class SymbolSheet { none, text, frameSmall, asteroid };
 
 struct SymbolRow {
     const char* name;
     std::int32_t kind;
     std::int32_t zoom;
-    const char* sheet; // "" for no symbol
+    SymbolSheet sheet;
     int frame;
     int x, y; // from the radar's corner
     sf::Color colour;
@@ -235,35 +273,38 @@ TEST_P(RadarSymbols, PlanetKindPicksItsSymbol)
     addPlanet(row.kind, 1000, 940);
     Hud::radarZoom = row.zoom;
     draw();
-    std::vector<DrawCall> symbols;
-    for (const DrawCall& call : drawn.calls) {
-        if (call.kind == "frame" || call.kind == "frameSized")
+    std::vector<CanvasCall> symbols;
+    for (const CanvasCall& call : drawn.calls) {
+        if ((call.what == "tinted" || call.what == "sized") && call.sheet != &radarSheet)
             symbols.push_back(call);
     }
-    if (std::string(row.sheet).empty()) {
+    if (row.sheet == SymbolSheet::none) {
         EXPECT_TRUE(symbols.empty());
         return;
     }
+    const SpriteSheet* sheet = row.sheet == SymbolSheet::text         ? &textSheet
+                               : row.sheet == SymbolSheet::frameSmall ? &frameSheet
+                                                                      : &asteroidSheet;
     ASSERT_EQ(symbols.size(), 1u);
-    EXPECT_EQ(symbols[0].sheet, row.sheet);
+    EXPECT_EQ(symbols[0].sheet, sheet);
     EXPECT_EQ(symbols[0].frame, row.frame);
     EXPECT_EQ(std::make_pair(symbols[0].x, symbols[0].y), std::make_pair(rx + row.x, ry + row.y));
     EXPECT_EQ(symbols[0].colour, row.colour);
-    if (symbols[0].kind == "frameSized") {
-        EXPECT_EQ(std::make_pair(symbols[0].x2, symbols[0].y2), std::make_pair(5, 5));
+    if (symbols[0].what == "sized") {
+        EXPECT_EQ(std::make_pair(symbols[0].w, symbols[0].h), std::make_pair(5, 5));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RadarSymbols,
-    ::testing::Values(SymbolRow{"Planet", 1, 4, "graphic_text", 107, 62, 32, sf::Color(85, 170, 255)},
-                      SymbolRow{"Star", 2, 4, "graphic_frame_small", 37, 59, 29, sf::Color(255, 235, 100)},
-                      SymbolRow{"Station", 5, 4, "graphic_text", 109, 62, 32, sf::Color::White},
-                      SymbolRow{"LargeStation", 9, 4, "graphic_text", 126, 63, 33, sf::Color::White},
-                      SymbolRow{"Asteroid", 12, 4, "graphic_asteroid", 3, 64, 34, sf::Color(85, 170, 255)},
-                      SymbolRow{"AsteroidZoom3", 12, 3, "", 0, 0, 0, sf::Color()},
-                      SymbolRow{"AsteroidZoom2", 12, 2, "", 0, 0, 0, sf::Color()},
-                      SymbolRow{"NoKind", 0, 4, "", 0, 0, 0, sf::Color()}),
+    ::testing::Values(SymbolRow{"Planet", 1, 4, SymbolSheet::text, 107, 62, 32, sf::Color(85, 170, 255)},
+                      SymbolRow{"Star", 2, 4, SymbolSheet::frameSmall, 37, 59, 29, sf::Color(255, 235, 100)},
+                      SymbolRow{"Station", 5, 4, SymbolSheet::text, 109, 62, 32, sf::Color::White},
+                      SymbolRow{"LargeStation", 9, 4, SymbolSheet::text, 126, 63, 33, sf::Color::White},
+                      SymbolRow{"Asteroid", 12, 4, SymbolSheet::asteroid, 3, 64, 34, sf::Color(85, 170, 255)},
+                      SymbolRow{"AsteroidZoom3", 12, 3, SymbolSheet::none, 0, 0, 0, sf::Color()},
+                      SymbolRow{"AsteroidZoom2", 12, 2, SymbolSheet::none, 0, 0, 0, sf::Color()},
+                      SymbolRow{"NoKind", 0, 4, SymbolSheet::none, 0, 0, 0, sf::Color()}),
     [](const ::testing::TestParamInfo<SymbolRow>& info) { return std::string(info.param.name); });
 
 TEST_F(RadarFixture, RadarPlanetOnTheMarginNamesItselfAfterTheTileMap)
@@ -272,13 +313,13 @@ TEST_F(RadarFixture, RadarPlanetOnTheMarginNamesItselfAfterTheTileMap)
     GameScreen::mouseX = rx + 1;
     GameScreen::mouseY = ry + 64;
     draw();
-    EXPECT_TRUE(framesOf("graphic_text", 109).empty());
+    EXPECT_TRUE(framesOf(&textSheet, 109).empty());
     std::size_t squares = drawn.calls.size();
     std::size_t name = drawn.calls.size();
     for (std::size_t index = 0; index < drawn.calls.size(); ++index) {
-        if (drawn.calls[index].kind == "squares")
+        if (drawn.calls[index].what == "vertices" && squares == drawn.calls.size())
             squares = index;
-        if (drawn.calls[index].kind == "textCentered" && drawn.calls[index].text == "Vesta")
+        if (drawn.calls[index].what == "textCentered" && drawn.calls[index].text == "Vesta")
             name = index;
     }
     ASSERT_LT(name, drawn.calls.size());
@@ -303,7 +344,7 @@ TEST_P(RadarTiles, OneCellCodeGivesItsPixel)
     const TileRow& row = GetParam();
     local_tiles[0][250][250] = row.code;
     draw();
-    ASSERT_EQ(drawn.of("squares").size(), 1u);
+    ASSERT_EQ(drawn.of("vertices").size(), 1u);
     const auto pixels = tilePixels();
     if (!row.drawn) {
         EXPECT_TRUE(pixels.empty());
@@ -350,13 +391,13 @@ TEST_F(RadarFixture, RadarContactsWithClosingCrossHairs)
 {
     addContact(1000, 1020);
     draw();
-    const std::vector<DrawCall> symbols = framesOf("graphic_text", 122);
+    const std::vector<CanvasCall> symbols = framesOf(&textSheet, 122);
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(std::make_pair(symbols[0].x, symbols[0].y), std::make_pair(rx + 62, ry + 72));
     EXPECT_EQ(symbols[0].colour, sf::Color(128, 128, 250, 248));
-    const std::vector<DrawCall> batches = drawn.of("lines");
-    ASSERT_EQ(batches.size(), 1u);
-    const sf::VertexArray& lines = batches[0].vertices;
+    const std::vector<CanvasCall> batches = drawn.of("vertices");
+    ASSERT_EQ(batches.size(), 2u); // the tile map, then the cross-hairs
+    const sf::VertexArray& lines = batches[1].vertices;
     ASSERT_EQ(lines.getVertexCount(), 8u);
     const std::vector<std::pair<sf::Vector2f, sf::Vector2f>> expected = {
         {{rx + 59.0f, ry + 74.0f}, {rx + 22.0f, ry + 74.0f}},
@@ -378,8 +419,8 @@ TEST_F(RadarFixture, RadarContactAtTheEdgeClipsItsCrossHair)
     second.ping = 0;
     second.fade = -1; // faded out: not shown at all
     draw();
-    ASSERT_EQ(framesOf("graphic_text", 122).size(), 1u);
-    const sf::VertexArray lines = drawn.of("lines").at(0).vertices;
+    ASSERT_EQ(framesOf(&textSheet, 122).size(), 1u);
+    const sf::VertexArray lines = drawn.of("vertices").at(1).vertices;
     ASSERT_EQ(lines.getVertexCount(), 8u);
     EXPECT_EQ(lines[3].position.x, rx + 127.0f);
     for (std::size_t index = 0; index < lines.getVertexCount(); ++index) {
@@ -414,32 +455,32 @@ TEST_F(RadarFixture, RadarFieldFillsItsSquareDarkenedByThePhase)
          {std::pair{3, sf::Color(176, 0, 16, 155)}, std::pair{0, sf::Color(192, 0, 32, 155)}}) {
         gameTick().phase = phase;
         draw();
-        const std::vector<DrawCall> fills = drawn.of("fill");
+        const std::vector<CanvasCall> fills = rects(true);
         ASSERT_EQ(fills.size(), 2u); // the background, then the field
-        EXPECT_EQ(std::make_pair(fills[1].x, fills[1].x + fills[1].x2), std::make_pair(rx + 59, rx + 69));
+        EXPECT_EQ(std::make_pair(fills[1].x, fills[1].x + fills[1].w), std::make_pair(rx + 59, rx + 69));
         EXPECT_EQ(fills[1].colour, colour);
     }
     field.radius = -3;
     draw();
-    EXPECT_EQ(drawn.of("fill").size(), 1u);
+    EXPECT_EQ(rects(true).size(), 1u);
 }
 
 TEST_F(RadarFixture, RadarScanRangesWhileTheBeaconIsOn)
 {
     draw();
-    EXPECT_TRUE(drawn.of("rect").empty());
+    EXPECT_TRUE(rects(false).empty());
     Hud::radarSwitch = 1;
     draw();
-    const std::vector<DrawCall> squares = drawn.of("rect");
+    const std::vector<CanvasCall> squares = rects(false);
     ASSERT_EQ(squares.size(), 2u);
     EXPECT_EQ(squares[0].x, rx + 64 - 23);
-    EXPECT_EQ(squares[0].x2, 46);
+    EXPECT_EQ(squares[0].w, 46);
     EXPECT_EQ(squares[1].x, rx + 64 - 43);
     EXPECT_EQ(squares[1].colour, sf::Color(110, 255, 110));
 
     ships[playerSlot].x = ships[playerSlot].y = 10;
     draw();
-    EXPECT_TRUE(drawn.of("rect").empty());
+    EXPECT_TRUE(rects(false).empty());
 }
 
 TEST_F(RadarFixture, RadarOtherShipsNearby)
@@ -450,24 +491,25 @@ TEST_F(RadarFixture, RadarOtherShipsNearby)
     other.x = 1040;
     other.y = 1000;
     other.name = "Raider";
+    other.hull_item = &hull;
     GameScreen::mouseX = rx + 84;
     GameScreen::mouseY = ry + 64;
     draw();
-    const std::vector<DrawCall> blips = drawn.of("blip");
-    ASSERT_EQ(blips.size(), 2u);
-    EXPECT_EQ(blips[1].slot, 2);
-    EXPECT_EQ(std::make_pair(blips[1].x, blips[1].y), std::make_pair(rx + 82, ry + 62));
+    const std::vector<CanvasCall> shown = blips();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].colour, sf::Color(colorOffWhite)); // not the player's
+    EXPECT_EQ(std::make_pair(shown[1].x, shown[1].y), std::make_pair(rx + 82, ry + 62));
     ASSERT_EQ(drawn.of("textCentered").size(), 1u);
     EXPECT_EQ(drawn.of("textCentered")[0].x, rx + 82);
     EXPECT_EQ(drawn.of("textCentered")[0].y, ry + 50);
 
     other.x = 1120;
     draw();
-    EXPECT_EQ(drawn.of("blip").size(), 1u);
+    EXPECT_EQ(blips().size(), 1u);
     other.x = 1040;
     other.state = shipStateCloaked;
     draw();
-    EXPECT_EQ(drawn.of("blip").size(), 1u);
+    EXPECT_EQ(blips().size(), 1u);
 }
 
 // --- Clicks, target and buttons ---------------------------------------------------------------
@@ -492,7 +534,7 @@ TEST_F(RadarFixture, RadarShiftLeftClickSetsTheSteeringTarget)
     }
     Hud::leftClick = 0;
     draw();
-    EXPECT_TRUE(framesOf("graphic_text", 123).empty());
+    EXPECT_TRUE(framesOf(&textSheet, 123).empty());
 
     steering_active = 0;
     GameScreen::mouseX = rx + 127;
@@ -517,11 +559,11 @@ TEST_F(RadarFixture, RadarShiftRightClickTogglesTheMarker)
         draw();
         EXPECT_EQ(markerPosition, marker);
     }
-    ASSERT_EQ(framesOf("graphic_text", 123).size(), 0u); // drawn before the click
+    ASSERT_EQ(framesOf(&textSheet, 123).size(), 0u); // drawn before the click
     Hud::rightClick = 0;
     draw();
-    ASSERT_EQ(framesOf("graphic_text", 123).size(), 1u);
-    EXPECT_EQ(framesOf("graphic_text", 123)[0].colour, sf::Color(255, 0, 255));
+    ASSERT_EQ(framesOf(&textSheet, 123).size(), 1u);
+    EXPECT_EQ(framesOf(&textSheet, 123)[0].colour, sf::Color(255, 0, 255));
 
     GameScreen::mouseX = rx + 65;
     GameScreen::mouseY = ry + 63;
@@ -538,27 +580,31 @@ TEST_F(RadarFixture, RadarButtonsZoomAndScan)
     root->addChild(radar);
     widgetRegistry->add(radar, "radar");
 
+    // Each click lands on its button's top-left pixel, then just outside it.
     Hud::radarZoom = 2;
-    drawn.zoomOutAnswer = 1;
+    clickAt(rx + 14, ry + 129); // zoom out: from 2 round to 4
     draw();
     EXPECT_EQ(Hud::radarZoom, 4);
-    drawn.zoomOutAnswer = 0;
-    drawn.zoomInAnswer = 1;
+    clickAt(rx + 97, ry + 129); // zoom in: from 4 round to 2
     draw();
     EXPECT_EQ(Hud::radarZoom, 2);
-    drawn.zoomInAnswer = 0;
-    drawn.textButtonAnswer = 1;
+    clickAt(rx + 36, ry + 129); // "Scan"
     draw();
     EXPECT_EQ(Hud::radarSwitch, 1);
     EXPECT_TRUE(radar->beacon);
-    const std::vector<DrawCall> scan = drawn.of("textButton");
-    ASSERT_EQ(scan.size(), 1u);
-    EXPECT_EQ(std::make_tuple(scan[0].x, scan[0].y, scan[0].text), std::make_tuple(rx + 36, ry + 129, std::string("Scan")));
-    EXPECT_EQ(drawn.of("zoomOutButton").at(0).x, rx + 14);
-    EXPECT_EQ(drawn.of("zoomInButton").at(0).x, rx + 97);
+    EXPECT_EQ(Hud::leftClick, 0);
+    for (const auto& [x, y] : {std::pair{rx + 13, ry + 129}, std::pair{rx + 96, ry + 129}, std::pair{rx + 35, ry + 129},
+                               std::pair{rx + 36, ry + 128}}) {
+        clickAt(x, y);
+        draw();
+        EXPECT_EQ(Hud::leftClick, 1) << x << "," << y;
+    }
+    EXPECT_EQ(Hud::radarZoom, 2);
+    EXPECT_EQ(Hud::radarSwitch, 1);
 
     delete widgetRegistry; // without the widget the switch still toggles
     widgetRegistry = nullptr;
+    clickAt(rx + 36, ry + 129);
     draw();
     EXPECT_EQ(Hud::radarSwitch, 0);
 }
@@ -589,9 +635,9 @@ TEST_P(RadarTarget, LevelColoursTheTargetTexts)
 {
     ships[2].level = GetParam().level;
     draw();
-    const std::vector<DrawCall> texts = drawn.of("textCentered");
+    const std::vector<CanvasCall> texts = drawn.of("textCentered");
     ASSERT_EQ(texts.size(), 3u);
-    for (const DrawCall& text : texts)
+    for (const CanvasCall& text : texts)
         EXPECT_EQ(text.colour, GetParam().colour);
 }
 
@@ -606,7 +652,7 @@ TEST_F(RadarTarget, RadarTargetShowsLevelHullAndCrew)
     ships[2].level = 30;
     draw();
     EXPECT_EQ(ships[2].con, 3);
-    const std::vector<DrawCall> texts = drawn.of("textCentered");
+    const std::vector<CanvasCall> texts = drawn.of("textCentered");
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(std::make_tuple(texts[0].text, texts[0].x, texts[0].y), std::make_tuple(std::string("[L30] Raider"), rx + 64, ry + 147));
     EXPECT_EQ(std::make_tuple(texts[1].text, texts[1].x, texts[1].y), std::make_tuple(std::string("H 30.0"), rx - 11, ry + 133));

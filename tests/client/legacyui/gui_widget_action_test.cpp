@@ -91,7 +91,7 @@ protected:
         row->update(0.0f, &mouse, 100, 50);
         lastLeftEvent = mouse.leftEvent;
     }
-    std::vector<CVClient::WidgetDrawCall> outlines() const { return calls("rect"); }
+    std::vector<CanvasCall> outlines() const { return calls("rect"); }
 
     PlayerAction scan;
     std::unique_ptr<CVClient::GuiWidgetAction> row;

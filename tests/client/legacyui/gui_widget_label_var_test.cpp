@@ -20,7 +20,7 @@ using CVClient::GuiWidgetLabelVar;
 class LegacyLabel : public legacytest::WidgetTest {
 protected:
     // The two texts of one draw.
-    std::vector<CVClient::WidgetDrawCall> drawOnce(GuiWidgetLabelVar& label, int parentX = 0, int parentY = 0)
+    std::vector<CanvasCall> drawOnce(GuiWidgetLabelVar& label, int parentX = 0, int parentY = 0)
     {
         drawn.clear();
         label.draw(1.0f, parentX, parentY);

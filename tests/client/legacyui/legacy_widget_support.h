@@ -6,7 +6,7 @@
 #include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/legacyui/gui_widget.h"
-#include "client/legacyui/widget_drawing.h"
+#include "support/canvas_recorder.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ protected:
     {
         init_game_variables();
         CVClient::resetWidgetGlobals();
-        CVClient::widgetDrawRecorder = &drawn;
         CVAClient::Settings::client::guiOnButtonRelease.set(true);
         CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
             if (call.entry == "play_sound")
@@ -31,20 +30,12 @@ protected:
     }
     void TearDown() override
     {
-        CVClient::widgetDrawRecorder = nullptr;
         CVAClient::AudioHooks::setObserver(nullptr);
         CVAClient::Settings::client::guiOnButtonRelease.set(true);
     }
 
     // The recorded calls of one kind.
-    std::vector<CVClient::WidgetDrawCall> calls(const std::string& what) const
-    {
-        std::vector<CVClient::WidgetDrawCall> found;
-        for (const auto& call : drawn)
-            if (call.what == what)
-                found.push_back(call);
-        return found;
-    }
+    std::vector<CanvasCall> calls(const std::string& what) const { return canvas.of(what); }
 
     static CVClient::GuiMouseState mouseAt(int x, int y, int leftEvent = 0, int leftHeld = 0)
     {
@@ -56,7 +47,8 @@ protected:
         return mouse;
     }
 
-    std::vector<CVClient::WidgetDrawCall> drawn;
+    testsupport::CanvasRecorder canvas;
+    std::vector<CanvasCall>& drawn = canvas.calls;
     std::vector<std::vector<double>> sounds;
 };
 

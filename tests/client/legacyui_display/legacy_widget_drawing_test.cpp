@@ -32,7 +32,7 @@ using CVClient::GuiWidgetContainerFieldset;
 
 const sf::Color clearColour(0, 0, 0);
 
-class LegacyWidgetDrawing : public GameWindowSuite {
+class LegacyWidgetPictures : public GameWindowSuite {
 protected:
     static void SetUpTestSuite()
     {
@@ -73,7 +73,7 @@ protected:
     CVClient::GuiWidgetContainer* root = nullptr;
 };
 
-TEST_F(LegacyWidgetDrawing, HiddenFieldsetStillDrawsItsFrameAndCaption)
+TEST_F(LegacyWidgetPictures, HiddenFieldsetStillDrawsItsFrameAndCaption)
 {
     auto* group = new GuiWidgetContainerFieldset(100, 100, 200, 80, "Cargo", root);
     root->addChild(group);
@@ -110,7 +110,7 @@ TEST_F(LegacyWidgetDrawing, HiddenFieldsetStillDrawsItsFrameAndCaption)
     EXPECT_EQ(shot.getPixel(108, 96), sf::Color(colorGreen));
 }
 
-TEST_F(LegacyWidgetDrawing, ShownTooltipCoversItsFrameExactly)
+TEST_F(LegacyWidgetPictures, ShownTooltipCoversItsFrameExactly)
 {
     auto* cursor = new CVClient::GuiWidgetCursor(nullptr);
     root->addChild(cursor);
@@ -147,11 +147,11 @@ TEST_F(LegacyWidgetDrawing, ShownTooltipCoversItsFrameExactly)
 
 // Frames of 16 pixels that tell their number by colour, as the small frame
 // sheet, and a sheet of plain white frames, as the bar sheet.
-class LegacyWidgetFrames : public LegacyWidgetDrawing {
+class LegacyWidgetFrames : public LegacyWidgetPictures {
 protected:
     static void SetUpTestSuite()
     {
-        LegacyWidgetDrawing::SetUpTestSuite();
+        LegacyWidgetPictures::SetUpTestSuite();
         if (!opened)
             return;
         numbered = std::make_unique<SpriteSheet>();
@@ -163,11 +163,11 @@ protected:
     {
         numbered.reset();
         white.reset();
-        LegacyWidgetDrawing::TearDownTestSuite();
+        LegacyWidgetPictures::TearDownTestSuite();
     }
     void SetUp() override
     {
-        LegacyWidgetDrawing::SetUp();
+        LegacyWidgetPictures::SetUp();
         graphic_frame_small = numbered.get();
         graphic_bar = white.get();
     }
@@ -175,7 +175,7 @@ protected:
     {
         graphic_frame_small = nullptr;
         graphic_bar = nullptr;
-        LegacyWidgetDrawing::TearDown();
+        LegacyWidgetPictures::TearDown();
     }
     static int frameAt(const sf::Image& shot, int x, int y) { return testsupport::frameNumberOf(shot.getPixel(x, y)); }
 

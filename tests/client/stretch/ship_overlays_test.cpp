@@ -18,7 +18,7 @@ namespace {
 
 using worldtest::expect_rgba;
 
-class ShipDrawing : public worldtest::WorldDrawing {};
+class ShipDrawing : public worldtest::WorldScene {};
 
 TEST_F(ShipDrawing, PlaceholderForShipsWhoseDetailsAreOnlyRequested)
 {
@@ -94,7 +94,7 @@ struct CloakRow {
     std::int32_t offset;
 };
 
-class ShipDrawingCloak : public worldtest::WorldDrawing, public ::testing::WithParamInterface<CloakRow> {};
+class ShipDrawingCloak : public worldtest::WorldScene, public ::testing::WithParamInterface<CloakRow> {};
 
 TEST_P(ShipDrawingCloak, ShimmerOrTranslucentByDistance)
 {
@@ -196,7 +196,7 @@ struct KeyRow {
     const char* key;
 };
 
-class ShipDrawingKeys : public worldtest::WorldDrawing, public ::testing::WithParamInterface<KeyRow> {};
+class ShipDrawingKeys : public worldtest::WorldScene, public ::testing::WithParamInterface<KeyRow> {};
 
 TEST_P(ShipDrawingKeys, QuickTargetKeyCentredUnderTheShip)
 {
@@ -402,7 +402,7 @@ struct ExhaustRow {
     std::vector<std::int32_t> frames;
 };
 
-class ShipDrawingExhaustFrames : public worldtest::WorldDrawing, public ::testing::WithParamInterface<ExhaustRow> {};
+class ShipDrawingExhaustFrames : public worldtest::WorldScene, public ::testing::WithParamInterface<ExhaustRow> {};
 
 TEST_P(ShipDrawingExhaustFrames, FirstExhaustOfAFreshShip)
 {
@@ -413,7 +413,7 @@ TEST_P(ShipDrawingExhaustFrames, FirstExhaustOfAFreshShip)
     draw_exhaust(300, 200, 2);
     const auto frames = of("exhaust");
     std::vector<std::int32_t> drawn;
-    for (const WorldDrawCall& call : frames) {
+    for (const CanvasCall& call : frames) {
         drawn.push_back(call.frame);
         EXPECT_EQ(call.colour.a, 50);
         EXPECT_EQ(call.x, 332);

@@ -22,9 +22,9 @@
 #include "client/stretch/render_switches.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/ship_drawing.h"
-#include "client/stretch/world_canvas.h"
 #include "client/stretch/world_effects.h"
 #include "client/world.h"
+#include "support/canvas_recorder.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ struct Sound {
     std::int32_t sound, x, y;
 };
 
-class WorldDrawing : public ::testing::Test {
+class WorldScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,6 @@ protected:
             seed = seed * 1103515245u + 12345u;
             return static_cast<std::int32_t>((seed >> 16) & 0x7fff);
         });
-        worldDrawRecorder = &calls;
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool) {
             fatals.push_back({message, source});
         });
@@ -127,7 +126,6 @@ protected:
         graphic_crawl = nullptr;
         graphic_bigcrawl = nullptr;
         graphic_drive = nullptr;
-        worldDrawRecorder = nullptr;
         set_game_draw15({});
         CVAClient::setFatalErrorHandler({});
         ShipDrawHooks::sync = {};
@@ -208,23 +206,8 @@ protected:
         return show_ship(x, y, slot, lines, quads, glyphs);
     }
 
-    std::vector<WorldDrawCall> of(const std::string& what) const
-    {
-        std::vector<WorldDrawCall> found;
-        for (const WorldDrawCall& call : calls)
-            if (call.what == what)
-                found.push_back(call);
-        return found;
-    }
-
-    std::vector<WorldDrawCall> on(const SpriteSheet* sheet) const
-    {
-        std::vector<WorldDrawCall> found;
-        for (const WorldDrawCall& call : calls)
-            if (call.sheet == sheet)
-                found.push_back(call);
-        return found;
-    }
+    std::vector<CanvasCall> of(const std::string& what) const { return canvas.of(what); }
+    std::vector<CanvasCall> on(const SpriteSheet* sheet) const { return canvas.on(sheet); }
 
     static std::vector<EffectCall>& spawned()
     {
@@ -243,7 +226,8 @@ protected:
     CVAClient::AssetImageCollection bigCrawls;
     CVAClient::AssetImageCollection drives;
     std::deque<ItemStructure> items;
-    std::vector<WorldDrawCall> calls;
+    testsupport::CanvasRecorder canvas;
+    std::vector<CanvasCall>& calls = canvas.calls;
     std::vector<Fatal> fatals;
     std::vector<std::int32_t> syncs;
     std::vector<Target> targets;

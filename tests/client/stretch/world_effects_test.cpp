@@ -21,8 +21,8 @@ namespace {
 
 using worldtest::expect_rgba;
 
-class ShipMarkersScene : public worldtest::WorldDrawing {};
-class EffectsDrawingScene : public worldtest::WorldDrawing {};
+class ShipMarkersScene : public worldtest::WorldScene {};
+class EffectsDrawingScene : public worldtest::WorldScene {};
 
 // --- Markers and pointers ---------------------------------------------------------
 
@@ -33,7 +33,7 @@ struct MarkerRow {
     std::int32_t frame, x, y;
 };
 
-class ShipMarkers : public worldtest::WorldDrawing, public ::testing::WithParamInterface<MarkerRow> {};
+class ShipMarkers : public worldtest::WorldScene, public ::testing::WithParamInterface<MarkerRow> {};
 
 constexpr std::int32_t cameraX = 480;
 constexpr std::int32_t cameraY = 352;
@@ -133,7 +133,7 @@ struct ShadowRow {
     std::int32_t dx, dy;
 };
 
-class ShipMarkersShadow : public worldtest::WorldDrawing, public ::testing::WithParamInterface<ShadowRow> {};
+class ShipMarkersShadow : public worldtest::WorldScene, public ::testing::WithParamInterface<ShadowRow> {};
 
 TEST_P(ShipMarkersShadow, OffsetAfterHalfTheRecoil)
 {
@@ -235,7 +235,7 @@ TEST_F(EffectsDrawingScene, ShortRingColours)
     expect_rgba(segments[4].colour, 160, 0, 0, 90);
     expect_rgba(segments[0].colour, 10, 10, 10, 255);
     // Segments run from 32 down: the first filled one is 16.
-    const auto filled = std::count_if(segments.begin(), segments.end(), [](const WorldDrawCall& call) {
+    const auto filled = std::count_if(segments.begin(), segments.end(), [](const CanvasCall& call) {
         return call.colour == sf::Color(200, 0, 40, 90);
     });
     EXPECT_EQ(filled, 16);
@@ -253,11 +253,11 @@ TEST_F(EffectsDrawingScene, ShortRingColours)
 
 // --- Effects ----------------------------------------------------------------------------
 
-class EffectsDrawing : public worldtest::WorldDrawing {
+class EffectsDrawing : public worldtest::WorldScene {
 protected:
     void SetUp() override
     {
-        WorldDrawing::SetUp();
+        WorldScene::SetUp();
         GameScreen::viewLeft = 0;
         GameScreen::viewRight = 1000;
         GameScreen::viewTop = 0;
@@ -363,7 +363,7 @@ TEST_F(EffectsDrawing, DamageNumbersByColourKind)
     effect.variant = 123;
     effect.extra = 4;
     showfx(0.0f);
-    auto texts = of("text");
+    auto texts = of("textCentered");
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "123");
     EXPECT_EQ(texts[0].colour, sf::Color(colorBlack));
@@ -374,7 +374,7 @@ TEST_F(EffectsDrawing, DamageNumbersByColourKind)
     showfx(0.0f);
     ASSERT_EQ(of("textScaled").size(), 1u);
     EXPECT_EQ(of("textScaled")[0].w, 176);
-    EXPECT_TRUE(of("text").empty());
+    EXPECT_TRUE(of("textCentered").empty());
 }
 
 TEST_F(EffectsDrawing, SurvivesUnknownKindsAndWildValues)
@@ -455,7 +455,7 @@ TEST_F(EffectsDrawing, ThingsAnimateAndDrawBySize)
 
 // --- The player ----------------------------------------------------------------------
 
-class PlayerDrawing : public worldtest::WorldDrawing {};
+class PlayerDrawing : public worldtest::WorldScene {};
 
 TEST_F(PlayerDrawing, ChatBubbleGoneAfterFiftyFramesOfTwoCalls)
 {
@@ -547,7 +547,7 @@ TEST_F(PlayerDrawing, OwnChatTextCountsDown)
     ships[playerSlot].chat_text = "hi";
     ships[playerSlot].chat_age = 2;
     show_player();
-    const auto texts = of("text");
+    const auto texts = of("textCentered");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].x, GameScreen::playerScreenX + 22);
     EXPECT_EQ(texts[0].y, GameScreen::playerScreenY - 20);

@@ -17,9 +17,9 @@
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_map.h"
-#include "client/stretch/world_canvas.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
+#include "support/canvas_recorder.h"
 #include "support/graphics/generated_images.h"
 #include "game_window_suite.h"
 
@@ -85,7 +85,6 @@ protected:
         graphic_hulls = nullptr;
         graphic_star = graphic_target = graphic_radar = nullptr;
         setBitmapFontSheet(nullptr);
-        worldDrawRecorder = nullptr;
         label_toggle = 0;
         drawToWindow = true;
     }
@@ -218,13 +217,12 @@ TEST_F(ShipDrawingScene, LabelsCostOneDrawPerBatchNotPerShip)
         ship.name = "Ship " + std::to_string(slot);
     }
     label_toggle = 3;
-    std::vector<WorldDrawCall> calls;
-    worldDrawRecorder = &calls;
+    testsupport::CanvasRecorder canvas;
     const int before = drawCalls;
     show_mobs();
     const int drawn = drawCalls - before;
     int ownDraws = 0;
-    for (const WorldDrawCall& call : calls)
+    for (const CanvasCall& call : canvas.calls)
         if (call.what != "batchedText")
             ++ownDraws;
     EXPECT_EQ(ownDraws, 12);

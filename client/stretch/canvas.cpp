@@ -1,4 +1,4 @@
-#include "client/stretch/world_canvas.h"
+#include "client/stretch/canvas.h"
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
@@ -9,19 +9,19 @@
 
 #include <utility>
 
-namespace WorldDraw {
+namespace Canvas {
 
 namespace {
 
-void record(WorldDrawCall call)
+void record(CanvasCall call)
 {
-    if (worldDrawRecorder)
-        worldDrawRecorder->push_back(std::move(call));
+    if (canvasRecorder)
+        canvasRecorder->push_back(std::move(call));
 }
 
-WorldDrawCall call(const char* what, const SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour)
+CanvasCall call(const char* what, const SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour)
 {
-    WorldDrawCall made;
+    CanvasCall made;
     made.what = what;
     made.sheet = sheet;
     made.x = x;
@@ -32,10 +32,10 @@ WorldDrawCall call(const char* what, const SpriteSheet* sheet, int x, int y, int
 }
 
 // A call with its angle, sizes and centre offset.
-WorldDrawCall shaped(const char* what, const SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour,
-                     float angle, int w, int h, int ox = 0, int oy = 0)
+CanvasCall shaped(const char* what, const SpriteSheet* sheet, int x, int y, int frame, const sf::Color& colour,
+                  float angle, int w, int h, int ox = 0, int oy = 0)
 {
-    WorldDrawCall made = call(what, sheet, x, y, frame, colour);
+    CanvasCall made = call(what, sheet, x, y, frame, colour);
     made.angle = angle;
     made.w = w;
     made.h = h;
@@ -44,7 +44,25 @@ WorldDrawCall shaped(const char* what, const SpriteSheet* sheet, int x, int y, i
     return made;
 }
 
+CanvasCall written(const char* what, int x, int y, int w, int h, const sf::Color& colour, bool shadow,
+                   const std::string& text)
+{
+    CanvasCall made = shaped(what, nullptr, x, y, 0, colour, 0.0f, w, h);
+    made.shadow = shadow;
+    made.text = text;
+    return made;
+}
+
+CanvasCall outlined(const char* what, int x, int y, int w, int h, const sf::Color& colour, bool filled)
+{
+    CanvasCall made = shaped(what, nullptr, x, y, 0, colour, 0.0f, w, h);
+    made.filled = filled;
+    return made;
+}
+
 } // namespace
+
+// --- Sheet frames ------------------------------------------------------------------------
 
 void frame(SpriteSheet* sheet, int x, int y, int frame)
 {
@@ -70,6 +88,22 @@ void rotated(SpriteSheet* sheet, int x, int y, int frame, float angle, const sf:
     sheet->drawRotated(x, y, frame, angle, colour, ox, oy);
 }
 
+void scaled(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(shaped("scaled", sheet, x, y, frame, colour, 0.0f, wPct, hPct));
+    sheet->drawScaled(x, y, wPct, hPct, frame, colour);
+}
+
+void scaledTinted(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, const sf::Color& colour)
+{
+    if (!sheet)
+        return;
+    record(shaped("scaledTinted", sheet, x, y, frame, colour, 0.0f, wPct, hPct));
+    sheet->drawScaledTinted(x, y, wPct, hPct, frame, colour);
+}
+
 void scaledRotated(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, float angle,
                    const sf::Color& colour)
 {
@@ -88,12 +122,12 @@ void scaledRotatedCentre(SpriteSheet* sheet, int x, int y, int wPct, int hPct, i
     sheet->drawScaledRotatedCentre(x, y, wPct, hPct, frame, angle, colour);
 }
 
-void scaled(SpriteSheet* sheet, int x, int y, int wPct, int hPct, int frame, const sf::Color& colour)
+void sized(SpriteSheet* sheet, int x, int y, int w, int h, int frame)
 {
     if (!sheet)
         return;
-    record(shaped("scaled", sheet, x, y, frame, colour, 0.0f, wPct, hPct));
-    sheet->drawScaled(x, y, wPct, hPct, frame, colour);
+    record(shaped("sized", sheet, x, y, frame, sf::Color::White, 0.0f, w, h));
+    sheet->drawSized(x, y, w, h, frame);
 }
 
 void sized(SpriteSheet* sheet, int x, int y, int w, int h, int frame, const sf::Color& colour)
@@ -109,7 +143,7 @@ void twoTone(SpriteSheet* sheet, int x, int y, int frame, const sf::Color& a, co
 {
     if (!sheet)
         return;
-    WorldDrawCall made = shaped("twoTone", sheet, x, y, frame, a, angle, 0, 0, ox, oy);
+    CanvasCall made = shaped("twoTone", sheet, x, y, frame, a, angle, 0, 0, ox, oy);
     made.second = b;
     record(std::move(made));
     sheet->drawTwoTone(x, y, frame, a, b, angle, ox, oy);
@@ -154,6 +188,20 @@ void stretchedRotated(int x, int y, int w, int h, int frame, const sf::Color& co
     drawStretchedRotated(x, y, w, h, frame, colour, angle);
 }
 
+void tiles(SpriteSheet* sheet, const std::vector<Tile>& tiles)
+{
+    if (!sheet)
+        return;
+    CGraphicsBatcher batch(sheet);
+    for (const Tile& tile : tiles) {
+        record(call("tile", sheet, tile.x, tile.y, tile.frame, tile.colour));
+        batch.addTile(tile.x, tile.y, tile.frame, tile.colour);
+    }
+    batch.draw();
+}
+
+// --- Shapes ------------------------------------------------------------------------------
+
 void point(int x, int y, const sf::Color& colour)
 {
     record(call("point", nullptr, x, y, 0, colour));
@@ -172,19 +220,58 @@ void line(int x1, int y1, int x2, int y2, const sf::Color& colour)
     drawLine(x1, y1, x2, y2, colour);
 }
 
+void box(int x, int y, int w, int h, bool filled, const sf::Color& colour)
+{
+    record(outlined("box", x, y, w, h, colour, filled));
+    drawBox(x, y, w, h, filled, colour);
+}
+
+void rect(int x, int y, int w, int h, const sf::Color& colour, bool filled)
+{
+    record(outlined("rect", x, y, w, h, colour, filled));
+    drawRect(x, y, w, h, colour, filled);
+}
+
+void vertices(const sf::VertexArray& vertices)
+{
+    if (canvasRecorder) {
+        CanvasCall made;
+        made.what = "vertices";
+        made.vertices = vertices;
+        record(std::move(made));
+    }
+    drawDrawable(vertices);
+}
+
+// --- Bitmap-font texts -------------------------------------------------------------------
+
+void text(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)
+{
+    record(written("text", x, y, 0, 0, colour, shadow, text));
+    draw_text(x, y, colour, shadow, text);
+}
+
 void textCentered(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)
 {
-    WorldDrawCall made = shaped("text", nullptr, x, y, 0, colour, 0.0f, 0, 0, shadow ? 1 : 0);
-    made.text = text;
-    record(std::move(made));
+    record(written("textCentered", x, y, 0, 0, colour, shadow, text));
     draw_text_centered(x, y, colour, shadow, text);
+}
+
+void textCenteredIn(int x, int y, int boxWidth, const sf::Color& colour, bool shadow, const std::string& text)
+{
+    record(written("textCenteredIn", x, y, boxWidth, 0, colour, shadow, text));
+    draw_text_centered_in(x, y, boxWidth, colour, shadow, text);
+}
+
+void smallTextCentered(int x, int y, const sf::Color& colour, const std::string& text)
+{
+    record(written("smallTextCentered", x, y, 0, 0, colour, false, text));
+    draw_small_text_centered(x, y, colour, text);
 }
 
 void textScaled(int x, int y, int wPct, int hPct, const sf::Color& colour, bool shadow, const std::string& text)
 {
-    WorldDrawCall made = shaped("textScaled", nullptr, x, y, 0, colour, 0.0f, wPct, hPct, shadow ? 1 : 0);
-    made.text = text;
-    record(std::move(made));
+    record(written("textScaled", x, y, wPct, hPct, colour, shadow, text));
     draw_text_scaled(x, y, wPct, hPct, colour, shadow, text);
 }
 
@@ -192,9 +279,9 @@ void batchText(CGraphicsBatcher& glyphs, int x, int y, const std::string& text, 
 {
     for (const GlyphPlacement& glyph : layoutText(x, text))
         glyphs.addTile(glyph.x, y, glyph.frame, colour);
-    WorldDrawCall made = call("batchedText", glyphs.sheet, x, y, 0, colour);
+    CanvasCall made = call("batchedText", glyphs.sheet, x, y, 0, colour);
     made.text = text;
     record(std::move(made));
 }
 
-} // namespace WorldDraw
+} // namespace Canvas
