@@ -350,8 +350,13 @@ void setClipboardText(const std::string& text);
 std::int64_t fileTimeToUnixSeconds(std::uint64_t fileTime);
 // Reports the exception's what() through fatalError.
 void fatalErrorFromException(const std::exception& exception, bool retryAllowed);
-// The XML library's version: "1.7".
+// The XML library's version the client was built with ("1.13").
 std::string xmlLibraryVersionText();
+// libcurl's version text ("?" when it gives none), the host it was built
+// for and its TLS library's text ("" when it has none).
+std::string curlVersion();
+std::string curlHost();
+std::string curlTlsBackEnd();
 // Whether the start-up shader test found shaders usable; false until then.
 bool shadersSupported();
 // Recorded by the start-up shader test.

@@ -18,6 +18,8 @@
 // Every line goes to the Settings log channel and never shows a setting's
 // value. Main thread only.
 
+#include "trellum/json.h"
+
 #include <string>
 #include <vector>
 
@@ -97,6 +99,17 @@ void destroy();
 void storeActionSlots(const std::string& character);
 void restoreActionSlots(const std::string& character);
 void setActionSlotNames(const std::vector<std::string>& names);
+
+// Every registered setting as one JSON object with a member per group
+// (dotted groups are members of their own), in ascending byte order of group
+// name; within a group the first setting of a key in registry order gives the
+// value. "filters", "ignores" and "keys" are always present, "bookmarks" and
+// "characters" only while their tables are empty. Bool, Int, Float as such,
+// UInt as its 32 bits taken as signed, Color as its rgba text, String as its
+// text; an empty String is left out unless includeEmptyTexts. With
+// maskPasswords, a non-empty password ("password" key or a secret setting)
+// is written "***". Changes nothing.
+Trellum::JsonDocument toJSON(bool maskPasswords, bool includeEmptyTexts);
 
 // For tests: forget that permissions were verified, that initialisation
 // succeeded and that migration ran.

@@ -400,10 +400,16 @@ std::string getCharacterPassword(const std::string& name)
 std::map<std::string, std::string> charactersWithPassword()
 {
     std::map<std::string, std::string> characters;
-    for (const auto& entry : characterTable()) {
-        const std::string password = entry.first.empty() ? std::string() : getCharacterPassword(entry.first);
-        if (!password.empty())
-            characters[entry.first] = password;
+    for (const auto& [name, settings] : characterTable()) {
+        if (name.empty())
+            continue;
+        std::string password;
+        for (ConfigurationProperty* property : settings) {
+            const auto* text = asType<ConfigurationPropertyString>(property);
+            if (text && text->getName() == "password")
+                password = text->get();
+        }
+        characters[name] = password;
     }
     return characters;
 }

@@ -147,8 +147,9 @@ bool addCharacter(const std::string& name, const std::string& password);
 bool removeCharacter(const std::string& name);
 // The first "password" setting's text; "" when there is none.
 std::string getCharacterPassword(const std::string& name);
-// Every character whose password is not empty, by ascending name, with its
-// password. A character kept without a password is not offered.
+// Every character with a name, by ascending name, with the text of its last
+// String "password" setting ("" when it has none). A character kept without
+// a password is listed too, so the launcher can offer it and ask for one.
 std::map<std::string, std::string> charactersWithPassword();
 // Every character's name, ascending.
 std::vector<std::string> characterNames();

@@ -6,6 +6,7 @@
 #include "client/gui/gui_callbacks.h"
 
 #include "client/build_info.h"
+#include "client/environment.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_about.h"
@@ -16,9 +17,7 @@
 #include "trellum/format.h"
 
 #include <SFML/Config.hpp>
-#include <curl/curl.h>
 #include <mpg123.h>
-#include <pugixml.hpp>
 
 #include <ctime>
 
@@ -29,27 +28,6 @@ namespace {
 constexpr int copyrightFirstYear = 2019;
 
 // The TLS back end libcurl was built with ("OpenSSL/3.0.15"); "" without one.
-std::string curlTlsBackEnd()
-{
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    return info != nullptr && info->ssl_version != nullptr ? info->ssl_version : "";
-}
-
-std::string curlVersion()
-{
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    return info != nullptr && info->version != nullptr ? info->version : "?";
-}
-
-// PUGIXML_VERSION is major * 1000 + minor * 10 since 1.10, major * 100 +
-// minor * 10 before.
-std::string pugixmlVersion()
-{
-    constexpr int version = PUGIXML_VERSION;
-    return version >= 1000 ? Trellum::format("%d.%d", version / 1000, version % 1000 / 10)
-                           : Trellum::format("%d.%d", version / 100, version % 100 / 10);
-}
-
 // The launcher window shown and active, on the tab of that name.
 void showLauncherAt(const std::string& tab)
 {
@@ -104,7 +82,7 @@ GuiWindowAbout::Dependencies aboutDependencies()
         Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),
         "\"MRPAS\" algorithm (embedded)",
         tls.empty() ? std::string("No TLS back end") : Trellum::format("\"%s\" from Linux", tls.c_str()),
-        Trellum::format("\"pugixml\" v%s (system library)", pugixmlVersion().c_str()),
+        Trellum::format("\"pugixml\" v%s (system library)", xmlLibraryVersionText().c_str()),
         Trellum::format("\"SFML\" v%d.%d", SFML_VERSION_MAJOR, SFML_VERSION_MINOR),
         "\"ZIPUTIL\" based on gzip v1.1.4 (embedded)",
     };

@@ -11,6 +11,7 @@
 #include "client/folders/working_directories.h"
 #include "client/game_core.h"
 #include "client/game_entry.h"
+#include "client/hardware_info.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
@@ -358,6 +359,8 @@ int programMain(int argc, char** argv)
     setGameCoreStartValues();
     installClientHooks();
     logInfo("Initializing game window...");
+    // The driver's identification is taken when the window first opens.
+    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
     if (!create_game_window()) {
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,

@@ -288,13 +288,16 @@ TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
     }
 }
 
-TEST_F(GuiLoaderTest, LauncherGetsTheCharactersWithAPasswordAndTheLastOne)
+// A character stored without a password is listed too: the launcher asks
+// for one when it is picked.
+TEST_F(GuiLoaderTest, LauncherGetsEveryStoredCharacterAndTheLastOne)
 {
     Configurator::addCharacter("Alba", "abcd1");
     Configurator::addCharacter("Brom", "");
     Settings::client::lastCharacter.set("alba");
     GuiLoader::Load();
-    EXPECT_EQ(Gui::Launcher->getStoredCharacters(), (GuiWindowLauncher::Characters{{"Alba", "abcd1"}}));
+    EXPECT_EQ(Gui::Launcher->getStoredCharacters(),
+              (GuiWindowLauncher::Characters{{"Alba", "abcd1"}, {"Brom", ""}}));
     EXPECT_EQ(Gui::Launcher->characterName(), "Alba");
     EXPECT_EQ(Gui::Launcher->clientChangelog(), "Loading...");
     EXPECT_EQ(Gui::Launcher->serverChangelog(), "Loading...");
