@@ -388,8 +388,8 @@ TEST_F(ConfigurationMigration, MissingOrMisshapenOldItemsImportNothingSilently)
     EXPECT_TRUE(fs::is_directory(old("CVAClient.ini")));
     EXPECT_TRUE(fs::is_directory(old("Launcher/Other")));
     EXPECT_FALSE(testsupport::exists(old("Launcher.migrated")));
-    // Only the empty group files' warnings.
-    EXPECT_EQ(logged("Warning").size(), 3u);
+    // Neither the old items nor the missing group files warn.
+    EXPECT_TRUE(logged("Warning").empty());
     for (const std::string& line : logged("Debug"))
         EXPECT_EQ(line.find("Importing"), std::string::npos) << line;
 }

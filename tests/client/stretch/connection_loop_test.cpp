@@ -198,7 +198,9 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
 
     EXPECT_EQ(broadcasts(),
               (std::vector<std::string>{"doClientConnect", "doClientDisconnect", "doClientReconnect", "doClientConnect"}));
-    const std::vector<std::string> expectedShown = {"Disconnected", "<route>", "Reconnecting..."};
+    // Behind the launcher the title screen keeps showing the last status
+    // until the reconnect replaces it.
+    const std::vector<std::string> expectedShown = {"Disconnected", "<route>", "Disconnected", "Reconnecting..."};
     std::vector<std::string> statusShown;
     for (const std::string& text : shown)
         if ((text == "Disconnected" || text == "<route>" || text == "Reconnecting...")
