@@ -103,9 +103,10 @@ endfunction()
 
 # A test binary made of every test source in the current folder, with its
 # tests registered one by one so that CTest can filter and time them.
-# ENVIRONMENT takes VAR=value entries set for every test of the binary.
+# ENVIRONMENT takes VAR=value entries set for every test of the binary;
+# TIMEOUT the seconds each test may take (60 when not given).
 function(corvessa_test_binary name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     corvessa_group_sources(${name} "${sources}" compiled)
     add_executable(${name} ${compiled})
@@ -123,7 +124,7 @@ function(corvessa_test_binary name)
     target_compile_options(${name} PRIVATE -O1)
     set_target_properties(${name} PROPERTIES CORVESSA_TEST_LABELS "${ARG_LABELS}"
         CORVESSA_TEST_ENVIRONMENT "${ARG_ENVIRONMENT}" CORVESSA_TEST_RESOURCE_LOCK "${ARG_RESOURCE_LOCK}"
-        CORVESSA_TEST_SUBSETS 0)
+        CORVESSA_TEST_TIMEOUT ${ARG_TIMEOUT} CORVESSA_TEST_SUBSETS 0)
     if(CORVESSA_TSAN)
         set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
         if("tsan" IN_LIST ARG_LABELS)
@@ -163,6 +164,7 @@ function(corvessa_discover_tests name)
     get_target_property(environment ${name} CORVESSA_TEST_ENVIRONMENT)
     get_target_property(locks ${name} CORVESSA_TEST_RESOURCE_LOCK)
     get_target_property(count ${name} CORVESSA_TEST_SUBSETS)
+    get_target_property(binaryTimeout ${name} CORVESSA_TEST_TIMEOUT)
     foreach(variable labels environment locks)
         if(NOT ${variable})
             set(${variable} "")
@@ -181,7 +183,7 @@ function(corvessa_discover_tests name)
                 endif()
             endforeach()
             if(NOT timeout)
-                set(timeout 60)
+                set(timeout ${binaryTimeout})
             endif()
             set(allLabels ${labels} ${subsetLabels})
             set(allLocks ${locks} ${subsetLocks})
@@ -193,7 +195,7 @@ function(corvessa_discover_tests name)
         endforeach()
         set(excluded "-${excluded}")
     endif()
-    corvessa_gtest_discover(${name} "${excluded}" "${labels}" "${environment}" "${locks}" 60)
+    corvessa_gtest_discover(${name} "${excluded}" "${labels}" "${environment}" "${locks}" ${binaryTimeout})
 endfunction()
 
 function(corvessa_gtest_discover name filter labels environment locks timeout)

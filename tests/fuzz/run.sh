@@ -5,7 +5,8 @@
 # Jobs default to the number of cores this process may use (nproc), one
 # target per core. Each target starts from a copy of its checked-in seeds in
 # a temporary folder, which is also its working folder, its TMPDIR and where
-# a crash, leak or time-out leaves its input. A target's report is printed
+# a crash, leak or time-out leaves its input. A target with a dictionary
+# (<name>.dict beside its seeds) runs with it. A target's report is printed
 # when it ends, whole. Any finding makes the script fail.
 set -eu
 
@@ -19,8 +20,10 @@ if [ "${1:-}" = "--one" ]; then
     work=$(mktemp -d "${TMPDIR:-/tmp}/corvessa-fuzz-$name.XXXXXX")
     mkdir "$work/corpus" "$work/tmp"
     cp "$seeds"/* "$work/corpus/"
+    dictionary=""
+    [ -f "${seeds%.corpus}.dict" ] && dictionary="-dict=${seeds%.corpus}.dict"
     if (cd "$work" && TMPDIR="$work/tmp" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1); then
+            -print_final_stats=1 -artifact_prefix="$work/" $dictionary "$work/corpus" >"$work/log" 2>&1); then
         stats=$(tail -n 12 "$work/log" | grep -E '^stat::(number_of_executed_units|peak_rss_mb)' | tr '\n' ' ' || true)
         echo "fuzz: $name ran ${seconds}s clean: $stats"
         rm -rf "$work"
@@ -38,7 +41,11 @@ jobs=${3:-$(nproc)}
 list="$build/tests/fuzz/targets.txt"
 [ -f "$list" ] || { echo "fuzz: no $list (configure with -DCORVESSA_FUZZ=ON)" >&2; exit 2; }
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# A small quarantine and shorter allocation stacks keep freed memory warm and
+# each allocation cheap: several times the inputs a second for the targets
+# that read and write files, at the price of a shorter window for finding a
+# use after free and shorter allocation traces in a report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:malloc_context_size=8}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 failures=$(mktemp -d "${TMPDIR:-/tmp}/corvessa-fuzz-failures.XXXXXX")
