@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,14 +29,18 @@ namespace wire = testsupport::wire;
 const char* const token = "cva_7302948561730294856173029485617302948561730";
 
 // A registration run without a window: the frames do nothing but count,
-// and the direct worker's clock reads 0 until the test lets it pass 5 s.
+// and the direct worker's clock runs 10 s a reading once the test says so.
 class Registration : public ::testing::Test {
 protected:
     Registration()
     {
         setWorkingDirectories(folder_.path(), folder_.path());
         Register::Seams seams;
-        seams.clockSeconds = [this] { return late_.load() ? 10.0 : 0.0; };
+        seams.clockSeconds = [this] {
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+            // Once late, every reading is 10 s after the one before it.
+            return late_.load() ? now + 10.0 * ++lateReadings_ : now;
+        };
         seams.events = [this](float) { ++events_; };
         seams.tick = [this](float) { ++ticks_; };
         Register::setSeams(seams);
@@ -63,7 +68,9 @@ protected:
     }
 
     testsupport::TempFolder folder_{"account_register"};
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::atomic<bool> late_{false};
+    std::atomic<int> lateReadings_{0};
     std::atomic<int> events_{0};
     std::atomic<int> ticks_{0};
 };
