@@ -3,8 +3,10 @@
 #include "client/config/configurator.h"
 #include "client/hosts.h"
 #include "client/runtime/fatal_error.h"
+#include "client/runtime/log.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
+#include "trellum/format.h"
 #include "trellum/http.h"
 #include "trellum/json.h"
 #include "trellum/text.h"
@@ -188,8 +190,15 @@ Trellum::JsonObject apiRequest(const std::string& method, const std::string& end
     request.setMethod(method);
     request.setFormFields(HttpRequest::Map(fields.begin(), fields.end()));
     request.storeResponse();
+    request.setBodyLimit(kAccountReplyLimitBytes);
     request.setUrl(serviceBase + "/api/v" + std::to_string(kAccountApiVersion) + "/client/" + endpoint);
     request.perform();
+    if (request.bodyLimitExceeded()) {
+        Log::write(Trellum::format("Account service reply over %d bytes refused!",
+                                   static_cast<int>(kAccountReplyLimitBytes)),
+                   Log::ChannelClient, Log::LevelWarning);
+        return {};
+    }
     const std::string body = request.getResponse();
     if (body.empty() || body[0] != '{')
         return {};

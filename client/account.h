@@ -31,6 +31,8 @@ inline constexpr const char* kAccountSource = "Client\\trunk\\account";
 inline constexpr std::uint32_t kAccountApiVersion = 1;
 // Every account request ends after this many milliseconds (a failed transfer).
 inline constexpr std::uint32_t kAccountRequestTimeoutMs = 15000;
+// The most bytes of a reply body; a longer reply is no reply.
+inline constexpr std::int64_t kAccountReplyLimitBytes = 1024 * 1024;
 // The number of quick-slot action texts a character has.
 inline constexpr std::size_t kAccountActionCount = 30;
 

@@ -27,10 +27,14 @@
 #include "platform/process.h"
 #include "platform/process_end.h"
 #include "trellum/file.h"
+#include "trellum/format.h"
 #include "trellum/http.h"
 #include "trellum/logger.h"
 #include "trellum/system.h"
 #include "trellum/text.h"
+
+#include <curl/curl.h>
+#include <pugixml.hpp>
 
 #include <atomic>
 #include <mutex>
@@ -405,7 +409,32 @@ void fatalErrorFromException(const std::exception& exception, bool retryAllowed)
     fatalError(exception.what(), "", retryAllowed);
 }
 
-std::string xmlLibraryVersionText() { return "1.7"; }
+std::string curlVersion()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info != nullptr && info->version != nullptr ? info->version : "?";
+}
+
+std::string curlHost()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info != nullptr && info->host != nullptr ? info->host : "";
+}
+
+std::string curlTlsBackEnd()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info != nullptr && info->ssl_version != nullptr ? info->ssl_version : "";
+}
+
+// PUGIXML_VERSION is major * 1000 + minor * 10 since 1.10, major * 100 +
+// minor * 10 before.
+std::string xmlLibraryVersionText()
+{
+    constexpr int version = PUGIXML_VERSION;
+    return version >= 1000 ? Trellum::format("%d.%d", version / 1000, version % 1000 / 10)
+                           : Trellum::format("%d.%d", version / 100, version % 100 / 10);
+}
 
 bool shadersSupported() { return shaderSupport.load(); }
 

@@ -4,7 +4,7 @@
 //  - The one exit routine and the fatal-error report. Whatever wants the
 //    client to quit, restart, restart elevated or hand over to the patcher
 //    or the update program sets a pending-action flag
-//    (client/pending_actions.h) and calls exitClient; every unrecoverable
+//    (client/runtime/pending_actions.h) and calls exitClient; every unrecoverable
 //    error goes through CVAClient::fatalError (client/runtime/fatal_error.h),
 //    whose handler lives here. The process always ends with exit code 0.
 //  - The client's version record.
@@ -15,7 +15,7 @@
 // exitClient on another thread returns at once. The main thread's next
 // exitClient (the loops poll it once per pass) carries a recorded error out.
 
-#include "client/pending_actions.h"
+#include "client/runtime/pending_actions.h"
 
 #include <atomic>
 #include <cstdint>
@@ -301,7 +301,10 @@ bool deleteCrashDump(const std::string& fileName);
 // Uploads every dump to the crash report endpoint behind the older
 // interface's batch progress dialog, deletes those it accepted (and those of
 // no dump pattern), and keeps the client alive while it runs. Returns when
-// done, when the dialog is closed, or not at all when the client quits.
+// done, when the dialog is closed, or not at all when the client quits. An
+// endpoint that is neither https nor plain http to this machine (the
+// built-in default is plain http to another host) is refused with one
+// warning on the Client channel: nothing is sent, every dump stays.
 void uploadCrashDumps();
 // The HTTP client's transfer callback during an upload: shows the progress
 // and keeps the client alive; 0 lets the transfer go on.
@@ -347,8 +350,13 @@ void setClipboardText(const std::string& text);
 std::int64_t fileTimeToUnixSeconds(std::uint64_t fileTime);
 // Reports the exception's what() through fatalError.
 void fatalErrorFromException(const std::exception& exception, bool retryAllowed);
-// The XML library's version: "1.7".
+// The XML library's version the client was built with ("1.13").
 std::string xmlLibraryVersionText();
+// libcurl's version text ("?" when it gives none), the host it was built
+// for and its TLS library's text ("" when it has none).
+std::string curlVersion();
+std::string curlHost();
+std::string curlTlsBackEnd();
 // Whether the start-up shader test found shaders usable; false until then.
 bool shadersSupported();
 // Recorded by the start-up shader test.

@@ -11,6 +11,7 @@
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/item_drag.h"
+#include "client/map.h"
 #include "client/parsefile.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -18,6 +19,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_tick.h"
+#include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"
 #include "client/world.h"
 #include "trellum/format.h"
@@ -159,6 +161,15 @@ void enter_game()
     }
 
     CVAClient::Gui::Event::doIngameEntered();
+    note_area_entered();
+}
+
+void note_area_entered()
+{
+    if (game_entered != 1 || ships[playerSlot].gid == 0 || !area_loaded_for_player())
+        return;
+    game_in_progress = 1;
+    splash_screen = 0;
 }
 
 void ready_weapons()

@@ -23,6 +23,12 @@ void init_fields();
 // standard actions, the channel preferences sent, the version and quick
 // reference checks and the in-game broadcast.
 void enter_game();
+// Entering an area: once the game has been entered and the local map holds
+// the player's own ship's area, the world is drawn in place of the title
+// screen (the in-progress flag set, the splash switch cleared). Nothing
+// before that; calling it again changes nothing. A new connection attempt
+// sets both back.
+void note_area_entered();
 // With no weapon fitted, moves up to two weapons from the cargo into the
 // weapon slots.
 void ready_weapons();

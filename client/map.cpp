@@ -1,14 +1,15 @@
 #include "client/map.h"
 
+#include "client/asset/post_effects.h"
 #include "client/clientmsgs.h"
 #include "client/folders/working_directories.h"
+#include "client/game_entry.h"
 #include "client/runtime/fatal_error.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/local_cells.h"
-#include "client/stretch/post_effects.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/textlog.h"
@@ -117,8 +118,10 @@ void update_quadrants()
     const std::int32_t qx = quadrant_of(player.x);
     const std::int32_t qy = quadrant_of(player.y);
     const std::int32_t z = player.z;
-    if (qx == loaded_quadrant_x && qy == loaded_quadrant_y && z == loaded_z)
+    if (qx == loaded_quadrant_x && qy == loaded_quadrant_y && z == loaded_z) {
+        note_area_entered();
         return;
+    }
     if (z == 0)
         print_text(Trellum::format("Now in quadrant [%d,%d].", qx, qy).c_str());
     std::memset(explored_map, z <= 0 ? 1 : 0, sizeof explored_map);
@@ -151,6 +154,14 @@ void update_quadrants()
                 if (placement->z == z && quadrant_of(placement->x) == bx && quadrant_of(placement->y) == by)
                     apply_tile_placement(placement, false);
         }
+    note_area_entered();
+}
+
+bool area_loaded_for_player()
+{
+    const Ship& player = ships[playerSlot];
+    return quadrant_of(player.x) == loaded_quadrant_x && quadrant_of(player.y) == loaded_quadrant_y
+           && player.z == loaded_z;
 }
 
 void apply_tile_placement(const TilePlacement* placement, bool deferred)

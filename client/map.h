@@ -45,7 +45,8 @@ struct TilePlacement {
     TilePlacement* next = nullptr;
 };
 
-// A quadrant that has an area file, newest first in area_records.
+// A quadrant that has an area file, newest first in area_records; one record
+// per quadrant (a later file name replaces the record).
 struct AreaRecord {
     std::int32_t quadrant_x = 0; // 1..31
     std::int32_t quadrant_y = 0;
@@ -90,8 +91,12 @@ void set_layer_code(std::int32_t layer, std::int32_t lx, std::int32_t ly, std::i
 
 // --- Operations --------------------------------------------------------------------
 
-// Rebuilds the window when the player's quadrant or area changed.
+// Rebuilds the window when the player's quadrant or area changed. Once the
+// window holds the player's area, a game already entered shows the world
+// (note_area_entered).
 void update_quadrants();
+// Whether the window was built for the player's present quadrant and area.
+bool area_loaded_for_player();
 // Writes one placement into the layers (nothing but the countdown when
 // deferred).
 void apply_tile_placement(const TilePlacement* placement, bool deferred);

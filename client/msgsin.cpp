@@ -8,16 +8,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
+void throttledWarning(const std::string& kind, std::string text);
+
+// Each handler's short segments are a kind of their own.
 void warnTooShort(const char* name, std::size_t length, std::size_t minimum)
 {
-    log_msg_warning("%s() segment too short! length=%d minimum=%d", name, static_cast<int>(length),
-                    static_cast<int>(minimum));
+    throttledWarning(std::string("short ") + name,
+                     Trellum::format("%s() segment too short! length=%d minimum=%d", name, static_cast<int>(length),
+                                     static_cast<int>(minimum)));
 }
 
 } // namespace
@@ -108,30 +114,31 @@ bool SegmentReader::reportShort(const char* name) const
 
 namespace {
 
-void unknownSegment(const Segment& segment)
+// The dump shows dumpCount bytes of data: the segment's bytes and its 0.
+void unknownSegment(std::int32_t type, const std::uint8_t* data, std::size_t dumpCount, std::int32_t length)
 {
     std::string dump;
-    dump.reserve(segment.data.size() * 4);
-    for (std::uint8_t byte : segment.data)
-        dump += Trellum::format("0x%02X", byte);
-    const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(segment.data.data()));
+    dump.reserve(dumpCount * 4);
+    for (std::size_t i = 0; i < dumpCount; ++i)
+        dump += Trellum::format("0x%02X", data[i]);
+    const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data));
     const std::string message =
-        Trellum::format("Unknown network segment!\n\nType = %d\nLength = %u\nAddress = 0x%08X\nData = ...\n%s",
-                        segment.type, static_cast<unsigned>(segment.length), address, dump.c_str());
+        Trellum::format("Unknown network segment!\n\nType = %d\nLength = %u\nAddress = 0x%08X\nData = ...\n%s", type,
+                        static_cast<unsigned>(length), address, dump.c_str());
     CVAClient::fatalError(message, kMsgsinSource, true);
 }
 
-} // namespace
-
-void dispatch_segment(const Segment& segment)
+// The handler of the type, with the reader over its data; data and
+// dumpCount are what an unknown type's message shows.
+void dispatch(std::int32_t type, SegmentReader& reader, const std::uint8_t* data, std::size_t dumpCount,
+              std::int32_t length)
 {
-    const SegmentRow& row = segment_row(segment.type);
+    const SegmentRow& row = segment_row(type);
     switch (row.kind) {
     case SegmentRow::Kind::Ignored: return;
-    case SegmentRow::Kind::Unknown: unknownSegment(segment); return;
+    case SegmentRow::Kind::Unknown: unknownSegment(type, data, dumpCount, length); return;
     case SegmentRow::Kind::Handled: break;
     }
-    SegmentReader reader(segment);
     if (reader.length() < static_cast<std::size_t>(row.minimum)) {
         warnTooShort(row.name, reader.length(), static_cast<std::size_t>(row.minimum));
         return;
@@ -139,18 +146,58 @@ void dispatch_segment(const Segment& segment)
     row.handler(reader);
 }
 
+// A drained batch buffer larger than this is given back, not kept.
+constexpr std::size_t keptBatchBytes = 4u * 1024u * 1024u;
+
+} // namespace
+
+void dispatch_segment(const Segment& segment)
+{
+    SegmentReader reader(segment);
+    dispatch(segment.type, reader, segment.data.data(), segment.data.size(), segment.length);
+}
+
 void drain_segments()
 {
-    std::vector<Segment>& queue = lock_incoming();
-    std::vector<Segment> taken;
-    taken.swap(queue);
+    // The buffers of the last drain, reused; a drain started from a handler
+    // finds none and makes its own.
+    static SegmentBatch spareBatch;
+    static std::vector<Segment> spareSingle;
+    SegmentBatch batch;
+    batch.swap(spareBatch);
+    batch.clear();
+    std::vector<Segment> single;
+    single.swap(spareSingle);
+    single.clear();
+    take_incoming_segments(batch, single);
+
     const std::uint32_t connection = network_generation();
-    for (const Segment& segment : taken) {
+    bool ended = false;
+    for (const Segment& segment : single) {
         dispatch_segment(segment);
-        if (network_generation() != connection)
+        if (network_generation() != connection) {
+            ended = true;
             break;
+        }
     }
-    unlock_incoming();
+    if (!ended) {
+        std::uint8_t* const bytes = batch.bytes.data();
+        for (const SegmentSpan& span : batch.segments) {
+            std::uint8_t* data = bytes + span.offset;
+            data[span.length] = 0; // the byte after a segment is not read again
+            SegmentReader reader(data, span.length);
+            dispatch(span.type, reader, data, static_cast<std::size_t>(span.length) + 1, span.length);
+            if (network_generation() != connection)
+                break;
+        }
+    }
+    batch.clear();
+    if (batch.bytes.capacity() > keptBatchBytes)
+        batch.bytes.release();
+    single.clear();
+    spareBatch.swap(batch);
+    spareSingle.swap(single);
+    log_msg_warning_flush();
 }
 
 // --- Trace lines ----------------------------------------------------------------------
@@ -198,19 +245,114 @@ void log_msg(const char* fmt, ...)
     log_msg_text(text);
 }
 
+// --- Repeated warnings ------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int64_t warningWindowMs = 1000;
+
+// One kind of warning within its current window.
+struct WarningKind {
+    std::int64_t windowStart = 0;
+    int written = 0;
+    int held = 0;         // lines not written in this window
+    std::string lastHeld; // the latest of them
+};
+
+std::mutex warningMutex;
+std::unordered_map<std::string, WarningKind> warningKinds;
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::function<std::int64_t()> warningClock = steadyMs;
+
+void writeWarning(const std::string& text)
+{
+    CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+}
+
+// The line for the lines a window held back, "" when it held none; opens a
+// new window when the current one has ended.
+std::string closeWindow(WarningKind& kind, std::int64_t now)
+{
+    if (now - kind.windowStart < warningWindowMs)
+        return {};
+    std::string summary;
+    if (kind.held > 0)
+        summary = Trellum::format("\xE2\x80\xA6 %d more like this: %s", kind.held, kind.lastHeld.c_str());
+    kind = WarningKind{};
+    kind.windowStart = now;
+    return summary;
+}
+
+void throttledWarning(const std::string& kindName, std::string text)
+{
+    std::string summary;
+    bool write = true;
+    {
+        std::lock_guard<std::mutex> lock(warningMutex);
+        WarningKind& kind = warningKinds[kindName];
+        summary = closeWindow(kind, warningClock());
+        if (kind.written < maxWarningsPerSecond) {
+            ++kind.written;
+        } else {
+            ++kind.held;
+            kind.lastHeld = std::move(text);
+            write = false;
+        }
+    }
+    if (!summary.empty())
+        writeWarning(summary);
+    if (write)
+        writeWarning(text);
+}
+
+} // namespace
+
 void log_msg_warning(const char* fmt, ...)
 {
     if (fmt == nullptr)
         return;
     va_list args;
     va_start(args, fmt);
-    const std::string text = Trellum::formatArgs(fmt, args);
+    std::string text = Trellum::formatArgs(fmt, args);
     va_end(args);
-    CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+    throttledWarning(fmt, std::move(text));
+}
+
+void log_msg_warning_flush()
+{
+    std::vector<std::string> summaries;
+    {
+        std::lock_guard<std::mutex> lock(warningMutex);
+        const std::int64_t now = warningClock();
+        for (auto& entry : warningKinds) {
+            std::string summary = closeWindow(entry.second, now);
+            if (!summary.empty())
+                summaries.push_back(std::move(summary));
+        }
+    }
+    for (const std::string& summary : summaries)
+        writeWarning(summary);
 }
 
 void log_msg_reset_for_testing()
 {
-    std::lock_guard<std::mutex> lock(traceMutex);
-    traceState = 0;
+    {
+        std::lock_guard<std::mutex> lock(traceMutex);
+        traceState = 0;
+    }
+    std::lock_guard<std::mutex> lock(warningMutex);
+    warningKinds.clear();
+}
+
+void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock)
+{
+    std::lock_guard<std::mutex> lock(warningMutex);
+    warningClock = clock ? std::move(clock) : std::function<std::int64_t()>(steadyMs);
+    warningKinds.clear();
 }

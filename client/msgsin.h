@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct Segment;
@@ -93,9 +94,9 @@ const SegmentRow& segment_row(std::int32_t type);
 
 // --- Drain and dispatch -------------------------------------------------------------
 
-// Takes the incoming queue under its lock and dispatches every segment in
-// order, holding the lock until the last one is done. Stops when a handler
-// ended the connection (finish_threads).
+// Takes the incoming queue under its lock, releases the lock and dispatches
+// every segment taken, in order. Stops when a handler ended the connection
+// (finish_threads). Ends with log_msg_warning_flush.
 void drain_segments();
 // Hands one segment to the handler of its type.
 void dispatch_segment(const Segment& segment);
@@ -108,10 +109,23 @@ void dispatch_segment(const Segment& segment);
 void log_msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The same for a text that is already formatted.
 void log_msg_text(const std::string& text);
-// A refused value, always written, on the Message channel at Warning.
+// A refused value, on the Message channel at Warning. A server can repeat
+// one fault as often as it likes, so each kind (each format text) writes at
+// most maxWarningsPerSecond lines in a window of one second (the too-short
+// warning of the dispatcher and the reader is a kind per handler); the lines it
+// held back are counted and, once the window has ended, written as one line
+// "… N more like this: <the latest of them>" before the kind's next line or
+// at the next log_msg_warning_flush.
+inline constexpr int maxWarningsPerSecond = 5;
 void log_msg_warning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Makes the next trace line read client.debug again (tests).
+// Writes the held-back count of every kind whose window has ended.
+void log_msg_warning_flush();
+// Makes the next trace line read client.debug again and forgets the warning
+// windows (tests).
 void log_msg_reset_for_testing();
+// The millisecond clock of the warning windows; an empty one restores the
+// steady clock (tests).
+void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock);
 
 // --- Handlers -----------------------------------------------------------------------
 // Each takes the segment of its type. Those not built yet accept the

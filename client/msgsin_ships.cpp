@@ -411,10 +411,8 @@ void in_ship_gone(SegmentReader& reader)
     auto* aggro = find_widget<CVClient::GuiWindowAggro>("aggro_window");
     if (id == 0)
         return;
-    std::int32_t slot = 2;
-    while (slot < static_cast<std::int32_t>(shipTableSize) && ship_at(slot).gid != id)
-        ++slot;
-    if (slot == static_cast<std::int32_t>(shipTableSize))
+    const std::int32_t slot = find_other_gid(id);
+    if (slot == 0)
         return;
     Ship& ship = ship_at(slot);
     for (ShipBuf* buff = ship.buffs; buff != nullptr; buff = buff->next)

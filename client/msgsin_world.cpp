@@ -48,6 +48,15 @@ void in_area_filename(SegmentReader& reader)
     log_msg("in_area_filename() x=%d y=%d", qx, qy);
     if (!quadrant_in_range(qx, qy))
         return;
+    // One record per quadrant: a later file name replaces the earlier record,
+    // so the list never holds more than the galaxy's 31 x 31 quadrants however
+    // often a server repeats the segment.
+    for (AreaRecord* area = area_records; area != nullptr; area = area->next)
+        if (area->quadrant_x == qx && area->quadrant_y == qy && area->z == 0) {
+            area->file_name = name;
+            area->title.clear();
+            return;
+        }
     auto* area = new (std::nothrow) AreaRecord();
     if (area == nullptr) {
         CVAClient::fatalError("Failed to create new area!", kMsgsinSource, false);

@@ -15,35 +15,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
-#include <thread>
 
 namespace {
 
 // --- Module state ---------------------------------------------------------------
 // One connection at a time. The flags, counters and the error code are
-// atomic; the error message has a mutex; each queue has its exchange flag.
-
-// A queue lock: 1 exchanged in until 0 comes back, 0 exchanged in to release.
-class QueueLock {
-public:
-    // Waits waitMs between attempts. When giveUp is given and becomes true
-    // while waiting, returns false without the lock.
-    bool take(int waitMs, const std::atomic<bool>* giveUp = nullptr)
-    {
-        while (flag_.exchange(1, std::memory_order_acquire) != 0) {
-            if (giveUp != nullptr && giveUp->load())
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-        }
-        return true;
-    }
-    void release() { flag_.exchange(0, std::memory_order_release); }
-
-private:
-    std::atomic<std::int32_t> flag_{0};
-};
+// atomic; the error message and each queue have a mutex.
 
 std::atomic<int> connectionSocket{-1};
 std::string serverAddress;       // main thread
@@ -55,20 +36,37 @@ std::mutex lastErrorMutex;
 std::string lastErrorMessage;
 std::atomic<std::int32_t> wouldBlockCount{0};
 
-std::vector<Segment> incomingQueue;
-QueueLock incomingLock;
+// The incoming queue: segments queued one by one (lock_incoming's callers)
+// and, after them, the batches of the input thread.
+std::mutex incomingMutex;
+std::vector<Segment> incomingSingle;
+SegmentBatch incomingBatch;
 std::vector<Package> outgoingQueue;
-QueueLock outgoingLock;
+std::mutex outgoingMutex;
 std::atomic<std::size_t> outgoingCount{0};
+// The output thread waits on this while there is nothing to send.
+std::mutex outgoingWaitMutex;
+std::condition_variable outgoingReady;
 
 std::atomic<std::int32_t> receiveActivity{0};
 std::atomic<std::int32_t> packagesCounter{0};
 std::atomic<std::int32_t> segmentsCounter{0};
 std::atomic<std::uint32_t> generation{0};
+std::atomic<std::int64_t> stallTimeoutMs{kFrameStallTimeout.count()};
 
 CVAClient::Thread* inThread = nullptr;
 CVAClient::Thread* outThread = nullptr;
+// Woken with the lost flag, so a thread waiting on the socket returns at
+// once. Made once and kept for the run (a thread that marks the connection
+// lost never writes to a descriptor that was closed meanwhile); each
+// connection starts with it unwoken.
+std::atomic<int> wakeDescriptor{-1};
 FrameReader connectionReader;
+
+// The room a read needs in the batch buffer: the header bytes carried from
+// the last read, the read itself, the byte after its last segment, and a
+// completed fragment with its byte after.
+constexpr std::size_t kReadRoom = kFrameHeaderSize + kStreamBufferSize + 1 + 2 * 257;
 
 // The logon text of the current connection and its trace form, for resending.
 std::string logonText;
@@ -83,6 +81,13 @@ void setLastError(std::int32_t code, const std::string& message)
     lastErrorCode = code;
 }
 
+// Sets the lost flag and wakes the input thread from its wait on the socket.
+void markLost()
+{
+    lostFlag = true;
+    platform::socketWake(wakeDescriptor);
+}
+
 bool failConnect(std::int32_t code, const char* message)
 {
     setLastError(code, message);
@@ -90,46 +95,78 @@ bool failConnect(std::int32_t code, const char* message)
     return false;
 }
 
-void unmask(const std::uint8_t* from, std::uint8_t* to, std::size_t count)
+// XORs the stream mask over the bytes in place, eight at a time.
+void unmask(std::uint8_t* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        to[i] = static_cast<std::uint8_t>(from[i] ^ kStreamMask);
+    constexpr std::uint64_t wideMask = 0x0101010101010101ull * kStreamMask;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        word ^= wideMask;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(bytes[i] ^ kStreamMask);
 }
+
+const char* const lostMessage = "ERROR: Lost connection with server.R2";
 
 void readFailed(const char* what, int error)
 {
     logNetworkError("Network failure [%d] while reading %s data.", error, what);
-    setLastError(error, "ERROR: Lost connection with server.R2");
-    lostFlag = true;
+    setLastError(error, lostMessage);
+    markLost();
 }
 
-void sleepMs(int ms)
+void clearIncoming()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    incomingSingle.clear();
+    incomingBatch.clear();
 }
 
 void in_thread(void*)
 {
     const int fd = connectionSocket;
-    const NetworkReadFunction read = [fd](std::uint8_t* buffer, std::size_t size) {
-        return platform::socketReceive(fd, buffer, size);
+    const int wake = wakeDescriptor;
+    const NetworkReadFunction read = [fd, wake](std::uint8_t* buffer, std::size_t size) {
+        platform::SocketIo io = platform::socketReceive(fd, buffer, size);
+        if (io.count >= 0 || io.error != platform::wsaWouldBlock)
+            return io;
+        if (platform::socketWaitReadable(fd, wake, connectionReader.waitLimitMs()) == platform::SocketWait::Ready)
+            io = platform::socketReceive(fd, buffer, size);
+        return io;
     };
-    while (connectionReader.turn(read) == FrameReader::Turn::Continue)
-        sleepMs(kInputSleepMs);
+    while (connectionReader.turn(read) == FrameReader::Turn::Continue) {
+    }
 }
 
 void out_thread(void*)
 {
     const int fd = connectionSocket;
-    const NetworkSendFunction send = [fd](const std::uint8_t* bytes, std::size_t size) {
-        return platform::socketSend(fd, bytes, size);
+    const int wake = wakeDescriptor;
+    const NetworkSendFunction send = [fd, wake](const std::uint8_t* bytes, std::size_t size) {
+        platform::SocketIo io = platform::socketSend(fd, bytes, size);
+        // A refusal waits for room (at most kSendRetryWaitMs) before it counts.
+        if (io.count < 0 && io.error == platform::wsaWouldBlock)
+            platform::socketWaitWritable(fd, wake, kSendRetryWaitMs);
+        return io;
     };
-    while (!outputStopFlag) {
-        if (outgoingCount == 0)
-            sleepMs(kOutputIdleSleepMs);
-        else
-            send_packages(send);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(outgoingWaitMutex);
+            outgoingReady.wait(lock, [] { return outputStopFlag || outgoingCount != 0; });
+        }
+        if (outputStopFlag)
+            break;
+        send_packages(send);
     }
+}
+
+void wakeOutput()
+{
+    std::lock_guard<std::mutex> lock(outgoingWaitMutex);
+    outgoingReady.notify_all();
 }
 
 // Sends one package whole. False when it was abandoned.
@@ -145,20 +182,21 @@ bool sendWhole(const NetworkSendFunction& send, const Package& package)
             continue;
         }
         if (io.error == platform::wsaWouldBlock) {
+            if (lostFlag)
+                return false; // lost meanwhile: the reason stands, nothing more is tried
             if (++wouldBlockCount > kWouldBlockLimit) {
                 logNetworkError("Network failed to send data multiple times.");
                 lastErrorCode = kErrorSendRefused;
-                lostFlag = true;
+                markLost();
                 return false;
             }
-            sleepMs(kProducerWaitMs);
             continue;
         }
         if (io.error == platform::wsaConnectionReset)
             return false; // the input thread's next read reports the loss
         logNetworkError("Network failure [%d] while sending data.", io.error);
         setLastError(kErrorSend, "ERROR: Lost connection with server (WSA #10054).");
-        lostFlag = true;
+        markLost();
         return false;
     }
     return true;
@@ -166,139 +204,264 @@ bool sendWhole(const NetworkSendFunction& send, const Package& package)
 
 } // namespace
 
+// --- Byte runs ----------------------------------------------------------------------
+
+void ByteRun::reserve(std::size_t count)
+{
+    if (count <= capacity_)
+        return;
+    const std::size_t capacity = std::max(count, capacity_ + capacity_ / 2);
+    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (size_ > 0)
+        std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+void ByteRun::release()
+{
+    data_.reset();
+    size_ = 0;
+    capacity_ = 0;
+}
+
+void ByteRun::swap(ByteRun& other) noexcept
+{
+    data_.swap(other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+}
+
 // --- The frame reader -------------------------------------------------------------
 
-FrameReader::FrameReader(int headerPauseMs)
-    : headerPauseMs_(headerPauseMs), received_(kStreamBufferSize, 0), plain_(kStreamBufferSize, 0)
-{
-}
+FrameReader::FrameReader() : lastBytes_(std::chrono::steady_clock::now()) {}
 
 void FrameReader::reset()
 {
     outstanding_ = 0;
     frameLength_ = 0;
+    carried_ = 0;
     dropFragment();
-    std::fill(received_.begin(), received_.end(), 0);
-    std::fill(plain_.begin(), plain_.end(), 0);
+    batch_.clear();
+    lastBytes_ = std::chrono::steady_clock::now();
 }
 
 void FrameReader::dropFragment()
 {
     fragmentType_ = 0;
     fragmentLength_ = 0;
-    fragment_.clear();
+    fragmentSize_ = 0;
+}
+
+int FrameReader::waitLimitMs() const
+{
+    if (!frameIncomplete())
+        return -1;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastBytes_);
+    const std::int64_t left = stallTimeoutMs.load() - waited.count();
+    return static_cast<int>(std::clamp<std::int64_t>(left + 1, 0, std::numeric_limits<int>::max()));
+}
+
+void FrameReader::lose(const char* line, int code)
+{
+    logNetworkError("%s", line);
+    setLastError(code, lostMessage);
+    markLost();
+}
+
+// A fragment stored at the end of a frame: the frame's segments were not
+// what the server meant, so the queue is emptied, this read's included.
+void FrameReader::storedFragmentEnded()
+{
+    logNetworkError("No more expected data (fragment stored).");
+    batch_.segments.clear();
+    {
+        std::lock_guard<std::mutex> lock(incomingMutex);
+        clearIncoming();
+    }
+    dropFragment();
 }
 
 FrameReader::Turn FrameReader::turn(const NetworkReadFunction& read)
 {
-    if (fragmentType_ != 0 && outstanding_ == 0) {
-        logNetworkError("No more expected data (fragment stored).");
-        if (!incomingLock.take(kProducerWaitMs, &lostFlag))
+    if (fragmentType_ != 0 && outstanding_ == 0)
+        storedFragmentEnded();
+    batch_.bytes.resize(carried_);
+    batch_.bytes.reserve(kReadRoom);
+    long count = 0;
+    for (;;) {
+        if (lostFlag)
             return Turn::Stop;
-        incomingQueue.clear();
-        incomingLock.release();
-        dropFragment();
+        const platform::SocketIo io = read(batch_.bytes.data() + carried_, static_cast<std::size_t>(kStreamBufferSize));
+        if (io.count > 0) {
+            count = std::min<long>(io.count, kStreamBufferSize);
+            break;
+        }
+        const char* what = outstanding_ == 0 ? "segment" : "payload";
+        if (io.count == 0) {
+            logNetworkError("Server closed the connection while reading %s data.", what);
+            setLastError(platform::wsaConnectionReset, lostMessage);
+            markLost();
+            return Turn::Stop;
+        }
+        if (io.error != platform::wsaWouldBlock) {
+            readFailed(what, io.error);
+            return Turn::Stop;
+        }
+        if (frameIncomplete() && waitLimitMs() == 0) {
+            lose("No byte of the frame in hand came within the time-out.", platform::wsaTimedOut);
+            return Turn::Stop;
+        }
+        if (outstanding_ > 0)
+            return Turn::Continue;
     }
-    if (outstanding_ == 0 && !readHeader(read))
-        return Turn::Stop;
-    return readPayload(read) ? Turn::Continue : Turn::Stop;
+    lastBytes_ = std::chrono::steady_clock::now();
+    unmask(batch_.bytes.data() + carried_, static_cast<std::size_t>(count));
+    const std::size_t filled = carried_ + static_cast<std::size_t>(count);
+    // The byte after the read stays free for the last segment's 0.
+    batch_.bytes.resize(filled + 1);
+    fragmentEnd_ = filled + 1;
+    std::size_t position = 0;
+    bool goOn = true;
+    std::int32_t activity = receiveActivity;
+    bool chunked = false;
+    while (goOn) {
+        if (outstanding_ == 0) {
+            if (fragmentType_ != 0) {
+                if (position == filled)
+                    break; // the next turn finds the fragment
+                storedFragmentEnded();
+            }
+            if (filled - position < static_cast<std::size_t>(kFrameHeaderSize))
+                break;
+            if (!readHeader(position)) {
+                goOn = false;
+                break;
+            }
+            position += kFrameHeaderSize;
+            outstanding_ = frameLength_;
+        }
+        const std::size_t available = filled - position;
+        if (available == 0)
+            break;
+        const auto chunk = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(outstanding_), available));
+        outstanding_ -= chunk;
+        activity = std::max((activity + chunk) / 2, 50);
+        chunked = true;
+        cut(position, chunk, outstanding_ > 0);
+        position += static_cast<std::size_t>(chunk);
+    }
+    if (chunked)
+        receiveActivity = activity;
+
+    // Header bytes short of a whole header wait for the next read.
+    std::uint8_t carry[kFrameHeaderSize];
+    const std::size_t carried = goOn ? filled - position : 0;
+    std::memcpy(carry, batch_.bytes.data() + position, carried);
+    if (!handOver())
+        goOn = false;
+    batch_.clear();
+    batch_.bytes.reserve(kReadRoom);
+    std::memcpy(batch_.bytes.data(), carry, carried);
+    batch_.bytes.resize(carried);
+    carried_ = carried;
+    return goOn ? Turn::Continue : Turn::Stop;
 }
 
-bool FrameReader::readHeader(const NetworkReadFunction& read)
+bool FrameReader::readHeader(std::size_t position)
 {
-    int inHand = 0;
-    while (inHand < kFrameHeaderSize) {
-        if (lostFlag)
-            return false;
-        const platform::SocketIo io = read(received_.data() + inHand, static_cast<std::size_t>(kFrameHeaderSize - inHand));
-        if (io.count > 0)
-            inHand += static_cast<int>(io.count);
-        else if (io.count < 0 && io.error != platform::wsaWouldBlock)
-            readFailed("segment", io.error);
-        if (headerPauseMs_ > 0)
-            sleepMs(headerPauseMs_);
-    }
-    std::uint8_t header[kFrameHeaderSize];
-    unmask(received_.data(), header, kFrameHeaderSize);
-    std::memset(received_.data(), 0, kFrameHeaderSize);
+    const std::uint8_t* header = batch_.bytes.data() + position;
+    const char* fault = nullptr;
+    std::uint32_t length = 0;
     if (header[0] != kFrameMarker || header[5] != header[0]) {
-        CVAClient::fatalError("Cant find network segment delimiters!", kNetworkSource, true);
-        return false;
+        fault = "Cant find network segment delimiters!";
+    } else {
+        length = (std::uint32_t{header[1]} << 24) | (std::uint32_t{header[2]} << 16)
+            | (std::uint32_t{header[3]} << 8) | std::uint32_t{header[4]};
+        if (length == 0 || length > kMaxFrameLength)
+            fault = "Cant find network segment length!";
     }
-    const std::uint32_t length = (std::uint32_t{header[1]} << 24) | (std::uint32_t{header[2]} << 16)
-        | (std::uint32_t{header[3]} << 8) | std::uint32_t{header[4]};
-    if (length == 0 || length > kMaxFrameLength) {
-        CVAClient::fatalError("Cant find network segment length!", kNetworkSource, true);
+    if (fault != nullptr) {
+        // What came before the broken header is queued, as it was cut.
+        handOver();
+        batch_.segments.clear();
+        CVAClient::fatalError(fault, kNetworkSource, true);
         return false;
     }
     frameLength_ = static_cast<std::int32_t>(length);
     return true;
 }
 
-bool FrameReader::readPayload(const NetworkReadFunction& read)
+void FrameReader::queueSpan(std::int32_t type, std::size_t offset, std::int32_t length)
 {
-    if (lostFlag)
-        return false;
-    const bool newFrame = outstanding_ == 0;
-    const std::int32_t wanted = std::min(newFrame ? frameLength_ : outstanding_, kStreamBufferSize);
-    const platform::SocketIo io = read(received_.data(), static_cast<std::size_t>(wanted));
-    const std::int32_t n = io.count > 0 ? static_cast<std::int32_t>(std::min<long>(io.count, wanted)) : 0;
-    if (io.count < 0 && io.error != platform::wsaWouldBlock)
-        readFailed("payload", io.error);
-    if (n > 0)
-        outstanding_ = (newFrame ? frameLength_ : outstanding_) - n;
-    else if (newFrame)
-        outstanding_ = frameLength_;
-    if (n <= 0)
-        return true;
-    unmask(received_.data(), plain_.data(), static_cast<std::size_t>(n));
-    const std::int32_t activity = (receiveActivity + n) / 2;
-    receiveActivity = std::max(activity, 50);
-    const bool goOn = cut(n);
-    std::memset(received_.data(), 0, static_cast<std::size_t>(n));
-    std::memset(plain_.data(), 0, static_cast<std::size_t>(n));
-    return goOn;
+    batch_.segments.push_back(
+        {static_cast<std::uint32_t>(offset), static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(length)});
 }
 
-bool FrameReader::queue(std::int32_t type, const std::uint8_t* data, std::int32_t length)
+void FrameReader::queueFragment()
 {
-    Segment segment;
-    segment.type = type;
-    segment.length = length;
-    segment.data.resize(static_cast<std::size_t>(length) + 1, 0);
-    if (length > 0)
-        std::memcpy(segment.data.data(), data, static_cast<std::size_t>(length));
-    if (!incomingLock.take(kProducerWaitMs, &lostFlag))
+    const std::size_t offset = fragmentEnd_;
+    batch_.bytes.resize(offset + static_cast<std::size_t>(fragmentLength_) + 1);
+    if (fragmentLength_ > 0)
+        std::memcpy(batch_.bytes.data() + offset, fragment_, static_cast<std::size_t>(fragmentLength_));
+    fragmentEnd_ = batch_.bytes.size();
+    queueSpan(fragmentType_, offset, fragmentLength_);
+}
+
+bool FrameReader::handOver()
+{
+    if (batch_.segments.empty())
+        return true;
+    std::unique_lock<std::mutex> lock(incomingMutex);
+    if (incomingSingle.empty() && incomingBatch.segments.empty()) {
+        incomingBatch.clear();
+        incomingBatch.swap(batch_);
+        return true;
+    }
+    std::size_t waiting = incomingBatch.bytes.size();
+    for (const Segment& segment : incomingSingle)
+        waiting += segment.data.size();
+    if (waiting + batch_.bytes.size() > kIncomingQueueLimit) {
+        lock.unlock();
+        logNetworkError("More than %u bytes of segments wait for the game; the connection is dropped.",
+                        static_cast<unsigned>(kIncomingQueueLimit));
+        setLastError(platform::wsaNoBufferSpace, lostMessage);
+        markLost();
         return false;
-    incomingQueue.push_back(std::move(segment));
-    incomingLock.release();
+    }
+    const std::size_t base = incomingBatch.bytes.size();
+    incomingBatch.bytes.resize(base + batch_.bytes.size());
+    std::memcpy(incomingBatch.bytes.data() + base, batch_.bytes.data(), batch_.bytes.size());
+    for (SegmentSpan span : batch_.segments) {
+        span.offset += static_cast<std::uint32_t>(base);
+        incomingBatch.segments.push_back(span);
+    }
     return true;
 }
 
-bool FrameReader::cut(std::int32_t chunkLength)
+void FrameReader::cut(std::size_t start, std::int32_t chunkLength, bool outstanding)
 {
-    const std::uint8_t* chunk = plain_.data();
+    const std::uint8_t* chunk = batch_.bytes.data() + start;
     std::int32_t position = 0;
-    const bool outstanding = outstanding_ > 0;
 
     if (fragmentType_ != 0) {
         if (fragmentLength_ == 0)
             fragmentLength_ = chunk[position++];
-        const std::int32_t missing = fragmentLength_ - static_cast<std::int32_t>(fragment_.size());
+        const std::int32_t missing = fragmentLength_ - fragmentSize_;
         const std::int32_t left = chunkLength - position;
         if (missing > left) {
-            fragment_.insert(fragment_.end(), chunk + position, chunk + chunkLength);
+            std::memcpy(fragment_ + fragmentSize_, chunk + position, static_cast<std::size_t>(left));
+            fragmentSize_ += left;
             logNetworkError("Double fragment.");
-            return true;
+            return;
         }
-        fragment_.insert(fragment_.end(), chunk + position, chunk + position + missing);
+        std::memcpy(fragment_ + fragmentSize_, chunk + position, static_cast<std::size_t>(missing));
+        fragmentSize_ += missing;
         position += missing;
         if (fragmentType_ == 0 || fragmentLength_ == 0)
             logNetworkError("No data from fragment.");
-        const bool queued = queue(fragmentType_, fragment_.data(), fragmentLength_);
+        queueFragment();
         dropFragment();
-        if (!queued)
-            return false;
     }
 
     while (position < chunkLength) {
@@ -306,45 +469,44 @@ bool FrameReader::cut(std::int32_t chunkLength)
         if (type == 0) {
             if (!outstanding)
                 logNetworkError("No more expected data (null byte).");
-            return true;
+            return;
         }
         if (position + 1 >= chunkLength) {
             fragmentType_ = type;
             fragmentLength_ = 0;
-            fragment_.clear();
+            fragmentSize_ = 0;
             if (!outstanding)
                 logNetworkError("No more expected data (no length).");
-            return true;
+            return;
         }
         const std::int32_t length = chunk[position + 1];
         if (length == 0) {
             logNetworkError("Length not found after type.");
-            return true;
+            return;
         }
         if (position + 2 >= chunkLength) {
             fragmentType_ = type;
             fragmentLength_ = length;
-            fragment_.clear();
+            fragmentSize_ = 0;
             if (!outstanding)
                 logNetworkError("No more expected data (no data).");
-            return true;
+            return;
         }
         const std::int32_t dataStart = position + 2;
         if (dataStart + length > chunkLength) {
             if (outstanding) {
                 fragmentType_ = type;
                 fragmentLength_ = length;
-                fragment_.assign(chunk + dataStart, chunk + chunkLength);
+                fragmentSize_ = chunkLength - dataStart;
+                std::memcpy(fragment_, chunk + dataStart, static_cast<std::size_t>(fragmentSize_));
             } else {
                 logNetworkError("No more expected data (fragmented data).");
             }
-            return true;
+            return;
         }
-        if (!queue(type, chunk + dataStart, length))
-            return false;
+        queueSpan(type, start + static_cast<std::size_t>(dataStart), length);
         position = dataStart + length;
     }
-    return true;
 }
 
 // --- Connection -------------------------------------------------------------------
@@ -418,6 +580,9 @@ bool connect_socket()
 
 void start_threads()
 {
+    if (wakeDescriptor < 0)
+        wakeDescriptor = platform::socketWakeOpen();
+    platform::socketWakeReset(wakeDescriptor);
     outThread = new CVAClient::Thread(&out_thread, nullptr);
     inThread = new CVAClient::Thread(&in_thread, nullptr);
 }
@@ -427,7 +592,7 @@ void finish_threads()
     logNetworkDebug("Calling finish_threads...");
     if (inThread != nullptr) {
         logNetworkDebug("Closing in threads...");
-        lostFlag = true;
+        markLost();
         CVAClient::destroyThread(inThread);
         inThread = nullptr;
         logNetworkDebug("Closed in threads.");
@@ -435,6 +600,7 @@ void finish_threads()
     if (outThread != nullptr) {
         logNetworkDebug("Closing out threads...");
         outputStopFlag = true;
+        wakeOutput();
         CVAClient::destroyThread(outThread);
         outThread = nullptr;
         logNetworkDebug("Closed out threads.");
@@ -443,7 +609,9 @@ void finish_threads()
     outgoingCount = 0;
     logNetworkDebug("Emptied packages.");
     platform::socketClose(connectionSocket.exchange(-1));
-    incomingQueue.clear();
+    // Both threads have ended (or never ran): nobody else touches the queue.
+    clearIncoming();
+    incomingBatch.bytes.release();
     lostFlag = false;
     outputStopFlag = false;
     wouldBlockCount = 0;
@@ -462,16 +630,18 @@ void queue_package(const std::uint8_t* bytes, std::int32_t length)
     Package package;
     package.bytes.assign(bytes, bytes + length);
     package.length = length;
-    outgoingLock.take(kProducerWaitMs);
-    outgoingQueue.push_back(std::move(package));
-    outgoingCount = outgoingQueue.size();
-    packagesCounter = static_cast<std::int32_t>(outgoingQueue.size());
-    outgoingLock.release();
+    {
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        outgoingQueue.push_back(std::move(package));
+        outgoingCount = outgoingQueue.size();
+        packagesCounter = static_cast<std::int32_t>(outgoingQueue.size());
+    }
+    wakeOutput();
 }
 
 void send_packages(const NetworkSendFunction& send)
 {
-    outgoingLock.take(kConsumerWaitMs);
+    std::lock_guard<std::mutex> lock(outgoingMutex);
     for (Package& package : outgoingQueue) {
         if (lostFlag)
             break;
@@ -481,31 +651,59 @@ void send_packages(const NetworkSendFunction& send)
     }
     outgoingQueue.clear();
     outgoingCount = 0;
-    outgoingLock.release();
+}
+
+void take_incoming_segments(SegmentBatch& batch, std::vector<Segment>& single)
+{
+    std::lock_guard<std::mutex> lock(incomingMutex);
+    segmentsCounter = static_cast<std::int32_t>(incomingSingle.size() + incomingBatch.segments.size());
+    packagesCounter = 0;
+    batch.swap(incomingBatch);
+    single.swap(incomingSingle);
 }
 
 std::vector<Segment>& lock_incoming()
 {
-    incomingLock.take(kConsumerWaitMs);
-    segmentsCounter = static_cast<std::int32_t>(incomingQueue.size());
+    incomingMutex.lock();
+    for (const SegmentSpan& span : incomingBatch.segments) {
+        Segment segment;
+        segment.type = span.type;
+        segment.length = span.length;
+        const std::uint8_t* data = incomingBatch.bytes.data() + span.offset;
+        segment.data.assign(data, data + span.length);
+        segment.data.push_back(0);
+        incomingSingle.push_back(std::move(segment));
+    }
+    incomingBatch.clear();
+    segmentsCounter = static_cast<std::int32_t>(incomingSingle.size());
     packagesCounter = 0;
-    return incomingQueue;
+    return incomingSingle;
 }
 
 void unlock_incoming()
 {
-    incomingLock.release();
+    incomingMutex.unlock();
+}
+
+std::size_t network_incoming_bytes()
+{
+    std::lock_guard<std::mutex> lock(incomingMutex);
+    std::size_t bytes = incomingBatch.bytes.size();
+    for (const Segment& segment : incomingSingle)
+        bytes += segment.data.size();
+    return bytes;
 }
 
 // --- State for other subsystems -----------------------------------------------------
 
 bool network_lost() { return lostFlag; }
-void set_network_lost() { lostFlag = true; }
+void set_network_lost() { markLost(); }
 void set_network_error(std::int32_t code, const std::string& message)
 {
     setLastError(code, message);
-    lostFlag = true;
+    markLost();
 }
+void set_network_stall_timeout(std::chrono::milliseconds timeout) { stallTimeoutMs = timeout.count(); }
 std::int32_t network_last_error_code() { return lastErrorCode; }
 
 std::string network_last_error_message()
@@ -525,11 +723,10 @@ std::uint32_t network_generation() { return generation; }
 
 std::vector<Package> take_outgoing_packages()
 {
-    outgoingLock.take(kConsumerWaitMs);
+    std::lock_guard<std::mutex> lock(outgoingMutex);
     std::vector<Package> taken;
     taken.swap(outgoingQueue);
     outgoingCount = 0;
-    outgoingLock.release();
     return taken;
 }
 

@@ -12,21 +12,29 @@
 //                     each one complete segment, back to back.
 // Multi-byte fields are big-endian.
 //
-// Threads. The input thread reads frames and cuts them into segments, which
-// it appends to the incoming queue; the main thread drains that queue once
-// per game tick (client/msgsin.h). Any thread queues packages; the output
-// thread sends them. Each queue is guarded by a flag taken with an atomic
-// exchange: producers retry every 1 ms, consumers every 2 ms. The input
-// thread gives up waiting when the connection is lost, so stopping the
-// threads from inside a handler never hangs.
+// Threads. The input thread reads what the socket holds, whole, into one
+// buffer, unmasks it in place and cuts it into frames and segments; the
+// segments of each read go to the incoming queue in one batch, as offsets into
+// that buffer. The main thread drains the queue once per game tick
+// (client/msgsin.h). Any thread queues packages; the output thread sends them.
+// Each queue has a mutex, held only to add or take; the threads block in
+// poll (the input thread also on a wake-up descriptor that finish_threads
+// signals) or on a condition, and never sleep.
+//
+// A connection counts as lost, with "ERROR: Lost connection with server.R2",
+// when a read fails, when the server ends the stream, when a frame stays
+// incomplete with no byte of it for the stall time-out, and when the
+// segments waiting for the main thread pass kIncomingQueueLimit bytes.
 //
 // The lost flag, the error code and message and the counters may be read
 // from any thread.
 
 #include "platform/socket.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,11 +55,14 @@ inline constexpr std::uint32_t kMaxFrameLength = 16u * 1024u * 1024u;
 inline constexpr int kPackageLimit = 255;
 // Sends refused as "would block" in a row before the connection counts as lost.
 inline constexpr int kWouldBlockLimit = 100;
-// Waits between attempts to take a queue lock, and the threads' turn sleeps.
-inline constexpr int kProducerWaitMs = 1;
-inline constexpr int kConsumerWaitMs = 2;
-inline constexpr int kInputSleepMs = 1;
-inline constexpr int kOutputIdleSleepMs = 2;
+// The longest a send refused as "would block" waits for room before it
+// counts as one refusal.
+inline constexpr int kSendRetryWaitMs = 1;
+// The bytes of segments waiting for the main thread past which the
+// connection counts as lost.
+inline constexpr std::size_t kIncomingQueueLimit = 64u * 1024u * 1024u;
+// How long a frame may stay incomplete with no byte of it arriving.
+inline constexpr std::chrono::milliseconds kFrameStallTimeout{60000};
 
 // The connection's error codes (network_last_error_code).
 enum NetworkError : std::int32_t {
@@ -78,6 +89,58 @@ struct Segment {
     std::int32_t type = 0;
 };
 
+// A run of bytes that grows without zeroing what it adds (the stream
+// buffers are written before they are read).
+class ByteRun {
+public:
+    std::uint8_t* data() { return data_.get(); }
+    const std::uint8_t* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    // Room for at least count bytes; the first size() bytes are kept.
+    void reserve(std::size_t count);
+    // size() becomes count; bytes added are left as they are.
+    void resize(std::size_t count)
+    {
+        reserve(count);
+        size_ = count;
+    }
+    void clear() { size_ = 0; }
+    // Gives the memory back.
+    void release();
+    void swap(ByteRun& other) noexcept;
+
+private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Where one segment of a batch lies: its length data bytes start at offset
+// in the batch's bytes, and the byte after them belongs to the batch too (the
+// dispatcher puts the 0 there while the handler runs, so the last text ends).
+struct SegmentSpan {
+    std::uint32_t offset = 0;
+    std::uint8_t type = 0;
+    std::uint8_t length = 0;
+};
+
+// Segments in arrival order, cut from the bytes they lie in.
+struct SegmentBatch {
+    ByteRun bytes;
+    std::vector<SegmentSpan> segments;
+    void clear()
+    {
+        bytes.clear();
+        segments.clear();
+    }
+    void swap(SegmentBatch& other) noexcept
+    {
+        bytes.swap(other.bytes);
+        segments.swap(other.segments);
+    }
+};
+
 // One outgoing package: a whole segment (type, length, data), 1..255 bytes,
 // masked in place while it is sent.
 struct Package {
@@ -92,17 +155,20 @@ using NetworkReadFunction = std::function<platform::SocketIo(std::uint8_t* buffe
 // One send of at most size bytes to the peer.
 using NetworkSendFunction = std::function<platform::SocketIo(const std::uint8_t* bytes, std::size_t size)>;
 
-// The input thread's frame reader and segment cutter: it reads frame headers
-// and payload chunks through a read function, unmasks them and appends the
-// complete segments to the incoming queue. Its buffers and its stored
+// The input thread's frame reader and segment cutter: each turn reads what
+// the peer has (at most kStreamBufferSize bytes) through a read function,
+// unmasks it in place, reads the frame headers in it and cuts the payload
+// chunks into segments, which go to the incoming queue as one batch. A chunk
+// is the part of one read that belongs to one frame, as if each read asked
+// for the header or the outstanding payload only. Its buffers and its stored
 // fragment belong to the thread that runs it.
 class FrameReader {
 public:
-    // headerPauseMs: the pause after each attempt to read the frame header
-    // (tests and benchmarks that feed bytes without a socket pass 0).
-    explicit FrameReader(int headerPauseMs = kInputSleepMs);
+    FrameReader();
 
-    // One turn of the input thread (without its closing sleep). Stop: the
+    // One turn of the input thread: reads until bytes come (a read that
+    // would block is tried again while no frame is in hand, as the header
+    // read always was), cuts them and hands the segments over. Stop: the
     // connection is lost or a frame header was broken (the fatal-error routine
     // has been called); the thread ends.
     enum class Turn { Continue, Stop };
@@ -111,21 +177,31 @@ public:
     // A new connection: no payload outstanding, no fragment stored.
     void reset();
 
-private:
-    bool readHeader(const NetworkReadFunction& read);
-    bool readPayload(const NetworkReadFunction& read);
-    bool cut(std::int32_t chunkLength);
-    bool queue(std::int32_t type, const std::uint8_t* data, std::int32_t length);
-    void dropFragment();
+    // How long a read may wait for bytes before the frame in hand counts as
+    // stalled: -1 while no frame is incomplete.
+    int waitLimitMs() const;
 
-    int headerPauseMs_;
-    std::vector<std::uint8_t> received_; // raw bytes as read
-    std::vector<std::uint8_t> plain_;    // the same, unmasked
-    std::int32_t outstanding_ = 0;       // payload bytes of the frame not read yet
+private:
+    bool readHeader(std::size_t position);
+    void cut(std::size_t start, std::int32_t chunkLength, bool outstanding);
+    void queueSpan(std::int32_t type, std::size_t offset, std::int32_t length);
+    void queueFragment();
+    void storedFragmentEnded();
+    bool handOver();
+    void dropFragment();
+    bool frameIncomplete() const { return outstanding_ > 0 || carried_ > 0; }
+    void lose(const char* line, int code);
+
+    SegmentBatch batch_;            // this read's bytes and segments
+    std::size_t carried_ = 0;       // header bytes kept from the last read at the buffer's start
+    std::size_t fragmentEnd_ = 0;   // where completed fragments go, past the read's bytes
+    std::int32_t outstanding_ = 0;  // payload bytes of the frame not read yet
     std::int32_t frameLength_ = 0;
-    std::int32_t fragmentType_ = 0;      // 0: no fragment stored
-    std::int32_t fragmentLength_ = 0;    // 0: its length byte has not come yet
-    std::vector<std::uint8_t> fragment_;
+    std::int32_t fragmentType_ = 0;   // 0: no fragment stored
+    std::int32_t fragmentLength_ = 0; // 0: its length byte has not come yet
+    std::int32_t fragmentSize_ = 0;   // data bytes stored
+    std::uint8_t fragment_[256] = {};
+    std::chrono::steady_clock::time_point lastBytes_;
 };
 
 // --- Connection -----------------------------------------------------------------
@@ -158,11 +234,21 @@ void queue_package(const std::uint8_t* bytes, std::int32_t length);
 // output thread's work).
 void send_packages(const NetworkSendFunction& send);
 
-// Takes the incoming lock (2 ms waits), records the segments counter and
-// clears the packages counter. The caller reads and empties the queue, then
-// calls unlock_incoming.
+// Takes everything the incoming queue holds, in one step under its lock:
+// segments queued one by one (lock_incoming) go to single, the batches of the
+// input thread to batch, and every single segment arrived before every
+// batched one. Both should come in empty (their memory is reused; what the
+// queue held before goes back with them). Records the segments counter and
+// clears the packages counter. The drain's way in.
+void take_incoming_segments(SegmentBatch& batch, std::vector<Segment>& single);
+// Takes the incoming lock, records the segments counter and clears the
+// packages counter, and gives the queue as Segment records (what the input
+// thread had batched is copied out first). The caller reads and empties it,
+// then calls unlock_incoming. For tests and for callers outside the drain.
 std::vector<Segment>& lock_incoming();
 void unlock_incoming();
+// The bytes the incoming queue holds (tests).
+std::size_t network_incoming_bytes();
 
 // --- State for other subsystems ----------------------------------------------
 
@@ -188,6 +274,9 @@ void network_reset_receive_activity();
 std::int32_t network_take_receive_activity();
 // Sets the smoothed chunk size as the input thread would (tests).
 void network_set_receive_activity(std::int32_t activity);
+// The stall time-out of the next connections (tests set a short one);
+// kFrameStallTimeout unless set.
+void set_network_stall_timeout(std::chrono::milliseconds timeout);
 // Increments whenever finish_threads has ended a connection; the drain stops
 // dispatching when a handler changes it.
 std::uint32_t network_generation();

@@ -4,7 +4,9 @@
 #include "client/map.h"
 #include "client/starnet.h"
 #include "client/stretch/local_cells.h"
+#include "client/runtime/log.h"
 #include "client/stretch/tileset_table.h"
+#include "trellum/format.h"
 #include "trellum/profiler.h"
 
 #include <algorithm>
@@ -63,7 +65,8 @@ void SolidMap::populate()
 {
     std::memset(solid_cells, 0, sizeof solid_cells);
     Trellum::debugOutputFormat("Populating solid map: %i, %i\n", width, height);
-    std::printf("Populating solid map: %i, %i\r\n", width, height);
+    namespace Log = CVAClient::Log;
+    Log::write(Trellum::format("Populating solid map: %i, %i", width, height), Log::ChannelClient, Log::LevelDebug);
     for (std::int32_t ly = 0; ly < height; ++ly)
         for (std::int32_t lx = 0; lx < width; ++lx)
             solid_cells[lx * height + ly] = blocksAt(lx, ly, lx, ly) ? 1 : 0;

@@ -7,7 +7,7 @@
 #include "client/map.h"
 #include "client/network.h"
 #include "client/parsefile.h"
-#include "client/pending_actions.h"
+#include "client/runtime/pending_actions.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"
@@ -221,7 +221,12 @@ void close_game(const char* reason)
 
 void set_current_function(const char* name)
 {
-    std::snprintf(current_function, sizeof current_function, "%s", name != nullptr ? name : "");
+    // As snprintf with "%s" would, without its formatting: cut to the
+    // buffer, always ended.
+    const char* text = name != nullptr ? name : "";
+    const std::size_t length = strnlen(text, sizeof current_function - 1);
+    std::memcpy(current_function, text, length);
+    current_function[length] = '\0';
 }
 
 void log_message_debug(const char* text)

@@ -5,9 +5,127 @@
 #include "client/starnet_items.h"
 #include "platform/tick_count.h"
 
+#include <bit>
+#include <unordered_map>
+
 std::array<Ship, shipTableSize> ships;
 
 namespace {
+
+// Where each id lives in slots 1..4999, kept by every write of a gid into
+// the table. An id maps to its first slot and the number of slots holding it
+// (the server never gives one id twice, but the table does not forbid it);
+// free slots (gid 0) are bits of a mask, so the first is a few word tests
+// away.
+class ShipIdIndex {
+public:
+    ShipIdIndex()
+    {
+        for (std::size_t slot = 1; slot < shipTableSize; ++slot)
+            free_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+        slots_.reserve(2 * shipTableSize);
+    }
+
+    void change(std::int32_t slot, std::int32_t from, std::int32_t to)
+    {
+        if (from == to)
+            return;
+        remove(slot, from);
+        add(slot, to);
+    }
+
+    std::int32_t first(std::int32_t id) const
+    {
+        if (id == 0)
+            return firstFree(1);
+        const auto found = slots_.find(id);
+        return found == slots_.end() ? 0 : found->second.first;
+    }
+
+    std::int32_t count(std::int32_t id) const
+    {
+        const auto found = slots_.find(id);
+        return found == slots_.end() ? 0 : found->second.count;
+    }
+
+    // The first free slot from `from`, else 0.
+    std::int32_t firstFree(std::size_t from) const
+    {
+        std::size_t word = from / 64;
+        std::uint64_t bits = free_[word] & (~std::uint64_t{0} << (from % 64));
+        while (bits == 0) {
+            if (++word == free_.size())
+                return 0;
+            bits = free_[word];
+        }
+        return static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+
+private:
+    struct Entry {
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+    };
+
+    void remove(std::int32_t slot, std::int32_t id)
+    {
+        if (id == 0) {
+            free_[static_cast<std::size_t>(slot) / 64] &= ~(std::uint64_t{1} << (slot % 64));
+            return;
+        }
+        const auto found = slots_.find(id);
+        if (found == slots_.end())
+            return;
+        Entry& entry = found->second;
+        if (--entry.count == 0) {
+            slots_.erase(found);
+            return;
+        }
+        if (entry.first != slot)
+            return;
+        // The first of several left: the next one holding the id (the slot
+        // itself still shows the old id, so the walk starts past it).
+        for (std::size_t next = static_cast<std::size_t>(slot) + 1; next < shipTableSize; ++next) {
+            if (ships[next].gid == id) {
+                entry.first = static_cast<std::int32_t>(next);
+                return;
+            }
+        }
+    }
+
+    void add(std::int32_t slot, std::int32_t id)
+    {
+        if (id == 0) {
+            free_[static_cast<std::size_t>(slot) / 64] |= std::uint64_t{1} << (slot % 64);
+            return;
+        }
+        Entry& entry = slots_[id];
+        if (entry.count == 0 || slot < entry.first)
+            entry.first = slot;
+        ++entry.count;
+    }
+
+    std::array<std::uint64_t, (shipTableSize + 63) / 64> free_{};
+    std::unordered_map<std::int32_t, Entry> slots_;
+};
+
+// Built on first use and never destroyed, so a gid written by any other
+// object's destructor at exit still finds it.
+ShipIdIndex& shipIdIndex()
+{
+    static ShipIdIndex* const index = new ShipIdIndex;
+    return *index;
+}
+
+// The table slot of a gid field, or -1 for one outside slots 1..4999.
+std::int32_t tableSlotOf(const ShipGid* gid)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(gid);
+    const auto base = reinterpret_cast<std::uintptr_t>(&ships[0].gid);
+    if (at < base + sizeof(Ship) || at >= base + sizeof(Ship) * shipTableSize || (at - base) % sizeof(Ship) != 0)
+        return -1;
+    return static_cast<std::int32_t>((at - base) / sizeof(Ship));
+}
 
 constexpr const char* sourceName = "Client\\trunk\\starnet";
 constexpr std::int32_t defaultHullItem = 2000;
@@ -62,10 +180,39 @@ std::int32_t is_untargetable_hull(const ItemStructure* hull)
     return hull != nullptr && hull->num2 == crawlMotion && hull->num3 >= 3 && hull->num3 <= 5 ? 1 : 0;
 }
 
+void ShipGid::set(std::int32_t value)
+{
+    const std::int32_t slot = tableSlotOf(this);
+    if (slot > 0)
+        shipIdIndex().change(slot, value_, value);
+    value_ = value;
+}
+
 std::int32_t find_gid(std::int32_t id)
 {
     set_current_function("find_gid");
+    return shipIdIndex().first(id);
+}
+
+std::int32_t find_gid_scan(std::int32_t id)
+{
     for (std::size_t slot = 1; slot < shipTableSize; ++slot)
+        if (ships[slot].gid == id)
+            return static_cast<std::int32_t>(slot);
+    return 0;
+}
+
+std::int32_t find_other_gid(std::int32_t id)
+{
+    const ShipIdIndex& index = shipIdIndex();
+    if (id == 0)
+        return index.firstFree(2);
+    const std::int32_t first = index.first(id);
+    if (first != playerSlot)
+        return first;
+    if (index.count(id) < 2)
+        return 0;
+    for (std::size_t slot = 2; slot < shipTableSize; ++slot)
         if (ships[slot].gid == id)
             return static_cast<std::int32_t>(slot);
     return 0;
@@ -75,10 +222,8 @@ std::int32_t listed_slot(std::int32_t id) { return id == 0 ? 0 : find_gid(id); }
 
 std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y)
 {
-    std::size_t slot = 2;
-    while (slot < shipTableSize && ships[slot].gid != 0)
-        ++slot;
-    if (slot == shipTableSize) {
+    const std::size_t slot = static_cast<std::size_t>(find_other_gid(0));
+    if (slot == 0) {
         CVAClient::fatalError("Too many ships on client!", sourceName, false);
         return 0;
     }
@@ -132,10 +277,8 @@ void release_ship(std::int32_t slot)
 
 void apply_ship_detail(const ShipDetail& detail)
 {
-    std::size_t slot = 1;
-    while (slot < shipTableSize && ships[slot].gid != detail.id)
-        ++slot;
-    if (slot == shipTableSize)
+    const std::size_t slot = static_cast<std::size_t>(shipIdIndex().first(detail.id));
+    if (slot == 0)
         return;
 
     Ship& ship = ships[slot];

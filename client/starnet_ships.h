@@ -34,6 +34,31 @@ class ParticleSystem;
 inline constexpr std::size_t shipTableSize = 5000;
 inline constexpr std::int32_t playerSlot = 1;
 
+// A ship's global id, read as a plain std::int32_t. A write into a slot of the
+// table (ships[slot].gid = id, or a whole record assigned over a slot) keeps
+// the table's id index up to date, so find_gid answers without a scan; a
+// record outside the table is a plain value.
+class ShipGid {
+public:
+    ShipGid() = default;
+    ShipGid(const ShipGid& other) : value_(other.value_) {}
+    ShipGid& operator=(const ShipGid& other)
+    {
+        set(other.value_);
+        return *this;
+    }
+    ShipGid& operator=(std::int32_t value)
+    {
+        set(value);
+        return *this;
+    }
+    operator std::int32_t() const { return value_; }
+
+private:
+    void set(std::int32_t value);
+    std::int32_t value_ = 0;
+};
+
 // Ship state bits (state, old_state).
 inline constexpr std::int32_t shipStateDestroyed = 0x1;
 inline constexpr std::int32_t shipStateCloaked = 0x2;
@@ -90,7 +115,7 @@ struct ShipDetail {
 //   attached effects -> attached_effects (with their use counts)
 //   buff list        -> buffs, each buff's remaining time -> time
 struct Ship {
-    std::int32_t gid = 0;          // global id on the server; 0 = slot free
+    ShipGid gid;                   // global id on the server; 0 = slot free
     std::int32_t con = 0;          // level band relative to the player, -3..2
     std::int32_t level = 0;
     std::int32_t visibility = 0;   // drawn only while nonzero
@@ -224,8 +249,13 @@ extern std::array<Ship, shipTableSize> ships;
 // --- Operations ----------------------------------------------------------------------
 
 // The slot 1..4999 of the first ship with this id, else 0. find_gid(0) gives
-// the first free slot.
+// the first free slot. Answered from the id index in constant time.
 std::int32_t find_gid(std::int32_t id);
+// The same answer by walking the slots in order, as the index must give it
+// (the table tests hold the two side by side).
+std::int32_t find_gid_scan(std::int32_t id);
+// The first slot from 2 (never the player's) with this id, else 0.
+std::int32_t find_other_gid(std::int32_t id);
 // The slot of the ship with this id; 0, the scratch slot, for id 0 or a ship
 // the table does not hold (never a free slot, unlike find_gid).
 std::int32_t listed_slot(std::int32_t id);

@@ -3,7 +3,7 @@
 #include "client/bolts.h"
 #include "client/config/settings_schema.h"
 #include "client/legacyui/palette.h"
-#include "client/pending_actions.h"
+#include "client/runtime/pending_actions.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

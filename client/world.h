@@ -38,10 +38,10 @@ inline std::int32_t draw_counter_b = 1;
 inline std::int32_t draw_counter_c = 1;
 // Five records of six countdowns each; the alternate tick lowers the positive ones.
 inline std::int32_t world_countdowns[5][6] = {};
-// Slide animations of the chat input and three panels (the in-game menu's
-// is GameScreen::menuSlideState): 1 starts opening (1 -> 2 -> 3, rests at
-// 3), 4 starts closing (4 -> 5 -> 0).
-inline std::array<std::int32_t, 4> slide_states{};
+// Slide animations of three panels (the in-game menu's is
+// GameScreen::menuSlideState, the chat input's its line's input state): 1
+// starts opening (1 -> 2 -> 3, rests at 3), 4 starts closing (4 -> 5 -> 0).
+inline std::array<std::int32_t, 3> slide_states{};
 // Mouse steering's hold counter: raised while the mouse button is held.
 inline std::int32_t mouse_hold_counter = 0;
 // The screen shake countdown.

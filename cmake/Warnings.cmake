@@ -39,15 +39,19 @@ endfunction()
 
 # A test binary made of every test source in the current folder, with its
 # tests registered one by one so that CTest can filter and time them.
-# ENVIRONMENT takes VAR=value entries set for every test of the binary.
+# ENVIRONMENT takes VAR=value entries set for every test of the binary;
+# TIMEOUT the seconds each test may take (60 when not given).
 function(corvessa_test_binary name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     corvessa_set_warnings(${name})
-    set(props TIMEOUT 60)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 60)
+    endif()
+    set(props TIMEOUT ${ARG_TIMEOUT})
     if(ARG_LABELS)
         list(APPEND props LABELS "${ARG_LABELS}")
     endif()

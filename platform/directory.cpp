@@ -1,6 +1,7 @@
 #include "platform/directory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -83,7 +84,89 @@ DIR* openAndList(const std::string& path, std::vector<std::string>& names)
     return dir;
 }
 
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// A descriptor owned for one scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The folder that holds the last piece, opened step by step from the base
+// without following a link; false when a piece is not a plain name or a step
+// is not a real folder.
+bool openParent(const std::string& base, const std::vector<std::string>& pieces, Descriptor& parent)
+{
+    if (!usable(base) || pieces.empty())
+        return false;
+    for (const std::string& piece : pieces)
+        if (!isPlainName(piece))
+            return false;
+    parent.reset(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t i = 0; i + 1 < pieces.size() && parent.get() >= 0; ++i)
+        parent.reset(::openat(parent.get(), pieces[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return parent.get() >= 0;
+}
+
 } // namespace
+
+bool removeBeneath(const std::string& base, const std::vector<std::string>& pieces)
+{
+    Descriptor parent;
+    if (!openParent(base, pieces, parent))
+        return false;
+    const char* name = pieces.back().c_str();
+    struct stat st {};
+    if (::fstatat(parent.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(parent.get(), name, 0) == 0;
+    const int fd = ::openat(parent.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        removeEntries(fd);
+    return ::unlinkat(parent.get(), name, AT_REMOVEDIR) == 0;
+}
+
+bool renameBeneath(const std::string& base, const std::vector<std::string>& from, const std::vector<std::string>& to)
+{
+    Descriptor fromParent;
+    Descriptor toParent;
+    if (!openParent(base, from, fromParent) || !openParent(base, to, toParent))
+        return false;
+    const char* fromName = from.back().c_str();
+    const char* toName = to.back().c_str();
+    if (::renameat2(fromParent.get(), fromName, toParent.get(), toName, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // A file system without the no-replace flag: check, then rename.
+    struct stat st {};
+    if (::fstatat(fromParent.get(), fromName, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(toParent.get(), toName, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
+    return ::renameat(fromParent.get(), fromName, toParent.get(), toName) == 0;
+}
 
 bool readDirectoryNames(const std::string& path, std::vector<std::string>& names)
 {

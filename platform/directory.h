@@ -46,4 +46,19 @@ bool removeDirectory(const std::string& path);
 // went. A symbolic link that names a folder is unlinked alone.
 bool removeDirectoryTree(const std::string& path);
 
+// Entries named by pieces of a relative path inside a base folder. Each piece
+// must be a plain name: not empty, not "." or "..", without "/" or a NUL
+// byte; anything else fails before the system is asked. The walk opens the
+// base and each folder on the way through a descriptor, refusing a symbolic
+// link at every step, so the entry reached always lies strictly inside the
+// base, even when the folders are renamed or replaced meanwhile.
+//
+// Removes the entry of the last piece: a folder with everything in it (as
+// removeDirectoryTree), anything else (a file, a link of any kind) is
+// unlinked, never followed. True when the entry went.
+bool removeBeneath(const std::string& base, const std::vector<std::string>& pieces);
+// Renames the entry of from to to, both inside base, when from exists and
+// nothing is at to. True when it moved.
+bool renameBeneath(const std::string& base, const std::vector<std::string>& from, const std::vector<std::string>& to);
+
 } // namespace platform

@@ -120,7 +120,7 @@ bool readWholeFile(const std::string& path, std::string& out, bool* complete)
     }
     // Read the announced size in bulk, then keep going until the end in case
     // the file grew or reports no size (pipes, /proc).
-    constexpr std::size_t minimumChunk = 64 * 1024;
+    constexpr std::size_t minimumChunk = 4 * 1024;
     std::size_t have = 0;
     out.resize(std::max<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, minimumChunk));
     for (;;) {

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -137,9 +139,60 @@ void socketClose(int fd)
         ::close(fd);
 }
 
-namespace {
-std::atomic<int> startupFailures{0};
+int socketWakeOpen() { return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+
+void socketWake(int wakeFd)
+{
+    if (wakeFd < 0)
+        return;
+    const std::uint64_t one = 1;
+    ssize_t written = 0;
+    do {
+        written = ::write(wakeFd, &one, sizeof one);
+    } while (written < 0 && errno == EINTR);
 }
+
+void socketWakeReset(int wakeFd)
+{
+    if (wakeFd < 0)
+        return;
+    std::uint64_t count = 0;
+    while (::read(wakeFd, &count, sizeof count) > 0) {
+    }
+}
+
+void socketWakeClose(int wakeFd)
+{
+    if (wakeFd >= 0)
+        ::close(wakeFd);
+}
+
+namespace {
+
+std::atomic<int> startupFailures{0};
+
+SocketWait waitFor(int fd, short events, int wakeFd, int timeoutMs)
+{
+    pollfd fds[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+    const nfds_t count = wakeFd >= 0 ? 2 : 1;
+    for (;;) {
+        const int ready = ::poll(fds, count, timeoutMs < 0 ? -1 : timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return SocketWait::TimedOut;
+        if (count == 2 && (fds[1].revents & POLLIN) != 0)
+            return SocketWait::Woken;
+        // Readiness, a hang-up or an error: the next call on the socket tells which.
+        return SocketWait::Ready;
+    }
+}
+
+} // namespace
+
+SocketWait socketWaitReadable(int fd, int wakeFd, int timeoutMs) { return waitFor(fd, POLLIN, wakeFd, timeoutMs); }
+
+SocketWait socketWaitWritable(int fd, int wakeFd, int timeoutMs) { return waitFor(fd, POLLOUT, wakeFd, timeoutMs); }
 
 bool socketStartup()
 {

@@ -16,6 +16,7 @@ namespace platform {
 // Winsock numbers that callers test for.
 inline constexpr int wsaWouldBlock = 10035;
 inline constexpr int wsaConnectionReset = 10054;
+inline constexpr int wsaNoBufferSpace = 10055;
 inline constexpr int wsaTimedOut = 10060;
 inline constexpr int wsaConnectionRefused = 10061;
 
@@ -50,6 +51,23 @@ SocketIo socketReceive(int fd, void* buffer, std::size_t size);
 // since Linux reports a vanished peer either way.
 SocketIo socketSend(int fd, const void* buffer, std::size_t size);
 void socketClose(int fd);
+
+// A wake-up descriptor: a thread waiting in socketWaitReadable or
+// socketWaitWritable on a socket returns as soon as another thread calls
+// socketWake on it; it stays woken until reset. -1 when none can be made.
+int socketWakeOpen();
+void socketWake(int wakeFd);
+// Makes it unwoken again.
+void socketWakeReset(int wakeFd);
+void socketWakeClose(int wakeFd);
+
+enum class SocketWait { Ready, Woken, TimedOut };
+// Blocks until fd has bytes to read or its peer has closed or failed (Ready),
+// wakeFd was woken (Woken, also for a wakeFd of -1 never), or timeoutMs passed
+// (TimedOut; a negative time-out waits without limit).
+SocketWait socketWaitReadable(int fd, int wakeFd, int timeoutMs);
+// The same for room to send.
+SocketWait socketWaitWritable(int fd, int wakeFd, int timeoutMs);
 
 // The socket library's start-up: nothing to start on this system, so it
 // succeeds, unless a test asked for failures.

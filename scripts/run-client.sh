@@ -3,7 +3,8 @@
 # build/ into the folder (replacing an older copy; the client's program
 # folder is the folder of its executable, so it is copied, never linked),
 # fills in the missing demo data with CVADemoData (which never replaces a
-# file), then runs the client there and exits with its exit code.
+# file), then runs the client there and exits with its exit code; a client
+# that failed is named with its code.
 #
 #   sh scripts/run-client.sh [folder]        (default: build/demo)
 #
@@ -17,7 +18,7 @@ folder=${1:-"$source_dir/build/demo"}
 
 for program in "$client" "$generator"; do
     if [ ! -x "$program" ]; then
-        echo "run-client: '$program' is missing; build first: cmake -S . -B build -G Ninja && cmake --build build" >&2
+        echo "run-client: '$program' is missing; build first: cmake -S . -B build -G Ninja && cmake --build build --target CVAClient CVADemoData" >&2
         exit 2
     fi
 done
@@ -28,7 +29,12 @@ cp -- "$client" "$folder/.CVAClient.new.$$"
 mv -f -- "$folder/.CVAClient.new.$$" "$folder/CVAClient"
 "$generator" "$folder"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "run-client: the client needs a display: run it in a desktop session, or under xvfb-run for a look without one (xvfb-run -a -s -noreset sh scripts/run-client.sh)." >&2
+status=0
+"$folder/CVAClient" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "run-client: the client ended with exit code $status." >&2
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "run-client: the client needs a display: run it in a desktop session, or under xvfb-run for a look without one (xvfb-run -a -s -noreset sh scripts/run-client.sh)." >&2
+    fi
 fi
-exec "$folder/CVAClient"
+exit "$status"

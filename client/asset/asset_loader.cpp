@@ -8,10 +8,10 @@
 #include "client/asset/asset_provider.h"
 #include "client/asset/asset_text.h"
 #include "client/asset/graphic_slots.h"
+#include "client/asset/loading_screen.h"
+#include "client/asset/post_effects.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/fatal_error.h"
-#include "client/stretch/loading_screen.h"
-#include "client/stretch/post_effects.h"
 #include "trellum/format.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>

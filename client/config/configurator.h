@@ -18,6 +18,8 @@
 // Every line goes to the Settings log channel and never shows a setting's
 // value. Main thread only.
 
+#include "trellum/json.h"
+
 #include <string>
 #include <vector>
 
@@ -42,8 +44,29 @@ bool permissions();
 bool initialize();
 
 // Imports the settings files of older client versions, once per process;
-// true when it imported anything (and then load reads nothing itself).
+// true when it imported anything (and then load reads no group file itself,
+// and the next save writes every group). A second call returns false at
+// once. Runs migrate0 and then migrate1, always both.
+//
+// Each old file, and the old launcher's folder, is renamed before it is
+// read: to its path + ".migrated", or the first free of ".migrated.1" ..
+// ".migrated.9", and made owner-only (files 0600, folders 0700; they hold
+// passwords). One that cannot be set aside is not imported, with a warning,
+// so a later start never imports it over what was saved since. Nothing is
+// deleted. Values the conversions refuse give the old release's fallback
+// and a warning naming key and section; no line shows a value.
 bool migrate();
+// The old launcher's character files, data working directory +
+// "/Launcher/OldData/*.ini": adds each character not present yet with its
+// password and action slots. True when the "Launcher" folder was set aside
+// and read.
+bool migrate0();
+// The old single settings file "CVAClient.ini" (video, sound, gameplay,
+// channels, client, report and logging settings, characters of its "user."
+// sections, chat-filter switches, the ignore list and the key bindings) and
+// the old bookmark file "CVABookmarks.ini", both in the data working
+// directory. True when at least one of them was set aside and read.
+bool migrate1();
 
 // Fills every registered setting from its group file (defaults for what is
 // missing or cannot be read) and rebuilds action bars, bookmarks, characters,
@@ -59,6 +82,11 @@ bool load();
 // stays as it was, and the next save tries again).
 bool save();
 
+// The same for one group file alone ("characters" for "characters.ini"),
+// so that what the player just stored is on disk before anything else
+// happens; false for an empty name and as save.
+bool saveGroup(const std::string& fileGroup);
+
 // Empties the run-time tables, destroys every dynamic setting and leaves the
 // registry empty. The last configuration call of the process.
 void destroy();
@@ -71,6 +99,17 @@ void destroy();
 void storeActionSlots(const std::string& character);
 void restoreActionSlots(const std::string& character);
 void setActionSlotNames(const std::vector<std::string>& names);
+
+// Every registered setting as one JSON object with a member per group
+// (dotted groups are members of their own), in ascending byte order of group
+// name; within a group the first setting of a key in registry order gives the
+// value. "filters", "ignores" and "keys" are always present, "bookmarks" and
+// "characters" only while their tables are empty. Bool, Int, Float as such,
+// UInt as its 32 bits taken as signed, Color as its rgba text, String as its
+// text; an empty String is left out unless includeEmptyTexts. With
+// maskPasswords, a non-empty password ("password" key or a secret setting)
+// is written "***". Changes nothing.
+Trellum::JsonDocument toJSON(bool maskPasswords, bool includeEmptyTexts);
 
 // For tests: forget that permissions were verified, that initialisation
 // succeeded and that migration ran.

@@ -1,9 +1,13 @@
 #pragma once
 // What the configurator's own source files share. Not for other callers.
 
+#include "client/config/property_registry.h"
+#include "client/runtime/log.h"
 #include "platform/wide.h"
 #include "trellum/ini.h"
 
+#include <exception>
+#include <functional>
 #include <string>
 
 namespace CVAClient::Configurator {
@@ -23,7 +27,42 @@ bool createPrivateFile(const std::string& path);
 // byte for byte and no temporary file is left.
 bool writePrivateFile(const std::string& path, const std::string& content);
 
+// Reads one value that the conversions may refuse; a refused value gives the
+// fallback and the warning "<operation> Invalid value for '<key>' in <noun>
+// '<where>'!", which never shows the value.
+template <typename Read, typename T>
+T readChecked(const char* operation, const char* noun, const std::string& where, const std::string& key,
+              T fallback, Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception&) {
+        logSettingsWarning("%s Invalid value for '%s' in %s '%s'!", operation, key.c_str(), noun, where.c_str());
+        return fallback;
+    }
+}
+
+// A dynamic setting of group and key with this value as default and current
+// value. When the registry holds one of that group and key already (left
+// behind by a table that was emptied), that one is taken over.
+template <typename P, typename T>
+P* makeDynamic(const std::string& group, const std::string& key, const T& value)
+{
+    if (auto* existing = dynamic_cast<P*>(findProperty(group, key))) {
+        existing->setDefault(value);
+        existing->set(value);
+        return existing;
+    }
+    return new P(group, key, value, true);
+}
+
 // Lets migrate run again.
 void resetMigrationForTesting();
+
+// The rename that sets the older settings files aside: old path, new path,
+// true on success; it must never replace an existing item. Tests install one
+// that fails; none gives back Trellum::renameFile.
+using MigrationRename = std::function<bool(const std::string&, const std::string&)>;
+void setMigrationRenameForTesting(MigrationRename rename);
 
 } // namespace CVAClient::Configurator

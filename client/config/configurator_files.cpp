@@ -4,9 +4,9 @@
 #include "client/config/configurator_detail.h"
 
 #include "client/config/dynamic_groups.h"
+#include "client/config/screen_size.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
-#include "client/gui/screen_size.h"
 #include "client/runtime/log.h"
 #include "platform/files.h"
 #include "trellum/directory.h"

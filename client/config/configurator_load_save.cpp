@@ -4,15 +4,15 @@
 #include "client/config/configurator_detail.h"
 
 #include "client/audio/audio_switches.h"
+#include "client/config/action_slots.h"
 #include "client/config/configuration_property_color.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/key_bindings.h"
+#include "client/config/render_switches.h"
+#include "client/config/screen_size.h"
 #include "client/config/settings_schema.h"
-#include "client/gui/screen_size.h"
 #include "client/config/action_bar_keys.h"
-#include "client/parsefile.h"
 #include "client/runtime/log.h"
-#include "client/stretch/render_switches.h"
 #include "platform/files.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
@@ -71,29 +71,16 @@ private:
     std::map<std::string, Trellum::IniFile> files_;
 };
 
-// Reads one value that the conversions may refuse; a refused value gives the
-// fallback and a warning that names key and group, never the value.
-template <typename Read, typename T>
-T readChecked(const char* operation, const std::string& group, const std::string& key, T fallback, Read read)
-{
-    try {
-        return read();
-    } catch (const std::exception&) {
-        logSettingsWarning("%s Invalid value for '%s' in group '%s'!", operation, key.c_str(), group.c_str());
-        return fallback;
-    }
-}
-
 std::int32_t readInt(Trellum::IniFile& file, const std::string& section, const std::string& key,
                      std::int32_t fallback, const std::string& group)
 {
-    return readChecked(loadName, group, key, fallback, [&] { return file.getInt(fallback, section, key); });
+    return readChecked(loadName, "group", group, key, fallback, [&] { return file.getInt(fallback, section, key); });
 }
 
 float readFloat(Trellum::IniFile& file, const std::string& section, const std::string& key, float fallback,
                 const std::string& group)
 {
-    return readChecked(loadName, group, key, fallback, [&] { return file.getFloat(fallback, section, key); });
+    return readChecked(loadName, "group", group, key, fallback, [&] { return file.getFloat(fallback, section, key); });
 }
 
 // Back to the default value, for a setting whose group has no file of its own.
@@ -200,20 +187,6 @@ bool valueText(const ConfigurationProperty& property, std::string& text)
     }
 }
 
-// A dynamic setting of group and key with this value as default and current
-// value. When the registry holds one of that group and key already (left
-// behind by a table that was emptied), that one is taken over.
-template <typename P, typename T>
-P* makeDynamic(const std::string& group, const std::string& key, const T& value)
-{
-    if (auto* existing = dynamic_cast<P*>(findProperty(group, key))) {
-        existing->setDefault(value);
-        existing->set(value);
-        return existing;
-    }
-    return new P(group, key, value, true);
-}
-
 // The kinds of section that the dotted-group files hold.
 enum class SectionKind { ActionBar, Bookmark, Character };
 
@@ -224,12 +197,16 @@ const char* kindLabel(SectionKind kind)
     return labels[static_cast<int>(kind)];
 }
 
-// The checks every section of a dotted-group file passes: a name with "." of
+// The checks every named section of a dotted-group file passes: a name with "." of
 // at least two pieces, the first one the kind ("actionbar", "bookmark",
 // "character"). The second piece is given back; a third one is ignored.
 bool sectionName(const std::string& section, SectionKind kind, std::string& name)
 {
     static const char* const kinds[] = {"actionbar", "bookmark", "character"};
+    // The unnamed section holds the group's own plain settings (and is what
+    // a new, empty file reads as): no dotted group, and nothing to warn of.
+    if (section.empty())
+        return false;
     const std::vector<std::string> pieces = Trellum::split(section, ".");
     if (section.find('.') == std::string::npos || pieces.size() < 2) {
         logSettingsWarning("%s Invalid %s group '%s'!", loadName, kindLabel(kind), section.c_str());
@@ -389,8 +366,11 @@ bool load()
         return false;
     }
     logSettingsDebug("%s Migrate...", loadName);
-    if (migrate())
+    if (migrate()) {
+        // The imported values stand; the group files are read next time.
+        configureSwitches();
         return true;
+    }
     logSettingsDebug("%s Check permissions...", loadName);
     if (!permissions()) {
         logSettingsError("%s No permission!", loadName);
@@ -436,7 +416,10 @@ bool load()
 
 // --- Saving --------------------------------------------------------------------------------
 
-bool save()
+namespace {
+
+// Writes the changed group files, all of them or only the one named.
+bool saveFiles(const std::string& only)
 {
     logSettingsDebug("%s Begin!", saveName);
     Log::Profiler profiler("%s with %u properties", saveName, static_cast<unsigned>(properties().size()));
@@ -484,6 +467,8 @@ bool save()
                                ConfigurationProperty::typeName(property->getType()).c_str());
             continue;
         }
+        if (!only.empty() && fileGroup != only)
+            continue;
         Trellum::IniFile& file = files[fileGroup];
         if (fileGroup == "characters" && property->getType() == ConfigurationProperty::String
             && Trellum::startsWith(key, "action") && text.empty())
@@ -554,6 +539,12 @@ bool save()
     logSettingsDebug("%s End!", saveName);
     return result;
 }
+
+} // namespace
+
+bool save() { return saveFiles(std::string()); }
+
+bool saveGroup(const std::string& fileGroup) { return !fileGroup.empty() && saveFiles(fileGroup); }
 
 // --- Freeing -------------------------------------------------------------------------------
 

@@ -24,17 +24,6 @@ enum ActionBarPosition : std::int32_t {
 
 constexpr std::size_t ignoreSlotCount = 50;
 
-// A name that the settings files can carry as part of a group name: not
-// empty, no "." (which ends the kind at load) and no control byte (which
-// would break the file's lines).
-bool isStorableName(const std::string& name)
-{
-    if (name.empty())
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '.' || static_cast<unsigned char>(c) < 0x20; });
-}
-
 template <typename P>
 P* asType(ConfigurationProperty* property)
 {
@@ -91,6 +80,17 @@ std::string bookmarkGroup(const std::string& name)
 }
 
 } // namespace
+
+// A name that the settings files can carry as part of a group name: not
+// empty, no "." (which ends the kind at load) and no control byte (which
+// would break the file's lines).
+bool isStorableName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '.' || static_cast<unsigned char>(c) < 0x20; });
+}
 
 // --- Tables -------------------------------------------------------------------------
 
@@ -400,10 +400,16 @@ std::string getCharacterPassword(const std::string& name)
 std::map<std::string, std::string> charactersWithPassword()
 {
     std::map<std::string, std::string> characters;
-    for (const auto& entry : characterTable()) {
-        const std::string password = entry.first.empty() ? std::string() : getCharacterPassword(entry.first);
-        if (!password.empty())
-            characters[entry.first] = password;
+    for (const auto& [name, settings] : characterTable()) {
+        if (name.empty())
+            continue;
+        std::string password;
+        for (ConfigurationProperty* property : settings) {
+            const auto* text = asType<ConfigurationPropertyString>(property);
+            if (text && text->getName() == "password")
+                password = text->get();
+        }
+        characters[name] = password;
     }
     return characters;
 }

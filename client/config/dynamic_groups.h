@@ -126,6 +126,10 @@ ActionBarOrientation orientationFromText(const std::string& text);
 // "Vertical" only for Vertical, "Horizontal" for any other value.
 std::string orientationText(ActionBarOrientation orientation);
 
+// True for a name that can be the second piece of a dotted group and come
+// back as itself from the files: not "", no "." and no byte below 0x20.
+bool isStorableName(const std::string& name);
+
 // --- Characters -----------------------------------------------------------------
 // Names compare exactly, byte by byte; "" is never found or made.
 
@@ -143,8 +147,9 @@ bool addCharacter(const std::string& name, const std::string& password);
 bool removeCharacter(const std::string& name);
 // The first "password" setting's text; "" when there is none.
 std::string getCharacterPassword(const std::string& name);
-// Every character whose password is not empty, by ascending name, with its
-// password. A character kept without a password is not offered.
+// Every character with a name, by ascending name, with the text of its last
+// String "password" setting ("" when it has none). A character kept without
+// a password is listed too, so the launcher can offer it and ask for one.
 std::map<std::string, std::string> charactersWithPassword();
 // Every character's name, ascending.
 std::vector<std::string> characterNames();

@@ -1,5 +1,7 @@
 #include "client/config/input_contexts.h"
 
+#include <algorithm>
+
 namespace CVAClient {
 
 namespace {
@@ -7,7 +9,14 @@ namespace {
 // Main thread only, like the rest of the input layer.
 bool initialised = false;
 std::int32_t activeContext = 0;
-std::vector<InputAction*> actions;
+
+// Never destroyed: actions that live until the program ends leave the list
+// in their destructors, whatever the order in which globals go.
+std::vector<InputAction*>& actions()
+{
+    static auto* list = new std::vector<InputAction*>();
+    return *list;
+}
 
 } // namespace
 
@@ -25,15 +34,27 @@ void resetInputContexts()
         return;
     initialised = false;
     activeContext = 0;
-    actions.clear();
+    actions().clear();
 }
 
-void registerInputAction(InputAction& action) { actions.push_back(&action); }
+void setInputContext(std::int32_t context)
+{
+    if (initialised)
+        activeContext = context;
+}
+
+void registerInputAction(InputAction& action) { actions().push_back(&action); }
+
+void unregisterInputAction(const InputAction& action)
+{
+    auto& list = actions();
+    list.erase(std::remove(list.begin(), list.end(), &action), list.end());
+}
 
 bool isInputInitialised() { return initialised; }
 
 std::int32_t inputContext() { return initialised ? activeContext : 0; }
 
-const std::vector<InputAction*>& registeredInputActions() { return actions; }
+const std::vector<InputAction*>& registeredInputActions() { return actions(); }
 
 } // namespace CVAClient

@@ -38,6 +38,10 @@ public:
     {
         return window_ != nullptr ? sf::Mouse::getPosition(*window_) : sf::Vector2i();
     }
+    bool isLeftButtonDown() const override
+    {
+        return window_ != nullptr && window_->isOpen() && sf::Mouse::isButtonPressed(sf::Mouse::Left);
+    }
     sf::RenderWindow* getRenderWindow() const override { return window_; }
 
 private:
@@ -228,6 +232,10 @@ Gui::Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost)
     GuiWidget* windows = makeLayer("windows");
     windows->getAccessible()->setEnabled(true);
     windows->getAccessible()->setOnMouseButtonReleased([](GuiWidget*, GuiEvent&) {
+        // The release that ends a drag is no click outside: a window held by
+        // its title strip may lag behind the pointer at a screen edge.
+        if (Current::drag != nullptr)
+            return;
         if (Current::active != nullptr && Current::modal == nullptr) {
             Current::active = nullptr;
             Current::focus = nullptr;
@@ -429,6 +437,8 @@ sf::Vector2i Gui::mousePosition()
 {
     return instance_ != nullptr ? instance_->host_->getMousePosition() : sf::Vector2i();
 }
+
+bool Gui::isLeftButtonDown() { return instance_ != nullptr && instance_->host_->isLeftButtonDown(); }
 
 void Gui::setSize(const int& width, const int& height)
 {

@@ -126,6 +126,9 @@ public:
     static sf::Vector2u hostSize();
     // Relative to the host window; (0, 0) without an instance.
     static sf::Vector2i mousePosition();
+    // Whether the left button is held now (read from the mouse, not from
+    // events); false without an instance.
+    static bool isLeftButtonDown();
     // Sizes layers 0 to 3; the cursor keeps its size.
     static void setSize(const int& width, const int& height);
     static sf::Vector2i getSize() { return {screenWidth_, screenHeight_}; }

@@ -33,6 +33,7 @@ class GuiWindowMenuMain;
 class GuiWindowMenuPet;
 class GuiWindowMenuQuick;
 class GuiWindowQuit;
+class GuiWindow;
 enum class DialogType : std::int32_t;
 struct AccountCharacter;
 struct AccountServer;
@@ -74,6 +75,11 @@ Services& services();
 bool isStarting();
 bool isAtLauncher();
 bool isInGame();
+
+// A window the player opens with a button: its show (a toggle), and when
+// that showed it, it becomes the active window, so it is drawn in front and
+// takes the keys. Nothing for null.
+void showInFront(GuiWindow* window);
 
 // The shared message dialog with the title "Error" and type Error.
 void showError(const std::string& text, GuiWidget* owner);

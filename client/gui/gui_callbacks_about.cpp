@@ -6,6 +6,7 @@
 #include "client/gui/gui_callbacks.h"
 
 #include "client/build_info.h"
+#include "client/environment.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_about.h"
@@ -16,9 +17,7 @@
 #include "trellum/format.h"
 
 #include <SFML/Config.hpp>
-#include <curl/curl.h>
 #include <mpg123.h>
-#include <pugixml.hpp>
 
 #include <ctime>
 
@@ -29,27 +28,6 @@ namespace {
 constexpr int copyrightFirstYear = 2019;
 
 // The TLS back end libcurl was built with ("OpenSSL/3.0.15"); "" without one.
-std::string curlTlsBackEnd()
-{
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    return info != nullptr && info->ssl_version != nullptr ? info->ssl_version : "";
-}
-
-std::string curlVersion()
-{
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    return info != nullptr && info->version != nullptr ? info->version : "?";
-}
-
-// PUGIXML_VERSION is major * 1000 + minor * 10 since 1.10, major * 100 +
-// minor * 10 before.
-std::string pugixmlVersion()
-{
-    constexpr int version = PUGIXML_VERSION;
-    return version >= 1000 ? Trellum::format("%d.%d", version / 1000, version % 1000 / 10)
-                           : Trellum::format("%d.%d", version / 100, version % 100 / 10);
-}
-
 // The launcher window shown and active, on the tab of that name.
 void showLauncherAt(const std::string& tab)
 {
@@ -100,11 +78,11 @@ GuiWindowAbout::Dependencies aboutDependencies()
     return {
         Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), tls.empty() ? "no TLS" : tls.c_str()),
         "\"Discord GameSDK\" (not available on Linux)",
-        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow", 1, 14, 3) + ", written in C++ (embedded)",
+        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow (embedded)", 1, 14, 3),
         Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),
-        "\"MRPAS\" algorithm, written in C++ (embedded)",
+        "\"MRPAS\" algorithm (embedded)",
         tls.empty() ? std::string("No TLS back end") : Trellum::format("\"%s\" from Linux", tls.c_str()),
-        Trellum::format("\"pugixml\" v%s (system library)", pugixmlVersion().c_str()),
+        Trellum::format("\"pugixml\" v%s (system library)", xmlLibraryVersionText().c_str()),
         Trellum::format("\"SFML\" v%d.%d", SFML_VERSION_MAJOR, SFML_VERSION_MINOR),
         "\"ZIPUTIL\" based on gzip v1.1.4 (embedded)",
     };
@@ -118,9 +96,13 @@ void installAbout(GuiWindowAbout* window)
         return;
     GuiWindowAbout::setOnChangelog([](GuiWidget*, GuiEvent&) { showLauncherAt("tabClientChanges"); });
     GuiWindowAbout::setOnCaptainsLog([](GuiWidget*, GuiEvent&) {
-        if (isInGame())
+        if (isInGame()) {
+            // The older interface is drawn under the newer one: About steps
+            // aside, or the log would open behind it.
+            if (Gui::About != nullptr)
+                Gui::About->hide();
             openCaptainsLog();
-        else
+        } else
             showLauncherAt("tabServerChanges");
     });
     GuiWindowAbout::setOnCredits([](GuiWidget*, GuiEvent&) { openPage(aboutWebsite() + "/forum/misc.php?cva=team"); });

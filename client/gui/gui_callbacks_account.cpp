@@ -6,6 +6,7 @@
 
 #include "client/account.h"
 #include "client/account_register.h"
+#include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -62,13 +63,16 @@ void openPage(const std::string& address)
         showError("Failed to open URL in your default browser!", nullptr);
 }
 
-namespace {
-
-void showWindow(GuiWindow* window)
+void showInFront(GuiWindow* window)
 {
-    if (window != nullptr)
-        window->show();
+    if (window == nullptr)
+        return;
+    window->show();
+    if (window->isVisible())
+        window->setActive(true);
 }
+
+namespace {
 
 void uploadDumps()
 {
@@ -325,6 +329,8 @@ void onLauncherSave(GuiWindowLauncher* window)
         Log::write("The character \"" + printable(name) + "\" cannot be stored.", Log::ChannelGui,
                    Log::LevelWarning);
     Settings::client::lastCharacter.set(name);
+    // On disk at once: a client that dies later keeps what the player saved.
+    Configurator::saveGroup("characters");
 }
 
 void onLauncherDelete()
@@ -332,6 +338,7 @@ void onLauncherDelete()
     const std::string name = Settings::client::lastCharacter.get();
     Configurator::removeCharacter(name);
     Settings::client::lastCharacter.set("");
+    Configurator::saveGroup("characters");
 }
 
 void onLauncherCrashUpload(GuiWindowLauncher* window)
@@ -380,8 +387,8 @@ void installAccount(GuiWindowAccount* window)
     window->setSlot("tabConnectLstCharacters", listSelect);
     window->setSlot("tabConnectBtnConnect", bind(onAccountConnect));
     window->setSlot("btnCrashUpload", bind(onAccountCrashUpload));
-    window->setSlot("btnOptions", [](GuiWidget*, GuiEvent&) { showWindow(Gui::Options); });
-    window->setSlot("btnAbout", [](GuiWidget*, GuiEvent&) { showWindow(Gui::About); });
+    window->setSlot("btnOptions", [](GuiWidget*, GuiEvent&) { showInFront(Gui::Options); });
+    window->setSlot("btnAbout", [](GuiWidget*, GuiEvent&) { showInFront(Gui::About); });
     window->setSlot("btnQuit", bind(onAccountQuit));
 }
 
@@ -399,8 +406,8 @@ void installLauncher(GuiWindowLauncher* window)
     GuiWindowLauncher::setOnSave([window](GuiWidgetButton*, GuiEvent&) { onLauncherSave(window); });
     GuiWindowLauncher::setOnDelete([](GuiWidgetButton*, GuiEvent&) { onLauncherDelete(); });
     GuiWindowLauncher::setOnCrashUpload([window](GuiWidgetButton*, GuiEvent&) { onLauncherCrashUpload(window); });
-    GuiWindowLauncher::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showWindow(Gui::Options); });
-    GuiWindowLauncher::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showWindow(Gui::About); });
+    GuiWindowLauncher::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::Options); });
+    GuiWindowLauncher::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::About); });
     GuiWindowLauncher::setOnQuit([window](GuiWidgetButton*, GuiEvent&) { onLauncherQuit(window); });
 }
 

@@ -27,10 +27,7 @@ Slot chat(const char* line)
 template <typename Window>
 Slot showOf(Window* const& window)
 {
-    return [&window](GuiWidget*, GuiEvent&) {
-        if (window != nullptr)
-            window->show();
-    };
+    return [&window](GuiWidget*, GuiEvent&) { showInFront(window); };
 }
 
 template <typename Window>
@@ -47,7 +44,7 @@ void help(GuiWidget*, GuiEvent&)
     GuiWindowInfoHelp* window = Gui::InfoHelp;
     if (window == nullptr)
         return;
-    window->show();
+    showInFront(window);
     if (window->hasNoPages())
         window->requestRefresh();
 }

@@ -16,6 +16,9 @@ public:
     virtual ~GuiHost() = default;
     virtual sf::Vector2u getSize() const = 0;
     virtual sf::Vector2i getMousePosition() const = 0;
+    // Whether the left mouse button is held now, read from the mouse rather
+    // than from events; false for a host without a mouse.
+    virtual bool isLeftButtonDown() const { return false; }
     // The window drawn on; null for a host without one.
     virtual sf::RenderWindow* getRenderWindow() const { return nullptr; }
 };

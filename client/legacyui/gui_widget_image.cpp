@@ -14,6 +14,7 @@
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/ship_drawing.h"
 #include "client/world.h"
 
 #include <algorithm>
@@ -240,8 +241,7 @@ void GuiWidgetDrawShip::draw(float, int parentX, int parentY)
         return;
     }
     if (style == 2) {
-        if (paintCrawlShipScaled)
-            paintCrawlShipScaled(slot, ax, ay, 50);
+        paint_crawl_ship_scaled(ax, ay, slot);
         return;
     }
     if (style != 0 || !graphic_hulls || image < 0)

@@ -122,10 +122,6 @@ public:
     RowCallback onHullClick;
 };
 
-// How a crawling hull is painted small (the ship drawing sets it; nothing
-// until then): the ship's slot, the position, the percentage.
-inline std::function<void(int slot, int x, int y, int percent)> paintCrawlShipScaled;
-
 // The label of a gauge of the kind (Shields, target, Power, Psi, Crew, Hull);
 // "" for other kinds. targetName is null without a target record.
 std::string gaugeLabel(int kind, int current, int maximum, const std::string* targetName);

@@ -16,6 +16,7 @@
 #include "client/legacyui/hud_state.h"
 #include "client/runtime/launcher.h"
 #include "client/starnet.h"
+#include "client/starnet_input.h"
 #include "client/stretch/game_window.h"
 
 #include <string>
@@ -163,6 +164,5 @@ void ship_talk_clicked(int) { out_quest_keyword("CLICK"); }
 void buy_sell_clicked(int)
 {
     options_menu = 0;
-    if (Hud::showPlanetOptions)
-        Hud::showPlanetOptions();
+    show_planet_options(selected_planet);
 }

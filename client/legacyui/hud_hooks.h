@@ -1,7 +1,6 @@
 #pragma once
 // The HUD's seams to the rest of the client, each in one place: where a
-// line runs as a typed chat line, the planet options' refill, and the newer
-// interface's loader that the HUD build runs first. Each is empty until set;
+// line runs as a typed chat line and the newer interface's loader that the HUD build runs first. Each is empty until set;
 // an empty seam takes the default named beside it. Tests set their
 // recorders here. Main thread only.
 
@@ -11,9 +10,6 @@
 namespace Hud {
 // Runs a line as if typed into the chat input; default chatExecute.
 inline std::function<void(const std::string& line)> chatExecute;
-// Fills the planet option texts for the selected planet or station and
-// shows them; nothing until the planet options exist.
-inline std::function<void()> showPlanetOptions;
 // Builds the newer interface's windows; runs first in build_hud. Nothing
 // until the newer interface's loader builds its windows.
 inline std::function<void()> loadNewerInterface;

@@ -35,8 +35,17 @@ void update_mouse_event_state(const sf::Event& event)
     mouse.x = position.x;
     mouse.y = position.y;
     mouse.wheel = event.type == sf::Event::MouseWheelMoved ? event.mouseWheel.delta : 0;
-    mouse.leftHeld = backend.mouseButtonDown(sf::Mouse::Left) ? 1 : 0;
-    mouse.rightHeld = backend.mouseButtonDown(sf::Mouse::Right) ? 1 : 0;
+    // A press or release event tells its own button's state: by the time a
+    // quick click's press is handled the live state may already read up,
+    // and the click would be lost.
+    const auto held = [&event, &backend](sf::Mouse::Button button) {
+        if ((event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
+            && event.mouseButton.button == button)
+            return event.type == sf::Event::MouseButtonPressed ? 1 : 0;
+        return backend.mouseButtonDown(button) ? 1 : 0;
+    };
+    mouse.leftHeld = held(sf::Mouse::Left);
+    mouse.rightHeld = held(sf::Mouse::Right);
     mouse.leftEvent = buttonEdge(mouse.leftHeldBefore, mouse.leftHeld, mouse.leftEvent, Hud::leftClick);
     mouse.rightEvent = buttonEdge(mouse.rightHeldBefore, mouse.rightHeld, mouse.rightEvent, Hud::rightClick);
 }

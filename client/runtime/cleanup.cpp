@@ -2,7 +2,7 @@
 
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
-#include "trellum/directory.h"
+#include "platform/directory.h"
 #include "trellum/file.h"
 #include "trellum/ini.h"
 #include "trellum/text.h"
@@ -56,8 +56,25 @@ void refuse(const std::string& key)
     Log::write("Refused cleanup path '" + key + "'!", Log::ChannelLauncher, Log::LevelWarning);
 }
 
+// A blank or a control byte: a piece that starts or ends with a blank, or
+// holds a control byte anywhere, is refused, so no trimming of a name down
+// the line can turn it into "." or "..".
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool isAcceptedPiece(const std::string& piece)
+{
+    if (piece == "." || piece == ".." || isBlank(piece.front()) || isBlank(piece.back()))
+        return false;
+    for (unsigned char c : piece)
+        if (isControl(c))
+            return false;
+    return true;
+}
+
 // The pieces of a relative path: none for a path that is empty, absolute or
-// holds a "." or ".." piece.
+// holds a piece that is "." or "..", starts or ends with a blank or holds a
+// control byte.
 std::optional<std::vector<std::string>> relativePieces(const std::string& key)
 {
     const std::string path = Trellum::replaceAll("\\", "/", key);
@@ -65,39 +82,22 @@ std::optional<std::vector<std::string>> relativePieces(const std::string& key)
     if (pieces.empty() || path.front() == '/')
         return std::nullopt;
     for (const std::string& piece : pieces)
-        if (piece == "." || piece == "..")
+        if (!isAcceptedPiece(piece))
             return std::nullopt;
     return pieces;
 }
 
-// The full path of the pieces in a base folder; none when a piece before the
-// last names a symbolic link there.
-std::optional<std::string> placedPath(const std::string& base, const std::vector<std::string>& pieces)
+// Whether a piece before the last names a symbolic link in the base folder:
+// such a path is refused with the warning. The removal and the rename walk
+// by descriptors and refuse links themselves, whatever this found.
+bool walksThroughLink(const std::string& base, const std::vector<std::string>& pieces)
 {
     std::string path = base;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
         path += "/" + pieces[i];
-        if (i + 1 < pieces.size() && Trellum::isSymbolicLink(path))
-            return std::nullopt;
+        if (Trellum::isSymbolicLink(path))
+            return true;
     }
-    return path;
-}
-
-bool deleteItem(const std::string& path)
-{
-    if (Trellum::isFile(path))
-        return Trellum::deleteFile(path);
-    if (Trellum::isDirectory(path))
-        return Trellum::deleteDirectory(path, true);
-    return false;
-}
-
-bool renameItem(const std::string& from, const std::string& to)
-{
-    if (Trellum::isFile(from) && !Trellum::isFile(to))
-        return Trellum::renameFile(from, to);
-    if (Trellum::isDirectory(from) && !Trellum::isDirectory(to))
-        return Trellum::renameFile(from, to);
     return false;
 }
 
@@ -125,12 +125,13 @@ public:
             }
             bool done = false;
             for (const Place& place : places_) {
-                const auto path = placedPath(place.base, *pieces);
-                if (!path) {
+                if (walksThroughLink(place.base, *pieces)) {
                     refuse(key);
                     continue;
                 }
-                if (deleteItem(*path)) {
+                // Through descriptors of the base and each folder below it,
+                // never following a link: nothing outside the base is reached.
+                if (platform::removeBeneath(place.base, *pieces)) {
                     lines_.push_back("Deleted '" + key + "'!" + (once ? place.onceEnding : place.ending));
                     done = true;
                 }
@@ -153,13 +154,12 @@ public:
             }
             bool done = false;
             for (const Place& place : places_) {
-                const auto fromPath = placedPath(place.base, *fromPieces);
-                const auto toPath = placedPath(place.base, *toPieces);
-                if (!fromPath || !toPath) {
-                    refuse(fromPath ? to : from);
+                const bool fromLinked = walksThroughLink(place.base, *fromPieces);
+                if (fromLinked || walksThroughLink(place.base, *toPieces)) {
+                    refuse(fromLinked ? from : to);
                     continue;
                 }
-                if (renameItem(*fromPath, *toPath)) {
+                if (platform::renameBeneath(place.base, *fromPieces, *toPieces)) {
                     lines_.push_back("Renamed '" + from + "' to '" + to + "'!" +
                                      (once ? place.onceEnding : place.ending));
                     done = true;

@@ -8,10 +8,14 @@
 // The file's sections "delete", "deleteOnce", "rename" and "renameOnce" hold
 // relative paths ("/" or "\"); the one-time instructions leave the file once
 // they have succeeded, the others run at every start. A path that is empty,
-// absolute, holds a "." or ".." piece, or walks through a symbolic link is
-// refused with a warning on the Launcher channel and stays in the file; a
-// symbolic link named by the last piece is deleted or renamed itself, never
-// followed. Failed operations are silent and stay in the file too.
+// absolute, holds a "." or ".." piece, a piece that starts or ends with a
+// blank or holds a control byte, or walks through a symbolic link is refused
+// with a warning on the Launcher channel and stays in the file; a symbolic
+// link named by the last piece is deleted or renamed itself, never followed.
+// Whatever the texts, every operation works through descriptors of the base
+// folder and the folders below it, so it never reaches the base itself, a
+// folder above it or anything outside it. Failed operations are silent and
+// stay in the file too.
 
 #include <string>
 #include <vector>

@@ -23,6 +23,11 @@ std::mutex servicesMutex;
 std::optional<WebApi> loaded;
 std::optional<CrashReport> loadedCrashReport;
 std::optional<WebPages> loadedWebPages;
+std::optional<ReportEndpoint> loadedReport;
+
+const char* const defaultReportToken = "q6t9w6p9z6h9u6g9v6n9a6c9f6l9y6o9";
+constexpr unsigned defaultReportTimeout = 30;
+constexpr unsigned longestReportTimeout = 300;
 
 const char* const defaultAccountSite = "https://account.corvessa.invalid";
 const char* const defaultGameSite = "https://www.corvessa.invalid";
@@ -94,6 +99,29 @@ WebPages readWebPages()
     return pages;
 }
 
+// Reads the [web] section on its own: the caller holds the lock.
+ReportEndpoint readReportEndpoint(const std::string& site)
+{
+    ReportEndpoint report{site + "/forum/misc.php", defaultReportToken, defaultReportTimeout};
+    Trellum::IniFile ini;
+    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+        return report;
+    const std::string section = "report";
+    const std::string url = ini.getString(section, std::string("url"), std::string());
+    if (isAcceptedWebApiUrl(url))
+        report.url = url;
+    const std::string token = ini.getString(section, std::string("token"), std::string());
+    if (!token.empty())
+        report.token = token;
+    const std::string timeout = ini.getString(section, std::string("timeout"), std::string());
+    if (!timeout.empty() && timeout.size() <= 3 && timeout.find_first_not_of("0123456789") == std::string::npos) {
+        const unsigned seconds = static_cast<unsigned>(std::stoul(timeout));
+        if (seconds >= 1 && seconds <= longestReportTimeout)
+            report.timeoutSeconds = seconds;
+    }
+    return report;
+}
+
 // Printable ASCII without blanks, at most maxUrlLength bytes.
 bool isPlainUrlText(const std::string& url)
 {
@@ -105,6 +133,11 @@ bool isPlainUrlText(const std::string& url)
     return true;
 }
 
+bool isLoopbackHost(const std::string& host)
+{
+    return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
+}
+
 } // namespace
 
 bool isAcceptedCrashReportUrl(const std::string& url)
@@ -113,8 +146,10 @@ bool isAcceptedCrashReportUrl(const std::string& url)
         return false;
     if (Trellum::startsWith(url, "https://"))
         return !hostOf(url, 8).empty();
+    // A dump holds a backtrace, the memory map and the character's name: in
+    // the clear only to this machine.
     if (Trellum::startsWith(url, "http://"))
-        return !hostOf(url, 7).empty();
+        return isLoopbackHost(hostOf(url, 7));
     return false;
 }
 
@@ -132,10 +167,8 @@ bool isAcceptedWebApiUrl(const std::string& url)
         return false;
     if (Trellum::startsWith(url, "https://"))
         return !hostOf(url, 8).empty();
-    if (Trellum::startsWith(url, "http://")) {
-        std::string host = hostOf(url, 7);
-        return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
-    }
+    if (Trellum::startsWith(url, "http://"))
+        return isLoopbackHost(hostOf(url, 7));
     return false;
 }
 
@@ -165,9 +198,19 @@ const WebPages& webPages()
     return *loadedWebPages;
 }
 
+const ReportEndpoint& reportEndpoint()
+{
+    const std::string site = webPages().site;
+    std::lock_guard lock(servicesMutex);
+    if (!loadedReport)
+        loadedReport = readReportEndpoint(site);
+    return *loadedReport;
+}
+
 void reload()
 {
     std::lock_guard lock(servicesMutex);
+    loadedReport.reset();
     loadedWebPages.reset();
     loaded.reset();
     loadedCrashReport.reset();

@@ -20,14 +20,23 @@
 //   account = the account site, "https://account.corvessa.invalid" by default
 //   site    = the game's site, "https://www.corvessa.invalid" by default
 //
+//   [report]
+//   url     = the forum's report endpoint, the [web] site + "/forum/misc.php"
+//             by default
+//   token   = the endpoint's token
+//   timeout = seconds a report may take, 1 to 300 (30 by default)
+//
 // A url is taken only over https, or over plain http to a loopback host
 // (127.0.0.1, [::1], localhost), so the token never crosses a network in the
 // clear; any other url gives the default. The token, and every address that
 // carries it, never reaches a log line, the console or a trace.
 //
-// A crash report url is taken over http or https with a host, ending in "/";
-// any other gives the default. The password (sent by Digest authentication,
-// never in the clear) never reaches a log line, the console or a trace.
+// A crash report url is taken over https with a host, or over plain http to
+// a loopback host, ending in "/"; any other gives the default. A dump holds a
+// backtrace, the memory map and the character's name, so the upload itself
+// refuses an address that fails the same test (the built-in default is plain
+// http to another host). The password (sent by Digest authentication, never
+// in the clear) never reaches a log line, the console or a trace.
 
 #include <string>
 
@@ -56,7 +65,8 @@ struct CrashReport {
 // The [crashReport] settings, read on first use.
 const CrashReport& crashReport();
 
-// Whether url may serve as the crash report base address.
+// Whether url may serve as the crash report base address: https with a host,
+// or http to a loopback host; ending in "/", no blank or control character.
 bool isAcceptedCrashReportUrl(const std::string& url);
 
 struct WebPages {
@@ -69,6 +79,17 @@ struct WebPages {
 const WebPages& webPages();
 // The address as taken for [web], or "" when it is refused.
 std::string acceptedWebPage(const std::string& url);
+
+struct ReportEndpoint {
+    std::string url;
+    std::string token;
+    unsigned timeoutSeconds = 30;
+};
+
+// The [report] settings, read on first use. The url follows the [api] rule
+// (isAcceptedWebApiUrl); another value, or none, gives the default. The token
+// never reaches a log line, the console or a trace.
+const ReportEndpoint& reportEndpoint();
 
 // Forgets what was read, so the next webApi() reads the file again (for
 // tests that move the program folder).

@@ -3,6 +3,7 @@
 // window's presentation.
 #include "client/stretch/game_tick.h"
 
+#include "client/chat/chat_input_line.h"
 #include "client/chat/screenshot_request.h"
 #include "client/environment.h"
 #include "client/gui/frame_rate_switch.h"
@@ -177,10 +178,8 @@ void draw_splash()
         drawSplashCentered(0);
         centred_text(width / 2, height - 40, colorGreen, false, loadingStatusText);
         centred_text(width / 2, height - 50, colorDarkGreen, false, "Corvessa");
-        // The version goes into the status text, so a later frame without a
-        // new status shows it on the status row as well.
-        loadingStatusText = std::string("Version ") + "0.5" + " " + "Beta";
-        centred_text(width / 2, height - 30, colorDarkGreen, false, loadingStatusText);
+        // The status row keeps the last status: the version has its own row.
+        centred_text(width / 2, height - 30, colorDarkGreen, false, std::string("Version ") + "0.5" + " " + "Beta");
     } else if (game_in_progress == 0 && !player_exists()) {
         drawSplashCentered(0);
     }
@@ -292,6 +291,8 @@ void updateFrame(float seconds)
     draw_splash();
 
     textout();
+    // The input line shows from its opening until its closing slide ends.
+    chat_input_open = CVAClient::chatInputLine().inputState != 0 ? 1 : 0;
     if (chat_input_open != 0)
         show_input();
 

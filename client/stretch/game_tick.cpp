@@ -2,6 +2,7 @@
 
 #include "client/audio/audio.h"
 #include "client/audio/play_sound.h"
+#include "client/chat/chat_input_line.h"
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
@@ -138,6 +139,8 @@ void keepalive(GameTickState& tick, std::uint64_t now)
     if (now <= tick.keepaliveTime || now - tick.keepaliveTime <= 2000 || connection_state <= 3)
         return;
     send_client_misc(28, whole_milliseconds(latency), tick.fps, 0);
+    // This message is the ping: its answer (misc 29) measures from here.
+    ping_sent_time = static_cast<double>(now);
     tick.keepaliveTime = now;
     if (connection_state == 4) {
         if (GameTickHooks::logonAgain)
@@ -488,6 +491,7 @@ void update_alternate_tick()
             state = state >= 5 ? 0 : state + 1;
     };
     slide(GameScreen::menuSlideState);
+    slide(CVAClient::chatInputLine().inputState);
     for (std::int32_t& state : slide_states)
         slide(state);
     ship_animation_step = ship_animation_step >= 6 ? 2 : ship_animation_step + 1;

@@ -109,6 +109,11 @@ void settleWindow(WindowBackend& backend)
     backend.setMouseCursorVisible(false);
     backend.setFramerateLimit(60);
     backend.setVerticalSyncEnabled(CVAClient::Settings::video::verticalSynchronization.get());
+    // Both buffers black before the first picture: a new window's buffers
+    // hold whatever the driver left there, which would show at the edges.
+    backend.clear(sf::Color::Black);
+    backend.display();
+    backend.clear(sf::Color::Black);
 }
 
 // One full-screen attempt at a mode; true when the window opened.

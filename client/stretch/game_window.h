@@ -67,8 +67,9 @@ inline int panelOffset = 0;
 
 } // namespace GameScreen
 
-// Calls upward, installed by the pieces above the drawing code; each does
-// nothing until installed.
+// Calls upward: program main installs the first three before the window
+// opens (installClientHooks, vudavir_evod.h), the game's start values the
+// quadrant load; each does nothing until installed.
 namespace GameWindowHooks {
 // The newer interface's window-resize and window-mode broadcasts.
 inline std::function<void()> windowResize;

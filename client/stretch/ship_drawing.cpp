@@ -1,5 +1,5 @@
-#include "client/stretch/post_effects.h"
 #include "client/stretch/ship_drawing.h"
+#include "client/asset/post_effects.h"
 
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_hulls.h"
@@ -7,6 +7,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
+#include "client/config/render_switches.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/runtime/fatal_error.h"
@@ -22,7 +23,6 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/local_cells.h"
-#include "client/stretch/render_switches.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"

@@ -1,8 +1,12 @@
 #include "client/stretch/tileset_table.h"
 
 #include "client/asset/asset_image_tileset.h"
+#include "client/runtime/log.h"
+#include "trellum/format.h"
 
 #include <array>
+#include <map>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -15,6 +19,10 @@ struct TileAnimation {
 // The whole table, one process-wide instance.
 struct TilesetTable {
     std::vector<TileRange> ranges;
+    // The place in ranges of each range's name and first tile.
+    std::map<std::pair<std::string, int>, std::size_t> rangeByKey;
+    // Set by the first range refused for a full table, until the next reset.
+    bool fullReported = false;
     std::unordered_map<int, TileAnimation> animations;
     std::array<std::uint8_t, tileFlagCount> collisionFlags{};
     std::array<std::uint8_t, tileFlagCount> secondFlags{};
@@ -40,6 +48,8 @@ void reset_tileset_table()
     t.animations.clear();
     t.animations.rehash(8);
     t.ranges.clear();
+    t.rangeByKey.clear();
+    t.fullReported = false;
 }
 
 void free_tileset_table()
@@ -49,9 +59,25 @@ void free_tileset_table()
     t.ranges.shrink_to_fit();
 }
 
-void add_tile_range(const std::string& name, int first, int count, int width)
+bool add_tile_range(const std::string& name, int first, int count, int width)
 {
-    table().ranges.push_back(TileRange{name, first, count, width});
+    auto& t = table();
+    const auto known = t.rangeByKey.find({name, first});
+    if (known != t.rangeByKey.end()) {
+        t.ranges[known->second] = TileRange{name, first, count, width};
+        return true;
+    }
+    if (t.ranges.size() >= maxTileRanges) {
+        if (!t.fullReported)
+            CVAClient::Log::write(Trellum::format("Tile set table full (%d tile sets), tile set '%s' refused!",
+                                                  static_cast<int>(maxTileRanges), name.c_str()),
+                                  CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+        t.fullReported = true;
+        return false;
+    }
+    t.rangeByKey.emplace(std::make_pair(name, first), t.ranges.size());
+    t.ranges.push_back(TileRange{name, first, count, width});
+    return true;
 }
 
 void add_tile_animation(int tile, int frameCount)
@@ -87,18 +113,28 @@ bool tile_second_flag(int tile)
     return inFlagRange(tile) && static_cast<std::int8_t>(table().secondFlags[static_cast<std::size_t>(tile)]) > 0;
 }
 
-TileRange find_tile_range(int tile)
+namespace {
+
+const TileRange* rangeOf(int tile)
 {
     for (const auto& range : table().ranges) {
         // 64-bit sums: a range near the top of int must not wrap.
         if (range.first <= tile && static_cast<std::int64_t>(tile) < static_cast<std::int64_t>(range.first) + range.count) {
-            return range;
+            return &range;
         }
     }
-    return {};
+    return nullptr;
 }
 
-std::vector<TileRange> tile_ranges() { return table().ranges; }
+} // namespace
+
+TileRange find_tile_range(int tile)
+{
+    const TileRange* range = rangeOf(tile);
+    return range != nullptr ? *range : TileRange{};
+}
+
+const std::vector<TileRange>& tile_ranges() { return table().ranges; }
 
 std::int64_t tile_position(const TileRange& range, int tile)
 {
@@ -108,12 +144,12 @@ std::int64_t tile_position(const TileRange& range, int tile)
 
 int tile_door_type(int tile)
 {
-    const TileRange range = find_tile_range(tile);
-    if (range.name.empty()) {
+    const TileRange* range = rangeOf(tile);
+    if (range == nullptr || range->name.empty()) {
         return 0;
     }
-    const auto* meta = CVAClient::AssetImageTileset::getTilesetMeta(range.name);
-    const std::int64_t position = tile_position(range, tile);
+    const auto* meta = CVAClient::AssetImageTileset::getTilesetMeta(range->name);
+    const std::int64_t position = tile_position(*range, tile);
     // Below 1 there is no record of the tile: the default record answers.
     const std::int64_t index = position < 1 ? -1 : position;
     return meta->getTile(index)->doorType;

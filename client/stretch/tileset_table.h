@@ -8,6 +8,7 @@
 // Tile numbers outside 0..4095 are neither read nor written in the flag
 // tables and count as not set.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +29,15 @@ void reset_tileset_table();
 // Releases everything at exit (the same as a reset).
 void free_tileset_table();
 
+// The most tile sets the table holds.
+inline constexpr std::size_t maxTileRanges = 1024;
+
 // Filled by the network handlers.
-void add_tile_range(const std::string& name, int first, int count, int width);
+// A range with the name and first tile of one the table holds replaces that
+// range in its place; any other is appended while the table holds fewer than
+// maxTileRanges, else it is refused (false) and the first refusal after a
+// reset logs a warning on the Message channel.
+bool add_tile_range(const std::string& name, int first, int count, int width);
 void add_tile_animation(int tile, int frameCount);
 void set_tile_collision_flag(int tile, std::uint8_t value);
 void set_tile_second_flag(int tile, std::uint8_t value);
@@ -41,7 +49,8 @@ bool tile_second_flag(int tile);
 // The first range, in list order, with first <= tile < first + count; an
 // empty record when there is none.
 TileRange find_tile_range(int tile);
-std::vector<TileRange> tile_ranges();
+// The ranges in list order; valid until the next change of the table.
+const std::vector<TileRange>& tile_ranges();
 // The tile's position in its tile set (the index of its meta record):
 // counted from the start up to tile 224, from the end of the range from 225
 // on. Below 1 means "no record" (the meta's default record is read).

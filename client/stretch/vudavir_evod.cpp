@@ -11,6 +11,7 @@
 #include "client/folders/working_directories.h"
 #include "client/game_core.h"
 #include "client/game_entry.h"
+#include "client/hardware_info.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
@@ -42,6 +43,7 @@
 #include "client/stretch/window_backend.h"
 #include "client/stretch/window_dependents.h"
 #include "client/textlog.h"
+#include "client/world.h"
 #include "platform/message_box.h"
 #include "platform/random_draw.h"
 #include "platform/tick_count.h"
@@ -92,14 +94,27 @@ std::string fitField(const std::string& value, std::size_t limit, const char* fi
     return value.substr(0, limit);
 }
 
+} // namespace
+
+void installClientHooks()
+{
+    // Stand-in: the graphics identification reads the OpenGL vendor, renderer, version and
+    // extensions under a temporary context and keeps them for the in-game report.
+    GameWindowHooks::graphicsInfo = [] {};
+    GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
+    GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
+    // The HUD's build brings up the newer interface's windows first.
+    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
+}
+
+namespace {
+
 // The game screen's side of the newer interface's frame: events no window
 // took go to the game's handler while the window is open.
 void installGameEventHandler()
 {
     Gui::setGameHandler([] { return windowBackend().isOpen(); },
                         [](const float& seconds, sf::Event& event) { WindowProc(event, seconds); });
-    GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
-    GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
 }
 
 sf::ContextSettings windowContextSettings()
@@ -169,6 +184,11 @@ void resetConnection()
     player.gid = 0;
     player.x = 0;
     player.y = 0;
+    // The HUD's gauges draw while their maximum is set: the old ship's
+    // figures go with the connection.
+    for (std::int32_t* maximum : {&player.max_power, &player.max_psi, &player.max_crew, &player.max_hull,
+                                  &player.max_shields, &player.max_cloak})
+        *maximum = 0;
     clientState = 3;
     game_entered = 0;
     out_of_world = 1;
@@ -177,6 +197,10 @@ void resetConnection()
     clearTileTables();
     setHudPanelVisible(false);
     Configurator::save();
+    // The next attempt shows the title screen until the player is in an
+    // area again.
+    splash_screen = 1;
+    game_in_progress = 0;
 }
 
 // One connection: the passes until a request, a quit or a closed window.
@@ -333,12 +357,17 @@ int programMain(int argc, char** argv)
     alloc_field_buffers();
 
     setGameCoreStartValues();
+    installClientHooks();
     logInfo("Initializing game window...");
+    // The driver's identification is taken when the window first opens.
+    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
     if (!create_game_window()) {
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,
                                   platform::MessageBoxAnswer::Ok});
-        return 0;
+        // A client that could not open its window has failed: say so to
+        // whatever started it.
+        return 1;
     }
     installGameEventHandler();
 
@@ -371,8 +400,6 @@ int programMain(int argc, char** argv)
     setup_bsp();
 
     logInfo("Preparing the GUI...");
-    // The HUD's build brings up the newer interface's windows first.
-    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
     build_hud();
 
     logInfo("Initializing Particle engine...");

@@ -12,7 +12,7 @@
 //
 // Main thread only.
 
-#include "client/stretch/loading_screen.h"
+#include "client/asset/loading_screen.h"
 
 #include <cstdint>
 #include <string>
@@ -63,6 +63,12 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
                          const std::string& password, const std::string& user);
 
 // --- Program main ---------------------------------------------------------------------
+
+// The calls upward that program main installs before the game window opens:
+// the window's graphics-information step, its resize and mode broadcasts
+// into the newer interface, and the HUD build's loader of the newer
+// interface's windows.
+void installClientHooks();
 
 // The client's entry point; the normal end leaves through the exit routine.
 int programMain(int argc, char** argv);

@@ -1,16 +1,25 @@
 #include "client/stretch/world_draws.h"
 
 #include "client/asset/asset_image_tileset.h"
+#include "client/chat/chat_input_line.h"
+#include "client/legacyui/glyph_widths.h"
+#include "client/legacyui/ingame_windows.h"
 #include "client/local_map.h"
 #include "client/map.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/local_cells.h"
+#include "client/stretch/drawing_primitives.h"
+#include "client/stretch/world_effects.h"
+#include "client/textlog.h"
 #include "client/stretch/tileset_table.h"
+
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +89,75 @@ void add_tile(std::int32_t x, std::int32_t y, std::int32_t id, const Cell& cell)
     tileRenderer->addTile(x, y, static_cast<int>(frame), range.name);
 }
 
+// The chat panel: lines shown in the small and the large mode, and the
+// distance between two lines.
+constexpr std::int32_t chatPanelSmallLines = 8;
+constexpr std::int32_t chatPanelLargeLines = 26;
+constexpr std::int32_t chatPanelLineHeight = 15;
+constexpr std::int32_t chatPanelLeft = 53;
+// Numbers in an item link above this are item ids.
+constexpr std::int32_t lowestLinkedItem = 100;
+// Stored in this colour, a character shows in the other.
+const sf::Color chatPanelDimColour(10, 10, 10);
+const sf::Color chatPanelDimShownAs(120, 120, 245);
+const sf::Color chatPanelLineBackground(0, 0, 0, 127);
+
+// A glyph's advance; 0 for a byte without a glyph.
+std::int32_t glyph_advance(unsigned char code)
+{
+    const int frame = static_cast<int>(code) - 31;
+    return frame >= 1 && frame < glyphWidthCount ? glyphWidths[frame] : 0;
+}
+
+// One line of the text log at baseline y: its background as wide as its
+// text, then its characters in their colours. An item link "[&i<id>]" shows
+// as "[<id>]", underlined and recorded for the clicks when the id is above
+// 100; a link that does not close on its line is only text.
+void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std::vector<Canvas::Tile>& glyphs)
+{
+    const auto at = [line](std::size_t column) { return text_log.chars[line][column]; };
+    if (at(0) == 0)
+        return;
+    std::int32_t width = 0;
+    for (std::size_t column = 0; column < textLogColumns && at(column) != 0; ++column)
+        width += glyph_advance(at(column));
+    std::int32_t x = chatPanelLeft;
+    appendRect(quads, x - 1, y - 2, width, chatPanelLineHeight, chatPanelLineBackground);
+
+    bool inLink = false;
+    std::int32_t linkStart = 0;
+    std::string linkText;
+    for (std::size_t column = 0; column < textLogColumns && at(column) != 0; ++column) {
+        const unsigned char code = at(column);
+        sf::Color colour = text_log.colors[line][column];
+        if (colour.r == chatPanelDimColour.r && colour.g == chatPanelDimColour.g && colour.b == chatPanelDimColour.b)
+            colour = chatPanelDimShownAs;
+        if (code == '[' && column + 1 < textLogColumns && at(column + 1) == '&') {
+            inLink = true;
+            linkStart = x;
+            linkText.clear();
+        } else if (inLink && (code == '&' || code == 'i')) {
+            continue;
+        } else if (inLink && code == ']') {
+            inLink = false;
+            const std::int32_t linkWidth = glyph_advance(']') + x - linkStart - 2;
+            const bool number = !linkText.empty() && linkText.size() < 10
+                                && std::all_of(linkText.begin(), linkText.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
+            if (number && std::stoi(linkText) > lowestLinkedItem) {
+                appendRect(quads, linkStart, y + 11, linkWidth, 1, colour);
+                ChatPanel::itemLinks.push_back({linkStart, y + 11, linkWidth, std::stoi(linkText)});
+            }
+        } else if (inLink) {
+            linkText.push_back(static_cast<char>(code));
+        }
+        const int frame = static_cast<int>(code) - 31;
+        if (frame >= 1 && frame < glyphWidthCount)
+            glyphs.push_back({x, y + 1, frame, colour});
+        x += glyph_advance(code);
+    }
+}
+
 } // namespace
 
 void show_bsp() { trace("show_bsp"); }
@@ -96,7 +174,27 @@ void textout()
     trace("textout");
     ChatPanel::itemLinks.clear();
     ChatPanel::top = GameScreen::playerAreaHeight;
+    const std::int32_t shown = text_log_display_size == 1 ? chatPanelSmallLines
+                               : text_log_display_size == 2 ? chatPanelLargeLines
+                                                            : 0;
+    if (shown == 0)
+        return;
+
+    const std::int32_t bottom = GameScreen::playerAreaHeight;
+    const bool inputClosed = CVAClient::chatInputLine().inputState == 0;
+    std::int32_t y = bottom - (bottom_panel_shown && inputClosed ? 60 : 92);
+    const std::int32_t top = 32;
+    const auto newest = static_cast<std::int32_t>(textLogLines) - 1;
+    auto line = newest - std::clamp(ChatPanelControls::scrollOffset, 0, newest);
+
+    sf::VertexArray quads(sf::Quads);
+    std::vector<Canvas::Tile> glyphs;
+    for (std::int32_t drawn = 0; drawn < shown && line >= 0 && y > top; ++drawn, --line, y -= chatPanelLineHeight)
+        draw_log_line(static_cast<std::size_t>(line), y, quads, glyphs);
+    Canvas::vertices(quads);
+    Canvas::tiles(bitmapFontSheet, glyphs);
 }
+
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
 bool applyPostProcessing(float)

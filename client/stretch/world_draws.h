@@ -44,8 +44,9 @@ void move_ship_towards_nav_point(float seconds);
 // The chat text panel as its drawing (textout) leaves it for the next
 // frame's mouse handling: the panel's top in window pixels and one record per
 // item link it drew (the link's left x, its underline's y, its width and the
-// item id). Until the panel draws its lines, textout only empties the links
-// and puts the top at the view's bottom edge.
+// item id). textout draws the newest lines of the text log (8 in the small
+// mode, 26 in the large one, none while hidden) from the view's bottom edge
+// upward, and keeps the top at that edge.
 struct ChatItemLink {
     std::int32_t x = 0;
     std::int32_t y = 0;

@@ -1,6 +1,7 @@
 #include "client/stretch/world_effects.h"
 
 #include "client/asset/graphic_slots.h"
+#include "client/asset/post_effects.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/audio/sound_effects.h"
 #include "client/bolts.h"
@@ -20,7 +21,6 @@
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
-#include "client/stretch/post_effects.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"

@@ -11,6 +11,7 @@
 #include "client/asset/hull_animation.h"
 #include "client/folders/working_directories.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/font_folders.h"
 #include "support/temp_folder.h"
 
 #include <cstdlib>
@@ -24,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool folders = [&root] {
         std::filesystem::create_directories(root + "/Font");
         setWorkingDirectories(root, root);
+        // A font's replacement files are looked for in one small folder
+        // instead of walking the system's font folders for every input.
+        std::filesystem::create_directories(root + "/SystemFonts/sub");
+        testsupport::writeBytes(root + "/SystemFonts/sub/arial.ttf", "");
+        platform::setSystemFontFoldersForTesting([root] { return std::vector<std::string>{root + "/SystemFonts"}; });
         return true;
     }();
     (void)folders;

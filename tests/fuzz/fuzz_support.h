@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unistd.h>
 
 namespace fuzzsupport {
 
@@ -26,10 +27,12 @@ inline std::wstring wideText(const std::uint8_t* data, std::size_t size)
     return out;
 }
 
-// The process's scratch folder, made on first use.
+// The process's scratch folder, made on first use: in the memory file system
+// when the machine has one, so that the files a target writes per input (and
+// the syncs of the atomic writes) never wait for a disk.
 inline const testsupport::TempFolder& scratch()
 {
-    static const testsupport::TempFolder folder("corvessa_fuzz");
+    static const testsupport::TempFolder folder("corvessa_fuzz", ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
     return folder;
 }
 

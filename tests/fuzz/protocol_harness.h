@@ -50,7 +50,7 @@ inline void feed(const std::uint8_t* data, std::size_t size)
         c = static_cast<char>(static_cast<std::uint8_t>(c) ^ kStreamMask);
     std::size_t at = 0;
     const NetworkReadFunction read = memoryReader(stream, at, step);
-    FrameReader reader(0);
+    FrameReader reader;
     while (reader.turn(read) == FrameReader::Turn::Continue)
         drain_segments();
     drain_segments();

@@ -3,7 +3,9 @@
 # for a while each: tests/fuzz/run.sh <build folder> [seconds, default 20].
 # Each target starts from a copy of its checked-in seeds in a temporary
 # folder, which is also its working folder, its TMPDIR and where a crash,
-# leak or time-out leaves its input. Any finding makes the script fail.
+# leak or time-out leaves its input. A target with a dictionary
+# (<name>.dict beside its seeds) runs with it. Any finding makes the script
+# fail.
 set -eu
 
 build=$1
@@ -11,7 +13,11 @@ seconds=${2:-20}
 list="$build/tests/fuzz/targets.txt"
 [ -f "$list" ] || { echo "fuzz: no $list (configure with -DCORVESSA_FUZZ=ON)" >&2; exit 2; }
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# A small quarantine and shorter allocation stacks keep freed memory warm and
+# each allocation cheap: several times the inputs a second for the targets
+# that read and write files, at the price of a shorter window for finding a
+# use after free and shorter allocation traces in a report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:malloc_context_size=8}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 failed=""
@@ -20,9 +26,12 @@ while read -r program seeds; do
     work=$(mktemp -d "${TMPDIR:-/tmp}/corvessa-fuzz-$name.XXXXXX")
     mkdir "$work/corpus" "$work/tmp"
     cp "$seeds"/* "$work/corpus/"
+    # A dictionary beside the seeds (<name>.dict) joins the run.
+    dictionary=""
+    [ -f "${seeds%.corpus}.dict" ] && dictionary="-dict=${seeds%.corpus}.dict"
     echo "fuzz: $name for ${seconds}s"
     if (cd "$work" && TMPDIR="$work/tmp" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1); then
+            -print_final_stats=1 -artifact_prefix="$work/" $dictionary "$work/corpus" >"$work/log" 2>&1); then
         tail -n 12 "$work/log" | grep -E '^stat::(number_of_executed_units|peak_rss_mb)' || true
         rm -rf "$work"
     else

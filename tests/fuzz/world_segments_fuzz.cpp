@@ -16,6 +16,7 @@
 #include "client/starnet.h"
 #include "client/starnet_requests.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/tileset_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,7 @@ void reset_world()
     }
     free_world_objects();
     free_map_records();
+    reset_tileset_table();
     psionDescriptions.clear();
     for (Ship& ship : ships)
         ship = Ship();

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 TEST(PlatformDirectory, ErrnoValuesBecomeWindowsCodes)
 {
@@ -51,4 +53,46 @@ TEST(PlatformDirectory, ListingIsSortedByUnsignedBytes)
 
     EXPECT_TRUE(platform::removeDirectoryTree(folder));
     EXPECT_NE(::access(folder.c_str(), F_OK), 0);
+}
+
+// Removal and renaming below a base folder: only plain names, never through
+// a link, never the base or anything above or beside it.
+TEST(PlatformDirectory, RemovalAndRenamingBeneathABaseStayInsideIt)
+{
+    testsupport::TempFolder root("beneath");
+    const std::string base = root / "base";
+    ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((root / "beside").c_str(), 0700), 0);
+    testsupport::writeBytes(root / "beside/file", "keep");
+    ASSERT_EQ(::mkdir((base + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/sub/deeper").c_str(), 0700), 0);
+    testsupport::writeBytes(base + "/sub/deeper/f", "f");
+    testsupport::writeBytes(base + "/.. ", "a file named dot dot blank");
+    ASSERT_EQ(::symlink((root / "beside").c_str(), (base + "/out").c_str()), 0);
+
+    const std::vector<std::vector<std::string>> refused = {
+        {}, {".."}, {"."}, {""}, {"sub", ".."}, {"out", "file"}, {"out", "new"}, {"a/b"}, {std::string("x\0y", 3)}};
+    for (const auto& pieces : refused) {
+        EXPECT_FALSE(platform::removeBeneath(base, pieces));
+        EXPECT_FALSE(platform::renameBeneath(base, pieces, {"moved"}));
+        EXPECT_FALSE(platform::renameBeneath(base, {"sub"}, pieces));
+    }
+    EXPECT_FALSE(platform::removeBeneath(base, {"missing"}));
+    EXPECT_EQ(testsupport::readBytes(root / "beside/file"), "keep");
+    EXPECT_TRUE(testsupport::exists(base + "/sub/deeper/f"));
+
+    // A name that only looks like ".." is a name like any other.
+    EXPECT_TRUE(platform::removeBeneath(base, {".. "}));
+    EXPECT_TRUE(testsupport::exists(base));
+    // A link goes itself, its target stays.
+    EXPECT_TRUE(platform::removeBeneath(base, {"out"}));
+    EXPECT_EQ(testsupport::readBytes(root / "beside/file"), "keep");
+    // Renames never replace; a folder goes with everything in it.
+    testsupport::writeBytes(base + "/taken", "t");
+    EXPECT_FALSE(platform::renameBeneath(base, {"sub"}, {"taken"}));
+    EXPECT_TRUE(platform::renameBeneath(base, {"sub", "deeper"}, {"deep"}));
+    EXPECT_EQ(testsupport::readBytes(base + "/deep/f"), "f");
+    EXPECT_TRUE(platform::removeBeneath(base, {"deep"}));
+    EXPECT_EQ(testsupport::entryNames(base), (std::vector<std::string>{"sub", "taken"}));
+    EXPECT_EQ(testsupport::readBytes(root / "beside/file"), "keep");
 }

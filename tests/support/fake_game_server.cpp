@@ -31,38 +31,52 @@ FakeGameServer::~FakeGameServer()
 
 void FakeGameServer::run()
 {
-    int fd = -1;
     for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_)
-                return;
+        int fd = -1;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_)
+                    return;
+            }
+            fd = parts::acceptWithinSlice(listenFd_);
+            if (fd >= 0)
+                break;
         }
-        fd = parts::acceptWithinSlice(listenFd_);
-        if (fd >= 0)
-            break;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clientFd_ = fd;
-    }
-    changed_.notify_all();
-    for (;;) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_ || clientFd_ < 0)
-                return;
+            clientFd_ = fd;
+            received_.emplace_back();
         }
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, parts::pollSliceMs) <= 0)
-            continue;
-        char chunk[4096];
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n <= 0)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            received_ += wire::masked(std::string_view(chunk, static_cast<std::size_t>(n)));
+        changed_.notify_all();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_)
+                    return;
+                if (clientFd_ != fd)
+                    break; // reset by the test, which closed it
+            }
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, parts::pollSliceMs) <= 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n <= 0) {
+                // The client has gone: its socket is closed here, and the
+                // next client may come.
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (clientFd_ == fd) {
+                    ::close(fd);
+                    clientFd_ = -1;
+                }
+                break;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                received_.back() += wire::masked(std::string_view(chunk, static_cast<std::size_t>(n)));
+            }
+            changed_.notify_all();
         }
         changed_.notify_all();
     }
@@ -72,6 +86,18 @@ bool FakeGameServer::waitForClient(std::chrono::milliseconds limit)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, limit, [this] { return clientFd_ >= 0; });
+}
+
+std::size_t FakeGameServer::connectionCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_.size();
+}
+
+bool FakeGameServer::waitForConnections(std::size_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, limit, [this, count] { return received_.size() >= count && clientFd_ >= 0; });
 }
 
 bool FakeGameServer::sendChunks(const std::vector<std::string>& plainChunks, std::chrono::milliseconds pause)
@@ -117,13 +143,15 @@ std::vector<ReceivedSegment> FakeGameServer::segments() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<ReceivedSegment> out;
-    std::size_t at = 0;
-    while (at + 2 <= received_.size()) {
-        const std::size_t length = static_cast<std::uint8_t>(received_[at + 1]);
-        if (at + 2 + length > received_.size())
-            break;
-        out.push_back({static_cast<std::uint8_t>(received_[at]), received_.substr(at + 2, length)});
-        at += 2 + length;
+    for (const std::string& received : received_) {
+        std::size_t at = 0;
+        while (at + 2 <= received.size()) {
+            const std::size_t length = static_cast<std::uint8_t>(received[at + 1]);
+            if (at + 2 + length > received.size())
+                break;
+            out.push_back({static_cast<std::uint8_t>(received[at]), received.substr(at + 2, length)});
+            at += 2 + length;
+        }
     }
     return out;
 }

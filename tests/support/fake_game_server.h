@@ -1,8 +1,10 @@
 #pragma once
 // A fake game server for tests: it listens on 127.0.0.1 on an ephemeral
-// port, takes one client, sends it masked bytes in given chunks with pauses,
+// port, takes a client, sends it masked bytes in given chunks with pauses,
 // closes or resets the connection, and records the segments it receives
-// (unmasked). Every wait is bounded; the destructor ends everything.
+// (unmasked). When a client has gone, the next one that connects (a
+// reconnect) is taken the same way; sends go to the newest. Every wait is
+// bounded; the destructor ends everything.
 
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +33,9 @@ public:
 
     // Waits until a client has connected; false when none came in time.
     bool waitForClient(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // How many clients have connected so far, and a wait until count have.
+    std::size_t connectionCount() const;
+    bool waitForConnections(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Sends the plain bytes masked, each chunk in one send, with the pause
     // between chunks. False when there is no client or a send failed.
     bool sendChunks(const std::vector<std::string>& plainChunks,
@@ -40,7 +45,7 @@ public:
     // Ends it with a reset (SO_LINGER 0): the client's next read fails.
     void resetClient();
 
-    // The segments received so far, unmasked, in order.
+    // The segments received so far from every client, unmasked, in order.
     std::vector<ReceivedSegment> segments() const;
     // Waits until at least count segments arrived.
     bool waitForSegments(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
@@ -54,7 +59,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool stopping_ = false;
-    std::string received_; // plain bytes
+    std::vector<std::string> received_; // plain bytes, one entry per client
     std::thread thread_;
 };
 

@@ -28,9 +28,9 @@ void makeRemovable(const std::string& path)
 
 } // namespace
 
-TempFolder::TempFolder(std::string_view prefix)
+TempFolder::TempFolder(std::string_view prefix, std::string_view parent)
 {
-    std::string pattern = "/tmp/" + std::string(prefix) + "XXXXXX";
+    std::string pattern = std::string(parent) + "/" + std::string(prefix) + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder from " + pattern);
     std::error_code error;

@@ -9,14 +9,15 @@
 
 namespace testsupport {
 
-// A fresh folder /tmp/<prefix>XXXXXX (its real path, no trailing "/"), made
-// by the constructor, which throws std::runtime_error when it cannot. The
+// A fresh folder <parent>/<prefix>XXXXXX (its real path, no trailing "/";
+// the parent is /tmp unless given), made by the constructor, which throws
+// std::runtime_error when it cannot. The
 // destructor gives every folder below it (links not followed) its owner's
 // rights back, so that tests of denied access clean up too, and removes it
 // with everything in it.
 class TempFolder {
 public:
-    explicit TempFolder(std::string_view prefix = "corvessa_test");
+    explicit TempFolder(std::string_view prefix = "corvessa_test", std::string_view parent = "/tmp");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

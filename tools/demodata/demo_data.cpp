@@ -349,6 +349,7 @@ std::vector<FileSpec> planFiles(const Sources& sources)
 
     for (const auto& [name, text] : dataTexts())
         files.push_back(textFile("Data/" + name, text));
+    files.push_back(textFile("Changelog.xml", changelogText()));
     return files;
 }
 

@@ -201,4 +201,18 @@ std::string pointLightFragmentText()
              "}\n";
 }
 
+std::string changelogText()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<patches>\n"
+           "  <patch version=\"41\">\n"
+           "    <client version=\"0.5.35\">\n"
+           "      <change>Demo data: the launcher, the loading screen and a flat world to fly in</change>\n"
+           "      <change>Characters are saved as soon as Save to list is pressed</change>\n"
+           "    </client>\n"
+           "    <custom title=\"Made for the demo folder, not a real release\"/>\n"
+           "  </patch>\n"
+           "</patches>\n";
+}
+
 } // namespace DemoData

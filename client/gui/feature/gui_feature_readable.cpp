@@ -427,16 +427,20 @@ void GuiFeatureReadable::draw(const int& x, const int& y, const sf::Color& colou
         if (alignment_ == 1 && lineWidths_[i] < minWidth_)
             lineX += minWidth_ - lineWidths_[i];
         const int lineY = y + static_cast<int>(i - firstVisibleLine_) * lineHeight_;
-        if (obfuscated_) {
-            if (i == firstVisibleLine_)
-                Gui::drawFrame(lineX + 1, lineY + 1, lineWidths_[i] - 2, 6, colour);
-        } else if (laidOutTtf_) {
-            textObject_->setString(latin1(lines_[i]));
+        // A masked text shows one '*' per character of its first visible
+        // line, so the player can count what was typed; never the text.
+        if (obfuscated_ && i != firstVisibleLine_)
+            continue;
+        const std::string shown = obfuscated_ ? std::string(lines_[i].size(), '*') : lines_[i];
+        if (laidOutTtf_) {
+            textObject_->setString(latin1(shown));
             textObject_->setPosition(static_cast<float>(lineX), static_cast<float>(lineY - 2));
             GuiDrawSink::current().trueTypeText(*textObject_);
         } else {
-            Gui::drawText(lines_[i], lineX, lineY, colour, true);
+            Gui::drawText(shown, lineX, lineY, colour, true);
         }
+        if (obfuscated_)
+            continue;
         if (!linksEnabled_)
             continue;
         for (Link& link : links_) {

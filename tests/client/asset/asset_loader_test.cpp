@@ -6,7 +6,7 @@
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_loader.h"
 #include "client/asset/asset_text.h"
-#include "client/stretch/loading_screen.h"
+#include "client/asset/loading_screen.h"
 
 using namespace CVAClient;
 using assettest::AssetFixture;

@@ -159,8 +159,8 @@ TEST_F(AssetTexts, LoreSectionsBecomeEntries)
     testing::internal::CaptureStdout();
     lore.load();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Loaded 4 lores!"), std::string::npos);
-    EXPECT_EQ(out.find("Loaded 4 lores!\n"), std::string::npos);
+    // A line of its own: the next console line starts on the next row.
+    EXPECT_NE(out.find("Loaded 4 lores!\n"), std::string::npos);
 
     std::vector<std::uint32_t> ids;
     for (const auto& [id, entry] : lore.lores)

@@ -1,16 +1,16 @@
-#include "client/config/configurator.h"
+#include "configuration_fixture.h"
 
 #include "client/audio/audio_switches.h"
 #include "client/config/configuration_property_color.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/key_bindings.h"
+#include "client/config/render_switches.h"
+#include "client/config/screen_size.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
-#include "client/gui/screen_size.h"
 #include "client/config/action_bar_keys.h"
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
-#include "client/stretch/render_switches.h"
 #include "platform/debug_output.h"
 #include "support/temp_folder.h"
 #include "trellum/format.h"
@@ -32,13 +32,6 @@ namespace {
 
 using testsupport::readBytes;
 
-// Writes the file, creating the folders above it.
-void writeBytes(const std::string& path, const std::string& content)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 // Bytes and modification time (nanoseconds) of every file below a folder.
 std::map<std::string, std::pair<std::string, std::int64_t>> snapshot(const std::string& folder)
 {
@@ -55,110 +48,9 @@ std::map<std::string, std::pair<std::string, std::int64_t>> snapshot(const std::
     return files;
 }
 
-const char* const allGroups[] = {"account",  "actionbars", "audio",   "bookmarks",   "channels", "characters",
-                                 "client",   "filters",    "gameplay", "gui",        "ignores",  "integration",
-                                 "keys",     "logging",    "report",  "video",       "window"};
-
-// Every test works on a program folder P and a data folder D of its own,
-// starts from the schema's settings at their defaults and the log module at
-// its start, and collects the Settings channel's lines through the debugger
-// output. It leaves the process-wide tables as it found them.
-class ConfigurationFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        program_ = root_ + "/program";
-        data_ = root_ + "/data";
-        fs::create_directories(program_);
-        fs::create_directories(data_);
-        setWorkingDirectories(program_, data_);
-        registrySize_ = properties().size();
-        resetTables();
-
-        Log::resetForTesting();
-        Settings::logging::logToDebugger.set(true);
-        Settings::logging::logToLogger.set(false);
-        Settings::logging::logLevel.set("All");
-        Log::configure();
-        platform::setDebugCaptureHook([this](const std::string& text) { lines_.push_back(text); });
-    }
-
-    void TearDown() override
-    {
-        platform::setDebugCaptureHook({});
-        resetTables();
-        Log::resetForTesting();
-        EXPECT_EQ(properties().size(), registrySize_);
-    }
-
-    // The run-time groups removed, every setting at its default, no hash
-    // recorded, nothing verified or initialised.
-    void resetTables()
-    {
-        for (int bar = 0; bar < actionBarCount; ++bar)
-            removeGroup(Trellum::format("actionbar.%d", bar));
-        actionBarList().clear();
-        removeGroup("ignores");
-        ignoreSlots().clear();
-        removeGroup("filters");
-        filterTable().clear();
-        removeGroup("window");
-        windowTable().clear();
-        for (auto* table : {&characterTable(), &bookmarkTable()}) {
-            std::set<std::string> groupNames;
-            for (const auto& entry : *table) {
-                for (ConfigurationProperty* property : entry.second)
-                    groupNames.insert(property->getGroup());
-            }
-            table->clear();
-            for (const std::string& group : groupNames)
-                removeGroup(group);
-        }
-        for (ConfigurationProperty* property : properties())
-            property->fromString(defaultText(*property));
-        for (auto& entry : groups())
-            entry.second = 0;
-        for (auto it = groups().begin(); it != groups().end();) {
-            if (std::find(std::begin(allGroups), std::end(allGroups), it->first) == std::end(allGroups))
-                it = groups().erase(it);
-            else
-                ++it;
-        }
-        Configurator::resetForTesting();
-        actionsReady = 0;
-        playerActions = nullptr;
-        actionSlotNames.fill("");
-        actionSlotBindings.fill(nullptr);
-    }
-
-    // The Settings channel's lines of a level, without prefix and line end.
-    std::vector<std::string> logged(const std::string& level) const
-    {
-        const std::string prefix = "CVA.Settings." + level + "> ";
-        std::vector<std::string> found;
-        for (const std::string& line : lines_) {
-            if (line.compare(0, prefix.size(), prefix) == 0)
-                found.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 2));
-        }
-        return found;
-    }
-
-    std::size_t count(const std::string& level, const std::string& text) const
-    {
-        const std::vector<std::string> found = logged(level);
-        return static_cast<std::size_t>(std::count(found.begin(), found.end(), text));
-    }
-
-    std::string file(const std::string& group) const { return data_ + "/Configuration/" + group + ".ini"; }
-
-    testsupport::TempFolder folder_{"configuration_files_test"};
-    const std::string root_{folder_.path()};
-    std::string program_;
-    std::string data_;
-    std::vector<std::string> lines_;
-    std::size_t registrySize_ = 0;
-};
-
+using ConfigurationFilesTest = configtest::ConfigurationFixture;
+using configtest::allGroups;
+using configtest::writeBytes;
 using ConfigurationFilesLoad = ConfigurationFilesTest;
 using ConfigurationFilesSave = ConfigurationFilesTest;
 using ConfigurationFilesInitialize = ConfigurationFilesTest;
@@ -195,10 +87,8 @@ TEST_F(ConfigurationFilesLoad, FirstStartCreatesEveryGroupFileOwnerOnly)
     for (const auto& entry : fs::directory_iterator(data_))
         EXPECT_NE(entry.path().extension(), ".tmp");
 
-    EXPECT_EQ(count("Warning", "Configurator::load Invalid actionbars group ''!"), 1u);
-    EXPECT_EQ(count("Warning", "Configurator::load Invalid bookmark group ''!"), 1u);
-    EXPECT_EQ(count("Warning", "Configurator::load Invalid character group ''!"), 1u);
-    EXPECT_EQ(logged("Warning").size(), 3u);
+    // A missing group file is what a first start has: nothing to warn of.
+    EXPECT_EQ(logged("Warning").size(), 0u);
     EXPECT_EQ(logged("Error").size(), 0u);
     const std::vector<std::string> debug = logged("Debug");
     ASSERT_FALSE(debug.empty());
@@ -259,6 +149,32 @@ TEST_F(ConfigurationFilesSave, FirstSaveWritesTheCanonicalBytes)
     EXPECT_EQ(characterActionProperty("Bob", 3)->get(), "Fire");
     EXPECT_EQ(characterActionProperty("Bob", 4)->get(), "");
     EXPECT_EQ(characterActionProperty("Bob", 3)->getDefault(), "Fire");
+}
+
+TEST_F(ConfigurationFilesSave, SavingOneGroupWritesOnlyItsFileOwnerOnly)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(addCharacter("Bob", "pw"));
+    Settings::audio::musicVolume.set(3.0f);
+    const mode_t mask = ::umask(0);
+    const bool saved = saveGroup("characters");
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(readBytes(file("characters")).find("[character.Bob]\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(file("characters")).find("password=pw\r\n"), std::string::npos);
+    EXPECT_EQ(fs::status(file("characters")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The other groups wait for the next full save.
+    EXPECT_EQ(readBytes(file("audio")), "");
+    EXPECT_FALSE(saveGroup(""));
+
+    // Saved files load again without a warning, the unnamed sections of the
+    // dotted-group files included.
+    ASSERT_TRUE(save());
+    lines_.clear();
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(hasCharacter("Bob"));
+    EXPECT_EQ(logged("Warning"), std::vector<std::string>());
 }
 
 TEST_F(ConfigurationFilesSave, ChangedSettingRewritesOneFileWithABackupAndARevertIsSavedToo)
@@ -475,7 +391,6 @@ TEST_F(ConfigurationFilesBadInput, MalformedSectionsAreReportedAndTheRestIsRead)
     ASSERT_TRUE(load());
 
     const std::vector<std::string> expected = {
-        "Configurator::load Invalid actionbars group ''!",
         "Configurator::load Invalid actionbars group 'actionbar.'!",
         "Configurator::load Actionbar index is not a number '+2'!",
         "Configurator::load Actionbar index #-1 out of bounds!",
@@ -483,11 +398,9 @@ TEST_F(ConfigurationFilesBadInput, MalformedSectionsAreReportedAndTheRestIsRead)
         "Configurator::load Actionbar index is not a number '99999999999'!",
         "Configurator::load Actionbar index is not a number 'x'!",
         "Configurator::load Invalid actionbars section 'shortcut'!",
-        "Configurator::load Invalid bookmark group ''!",
         "Configurator::load Invalid bookmark group 'bookmark.'!",
         "Configurator::load Invalid value for 'x' in group 'bookmark.Far'!",
         "Configurator::load Invalid bookmark section 'place'!",
-        "Configurator::load Invalid character group ''!",
         "Configurator::load Invalid character group 'character.'!",
         "Configurator::load Invalid window position value 'bad'!",
         "Configurator::load Invalid value for 'main_y' in group 'window'!",

@@ -1,25 +1,23 @@
 #include "client/config/input_contexts.h"
 
+#include "client/config/input_actions.h"
+
 #include <gtest/gtest.h>
 
 TEST(InputContexts, InitialiseOnceAndResetOnlyWhenInitialised)
 {
-    // The layer keeps references it never follows, so two stand-in places do.
-    alignas(16) static char places[2][16];
-    auto& first = *reinterpret_cast<CVAClient::InputAction*>(places[0]);
-    auto& second = *reinterpret_cast<CVAClient::InputAction*>(places[1]);
-
     // Not initialised: reset keeps the registered actions.
-    CVAClient::registerInputAction(first);
+    CVAClient::InputAction first("first", 2, "K:A", "", "", "", "");
     CVAClient::resetInputContexts();
     EXPECT_FALSE(CVAClient::isInputInitialised());
     EXPECT_EQ(CVAClient::inputContext(), 0);
-    EXPECT_EQ(CVAClient::registeredInputActions().size(), 1u);
+    EXPECT_EQ(CVAClient::registeredInputActions(), std::vector<CVAClient::InputAction*>{&first});
 
     CVAClient::initInputContexts();
     EXPECT_TRUE(CVAClient::isInputInitialised());
     EXPECT_EQ(CVAClient::inputContext(), 2);
-    CVAClient::registerInputAction(second);
+    CVAClient::InputAction second("second", 2, "K:B", "", "", "", "");
+    EXPECT_EQ(CVAClient::registeredInputActions().size(), 2u);
 
     CVAClient::resetInputContexts();
     EXPECT_FALSE(CVAClient::isInputInitialised());

@@ -264,6 +264,28 @@ TEST_F(AccountApiTest, UnreachableOrTlsAgainstPlainServiceIsNoReply)
     }
 }
 
+// A reply is read up to 1 MiB: a valid login padded past it is no reply, one
+// just below it is taken.
+TEST_F(AccountApiTest, AReplyOverTheLimitIsNoReply)
+{
+    const auto paddedLogin = [](std::size_t emailBytes) {
+        return loginBody(with([&](LoginParts& p) {
+            p.account = "{\"account\":\"acc\",\"email\":\"" + std::string(emailBytes, 'e') +
+                        "\",\"id\":12,\"registered\":1700000000}";
+        }));
+    };
+    service_.setLoginBody(paddedLogin(2 * 1024 * 1024));
+    CVAClient::loginWithPassword("pilot", "s3cret");
+    EXPECT_EQ(calls_[4], "message Error|API Error #0: ''");
+    EXPECT_FALSE(CVAClient::isAccountLoggedIn());
+
+    calls_.clear();
+    service_.setLoginBody(paddedLogin(1000 * 1000));
+    CVAClient::loginWithPassword("pilot", "s3cret");
+    EXPECT_EQ(calls_, successCalls);
+    EXPECT_EQ(CVAClient::accountInfo().email.size(), 1000u * 1000u);
+}
+
 // --- Data rows --------------------------------------------------------------------------
 
 struct DataRow {

@@ -1,10 +1,10 @@
 // The area map: rebuilding the window around the player's quadrant, tile
 // definitions and placements, area records and the block edge shapes.
 
+#include "client/asset/post_effects.h"
 #include "client/folders/working_directories.h"
 #include "client/local_map.h"
 #include "client/starnet.h"
-#include "client/stretch/post_effects.h"
 #include "client/textlog.h"
 #include "ship_world.h"
 #include "support/temp_folder.h"

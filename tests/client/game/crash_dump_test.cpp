@@ -477,13 +477,35 @@ TEST_F(CrashUpload, UnreadableDumpIsSkippedAndKept)
     EXPECT_TRUE(testsupport::exists(data(novaDump)));
 }
 
-TEST(CrashUploadEndpoint, OnlyHttpBaseAddressesEndingInASlashAreTaken)
+TEST(CrashUploadEndpoint, OnlyHttpsOrLoopbackBaseAddressesEndingInASlashAreTaken)
 {
-    for (const char* url : {"http://crash.example/", "https://crash.example/reports/", "http://127.0.0.1:8080/"})
+    for (const char* url : {"https://crash.example/", "https://crash.example/reports/", "http://127.0.0.1:8080/",
+                            "http://localhost/crash/", "http://[::1]:80/"})
         EXPECT_TRUE(Services::isAcceptedCrashReportUrl(url)) << url;
-    for (const char* url : {"http://crash.example", "ftp://crash.example/", "file:///tmp/", "https:///",
-                            "http://crash example/", ""})
+    for (const char* url : {"http://crash.example/", "http://10.0.0.1/", "http://127.0.0.1.example/",
+                            "http://user@127.0.0.1/", "http://crash.example", "ftp://crash.example/", "file:///tmp/",
+                            "https:///", "http://crash example/", ""})
         EXPECT_FALSE(Services::isAcceptedCrashReportUrl(url)) << url;
+}
+
+// The built-in endpoint is plain http to another host: a dump never goes
+// there. One warning, nothing sent, the dumps stay.
+TEST_F(CrashUpload, PlainHttpToAnotherHostIsRefusedWithOneWarning)
+{
+    testsupport::writeBytes(folder_ / "Services.ini", "[crashReport]\nurl=http://crash.example/\n");
+    Services::reload();
+    ASSERT_EQ(Services::crashReport().url, "http://crash.corvessa.invalid/");
+    testsupport::ClientLogCapture log;
+    setWorkingDirectories(folder_.path(), folder_.path());
+    testsupport::writeBytes(data(novaDump), "nova dump bytes");
+    testsupport::writeBytes(data(zedDump), "zed dump bytes");
+    uploadCrashDumps();
+    EXPECT_TRUE(server_.requests().empty());
+    EXPECT_TRUE(testsupport::exists(data(novaDump)));
+    EXPECT_TRUE(testsupport::exists(data(zedDump)));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text,
+              "Crash report upload refused: 'http://crash.corvessa.invalid/' is neither https nor this machine!");
 }
 
 TEST(CrashUploadEndpoint, DefaultsWithoutServicesFile)

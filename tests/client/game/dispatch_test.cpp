@@ -245,6 +245,40 @@ TEST_F(DispatchTrace, OffAtTheFirstLineStaysOff)
     EXPECT_TRUE(log.lines().empty());
 }
 
+// A flood of short segments writes a few lines a second, then one line with
+// the count of the rest once the window has ended; each kind (format text)
+// counts on its own, and the drain writes the count of a quiet kind.
+TEST_F(DispatchTrace, RepeatedWarningsAreCountedInsteadOfWritten)
+{
+    std::int64_t now = 1000;
+    set_log_msg_warning_clock_for_testing([&now] { return now; });
+    LogRecorder log;
+    std::vector<Segment> flood;
+    for (int i = 0; i < 100; ++i)
+        flood.push_back(makeSegment(26, "x"));
+    queueIncoming(flood);
+    drain_segments();
+    log_msg_warning("in_door() We got a non-even data in_door!");
+    const std::string shortLine = "in_pile() segment too short! length=1 minimum=12";
+    EXPECT_EQ(log.texts("Message"), (std::vector<std::string>{shortLine, shortLine, shortLine, shortLine, shortLine,
+                                                              "in_door() We got a non-even data in_door!"}));
+
+    log.clear();
+    now += 999;
+    drain_segments();
+    EXPECT_TRUE(log.lines().empty());
+    now += 1;
+    drain_segments();
+    EXPECT_EQ(log.texts("Message"), (std::vector<std::string>{"\xE2\x80\xA6 95 more like this: " + shortLine}));
+    EXPECT_EQ(log.lines().at(0).level, "Warning");
+
+    log.clear();
+    queueIncoming({makeSegment(26, "x")});
+    drain_segments();
+    EXPECT_EQ(log.texts("Message"), (std::vector<std::string>{shortLine}));
+    set_log_msg_warning_clock_for_testing({});
+}
+
 TEST_F(DispatchTrace, WarningsAreWrittenWhateverTheSetting)
 {
     LogRecorder log;

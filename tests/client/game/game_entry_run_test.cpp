@@ -7,6 +7,7 @@
 #include "client/parsefile.h"
 #include "client/starnet_requests.h"
 #include "client/stretch/vudavir_evod.h"
+#include "client/world.h"
 #include "ship_world.h"
 #include "support/fake_game_server.h"
 #include "support/wire_bytes.h"
@@ -93,6 +94,9 @@ TEST_F(GameEntryRun, FromTheLogonIntoTheGame)
     EXPECT_LT(at("Server Version 1.0.0"), at("Logon accepted."));
     EXPECT_LT(at("Logon accepted."), at("Now in quadrant [1,1]."));
     EXPECT_EQ(game_entered, 1);
+    // In the world: it is drawn in place of the title screen.
+    EXPECT_EQ(game_in_progress, 1);
+    EXPECT_EQ(splash_screen, 0);
 
     ASSERT_TRUE(server.waitForSegments(9));
     EXPECT_TRUE(received(106, wire::fromHex("00 00 00 07 00")));
@@ -102,6 +106,31 @@ TEST_F(GameEntryRun, FromTheLogonIntoTheGame)
 
     update_requests();
     EXPECT_TRUE(gametest::waitFor([this] { return received(119, wire::fromHex("00 00 00 09")); }));
+}
+
+} // namespace
+
+namespace {
+
+// A server that drops the connection in the middle of the entry: the own
+// ship and its area came, the game entry did not, so the title screen
+// stays; the lost connection is noticed.
+TEST_F(GameEntryRun, ADropDuringTheEntryLeavesTheTitleScreen)
+{
+    logon_to_server();
+    ASSERT_TRUE(server.waitForClient());
+    ASSERT_TRUE(server.waitForSegments(1));
+    deliver(wire::segment(2, "#LO"), 1);
+    const std::string move = wire::u16(7) + wire::u16(384) + wire::u16(384) + wire::u16(0) + wire::u16(384)
+                             + wire::u16(384) + wire::u8(0) + wire::u8(0);
+    deliver(wire::segment(13, wire::u16(7)) + wire::segment(22, move), 2);
+    server.resetClient();
+    ASSERT_TRUE(gametest::waitFor([] { return network_lost(); }));
+    drain_segments();
+
+    EXPECT_EQ(game_entered, 0);
+    EXPECT_EQ(game_in_progress, 0);
+    EXPECT_EQ(splash_screen, 1);
 }
 
 } // namespace

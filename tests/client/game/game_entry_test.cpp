@@ -16,6 +16,7 @@
 #include "client/starnet_items.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/vudavir_evod.h"
 #include "client/world.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
@@ -188,3 +189,66 @@ TEST_F(GameEntry, FieldStartUpShowsItsProgressThenEmptiesTheLog)
 }
 
 } // namespace
+
+// --- The world on screen ----------------------------------------------------------------------
+
+// The events of an entry, as the server sends them, and whether the world or
+// the title screen shows after them: the world only once the game has been
+// entered and the own ship's area is loaded, whatever the order.
+class AreaEntry : public gametest::ShipWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ShipWorldFixture::SetUp();
+        free_world_objects();
+        game_entered = 0;
+    }
+    void TearDown() override
+    {
+        actionsReady = 0;
+        free_world_objects();
+        ShipWorldFixture::TearDown();
+    }
+
+    static void event(char which)
+    {
+        const auto move = [](int x, int y) {
+            dispatch(22, wire::u16(7) + wire::u16(x) + wire::u16(y) + wire::u16(0) + wire::u16(x) + wire::u16(y)
+                             + wire::u8(0) + wire::u8(0));
+        };
+        switch (which) {
+        case 'S': // the own ship and its position
+            dispatch(13, wire::u16(7));
+            move(300, 300);
+            break;
+        case 'E': // the game entry
+            dispatch(2, "!LOADDONE!");
+            break;
+        case 'J': // the own ship in another quadrant
+            move(600, 300);
+            break;
+        default:
+            FAIL() << which;
+        }
+    }
+};
+
+TEST_F(AreaEntry, TheWorldShowsOnceTheGameIsEnteredAndTheAreaLoaded)
+{
+    struct Row {
+        const char* events;
+        bool world;
+    };
+    const Row rows[] = {
+        {"", false},    {"S", false},    {"SE", true},  {"E", false},
+        {"ES", true},   {"SEE", true},   {"SEJ", true}, {"EE", false},
+    };
+    for (const Row& row : rows) {
+        TearDown();
+        SetUp();
+        for (const char* at = row.events; *at != '\0'; ++at)
+            event(*at);
+        EXPECT_EQ(game_in_progress, row.world ? 1 : 0) << row.events;
+        EXPECT_EQ(splash_screen, row.world ? 0 : 1) << row.events;
+    }
+}

@@ -4,7 +4,9 @@
 #include "client/audio/audio_hooks.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/frame_rate_switch.h"
+#include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/ingame_windows.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
@@ -19,6 +21,8 @@
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_backend.h"
+#include "client/stretch/world_effects.h"
+#include "client/textlog.h"
 #include "game_test_support.h"
 #include "game_tick_fixture.h"
 
@@ -256,7 +260,8 @@ TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
 TEST_F(GameFrame, AlternateTickStepsSlidesSteeringAndDebris)
 {
     GameScreen::menuSlideState = 1;
-    slide_states = {4, 3, 0, 2};
+    CVAClient::chatInputLine().inputState = 4;
+    slide_states = {3, 0, 2};
     Hud::steerTurn = 2;
     auto* spark = new Spark;
     spark->life = 30;
@@ -264,13 +269,13 @@ TEST_F(GameFrame, AlternateTickStepsSlidesSteeringAndDebris)
     spark->vy = -55;
     sparks = spark;
 
-    // The menu's slide first, then the four others.
+    // The menu's slide first, then the chat input's and the three others.
     const std::vector<std::array<std::int32_t, 5>> expected = {{2, 5, 3, 0, 3}, {3, 0, 3, 0, 3}, {3, 0, 3, 0, 3}};
     std::vector<std::size_t> sends;
     for (std::size_t call = 0; call < expected.size(); ++call) {
         update_alternate_tick();
-        const std::array<std::int32_t, 5> states = {GameScreen::menuSlideState, slide_states[0], slide_states[1],
-                                                    slide_states[2], slide_states[3]};
+        const std::array<std::int32_t, 5> states = {GameScreen::menuSlideState, CVAClient::chatInputLine().inputState,
+                                                    slide_states[0], slide_states[1], slide_states[2]};
         EXPECT_EQ(states, expected[call]) << call;
         if (!inputs.empty()) {
             sends.push_back(call);
@@ -425,7 +430,7 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     placePlayer(300, 300, 0);
     playerTileX = playerTileY = 300;
     game_in_progress = 1;
-    chat_input_open = 1;
+    CVAClient::chatInputLine().inputState = 1; // the input line is open
     Hud::sideWidth = 150;
     Hud::radarRange = 3;
     Hud::radarZoom = 2;
@@ -436,7 +441,8 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     area_map_overlay = 1;
     Hud::gameCursor = 1;
     updateFrame(0.0f);
-    chat_input_open = 0;
+    EXPECT_EQ(chat_input_open, 1);
+    CVAClient::chatInputLine().inputState = 0;
     area_map_overlay = 0;
     const auto begin = std::find(calls.begin(), calls.end(), "applyPostProcessing");
     ASSERT_NE(begin, calls.end());
@@ -461,7 +467,8 @@ TEST_F(GameFrame, SplashShowsTheStatusTitleAndVersion)
     EXPECT_EQ(texts, (std::vector<Text>{{512, 728, green, false, "Loading..."},
                                         {512, 718, darkGreen, false, "Corvessa"},
                                         {512, 738, darkGreen, false, "Version 0.5 Beta"}}));
-    EXPECT_EQ(loadingStatusText, "Version 0.5 Beta");
+    // The next frame shows the same status, not the version a second time.
+    EXPECT_EQ(loadingStatusText, "Loading...");
 }
 
 TEST_F(GameFrame, NavigationTextAndRepeatedGoto)
@@ -630,6 +637,62 @@ TEST_F(GameFrame, SlowerStepsAgeFieldsAndActionCooldowns)
     EXPECT_EQ(action.cooldown, 1);
     playerActions = nullptr;
     fields = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The chat panel's item links: "[&i<id>]" shows as "[<id>]"; an id above 100
+// gets a link region at its underline, one of 100 or less none. The newest
+// line's baseline is 60 rows above the view's bottom while the bottom panel
+// shows and the input line is closed, 92 otherwise; older lines go 15 rows
+// up each; the hidden panel draws nothing.
+TEST_F(GameFrame, TheChatPanelRecordsItemLinksWhereItsLinesStand)
+{
+    int savedWidths[glyphWidthCount];
+    std::copy(std::begin(glyphWidths), std::end(glyphWidths), savedWidths);
+    std::fill(std::begin(glyphWidths), std::end(glyphWidths), 6);
+    GameScreen::playerAreaHeight = 608;
+    ChatPanelControls::scrollOffset = 0;
+
+    struct Row {
+        std::int32_t mode;
+        bool panel;
+        int inputState;
+        bool olderLine;
+        std::vector<ChatItemLink> links;
+    };
+    // "Look " is 5 glyphs of 6 pixels: the link starts at 53 + 30; "[",
+    // "12345" and "]" make its width 6 + 36 - 2.
+    const Row rows[] = {
+        {1, true, 0, false, {{83, 548 + 11, 40, 12345}}},
+        {1, false, 0, false, {{83, 516 + 11, 40, 12345}}},
+        {1, true, 1, false, {{83, 516 + 11, 40, 12345}}},
+        {2, true, 0, true, {{83, 533 + 11, 40, 12345}}},
+        {0, true, 0, false, {}},
+    };
+    for (const Row& row : rows) {
+        clear_text_log();
+        print_text_color("Look [&i12345] or [&i50]", sf::Color(200, 200, 200));
+        if (row.olderLine)
+            print_text_color("a newer line", sf::Color(200, 200, 200));
+        text_log_display_size = row.mode;
+        bottom_panel_shown = row.panel;
+        CVAClient::chatInputLine().inputState = row.inputState;
+        textout();
+        ASSERT_EQ(ChatPanel::itemLinks.size(), row.links.size()) << row.mode << row.panel << row.inputState;
+        for (std::size_t i = 0; i < row.links.size(); ++i) {
+            EXPECT_EQ(ChatPanel::itemLinks[i].x, row.links[i].x);
+            EXPECT_EQ(ChatPanel::itemLinks[i].y, row.links[i].y) << row.mode << row.panel << row.inputState;
+            EXPECT_EQ(ChatPanel::itemLinks[i].width, row.links[i].width);
+            EXPECT_EQ(ChatPanel::itemLinks[i].itemId, row.links[i].itemId);
+        }
+    }
+    std::copy(std::begin(savedWidths), std::end(savedWidths), glyphWidths);
+    clear_text_log();
+    text_log_display_size = 1;
+    bottom_panel_shown = false;
 }
 
 } // namespace

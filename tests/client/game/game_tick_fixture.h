@@ -2,6 +2,7 @@
 // The game tick's tests: the game state at its start values, an injected
 // clock, and recorders in place of the frame and the outgoing messages.
 
+#include "client/chat/chat_input_line.h"
 #include "client/chat/screenshot_request.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -91,6 +92,8 @@ protected:
         request_cycle = 1;
         pile_move_cooldown = 0;
         slide_states = {};
+        CVAClient::chatInputLine().inputState = 0;
+        chat_input_open = 0;
         screen_shake = 0;
         GameScreen::mouseX = GameScreen::mouseY = 0;
         dialogMode = 0;

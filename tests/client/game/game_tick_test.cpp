@@ -1,5 +1,6 @@
 #include "client/chat/screenshot_request.h"
 #include "client/config/key_bindings.h"
+#include "client/msgsin.h"
 #include "client/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
@@ -190,6 +191,28 @@ TEST_F(GameTick, KeepaliveAfterTwoSeconds)
         }
         EXPECT_EQ(logons, row.logons);
     }
+}
+
+TEST_F(GameTick, TheLatencyCountsFromTheLastPingSent)
+{
+    // Game entry long ago: the figure must not count from there.
+    ping_sent_time = 5.0;
+    latency = 0.0;
+    connection_state = 9;
+    nowMs = 600000;
+    updateGame(0.0f);
+    ASSERT_EQ(misc, (std::vector<Misc>{{28, 0, 0, 0}}));
+    // The answer, 40 ms later: misc sub-code 29.
+    nowMs = 600040;
+    const std::uint8_t answer[] = {29, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    SegmentReader reader(answer, sizeof answer);
+    in_misc(reader);
+    EXPECT_EQ(latency, 40.0);
+    // The next ping carries the figure.
+    misc.clear();
+    nowMs = 602041;
+    updateGame(0.0f);
+    EXPECT_EQ(misc, (std::vector<Misc>{{28, 40, 0, 0}}));
 }
 
 TEST_F(GameTick, GoIsSentOnceTheThrottleAllows)

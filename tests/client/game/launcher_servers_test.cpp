@@ -191,8 +191,9 @@ TEST(LauncherNames, StoredCharactersInNameOrderAndThoseWithAPassword)
     ASSERT_TRUE(config::addCharacter("Zed", "z1"));
     ASSERT_TRUE(config::addCharacter("Alba", ""));
     EXPECT_EQ(Launcher::storedCharacterNames(), (std::vector<std::string>{"Alba", "Zed"}));
-    // Alba stays stored but is not offered without a password.
-    EXPECT_EQ(config::charactersWithPassword(), (std::map<std::string, std::string>{{"Zed", "z1"}}));
+    // Alba is offered without a password, so the launcher can ask for one.
+    EXPECT_EQ(config::charactersWithPassword(),
+              (std::map<std::string, std::string>{{"Alba", ""}, {"Zed", "z1"}}));
     config::removeCharacter("Zed");
     config::removeCharacter("Alba");
 }

@@ -233,14 +233,75 @@ TEST_F(LogonTest, ConnectRefusals)
 
 // --- Connection life -----------------------------------------------------------------
 
-TEST_F(LogonTest, PeerThatClosesIsNoError)
+// A server that ends the stream leaves nothing to play in: the connection
+// counts as lost, as after a failed read.
+TEST_F(LogonTest, PeerThatClosesLosesTheConnection)
 {
+    LogRecorder log;
     setCredentials("127.0.0.1", server_.port());
     logon_to_server();
     ASSERT_TRUE(server_.waitForSegments(1));
+    ASSERT_TRUE(server_.sendChunks({wire::frame(wire::segment(2, "hello"))}));
     server_.closeClient();
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(waitFor([] { return network_lost(); }));
+    EXPECT_EQ(network_last_error_code(), 10054);
+    EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
+    const std::vector<std::string> network = log.texts("Network");
+    EXPECT_NE(std::find(network.begin(), network.end(), "Server closed the connection while reading segment data."),
+              network.end());
+    EXPECT_EQ(incomingSize(), 1u); // what came before the end is still there
+    finish_threads();
     EXPECT_FALSE(network_lost());
+}
+
+// A server that stops in the middle of a frame: after the stall time-out
+// (shortened here) the connection counts as lost.
+TEST_F(LogonTest, PeerThatStallsInsideAFrameLosesTheConnection)
+{
+    struct Row {
+        const char* name;
+        std::string sent;
+        const char* line;
+    };
+    const std::string frame = wire::frame(wire::segment(2, "hello") + wire::segment(2, "world"));
+    const Row rows[] = {
+        {"InsideTheHeader", frame.substr(0, 3), "No byte of the frame in hand came within the time-out."},
+        {"InsideThePayload", frame.substr(0, 12), "No byte of the frame in hand came within the time-out."},
+    };
+    set_network_stall_timeout(200ms);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::FakeGameServer server;
+        LogRecorder log;
+        setCredentials("127.0.0.1", server.port());
+        logon_to_server();
+        ASSERT_TRUE(server.waitForSegments(1));
+        ASSERT_TRUE(server.sendChunks({row.sent}));
+        ASSERT_TRUE(waitFor([] { return network_lost(); }));
+        EXPECT_EQ(network_last_error_code(), 10060);
+        EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
+        const std::vector<std::string> network = log.texts("Network");
+        EXPECT_NE(std::find(network.begin(), network.end(), row.line), network.end());
+        finish_threads();
+    }
+    set_network_stall_timeout(kFrameStallTimeout);
+}
+
+// A server that is quiet between frames is not stalled: the connection stays.
+TEST_F(LogonTest, QuietPeerBetweenFramesKeepsTheConnection)
+{
+    set_network_stall_timeout(50ms);
+    setCredentials("127.0.0.1", server_.port());
+    logon_to_server();
+    ASSERT_TRUE(server_.waitForSegments(1));
+    ASSERT_TRUE(server_.sendChunks({wire::frame(wire::segment(2, "one"))}));
+    ASSERT_TRUE(waitFor([] { return incomingSize() == 1; }));
+    std::this_thread::sleep_for(300ms); // six stall time-outs with no frame begun
+    EXPECT_FALSE(network_lost());
+    ASSERT_TRUE(server_.sendChunks({wire::frame(wire::segment(2, "two"))}));
+    ASSERT_TRUE(waitFor([] { return incomingSize() == 2; }));
+    EXPECT_FALSE(network_lost());
+    set_network_stall_timeout(kFrameStallTimeout);
 }
 
 TEST_F(LogonTest, PeerThatResetsLosesTheConnectionAndFinishCleansUp)

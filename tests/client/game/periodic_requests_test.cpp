@@ -2,6 +2,7 @@
 // what the player can see.
 
 #include "client/clientmsgs.h"
+#include "client/config/settings_schema.h"
 #include "client/legacyui/ingame_windows.h"
 #include "client/starnet_items.h"
 #include "client/starnet_requests.h"
@@ -188,21 +189,24 @@ TEST_F(PeriodicRequests, TheSolidMapFollowsTheMapChanges)
     buildWindowAt(300, 300);
     sent();
     ASSERT_NE(solid_map, nullptr);
-    const auto populations = [](const std::string& raw) {
+    // The client channel's Debug line, once per population.
+    const auto populations = [](const LogRecorder& recorder) {
         std::size_t count = 0;
-        for (std::size_t at = raw.find("Populating solid map"); at != std::string::npos;
-             at = raw.find("Populating solid map", at + 1))
-            ++count;
+        for (const std::string& text : recorder.texts("Client"))
+            count += text.rfind("Populating solid map", 0) == 0 ? 1 : 0;
         return count;
     };
     map_changed_countdown = 2;
+    const std::string clientLevel = CVAClient::Settings::logging::clientLevel.get();
+    CVAClient::Settings::logging::clientLevel.set("All");
     LogRecorder log;
     update_requests();
-    EXPECT_EQ(populations(log.raw()), 0u);
+    EXPECT_EQ(populations(log), 0u);
     update_requests();
-    EXPECT_EQ(populations(log.raw()), 1u);
+    EXPECT_EQ(populations(log), 1u);
     update_requests();
-    EXPECT_EQ(populations(log.raw()), 1u);
+    EXPECT_EQ(populations(log), 1u);
+    CVAClient::Settings::logging::clientLevel.set(clientLevel);
 }
 
 // --- Sight -------------------------------------------------------------------------------------

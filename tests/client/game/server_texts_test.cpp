@@ -14,7 +14,7 @@
 #include "client/legacyui/ingame_windows.h"
 #include "client/msgsin_texts.h"
 #include "client/parsefile.h"
-#include "client/pending_actions.h"
+#include "client/runtime/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"

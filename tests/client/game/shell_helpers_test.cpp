@@ -6,8 +6,10 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
+#include <regex>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -94,7 +96,13 @@ TEST(ValueHelpers, FileTimes)
 
 TEST(ValueHelpers, FixedTextsFlagsAndExceptions)
 {
-    EXPECT_EQ(CVAClient::xmlLibraryVersionText(), "1.7");
+    // The version the build was made with, as the About window and the
+    // report name it.
+    const std::string xml = CVAClient::xmlLibraryVersionText();
+    EXPECT_TRUE(std::regex_match(xml, std::regex("[1-9][0-9]*\\.[0-9]+"))) << xml;
+    if (PUGIXML_VERSION == 1130) {
+        EXPECT_EQ(xml, "1.13");
+    }
     EXPECT_FALSE(CVAClient::shadersSupported());
     CVAClient::setShadersSupported(true);
     EXPECT_TRUE(CVAClient::shadersSupported());

@@ -3,7 +3,9 @@
 #include "client/asset/hull_animation.h"
 #include "client/starnet_items.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -193,6 +195,75 @@ TEST_F(ShipTable, BuffDefinitionsByPsiId)
     EXPECT_EQ(find_buff_definition(4), nullptr);
     EXPECT_EQ(first.name, "default");
     buff_definitions = nullptr;
+}
+
+// find_gid answers from an index kept by every gid write; here it and the
+// walk over the slots meet random arrivals, departures, the player's id
+// changing, ids written twice and whole records copied over slots.
+// CORVESSA_RANDOM_SEED replays a failing run.
+TEST_F(ShipTable, IdIndexAnswersAsTheScanThroughRandomChanges)
+{
+    const char* seedText = std::getenv("CORVESSA_RANDOM_SEED");
+    const unsigned long seed =
+        seedText != nullptr && *seedText != '\0' ? std::strtoul(seedText, nullptr, 10) : std::random_device{}();
+    SCOPED_TRACE("CORVESSA_RANDOM_SEED=" + std::to_string(seed));
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    auto below = [&random](std::uint32_t limit) { return static_cast<std::int32_t>(random() % limit); };
+    auto anySlot = [&below] { return static_cast<std::size_t>(below(static_cast<std::uint32_t>(shipTableSize))); };
+    // Scan from slot 2, the answer find_other_gid must give.
+    auto otherScan = [](std::int32_t id) {
+        for (std::size_t slot = 2; slot < shipTableSize; ++slot)
+            if (ships[slot].gid == id)
+                return static_cast<std::int32_t>(slot);
+        return 0;
+    };
+    constexpr std::int32_t idRange = 400; // small, so ids meet again
+    for (int step = 0; step < 6000; ++step) {
+        const std::int32_t id = 1 + below(idRange);
+        const std::int32_t choice = below(100);
+        if (choice < 45) {
+            if (find_other_gid(0) != 0 && (find_gid(id) == 0 || below(4) == 0))
+                add_ship(id, below(50), below(50));
+        } else if (choice < 75) {
+            release_ship(find_gid(id) != 0 && below(2) == 0 ? find_gid(id) : static_cast<std::int32_t>(anySlot()));
+        } else if (choice < 82) {
+            ships[playerSlot].gid = below(3) == 0 ? 0 : id;
+        } else if (choice < 88) {
+            ships[anySlot()].gid = below(3) == 0 ? 0 : id;
+        } else if (choice < 93) {
+            ships[anySlot()] = Ship();
+        } else if (choice < 97) {
+            ships[anySlot()] = ships[anySlot()];
+        } else {
+            const std::size_t from = anySlot();
+            for (std::size_t slot = from; slot < std::min(shipTableSize, from + 300); ++slot)
+                release_ship(static_cast<std::int32_t>(slot));
+        }
+        for (const std::int32_t probe : {0, id, 1 + below(idRange), static_cast<std::int32_t>(ships[anySlot()].gid)}) {
+            ASSERT_EQ(find_gid(probe), find_gid_scan(probe)) << "step " << step << " id " << probe;
+            ASSERT_EQ(find_other_gid(probe), otherScan(probe))
+                << "step " << step << " id " << probe;
+        }
+    }
+    for (std::int32_t probe = 0; probe <= idRange; ++probe)
+        ASSERT_EQ(find_gid(probe), find_gid_scan(probe)) << "id " << probe;
+    EXPECT_TRUE(fatalCalls.empty());
+}
+
+// A ship copied out of the table is a plain record: changing its id touches
+// no slot's answer.
+TEST_F(ShipTable, IdOfACopyLeavesTheTableAlone)
+{
+    const std::int32_t slot = add_ship(321, 0, 0);
+    Ship copy = ships[static_cast<std::size_t>(slot)];
+    copy.gid = 654;
+    EXPECT_EQ(find_gid(321), slot);
+    EXPECT_EQ(find_gid(654), 0);
+    ships[4] = copy;
+    EXPECT_EQ(find_gid(654), 4);
+    EXPECT_EQ(find_gid(0), 1);
+    ships[1].gid = 7;
+    EXPECT_EQ(find_gid(0), 3);
 }
 
 TEST(ShipTableHullAnimation, FreshStateAndModeNames)

@@ -8,6 +8,8 @@
 #include "client/local_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/world.h"
 #include "support/wire_bytes.h"
 
 #include <cstring>
@@ -35,6 +37,9 @@ void ShipWorldFixture::SetUp()
 {
     GameFixture::SetUp();
     resetConnection();
+    // The title screen, as before a connection attempt's entry.
+    game_in_progress = 0;
+    splash_screen = 1;
     free_scan_contacts();
     free_map_records();
     clear_doors();
@@ -98,6 +103,8 @@ void ShipWorldFixture::TearDown()
     for (Ship& ship : ships)
         free_records(ship.buffs);
     resetConnection();
+    game_in_progress = 0;
+    splash_screen = 1;
     GameFixture::TearDown();
 }
 

@@ -3,7 +3,7 @@
 #include "client/stretch/bitmap_font.h"
 
 #include "client/config/settings_schema.h"
-#include "client/pending_actions.h"
+#include "client/runtime/pending_actions.h"
 #include "client/starnet_items.h"
 #include "client/stretch/vudavir_evod.h"
 

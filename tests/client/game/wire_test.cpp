@@ -272,6 +272,129 @@ TEST_F(WireTest, ReadErrorMarksTheConnectionLost)
     EXPECT_EQ(log.texts("Network"), std::vector<std::string>{"Network failure [10054] while reading segment data."});
 }
 
+// The end of the stream is a lost connection, between frames or inside one.
+TEST_F(WireTest, EndOfStreamMarksTheConnectionLost)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> reads;
+        const char* line;
+        std::size_t queued;
+    };
+    const std::string frame = wire::frame(wire::segment(2, "abc"));
+    const Row rows[] = {
+        {"BetweenFrames", {frame}, "Server closed the connection while reading segment data.", 1},
+        {"InsideTheHeader", {frame, frame.substr(0, 2)}, "Server closed the connection while reading segment data.", 1},
+        {"InsideThePayload", {frame, frame.substr(0, 8)}, "Server closed the connection while reading payload data.", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gametest::resetConnection();
+        LogRecorder log;
+        std::deque<std::string> reads;
+        for (const std::string& read : row.reads)
+            reads.push_back(wire::masked(read));
+        const NetworkReadFunction read = [&reads](std::uint8_t* buffer, std::size_t size) {
+            platform::SocketIo io;
+            io.count = 0; // the stream has ended once the reads are used up
+            if (!reads.empty()) {
+                io.count = static_cast<long>(std::min(size, reads.front().size()));
+                std::copy_n(reads.front().begin(), io.count, buffer);
+                reads.pop_front();
+            }
+            return io;
+        };
+        FrameReader reader;
+        while (reader.turn(read) == FrameReader::Turn::Continue) {
+        }
+        EXPECT_TRUE(network_lost());
+        EXPECT_EQ(network_last_error_code(), 10054);
+        EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
+        EXPECT_EQ(log.texts("Network"), std::vector<std::string>{row.line});
+        EXPECT_EQ(takeIncoming().size(), row.queued);
+    }
+}
+
+// A flood of the smallest segments, cut across reads of every size, comes
+// out whole and in order.
+TEST_F(WireTest, FloodOfOneByteSegmentsArrivesWholeAndInOrder)
+{
+    std::string payload;
+    for (int i = 0; i < 3000; ++i)
+        payload += wire::segment(2 + i % 7, std::string(1, static_cast<char>(i)));
+    std::string stream;
+    for (int frame = 0; frame < 20; ++frame)
+        stream += wire::frame(payload);
+    const std::string masked = wire::masked(stream);
+    std::size_t at = 0;
+    std::size_t step = 1;
+    const NetworkReadFunction read = [&](std::uint8_t* buffer, std::size_t size) {
+        platform::SocketIo io;
+        if (at == masked.size()) {
+            set_network_lost();
+            io.error = platform::wsaWouldBlock;
+            return io;
+        }
+        step = step % 97 + 1; // reads of 1..97 bytes, never in step with the frames
+        io.count = static_cast<long>(std::min({size, step, masked.size() - at}));
+        std::copy_n(masked.begin() + static_cast<std::ptrdiff_t>(at), io.count, buffer);
+        at += static_cast<std::size_t>(io.count);
+        return io;
+    };
+    LogRecorder log;
+    FrameReader reader;
+    while (reader.turn(read) == FrameReader::Turn::Continue) {
+    }
+    SegmentBatch batch;
+    std::vector<Segment> single;
+    take_incoming_segments(batch, single);
+    EXPECT_TRUE(single.empty());
+    ASSERT_EQ(batch.segments.size(), 60000u);
+    for (std::size_t i = 0; i < batch.segments.size(); ++i) {
+        const SegmentSpan& span = batch.segments[i];
+        ASSERT_EQ(span.type, 2 + i % 3000 % 7) << i;
+        ASSERT_EQ(span.length, 1) << i;
+        ASSERT_EQ(batch.bytes.data()[span.offset], static_cast<std::uint8_t>(i % 3000)) << i;
+    }
+    // One-byte reads split a segment over three reads now and then; nothing
+    // else is worth a line.
+    for (const std::string& line : log.texts("Network"))
+        EXPECT_EQ(line, "Double fragment.");
+}
+
+// Segments nobody drains stop at the queue's limit: the connection counts as
+// lost instead of the queue growing on.
+TEST_F(WireTest, QueueBeyondItsLimitMarksTheConnectionLost)
+{
+    std::string payload;
+    while (payload.size() + 257 <= 50000)
+        payload += wire::segment(3, std::string(255, 'q'));
+    const std::string masked = wire::masked(wire::frame(payload));
+    std::size_t at = 0;
+    const NetworkReadFunction read = [&masked, &at](std::uint8_t* buffer, std::size_t size) {
+        // An endless stream of the same frame.
+        platform::SocketIo io;
+        io.count = static_cast<long>(std::min(size, masked.size() - at));
+        std::copy_n(masked.begin() + static_cast<std::ptrdiff_t>(at), io.count, buffer);
+        at = (at + static_cast<std::size_t>(io.count)) % masked.size();
+        return io;
+    };
+    LogRecorder log;
+    FrameReader reader;
+    int turns = 0;
+    while (reader.turn(read) == FrameReader::Turn::Continue)
+        ASSERT_LT(++turns, 10000);
+    EXPECT_TRUE(network_lost());
+    EXPECT_EQ(network_last_error_code(), 10055);
+    EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
+    EXPECT_LE(network_incoming_bytes(), kIncomingQueueLimit);
+    EXPECT_GT(network_incoming_bytes(), kIncomingQueueLimit - 2 * static_cast<std::size_t>(kStreamBufferSize));
+    EXPECT_EQ(log.texts("Network"),
+              std::vector<std::string>{"More than 67108864 bytes of segments wait for the game; the connection is dropped."});
+    finish_threads();
+    EXPECT_EQ(network_incoming_bytes(), 0u);
+}
+
 // --- Outgoing queue ---------------------------------------------------------------
 
 TEST_F(WireTest, QueuePackageTakesUpTo255Bytes)

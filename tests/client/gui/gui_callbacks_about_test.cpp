@@ -133,9 +133,9 @@ TEST_F(AboutCallbacksTest, TheLoaderFillsEveryText)
     const std::vector<Row> rows = {
         {"lblDependencyCURL", "\"libCURL\" v[0-9]+\\.[0-9]+\\.[0-9]+ \\(.+\\)"},
         {"lblDependencyDGSDK", "\"Discord GameSDK\" \\(not available on Linux\\)"},
-        {"lblDependencyTrellum", "\"Trellum\" v1\\.14\\.3 from Merrow, written in C\\+\\+ \\(embedded\\)"},
+        {"lblDependencyTrellum", "\"Trellum\" v1\\.14\\.3 from Merrow \\(embedded\\)"},
         {"lblDependencyMpg123", "\"mpg123\" v[0-9]+\\.[0-9]+\\.[0-9]+ \\(API #[0-9]+\\)"},
-        {"lblDependencyMRPAS", "\"MRPAS\" algorithm, written in C\\+\\+ \\(embedded\\)"},
+        {"lblDependencyMRPAS", "\"MRPAS\" algorithm \\(embedded\\)"},
         {"lblDependencyOpenSSL", "(\"[^\"]+\" from Linux|No TLS back end)"},
         {"lblDependencyPugiXML", "\"pugixml\" v1\\.[0-9]+ \\(system library\\)"},
         {"lblDependencySFML", "\"SFML\" v2\\.[0-9]+"},
@@ -148,6 +148,16 @@ TEST_F(AboutCallbacksTest, TheLoaderFillsEveryText)
     };
     for (const Row& row : rows)
         EXPECT_TRUE(std::regex_match(text(row.name), std::regex(row.pattern))) << row.name << ": " << text(row.name);
+    // Every library line stays inside its group box.
+    GuiWidget* box = Gui::findWidget(about_, "fldDependencies");
+    ASSERT_NE(box, nullptr);
+    for (const Row& row : rows) {
+        if (std::string(row.name).rfind("lblDependency", 0) != 0)
+            continue;
+        GuiWidget* label = Gui::findWidget(about_, row.name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->getX() + label->getWidth(), box->getWidth()) << row.name << ": " << text(row.name);
+    }
     // The TLS back end named in the libcurl line is the one of the TLS line.
     const std::string curl = text("lblDependencyCURL");
     const std::string tls = text("lblDependencyOpenSSL");
@@ -207,6 +217,9 @@ TEST_F(AboutCallbacksTest, CallbacksOpenTheLauncherTheCaptainsLogOrAPage)
         if (row.launcherShown)
             launcher_->show();
         opened_.clear();
+        about_->hide();
+        GuiCallbacks::showInFront(about_);
+        ASSERT_EQ(Current::active, about_);
 
         press(row.pressed);
         EXPECT_EQ(launcherTab(), row.tab);
@@ -214,6 +227,8 @@ TEST_F(AboutCallbacksTest, CallbacksOpenTheLauncherTheCaptainsLogOrAPage)
             EXPECT_EQ(Current::active, launcher_);
         }
         EXPECT_EQ(manager->isOpen(captain->getWindowId()), row.captainOpen);
+        // The older log is drawn under the newer windows: About steps aside.
+        EXPECT_EQ(about_->isVisible(), !row.captainOpen);
         EXPECT_EQ(opened_, row.opened);
     }
     EXPECT_TRUE(messages_.empty());

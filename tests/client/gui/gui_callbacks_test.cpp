@@ -5,9 +5,9 @@
 
 #include "client/account.h"
 #include "client/account_register.h"
+#include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/parsefile.h"
-#include "client/pending_actions.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/feature/gui_feature_collectable.h"
@@ -25,6 +25,7 @@
 #include "client/environment.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
+#include "client/runtime/pending_actions.h"
 #include "client/runtime/services.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
@@ -39,6 +40,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,6 +126,8 @@ public:
     {
         GuiFixture::SetUp();
         setWorkingDirectories(folder_.path(), folder_.path());
+        // Saves go to this test's own folder, prepared anew.
+        Configurator::resetForTesting();
         CVAClient::Services::reload();
         GuiCallbacks::Services& seams = GuiCallbacks::services();
         seams.reset();
@@ -167,6 +172,7 @@ public:
     {
         setPhase(false, false);
         Launcher::destroy();
+        Configurator::resetForTesting();
         GuiCallbacks::services().reset();
         ChatExecuteHook::call = {};
         for (auto* text : {&account::username, &account::password, &account::server, &account::character})
@@ -897,6 +903,12 @@ TEST_F(GuiLauncherCallbacks, SaveCreatesOrUpdatesTheCharacter)
     launcher_->saveInput();
     EXPECT_EQ(Configurator::getCharacterPassword("Cora"), "pw12");
     EXPECT_EQ(Settings::client::lastCharacter.get(), "Cora");
+    // On disk at once, owner-only: a client killed now keeps Cora.
+    const std::string file = folder_ / "Configuration/characters.ini";
+    EXPECT_NE(testsupport::readBytes(file).find("[character.Cora]\r\npassword=pw12\r\n"), std::string::npos);
+    struct stat status{};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 
     launcher_->selectCharacter("Alba");
     typeCharacter("Alba", "new12");
@@ -937,6 +949,9 @@ TEST_F(GuiLauncherCallbacks, DeleteDropsTheLastCharacter)
     run(GuiWindowLauncher::getOnDelete(), nullptr);
     EXPECT_EQ(Configurator::characterNames(), std::vector<std::string>{"Brom"});
     EXPECT_EQ(Settings::client::lastCharacter.get(), "");
+    const std::string saved = testsupport::readBytes(folder_ / "Configuration/characters.ini");
+    EXPECT_EQ(saved.find("Alba"), std::string::npos);
+    EXPECT_NE(saved.find("[character.Brom]"), std::string::npos);
 }
 
 TEST_F(GuiLauncherCallbacks, SelectionsAreRemembered)

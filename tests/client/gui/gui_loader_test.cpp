@@ -3,6 +3,7 @@
 
 #include "gui_test_support.h"
 
+#include "client/asset/loading_screen.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -17,7 +18,6 @@
 #include "client/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
-#include "client/stretch/loading_screen.h"
 #include "platform/debug_output.h"
 #include "support/temp_folder.h"
 #include "trellum/profiler.h"
@@ -288,13 +288,16 @@ TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
     }
 }
 
-TEST_F(GuiLoaderTest, LauncherGetsTheCharactersWithAPasswordAndTheLastOne)
+// A character stored without a password is listed too: the launcher asks
+// for one when it is picked.
+TEST_F(GuiLoaderTest, LauncherGetsEveryStoredCharacterAndTheLastOne)
 {
     Configurator::addCharacter("Alba", "abcd1");
     Configurator::addCharacter("Brom", "");
     Settings::client::lastCharacter.set("alba");
     GuiLoader::Load();
-    EXPECT_EQ(Gui::Launcher->getStoredCharacters(), (GuiWindowLauncher::Characters{{"Alba", "abcd1"}}));
+    EXPECT_EQ(Gui::Launcher->getStoredCharacters(),
+              (GuiWindowLauncher::Characters{{"Alba", "abcd1"}, {"Brom", ""}}));
     EXPECT_EQ(Gui::Launcher->characterName(), "Alba");
     EXPECT_EQ(Gui::Launcher->clientChangelog(), "Loading...");
     EXPECT_EQ(Gui::Launcher->serverChangelog(), "Loading...");

@@ -169,17 +169,17 @@ TEST_F(GuiReadable, ScrollingWithModifiers)
     EXPECT_EQ(text_->scrollMax(), 4u);
 }
 
-TEST_F(GuiReadable, ObfuscatedTextDrawsOneFrameAndNoText)
+TEST_F(GuiReadable, ObfuscatedTextDrawsOneMaskCharacterPerCharacterAndNoText)
 {
     text_->setObfuscated(true);
-    text_->setText("secret\nmore\nlines", 0);
-    sink_.calls.clear();
-    text_->draw(10, 20, sf::Color::White);
-    EXPECT_TRUE(sink_.of("text").empty());
-    const std::vector<std::string> drawn = sink_.calls;
-    sink_.calls.clear();
-    Gui::drawFrame(11, 21, text_->getLineWidth(0) - 2, 6, sf::Color::White);
-    EXPECT_EQ(drawn, sink_.calls);
+    for (const std::string& secret : {std::string("ab1"), std::string("secret7")}) {
+        text_->setText(secret + "\nmore\nlines", 0);
+        sink_.calls.clear();
+        text_->draw(10, 20, sf::Color::White);
+        // Only the first line, masked; nothing of any line's characters.
+        EXPECT_EQ(sink_.calls, (std::vector<std::string>{"text 10 20 \"" + std::string(secret.size(), '*')
+                                                         + "\" #ffffffff"}));
+    }
 }
 
 TEST_F(GuiReadable, CommandLinkRunsOnceOnARelease)

@@ -154,7 +154,11 @@ void GuiFixture::frame(std::initializer_list<sf::Event> events)
     for (const sf::Event& event : events) {
         switch (event.type) {
         case sf::Event::MouseButtonPressed:
-        case sf::Event::MouseButtonReleased: host_.setMouse(event.mouseButton.x, event.mouseButton.y); break;
+        case sf::Event::MouseButtonReleased:
+            host_.setMouse(event.mouseButton.x, event.mouseButton.y);
+            if (event.mouseButton.button == sf::Mouse::Left)
+                host_.setLeftButton(event.type == sf::Event::MouseButtonPressed);
+            break;
         case sf::Event::MouseMoved: host_.setMouse(event.mouseMove.x, event.mouseMove.y); break;
         case sf::Event::MouseWheelScrolled:
             host_.setMouse(event.mouseWheelScroll.x, event.mouseWheelScroll.y);

@@ -48,11 +48,14 @@ public:
     explicit HeadlessHost(unsigned width = 800, unsigned height = 600) : size_(width, height) {}
     sf::Vector2u getSize() const override { return size_; }
     sf::Vector2i getMousePosition() const override { return mouse_; }
+    bool isLeftButtonDown() const override { return leftDown_; }
     void setMouse(int x, int y) { mouse_ = {x, y}; }
+    void setLeftButton(bool down) { leftDown_ = down; }
 
 private:
     sf::Vector2u size_;
     sf::Vector2i mouse_;
+    bool leftDown_ = false;
 };
 
 // Widgets by name, made from lines of names indented by two blanks per
@@ -79,8 +82,9 @@ public:
     void clearDebugLines() { captured_->clear(); }
 
     // One frame with these events: beginFrame, prepare, then each event
-    // queued with the host's mouse moved to its point, processEvents,
-    // execute. The game's handler records what reaches it.
+    // queued with the host's mouse moved to its point (and its left button
+    // held from a left press to a left release), processEvents, execute.
+    // The game's handler records what reaches it.
     void frame(std::initializer_list<sf::Event> events);
     void frame(const sf::Event& event) { frame({event}); }
     // A shown, enabled, untitled window at (x, y) of that size, made active.

@@ -1,3 +1,4 @@
+#include "client/runtime/pending_actions.h"
 #include "gui_test_support.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
@@ -14,7 +15,6 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
-#include "client/pending_actions.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
 #include "client/starnet.h"

@@ -3,11 +3,11 @@
 #include "gui_display_support.h"
 
 #include "client/asset/asset_loader.h"
+#include "client/asset/loading_screen.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/window/gui_windows.h"
-#include "client/stretch/loading_screen.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>

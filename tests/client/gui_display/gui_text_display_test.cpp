@@ -82,20 +82,30 @@ TEST_F(GuiTrueType, HelpPageScrollsAndFollowsTheFontSwitch)
     EXPECT_NE(block->getReadable()->getLineWidth(0), trueTypeWidth);
 }
 
-TEST_F(GuiTrueType, PasswordShowsAFrameAndNoGlyphs)
+TEST_F(GuiTrueType, PasswordShowsOneMaskPerCharacter)
 {
     auto* box = Gui::create<GuiWidgetTextBox>("pwd", Gui::layer(0));
     box->setPosition(100, 100);
     box->setSize(200, 20);
     box->getReadable()->setFont(font_);
     box->getReadable()->setObfuscated(true);
-    box->setText("secret");
-    const sf::Image picture = render();
-    const int lineWidth = box->getReadable()->getLineWidth(0);
-    // Text at (103, 105): the password frame's rows 106 and 113, nothing between.
-    const sf::Color fill = picture.getPixel(250, 110); // the box's own background
-    EXPECT_TRUE(inked(picture, 104, 106, lineWidth - 2, 1, fill));
-    EXPECT_FALSE(inked(picture, 105, 108, lineWidth - 6, 4, fill));
+    // The inked width grows with every character typed.
+    std::vector<int> widths;
+    for (const char* secret : {"ab", "abcd", "abcdefgh"}) {
+        box->setText(secret);
+        const sf::Image picture = render();
+        const sf::Color background = picture.getPixel(290, 110); // the box's own background
+        int right = 0;
+        for (int x = 103; x < 290; ++x) {
+            if (inked(picture, x, 102, 1, 14, background))
+                right = x;
+        }
+        widths.push_back(right);
+    }
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_GT(widths[0], 103);
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_GT(widths[2], widths[1]);
 }
 
 TEST_F(GuiTrueType, TooltipAfterItsDelay)

@@ -172,6 +172,37 @@ TEST_F(LegacyImage, CursorDrawsTheCarriedItemOrItsFrame)
     EXPECT_TRUE(drawn.empty());
 }
 
+TEST_F(LegacyImage, ShipViewDrawsACrawlingHullItsCrawlFrame)
+{
+    // A crawling hull (style 2) whose picture number is at most 128 draws
+    // the ship's crawl frame at the view's corner, in the hull colour.
+    CVAClient::AssetImageCollection crawls;
+    SpriteSheet* picture = crawls.sheets[3] = new SpriteSheet;
+    crawls.sheets[0] = new SpriteSheet;
+    crawls.sheets[1] = new SpriteSheet;
+    crawls.sheets[2] = new SpriteSheet;
+    graphic_crawl = &crawls;
+    Ship& ship = ships[1];
+    ItemStructure hull;
+    hull.num2 = 2;
+    hull.num3 = 3;
+    hull.num4 = 128;
+    ship.gid = 41;
+    ship.heading = 1;
+    ship.paint_primary = 5;
+    ship.hull_item = &hull;
+    CVClient::GuiWidgetDrawShip view(59, 65);
+    view.draw(0.0f, 10, 20);
+    graphic_crawl = nullptr;
+    ship = Ship{};
+
+    const auto frames = calls("tinted");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].sheet, picture);
+    EXPECT_EQ(std::make_pair(frames[0].x, frames[0].y), std::make_pair(69, 85));
+    EXPECT_EQ(frames[0].colour, paletteColor(5));
+}
+
 TEST_F(LegacyImage, ShipViewPublishesHullAndDriveAndTakesHullClicks)
 {
     Ship& ship = ships[1];

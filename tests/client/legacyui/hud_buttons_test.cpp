@@ -3,12 +3,15 @@
 // they run. (The newer windows they show are tested with the newer
 // interface's root.)
 
+#include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud_buttons.h"
 #include "client/legacyui/hud_state.h"
+#include "client/starnet.h"
+#include "client/starnet_input.h"
 #include "hud_callbacks_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +28,8 @@ protected:
     void TearDown() override
     {
         Hud::radarSwitch = 0;
-        Hud::showPlanetOptions = nullptr;
+        selected_planet = nullptr;
+        options_menu = 0;
         CallbackTest::TearDown();
     }
     template <class Widget>
@@ -119,14 +123,20 @@ TEST_F(HudButtons, CommandsAndMessages)
     ship_talk_clicked(0);
     EXPECT_EQ(sent(), (std::vector<std::string>{"7C 05 43 4C 49 43 4B"}));
 
-    int refills = 0;
-    Hud::showPlanetOptions = [&refills] {
-        EXPECT_EQ(options_menu, 0);
-        ++refills;
-    };
+    // "Interact" closes the options, then refills them for the selected
+    // planet, which opens them again; without one they stay closed.
     options_menu = 1;
     buy_sell_clicked(0);
-    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(options_menu, 0);
+    Planet trader;
+    trader.kind = 5;
+    trader.visible = 1;
+    selected_planet = &trader;
+    option_texts.fill("stale");
+    buy_sell_clicked(0);
+    EXPECT_EQ(options_menu, 1);
+    EXPECT_EQ(option_texts[1], "Buy Items");
+    EXPECT_EQ(option_texts[2], "Sell Items");
 }
 
 TEST_F(HudButtons, TrainOpensCentredOnTheScreen)

@@ -187,6 +187,19 @@ TEST_F(HudMouse, APressAndReleaseBetweenFramesGivesOneFrameOfClick)
     EXPECT_EQ(Hud::rightClick, 0);
 }
 
+TEST_F(HudMouse, AQuickClickCountsThoughTheButtonReadsUpAtItsPress)
+{
+    // Press and release both arrive after the button went up again.
+    backend->mouse = {300, 300};
+    backend->leftButton = false;
+    update_mouse_event_state(testsupport::events::press(300, 300));
+    update_mouse_event_state(testsupport::events::release(300, 300));
+    onButton();
+    EXPECT_EQ(Hud::leftClick, 1);
+    onButton();
+    EXPECT_EQ(Hud::leftClick, 0);
+}
+
 TEST_F(HudMouse, AHeldButtonIsHeldWithoutClick)
 {
     backend->mouse = {300, 300};

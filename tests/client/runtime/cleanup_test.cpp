@@ -175,6 +175,52 @@ TEST_F(Cleanup, PathsOutsideTheFoldersOrThroughLinksAreRefusedAndStay)
     EXPECT_EQ(readBytes(outside / "precious"), "keep");
 }
 
+// Keys that a trimming of blanks or a walk through a link would turn into a
+// path above the program folder. The program and data folders lie beside a
+// sibling folder that holds a file; each key, in each section, is refused
+// with the warning and the folders and the sibling's file stay.
+TEST(CleanupHostileKeys, KeysThatCouldLeaveTheFolderAreRefusedAndTouchNothingOutside)
+{
+    testsupport::ClientLogCapture log{&CVAClient::Log::launcherLogger};
+    testsupport::TempFolder root("cleanup_root");
+    const std::string program = root / "install";
+    const std::string data = root / "data";
+    const std::string sibling = root / "sibling";
+    for (const std::string& folder : {program + "/Data", data + "/Data", sibling, program + "/x", program + "/a"})
+        std::filesystem::create_directories(folder);
+    writeBytes(sibling + "/file", "keep");
+    writeBytes(program + "/x/inside", "x");
+    ASSERT_EQ(::symlink("/", (program + "/root").c_str()), 0);
+    ASSERT_EQ(::symlink("/", (data + "/root").c_str()), 0);
+    setWorkingDirectories(program, data);
+
+    const std::string viaRoot = "root" + sibling + "/file";
+    const std::vector<std::string> keys = {".. /", "..\t/", " ../x", "a/.. /b", "./", "x/ ..", "x/..\x01", viaRoot,
+                                           ". /", "..\\install"};
+    for (const std::string& key : keys) {
+        for (const char* section : {"delete", "deleteOnce", "rename", "renameOnce"}) {
+            SCOPED_TRACE(std::string(section) + " '" + key + "'");
+            log.clear();
+            const bool rename = section[0] == 'r';
+            writeBytes(data + "/Data/Cleanup.ini", std::string("[") + section + "]\n" +
+                                                       (rename ? "x=" + key : key + "=") + "\n");
+            EXPECT_TRUE(CVAClient::runCleanup().empty());
+            EXPECT_EQ(readBytes(sibling + "/file"), "keep");
+            EXPECT_EQ(readBytes(program + "/x/inside"), "x");
+            EXPECT_TRUE(std::filesystem::is_directory(data + "/Data"));
+            std::size_t refusals = 0;
+            for (const auto& line : log.lines())
+                if (line.level == static_cast<int>(Trellum::Logger::Level::Warning) &&
+                    line.text.rfind("Refused cleanup path '", 0) == 0)
+                    ++refusals;
+            EXPECT_GE(refusals, 1u);
+            // The file keeps the key (its reader drops leading blanks).
+            EXPECT_NE(readBytes(data + "/Data/Cleanup.ini").find(key.substr(key.find_first_not_of(' '))),
+                      std::string::npos);
+        }
+    }
+}
+
 TEST_F(Cleanup, FailedInstructionsAreSilentAndOneTimeKeysStay)
 {
     file(data_ / "from.txt", "from");

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -35,7 +36,9 @@ inline std::vector<std::string> splitLines(const std::string& text)
 
 class ClientProgram {
 public:
-    ClientProgram()
+    // The program folder is made in parent (a test that lets the client
+    // reach beside its folder gives it a parent of its own).
+    explicit ClientProgram(std::string_view parent = "/tmp") : program("cvaclient_program", parent)
     {
         const std::string bytes = testsupport::readBytes(CVACLIENT_PROGRAM);
         if (bytes.empty())
@@ -134,7 +137,7 @@ public:
         return found;
     }
 
-    testsupport::TempFolder program{"cvaclient_program"};
+    testsupport::TempFolder program;
     testsupport::TempFolder xdg{"cvaclient_xdg"};
 };
 

@@ -24,6 +24,7 @@
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
+#include "client/world.h"
 #include "fake_window_backend.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
@@ -94,6 +95,8 @@ protected:
     void TearDown() override
     {
         platform::setDebugCaptureHook({});
+        GameTickHooks::text = {};
+        game_in_progress = 0;
         MsgsinHooks::exitClient = {};
         setStartupRouteObserver({});
         setRouteLauncherStage({});
@@ -155,14 +158,9 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     Gui::Launcher->selectCharacter("Nova");
     Gui::Launcher->setLoginRequested(true);
     std::vector<std::string> shown;
-    // Each new status text, as the frames show it.
-    std::string lastStatus;
-    window_->onDisplay = [&] {
-        if (shown.empty() || lastStatus != loadingStatusText) {
-            lastStatus = loadingStatusText;
-            shown.push_back(loadingStatusText);
-        }
-    };
+    // The texts the frames draw: each attempt shows its status on the title
+    // screen.
+    GameTickHooks::text = [&](int, int, const sf::Color&, bool, const std::string& text) { shown.push_back(text); };
     setStartupRouteObserver([&] { shown.push_back("<route>"); });
     int connectRequestAtSecondStart = -1;
     react_ = [&](sf::Event& event) {
@@ -183,7 +181,10 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     ships[playerSlot].x = 5;
     ships[playerSlot].y = 6;
     game_entered = 1;
+    game_in_progress = 1;
     out_of_world = 0;
+    ships[playerSlot].max_hull = 300;
+    ships[playerSlot].max_shields = 200;
     group_member_count = 3;
     group_member_id[4] = 12;
     CVAClient::chatInputLine().line[0] = 'x';
@@ -197,18 +198,27 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
 
     EXPECT_EQ(broadcasts(),
               (std::vector<std::string>{"doClientConnect", "doClientDisconnect", "doClientReconnect", "doClientConnect"}));
-    const std::vector<std::string> expectedShown = {"Disconnected", "<route>", "Reconnecting..."};
+    // Behind the launcher the title screen keeps showing the last status
+    // until the reconnect replaces it.
+    const std::vector<std::string> expectedShown = {"Disconnected", "<route>", "Disconnected", "Reconnecting..."};
     std::vector<std::string> statusShown;
     for (const std::string& text : shown)
-        if (text == "Disconnected" || text == "<route>" || text == "Reconnecting...")
+        if ((text == "Disconnected" || text == "<route>" || text == "Reconnecting...")
+            && (statusShown.empty() || statusShown.back() != text))
             statusShown.push_back(text);
     EXPECT_EQ(statusShown, expectedShown);
     EXPECT_FALSE(Gui::Launcher->isLoginRequested());
 
     EXPECT_EQ(connection_state, 0);
+    // The new attempt shows the title screen until the next entry.
+    EXPECT_EQ(game_in_progress, 0);
+    EXPECT_EQ(splash_screen, 1);
     EXPECT_EQ(ships[playerSlot].gid, 0);
     EXPECT_EQ(ships[playerSlot].x, 0);
     EXPECT_EQ(ships[playerSlot].y, 0);
+    // No gauge of the old ship stays drawn over the launcher.
+    EXPECT_EQ(ships[playerSlot].max_hull, 0);
+    EXPECT_EQ(ships[playerSlot].max_shields, 0);
     EXPECT_EQ(game_entered, 0);
     EXPECT_EQ(out_of_world, 1);
     EXPECT_EQ(group_member_count, 0);

@@ -1,6 +1,6 @@
 // The built client run without a display: it walks its start-up up to the
-// game window, says that it needs one, and ends with code 0; and a second
-// client stops at once.
+// game window, says that it needs one, and ends with code 1, which the run
+// script reports; and a second client stops at once.
 
 #include "client_program_run.h"
 #include "platform/instance_lock.h"
@@ -8,17 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
 using clientrun::ClientProgram;
 using clientrun::splitLines;
 
-TEST(ProgramMainRun, WithoutDisplayShowsTheWindowBoxAndEndsWithZero)
+TEST(ProgramMainRun, WithoutDisplayShowsTheWindowBoxAndFails)
 {
     ClientProgram client;
     const int status = ClientProgram::wait(client.start());
-    client.expectCleanEndWithoutPatcher(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::string> out = splitLines(client.output());
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[0], "CVAClient v0.5.35.1714 has started!");
+    EXPECT_EQ(out[1], "Patcher not found!");
     EXPECT_NE(client.error().find(
                   "[Corvessa Beta 0.5] Game Requires at least 1024x768 and a working OpenGL driver.\n"),
               std::string::npos)
@@ -27,6 +34,49 @@ TEST(ProgramMainRun, WithoutDisplayShowsTheWindowBoxAndEndsWithZero)
     const std::vector<std::string> expected = {"Starting CVAClient...", "Initializing game variables...",
                                                "Initialize fields...", "Initializing game window..."};
     EXPECT_EQ(client.clientInfoLines(), expected);
+
+    // A first start on a new data folder: the settings have nothing to warn
+    // of (this folder has no game data, which other channels report).
+    std::vector<std::string> lines = splitLines(client.output());
+    for (const std::string& name : testsupport::entryNames(client.program / "Log")) {
+        if (name.find(".combine.log") == std::string::npos)
+            continue;
+        for (const std::string& line : splitLines(testsupport::readBytes(client.program / ("Log/" + name))))
+            lines.push_back(line);
+    }
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.rfind("[settings] ", 0) == 0 && line.find(" Warning> ") != std::string::npos) << line;
+}
+
+// The run script as a newcomer uses it, in a tree of its own: the built
+// client, a generator that writes nothing, no display.
+TEST(ProgramMainRun, TheRunScriptReportsAClientWithoutADisplay)
+{
+    ClientProgram client;
+    const std::string tree = client.xdg / "tree";
+    for (const char* folder : {"", "/scripts", "/build", "/build/client", "/build/tools", "/build/tools/demodata"})
+        ::mkdir((tree + folder).c_str(), 0700);
+    testsupport::writeBytes(tree + "/scripts/run-client.sh",
+                            testsupport::readBytes(CORVESSA_SOURCE_DIR "/scripts/run-client.sh"));
+    testsupport::writeBytes(tree + "/build/client/CVAClient", testsupport::readBytes(CVACLIENT_PROGRAM));
+    ::chmod((tree + "/build/client/CVAClient").c_str(), 0755);
+    testsupport::writeBytes(tree + "/build/tools/demodata/CVADemoData", "#!/bin/sh\nexit 0\n");
+    ::chmod((tree + "/build/tools/demodata/CVADemoData").c_str(), 0755);
+
+    const std::string command = "cd '" + client.xdg.path() + "' && env -i HOME='" + client.xdg.path()
+                                + "' XDG_RUNTIME_DIR='" + client.runtimeFolder()
+                                + "' PATH=/usr/bin:/bin sh tree/scripts/run-client.sh tree/demo </dev/null >'"
+                                + client.outputPath() + "' 2>'" + client.errorPath() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::string> errors = splitLines(client.error());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "run-client: the client ended with exit code 1."),
+              errors.end())
+        << client.error();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.rfind("run-client: the client needs a display", 0) == 0;
+    })) << client.error();
 }
 
 TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)

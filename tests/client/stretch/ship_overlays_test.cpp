@@ -8,8 +8,8 @@
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/drawing_primitives.h"
 
+#include "client/asset/post_effects.h"
 #include "client/stretch/local_cells.h"
-#include "client/stretch/post_effects.h"
 
 #include <climits>
 #include <limits>

@@ -196,4 +196,41 @@ TEST(ProgramMainWindow, TheStartUpRouteCleansUpAndChecksTheVersionBeforeTheLoop)
               ";Do not change this file!\r\n\r\n[deleteOnce]\r\n");
 }
 
+// A crafted cleanup file whose key a trimming of blanks would turn into
+// ".." asks the real client to delete the folder above its own. The client
+// refuses it, and the folder beside the installation keeps its file.
+TEST(ProgramMainWindow, TheCleanupNeverLeavesTheProgramFolder)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        reply.body = request.target.rfind("/?get=status", 0) == 0 ? "Main\t127.0.0.1\t4005\t3\tOnline\n" : "12";
+        return reply;
+    });
+    testsupport::TempFolder root("cleanup_proof");
+    ::mkdir((root / "sibling").c_str(), 0700);
+    testsupport::writeBytes(root / "sibling/file", "keep");
+    ClientProgram client(root.path());
+    testsupport::writeBytes(client.program / "Configuration/logging.ini",
+                            "fileLogging=true\r\nlauncherLevel=Info\r\n");
+    testsupport::writeBytes(client.program / "version", "12");
+    ::mkdir((client.program / "Data").c_str(), 0700);
+    testsupport::writeBytes(client.program / "Data/Cleanup.ini", "[delete]\n.. /=\n");
+    testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+
+    const int status = runToTheLauncherAndQuit(client, server.name());
+    client.expectCleanEndWithoutPatcher(status);
+
+    EXPECT_EQ(testsupport::readBytes(root / "sibling/file"), "keep");
+    EXPECT_EQ(testsupport::readBytes(client.program / "version"), "12");
+    EXPECT_NE(clientrun::combinedLog(client).find("Refused cleanup path '.. /'!"), std::string::npos)
+        << clientrun::combinedLog(client);
+    EXPECT_EQ(testsupport::readBytes(client.program / "Data/Cleanup.ini"),
+              ";Do not change this file!\r\n\r\n[delete]\r\n.. /=\r\n");
+}
+
 } // namespace

@@ -163,14 +163,50 @@ void Connection::click(unsigned long window, int x, int y) const
     XFlush(display);
 }
 
+void Connection::moveTo(unsigned long window, int x, int y) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XFlush(display);
+}
+
+void Connection::leftButton(bool down) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
 void Connection::tapKey(unsigned long keySymbol) const
+{
+    pressKey(keySymbol);
+    releaseKey(keySymbol);
+}
+
+void Connection::pressKey(unsigned long keySymbol) const
+{
+    sendKey(keySymbol, true);
+}
+
+void Connection::releaseKey(unsigned long keySymbol) const
+{
+    sendKey(keySymbol, false);
+}
+
+void Connection::sendKey(unsigned long keySymbol, bool press) const
 {
     Display* display = asDisplay(display_);
     if (display == nullptr)
         return;
     const KeyCode code = XKeysymToKeycode(display, keySymbol);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
     XFlush(display);
 }
 

@@ -49,14 +49,23 @@ public:
     // A left click at (x, y) of the window: pointer moved there, then a
     // press and a release.
     void click(unsigned long window, int x, int y) const;
+    // The pointer moved to (x, y) of the window, no button touched.
+    void moveTo(unsigned long window, int x, int y) const;
+    // The left button pressed (true) or released (false) where the pointer is.
+    void leftButton(bool down) const;
     // A press and a release of the key of that X key symbol.
     void tapKey(unsigned long keySymbol) const;
+    // A press of that key alone, held until releaseKey; and the release.
+    void pressKey(unsigned long keySymbol) const;
+    void releaseKey(unsigned long keySymbol) const;
     // Raises the window and gives it the input focus.
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
     void requestClose(unsigned long window) const;
 
 private:
+    void sendKey(unsigned long keySymbol, bool press) const;
+
     void* display_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "client/asset/asset_text.h"
 #include "client/chat/chat_filters.h"
 #include "client/config/settings_schema.h"
+#include "client/stretch/changelog.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/gui_color_theme.h"
 #include "client/legacyui/text_helpers.h"
@@ -315,3 +316,13 @@ TEST_F(DemoDataClientReads, ColourThemesAndChatFiltersRead)
 }
 
 } // namespace
+
+TEST_F(DemoDataClientReads, TheClientChangeLogHasAPatchWithItsChanges)
+{
+    const std::string saved = getCurrentWorkingDirectory();
+    setCurrentWorkingDirectory(generatedFolder());
+    const std::string text = CVAClient::buildClientChangelog();
+    setCurrentWorkingDirectory(saved);
+    EXPECT_EQ(text.rfind("+ Patch: 41\n  + Client: 0.5.35\n    - ", 0), 0u) << text;
+    EXPECT_NE(text.find("  - Made for the demo folder, not a real release\n"), std::string::npos) << text;
+}

@@ -104,7 +104,7 @@ inline const std::vector<std::string>& expectedOtherFiles()
         "Shader/hsv.frag",        "Shader/pixelate.frag",   "Shader/rgb.frag",         "Shader/scan.frag",
         "Shader/sun.frag",        "Shader/trans.frag",      "Shader/vignette.frag",    "Shader/los.frag",
         "Data/LoreData.ini",      "Data/ActionDesc.tsv",    "Data/SkillDesc.tsv",      "Data/StatDesc.tsv",
-        "Data/GuiColorThemes.ini", "Data/ChatFilters.ini",
+        "Data/GuiColorThemes.ini", "Data/ChatFilters.ini",   "Changelog.xml",
     };
     return files;
 }

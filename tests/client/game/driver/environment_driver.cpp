@@ -4,7 +4,7 @@
 
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
-#include "client/pending_actions.h"
+#include "client/runtime/pending_actions.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 // The post-processing parameters of the world drawing, with their start
-// values. Header-only and free of other project code: the asset loader reads
-// them once for the shaders' first uniforms; the player drawing, the watcher
-// and the area code change them.
+// values, kept with the asset loader that reads them once for the shaders'
+// first uniforms; the player drawing, the watcher and the area code above
+// change them.
 
 #include <array>
 

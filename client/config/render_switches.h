@@ -1,9 +1,8 @@
 #pragma once
 // Switches of the world drawing that the configuration sets when it is
 // loaded (from video.exhaustIsDriveColor, video.showShipWeaponDelay,
-// video.fxaa and video.vignette). Header-only and free of other project code,
-// so the configuration can set them without linking the renderer; the world
-// drawing reads them where it draws ships and runs its post-processing.
+// video.fxaa and video.vignette); the world drawing reads them where it
+// draws ships and runs its post-processing.
 
 // Ship exhausts take the colour of the ship's drive.
 inline bool drawExhaustInDriveColor = false;

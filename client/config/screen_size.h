@@ -1,9 +1,8 @@
 #pragma once
 // The configured window size that the newer interface lays its windows out
 // in. The configuration copies video.resolutionWidth and
-// video.resolutionHeight into it when it initialises and loads. Header-only
-// and free of other project code, so the configuration can set it without
-// linking the interface.
+// video.resolutionHeight into it when it initialises and loads; the newer
+// interface reads it.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The loading screen's state. Header-only and free of other project code, so
-// the asset loader below the drawing code can read and write it.
+// The loading screen's state, kept with the asset loader that reads and
+// writes it; the drawing code above shows it.
 //
 // One switch, on while the loading screen may be drawn: at start-up and for
 // each connection attempt; entering an area turns it off. The status line is

@@ -1,0 +1,351 @@
+#include "client/config/input_actions.h"
+
+#include "platform/x11_display.h"
+#include "trellum/text.h"
+
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <algorithm>
+#include <string_view>
+
+namespace CVAClient {
+
+namespace {
+
+// Key names by code 0..100 (SFML 2.5's keyboard enumeration). Independent of
+// the key bindings' table, which names the digit row "0".."9".
+constexpr std::array<std::string_view, 101> keyNames = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",                                 // 0..12
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",                                 // 13..25
+    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",                  // 26..35
+    "Escape", "LControl", "LShift", "LAlt", "LSystem", "RControl", "RShift", "RAlt", "RSystem",      // 36..44
+    "Menu", "LBracket", "RBracket", "SemiColon", "Comma", "Period", "Quote", "Slash", "BackSlash",   // 45..53
+    "Tilde", "Equal", "Dash", "Space", "Return", "BackSpace", "Tab", "PageUp", "PageDown", "End",     // 54..63
+    "Home", "Insert", "Delete", "Add", "Subtract", "Multiply", "Divide",                             // 64..70
+    "Left", "Right", "Up", "Down",                                                                   // 71..74
+    "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4",                                           // 75..79
+    "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",                                           // 80..84
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13", "F14", "F15",  // 85..99
+    "Pause",                                                                                         // 100
+};
+
+// Button names by code 0..4 (SFML 2.5's mouse-button enumeration).
+constexpr std::array<std::string_view, 5> buttonNames = {"Left", "Right", "Middle", "XButton1", "XButton2"};
+
+static_assert(keyNames.size() == sf::Keyboard::KeyCount);
+static_assert(buttonNames.size() == sf::Mouse::ButtonCount);
+static_assert(inputNoButton == sf::Mouse::ButtonCount);
+static_assert(inputNoKey == sf::Keyboard::Unknown);
+
+// An empty binding, for selectors that name none.
+const InputBinding noBinding{};
+
+bool isBindingSelector(std::int32_t selector) { return selector >= 1 && selector <= 5; }
+
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool isLetterOrDigit(char c) { return isUpper(c) || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// The code of the name in the table, or the fallback.
+template <std::size_t N>
+std::int32_t codeOf(const std::array<std::string_view, N>& names, const std::string& name, std::int32_t fallback)
+{
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? fallback : static_cast<std::int32_t>(it - names.begin());
+}
+
+// The name from "<prefix>:<name>" or a bare name; false for another prefix
+// or when no name follows.
+bool nameAfterPrefix(const std::string& text, const char* prefix, std::string& name)
+{
+    if (text.find(':') == std::string::npos) {
+        name = text;
+        return true;
+    }
+    const std::vector<std::string> pieces = Trellum::split(text, ":");
+    if (pieces.size() < 2 || pieces[0] != prefix)
+        return false;
+    name = pieces[1];
+    return true;
+}
+
+// The window library's real-time state. It is asked only once an X display
+// could be opened: without one, the library ends the process.
+class WindowLibraryState final : public InputStateSource {
+public:
+    bool isKeyPressed(std::int32_t key) const override
+    {
+        if (key < 0 || key >= sf::Keyboard::KeyCount || !displayReady())
+            return false;
+        return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
+    }
+
+    bool isButtonPressed(std::int32_t button) const override
+    {
+        if (button < 0 || button >= sf::Mouse::ButtonCount || !displayReady())
+            return false;
+        return sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button));
+    }
+
+private:
+    bool displayReady() const
+    {
+        if (!ready_)
+            ready_ = platform::canOpenX11Display();
+        return ready_;
+    }
+
+    mutable bool ready_ = false;
+};
+
+const InputStateSource& defaultStateSource()
+{
+    static const WindowLibraryState source;
+    return source;
+}
+
+const InputStateSource* installedSource = nullptr;
+
+const InputStateSource& stateSource()
+{
+    return installedSource != nullptr ? *installedSource : defaultStateSource();
+}
+
+} // namespace
+
+// --- Names -----------------------------------------------------------------------------------
+
+std::int32_t inputKeyFromName(const std::string& text)
+{
+    std::string name;
+    if (!nameAfterPrefix(text, "K", name))
+        return inputNoKey;
+    return codeOf(keyNames, name, inputNoKey);
+}
+
+std::int32_t inputButtonFromName(const std::string& text)
+{
+    std::string name;
+    if (!nameAfterPrefix(text, "M", name))
+        return inputNoButton;
+    return codeOf(buttonNames, name, inputNoButton);
+}
+
+std::string inputKeyName(std::int32_t code)
+{
+    if (code < 0 || code >= static_cast<std::int32_t>(keyNames.size()))
+        return "";
+    return "K:" + std::string(keyNames[static_cast<std::size_t>(code)]);
+}
+
+std::string inputButtonName(std::int32_t code)
+{
+    if (code < 0 || code >= static_cast<std::int32_t>(buttonNames.size()))
+        return "";
+    return "M:" + std::string(buttonNames[static_cast<std::size_t>(code)]);
+}
+
+// --- Binding texts -------------------------------------------------------------------------
+
+bool isBindingText(const std::string& text)
+{
+    // token := ("K" | "M") ":" [A-Z] [a-zA-Z0-9]*, tokens joined by "+".
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (;;) {
+        if (size - i < 3 || (text[i] != 'K' && text[i] != 'M') || text[i + 1] != ':' || !isUpper(text[i + 2]))
+            return false;
+        i += 3;
+        while (i < size && isLetterOrDigit(text[i]))
+            ++i;
+        if (i == size)
+            return true;
+        if (text[i] != '+')
+            return false;
+        ++i;
+    }
+}
+
+bool InputAction::parseBinding(const std::string& text, InputBinding& binding)
+{
+    binding = InputBinding{};
+    for (const std::string& token : Trellum::split(text, "+")) {
+        const std::vector<std::string> pieces = Trellum::split(token, ":");
+        if (pieces.size() < 2)
+            continue;
+        if (pieces[0] == "K") {
+            const std::int32_t code = inputKeyFromName(pieces[1]);
+            if (code == inputNoKey || std::find(binding.keys.begin(), binding.keys.end(), code) != binding.keys.end())
+                continue;
+            binding.keys.push_back(code);
+            ++binding.requiredCount;
+        } else if (pieces[0] == "M") {
+            const std::int32_t code = inputButtonFromName(pieces[1]);
+            if (code == inputNoButton
+                || std::find(binding.buttons.begin(), binding.buttons.end(), code) != binding.buttons.end())
+                continue;
+            binding.buttons.push_back(code);
+            ++binding.requiredCount;
+        }
+    }
+    return binding.requiredCount >= 1;
+}
+
+// --- The held test ---------------------------------------------------------------------------
+
+void setInputStateSource(const InputStateSource* source) { installedSource = source; }
+
+bool isBindingHeld(const InputBinding& binding)
+{
+    if (binding.requiredCount == 0)
+        return false;
+    const InputStateSource& source = stateSource();
+    std::uint32_t held = 0;
+    for (const std::int32_t key : binding.keys) {
+        if (source.isKeyPressed(key) && ++held == binding.requiredCount)
+            return true;
+    }
+    for (const std::int32_t button : binding.buttons) {
+        if (source.isButtonPressed(button) && ++held == binding.requiredCount)
+            return true;
+    }
+    return false;
+}
+
+// --- Actions ---------------------------------------------------------------------------------
+
+InputAction::InputAction() = default;
+
+InputAction::InputAction(const std::string& name, std::int32_t context, const std::string& binding1,
+                         const std::string& binding2, const std::string& binding3, const std::string& binding4,
+                         const std::string& binding5)
+    : context_(context), name_(name)
+{
+    const std::string* texts[] = {&binding1, &binding2, &binding3, &binding4, &binding5};
+    for (std::int32_t selector = 1; selector <= 5; ++selector) {
+        bindings_[static_cast<std::size_t>(selector - 1)] = InputBinding{};
+        setBinding(*texts[selector - 1], selector);
+    }
+    registerInputAction(*this);
+}
+
+InputAction::~InputAction()
+{
+    clearBindings(5);
+    unregisterInputAction(*this);
+}
+
+InputAction& InputAction::operator=(const InputAction& other)
+{
+    if (this != &other) {
+        context_ = other.context_;
+        name_ = other.name_;
+        bindings_ = other.bindings_;
+    }
+    return *this;
+}
+
+const InputBinding& InputAction::binding(std::int32_t selector) const
+{
+    return isBindingSelector(selector) ? bindings_[static_cast<std::size_t>(selector - 1)] : noBinding;
+}
+
+bool InputAction::setBinding(const std::string& text, std::int32_t selector)
+{
+    if (text.empty() || !isBindingText(text) || !isBindingSelector(selector))
+        return false;
+    return parseBinding(text, bindings_[static_cast<std::size_t>(selector - 1)]);
+}
+
+void InputAction::clearBindings(std::int32_t selector)
+{
+    if (selector == 5) {
+        bindings_.fill(InputBinding{});
+    } else if (selector >= 0 && selector < 5) {
+        bindings_[static_cast<std::size_t>(selector)] = InputBinding{};
+    }
+}
+
+std::string InputAction::bindingText(std::int32_t selector) const
+{
+    if (!isBindingSelector(selector))
+        return "";
+    const InputBinding& chosen = bindings_[static_cast<std::size_t>(selector - 1)];
+    std::string text;
+    for (const std::int32_t key : chosen.keys) {
+        if (const std::string piece = inputKeyName(key); !piece.empty())
+            text += "+" + piece;
+    }
+    for (const std::int32_t button : chosen.buttons) {
+        if (const std::string piece = inputButtonName(button); !piece.empty())
+            text += "+" + piece;
+    }
+    return text.empty() ? text : text.substr(1);
+}
+
+bool InputAction::isContextActive(std::int32_t context) const
+{
+    const std::int32_t active = inputContext();
+    if (context == 0 || context_ == 0 || !isInputInitialised() || active == 0)
+        return false;
+    if (context == 1)
+        context = context_;
+    return context == 2 || context == active;
+}
+
+bool InputAction::isActive(std::int32_t selector, std::int32_t context) const
+{
+    if (!isContextActive(context))
+        return false;
+    if (isBindingSelector(selector)) {
+        const InputBinding& chosen = bindings_[static_cast<std::size_t>(selector - 1)];
+        return chosen.requiredCount >= 1 && isBindingHeld(chosen);
+    }
+    if (selector == 6) {
+        return std::any_of(bindings_.begin(), bindings_.end(), [](const InputBinding& each) {
+            return each.requiredCount >= 1 && isBindingHeld(each);
+        });
+    }
+    return false;
+}
+
+// --- The predefined actions ------------------------------------------------------------------
+
+namespace InputActions {
+InputAction ultimateTestAction;
+InputAction shipMoveForward;
+InputAction shipMoveBackward;
+InputAction shipRotateLeft;
+InputAction shipRotateRight;
+InputAction shipStrafeLeft;
+InputAction shipStrafeRight;
+} // namespace InputActions
+
+void defineInputActions()
+{
+    struct Row {
+        InputAction* target;
+        const char* name;
+        const char* bindings[4];
+    };
+    const Row rows[] = {
+        {&InputActions::ultimateTestAction,
+         "ultimateTestAction",
+         {"K:Subtract", "K:LControl+K:Add", "K:A+K:B", "K:LShift+K:B+M:Left"}},
+        {&InputActions::shipMoveForward, "shipMoveForward", {"K:W", "K:Up", "", ""}},
+        {&InputActions::shipMoveBackward, "shipMoveBackward", {"K:S", "K:Down", "", ""}},
+        {&InputActions::shipRotateLeft, "shipRotateLeft", {"K:A", "K:Left", "", ""}},
+        {&InputActions::shipRotateRight, "shipRotateRight", {"K:D", "K:Right", "", ""}},
+        {&InputActions::shipStrafeLeft,
+         "shipStrafeLeft",
+         {"K:LShift+K:A", "K:LShift+K:Left", "M:Right+K:A", "M:Right+K:Left"}},
+        {&InputActions::shipStrafeRight,
+         "shipStrafeRight",
+         {"K:LShift+K:D", "K:LShift+K:Right", "M:Right+K:D", "M:Right+K:Right"}},
+    };
+    for (const Row& row : rows)
+        *row.target = InputAction(row.name, 2, row.bindings[0], row.bindings[1], row.bindings[2], row.bindings[3], "");
+}
+
+} // namespace CVAClient

@@ -1,0 +1,449 @@
+// The player's road into the world, end to end and read back from the
+// screen: the built client on a demo data folder logs in through the fake
+// game server, which brings the player into the world (own ship, two other
+// ships, a planet, a welcome line and another pilot's chat line). The title
+// screen goes, the ships stand where their positions put them, the lines
+// show in the chat panel, an arrow key held for a second moves the view,
+// and a typed chat line shows while it is typed and reaches the server. The
+// quit window's Reconnect brings the title screen back for the new attempt
+// and the world again after the entry. Only X events reach the client; the
+// screenshots stay beside the test's output.
+
+#include "client_window_run.h"
+#include "platform/x11_display.h"
+#include "support/fake_game_server.h"
+#include "support/fake_tls_server.h"
+#include "support/graphics/x_control.h"
+#include "support/wire_bytes.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace wire = testsupport::wire;
+using clientrun::ClientProgram;
+
+// --- The server's side ---------------------------------------------------------------------
+
+constexpr int ownId = 7;
+constexpr int vegaId = 8;
+constexpr int orionId = 9;
+constexpr int planetId = 20;
+// Positions in the movement segments' units (32 pixels each).
+constexpr int ownX = 300, ownY = 300;
+constexpr int vegaX = ownX + 6, vegaY = ownY;
+constexpr int orionX = ownX - 5, orionY = ownY + 6;
+constexpr int planetX = ownX - 8, planetY = ownY - 5;
+
+const char* const welcomeLine = "Welcome aboard, pilot!";
+const char* const vegaChat = "Fair skies, Alba";
+
+std::string shipDetail(int id, const std::string& upperName)
+{
+    std::string name = upperName;
+    name.resize(32, '\0');
+    return wire::segment(18, wire::u16(id) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(2) + name
+                                 + wire::u16(10) + wire::u16(0) + wire::u16(0) + wire::u8(0));
+}
+
+std::string shipMove(int id, int x, int y)
+{
+    return wire::segment(22, wire::u16(id) + wire::u16(x) + wire::u16(y) + wire::u16(0) + wire::u16(x) + wire::u16(y)
+                                 + wire::u8(0) + wire::u8(0));
+}
+
+// The own ship's capacities: only its top speed matters here.
+std::string ownCapacity()
+{
+    std::string items;
+    for (int i = 0; i < 12; ++i)
+        items += wire::u32(0);
+    return wire::segment(28, wire::u16(ownId) + wire::u32(100) + wire::u16(10) + wire::u16(0) + wire::u16(0)
+                                 + wire::u32(0) + wire::u32(0) + wire::u32(0) + wire::u32(0) + wire::u16(0) + items);
+}
+
+std::string fixedName(const std::string& text)
+{
+    std::string name = text;
+    name.resize(16, '\0');
+    return name;
+}
+
+// The logon accepted, the own ship, two other ships (each detail after the
+// ship, as a server answers a new ship), a planet, the game entry; then the
+// welcome line and Vega's chat line.
+std::vector<std::string> worldEntry()
+{
+    std::string sale;
+    for (int i = 0; i < 8; ++i)
+        sale += wire::u32(0);
+    const std::string planet =
+        wire::segment(30, wire::u32(planetId) + wire::u16(planetX) + wire::u16(planetY) + wire::u16(0))
+        + wire::segment(29, wire::u32(planetId) + fixedName("Terra") + wire::u8(1) + wire::u8(1) + wire::u16(3)
+                                + wire::u16(0) + fixedName("") + sale);
+    return {
+        wire::frame(wire::segment(2, "Version 1.0.0") + wire::segment(2, "#LO")),
+        wire::frame(wire::segment(13, wire::u16(ownId)) + shipDetail(ownId, "ALBA") + shipMove(ownId, ownX, ownY)
+                    + ownCapacity()
+                    + shipMove(vegaId, vegaX, vegaY) + shipDetail(vegaId, "VEGA") + shipMove(orionId, orionX, orionY)
+                    + shipDetail(orionId, "ORION") + planet),
+        wire::frame(wire::segment(2, "!LOADDONE!")),
+        wire::frame(wire::segment(2, welcomeLine) + wire::segment(20, wire::u16(vegaId) + vegaChat)),
+    };
+}
+
+bool received(const testsupport::FakeGameServer& game, int type, const std::string& data)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return std::count_if(segments.begin(), segments.end(), [&](const testsupport::ReceivedSegment& segment) {
+               return segment.type == type && segment.data == data;
+           }) > 0;
+}
+
+std::size_t logons(const testsupport::FakeGameServer& game)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), [](const auto& segment) {
+        return segment.type == 109 && segment.data.rfind("#Logon?", 0) == 0;
+    }));
+}
+
+// --- The screen ---------------------------------------------------------------------------
+
+struct Screen {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool empty() const { return rgba.empty(); }
+    sf::Color at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return sf::Color::Black;
+        const auto i = static_cast<std::size_t>(y * width + x) * 4;
+        return sf::Color(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    // Pixels of the box (x, y, w, h) for which the test holds.
+    template <typename Test>
+    int count(int x, int y, int w, int h, Test test) const
+    {
+        int found = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                found += test(at(column, row)) ? 1 : 0;
+        return found;
+    }
+    // Pixels of the box that are not black.
+    int lit(int x, int y, int w, int h) const
+    {
+        return count(x, y, w, h, [](sf::Color c) { return c.r + c.g + c.b > 30; });
+    }
+    // Pixels of the box that differ from the other screen's.
+    int changed(const Screen& other, int x, int y, int w, int h) const
+    {
+        int found = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                found += at(column, row) != other.at(column, row) ? 1 : 0;
+        return found;
+    }
+};
+
+Screen grab(const testsupport::x::Connection& x, unsigned long window)
+{
+    Screen screen;
+    screen.rgba = x.rgba(window, screen.width, screen.height);
+    return screen;
+}
+
+void save(const Screen& screen, const std::string& name)
+{
+    if (screen.empty())
+        return;
+    sf::Image image;
+    image.create(static_cast<unsigned>(screen.width), static_cast<unsigned>(screen.height), screen.rgba.data());
+    image.saveToFile("ClientWorld-" + name + ".png");
+}
+
+// Close to the colour, channel by channel.
+bool near(sf::Color a, sf::Color b, int slack = 12)
+{
+    return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack && std::abs(a.b - b.b) <= slack;
+}
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where the pixels of a kind lie in a box: their count and mean position.
+struct Spot {
+    int lit = 0;
+    int x = 0;
+    int y = 0;
+};
+
+template <typename Test>
+Spot spotWhere(const Screen& screen, const Box& box, Test test)
+{
+    Spot spot;
+    long sumX = 0, sumY = 0;
+    for (int row = box.y; row < box.y + box.h; ++row)
+        for (int column = box.x; column < box.x + box.w; ++column)
+            if (test(screen.at(column, row))) {
+                ++spot.lit;
+                sumX += column;
+                sumY += row;
+            }
+    if (spot.lit > 0) {
+        spot.x = static_cast<int>(sumX / spot.lit);
+        spot.y = static_cast<int>(sumY / spot.lit);
+    }
+    return spot;
+}
+
+// The pixels that are not black: in the world (black space, no star field
+// yet) the ships and the planet.
+Spot spotOf(const Screen& screen, const Box& box)
+{
+    return spotWhere(screen, box, [](sf::Color c) { return c.r + c.g + c.b > 60; });
+}
+
+// The middle of the screen above the chat panel, where the title screen's
+// picture lies and the own ship flies.
+Box centreBox(const Screen& screen) { return {screen.width / 2 - 200, 200, 400, 300}; }
+
+bool inTheWorld(const Screen& screen, const Screen& title, const Box& centre)
+{
+    return screen.changed(title, centre.x, centre.y, centre.w, centre.h) > centre.w * centre.h * 9 / 10;
+}
+
+bool showsTheTitle(const Screen& screen, const Screen& title, const Box& centre)
+{
+    return screen.changed(title, centre.x, centre.y, centre.w, centre.h) < centre.w * centre.h / 20;
+}
+
+// Where a ship d cells away from the own ship shows, relative to the own
+// ship's picture: 32 pixels a cell, less the 20 and 13 pixels that the own
+// ship stands into its cell. Positions are checked to within 20 pixels, less
+// than a cell.
+int offsetX(int cells) { return cells * 32 - 20; }
+int offsetY(int cells) { return cells * 32 - 13; }
+
+// The box where a thing that many cells away from the own ship shows.
+Box around(const Spot& own, int cellsX, int cellsY, int half = 48)
+{
+    return {own.x + offsetX(cellsX) - half, own.y + offsetY(cellsY) - half, 2 * half, 2 * half};
+}
+
+// The chat panel's lines stand at its left from x 53, in the lowest part of
+// the view; the colours of the server's welcome line and of another ship's
+// chat line.
+const sf::Color welcomeColour(230, 230, 30);
+const sf::Color chatColour(200, 200, 200);
+Spot linesOf(const Screen& screen, sf::Color colour)
+{
+    return spotWhere(screen, {53, screen.height / 2, 400, screen.height / 2},
+                     [&](sf::Color c) { return near(c, colour); });
+}
+
+// The open input line: the typed text in soft green at the view's lower
+// left.
+Spot inputLine(const Screen& screen)
+{
+    return spotWhere(screen, {29, screen.height / 2, 300, screen.height / 2},
+                     [](sf::Color c) { return near(c, sf::Color(100, 245, 100)); });
+}
+
+class ClientWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!platform::canOpenX11Display())
+            GTEST_SKIP() << "no X display";
+        if (server.name().empty())
+            GTEST_SKIP() << "no Xvfb to start";
+        gamePort = std::to_string(game.port());
+        const std::string demo =
+            std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(demo.c_str()), 0);
+        testsupport::writeBytes(client.program / "Services.ini",
+                                "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+        testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+        testsupport::writeBytes(client.program / "Configuration/logging.ini",
+                                "fileLogging=true\r\nlogLevel=All\r\nnetworkLevel=Debug\r\nmessageLevel=Debug\r\n");
+        testsupport::writeBytes(client.program / "Configuration/client.ini",
+                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort + "\r\n");
+        testsupport::writeBytes(client.program / "Configuration/characters.ini",
+                                "[character.Alba]\r\npassword=abcd1\r\n");
+        ::chmod((client.program / "Configuration/characters.ini").c_str(), 0600);
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && clientrun::stillRunning(pid))
+            clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    }
+
+    // Starts the client and clicks Login on the launcher until the logon
+    // reaches the server.
+    void startAndLogIn()
+    {
+        pid = client.start(server.name());
+        x = std::make_unique<testsupport::x::Connection>(server.name());
+        ASSERT_TRUE(x->isOpen());
+        const bool listed = clientrun::waitUntil(
+            pid, [&] { return clientrun::hasLine(client.infoLines("launcher"), "Found 1 server(s)!"); });
+        window = clientrun::waitForGameWindow(*x, pid);
+        ASSERT_TRUE(listed && window != 0) << "no launcher with the server came\n" << client.error();
+        const bool loggedOn = clientrun::waitUntil(
+            pid,
+            [&] {
+                if (game.waitForSegments(1, std::chrono::milliseconds(1000)))
+                    return true;
+                x->click(window, 512, 503);
+                return false;
+            },
+            std::chrono::seconds(30));
+        ASSERT_TRUE(loggedOn) << "no logon reached the game server\n" << client.error();
+    }
+
+    // The screen once the check holds for it; the last one read otherwise.
+    Screen screenWhen(const std::function<bool(const Screen&)>& check,
+                      std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        Screen screen;
+        clientrun::waitUntil(pid, [&] { return check(screen = grab(*x, window)); }, limit);
+        return screen;
+    }
+
+    testsupport::x::PrivateDisplay server;
+    testsupport::FakeGameServer game;
+    testsupport::FakeTlsServer api{[this](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t" + gamePort + "\t1\tOnline\n";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    }};
+    std::string gamePort;
+    ClientProgram client;
+    std::unique_ptr<testsupport::x::Connection> x;
+    unsigned long window = 0;
+    pid_t pid = -1;
+};
+
+TEST_F(ClientWorld, ThePlayerSeesTheWorldChatsFliesAndReconnects)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    save(title, "title");
+    ASSERT_FALSE(title.empty());
+    const Box centre = centreBox(title);
+
+    // In the world: the title screen no longer fills the centre.
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    const Screen world = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    save(world, "world");
+    ASSERT_TRUE(inTheWorld(world, title, centre)) << "the title screen stayed";
+
+    // The own ship at the centre, the others where their positions put them
+    // (a ship shows once its detail came).
+    const Spot own = spotOf(world, {world.width / 2 - 64, centre.y, 128, centre.h});
+    EXPECT_NEAR(own.x, world.width / 2, 16);
+    EXPECT_GT(own.lit, 1500);
+    const Screen ships = screenWhen([&](const Screen& s) {
+        return spotOf(s, around(own, vegaX - ownX, vegaY - ownY)).lit > 1500
+               && spotOf(s, around(own, orionX - ownX, orionY - ownY)).lit > 1500;
+    });
+    save(ships, "ships");
+    const Spot vega = spotOf(ships, around(own, vegaX - ownX, vegaY - ownY));
+    EXPECT_GT(vega.lit, 1500);
+    EXPECT_NEAR(vega.x, ships.width / 2 + offsetX(vegaX - ownX), 20);
+    EXPECT_NEAR(vega.y, own.y + offsetY(vegaY - ownY), 20);
+    const Spot orion = spotOf(ships, around(own, orionX - ownX, orionY - ownY));
+    EXPECT_GT(orion.lit, 1500);
+    EXPECT_NEAR(orion.x, ships.width / 2 + offsetX(orionX - ownX), 20);
+    EXPECT_NEAR(orion.y, own.y + offsetY(orionY - ownY), 20);
+
+    // The welcome line, and below it Vega's chat line, in the chat panel at
+    // the lower left.
+    const Screen chat = screenWhen([&](const Screen& s) {
+        return linesOf(s, welcomeColour).lit > 20 && linesOf(s, chatColour).lit > 20;
+    });
+    save(chat, "chat-panel");
+    const Spot welcome = linesOf(chat, welcomeColour);
+    const Spot vegaLine = linesOf(chat, chatColour);
+    ASSERT_GT(welcome.lit, 20);
+    ASSERT_GT(vegaLine.lit, 20);
+    EXPECT_NEAR(vegaLine.y - welcome.y, 15, 3);
+
+    // An arrow key held for a second: the own ship stays at the centre, the
+    // view around it moves.
+    x->focus(window);
+    const Screen before = grab(*x, window);
+    const Spot planetBefore = spotOf(before, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
+    x->pressKey(XK_Up);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    x->releaseKey(XK_Up);
+    const Screen flown = screenWhen([&](const Screen& s) {
+        const Spot planet = spotOf(s, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
+        return std::abs(planet.x - planetBefore.x) + std::abs(planet.y - planetBefore.y) > 8;
+    });
+    save(flown, "flown");
+    const Spot planetAfter = spotOf(flown, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
+    EXPECT_GT(std::abs(planetAfter.x - planetBefore.x) + std::abs(planetAfter.y - planetBefore.y), 8)
+        << "the view did not move";
+    EXPECT_NEAR(spotOf(flown, {flown.width / 2 - 64, centre.y, 128, centre.h}).x, flown.width / 2, 16);
+
+    // Enter, "hello": the open input line shows the text; Enter sends it.
+    x->tapKey(XK_Return);
+    for (const unsigned long key : {XK_h, XK_e, XK_l, XK_l, XK_o})
+        x->tapKey(key);
+    const Screen typing = screenWhen([&](const Screen& s) { return inputLine(s).lit > 20; });
+    save(typing, "typing");
+    EXPECT_GT(inputLine(typing).lit, 20) << "no input line while typing";
+    x->tapKey(XK_Return);
+    EXPECT_TRUE(clientrun::waitUntil(pid, [&] { return received(game, 109, "hello"); }, std::chrono::seconds(20)))
+        << "the chat line never reached the server";
+
+    // Reconnect from the quit window: the title screen during the new
+    // attempt, the world again after the entry.
+    const Screen playing = grab(*x, window);
+    x->requestClose(window);
+    const Screen asking =
+        screenWhen([&](const Screen& s) { return s.changed(playing, centre.x, centre.y, centre.w, centre.h) > 2000; });
+    save(asking, "quit-window");
+    x->focus(window);
+    x->tapKey(XK_s);
+    const bool reconnecting = game.waitForConnections(2, std::chrono::seconds(30));
+    ASSERT_TRUE(reconnecting) << "no second connection came";
+    ASSERT_TRUE(clientrun::waitUntil(pid, [&] { return logons(game) == 2; }));
+    const Screen again = screenWhen([&](const Screen& s) { return showsTheTitle(s, title, centre); });
+    save(again, "reconnecting");
+    EXPECT_TRUE(showsTheTitle(again, title, centre)) << "no title screen during the new attempt";
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    const Screen back = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    save(back, "world-again");
+    EXPECT_TRUE(inTheWorld(back, title, centre)) << "the world did not come back";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
+} // namespace
