@@ -1,5 +1,6 @@
 #include "client/environment.h"
 
+#include "client/account_register.h"
 #include "client/asset/asset_provider.h"
 #include "client/audio/audio.h"
 #include "client/chat/chat_factory.h"
@@ -170,8 +171,10 @@ const ShutdownStep shutdownSteps[] = {
     {"destroyItemRequests", [] { destroyItemRequests(); }},
     {"destroyShipTextures", [] {}},
     // No transfer may still run when the HTTP library's global state ends:
-    // the launcher's server check is the one HTTP user left on a thread.
+    // the launcher's server check and a registration are the HTTP users
+    // that run on threads.
     {"Launcher::joinWorker", [] { Launcher::joinWorker(); }},
+    {"Register::joinWorker", [] { Register::joinWorker(); }},
     {"HttpRequest::globalCleanup", [] { ::HttpRequest::globalCleanup(); }},
     // No COM and no message queue exist here.
     {"quit message", [] {}},

@@ -51,6 +51,24 @@ bool getBool(Trellum::IniFile& ini, bool def, const std::string& section, const 
     return ini.getBool(def, section, key);
 }
 
+std::vector<std::string> getTextList(Trellum::IniFile& ini, const std::vector<std::string>& def,
+                                     const std::string& section, const std::string& key,
+                                     const std::string& separators)
+{
+    if (!ini.hasKey(section, key))
+        return def;
+    std::vector<std::string> values;
+    const std::string text = ini.getString(section, key, "");
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
+        if (end > start)
+            values.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return values;
+}
+
 std::vector<std::int32_t> getIntList(Trellum::IniFile& ini, const std::vector<std::int32_t>& def,
                                      const std::string& section, const std::string& key)
 {

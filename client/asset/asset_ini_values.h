@@ -26,6 +26,11 @@ bool getBool(Trellum::IniFile& ini, bool def, const std::string& section, const 
 // as getInt reads a value; def when the key is missing.
 std::vector<std::int32_t> getIntList(Trellum::IniFile& ini, const std::vector<std::int32_t>& def,
                                      const std::string& section, const std::string& key);
+// The key's texts separated by any of the separator characters, empty
+// pieces dropped; def when the key is missing.
+std::vector<std::string> getTextList(Trellum::IniFile& ini, const std::vector<std::string>& def,
+                                     const std::string& section, const std::string& key,
+                                     const std::string& separators);
 // The .ini beside a picture: the path with the file name's extension (from
 // its last ".") replaced by "ini", or with ".ini" appended when the file name
 // has none. Folder names keep their dots.

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+class SpriteSheet;
+
 namespace sf {
 class Shader;
 class SoundBuffer;
@@ -44,6 +46,18 @@ public:
     // progress callbacks, then the graphics, shaders, sound, tile set and
     // data steps.
     static void loadAll();
+
+    // The asset registry: every section of "Data/Assets.ini" under the data
+    // working directory becomes one queued asset, its keys overridden by
+    // "Mods/Assets.ini" for a moddable one; then "graphic_text" and
+    // "graphic_splash" are loaded at once and handed to the drawing. The
+    // start-up defines its assets in code and does not read the registry.
+    static void readRegistry();
+    // The defining steps alone: create, configure and queue (without a
+    // provider the assets are removed again).
+    static void defineRegistry();
+    // The closing steps alone: the font and splash sheets.
+    static void finishRegistry();
     // Shows "Render textures..." and defines the interface's nine render
     // images, queued when a provider exists.
     static void renderTextures();
@@ -71,6 +85,9 @@ public:
         std::function<sf::Vector2u()> windowSize;
         // Shows the frame: the interface layers, display, clear.
         std::function<void()> present;
+        // Makes the sheet the bitmap font's, the text drawer's sheet with
+        // its shadow colour (the registry's "graphic_text").
+        std::function<void(SpriteSheet* sheet)> setFontSheet;
     };
     static Drawing& drawing();
     // The window size the drawing reports (1024 x 704 until installed).

@@ -107,6 +107,13 @@ bool AssetProvider::isCreated()
 
 bool AssetProvider::exists() { return provider != nullptr; }
 
+std::vector<Asset*> AssetProvider::queuedAssets()
+{
+    if (provider == nullptr)
+        return {};
+    return std::vector<Asset*>(provider->loadQueue.begin(), provider->loadQueue.end());
+}
+
 std::size_t AssetProvider::queueLength() { return provider != nullptr ? provider->loadQueue.size() : 0; }
 
 void AssetProvider::shutdown()

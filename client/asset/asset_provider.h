@@ -72,6 +72,8 @@ public:
     }
     // The number of queued assets; 0 without a provider.
     static std::size_t queueLength();
+    // The queued assets in queue order; empty without a provider.
+    static std::vector<Asset*> queuedAssets();
     // Loads the whole queue in order and registers every asset under its name
     // (an asset whose name is taken is deleted after its load).
     static void loadQueued();

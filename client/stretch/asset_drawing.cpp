@@ -22,6 +22,10 @@ void installAssetDrawing()
         return sf::Vector2u(static_cast<unsigned int>(GameScreen::screenWidth),
                             static_cast<unsigned int>(GameScreen::screenHeight));
     };
+    drawing.setFontSheet = [](SpriteSheet* sheet) {
+        setBitmapFontSheet(sheet);
+        textShadowColor = sf::Color(44, 37, 35, 255);
+    };
     drawing.present = [] {
         if (sf::RenderWindow* window = windowBackend().window()) {
             window->display();

@@ -160,6 +160,10 @@ void FakeTlsServer::acceptLoop()
     }
 }
 
+namespace {
+constexpr std::size_t maxBodyBytes = 1u << 20;
+} // namespace
+
 void FakeTlsServer::serve(int fd)
 {
     const timeval timeout{ioTimeoutSeconds, 0};
@@ -180,9 +184,37 @@ void FakeTlsServer::serve(int fd)
             return;
         head.append(chunk, static_cast<std::size_t>(n));
     }
+    const std::size_t headEnd = head.find("\r\n\r\n") + 4;
     ReceivedRequest request;
-    if (!parts::parseHead(head.substr(0, head.find("\r\n\r\n") + 2), request))
+    if (!parts::parseHead(head.substr(0, headEnd - 2), request))
         return;
+    if (request.hasHeader("Content-Length")) {
+        // A body announced by its length is read whole (no chunked bodies).
+        std::size_t length = 0;
+        try {
+            length = std::stoul(request.header("Content-Length"));
+        } catch (const std::exception&) {
+            return;
+        }
+        if (length > maxBodyBytes)
+            return;
+        if (request.header("Expect") == "100-continue") {
+            const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+            if (SSL_write(ssl.get(), goOn.data(), static_cast<int>(goOn.size())) <= 0)
+                return;
+        }
+        std::string body = head.substr(headEnd);
+        while (body.size() < length) {
+            if (stopping_)
+                return;
+            char chunk[4096];
+            const int n = SSL_read(ssl.get(), chunk, sizeof chunk);
+            if (n <= 0)
+                return;
+            body.append(chunk, static_cast<std::size_t>(n));
+        }
+        request.body = body.substr(0, length);
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);

@@ -46,6 +46,7 @@ const std::vector<std::string> allSteps = {
     "destroyItemRequests",
     "destroyShipTextures",
     "Launcher::joinWorker",
+    "Register::joinWorker",
     "HttpRequest::globalCleanup",
     "quit message",
     "resetInputContexts",

@@ -17,7 +17,9 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/network.h"
 #include "client/environment.h"
@@ -30,6 +32,7 @@
 #include "client/stretch/vudavir_evod.h"
 #include "platform/debug_output.h"
 #include "support/client_log_capture.h"
+#include "support/fake_game_server.h"
 #include "support/fake_http_server.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
@@ -44,6 +47,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -850,6 +854,45 @@ TEST_F(GuiLauncherCallbacks, RegisteredCharacterIsSavedBeforeTheSuccessMessage)
     EXPECT_EQ(coraStoredAtMessage_, std::vector<bool>{true});
     EXPECT_EQ(Configurator::getCharacterPassword("Cora"), "pw12");
     EXPECT_EQ(Settings::client::lastCharacter.get(), "Cora");
+}
+
+TEST_F(GuiLauncherCallbacks, RegisterOnALocalServerCreatesThePlayer)
+{
+    Register::setRunner({});
+    testsupport::FakeGameServer server;
+    std::thread peer([&] {
+        if (server.waitForSegments(1))
+            server.sendChunks({testsupport::wire::frame(testsupport::wire::segment(2, "Account created.") +
+                                                        testsupport::wire::segment(2, "#CC"))});
+    });
+    // Every frame of the run sees the dialog as the modal window; the frame's
+    // own routing is left out, the interface's tick is kept.
+    std::vector<std::string> frames;
+    Register::Seams seams;
+    seams.events = [&](float) {
+        GuiWidget* found = Gui::findWidget(Gui::layer(1), "dlgProgressCheckServers");
+        auto* dialog = dynamic_cast<GuiWindowDialogProgress*>(found);
+        frames.push_back(dialog == nullptr ? "none"
+                                           : dialog->getTitle() + " " + dialog->getLabel()->getText() + " " +
+                                                 (dialog->isVisible() && dialog->isModal() ? "modal" : "not modal"));
+    };
+    seams.tick = [](float seconds) { Gui::tick(seconds); };
+    Register::setSeams(seams);
+    launcher_->setServers({{0, Launcher::Server("127.0.0.1", 1, "Localhost", server.port(), 1)}});
+    launcher_->selectServer("Localhost");
+    typeCharacter("Newbie", "abc123");
+    registerCharacter();
+    peer.join();
+    Register::setSeams({});
+
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames, std::vector<std::string>(frames.size(), "Register Registration... modal"));
+    EXPECT_EQ(messages_, (std::vector<Message>{{"Player 'Newbie' successfully created on server 'Localhost'!",
+                                                "Player successfully created!", DialogType::OK, launcher_}}));
+    ASSERT_EQ(server.segments().size(), 1u);
+    EXPECT_EQ(server.segments()[0].data, "#Create?Newbie|abc123|0|UNKNOWN|");
+    Gui::tick(0.0f);
+    EXPECT_EQ(Gui::findWidget(Gui::layer(1), "dlgProgressCheckServers"), nullptr);
 }
 
 TEST_F(GuiLauncherCallbacks, SaveCreatesOrUpdatesTheCharacter)
