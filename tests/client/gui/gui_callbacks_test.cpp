@@ -887,7 +887,7 @@ TEST_F(GuiLauncherCallbacks, RegisterOnALocalServerCreatesThePlayer)
 
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames, std::vector<std::string>(frames.size(), "Register Registration... modal"));
-    EXPECT_EQ(messages_, (std::vector<Message>{{"Player 'Newbie' successfully created on server 'Localhost'!",
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"Player 'Newbie' successfully created on server 'Localhost'!",
                                                 "Player successfully created!", DialogType::OK, launcher_}}));
     ASSERT_EQ(server.segments().size(), 1u);
     EXPECT_EQ(server.segments()[0].data, "#Create?Newbie|abc123|0|UNKNOWN|");
