@@ -1,7 +1,7 @@
 #include "client/account.h"
 
 #include "client/config/configurator.h"
-#include "client/hosts.h"
+#include "client/config/hosts.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/stretch/game_tick.h"

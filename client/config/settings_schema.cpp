@@ -9,7 +9,7 @@
 #include "client/config/property_registry.h"
 #include "client/config/schema_setup.h"
 #include "client/runtime/log.h"
-#include "client/hosts.h"
+#include "client/config/hosts.h"
 
 #include <string>
 

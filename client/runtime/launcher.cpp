@@ -1,7 +1,7 @@
 #include "client/runtime/launcher.h"
 
 #include "client/folders/working_directories.h"
-#include "client/hosts.h"
+#include "client/config/hosts.h"
 #include "client/runtime/services.h"
 #include "client/runtime/thread.h"
 #include "trellum/conversion.h"

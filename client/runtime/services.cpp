@@ -1,7 +1,7 @@
 #include "client/runtime/services.h"
 
 #include "client/folders/working_directories.h"
-#include "client/hosts.h"
+#include "client/config/hosts.h"
 #include "trellum/ini.h"
 #include "trellum/text.h"
 

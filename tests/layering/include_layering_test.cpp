@@ -25,8 +25,8 @@ struct Layer {
 
 const std::vector<std::string> clientLower = {"client/folders/", "client/runtime/", "client/config/",
                                               "client/asset/", "client/audio/",
-                                              // Generated when the client is configured, from client/*.h.in.
-                                              "client/hosts.h", "client/build_info.h"};
+                                              // Generated when the client is configured, from client/build_info.h.in.
+                                              "client/build_info.h"};
 
 std::vector<std::string> lowerAnd(std::vector<std::string> own)
 {
@@ -145,7 +145,7 @@ TEST_F(IncludeScan, NamesFileAndLineOfEachUpwardInclude)
     write("trellum/c.h", "#include \"platform/files.h\"\n#include \"client/config/settings.h\"\n");
     write("platform/d.cpp", "#include \"trellum/base.h\"\n");
     write("client/stretch/e.cpp", "#include \"client/gui/f.h\"\n"); // an upper layer: not scanned
-    write("client/audio/g.h.in", "#include \"client/hosts.h\"\n#include \"client/chat/h.h\"\n");
+    write("client/audio/g.h.in", "#include \"client/build_info.h\"\n#include \"client/chat/h.h\"\n");
     EXPECT_EQ(allUpwardIncludes(root), (std::vector<std::string>{
                                            "platform/d.cpp:1: #include \"trellum/base.h\"",
                                            "trellum/c.h:2: #include \"client/config/settings.h\"",

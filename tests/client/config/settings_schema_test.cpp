@@ -3,7 +3,7 @@
 #include "client/config/dynamic_groups.h"
 #include "client/config/property_registry.h"
 #include "client/config/settings_schema.h"
-#include "client/hosts.h"
+#include "client/config/hosts.h"
 #include "trellum/text.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
-#include "client/hosts.h"
+#include "client/config/hosts.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/services.h"
 #include "support/fake_http_server.h"
