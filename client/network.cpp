@@ -357,12 +357,16 @@ FrameReader::Turn FrameReader::turn(const NetworkReadFunction& read)
     // Header bytes short of a whole header wait for the next read.
     std::uint8_t carry[kFrameHeaderSize];
     const std::size_t carried = goOn ? filled - position : 0;
-    std::memcpy(carry, batch_.bytes.data() + position, carried);
+    // After a broken header the batch may have been handed over already:
+    // nothing is carried then, and the bytes are not touched.
+    if (carried > 0)
+        std::memcpy(carry, batch_.bytes.data() + position, carried);
     if (!handOver())
         goOn = false;
     batch_.clear();
     batch_.bytes.reserve(kReadRoom);
-    std::memcpy(batch_.bytes.data(), carry, carried);
+    if (carried > 0)
+        std::memcpy(batch_.bytes.data(), carry, carried);
     batch_.bytes.resize(carried);
     carried_ = carried;
     return goOn ? Turn::Continue : Turn::Stop;

@@ -4,6 +4,7 @@
 // code colour 32, the effect table free, no fatal error recorded.
 
 #include "client/bolts.h"
+#include "client/msgsin.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
@@ -28,6 +29,9 @@ protected:
     void SetUp() override
     {
         init_game_variables();
+        // Each test starts with fresh warning windows, so the rate limit of
+        // repeated warnings never carries over from the test before.
+        log_msg_reset_for_testing();
         for (Ship& ship : ships)
             ship = Ship();
         clear_text_log();
