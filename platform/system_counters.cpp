@@ -2,6 +2,7 @@
 
 #include "platform/system_files.h"
 
+#include <cstdint>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,6 +20,18 @@ std::string_view nextLine(std::string_view& rest)
     return line;
 }
 
+// Sums and products of file values stop at the largest value instead of
+// wrapping round.
+std::uint64_t saturatedSum(std::uint64_t a, std::uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+std::uint64_t saturatedProduct(std::uint64_t a, std::uint64_t b)
+{
+    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+}
+
 // The unsigned decimal numbers of a text, in order, up to the first word
 // that is not one.
 std::vector<std::uint64_t> numbers(std::string_view text)
@@ -31,7 +44,7 @@ std::vector<std::uint64_t> numbers(std::string_view text)
             return out;
         std::uint64_t value = 0;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            value = value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+            value = saturatedSum(saturatedProduct(value, 10), static_cast<std::uint64_t>(text[pos] - '0'));
             ++pos;
         }
         if (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\r')
@@ -59,14 +72,14 @@ std::uint64_t MemoryInfo::physicalUsed() const
 
 std::uint64_t MemoryInfo::commitTotal() const
 {
-    return hasTotal && hasSwapTotal ? total + swapTotal : 0;
+    return hasTotal && hasSwapTotal ? saturatedSum(total, swapTotal) : 0;
 }
 
 std::uint64_t MemoryInfo::commitUsed() const
 {
     if (!hasTotal || !hasSwapTotal || !hasAvailable || !hasSwapFree)
         return 0;
-    return minusOrZero(total + swapTotal, available + swapFree);
+    return minusOrZero(saturatedSum(total, swapTotal), saturatedSum(available, swapFree));
 }
 
 MemoryInfo parseMemInfo(std::string_view text)
@@ -82,7 +95,8 @@ MemoryInfo parseMemInfo(std::string_view text)
         if (value.empty())
             continue;
         // Values are in kB unless a line says otherwise.
-        const std::uint64_t bytes = value[0] * (line.find(" kB") != std::string_view::npos ? 1024 : 1);
+        const std::uint64_t bytes =
+            saturatedProduct(value[0], line.find(" kB") != std::string_view::npos ? 1024 : 1);
         if (field == "MemTotal") {
             info.total = bytes;
             info.hasTotal = true;
@@ -146,8 +160,8 @@ ProcessMemory parseStatm(std::string_view text, std::uint64_t pageSize)
     const std::vector<std::uint64_t> f = numbers(text);
     ProcessMemory memory;
     if (f.size() >= 6) {
-        memory.resident = f[1] * pageSize;
-        memory.data = f[5] * pageSize;
+        memory.resident = saturatedProduct(f[1], pageSize);
+        memory.data = saturatedProduct(f[5], pageSize);
     }
     return memory;
 }

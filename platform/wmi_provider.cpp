@@ -1,5 +1,6 @@
 #include "platform/wmi_provider.h"
 
+#include "platform/sound_cards.h"
 #include "platform/system_counters.h"
 #include "platform/system_files.h"
 #include "platform/wide.h"
@@ -209,43 +210,11 @@ std::vector<WmiObject> videoControllers()
 
 const std::vector<std::wstring> kSoundProperties = {L"Name"};
 
-// A card's first line: " 0 [PCH            ]: HDA-Intel - HDA Intel PCH".
-bool cardName(std::string_view line, std::string_view& name)
-{
-    std::size_t pos = line.find_first_not_of(' ');
-    if (pos == std::string_view::npos)
-        return false;
-    const std::size_t digitsEnd = line.find_first_not_of("0123456789", pos);
-    if (digitsEnd == pos || digitsEnd == std::string_view::npos || line[digitsEnd] != ' ')
-        return false;
-    pos = line.find_first_not_of(' ', digitsEnd);
-    if (pos == std::string_view::npos || line[pos] != '[')
-        return false;
-    const std::size_t close = line.find("]:", pos);
-    if (close == std::string_view::npos)
-        return false;
-    const std::size_t dash = line.find(" - ", close);
-    if (dash == std::string_view::npos)
-        return false;
-    name = trimText(line.substr(dash + 3));
-    return !name.empty();
-}
-
 std::vector<WmiObject> soundDevices()
 {
     std::vector<WmiObject> rows;
-    std::string text;
-    if (!readSystemFile(systemPath("/proc/asound/cards"), text))
-        return rows;
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const std::size_t lf = rest.find('\n');
-        const std::string_view line = rest.substr(0, lf);
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-        std::string_view name;
-        if (cardName(line, name))
-            rows.push_back(WmiObject{{kSoundProperties[0], Variant::ofText(widen(name))}});
-    }
+    for (const std::string& name : readSoundCards())
+        rows.push_back(WmiObject{{kSoundProperties[0], Variant::ofText(widen(name))}});
     return rows;
 }
 
