@@ -1,8 +1,8 @@
 // The built client started as the asset test environment, as a developer
 // runs it: it plays, shows and loads each kind of asset in turn, the
-// developer presses a key in each window, and the run ends with code 0
-// after the last key (standard input is empty, which counts as a key)
-// without the game window ever opening.
+// developer presses a key in each window (or closes it), and the run ends
+// with code 0 after the last key (standard input is empty, which counts as
+// a key) without the game window ever opening.
 
 #include "client_window_run.h"
 #include "platform/x11_display.h"
@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,9 +40,10 @@ bool writeAssetRunTone(const std::string& path, double frequency)
     return buffer.loadFromSamples(samples.data(), samples.size(), 1, 22050) && buffer.saveToFile(path);
 }
 
-// Presses a key in the window of that title until it is gone; false when it
-// never came or never went.
-bool keyAwayWindow(const testsupport::x::Connection& x, pid_t pid, const std::string& title, bool& gameWindowSeen)
+// Presses a key in the window of that title (or asks the window to close)
+// until it is gone; false when it never came or never went.
+bool endWindow(const testsupport::x::Connection& x, pid_t pid, const std::string& title, bool byKey,
+               bool& gameWindowSeen)
 {
     unsigned long window = 0;
     const bool came = clientrun::waitUntil(pid, [&] {
@@ -53,8 +55,12 @@ bool keyAwayWindow(const testsupport::x::Connection& x, pid_t pid, const std::st
     return clientrun::waitUntil(pid, [&] {
         if (x.findWindow(title, pid) == 0)
             return true;
-        x.focus(window);
-        x.tapKey(XK_space);
+        if (byKey) {
+            x.focus(window);
+            x.tapKey(XK_space);
+        } else {
+            x.requestClose(window);
+        }
         return false;
     });
 }
@@ -90,9 +96,13 @@ TEST(AssetEnvironmentRun, PlaysShowsAndLoadsEachAssetThenEndsAfterOneKey)
     const testsupport::x::Connection x(server.name());
     ASSERT_TRUE(x.isOpen());
     bool gameWindowSeen = false;
-    for (const char* title : {"assetTestImageCollection()", "assetTestImageSingle()", "assetTestImageStrip()",
-                              "assetTestProviderDefaultGraphic()"}) {
-        if (!keyAwayWindow(x, pid, title, gameWindowSeen)) {
+    // The last window is closed instead of keyed.
+    const std::pair<const char*, bool> windows[] = {{"assetTestImageCollection()", true},
+                                                    {"assetTestImageSingle()", true},
+                                                    {"assetTestImageStrip()", true},
+                                                    {"assetTestProviderDefaultGraphic()", false}};
+    for (const auto& [title, byKey] : windows) {
+        if (!endWindow(x, pid, title, byKey, gameWindowSeen)) {
             ClientProgram::wait(pid, std::chrono::seconds(0));
             FAIL() << "no window " << title << "\n" << client.output() << client.error();
         }
