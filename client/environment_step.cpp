@@ -153,8 +153,10 @@ void checkForUpdates()
 void runTestEnvironment()
 {
     const std::string environment = Settings::client::testEnvironment.get();
-    if (environment == "asset")
+    if (environment == "asset") {
+        setAssetTestsExit(&exitClient);
         runAssetTests();
+    }
     else if (environment == "gui")
         runGuiTestEnvironment();
     else if (environment == "mpg123")

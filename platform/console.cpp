@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -89,6 +93,94 @@ bool replaceProcessImage(const std::string& path)
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
     ::execv(path.c_str(), argv);
     return false;
+}
+
+// --- Console keys ----------------------------------------------------------
+
+namespace {
+
+std::mutex keySourceLock;
+ConsoleKeySource keySource;
+
+ConsoleKeySource currentKeySource()
+{
+    const std::lock_guard<std::mutex> guard(keySourceLock);
+    return keySource;
+}
+
+bool standardInputReady()
+{
+    pollfd entry{};
+    entry.fd = STDIN_FILENO;
+    entry.events = POLLIN;
+    for (;;) {
+        const int ready = ::poll(&entry, 1, 0);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // An error, a hang-up or a closed descriptor: nothing will ever come,
+        // which counts as the end of the input.
+        return ready != 0;
+    }
+}
+
+int readStandardInputByte()
+{
+    unsigned char byte = 0;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got == 1)
+            return byte;
+        if (got < 0 && errno == EINTR)
+            continue;
+        return -1;
+    }
+}
+
+} // namespace
+
+bool consoleKeyPressed()
+{
+    const ConsoleKeySource source = currentKeySource();
+    return source.pressed ? source.pressed() : standardInputReady();
+}
+
+int readConsoleKey()
+{
+    const ConsoleKeySource source = currentKeySource();
+    return source.read ? source.read() : readStandardInputByte();
+}
+
+void setConsoleKeySource(ConsoleKeySource source)
+{
+    const std::lock_guard<std::mutex> guard(keySourceLock);
+    keySource = std::move(source);
+}
+
+struct ConsoleKeyMode::Saved {
+    termios mode{};
+};
+
+ConsoleKeyMode::ConsoleKeyMode()
+{
+    termios mode{};
+    if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &mode) != 0)
+        return;
+    saved_ = new Saved{mode};
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0) {
+        delete saved_;
+        saved_ = nullptr;
+    }
+}
+
+ConsoleKeyMode::~ConsoleKeyMode()
+{
+    if (saved_ == nullptr)
+        return;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_->mode);
+    delete saved_;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // sequences, and the console control events as signals.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -39,6 +40,39 @@ std::string consoleTitleSequence(const std::string& title);
 // failed. A null handler restores the default actions.
 using ConsoleControlHandler = bool (*)(std::uint32_t event);
 bool installConsoleControlHandler(ConsoleControlHandler handler);
+
+// --- Console keys ----------------------------------------------------------
+// A key pressed on the console is one byte of standard input. The end of the
+// input (and a standard input that is closed or cannot be polled) counts as
+// a key too, so that a run without a console never waits for one.
+
+// Whether a key (or the end of the input) is ready; never blocks.
+bool consoleKeyPressed();
+// Takes one key: the byte (0..255), or -1 at the end of the input. Blocks
+// until one is there.
+int readConsoleKey();
+
+// While one lives and standard input is a terminal, the terminal hands over
+// every byte at once and does not echo it; the former mode comes back when it
+// ends. Nothing happens when standard input is no terminal.
+class ConsoleKeyMode {
+public:
+    ConsoleKeyMode();
+    ~ConsoleKeyMode();
+    ConsoleKeyMode(const ConsoleKeyMode&) = delete;
+    ConsoleKeyMode& operator=(const ConsoleKeyMode&) = delete;
+
+private:
+    struct Saved;
+    Saved* saved_ = nullptr;
+};
+
+// Test seam: where the keys come from. Empty functions restore standard input.
+struct ConsoleKeySource {
+    std::function<bool()> pressed;
+    std::function<int()> read;
+};
+void setConsoleKeySource(ConsoleKeySource source);
 
 // Replaces the running process with the program at path, started with the
 // path as its only argument, the same environment and the open standard

@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -18,7 +22,106 @@ bool recordEvent(std::uint32_t event)
     return true;
 }
 
+// Puts a descriptor in the place of standard input for the test's length.
+class ConsoleKeyStdinSwap {
+public:
+    explicit ConsoleKeyStdinSwap(int replacement) : saved_(::dup(STDIN_FILENO))
+    {
+        ::dup2(replacement, STDIN_FILENO);
+    }
+    ~ConsoleKeyStdinSwap()
+    {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
 } // namespace
+
+TEST(PlatformConsoleKeys, ABytePressesAKeyAndTheEndOfInputDoesToo)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    {
+        ConsoleKeyStdinSwap swap(pipeEnds[0]);
+        EXPECT_FALSE(platform::consoleKeyPressed());
+        ASSERT_EQ(::write(pipeEnds[1], "\xE9q", 2), 2);
+        EXPECT_TRUE(platform::consoleKeyPressed());
+        EXPECT_EQ(platform::readConsoleKey(), 0xE9);
+        EXPECT_TRUE(platform::consoleKeyPressed());
+        EXPECT_EQ(platform::readConsoleKey(), 'q');
+        EXPECT_FALSE(platform::consoleKeyPressed());
+        ::close(pipeEnds[1]);
+        EXPECT_TRUE(platform::consoleKeyPressed());
+        EXPECT_EQ(platform::readConsoleKey(), -1);
+    }
+    ::close(pipeEnds[0]);
+}
+
+TEST(PlatformConsoleKeys, AClosedStandardInputNeverWaits)
+{
+    const int saved = ::dup(STDIN_FILENO);
+    ::close(STDIN_FILENO);
+    const bool pressed = platform::consoleKeyPressed();
+    const int key = platform::readConsoleKey();
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(key, -1);
+}
+
+TEST(PlatformConsoleKeys, ATerminalTakesKeysWithoutEchoWhileWaiting)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    {
+        ConsoleKeyStdinSwap swap(terminal);
+        termios before{};
+        ASSERT_EQ(::tcgetattr(STDIN_FILENO, &before), 0);
+        ASSERT_NE(before.c_lflag & ICANON, 0u);
+        {
+            platform::ConsoleKeyMode mode;
+            termios during{};
+            ASSERT_EQ(::tcgetattr(STDIN_FILENO, &during), 0);
+            EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+            // A single key arrives without a line end.
+            ASSERT_EQ(::write(master, "k", 1), 1);
+            for (int turn = 0; turn < 2000 && !platform::consoleKeyPressed(); ++turn)
+                ::usleep(1000);
+            EXPECT_EQ(platform::readConsoleKey(), 'k');
+        }
+        termios after{};
+        ASSERT_EQ(::tcgetattr(STDIN_FILENO, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+    }
+    ::close(terminal);
+    ::close(master);
+}
+
+TEST(PlatformConsoleKeys, TheSourceSeamReplacesStandardInput)
+{
+    int reads = 0;
+    platform::setConsoleKeySource({[] { return true; }, [&reads] { return 'a' + reads++; }});
+    EXPECT_TRUE(platform::consoleKeyPressed());
+    EXPECT_EQ(platform::readConsoleKey(), 'a');
+    EXPECT_EQ(platform::readConsoleKey(), 'b');
+    platform::setConsoleKeySource({});
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    {
+        ConsoleKeyStdinSwap swap(pipeEnds[0]);
+        EXPECT_FALSE(platform::consoleKeyPressed());
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
 
 TEST(PlatformConsole, ColourSequencesOfConsoleAttributes)
 {

@@ -9,9 +9,11 @@
 #include <openssl/x509v3.h>
 #include <pthread.h>
 #include <signal.h>
+#include <chrono>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -221,6 +223,13 @@ void FakeTlsServer::serve(int fd)
     }
 
     const ScriptedReply reply = handler_(request);
+    if (reply.silence.count() > 0) {
+        // Nothing is answered; the connection closes after the silence.
+        const auto end = std::chrono::steady_clock::now() + reply.silence;
+        while (!stopping_ && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return;
+    }
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " +
                          (reply.reason.empty() ? std::string("Status") : reply.reason) + "\r\n";
     for (const auto& [key, value] : reply.headers)

@@ -4,9 +4,10 @@
 // for the subject alternative name given), and answers each request through
 // the same handlers as FakeHttpServer. One request per connection, read up
 // to the end of its head and a body announced by Content-Length (chunked
-// bodies are not read); of a ScriptedReply only the status, reason, headers
-// and body are used. A client that refuses the
-// certificate ends the handshake, and no request is recorded. Every wait is
+// bodies are not read); of a ScriptedReply only the status, reason, headers,
+// body and silence (nothing answered, then the connection closes) are used.
+// A client that refuses the certificate ends the handshake, and no request
+// is recorded. Every wait is
 // bounded, and stop() (or the destructor) ends the server.
 
 #include "support/fake_http_server.h"

@@ -245,6 +245,28 @@ TEST_F(Registration, WebRepliesGiveTheirOutcome)
         EXPECT_NE(first.body.find(field), std::string::npos) << field;
 }
 
+TEST_F(Registration, AWebReplyThatDoesNotComeInTimeIsAnApiError)
+{
+    // The server would answer nothing for a minute; the request gives up
+    // long before.
+    testsupport::ScriptedReply late;
+    late.body = "0";
+    late.silence = std::chrono::milliseconds(60000);
+    testsupport::SettableReply reply;
+    reply.set(late);
+    testsupport::FakeTlsServer api(reply.handler());
+    testsupport::writeBytes(folder_ / "test-ca.pem", api.certificatePem());
+    pointAt(api.url("/"), "test-ca.pem");
+    Register request;
+    fill(request, 1, "1.2.3.4", 4000);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(request.run(), -2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(api.requests().size(), 1u);
+    EXPECT_EQ(request.apiWorkerRunning.load(), 0);
+    api.stop();
+}
+
 TEST_F(Registration, WebRequestsGoOnlyToTheVerifiedHost)
 {
     testsupport::ScriptedReply redirect;

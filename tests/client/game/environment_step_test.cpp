@@ -290,20 +290,24 @@ TEST_F(EnvironmentStep, TestEnvironments)
     ::mkdir((program_ / "Configuration").c_str(), 0700);
     struct Row {
         std::string value;
-        std::string line; // "" when the start returns normally
+        std::vector<std::string> lines; // empty when the start returns normally
     };
-    const Row rows[] = {{"gui", "GUI test environment"}, {"asset", "Asset test environment"},
-                        {"Gui", ""},  {"ASSET", ""}, {std::string(1 << 20, 'a'), ""}};
+    const Row rows[] = {{"gui", {"GUI test environment"}},
+                        {"asset", {"Testing started!", "Testing finished!"}},
+                        {"Gui", {}},
+                        {"ASSET", {}},
+                        {std::string(1 << 20, 'a'), {}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value.substr(0, 10));
         testsupport::writeBytes(program_ / "Configuration/client.ini",
                                 "testEnvironment=" + row.value + "\n");
         DriverRun result = run();
         EXPECT_EQ(result.exitCode, 0);
-        if (row.line.empty()) {
+        if (row.lines.empty()) {
             EXPECT_TRUE(has(result, "driver: first instance = true"));
         } else {
-            EXPECT_TRUE(has(result, row.line));
+            for (const std::string& line : row.lines)
+                EXPECT_TRUE(has(result, line)) << line;
             EXPECT_FALSE(has(result, "driver: first instance = true"));
         }
     }

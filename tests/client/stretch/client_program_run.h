@@ -61,6 +61,7 @@ public:
                                         "no_proxy=127.0.0.1,localhost"};
         if (!display.empty())
             env.push_back("DISPLAY=" + display);
+        env.insert(env.end(), environment.begin(), environment.end());
         const std::string outPath = outputPath(), errPath = errorPath(), path = program / "CVAClient";
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -139,6 +140,8 @@ public:
 
     testsupport::TempFolder program;
     testsupport::TempFolder xdg{"cvaclient_xdg"};
+    // More "NAME=value" entries for the client's environment.
+    std::vector<std::string> environment;
 };
 
 } // namespace clientrun

@@ -2,6 +2,7 @@
 // step, then prints what it left behind. "hold" as first argument keeps the
 // process (and its single-instance lock) alive for 30 s.
 
+#include "client/asset/asset_tests.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/pending_actions.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv)
 {
+    // The asset test environment's pauses (seconds of tones and music) pass
+    // at once here.
+    CVAClient::setAssetTestSeams({[](std::int32_t) {}, {}});
     CVAClient::initializeEnvironment();
     std::printf("driver: first instance = %s\n", CVAClient::isFirstClientInstance() ? "true" : "false");
     std::printf("driver: patcherFound = %s\n", patcherFound.load() ? "true" : "false");
