@@ -1,8 +1,8 @@
 // The ship segments: any bytes cut into segments of the twenty ship types
 // (type index, length, data) go through the dispatcher, and the frame update
-// runs after each, so the moves, states and pixel targets the bytes set are
-// animated too. The player sits in the middle of the world with a window
-// built around it.
+// runs after each (after the first 16 of a long input and the last), so the
+// moves, states and pixel targets the bytes set are animated too. The player
+// sits in the middle of the world with a window built around it.
 
 #include "fuzz/protocol_harness.h"
 #include "fuzz/ship_slots.h"
@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int shipTypes[] = {7, 9, 13, 14, 18, 19, 21, 22, 23, 28, 32, 58, 59, 60, 61, 62, 63, 64, 67, 80};
+constexpr int maxFramesPerInput = 16;
 
 fuzzsupport::ShipSlots slots;
 
@@ -29,6 +30,8 @@ fuzzsupport::ShipSlots slots;
 void clear_world()
 {
     slots.reset();
+    free_records(ship_details);
+    free_records(buff_definitions);
     free_scan_contacts();
     take_outgoing_packages();
 }
@@ -55,11 +58,17 @@ void start_world()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     start_world();
-    protocolharness::forEachSegment(data, size, shipTypes, [](const Segment& segment) {
+    // The frame update walks the whole ship table, so a long input gets it
+    // after its first segments and once after the last only.
+    int frames = 0;
+    protocolharness::forEachSegment(data, size, shipTypes, [&frames](const Segment& segment) {
         slots.note();
         dispatch_segment(segment);
-        update_ships(1.0f / 33);
+        if (++frames <= maxFramesPerInput)
+            update_ships(1.0f / 33);
     });
+    if (frames > maxFramesPerInput)
+        update_ships(1.0f / 33);
     clear_world();
     return 0;
 }
