@@ -74,10 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         connection_state = 9;
     });
     slots.note();
-    // The request tick after the segments, twice: a changed map is rebuilt on
-    // the second. (A tick after every segment walked the whole ship table
-    // and rebuilt the map for each, hundreds of times an input.)
-    for (int tick = 0; tick < 2; ++tick)
+    // The request tick after the segments, and once more when they changed
+    // the map, which the second tick rebuilds. (A tick after every segment
+    // walked the whole ship table and rebuilt the map for each, hundreds of
+    // times an input.)
+    update_requests();
+    if (map_changed_countdown != 0)
         update_requests();
     clear_world();
     return 0;
