@@ -67,9 +67,17 @@ void SolidMap::populate()
     Trellum::debugOutputFormat("Populating solid map: %i, %i\n", width, height);
     namespace Log = CVAClient::Log;
     Log::write(Trellum::format("Populating solid map: %i, %i", width, height), Log::ChannelClient, Log::LevelDebug);
-    for (std::int32_t ly = 0; ly < height; ++ly)
-        for (std::int32_t lx = 0; lx < width; ++lx)
-            solid_cells[lx * height + ly] = blocksAt(lx, ly, lx, ly) ? 1 : 0;
+    // Most cells are empty on both layers. Layer 1 leaves an empty cell open,
+    // and layer 0 classifies code 0 alike everywhere unless 0 is a door tile
+    // (whose state differs per cell), so an empty cell is decided once.
+    static_assert(width == localMapSize && height == localMapSize);
+    const bool emptyPerCell = std::find(doorTiles.begin(), doorTiles.end(), 0) != doorTiles.end();
+    const std::uint8_t emptyCell = passability(0, 0, 0, false) != open ? 1 : 0;
+    for (std::int32_t lx = 0; lx < width; ++lx)
+        for (std::int32_t ly = 0; ly < height; ++ly) {
+            const bool empty = local_tiles[0][lx][ly] == 0 && local_tiles[1][lx][ly] == 0;
+            solid_cells[lx * height + ly] = empty && !emptyPerCell ? emptyCell : blocksAt(lx, ly, lx, ly) ? 1 : 0;
+        }
 }
 
 void SolidMap::updateAround(std::int32_t x, std::int32_t y)

@@ -30,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::create_directories(root + "/SystemFonts/sub");
         testsupport::writeBytes(root + "/SystemFonts/sub/arial.ttf", "");
         platform::setSystemFontFoldersForTesting([root] { return std::vector<std::string>{root + "/SystemFonts"}; });
+        // The three settings files are one file under three names, written
+        // once per input.
+        testsupport::writeBytes(root + "/hull1.ini", "");
+        std::filesystem::create_hard_link(root + "/hull1.ini", root + "/rock_strip.ini");
+        std::filesystem::create_hard_link(root + "/hull1.ini", root + "/Font/gui.ini");
         return true;
     }();
     (void)folders;
@@ -46,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
-    testsupport::writeBytes(root + "/rock_strip.ini", content);
     AssetImageTileset tileset;
     const std::uint32_t tiles = size > 0 ? data[0] : 0;
     const AssetImageTilesetMeta* meta = tileset.readMeta("rock", root + "/rock_strip.png", tiles);
@@ -58,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
-    testsupport::writeBytes(root + "/Font/gui.ini", content);
     AssetTextFont font;
     font.setFileName("gui");
     font.findFile();

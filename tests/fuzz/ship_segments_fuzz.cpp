@@ -1,10 +1,11 @@
 // The ship segments: any bytes cut into segments of the twenty ship types
 // (type index, length, data) go through the dispatcher, and the frame update
-// runs after each, so the moves, states and pixel targets the bytes set are
-// animated too. The player sits in the middle of the world with a window
-// built around it.
+// runs after each (after the first 16 of a long input and the last), so the
+// moves, states and pixel targets the bytes set are animated too. The player
+// sits in the middle of the world with a window built around it.
 
 #include "fuzz/protocol_harness.h"
+#include "fuzz/ship_slots.h"
 #include "client/msgsin.h"
 #include "client/msgsin_ships.h"
 #include "client/network.h"
@@ -19,20 +20,31 @@
 namespace {
 
 constexpr int shipTypes[] = {7, 9, 13, 14, 18, 19, 21, 22, 23, 28, 32, 58, 59, 60, 61, 62, 63, 64, 67, 80};
+constexpr int maxFramesPerInput = 16;
 
-void reset_world()
+fuzzsupport::ShipSlots slots;
+
+// Frees what an input made. It runs before the input ends, so the fuzzer
+// sees no memory kept from one input to the next, which it would take for a
+// possible leak and check by running the input once more.
+void clear_world()
 {
-    static bool started = false;
-    if (!started) {
+    slots.reset();
+    free_records(ship_details);
+    free_records(buff_definitions);
+    free_scan_contacts();
+    take_outgoing_packages();
+}
+
+void start_world()
+{
+    static const bool started = [] {
         CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
         init_game_variables();
-        started = true;
-    }
-    for (Ship& ship : ships) {
-        free_records(ship.buffs);
-        ship = Ship();
-    }
-    free_scan_contacts();
+        clear_world();
+        return true;
+    }();
+    (void)started;
     Ship& player = ships[playerSlot];
     player.gid = 1;
     player.x = player.y = 4096;
@@ -45,11 +57,18 @@ void reset_world()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    reset_world();
-    protocolharness::forEachSegment(data, size, shipTypes, [](const Segment& segment) {
+    start_world();
+    // The frame update walks the whole ship table, so a long input gets it
+    // after its first segments and once after the last only.
+    int frames = 0;
+    protocolharness::forEachSegment(data, size, shipTypes, [&frames](const Segment& segment) {
+        slots.note();
         dispatch_segment(segment);
-        update_ships(1.0f / 33);
+        if (++frames <= maxFramesPerInput)
+            update_ships(1.0f / 33);
     });
-    take_outgoing_packages();
+    if (frames > maxFramesPerInput)
+        update_ships(1.0f / 33);
+    clear_world();
     return 0;
 }

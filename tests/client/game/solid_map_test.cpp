@@ -109,6 +109,42 @@ TEST_F(SolidMapTest, PopulateReadsLayersZeroAndOne)
     EXPECT_FALSE(map.isClear(0, 384));
 }
 
+// Empty cells (code 0 on both layers) are classified as code 0 on layer 0:
+// open, blocking everywhere when code 0 collides, and per cell when code 0 is
+// a door tile.
+struct EmptyCellRow {
+    const char* label;
+    bool zeroCollides;
+    bool zeroIsDoor;
+    bool openAtTheDoor;  // (5, 5), which holds an opening door record
+    bool openElsewhere;  // (40, 60), an empty cell without a door record
+};
+
+class SolidMapEmptyCells : public SolidMapTest, public ::testing::WithParamInterface<EmptyCellRow> {};
+
+TEST_P(SolidMapEmptyCells, FollowTheClassificationOfCodeZero)
+{
+    const EmptyCellRow& row = GetParam();
+    if (row.zeroCollides)
+        set_tile_collision_flag(0, 1);
+    doorTiles(row.zeroIsDoor ? 0 : 7, 1);
+    map.rebuildDoorTiles();
+    add_door(5, 5);
+    doors->frame = 3;
+    paint(0, 8, 8, {"#"});
+    map.populate();
+    EXPECT_EQ(map.isClear(5, 5), row.openAtTheDoor);
+    EXPECT_EQ(map.isClear(60, 40), row.openElsewhere);
+    EXPECT_FALSE(map.isClear(8, 8)) << "a painted cell is classified as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SolidMapEmptyCells,
+                         ::testing::Values(EmptyCellRow{"Open", false, false, true, true},
+                                           EmptyCellRow{"BlockingWhenZeroCollides", true, false, false, false},
+                                           EmptyCellRow{"PerCellWhenZeroIsADoor", false, true, true, false},
+                                           EmptyCellRow{"CollisionBeforeTheDoor", true, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(SolidMapTest, ADoorStopsBlockingOnceUpdatedOpen)
 {
     doorTiles(7, 1);
