@@ -73,6 +73,12 @@ const Area captainsLogLines{312, 235, 300, 40};
 const Area menuButtons{410, 320, 204, 130};
 const Area quitButtons{256, 384, 140, 16};
 
+// The error popup of a lost connection, over the title screen, in the teal
+// of the demo data's frame pictures, and its Launcher button.
+const Area errorPopup{322, 338, 400, 90};
+const sf::Color popupTeal(60, 138, 150);
+constexpr int popupLauncherX = 630, popupLauncherY = 415;
+
 // The HUD's gauges stand at the top right.
 const Area gauges{940, 0, 84, 120};
 const sf::Color hullColour(107, 0, 16);
@@ -162,6 +168,16 @@ int brightIn(const Shot& shot, const Area& area)
 int greenIn(const Shot& shot, const Area& area)
 {
     return shot.count(area, [](sf::Color c) { return c.g >= 200 && c.r < 100 && c.b < 100; });
+}
+
+int popupIn(const Shot& shot)
+{
+    return shot.count(errorPopup, [](sf::Color c) { return close(c, popupTeal, 8); });
+}
+
+bool showsTheLauncher(const Shot& shot)
+{
+    return brightIn(shot, launcherTitle) > 20 && greenIn(shot, launcherServerRow) > 100;
 }
 
 int hullBarIn(const Shot& shot) { return shot.count(gauges, [](sf::Color c) { return close(c, hullColour, 10); }); }
@@ -390,9 +406,6 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     const Shot quitWindow = shotWhen("quit-window", [](const Shot& s) { return brightIn(s, quitButtons) > 100; },
                                      [&] { x_->click(window_, menuCloseX, menuCloseY); });
     ASSERT_GT(brightIn(quitWindow, quitButtons), 100) << "the menu's Close showed no quit window";
-    const auto showsTheLauncher = [](const Shot& s) {
-        return brightIn(s, launcherTitle) > 20 && greenIn(s, launcherServerRow) > 100;
-    };
     const Shot launcher = shotWhen("disconnected", showsTheLauncher,
                                    [&] { x_->click(window_, quitDisconnectX, quitDisconnectY); });
     ASSERT_TRUE(showsTheLauncher(launcher)) << "Disconnect did not bring the launcher back";
@@ -429,6 +442,27 @@ TEST_F(PlayerRoad, ACharacterSavedBeforeTheClientIsKilledLogsInAtTheNextStart)
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-again"));
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
     EXPECT_TRUE(received(game_, 109, "#Logon?Alba|abcd1|0|35|"));
+}
+
+TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-lost"));
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find("[character.Alba]") != std::string::npos; }));
+    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    const Shot waiting = shotWhen("logging-on", [](const Shot& s) { return brightIn(s, launcherTitle) == 0; });
+
+    // The server goes before it answers: the error popup says so, and its
+    // Launcher button leads back to the launcher.
+    game_.resetClient();
+    const Shot lost = shotWhen("connection-lost", [](const Shot& s) { return popupIn(s) > 3000; });
+    ASSERT_GT(popupIn(lost), 3000) << "nothing on the screen tells of the lost connection";
+    EXPECT_EQ(popupIn(waiting), 0);
+    EXPECT_NE(clientrun::combinedLog(client_).find("Exited NetError #10054: ERROR: Lost connection with server.R2"),
+              std::string::npos);
+    const Shot back = shotWhen("back-to-the-launcher", showsTheLauncher,
+                               [&] { x_->click(window_, popupLauncherX, popupLauncherY); });
+    EXPECT_TRUE(showsTheLauncher(back)) << "the popup's Launcher did not lead back to the launcher";
 }
 
 } // namespace playerroad
