@@ -450,7 +450,8 @@ TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find("[character.Alba]") != std::string::npos; }));
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
-    const Shot waiting = shotWhen("logging-on", [](const Shot& s) { return brightIn(s, launcherTitle) == 0; });
+    const Shot waiting = shotWhen("logging-on", [](const Shot& s) { return !showsTheLauncher(s); });
+    ASSERT_FALSE(showsTheLauncher(waiting)) << "the launcher stayed after Login";
 
     // The server goes before it answers: the error popup says so, and its
     // Launcher button leads back to the launcher.
