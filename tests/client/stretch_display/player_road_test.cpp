@@ -83,6 +83,9 @@ constexpr int popupLauncherX = 630, popupLauncherY = 415;
 const Area gauges{940, 0, 84, 120};
 const sf::Color hullColour(107, 0, 16);
 
+// The section the saved character has in the characters file.
+const char* const savedName = "[character.Alba]";
+
 // --- The server's side ------------------------------------------------------------------------
 
 constexpr int ownId = 7;
@@ -364,7 +367,7 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     EXPECT_EQ(charactersFile().find("[character."), std::string::npos) << "a fresh folder holds no character";
 
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
-    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find("[character.Alba]") != std::string::npos; }))
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }))
         << "Save wrote no character\n" << charactersFile();
 
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
@@ -448,7 +451,7 @@ TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)
 {
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-lost"));
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
-    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find("[character.Alba]") != std::string::npos; }));
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
     const Shot waiting = shotWhen("logging-on", [](const Shot& s) { return !showsTheLauncher(s); });
     ASSERT_FALSE(showsTheLauncher(waiting)) << "the launcher stayed after Login";
