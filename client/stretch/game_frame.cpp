@@ -68,11 +68,16 @@ bool window_has_focus()
     return window != nullptr && window->hasFocus();
 }
 
-// A network error while logged on: the popup tells it and the client ends.
+// A network error once connected: the popup tells it. In game the client
+// then ends. A connection lost during the logon (states 1 to 8) is told as a
+// failed connection is, and the popup's buttons (Reconnect, Launcher, ...)
+// lead on; without it the player would wait on the title screen for an
+// entry that never comes.
 void answer_network_error()
 {
-    if (connection_state != 9 || !network_lost())
+    if (connection_state < 1 || connection_state > 9 || !network_lost())
         return;
+    const bool inGame = connection_state == 9;
     connection_state = 0;
     auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
     if (popup == nullptr)
@@ -84,6 +89,8 @@ void answer_network_error()
                           CVAClient::Log::LevelError);
     popup->setMessage(message);
     popup->open();
+    if (!inGame)
+        return;
     if (GameTickHooks::exit) {
         GameTickHooks::exit();
     } else {

@@ -328,15 +328,20 @@ TEST_F(GameFrame, AlternateTickStepsTheShipsDrawingCounters)
     EXPECT_EQ(ship.pulse_b, 1);
 }
 
-TEST_F(GameFrame, NetworkErrorWhileLoggedOnShowsThePopupAndEnds)
+// Once connected: in game (9) the popup shows and the client ends; during
+// the logon (1 to 8) the popup shows and the client stays for its buttons;
+// before a connection (0) nothing is answered.
+TEST_F(GameFrame, NetworkErrorWhileConnectedShowsThePopup)
 {
     struct Row {
         std::int32_t state;
         bool popup;
         std::int32_t stateAfter;
+        bool shown;
         bool ends;
     };
-    const Row rows[] = {{9, true, 0, true}, {9, false, 0, false}, {4, true, 4, false}};
+    const Row rows[] = {{9, true, 0, true, true},  {9, false, 0, false, false}, {1, true, 0, true, false},
+                        {4, true, 0, true, false}, {8, true, 0, true, false},   {0, true, 0, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.state) + (row.popup ? " popup" : ""));
         makeRegistry();
@@ -355,8 +360,8 @@ TEST_F(GameFrame, NetworkErrorWhileLoggedOnShowsThePopupAndEnds)
         updateFrame(0.0f);
         EXPECT_EQ(connection_state, row.stateAfter);
         EXPECT_EQ(exits, row.ends ? 1 : 0);
-        EXPECT_EQ(manager->isOpen(popup->getWindowId()), row.ends);
-        if (row.ends) {
+        EXPECT_EQ(manager->isOpen(popup->getWindowId()), row.shown);
+        if (row.shown) {
             EXPECT_EQ(popup->title, "ERROR 0x10054");
             EXPECT_EQ(popup->getErrorText(), "ERROR: Lost connection with server.R2");
             EXPECT_EQ(log.texts("Client"),

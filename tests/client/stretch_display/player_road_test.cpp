@@ -1,0 +1,472 @@
+// A new player's road, read back from the screen: the built client on a
+// fresh demo data folder (no character stored yet) shows the launcher; the
+// player makes a character on the Characters tab and saves it, logs in with
+// it on the Login tab, and the fake game server brings the ship into the
+// world with its gauges. In game, the main menu's About and then About's
+// Captain's Log: the log is what shows, not About over it. The quit window's
+// Disconnect brings the launcher back with no gauge left on the screen. A
+// second road kills the client right after Save: the characters file is
+// whole on disk and the next start logs in with the saved character. Only X
+// events reach the client; every wait is for what the client shows or
+// writes. Screenshots "PlayerRoad-*.png" stay beside the test's output.
+
+#include "client_window_run.h"
+#include "platform/x11_display.h"
+#include "support/fake_game_server.h"
+#include "support/fake_tls_server.h"
+#include "support/graphics/x_control.h"
+#include "support/wire_bytes.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace playerroad {
+
+namespace wire = testsupport::wire;
+using clientrun::ClientProgram;
+
+// --- Where things stand on the 1024 x 768 window ----------------------------------------------
+
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The launcher (413 x 300, centred) and its parts.
+const Area launcherTitle{450, 236, 125, 13};
+const Area launcherServerRow{316, 444, 204, 10};
+constexpr int charactersTabX = 460, tabsY = 261;
+constexpr int loginTabX = 358;
+const Area nameBox{387, 284, 123, 18};
+const Area passwordBox{387, 301, 123, 18};
+const Area saveButtonCaption{330, 376, 150, 12};
+constexpr int saveButtonX = 409, saveButtonY = 382;
+constexpr int firstCharacterX = 350, firstCharacterY = 292;
+constexpr int firstServerX = 400, firstServerY = 449;
+constexpr int loginButtonX = 512, loginButtonY = 503;
+
+// The main menu (Escape in game) and the windows opened from it.
+constexpr int menuAboutX = 511, menuAboutY = 403;
+constexpr int menuCloseX = 511, menuCloseY = 441;
+constexpr int aboutCaptainsLogX = 459, aboutCaptainsLogY = 490;
+constexpr int captainsLogCloseX = 528, captainsLogCloseY = 540;
+constexpr int quitDisconnectX = 512, quitDisconnectY = 393;
+// About's texts (left of and under where the Captain's Log opens), the part
+// of them right of the main menu, the Captain's Log's lines at the top of its
+// page, the menu's buttons and the quit window's two buttons left of where
+// the menu stood.
+const Area aboutTexts{258, 286, 505, 195};
+const Area aboutRightOfTheMenu{620, 380, 140, 100};
+const Area captainsLogLines{312, 235, 300, 40};
+const Area menuButtons{410, 320, 204, 130};
+const Area quitButtons{256, 384, 140, 16};
+
+// The error popup of a lost connection, over the title screen, in the teal
+// of the demo data's frame pictures, and its Launcher button.
+const Area errorPopup{322, 338, 400, 90};
+const sf::Color popupTeal(60, 138, 150);
+constexpr int popupLauncherX = 630, popupLauncherY = 415;
+
+// The HUD's gauges stand at the top right.
+const Area gauges{940, 0, 84, 120};
+const sf::Color hullColour(107, 0, 16);
+
+// The section the saved character has in the characters file.
+const char* const savedName = "[character.Alba]";
+
+// --- The server's side ------------------------------------------------------------------------
+
+constexpr int ownId = 7;
+
+std::string u16(int value) { return wire::u16(static_cast<std::uint16_t>(value)); }
+std::string u32(int value) { return wire::u32(static_cast<std::uint32_t>(value)); }
+
+// The logon accepted, the own ship with a hull of 100 (its gauge shows),
+// the game entry and a welcome line.
+std::vector<std::string> entryWithHull()
+{
+    std::string name = "ALBA";
+    name.resize(32, '\0');
+    const std::string detail = wire::segment(18, u16(ownId) + u32(0) + u32(0) + wire::u8(1) + wire::u8(2) + name
+                                                     + u16(10) + u16(0) + u16(0) + wire::u8(0));
+    const std::string move =
+        wire::segment(22, u16(ownId) + u16(300) + u16(300) + u16(0) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0));
+    std::string items;
+    for (int i = 0; i < 12; ++i)
+        items += u32(0);
+    const std::string capacity = wire::segment(28, u16(ownId) + u32(100) + u16(10) + u16(0) + u16(0) + u32(0)
+                                                       + u32(0) + u32(0) + u32(0) + u16(0) + items);
+    const std::string hull = wire::segment(62, u16(ownId) + u32(100));
+    return {
+        wire::frame(wire::segment(2, "Version 1.0.0") + wire::segment(2, "#LO")),
+        wire::frame(wire::segment(13, u16(ownId)) + detail + move + capacity + hull),
+        wire::frame(wire::segment(2, "!LOADDONE!")),
+        wire::frame(wire::segment(2, "Welcome aboard, pilot!")),
+    };
+}
+
+bool received(const testsupport::FakeGameServer& game, int type, const std::string& data)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return std::any_of(segments.begin(), segments.end(), [&](const testsupport::ReceivedSegment& segment) {
+        return segment.type == type && segment.data == data;
+    });
+}
+
+// --- The screen -------------------------------------------------------------------------------
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool complete() const { return width >= 1024 && height >= 768 && !rgba.empty(); }
+    sf::Color at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return sf::Color::Black;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
+        return sf::Color(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    int brightness(int x, int y) const
+    {
+        const sf::Color c = at(x, y);
+        return (c.r + c.g + c.b) / 3;
+    }
+    template <typename Test>
+    int count(const Area& area, Test test) const
+    {
+        int found = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                found += test(at(x, y)) ? 1 : 0;
+        return found;
+    }
+};
+
+bool close(sf::Color a, sf::Color b, int slack)
+{
+    return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack && std::abs(a.b - b.b) <= slack;
+}
+
+// Text and frames in the active colours: white, or the bright green of a
+// focused box and of the masked password.
+int brightIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150 || c.g >= 200; });
+}
+
+int greenIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return c.g >= 200 && c.r < 100 && c.b < 100; });
+}
+
+int popupIn(const Shot& shot)
+{
+    return shot.count(errorPopup, [](sf::Color c) { return close(c, popupTeal, 8); });
+}
+
+bool showsTheLauncher(const Shot& shot)
+{
+    return brightIn(shot, launcherTitle) > 20 && greenIn(shot, launcherServerRow) > 100;
+}
+
+int hullBarIn(const Shot& shot) { return shot.count(gauges, [](sf::Color c) { return close(c, hullColour, 10); }); }
+
+// The share of the bright pixels of the area in the first shot that are as
+// bright at the same place in the second.
+double brightKept(const Shot& before, const Shot& after, const Area& area)
+{
+    int bright = 0, kept = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (before.brightness(x, y) < 200)
+                continue;
+            ++bright;
+            kept += after.brightness(x, y) >= 200 ? 1 : 0;
+        }
+    return bright == 0 ? 1.0 : static_cast<double>(kept) / bright;
+}
+
+class PlayerRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!platform::canOpenX11Display())
+            GTEST_SKIP() << "no X display";
+        if (display_.name().empty())
+            GTEST_SKIP() << "no Xvfb to start";
+        gamePort_ = std::to_string(game_.port());
+        const std::string demo =
+            std::string("'" CVADEMODATA_PROGRAM "' '") + client_.program.path() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(demo.c_str()), 0);
+        testsupport::writeBytes(client_.program / "Services.ini",
+                                "[api]\r\nurl=" + api_.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+        testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
+        testsupport::writeBytes(client_.program / "Configuration/logging.ini",
+                                "fileLogging=true\r\nlogLevel=All\r\nlauncherLevel=Info\r\n");
+        x_ = std::make_unique<testsupport::x::Connection>(display_.name());
+        ASSERT_TRUE(x_->isOpen());
+    }
+
+    void TearDown() override
+    {
+        if (pid_ > 0 && clientrun::stillRunning(pid_))
+            clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    }
+
+    // Starts the client and waits until the launcher with the server shows.
+    void startToTheLauncher(const std::string& shotName)
+    {
+        const std::vector<std::string> before = client_.infoLines("launcher");
+        const auto listedBefore = std::count(before.begin(), before.end(), "Found 1 server(s)!");
+        pid_ = client_.start(display_.name());
+        const bool listed = clientrun::waitUntil(pid_, [&] {
+            const std::vector<std::string> lines = client_.infoLines("launcher");
+            return std::count(lines.begin(), lines.end(), "Found 1 server(s)!") > listedBefore;
+        });
+        window_ = clientrun::waitForGameWindow(*x_, pid_);
+        ASSERT_TRUE(listed && window_ != 0) << "no launcher with the server came\n" << client_.error();
+        const Shot launcher = shotWhen(shotName, [](const Shot& s) { return brightIn(s, launcherTitle) > 20; });
+        ASSERT_GT(brightIn(launcher, launcherTitle), 20) << "the launcher never showed";
+        x_->focus(window_);
+    }
+
+    Shot grab() const
+    {
+        Shot shot;
+        shot.rgba = x_->rgba(window_, shot.width, shot.height);
+        return shot;
+    }
+
+    static void save(const Shot& shot, const std::string& name)
+    {
+        if (shot.rgba.empty())
+            return;
+        sf::Image image;
+        image.create(static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), shot.rgba.data());
+        image.saveToFile("PlayerRoad-" + name + ".png");
+    }
+
+    // The screen once the check holds for it (the last one read otherwise),
+    // saved under that name. The action runs first and again every two
+    // seconds while the check fails: a click that a window not yet drawn
+    // missed is given again, without clicking twice into one frame's
+    // answer.
+    Shot shotWhen(const std::string& name, const std::function<bool(const Shot&)>& check,
+                  const std::function<void()>& action = {}, std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        Shot shot;
+        std::chrono::steady_clock::time_point nextAction{};
+        clientrun::waitUntil(
+            pid_,
+            [&] {
+                if (action && std::chrono::steady_clock::now() >= nextAction) {
+                    action();
+                    nextAction = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                }
+                shot = grab();
+                return shot.complete() && check(shot);
+            },
+            limit);
+        save(shot, name);
+        return shot;
+    }
+
+    // Types the text into the box, one key at a time, each key after the
+    // box shows the one before.
+    void typeInto(const Area& box, const std::string& text, const std::string& shotName)
+    {
+        const Shot empty = shotWhen(shotName + "-focused", [&](const Shot& s) { return greenIn(s, box) > 100; },
+                                    [&] { x_->click(window_, box.x + box.w / 2, box.y + box.h / 2); });
+        ASSERT_GT(greenIn(empty, box), 100) << "the box never took the focus (see PlayerRoad-" << shotName
+                                            << "-focused.png)";
+        // Inside the frame: the text and the caret.
+        const Area inside{box.x + 3, box.y + 3, box.w - 6, box.h - 6};
+        int lit = brightIn(empty, inside);
+        for (const char letter : text) {
+            x_->tapKey(static_cast<unsigned long>(letter));
+            const Shot typed = shotWhen(shotName, [&](const Shot& s) { return brightIn(s, inside) > lit; },
+                                        {}, std::chrono::seconds(20));
+            const int now = brightIn(typed, inside);
+            ASSERT_GT(now, lit) << "the key '" << letter << "' did not show (see PlayerRoad-" << shotName << ".png)";
+            lit = now;
+        }
+    }
+
+    // The player's new character, typed on the Characters tab and saved to
+    // the list.
+    void makeCharacter()
+    {
+        const Shot tab = shotWhen("characters-tab", [](const Shot& s) { return brightIn(s, saveButtonCaption) > 60; },
+                                  [&] { x_->click(window_, charactersTabX, tabsY); });
+        ASSERT_GT(brightIn(tab, saveButtonCaption), 60) << "the Characters tab never showed";
+        ASSERT_NO_FATAL_FAILURE(typeInto(nameBox, "alba", "name"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(passwordBox, "abcd1", "password"));
+        x_->click(window_, saveButtonX, saveButtonY);
+    }
+
+    std::string charactersFile() const
+    {
+        return testsupport::readBytes(client_.program / "Configuration/characters.ini");
+    }
+
+    // Login tab, the stored character, the server, Login, one click per
+    // look (the interface takes one click a frame), round and round until
+    // the logon reaches the game server.
+    bool logIn()
+    {
+        const std::vector<std::pair<int, int>> clicks = {{loginTabX, tabsY},
+                                                         {firstCharacterX, firstCharacterY},
+                                                         {firstServerX, firstServerY},
+                                                         {loginButtonX, loginButtonY}};
+        std::size_t next = 0;
+        return clientrun::waitUntil(pid_, [&] {
+            if (game_.waitForSegments(1, std::chrono::milliseconds(500)))
+                return true;
+            x_->click(window_, clicks[next].first, clicks[next].second);
+            next = next + 1 < clicks.size() ? next + 1 : 1;
+            return false;
+        });
+    }
+
+    testsupport::x::PrivateDisplay display_;
+    testsupport::FakeGameServer game_;
+    std::string gamePort_;
+    testsupport::FakeTlsServer api_{[this](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t" + gamePort_ + "\t1\tOnline\n";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    }};
+    ClientProgram client_;
+    std::unique_ptr<testsupport::x::Connection> x_;
+    unsigned long window_ = 0;
+    pid_t pid_ = -1;
+};
+
+TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThem)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher"));
+    EXPECT_EQ(charactersFile().find("[character."), std::string::npos) << "a fresh folder holds no character";
+
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }))
+        << "Save wrote no character\n" << charactersFile();
+
+    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    EXPECT_TRUE(received(game_, 109, "#Logon?Alba|abcd1|0|35|"));
+
+    // In the world, with the hull gauge at the top right.
+    const Shot title = grab();
+    ASSERT_TRUE(game_.sendChunks(entryWithHull(), std::chrono::milliseconds(50)));
+    const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
+    EXPECT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
+    EXPECT_EQ(hullBarIn(title), 0);
+
+    // Escape, About: About's texts show.
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot menu = shotWhen("menu", [](const Shot& s) { return brightIn(s, menuButtons) > 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), 400) << "Escape showed no main menu";
+    const Shot about = shotWhen("about", [](const Shot& s) { return brightIn(s, aboutRightOfTheMenu) > 100; },
+                                [&] { x_->click(window_, menuAboutX, menuAboutY); });
+    ASSERT_GT(brightIn(about, aboutRightOfTheMenu), 100) << "About did not open";
+
+    // About's Captain's Log: the log's lines show and About's texts are gone
+    // from the screen (About behind the log would show around and through it).
+    const Shot log = shotWhen(
+        "captains-log",
+        [&](const Shot& s) { return greenIn(s, captainsLogLines) > 100 && brightKept(about, s, aboutTexts) < 0.3; },
+        [&] { x_->click(window_, aboutCaptainsLogX, aboutCaptainsLogY); });
+    EXPECT_GT(greenIn(log, captainsLogLines), 100) << "the Captain's Log's lines do not show";
+    EXPECT_LT(brightKept(about, log, aboutTexts), 0.3) << "About is still over the Captain's Log";
+
+    // The log's Close; Escape, Close, Disconnect: the launcher, and no
+    // gauge left.
+    const Shot closed = shotWhen("captains-log-closed", [](const Shot& s) { return greenIn(s, captainsLogLines) < 20; },
+                                 [&] { x_->click(window_, captainsLogCloseX, captainsLogCloseY); });
+    ASSERT_LT(greenIn(closed, captainsLogLines), 20) << "the Captain's Log did not close";
+    x_->tapKey(XK_Escape);
+    const Shot menuAgain = shotWhen("menu-again", [](const Shot& s) { return brightIn(s, menuButtons) > 400; });
+    ASSERT_GT(brightIn(menuAgain, menuButtons), 400) << "Escape showed no main menu";
+    const Shot quitWindow = shotWhen("quit-window", [](const Shot& s) { return brightIn(s, quitButtons) > 100; },
+                                     [&] { x_->click(window_, menuCloseX, menuCloseY); });
+    ASSERT_GT(brightIn(quitWindow, quitButtons), 100) << "the menu's Close showed no quit window";
+    const Shot launcher = shotWhen("disconnected", showsTheLauncher,
+                                   [&] { x_->click(window_, quitDisconnectX, quitDisconnectY); });
+    ASSERT_TRUE(showsTheLauncher(launcher)) << "Disconnect did not bring the launcher back";
+    EXPECT_EQ(hullBarIn(launcher), 0) << "a gauge stayed on the screen after Disconnect";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
+}
+
+TEST_F(PlayerRoad, ACharacterSavedBeforeTheClientIsKilledLogsInAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-first"));
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    const std::string saved = "[character.Alba]\r\npassword=abcd1\r\n";
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(saved) != std::string::npos; }))
+        << "Save wrote no character\n" << charactersFile();
+
+    ASSERT_EQ(::kill(pid_, SIGKILL), 0);
+    ClientProgram::wait(pid_);
+    pid_ = -1;
+
+    // Whole on disk: the character, for the player's eyes only, and no
+    // half-written file beside it.
+    const std::string file = charactersFile();
+    EXPECT_NE(file.find(saved), std::string::npos) << file;
+    struct stat info {};
+    ASSERT_EQ(::stat((client_.program / "Configuration/characters.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    for (const std::string& name : testsupport::entryNames(client_.program / "Configuration"))
+        EXPECT_EQ(name.find("characters.ini."), std::string::npos) << name;
+
+    // The next start lists it with its password: it logs in.
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-again"));
+    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    EXPECT_TRUE(received(game_, 109, "#Logon?Alba|abcd1|0|35|"));
+}
+
+TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-lost"));
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
+    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    const Shot waiting = shotWhen("logging-on", [](const Shot& s) { return !showsTheLauncher(s); });
+    ASSERT_FALSE(showsTheLauncher(waiting)) << "the launcher stayed after Login";
+
+    // The server goes before it answers: the error popup says so, and its
+    // Launcher button leads back to the launcher.
+    game_.resetClient();
+    const Shot lost = shotWhen("connection-lost", [](const Shot& s) { return popupIn(s) > 3000; });
+    ASSERT_GT(popupIn(lost), 3000) << "nothing on the screen tells of the lost connection";
+    EXPECT_EQ(popupIn(waiting), 0);
+    EXPECT_NE(clientrun::combinedLog(client_).find("Exited NetError #10054: ERROR: Lost connection with server.R2"),
+              std::string::npos);
+    const Shot back = shotWhen("back-to-the-launcher", showsTheLauncher,
+                               [&] { x_->click(window_, popupLauncherX, popupLauncherY); });
+    EXPECT_TRUE(showsTheLauncher(back)) << "the popup's Launcher did not lead back to the launcher";
+}
+
+} // namespace playerroad
