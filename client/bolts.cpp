@@ -6,6 +6,12 @@ void (*effectRecorder)(const EffectCall&) = nullptr;
 
 } // namespace
 
+void reset_effects()
+{
+    effects.fill(Effect{});
+    effects_present = 0;
+}
+
 void add_fx(std::int32_t x, std::int32_t y, std::int32_t kind)
 {
     if (effectRecorder != nullptr)

@@ -33,6 +33,9 @@ inline std::array<Effect, effectTableSize> effects{};
 // Set when an effect was added, so the drawing knows the table is in use.
 inline std::int32_t effects_present = 0;
 
+// Every entry free again and effects_present 0, as at start-up.
+void reset_effects();
+
 // --- Effect calls ----------------------------------------------------------------------
 // Stand-ins until the effects land: each call only tells the recorder that
 // tests install.

@@ -338,11 +338,7 @@ void out_inputf(const char* fmt, ...)
 {
     if (fmt == nullptr)
         return;
-    va_list args;
-    va_start(args, fmt);
-    const std::string text = Trellum::formatArgs(fmt, args);
-    va_end(args);
-    out_input(text);
+    TRELLUM_FORWARD_ARGS(fmt, args, out_input(Trellum::formatArgs(fmt, args)));
 }
 
 void out_quest_keyword(const std::string& text)

@@ -238,11 +238,7 @@ void log_msg(const char* fmt, ...)
 {
     if (!traceOn() || fmt == nullptr)
         return;
-    va_list args;
-    va_start(args, fmt);
-    const std::string text = Trellum::formatArgs(fmt, args);
-    va_end(args);
-    log_msg_text(text);
+    TRELLUM_FORWARD_ARGS(fmt, args, log_msg_text(Trellum::formatArgs(fmt, args)));
 }
 
 // --- Repeated warnings ------------------------------------------------------------------
@@ -317,11 +313,7 @@ void log_msg_warning(const char* fmt, ...)
 {
     if (fmt == nullptr)
         return;
-    va_list args;
-    va_start(args, fmt);
-    std::string text = Trellum::formatArgs(fmt, args);
-    va_end(args);
-    throttledWarning(fmt, std::move(text));
+    TRELLUM_FORWARD_ARGS(fmt, args, throttledWarning(fmt, Trellum::formatArgs(fmt, args)));
 }
 
 void log_msg_warning_flush()

@@ -239,19 +239,14 @@ void log_client_error(const char* fmt, ...)
 {
     if (fmt == nullptr)
         return;
-    va_list args;
-    va_start(args, fmt);
-    const std::string text = Trellum::formatArgs(fmt, args);
-    va_end(args);
-    CVAClient::Log::write(text, CVAClient::Log::ChannelClient, CVAClient::Log::LevelError);
+    TRELLUM_FORWARD_ARGS(fmt, args,
+                         CVAClient::Log::write(Trellum::formatArgs(fmt, args), CVAClient::Log::ChannelClient,
+                                               CVAClient::Log::LevelError));
 }
 
 void format_into(char* buffer, std::size_t size, const char* fmt, ...)
 {
     if (buffer == nullptr || size == 0 || fmt == nullptr)
         return;
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buffer, size, fmt, args);
-    va_end(args);
+    TRELLUM_FORWARD_ARGS(fmt, args, std::vsnprintf(buffer, size, fmt, args));
 }

@@ -654,6 +654,18 @@ void consider_new_path(std::int32_t slot)
     }
 }
 
+void send_turn_on_spot()
+{
+    Ship& ship = ships[playerSlot];
+    const std::int32_t navX = ship.nav_x;
+    const std::int32_t navY = ship.nav_y;
+    ship.nav_x = ship.x;
+    ship.nav_y = ship.y;
+    out_ship_transition();
+    ship.nav_x = navX;
+    ship.nav_y = navY;
+}
+
 void steer_to_mouse() { steer_to_mouse(GameScreen::mouseX, GameScreen::mouseY); }
 
 void steer_to_mouse(std::int32_t mouseX, std::int32_t mouseY)
@@ -691,14 +703,7 @@ void steer_to_mouse(std::int32_t mouseX, std::int32_t mouseY)
     const std::int32_t step = heading_step(ship.angle);
     if (step != ship.target_heading) {
         ship.target_heading = step;
-        // A turn on the spot: the server hears the ship's own position as its target.
-        const std::int32_t navX = ship.nav_x;
-        const std::int32_t navY = ship.nav_y;
-        ship.nav_x = ship.x;
-        ship.nav_y = ship.y;
-        out_ship_transition();
-        ship.nav_x = navX;
-        ship.nav_y = navY;
+        send_turn_on_spot();
         if (CVAClient::Settings::client::debug.get())
             print_text("NavStop1");
     }

@@ -84,3 +84,7 @@ void goto_place(const char* text);
 void move_player_ship(float seconds);
 // The movement step of move_player_ship.
 void apply_player_velocity(float seconds);
+// Tells the server the player's ship turned on the spot: the ship's own
+// position goes out as its target (out_ship_transition), then the ship's own
+// target is back as it was.
+void send_turn_on_spot();

@@ -218,6 +218,14 @@ std::int32_t find_other_gid(std::int32_t id)
     return 0;
 }
 
+void reset_ship_table()
+{
+    for (Ship& ship : ships) {
+        free_records(ship.buffs);
+        ship = Ship();
+    }
+}
+
 std::int32_t listed_slot(std::int32_t id) { return id == 0 ? 0 : find_gid(id); }
 
 std::int32_t add_ship(std::int32_t id, std::int32_t x, std::int32_t y)

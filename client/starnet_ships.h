@@ -246,6 +246,10 @@ struct Ship {
 // The table, built before start-up and destroyed at exit.
 extern std::array<Ship, shipTableSize> ships;
 
+// Every slot back to a fresh record (its buffs freed, its id out of the
+// index), as the table is at start-up.
+void reset_ship_table();
+
 // --- Operations ----------------------------------------------------------------------
 
 // The slot 1..4999 of the first ship with this id, else 0. find_gid(0) gives

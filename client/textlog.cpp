@@ -213,6 +213,14 @@ void clear_text_log()
     text_log = TextLogGrid();
 }
 
+void reset_text_log()
+{
+    clear_text_log();
+    text_log_width = textLogStartWidth;
+    text_code_color = 32;
+    std::fill(std::begin(shared_text), std::end(shared_text), '\0');
+}
+
 void print_text(const char* text)
 {
     if (text == nullptr)

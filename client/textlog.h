@@ -48,6 +48,9 @@ inline char shared_text[sharedTextSize] = {};
 void set_text_log_width(std::int32_t width);
 // Empties every line.
 void clear_text_log();
+// The log as at start-up: empty, textLogStartWidth wide, code colour 32, the
+// shared line buffer blank.
+void reset_text_log();
 
 // A line in the default colour; wider texts are word-wrapped.
 void print_text(const char* text);

@@ -15,6 +15,37 @@ void trace(const char* name)
 
 } // namespace
 
+void reset_world_values()
+{
+    game_in_progress = 0;
+    go_pending = 0;
+    throttle_count = 0;
+    request_cycle = 1;
+    navigation_mode = 0;
+    navigation_x = navigation_y = followed_ship_id = 0;
+    pile_move_cooldown = 0;
+    draw_counter_a = draw_counter_b = draw_counter_c = 1;
+    for (auto& record : world_countdowns)
+        std::fill(std::begin(record), std::end(record), 0);
+    slide_states = {};
+    mouse_hold_counter = 0;
+    screen_shake = 0;
+    area_map_overlay = 0;
+    quick_targets = {};
+    quick_target_count = 0;
+    chat_input_open = 0;
+    group_member_not_leader = 0;
+    pending_target_action = pending_target_param1 = pending_target_param2 = 0;
+    targeting_mode = 0;
+    pending_group_target = 0;
+    attack_request_ship = attack_request_delay = 0;
+    selectedContainer = selectedPosition = 0;
+    hoveredItem = nullptr;
+    selectedActionName.clear();
+    blockingMode = 0;
+    label_toggle = 0;
+}
+
 void update_bolts(float) { trace("update_bolts"); }
 void update_missiles(float) { trace("update_missiles"); }
 void update_bullets(float) { trace("update_bullets"); }

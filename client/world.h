@@ -83,6 +83,9 @@ inline std::int32_t blockingMode = 0;
 // Alt raises it); the ship labels show in full at exactly 1.
 inline std::int32_t label_toggle = 0;
 
+// Every value above back to its start value.
+void reset_world_values();
+
 // One spark of debris: pixels, velocities in tenths of a pixel per tick.
 struct Spark {
     std::int32_t x = 0;

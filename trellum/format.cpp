@@ -116,10 +116,8 @@ std::wstring formatArgsW(const wchar_t* fmt, va_list args)
 
 std::string format(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    std::string result = formatArgs(fmt, args);
-    va_end(args);
+    std::string result;
+    TRELLUM_FORWARD_ARGS(fmt, args, result = formatArgs(fmt, args));
     return result;
 }
 
@@ -130,10 +128,8 @@ std::string formatV(const char* fmt, va_list args)
 
 std::wstring formatW(const wchar_t* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    std::wstring result = formatArgsW(fmt, args);
-    va_end(args);
+    std::wstring result;
+    TRELLUM_FORWARD_ARGS(fmt, args, result = formatArgsW(fmt, args));
     return result;
 }
 

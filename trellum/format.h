@@ -11,6 +11,20 @@
 #include <cstdarg>
 #include <string>
 
+// The one place a printf-style function starts and ends its argument list:
+// inside a function whose last named parameter is `fmt`, runs the statement
+// (the macro's last argument) with the arguments after fmt as the va_list
+// named `args`, e.g.
+//     TRELLUM_FORWARD_ARGS(fmt, args, out_input(Trellum::formatArgs(fmt, args)));
+// A macro because va_start only works in the variadic function itself.
+#define TRELLUM_FORWARD_ARGS(fmt, args, ...) \
+    do {                                     \
+        va_list args;                        \
+        va_start(args, fmt);                 \
+        __VA_ARGS__;                         \
+        va_end(args);                        \
+    } while (false)
+
 namespace Trellum {
 
 // The measuring and printing step under formatArgs. Stores a new zero-filled

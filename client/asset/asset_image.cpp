@@ -150,33 +150,23 @@ SpriteSheet* AssetImage::makeSheet(sf::Image& image, bool strip, std::int32_t fr
     return sheet;
 }
 
-std::unordered_map<std::uint32_t, std::string>
-AssetImage::findNumberedFiles(const std::function<bool(const std::string&, NumberedName&)>& parse)
+void AssetImage::findModsThenRegular(const std::string& subPath, const FileTaker& take,
+                                     const std::function<std::size_t()>& total)
 {
     const std::string prefix = logPrefix("findFiles");
-    const std::set<std::string> extensions = extensionSet(*this, formats);
-    std::unordered_map<std::uint32_t, std::string> found;
-    std::set<std::string> foundNames;
     std::uint32_t modded = 0;
     std::uint32_t regular = 0;
 
     const auto pass = [&](bool modPass) {
-        const std::string folder = buildPath("Graphics", filePath, modPass);
+        const std::string folder = buildPath("Graphics", subPath, modPass);
         AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
+        std::uint32_t& count = modPass ? modded : regular;
         for (const FolderEntry& entry : listFolder(folder)) {
-            NumberedName parsed;
-            if (!parse(entry.name, parsed))
+            const std::optional<std::string> added = take(entry, modPass, count);
+            if (!added)
                 continue;
-            const std::string foundName = fileName + parsed.number;
-            if (extensions.count(parsed.extension) == 0)
-                continue;
-            if (!modPass && foundNames.count(foundName) != 0)
-                continue;
-            foundNames.insert(foundName);
-            found.emplace(parsed.key, entry.path);
-            AssetLog::debug(prefix + (modPass ? "Added modded #" : "Added regular #") + Trellum::toString(parsed.key)
-                            + " '" + foundName + "." + parsed.extension + "'");
-            ++(modPass ? modded : regular);
+            ++count;
+            AssetLog::debug(prefix + (modPass ? "Added modded #" : "Added regular #") + *added);
         }
     };
     if (moddable && Settings::client::modding.get())
@@ -184,7 +174,31 @@ AssetImage::findNumberedFiles(const std::function<bool(const std::string&, Numbe
     pass(false);
 
     AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
-                    + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
+                    + Trellum::toString(regular) + " total=" + Trellum::toString(total()));
+}
+
+std::unordered_map<std::uint32_t, std::string>
+AssetImage::findNumberedFiles(const std::function<bool(const std::string&, NumberedName&)>& parse)
+{
+    const std::set<std::string> extensions = extensionSet(*this, formats);
+    std::unordered_map<std::uint32_t, std::string> found;
+    std::set<std::string> foundNames;
+    findModsThenRegular(
+        filePath,
+        [&](const FolderEntry& entry, bool modPass, std::uint32_t) -> std::optional<std::string> {
+            NumberedName parsed;
+            if (!parse(entry.name, parsed))
+                return std::nullopt;
+            const std::string foundName = fileName + parsed.number;
+            if (extensions.count(parsed.extension) == 0)
+                return std::nullopt;
+            if (!modPass && foundNames.count(foundName) != 0)
+                return std::nullopt;
+            foundNames.insert(foundName);
+            found.emplace(parsed.key, entry.path);
+            return Trellum::toString(parsed.key) + " '" + foundName + "." + parsed.extension + "'";
+        },
+        [&] { return found.size(); });
     return found;
 }
 

@@ -14,6 +14,7 @@
 #include "client/asset/asset.h"
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 class SpriteSheet;
@@ -135,6 +136,18 @@ protected:
     // keyedSheet, or the default graphic of width x height where it is null.
     SpriteSheet* numberedSheet(NumberedSheets& sheets, const NumberedPaths& lazyPaths, std::uint32_t key,
                                const NumberedRead& read);
+    // What a file search offers each folder entry to: the text after "#" of
+    // its "Added modded #" or "Added regular #" line when the entry is taken
+    // (the taker keeps it itself), nothing when it is skipped. taken counts
+    // the entries this pass took before.
+    using FileTaker =
+        std::function<std::optional<std::string>(const FolderEntry& entry, bool modPass, std::uint32_t taken)>;
+    // The file search of the keyed sets: the kind folder's subPath in the
+    // mods folder first (moddable with client.modding on), then in the
+    // regular one, each entry offered to take; logs each folder, each file
+    // taken and the counts, total() being how many files were found.
+    void findModsThenRegular(const std::string& subPath, const FileTaker& take,
+                             const std::function<std::size_t()>& total);
     // The search of numbered files shared by collections and hull sets: the
     // mods folder first (moddable with client.modding on), then the regular
     // one, each entry read by parse; a regular file whose found name (fileName

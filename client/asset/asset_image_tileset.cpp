@@ -140,37 +140,23 @@ bool AssetImageTileset::parseFileName(const std::string& fileName, std::string& 
 
 std::unordered_map<std::string, std::string> AssetImageTileset::findFiles()
 {
-    const std::string prefix = logPrefix("findFiles");
     const std::set<std::string> extensions = extensionSet(*this, formats);
     std::unordered_map<std::string, std::string> found;
-    std::uint32_t modded = 0;
-    std::uint32_t regular = 0;
-
-    const auto pass = [&](bool modPass) {
-        const std::string folder = buildPath("Graphics", "Tiles", modPass);
-        AssetLog::debug(prefix + (modPass ? "Processing modding path: " : "Processing regular path: ") + folder);
-        std::uint32_t& count = modPass ? modded : regular;
-        for (const FolderEntry& entry : listFolder(folder)) {
+    findModsThenRegular(
+        "Tiles",
+        [&](const FolderEntry& entry, bool, std::uint32_t taken) -> std::optional<std::string> {
             std::string tilesetName;
             std::string extension;
             if (!parseFileName(entry.name, tilesetName, extension) || tilesetName == "0"
                 || std::find(fileIgnore.begin(), fileIgnore.end(), tilesetName) != fileIgnore.end()
                 || extensions.count(extension) == 0)
-                continue;
+                return std::nullopt;
             if (found.count(tilesetName) != 0)
-                continue;
+                return std::nullopt;
             found.emplace(tilesetName, entry.path);
-            ++count;
-            AssetLog::debug(prefix + (modPass ? "Added modded #" : "Added regular #") + Trellum::toString(count)
-                            + " '" + tilesetName + "." + extension + "'");
-        }
-    };
-    if (moddable && Settings::client::modding.get())
-        pass(true);
-    pass(false);
-
-    AssetLog::debug(prefix + "Files found: modded=" + Trellum::toString(modded) + " regular="
-                    + Trellum::toString(regular) + " total=" + Trellum::toString(found.size()));
+            return Trellum::toString(taken + 1) + " '" + tilesetName + "." + extension + "'";
+        },
+        [&] { return found.size(); });
     return found;
 }
 

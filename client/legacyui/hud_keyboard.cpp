@@ -17,6 +17,7 @@
 #include "client/runtime/log.h"
 #include "client/starnet.h"
 #include "client/starnet_input.h"
+#include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_screen_keys.h"
 #include "client/stretch/player_input.h"
@@ -114,13 +115,7 @@ void finishTurn(Ship& ship)
     if (ship.px != ship.target_px || ship.py != ship.target_py) {
         out_ship_transition();
     } else if (frameChanged) {
-        const std::int32_t navX = ship.nav_x;
-        const std::int32_t navY = ship.nav_y;
-        ship.nav_x = ship.x;
-        ship.nav_y = ship.y;
-        out_ship_transition();
-        ship.nav_x = navX;
-        ship.nav_y = navY;
+        send_turn_on_spot();
     }
 }
 

@@ -525,12 +525,8 @@ Profiler::Profiler(const std::string& name) : name_(name), start_(steadyNanoseco
 
 Profiler::Profiler(const char* fmt, ...) : start_(0)
 {
-    if (fmt != nullptr) {
-        va_list args;
-        va_start(args, fmt);
-        name_ = Trellum::formatArgs(fmt, args);
-        va_end(args);
-    }
+    if (fmt != nullptr)
+        TRELLUM_FORWARD_ARGS(fmt, args, name_ = Trellum::formatArgs(fmt, args));
     start_ = steadyNanoseconds();
 }
 
@@ -561,42 +557,32 @@ void benchmark(std::uint32_t count, const std::string& name, const std::function
 
 void logNetworkDebug(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelNetwork, CVAClient::Log::LevelDebug, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelNetwork, LevelDebug, fmt, args));
 }
 
 void logNetworkInfo(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelNetwork, CVAClient::Log::LevelInfo, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelNetwork, LevelInfo, fmt, args));
 }
 
 void logNetworkError(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelNetwork, CVAClient::Log::LevelError, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelNetwork, LevelError, fmt, args));
 }
 
 void logClientWarning(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelClient, LevelWarning, fmt, args));
 }
 
 void logClientInfo(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelClient, CVAClient::Log::LevelInfo, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelClient, LevelInfo, fmt, args));
 }
 
 void logClientInfoText(const std::string& text)
@@ -606,24 +592,18 @@ void logClientInfoText(const std::string& text)
 
 void logSettingsWarning(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelSettings, CVAClient::Log::LevelWarning, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelSettings, LevelWarning, fmt, args));
 }
 
 void logSettingsError(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelSettings, CVAClient::Log::LevelError, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelSettings, LevelError, fmt, args));
 }
 
 void logSettingsDebug(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    CVAClient::Log::writeFormatted(CVAClient::Log::ChannelSettings, CVAClient::Log::LevelDebug, fmt, args);
-    va_end(args);
+    using namespace CVAClient::Log;
+    TRELLUM_FORWARD_ARGS(fmt, args, writeFormatted(ChannelSettings, LevelDebug, fmt, args));
 }

@@ -1,15 +1,13 @@
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
+#include "support/graphics/x_control.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
-#include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -19,8 +17,6 @@
 // Last: the X headers define macros such as None.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-
-extern char** environ;
 
 namespace {
 
@@ -44,62 +40,6 @@ protected:
 
 private:
     std::vector<std::pair<std::string, std::string>> saved_;
-};
-
-// A private X server (Xvfb) for the window tests; not running when Xvfb is
-// not installed or did not start.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        const char* const program = "/usr/bin/Xvfb";
-        int ready[2];
-        if (::access(program, X_OK) != 0 || ::pipe(ready) != 0)
-            return;
-        const std::string fd = std::to_string(ready[1]);
-        const char* const argv[] = {program,   "-displayfd", fd.c_str(), "-nolisten", "tcp",
-                                    "-screen", "0",          "640x480x24", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            ::posix_spawn(&pid_, program, &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ready[1]);
-        if (spawned != 0) {
-            pid_ = -1;
-            ::close(ready[0]);
-            return;
-        }
-        // Xvfb writes its display number once it takes connections.
-        std::string number;
-        pollfd wait{ready[0], POLLIN, 0};
-        while (::poll(&wait, 1, 10000) == 1) {
-            char c = 0;
-            if (::read(ready[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        ::close(ready[0]);
-        if (!number.empty())
-            name_ = ":" + number;
-    }
-    ~VirtualDisplay()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
 };
 
 // The top-level window with this title, once it is shown; 0 when none comes.
@@ -253,7 +193,7 @@ TEST_F(PlatformMessageBox, DisplayThatDoesNotOpenFallsBackWithoutEndingTheProces
 
 TEST_F(PlatformMessageBox, WindowOnADisplayTakesTheKeys)
 {
-    const VirtualDisplay display;
+    const testsupport::x::PrivateDisplay display;
     if (display.name().empty())
         GTEST_SKIP() << "Xvfb is not available";
     if (platform::messageBoxFontPath().empty())

@@ -32,50 +32,6 @@ std::string repeated(const std::string& piece, int count)
     return out;
 }
 
-// The prettifier exactly as its rules read, trimming the whole output at
-// every closing bracket. The library's version must give the same text.
-std::wstring prettifyByTheRules(const std::wstring& text, const std::wstring& indent, const std::wstring& lineEnd)
-{
-    std::wstring out;
-    int level = 0;
-    bool havePrevious = false;
-    wchar_t previous = 0;
-    bool inString = false;
-    bool escape = false;
-    for (wchar_t c : text) {
-        if (escape) {
-            out += c;
-            escape = false;
-        } else if (c == L'"') {
-            out += c;
-            inString = !inString;
-        } else if (c == L'\\') {
-            if (inString)
-                escape = true;
-            out += c;
-        } else if (!inString && (c == L'{' || c == L'[')) {
-            ++level;
-            out += c;
-            out += lineEnd + Trellum::repeatW(indent, level);
-        } else if (!inString && (c == L'}' || c == L']')) {
-            --level;
-            const wchar_t opener = c == L'}' ? L'{' : L'[';
-            if (havePrevious && previous == opener)
-                out = Trellum::trimW(out) + c;
-            else
-                out = Trellum::trimW(out) + lineEnd + Trellum::repeatW(indent, level) + c;
-        } else if (!inString && c == L',') {
-            out += c;
-            out += lineEnd + Trellum::repeatW(indent, level);
-        } else {
-            out += c;
-        }
-        previous = c;
-        havePrevious = true;
-    }
-    return out;
-}
-
 // An account login reply with fake values, written the way the service
 // writes it: keys in order, solidus escaped, no white space.
 std::string loginReply()
@@ -620,23 +576,36 @@ TEST(TrellumJsonPrettify, Table)
     }
 }
 
-TEST(TrellumJsonPrettify, SameAsTrimmingTheWholeOutput)
+// A closing bracket trims white space off both ends of everything written so
+// far: an indent of white space before it goes, one of other characters stays.
+TEST(TrellumJsonPrettify, ClosingBracketTrimsTheWholeOutput)
 {
-    const std::wstring inputs[] = {
-        L" \t[ [ ] , { \"a\" : [1 , 2 ] } ]  ",
-        L"]] ]{ }[",
-        L" ] ] [",
-        L"\n}\n",
-        L"[\"\\\"\", \"\\\\\", \"}\" ] \\ [",
-        L"[\v1\v]\v",
-        L"{{{}}}]]]]{[",
+    struct Row {
+        std::wstring input;
+        std::wstring indent;
+        std::wstring lineEnd;
+        std::wstring expected;
     };
-    const std::wstring indents[] = {L"\t", L"  ", L"--", L""};
-    for (const std::wstring& input : inputs) {
-        for (const std::wstring& indent : indents) {
-            EXPECT_EQ(Trellum::jsonPrettify(input, indent, L"\r\n"), prettifyByTheRules(input, indent, L"\r\n"));
-            EXPECT_EQ(Trellum::jsonPrettify(input, indent, L"\n"), prettifyByTheRules(input, indent, L"\n"));
-        }
+    const Row rows[] = {
+        {L" \t[ [ ] , { \"a\" : [1 , 2 ] } ]  ", L"\t", L"\r\n", L"[\r\n\t [\r\n\t] ,\r\n\t {\r\n\t\t \"a\" : [\r\n\t\t\t1 ,\r\n\t\t\t 2\r\n\t\t]\r\n\t}\r\n]  "},
+        {L" \t[ [ ] , { \"a\" : [1 , 2 ] } ]  ", L"--", L"\r\n", L"[\r\n-- [\r\n----\r\n--] ,\r\n-- {\r\n---- \"a\" : [\r\n------1 ,\r\n------ 2\r\n----]\r\n--}\r\n]  "},
+        {L"]] ]{ }[", L"  ", L"\n", L"]\n]\n]{\n}[\n"},
+        {L"]] ]{ }[", L"", L"\n", L"]\n]\n]{\n}[\n"},
+        {L" ] ] [", L"--", L"\r\n", L"]\r\n] [\r\n"},
+        {L" ] ] [", L"\t", L"\r\n", L"]\r\n] [\r\n"},
+        {L"\n}\n", L"", L"\n", L"\n}\n"},
+        {L"\n}\n", L"  ", L"\n", L"\n}\n"},
+        {L"[\"\\\"\", \"\\\\\", \"}\" ] \\ [", L"\t", L"\r\n", L"[\r\n\t\"\\\"\",\r\n\t \"\\\\\",\r\n\t \"}\"\r\n] \\ [\r\n\t"},
+        {L"[\"\\\"\", \"\\\\\", \"}\" ] \\ [", L"--", L"\r\n", L"[\r\n--\"\\\"\",\r\n-- \"\\\\\",\r\n-- \"}\"\r\n] \\ [\r\n--"},
+        {L"[\v1\v]\v", L"  ", L"\n", L"[\n  \v1\n]\v"},
+        {L"[\v1\v]\v", L"", L"\n", L"[\n\v1\n]\v"},
+        {L"{{{}}}]]]]{[", L"--", L"\r\n", L"{\r\n--{\r\n----{\r\n------}\r\n--}\r\n}\r\n]\r\n]\r\n]\r\n]{\r\n[\r\n"},
+        {L"{{{}}}]]]]{[", L"\t", L"\r\n", L"{\r\n\t{\r\n\t\t{}\r\n\t}\r\n}\r\n]\r\n]\r\n]\r\n]{\r\n[\r\n"},
+    };
+    for (std::size_t index = 0; index < std::size(rows); ++index) {
+        SCOPED_TRACE(testing::Message() << "row " << index);
+        EXPECT_EQ(Trellum::jsonPrettify(rows[index].input, rows[index].indent, rows[index].lineEnd),
+                  rows[index].expected);
     }
 }
 

@@ -1,5 +1,5 @@
-// One game tick without a frame over a full world, beside a plain loop that
-// lowers the same counters of every ship slot (the floor).
+// One game tick without a frame over a full world, beside the floor of one
+// walk over the ship table.
 #include "client/msgsin_ships.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
@@ -57,22 +57,17 @@ void BM_GameTickNoFrame(benchmark::State& state)
 }
 BENCHMARK(BM_GameTickNoFrame);
 
-void BM_PlainSlotCounters(benchmark::State& state)
+// The floor: the ship table walked once, one counter of each slot read and
+// written back, which is the memory any pass over every slot must cross.
+void BM_ShipTableWalk(benchmark::State& state)
 {
     static FullWorld world;
     for (auto _ : state) {
-        for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
-            Ship& ship = ships[slot];
-            if (ship.resync_a != 0)
-                --ship.resync_a;
-            if (ship.resync_b != 0)
-                --ship.resync_b;
-            if (ship.sync_c != 0)
-                --ship.sync_c;
-        }
+        for (std::size_t slot = 1; slot < shipTableSize; ++slot)
+            benchmark::DoNotOptimize(ships[slot].resync_a);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainSlotCounters);
+BENCHMARK(BM_ShipTableWalk);
 
 } // namespace

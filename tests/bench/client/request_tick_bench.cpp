@@ -29,8 +29,7 @@ void fill_world()
     CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
     init_game_variables();
     set_ship_clock([] { return std::uint64_t{1000}; });
-    for (Ship& ship : ships)
-        ship = Ship();
+    reset_ship_table();
     for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
         Ship& ship = ships[slot];
         ship.gid = static_cast<std::int32_t>(slot) + 100;

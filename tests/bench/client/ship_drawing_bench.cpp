@@ -75,8 +75,7 @@ ShipWorld* shipWorld()
 // and damaged so that its bars show.
 void placeShips(ShipWorld& world, int count)
 {
-    for (Ship& ship : ships)
-        ship = Ship{};
+    reset_ship_table();
     Ship& player = ships[playerSlot];
     player.gid = 1;
     player.x = player.y = 300;

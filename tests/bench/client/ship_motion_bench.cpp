@@ -28,8 +28,7 @@ void start_world()
         init_game_variables();
         started = true;
     }
-    for (Ship& ship : ships)
-        ship = Ship();
+    reset_ship_table();
     Ship& player = ships[playerSlot];
     player.gid = 1;
     player.x = player.y = 4096;

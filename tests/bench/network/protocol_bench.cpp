@@ -111,10 +111,7 @@ void buildWorld()
         init_game_variables();
         started = true;
     }
-    for (Ship& ship : ships) {
-        free_records(ship.buffs);
-        ship = Ship();
-    }
+    reset_ship_table();
     Ship& player = ships[playerSlot];
     player.gid = shipId(0);
     player.x = player.y = 4200;

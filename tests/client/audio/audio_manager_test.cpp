@@ -58,7 +58,9 @@ TEST_F(AudioManager, FullListRefusesUntilAStoppedObjectGoes)
 
 TEST_F(AudioManager, MissingAssetsAndBuffersGiveNull)
 {
-    addSound("sound_empty", 0, 0)->buffer = nullptr;
+    CVAClient::AssetAudioSound* empty = addSound("sound_empty", 0, 0);
+    delete empty->buffer; // the asset owns it
+    empty->buffer = nullptr;
     for (const char* name : {"sound_none", "sound_empty", ""})
         EXPECT_EQ(Audio::createSound(name), nullptr) << name;
     EXPECT_EQ(Audio::getInstanceCount(), 0u);

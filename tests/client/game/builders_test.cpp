@@ -35,8 +35,7 @@ protected:
     void SetUp() override
     {
         gametest::resetConnection();
-        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
-            ship = Ship();
+        reset_ship_table();
         target_id = attack_target_id = item_drop_delay = item_exchange_mode = 0;
         Ship& player = ships[1];
         player.gid = 77;
@@ -52,8 +51,7 @@ protected:
     {
         gametest::resetConnection();
         CVAClient::AudioHooks::setObserver({});
-        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
-            ship = Ship();
+        reset_ship_table();
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// The game state at its start values for each test: the tables built, the
-// item list and the ship table empty, the text log empty at width 750, the
-// code colour 32, the effect table free, no fatal error recorded.
+// The game state at its start values for each test, through each module's
+// reset: the tables built, the world values at their start, the ship table
+// empty, the text log empty at width 750 with code colour 32, the effect
+// table free, no fatal error recorded.
 
 #include "client/bolts.h"
 #include "client/msgsin.h"
@@ -9,6 +10,7 @@
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/textlog.h"
+#include "client/world.h"
 #include "support/text_log_lines.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +31,13 @@ protected:
     void SetUp() override
     {
         init_game_variables();
+        reset_world_values();
         // Each test starts with fresh warning windows, so the rate limit of
         // repeated warnings never carries over from the test before.
         log_msg_reset_for_testing();
-        for (Ship& ship : ships)
-            ship = Ship();
-        clear_text_log();
-        set_text_log_width(textLogStartWidth);
-        text_code_color = 32;
-        effects.fill(Effect{});
-        effects_present = 0;
+        reset_ship_table();
+        reset_text_log();
+        reset_effects();
         target_id = 0;
         attack_target_id = 0;
         player_level_text.clear();

@@ -49,8 +49,6 @@ protected:
         connection_state = 0;
         GameScreen::systemSpeed = 4;
         tick_interval = 0.1024746276;
-        go_pending = 0;
-        throttle_count = 0;
         clientState = 0;
         screenshotPending = false;
         reset_tileset_table();
@@ -86,15 +84,8 @@ protected:
         free_scan_contacts();
         free_records(sparks);
         fields = nullptr;
-        game_in_progress = 0;
-        navigation_mode = 0;
-        navigation_x = navigation_y = followed_ship_id = 0;
-        request_cycle = 1;
-        pile_move_cooldown = 0;
-        slide_states = {};
+        reset_world_values();
         CVAClient::chatInputLine().inputState = 0;
-        chat_input_open = 0;
-        screen_shake = 0;
         GameScreen::mouseX = GameScreen::mouseY = 0;
         dialogMode = 0;
         splash_screen = 0;

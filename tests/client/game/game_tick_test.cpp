@@ -143,6 +143,39 @@ TEST_F(GameTick, ShipCountersAndShieldAnimationsAge)
     EXPECT_EQ(gameTick().shieldAnimations[0].frame, 1);
 }
 
+// Each row in its own slot, one game tick: resync_a, resync_b and sync_c fall
+// by one unless 0; sync_a falls only while sync_c is 0 and it is above 0.
+TEST_F(GameTick, ShipCountersTable)
+{
+    struct Counters {
+        std::int32_t resync_a, resync_b, sync_c, sync_a;
+        bool operator==(const Counters&) const = default;
+    };
+    struct Row {
+        std::size_t slot;
+        Counters before;
+        Counters after;
+    };
+    const Row rows[] = {
+        {2, {2, -1, 1, 5}, {1, -2, 0, 5}},  {3, {0, 0, 0, 5}, {0, 0, 0, 4}},
+        {4, {0, 0, 0, 0}, {0, 0, 0, 0}},    {5, {0, 0, 0, -3}, {0, 0, 0, -3}},
+        {6, {1, 1, -1, 7}, {0, 0, -2, 7}},  {4999, {9, 0, 0, 1}, {8, 0, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        Ship& ship = ships[row.slot];
+        ship.resync_a = row.before.resync_a;
+        ship.resync_b = row.before.resync_b;
+        ship.sync_c = row.before.sync_c;
+        ship.sync_a = row.before.sync_a;
+    }
+    tick_interval = 0.01;
+    updateGame(0.02f);
+    for (const Row& row : rows) {
+        const Ship& ship = ships[row.slot];
+        EXPECT_EQ((Counters{ship.resync_a, ship.resync_b, ship.sync_c, ship.sync_a}), row.after) << "slot " << row.slot;
+    }
+}
+
 TEST_F(GameTick, BuffPassFreesExpiredBuffsAnywhereInTheList)
 {
     tick_interval = 0.01;

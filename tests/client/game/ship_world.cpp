@@ -38,7 +38,6 @@ void ShipWorldFixture::SetUp()
     GameFixture::SetUp();
     resetConnection();
     // The title screen, as before a connection attempt's entry.
-    game_in_progress = 0;
     splash_screen = 1;
     free_scan_contacts();
     free_map_records();
@@ -100,8 +99,7 @@ void ShipWorldFixture::TearDown()
     free_scan_contacts();
     free_map_records();
     clear_doors();
-    for (Ship& ship : ships)
-        free_records(ship.buffs);
+    reset_ship_table();
     resetConnection();
     game_in_progress = 0;
     splash_screen = 1;

@@ -10,6 +10,7 @@
 #include "support/audio/audio_sources.h"
 #include "support/audio/id3_tag_builder.h"
 #include "support/graphics/display.h"
+#include "support/graphics/x_control.h"
 #include "support/silent_audio.h"
 #include "support/temp_folder.h"
 
@@ -25,9 +26,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-// Last: its macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
 
 using namespace CVAClient;
 
@@ -68,57 +66,24 @@ struct StandardInput {
     int saved = -1;
 };
 
-Window findWindow(Display* display, Window window, const std::string& title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-        const bool match = title == name;
-        XFree(name);
-        if (match)
-            return window;
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i)
-        found = findWindow(display, children[i], title);
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
 // Asks the window with the title to close, as a window manager does, once it
 // exists; false when it did not appear in time.
 bool closeWindowTitled(const std::string& title)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    const char* displayName = std::getenv("DISPLAY");
+    const testsupport::x::Connection connection(displayName != nullptr ? displayName : "");
+    if (!connection.isOpen())
         return false;
-    bool sent = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!sent && std::chrono::steady_clock::now() < deadline) {
-        const Window window = findWindow(display, DefaultRootWindow(display), title);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const unsigned long window = connection.findWindow(title, ::getpid());
         if (window != 0) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, window, False, NoEventMask, &event);
-            XFlush(display);
-            sent = true;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            connection.requestClose(window);
+            return true;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    XCloseDisplay(display);
-    return sent;
+    return false;
 }
 
 int largestAbsolute(const std::vector<sf::Int16>& samples, std::size_t from, std::size_t count)

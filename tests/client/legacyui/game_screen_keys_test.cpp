@@ -108,8 +108,7 @@ protected:
         chat_typing = 0;
         CVAClient::chatInputLine().inputState = 0;
         CVAClient::chatInputLine().historyIndex = 7;
-        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
-            ship = Ship();
+        reset_ship_table();
         savedBindings = {CVAClient::Configurator::actionKey(31, false), CVAClient::Configurator::actionKey(32, false)};
         CVAClient::Configurator::setActionKey(31, Key::F2);
         CVAClient::Configurator::setActionKey(32, Key::F3);
@@ -666,8 +665,7 @@ protected:
     {
         GameScreenKeys::SetUp();
         init_game_variables();
-        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
-            ship = Ship();
+        reset_ship_table();
         Ship& player = ships[1];
         player.gid = 1;
         player.px = 1000.0f;

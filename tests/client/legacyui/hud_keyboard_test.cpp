@@ -80,8 +80,7 @@ protected:
             savedBindings[static_cast<std::size_t>(action)] = CVAClient::Configurator::actionKey(action, false);
             CVAClient::Configurator::setActionKey(action, flightKeys[static_cast<std::size_t>(action)]);
         }
-        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
-            ship = Ship();
+        reset_ship_table();
         Ship& player = ships[playerSlot];
         player.gid = 7;
         player.max_speed = 10;

@@ -48,8 +48,7 @@ protected:
     void SetUp() override
     {
         backend = installFocusedFakeWindowBackend();
-        for (Ship& ship : ships) // one at a time: the whole table is too large for the stack
-            ship = Ship();
+        reset_ship_table();
         Ship& player = ships[playerSlot];
         player.gid = 1;
         player.px = 1000.0f;
@@ -124,8 +123,7 @@ protected:
         CVAClient::Current::focus = CVAClient::Current::hover = nullptr;
         CVAClient::Current::active = CVAClient::Current::modal = nullptr;
         setWindowBackend(nullptr);
-        for (Ship& ship : ships)
-            ship = Ship();
+        reset_ship_table();
         dialogMode = 0;
         ChatPanel::itemLinks.clear();
         requestedItemIds().clear();

@@ -111,15 +111,13 @@ protected:
         ShipView::actionInProgress = 0;
         Hud::steerTurn = Hud::steerSpeed = 0;
         gameTick().reset();
-        for (Ship& ship : ships)
-            ship = Ship{};
+        reset_ship_table();
         placePlayer(100, 100);
     }
 
     void TearDown() override
     {
-        for (Ship& ship : ships)
-            ship = Ship{};
+        reset_ship_table();
         for (SpriteSheet** slot : sheetSlots())
             *slot = nullptr;
         graphic_hulls = nullptr;

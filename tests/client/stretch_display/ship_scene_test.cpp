@@ -60,8 +60,7 @@ protected:
         font.buildPages(testsupport::makeGlyphSheet(widths, 16), 16);
         setBitmapFontSheet(&font);
 
-        for (Ship& ship : ships)
-            ship = Ship{};
+        reset_ship_table();
         Ship& player = ships[playerSlot];
         player.gid = 1;
         player.x = player.y = 300;
@@ -80,8 +79,7 @@ protected:
 
     void TearDown() override
     {
-        for (Ship& ship : ships)
-            ship = Ship{};
+        reset_ship_table();
         graphic_hulls = nullptr;
         graphic_star = graphic_target = graphic_radar = nullptr;
         setBitmapFontSheet(nullptr);

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <tuple>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,22 +71,29 @@ PrivateDisplay::PrivateDisplay()
     int ready[2];
     if (::pipe(ready) != 0)
         return;
+    // Made before the fork: the child of a process with threads only execs.
+    const std::string fd = std::to_string(ready[1]);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(ready[0]);
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
-        const std::string fd = std::to_string(ready[1]);
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ready[1]);
+    // Xvfb writes its display number once it takes connections; one that
+    // says nothing for long counts as not started.
     std::string number;
-    char c = 0;
-    while (::read(ready[0], &c, 1) == 1 && c != '\n')
+    pollfd wait{ready[0], POLLIN, 0};
+    while (pid_ > 0 && ::poll(&wait, 1, 15000) == 1) {
+        char c = 0;
+        if (::read(ready[0], &c, 1) != 1 || c == '\n')
+            break;
         number += c;
+    }
     ::close(ready[0]);
     if (!number.empty())
         name_ = ":" + number;
@@ -151,16 +159,9 @@ std::vector<std::uint8_t> Connection::rgba(unsigned long window, int& width, int
 
 void Connection::click(unsigned long window, int x, int y) const
 {
-    Display* display = asDisplay(display_);
-    if (display == nullptr)
-        return;
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
+    moveTo(window, x, y);
+    leftButton(true);
+    leftButton(false);
 }
 
 void Connection::moveTo(unsigned long window, int x, int y) const
