@@ -15,6 +15,5 @@ void trace(const char* name)
 
 } // namespace
 
-void update_bolts(float) { trace("update_bolts"); }
 void update_missiles(float) { trace("update_missiles"); }
 void update_bullets(float) { trace("update_bullets"); }
