@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numbers>
 
 namespace {
 
@@ -374,6 +375,185 @@ void update_bolts(float factor)
             delete bolt;
         } else {
             link = &bolt->next;
+        }
+    }
+}
+
+namespace {
+
+std::int32_t wrapOnce(std::int32_t angle)
+{
+    if (angle < 0)
+        return angle + 256;
+    if (angle > 255)
+        return angle - 256;
+    return angle;
+}
+
+// The angle 0..255 from (x, y) toward (tx, ty) by the arc tangent.
+std::int32_t missileWanted(std::int64_t x, std::int64_t y, std::int64_t tx, std::int64_t ty)
+{
+    const auto u = static_cast<std::int32_t>(std::atan2(static_cast<double>(ty - y), static_cast<double>(tx - x)) *
+                                             256.0 / std::numbers::pi);
+    const std::int32_t c = u < 0 ? -u : 512 - u;
+    std::int32_t v = 128 - c;
+    if (v < 0)
+        v += 512;
+    return std::clamp(v >> 1, 0, 255);
+}
+
+void missileHit(Missile& missile)
+{
+    const std::int32_t target = missile.target;
+    Ship& ship = ships[static_cast<std::size_t>(target)];
+    const std::int32_t state = missile.state;
+    if (state == 1) {
+        knockBackBy(missile.damage, target, missile.source);
+        add_damage_number(missile.x - 8, missile.y - 8, missile.damage, missile.type);
+        if (missile.kind < 5) {
+            if (ship.shield <= 0)
+                add_fx(missile.x - 8, missile.y - 8, 1);
+            else
+                addShieldHit(target, missile.x, missile.y);
+        }
+        ship.shake = 3;
+        ship.hit_timer = 32;
+        ship.animation.flashState = 2;
+        ship.animation.flashColour = 1;
+        ship.animation.flashSteps = 15;
+    }
+    if (missile.kind == 5) {
+        if (state == 4) {
+            missile.x = 0;
+            missile.y = 0;
+        } else {
+            missile.state = 4;
+            missile.target = missile.source;
+        }
+        return;
+    }
+    if ((missile.kind < 5 || missile.kind == 6) && state == 1) {
+        if (missile.kind == 6) {
+            const Ship& from = ships[static_cast<std::size_t>(missile.source)];
+            const auto startX = static_cast<std::int32_t>(ship.px + 24.0f);
+            const auto startY = static_cast<std::int32_t>(ship.py + 24.0f);
+            const std::int32_t angle = calc_angle(startX, startY, static_cast<std::int32_t>(from.px + 24.0f),
+                                                  static_cast<std::int32_t>(from.py + 24.0f));
+            missile.wanted = angle;
+            for (const std::int32_t turn : {-64, 64}) {
+                auto* half = allocateZeroed<Missile>("Failed to create new missile!");
+                half->kind = 6;
+                half->state = 4;
+                half->type = missile.type;
+                half->item = missile.item;
+                half->x = startX;
+                half->y = startY;
+                half->source_x = ship.x;
+                half->source_y = ship.y;
+                half->heading = wrapOnce(angle + turn);
+                half->wanted = angle;
+                half->source = missile.target;
+                half->target = missile.source;
+                half->trail_x.fill(startX);
+                half->trail_y.fill(startY);
+                half->next = missiles;
+                missiles = half;
+            }
+        }
+        missile.x = 0;
+        missile.y = 0;
+        return;
+    }
+    if (state == 0) {
+        missile.steps += 128;
+        missile.state = 3;
+        return;
+    }
+    if (state == 3)
+        return;
+    if (state == 4) {
+        // Stand-in: a returning half (kind 6) will leave an orbiting glow on
+        // its ship through the particle engine's orbiting emitter.
+        missile.x = 0;
+        missile.y = 0;
+        missile.source_x = 0;
+        missile.source_y = 0;
+    }
+}
+
+} // namespace
+
+void update_missiles(float factor)
+{
+    if (WorldTrace::call)
+        WorldTrace::call("update_missiles");
+    // Halves made by a split go to the head: this walk does not visit them.
+    for (Missile* missile = missiles; missile != nullptr; missile = missile->next) {
+        if (missile->delay > 0) {
+            --missile->delay;
+            continue;
+        }
+        if (ships[static_cast<std::size_t>(missile->target)].gid == 0)
+            missile->state = missile->kind >= 5 ? 4 : 3;
+        const Ship& target = ships[static_cast<std::size_t>(missile->target)];
+        const std::int32_t tx = static_cast<std::int32_t>(target.px) + missile->aim_x;
+        const std::int32_t ty = static_cast<std::int32_t>(target.py) + missile->aim_y;
+        missile->wanted = missileWanted(missile->x, missile->y, tx, ty);
+        const std::int64_t dx = std::llabs(std::int64_t{missile->x} - tx);
+        const std::int64_t dy = std::llabs(std::int64_t{missile->y} - ty);
+        std::int32_t turn = dx < 64 && dy < 64 ? 8 : dx < 128 && dy < 128 ? 6 : 4;
+        if (missile->kind == 6) {
+            turn *= 2;
+            if (missile->target == missile->source)
+                turn *= 2;
+        }
+        const bool flying = missile->x > 0 && missile->y > 0;
+        if (flying && missile->heading != missile->wanted) {
+            const std::int32_t old = missile->heading;
+            const std::int32_t d = std::abs(old - missile->wanted);
+            std::int32_t heading = old;
+            if (d < turn)
+                heading = missile->wanted;
+            else if (old > missile->wanted)
+                heading = d <= 128 ? old - turn : old + turn;
+            else
+                heading = d <= 128 ? old + turn : old - turn;
+            if (missile->kind != 6 && game_draw15() % 5 == 0)
+                heading = 2 * old - heading;
+            missile->heading = wrapOnce(heading);
+        }
+        const std::int32_t beforeX = missile->x;
+        const std::int32_t beforeY = missile->y;
+        if (flying) {
+            const std::size_t row = missile->kind == 6 ? 20 : missile->kind == 5 ? 6 : 10;
+            if (missile->heading < 0 || missile->heading > 255) {
+                print_text("ERROR,/BUG THIS PLEASE! misl angle exceeded MAX_ANGLES");
+                break;
+            }
+            ++missile->steps;
+            const auto h = static_cast<std::size_t>(missile->heading);
+            missile->x += static_cast<std::int32_t>(static_cast<float>(dir_x[row][h]) * factor * 33.0f);
+            missile->y += static_cast<std::int32_t>(static_cast<float>(dir_y[row][h]) * factor * 33.0f);
+            if (missile->steps > 256) {
+                add_fx(missile->x - 8, missile->y - 8, 1);
+                missile->x = 0;
+                missile->y = 0;
+            }
+        }
+        shiftTrail(missile->trail_x, missile->trail_y, beforeX, beforeY);
+        if (missile->x > 0 && missile->y > 0) {
+            const std::int32_t radius = missile->kind == 6 ? 12 : 32;
+            if (std::llabs(std::int64_t{missile->x} - tx) < radius && std::llabs(std::int64_t{missile->y} - ty) < radius)
+                missileHit(*missile);
+        }
+    }
+    for (Missile** link = &missiles; *link != nullptr;) {
+        Missile* missile = *link;
+        if (missile->x <= 0 && missile->y >= 0) {
+            *link = missile->next;
+            delete missile;
+        } else {
+            link = &missile->next;
         }
     }
 }

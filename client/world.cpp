@@ -15,5 +15,4 @@ void trace(const char* name)
 
 } // namespace
 
-void update_missiles(float) { trace("update_missiles"); }
 void update_bullets(float) { trace("update_bullets"); }

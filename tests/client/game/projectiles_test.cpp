@@ -243,4 +243,99 @@ TEST_F(ProjectilesTest, AMiningBeamReachesThePlanetAndLivesItsTime)
     delete planet;
 }
 
+int missileCount()
+{
+    int count = 0;
+    for (const Missile* missile = missiles; missile != nullptr; missile = missile->next)
+        ++count;
+    return count;
+}
+
+TEST_F(ProjectilesTest, AFighterThatReachesItsTargetFliesBackAndLandsOnItsCarrier)
+{
+    draws = {0, 0, 32}; // no aim offset, straight at the target
+    create_bolt(weaponOfClass(5), 100, 200, 20, 0, 0);
+    ASSERT_EQ(missileCount(), 1);
+    EXPECT_EQ(missiles->kind, 5);
+    EXPECT_EQ(missiles->state, 1);
+    draws.assign(400, 1); // never a mirrored turn
+    int frame = 0;
+    while (missiles != nullptr && missiles->state != 4 && frame < 300) {
+        update_missiles(1.0f / 33.0f);
+        ++frame;
+    }
+    ASSERT_NE(missiles, nullptr);
+    EXPECT_EQ(missiles->state, 4);
+    EXPECT_EQ(missiles->target, 1) << "its target is now its carrier";
+    EXPECT_FALSE(knockBacks.empty());
+    while (missiles != nullptr && frame < 600) {
+        update_missiles(1.0f / 33.0f);
+        ++frame;
+    }
+    EXPECT_EQ(missiles, nullptr) << "landed on its carrier";
+}
+
+TEST_F(ProjectilesTest, AMissileWhoseTargetLeftFliesOnUntilItsTimeIsUp)
+{
+    draws = {0, 0, 32};
+    create_bolt(weaponOfClass(4), 100, 200, 20, 0, 0);
+    ASSERT_EQ(missileCount(), 1);
+    ships[2].gid = 0;
+    draws.assign(400, 1);
+    int frames = 0;
+    while (missiles != nullptr && frames < 400) {
+        update_missiles(1.0f / 33.0f);
+        ++frames;
+        if (missiles != nullptr) {
+            EXPECT_EQ(missiles->state, 3);
+        }
+    }
+    EXPECT_EQ(frames, 257);
+    EXPECT_TRUE(knockBacks.empty());
+    std::vector<std::int32_t> kinds;
+    for (const EffectCall& call : gametest::effectCalls())
+        kinds.push_back(call.kind);
+    EXPECT_EQ(kinds, std::vector<std::int32_t>{1});
+}
+
+TEST_F(ProjectilesTest, ASplitMissileThatHitsSendsTwoHalvesBackAQuarterTurnApart)
+{
+    draws = {0, 0};
+    create_bolt(weaponOfClass(7), 100, 200, 20, 0, 9);
+    ASSERT_EQ(missileCount(), 1);
+    ASSERT_EQ(missiles->kind, 6);
+    draws.assign(400, 1);
+    int frames = 0;
+    while (missiles != nullptr && missiles->kind == 6 && missiles->state == 1 && frames < 300) {
+        update_missiles(1.0f / 33.0f);
+        ++frames;
+    }
+    ASSERT_EQ(missileCount(), 2);
+    const Missile* second = missiles;
+    const Missile* first = missiles->next;
+    const std::int32_t back = calc_angle(20 * 32 + 24, 10 * 32 + 24, 10 * 32 + 24, 10 * 32 + 24);
+    for (const Missile* half : {first, second}) {
+        EXPECT_EQ(half->kind, 6);
+        EXPECT_EQ(half->state, 4);
+        EXPECT_EQ(half->damage, 0);
+        EXPECT_EQ(half->source, 2);
+        EXPECT_EQ(half->target, 1);
+    }
+    EXPECT_EQ(first->heading, (back - 64 + 256) % 256);
+    EXPECT_EQ(second->heading, (back + 64) % 256);
+}
+
+TEST_F(ProjectilesTest, AHeadingOutsideTheCircleEndsTheFramesMissileUpdate)
+{
+    draws = {0, 0, 32, 0, 0, 32};
+    create_bolt(weaponOfClass(4), 100, 200, 20, 0, 0);
+    create_bolt(weaponOfClass(4), 100, 200, 20, 0, 0);
+    ASSERT_EQ(missileCount(), 2);
+    missiles->heading = 700;
+    const std::int32_t secondX = missiles->next->x;
+    draws.assign(10, 1);
+    update_missiles(1.0f / 33.0f);
+    EXPECT_EQ(missiles->next->x, secondX) << "the rest of the list waits for the next frame";
+}
+
 } // namespace
