@@ -1,5 +1,25 @@
 #include "client/bolts.h"
 
+#include "client/asset/asset_image.h"
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/audio/sound_effects.h"
+#include "client/clientmsgs.h"
+#include "client/runtime/fatal_error.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_movement.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/ship_drawing.h"
+#include "client/textlog.h"
+#include "client/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+
 namespace {
 
 void (*effectRecorder)(const EffectCall&) = nullptr;
@@ -26,3 +46,539 @@ void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int
 }
 
 void set_effect_recorder(void (*recorder)(const EffectCall& call)) { effectRecorder = recorder; }
+
+// --- Projectiles -----------------------------------------------------------------
+
+namespace {
+
+constexpr const char* boltsSource = "Client\\trunk\\bolts";
+constexpr std::int32_t maxRange = 25; // half-tiles
+
+template <typename Record>
+Record* allocateZeroed(const char* failure)
+{
+    auto* record = new (std::nothrow) Record{};
+    if (record == nullptr)
+        CVAClient::fatalError(failure, boltsSource, false);
+    return record;
+}
+
+// The aim spread of a big hull: the width of its "graphic_bigcrawl" picture
+// and the frame size of the picture 129 keys below, scaled by its num4 and
+// shifted. A spread below 1 counts as 1, so no draw divides by 0.
+std::int32_t bigHullSpread(const ItemStructure& hull, int shift)
+{
+    double width = 0;
+    double frame = 0;
+    if (graphic_bigcrawl != nullptr) {
+        if (const SpriteSheet* sheet = graphic_bigcrawl->getSpriteSheet(static_cast<std::uint32_t>(hull.num3)))
+            width = sheet->width;
+        if (const SpriteSheet* sheet = graphic_bigcrawl->getSpriteSheet(static_cast<std::uint32_t>(hull.num3 - 129)))
+            frame = sheet->frameSize;
+    }
+    std::int64_t spread = 0;
+    if (width > 0) {
+        const double scaled = static_cast<double>(hull.num4) * 100.0 / width;
+        if (std::isfinite(scaled) && std::fabs(scaled) < 2e9)
+            spread = (static_cast<std::int64_t>(scaled) / 100 * static_cast<std::int64_t>(frame)) >> shift;
+    }
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(spread, 1, 1 << 30));
+}
+
+const ItemStructure* bigHull(std::int32_t slot)
+{
+    const ItemStructure* hull = ships[static_cast<std::size_t>(slot)].hull_item;
+    return hull != nullptr && hull->num3 >= 128 ? hull : nullptr;
+}
+
+void create_mining_beam(std::int32_t weapon, std::int32_t source, std::int32_t target, std::int32_t damage,
+                        std::int32_t delay, std::int32_t type)
+{
+    if (weapon < 1)
+        return;
+    ItemStructure* item = find_item(weapon);
+    auto* beam = allocateZeroed<Bolt>("Failed to create new mine!");
+    beam->item = item;
+    beam->weaponClass = 6;
+    const std::int32_t slot = find_gid(source);
+    const Planet* planet = planets;
+    while (planet != nullptr && planet->id != target)
+        planet = planet->next;
+    if (slot == 0 || planet == nullptr) {
+        delete beam;
+        return;
+    }
+    const Ship& from = ships[static_cast<std::size_t>(slot)];
+    beam->aim_x = game_draw15() % 2;
+    beam->aim_y = game_draw15() % 2;
+    beam->start_x = static_cast<std::int32_t>(from.px - 16.0f);
+    beam->start_y = static_cast<std::int32_t>(from.py - 16.0f);
+    beam->tile_x = beam->start_x >> 5;
+    beam->tile_y = beam->start_y >> 5;
+    beam->type = type;
+    beam->trail_x.fill(beam->start_x);
+    beam->trail_y.fill(beam->start_y);
+    beam->delay = delay;
+    const std::int32_t range =
+        calc_distance(beam->tile_x - beam->aim_x, beam->tile_y - beam->aim_y, planet->x, planet->y);
+    if (range == 0 || range > maxRange) {
+        delete beam;
+        return;
+    }
+    beam->linger = 150;
+    beam->steps = 150;
+    beam->x = planet->x * 32 + 54 + game_draw15() % 20;
+    beam->y = planet->y * 32 + 54 + game_draw15() % 20;
+    beam->source = slot;
+    beam->target = target;
+    beam->damage = damage;
+    beam->next = bolts;
+    bolts = beam;
+    if (game_sounds != 0)
+        play_sound(25, ships[1].x, ships[1].y);
+}
+
+void knockBackBy(std::int32_t damage, std::int32_t target, std::int32_t source)
+{
+    const Ship& from = ships[static_cast<std::size_t>(source)];
+    const Ship& to = ships[static_cast<std::size_t>(target)];
+    const std::int32_t impulses = 1 + (damage > 49) + (damage > 99) + (damage > 149);
+    for (std::int32_t i = 0; i < impulses; ++i) {
+        if (ProjectileHooks::knockBack)
+            ProjectileHooks::knockBack(target, from.x, from.y, to.x, to.y);
+        knock_back(target, from.x, from.y, to.x, to.y);
+    }
+}
+
+void flashTarget(std::int32_t slot, std::int32_t kind)
+{
+    if (ProjectileHooks::flash)
+        ProjectileHooks::flash(slot, kind);
+    flash_ship(slot, kind);
+}
+
+// A ripple on the target's shield where the shot met it.
+void addShieldHit(std::int32_t slot, std::int32_t x, std::int32_t y)
+{
+    const Ship& ship = ships[static_cast<std::size_t>(slot)];
+    const SpriteSheet* sheet = bigHull(slot) != nullptr ? graphic_shield_anim128 : graphic_shield_anim;
+    gameTick().shieldAnimations.push_back(
+        ShieldAnimation{slot, 0,
+                        calc_angle(static_cast<std::int32_t>(ship.px + 32.0f), static_cast<std::int32_t>(ship.py + 32.0f),
+                                   x, y),
+                        sheet != nullptr ? sheet->frameCount : 0});
+}
+
+void boltHit(const Bolt& bolt)
+{
+    const std::int32_t target = bolt.target;
+    knockBackBy(bolt.damage, target, bolt.source);
+    add_damage_number(bolt.x, bolt.y, bolt.damage, bolt.type);
+    flashTarget(target, 1);
+    Ship& ship = ships[static_cast<std::size_t>(target)];
+    if (ship.shield <= 0) {
+        add_fx(bolt.x, bolt.y, 6);
+        add_fx(bolt.x, bolt.y, 1);
+    } else {
+        addShieldHit(target, bolt.x, bolt.y);
+    }
+    ship.shake = 3;
+    ship.hit_timer = 32;
+}
+
+void shiftTrail(std::array<std::int32_t, 8>& xs, std::array<std::int32_t, 8>& ys, std::int32_t x, std::int32_t y)
+{
+    std::copy_backward(xs.begin(), xs.end() - 1, xs.end());
+    std::copy_backward(ys.begin(), ys.end() - 1, ys.end());
+    xs[0] = x;
+    ys[0] = y;
+}
+
+} // namespace
+
+void create_bolt(std::int32_t weapon, std::int32_t source, std::int32_t target, std::int32_t damage,
+                 std::int32_t delay, std::int32_t type)
+{
+    if (type == 8) {
+        create_mining_beam(weapon, source, target, damage, delay, type);
+        return;
+    }
+    if (weapon < 1)
+        return;
+    ItemStructure* item = find_item(weapon);
+    if (item->num1 == 4 || item->num1 == 5 || type == 9) {
+        create_missile(item->num1 == 4 ? 1 : item->num1 == 5 ? 5 : 6, source, target, damage, delay, type, item);
+        return;
+    }
+    const std::int32_t from = find_gid(source);
+    const std::int32_t to = find_gid(target);
+    if (from == 0 || to == 0)
+        return;
+    auto* bolt = allocateZeroed<Bolt>("Failed to create new bolt!");
+    bolt->item = item;
+    bolt->weaponClass = item->num1;
+    if (const ItemStructure* hull = bigHull(to)) {
+        const std::int32_t spread = bigHullSpread(*hull, 6);
+        bolt->aim_x = game_draw15() % spread - spread / 2;
+        bolt->aim_y = game_draw15() % spread - spread / 2;
+    } else {
+        bolt->aim_x = game_draw15() % 2;
+        bolt->aim_y = game_draw15() % 2;
+    }
+    const Ship& shooter = ships[static_cast<std::size_t>(from)];
+    const Ship& victim = ships[static_cast<std::size_t>(to)];
+    bolt->start_x = static_cast<std::int32_t>(shooter.px);
+    bolt->start_y = static_cast<std::int32_t>(shooter.py);
+    bolt->tile_x = bolt->start_x >> 5;
+    bolt->tile_y = bolt->start_y >> 5;
+    bolt->type = type;
+    bolt->trail_x.fill(bolt->start_x);
+    bolt->trail_y.fill(bolt->start_y);
+    bolt->delay = delay;
+    const std::int32_t range = calc_distance(bolt->tile_x, bolt->tile_y, victim.x + bolt->aim_x, victim.y + bolt->aim_y);
+    if (range == 0 || range > maxRange) {
+        delete bolt;
+        return;
+    }
+    switch (bolt->weaponClass) {
+    case 1:
+    case 3:
+        bolt->steps = range / 2;
+        bolt->linger = 3;
+        break;
+    case 2:
+    case 20:
+    case 21:
+    case 22:
+        bolt->steps = 2 * range;
+        bolt->linger = 1;
+        break;
+    default:
+        bolt->steps = range;
+        bolt->linger = 0;
+        break;
+    }
+    bolt->steps = std::max(bolt->steps, 1);
+    bolt->source = from;
+    bolt->target = to;
+    bolt->x = bolt->start_x;
+    bolt->y = bolt->start_y;
+    bolt->damage = damage;
+    bolt->next = bolts;
+    bolts = bolt;
+    if (game_sounds != 0) {
+        const std::int32_t sound = bolt->weaponClass == 1 ? 2 : bolt->weaponClass == 3 ? 5 : 6;
+        play_sound(sound, shooter.x, shooter.y);
+        if (to == 1)
+            play_sound(12, 0, 0);
+    }
+}
+
+void create_missile(std::int32_t kind, std::int32_t source, std::int32_t target, std::int32_t damage,
+                    std::int32_t delay, std::int32_t type, ItemStructure* item)
+{
+    if (kind > 8)
+        return;
+    const std::int32_t from = find_gid(source);
+    const std::int32_t to = find_gid(target);
+    if (from == 0 || to == 0)
+        return;
+    auto* missile = allocateZeroed<Missile>("Failed to create new missile!");
+    missile->next = missiles;
+    missiles = missile;
+    const Ship& shooter = ships[static_cast<std::size_t>(from)];
+    const Ship& victim = ships[static_cast<std::size_t>(to)];
+    missile->kind = kind;
+    missile->type = type;
+    missile->delay = delay;
+    missile->x = static_cast<std::int32_t>(shooter.px + 24.0f);
+    missile->y = static_cast<std::int32_t>(shooter.py + 24.0f);
+    missile->source_x = shooter.x;
+    missile->source_y = shooter.y;
+    if (const ItemStructure* hull = bigHull(to)) {
+        const std::int32_t spread = bigHullSpread(*hull, 1);
+        missile->aim_x = game_draw15() % spread - spread / 2;
+        missile->aim_y = game_draw15() % spread - spread / 2;
+    } else {
+        missile->aim_x = game_draw15() % 32;
+        missile->aim_y = game_draw15() % 32;
+    }
+    const std::int32_t angle = calc_angle(missile->x, missile->y, static_cast<std::int32_t>(victim.px + 24.0f),
+                                          static_cast<std::int32_t>(victim.py + 24.0f));
+    missile->wanted = angle;
+    if (kind == 6) {
+        missile->heading = angle;
+    } else {
+        std::int32_t heading = angle + game_draw15() % 64 - 32;
+        if (heading < 0)
+            heading += 256;
+        else if (heading > 255)
+            heading -= 256;
+        missile->heading = heading;
+    }
+    missile->source = from;
+    missile->target = to;
+    missile->state = damage > 0 ? 1 : 0;
+    missile->damage = damage;
+    missile->trail_x.fill(missile->x);
+    missile->trail_y.fill(missile->y);
+    missile->steps = 0;
+    missile->item = item;
+    if (kind == 1)
+        play_sound(4, shooter.x, shooter.y);
+}
+
+void update_bolts(float factor)
+{
+    if (WorldTrace::call)
+        WorldTrace::call("update_bolts");
+    for (Bolt* bolt = bolts; bolt != nullptr; bolt = bolt->next) {
+        if (bolt->tile_x != 0 && bolt->tile_y != 0 && bolt->delay == 0 && bolt->weaponClass != 6) {
+            const std::int32_t i = bolt->step;
+            const std::int32_t n = bolt->steps;
+            if (i <= n) {
+                const Ship& target = ships[static_cast<std::size_t>(bolt->target)];
+                const std::int64_t tx = static_cast<std::int64_t>(target.px) + std::int64_t{bolt->aim_x} * 32;
+                const std::int64_t ty = static_cast<std::int64_t>(target.py) + std::int64_t{bolt->aim_y} * 32;
+                bolt->vx = static_cast<std::int32_t>((tx - bolt->start_x) / n);
+                bolt->vy = static_cast<std::int32_t>((ty - bolt->start_y) / n);
+                bolt->x = bolt->start_x + bolt->vx * i + 8;
+                bolt->y = bolt->start_y + bolt->vy * i + 8;
+                bolt->tile_x = bolt->x >> 5;
+                bolt->tile_y = bolt->y >> 5;
+                ++bolt->step;
+            } else if (i < 2 * n && bolt->damage == 0 && bolt->weaponClass == 2) {
+                bolt->x += static_cast<std::int32_t>(static_cast<float>(bolt->vx) * factor * 33.0f);
+                bolt->y += static_cast<std::int32_t>(static_cast<float>(bolt->vy) * factor * 33.0f);
+                bolt->tile_x = bolt->x >> 5;
+                bolt->tile_y = bolt->y >> 5;
+                ++bolt->step;
+            } else if (bolt->tile_x < 0 || bolt->tile_y < 0) {
+                // Off the map's edge: it could never be hit nor removed.
+                bolt->tile_x = 0;
+                bolt->tile_y = 0;
+            } else if (bolt->linger > 0) {
+                --bolt->linger;
+            } else {
+                if (bolt->damage > 0)
+                    boltHit(*bolt);
+                bolt->tile_x = 0;
+                bolt->tile_y = 0;
+            }
+            shiftTrail(bolt->trail_x, bolt->trail_y, bolt->x, bolt->y);
+        }
+        if (bolt->delay > 0)
+            --bolt->delay;
+        if (bolt->weaponClass == 6 && bolt->linger > 0 && --bolt->linger == 0) {
+            bolt->tile_x = 0;
+            bolt->tile_y = 0;
+        }
+    }
+    for (Bolt** link = &bolts; *link != nullptr;) {
+        Bolt* bolt = *link;
+        if (bolt->tile_x <= 0 && bolt->tile_y <= 0) {
+            *link = bolt->next;
+            delete bolt;
+        } else {
+            link = &bolt->next;
+        }
+    }
+}
+
+namespace {
+
+std::int32_t wrapOnce(std::int32_t angle)
+{
+    if (angle < 0)
+        return angle + 256;
+    if (angle > 255)
+        return angle - 256;
+    return angle;
+}
+
+// The angle 0..255 from (x, y) toward (tx, ty) by the arc tangent.
+std::int32_t missileWanted(std::int64_t x, std::int64_t y, std::int64_t tx, std::int64_t ty)
+{
+    const auto u = static_cast<std::int32_t>(std::atan2(static_cast<double>(ty - y), static_cast<double>(tx - x)) *
+                                             256.0 / std::numbers::pi);
+    const std::int32_t c = u < 0 ? -u : 512 - u;
+    std::int32_t v = 128 - c;
+    if (v < 0)
+        v += 512;
+    return std::clamp(v >> 1, 0, 255);
+}
+
+void missileHit(Missile& missile)
+{
+    const std::int32_t target = missile.target;
+    Ship& ship = ships[static_cast<std::size_t>(target)];
+    const std::int32_t state = missile.state;
+    if (state == 1) {
+        knockBackBy(missile.damage, target, missile.source);
+        add_damage_number(missile.x - 8, missile.y - 8, missile.damage, missile.type);
+        if (missile.kind < 5) {
+            if (ship.shield <= 0)
+                add_fx(missile.x - 8, missile.y - 8, 1);
+            else
+                addShieldHit(target, missile.x, missile.y);
+        }
+        ship.shake = 3;
+        ship.hit_timer = 32;
+        ship.animation.flashState = 2;
+        ship.animation.flashColour = 1;
+        ship.animation.flashSteps = 15;
+    }
+    if (missile.kind == 5) {
+        if (state == 4) {
+            missile.x = 0;
+            missile.y = 0;
+        } else {
+            missile.state = 4;
+            missile.target = missile.source;
+        }
+        return;
+    }
+    if ((missile.kind < 5 || missile.kind == 6) && state == 1) {
+        if (missile.kind == 6) {
+            const Ship& from = ships[static_cast<std::size_t>(missile.source)];
+            const auto startX = static_cast<std::int32_t>(ship.px + 24.0f);
+            const auto startY = static_cast<std::int32_t>(ship.py + 24.0f);
+            const std::int32_t angle = calc_angle(startX, startY, static_cast<std::int32_t>(from.px + 24.0f),
+                                                  static_cast<std::int32_t>(from.py + 24.0f));
+            missile.wanted = angle;
+            for (const std::int32_t turn : {-64, 64}) {
+                auto* half = allocateZeroed<Missile>("Failed to create new missile!");
+                half->kind = 6;
+                half->state = 4;
+                half->type = missile.type;
+                half->item = missile.item;
+                half->x = startX;
+                half->y = startY;
+                half->source_x = ship.x;
+                half->source_y = ship.y;
+                half->heading = wrapOnce(angle + turn);
+                half->wanted = angle;
+                half->source = missile.target;
+                half->target = missile.source;
+                half->trail_x.fill(startX);
+                half->trail_y.fill(startY);
+                half->next = missiles;
+                missiles = half;
+            }
+        }
+        missile.x = 0;
+        missile.y = 0;
+        return;
+    }
+    if (state == 0) {
+        missile.steps += 128;
+        missile.state = 3;
+        return;
+    }
+    if (state == 3)
+        return;
+    if (state == 4) {
+        // Stand-in: a returning half (kind 6) will leave an orbiting glow on
+        // its ship through the particle engine's orbiting emitter.
+        missile.x = 0;
+        missile.y = 0;
+        missile.source_x = 0;
+        missile.source_y = 0;
+    }
+}
+
+} // namespace
+
+void update_missiles(float factor)
+{
+    if (WorldTrace::call)
+        WorldTrace::call("update_missiles");
+    // Halves made by a split go to the head: this walk does not visit them.
+    for (Missile* missile = missiles; missile != nullptr; missile = missile->next) {
+        if (missile->delay > 0) {
+            --missile->delay;
+            continue;
+        }
+        if (ships[static_cast<std::size_t>(missile->target)].gid == 0)
+            missile->state = missile->kind >= 5 ? 4 : 3;
+        const Ship& target = ships[static_cast<std::size_t>(missile->target)];
+        const std::int32_t tx = static_cast<std::int32_t>(target.px) + missile->aim_x;
+        const std::int32_t ty = static_cast<std::int32_t>(target.py) + missile->aim_y;
+        missile->wanted = missileWanted(missile->x, missile->y, tx, ty);
+        const std::int64_t dx = std::llabs(std::int64_t{missile->x} - tx);
+        const std::int64_t dy = std::llabs(std::int64_t{missile->y} - ty);
+        std::int32_t turn = dx < 64 && dy < 64 ? 8 : dx < 128 && dy < 128 ? 6 : 4;
+        if (missile->kind == 6) {
+            turn *= 2;
+            if (missile->target == missile->source)
+                turn *= 2;
+        }
+        const bool flying = missile->x > 0 && missile->y > 0;
+        if (flying && missile->heading != missile->wanted) {
+            const std::int32_t old = missile->heading;
+            const std::int32_t d = std::abs(old - missile->wanted);
+            std::int32_t heading = old;
+            if (d < turn)
+                heading = missile->wanted;
+            else if (old > missile->wanted)
+                heading = d <= 128 ? old - turn : old + turn;
+            else
+                heading = d <= 128 ? old + turn : old - turn;
+            if (missile->kind != 6 && game_draw15() % 5 == 0)
+                heading = 2 * old - heading;
+            missile->heading = wrapOnce(heading);
+        }
+        const std::int32_t beforeX = missile->x;
+        const std::int32_t beforeY = missile->y;
+        if (flying) {
+            const std::size_t row = missile->kind == 6 ? 20 : missile->kind == 5 ? 6 : 10;
+            if (missile->heading < 0 || missile->heading > 255) {
+                print_text("ERROR,/BUG THIS PLEASE! misl angle exceeded MAX_ANGLES");
+                break;
+            }
+            ++missile->steps;
+            const auto h = static_cast<std::size_t>(missile->heading);
+            missile->x += static_cast<std::int32_t>(static_cast<float>(dir_x[row][h]) * factor * 33.0f);
+            missile->y += static_cast<std::int32_t>(static_cast<float>(dir_y[row][h]) * factor * 33.0f);
+            if (missile->steps > 256) {
+                add_fx(missile->x - 8, missile->y - 8, 1);
+                missile->x = 0;
+                missile->y = 0;
+            }
+        }
+        shiftTrail(missile->trail_x, missile->trail_y, beforeX, beforeY);
+        if (missile->x > 0 && missile->y > 0) {
+            const std::int32_t radius = missile->kind == 6 ? 12 : 32;
+            if (std::llabs(std::int64_t{missile->x} - tx) < radius && std::llabs(std::int64_t{missile->y} - ty) < radius)
+                missileHit(*missile);
+        }
+    }
+    for (Missile** link = &missiles; *link != nullptr;) {
+        Missile* missile = *link;
+        if (missile->x <= 0 && missile->y >= 0) {
+            *link = missile->next;
+            delete missile;
+        } else {
+            link = &missile->next;
+        }
+    }
+}
+
+void free_bolts()
+{
+    while (bolts != nullptr) {
+        Bolt* next = bolts->next;
+        delete bolts;
+        bolts = next;
+    }
+}
+
+void free_projectiles()
+{
+    free_bolts();
+    while (missiles != nullptr) {
+        Missile* next = missiles->next;
+        delete missiles;
+        missiles = next;
+    }
+}

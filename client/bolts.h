@@ -1,12 +1,97 @@
 #pragma once
 // Projectiles and visual effects of the older game code.
 //
-// So far: the effect table, the fixed pool of short effects (explosions,
-// flashes, debris, floating damage numbers) that the game tick ages and the
-// world drawing shows.
+// Shots are purely visual: the server's status segments change the ships'
+// values, a shot that arrives only makes the hit effects. Bolts (and mining
+// beams) home onto their target in a fixed number of steps; missiles and
+// fighters steer. Both lists hold their records newest first; slots are kept
+// by number, so when a ship leaves, its slot's next ship takes the shots.
+//
+// The effect table is the fixed pool of short effects (explosions, flashes,
+// debris, floating damage numbers) that the game tick ages and the world
+// drawing shows.
+//
+// Main thread only.
 
 #include <array>
 #include <cstdint>
+#include <functional>
+
+struct ItemStructure;
+
+// One bolt or mining beam. All positions in pixels unless said otherwise.
+struct Bolt {
+    ItemStructure* item = nullptr; // the weapon
+    std::int32_t weaponClass = 0;  // the weapon's num1; 6 a mining beam
+    std::int32_t type = 0;         // the attack type
+    std::int32_t tile_x = 0;       // current half-tile (x >> 5, y >> 5); both 0: dead
+    std::int32_t tile_y = 0;
+    std::int32_t start_x = 0;
+    std::int32_t start_y = 0;
+    std::int32_t x = 0; // current point; a mining beam's end point on the planet
+    std::int32_t y = 0;
+    std::int32_t aim_x = 0; // half-tiles added to the target's position
+    std::int32_t aim_y = 0;
+    std::int32_t source = 0; // slot of the firing ship
+    std::int32_t target = 0; // slot of the target ship; a mining beam's planet id
+    std::int32_t damage = 0; // 0 or less: no hit effects
+    std::int32_t vx = 0;     // advance of the last homing step
+    std::int32_t vy = 0;
+    std::int32_t delay = 0;  // frames before it moves
+    std::int32_t step = 0;
+    std::int32_t steps = 0;  // steps to the target, at least 1
+    std::int32_t linger = 0; // frames resting at the target; a mining beam's remaining life
+    std::array<std::int32_t, 8> trail_x{}; // the last eight points, newest first
+    std::array<std::int32_t, 8> trail_y{};
+    Bolt* next = nullptr;
+};
+
+// One missile (kind 1), fighter (5) or splitting missile and its returning
+// halves (6).
+struct Missile {
+    std::int32_t kind = 0;
+    std::int32_t type = 0;
+    std::int32_t x = 0; // current point; both 0: dead
+    std::int32_t y = 0;
+    std::int32_t source_x = 0; // the firing ship's half-tile position at launch
+    std::int32_t source_y = 0;
+    std::int32_t aim_x = 0; // pixels added to the target's position
+    std::int32_t aim_y = 0;
+    std::int32_t heading = 0; // 0..255
+    std::int32_t wanted = 0;  // the angle toward the target point
+    std::int32_t source = 0;  // slots
+    std::int32_t target = 0;
+    std::int32_t state = 0; // 0 no damage, 1 armed, 3 target lost, 4 returning
+    std::int32_t damage = 0;
+    std::array<std::int32_t, 8> trail_x{};
+    std::array<std::int32_t, 8> trail_y{};
+    std::int32_t steps = 0; // frames flown
+    std::int32_t delay = 0;
+    ItemStructure* item = nullptr;
+    Missile* next = nullptr;
+};
+
+// The bolt list; the missile list's head is `missiles` of client/starnet.h.
+inline Bolt* bolts = nullptr;
+
+// The shot(s) of one attack: a mining beam for type 8, a missile or fighter
+// for launcher classes 4 and 5 and type 9, else a bolt. Ids are global ship
+// ids (a planet id for a mining beam).
+void create_bolt(std::int32_t weapon, std::int32_t source, std::int32_t target, std::int32_t damage,
+                 std::int32_t delay, std::int32_t type);
+void create_missile(std::int32_t kind, std::int32_t source, std::int32_t target, std::int32_t damage,
+                    std::int32_t delay, std::int32_t type, ItemStructure* item);
+// Frees every bolt; every bolt and missile.
+void free_bolts();
+void free_projectiles();
+
+// Observers of the hit effects' calls into the ship code; each sees its call
+// before the real one runs (an empty function: none).
+namespace ProjectileHooks {
+inline std::function<void(std::int32_t slot, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)>
+    knockBack;
+inline std::function<void(std::int32_t slot, std::int32_t kind)> flash;
+} // namespace ProjectileHooks
 
 // One effect; kind 0 marks a free entry.
 struct Effect {

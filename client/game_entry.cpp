@@ -102,6 +102,7 @@ void init_fields()
     modified_skills.fill(0);
     skill_potentials.fill(0);
     CVAClient::chatInputLine().historyIndex = CVAClient::chatHistoryRows - 1;
+    free_bolts();
 
     CVAClient::chatSetCallbacks([](std::string text, sf::Color colour) { print_string_color(text, colour); },
                                 [](std::string text) { out_input(text); });

@@ -3,16 +3,23 @@
 #include "client/local_map.h"
 #include "client/map.h"
 #include "client/starnet.h"
+#include "client/folders/working_directories.h"
 #include "client/stretch/local_cells.h"
 #include "client/runtime/log.h"
+#include "client/stretch/render_texture.h"
 #include "client/stretch/tileset_table.h"
+#include "platform/x11_display.h"
 #include "trellum/format.h"
 #include "trellum/profiler.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +43,37 @@ std::vector<std::pair<double, double>>& obstacles()
 
 } // namespace
 
-SolidMap::SolidMap() { doorTiles.reserve(doorTileReserve); }
+SolidMap::SolidMap()
+{
+    doorTiles.reserve(doorTileReserve);
+    if (platform::canOpenX11Display())
+        renderTexture = std::make_unique<RenderTexture>(width, height);
+}
+
+SolidMap::~SolidMap() = default;
+
+void SolidMap::dump() const
+{
+    const std::string path = getDataWorkingDirectory() + "/Log/SolidMap.txt";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(height) * (width + 2));
+    for (std::int32_t ly = 0; ly < height; ++ly) {
+        for (std::int32_t lx = 0; lx < width; ++lx)
+            text += solid_cells[lx * height + ly] != 0 ? 'o' : '|';
+        text += "\r\n";
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
+    ::close(fd);
+}
 
 std::int32_t SolidMap::passability(std::int32_t code, std::int32_t lx, std::int32_t ly, bool emptyIsOpen) const
 {

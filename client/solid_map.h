@@ -6,9 +6,16 @@
 //
 // Both matrices are local_map.h's (solid_cells, visibility_map), cell
 // (lx, ly) at lx * 384 + ly. Main thread only.
+//
+// The map also owns a 384 x 384 render texture in the registry of live render
+// textures; nothing is drawn into it yet. A texture needs a GL context, so a
+// run without a display makes none.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class RenderTexture; // client/stretch/render_texture.h
 
 class SolidMap {
 public:
@@ -19,6 +26,9 @@ public:
     static constexpr std::int32_t open = 2;
 
     SolidMap();
+    ~SolidMap();
+    SolidMap(const SolidMap&) = delete;
+    SolidMap& operator=(const SolidMap&) = delete;
 
     // Blocking (0) or open (2) by the tile classification; a door tile reads
     // the door record at (lx, ly).
@@ -38,7 +48,13 @@ public:
     bool isClear(std::int32_t index) const;
     bool isClear(std::int32_t ly, std::int32_t lx) const;
 
+    // Debug output: writes <data folder>/Log/SolidMap.txt, one line per ly
+    // with one character per lx, "o" solid and "|" clear, each line ended by
+    // CR LF. Writes nothing when the file cannot be opened.
+    void dump() const;
+
     std::vector<std::int32_t> doorTiles;
+    std::unique_ptr<RenderTexture> renderTexture;
 
 private:
     bool blocksAt(std::int32_t lx, std::int32_t ly, std::int32_t doorX, std::int32_t doorY) const;

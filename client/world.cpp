@@ -46,6 +46,4 @@ void reset_world_values()
     label_toggle = 0;
 }
 
-void update_bolts(float) { trace("update_bolts"); }
-void update_missiles(float) { trace("update_missiles"); }
 void update_bullets(float) { trace("update_bullets"); }

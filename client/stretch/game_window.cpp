@@ -7,6 +7,7 @@
 #include "client/folders/working_directories.h"
 #include "client/map.h"
 #include "client/runtime/log.h"
+#include "client/bolts.h"
 #include "client/solid_map.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
@@ -373,6 +374,7 @@ void free_world_lists()
     // and the older interface's widget registry are released here first, by
     // their own pieces.
     free_world_objects();
+    free_projectiles();
     sceneTexture.reset();
     // Then the radar's render object and the particle engine.
     effectTexture.reset();

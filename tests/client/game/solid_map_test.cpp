@@ -3,20 +3,26 @@
 // tile list, and the shadowcasting in open space and inside an area.
 
 #include "client/asset/asset_image_tileset.h"
+#include "client/folders/working_directories.h"
 #include "client/asset/graphic_slots.h"
 #include "client/local_map.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/stretch/local_cells.h"
+#include "client/stretch/render_texture.h"
 #include "client/stretch/tileset_table.h"
 #include "ship_world.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -217,6 +223,69 @@ TEST_F(SolidMapTest, AViewerOutsideTheWindowSeesNothingInside)
 {
     map.computeFov(-1, 400, 1);
     EXPECT_EQ(std::accumulate(std::begin(visibility_map), std::end(visibility_map), 0), localMapSize * localMapSize);
+}
+
+TEST_F(SolidMapTest, WithoutADisplayNoRenderTextureIsMade)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+    const std::size_t before = liveRenderTextures().size();
+    auto headless = std::make_unique<SolidMap>();
+    if (display != nullptr)
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(headless->renderTexture, nullptr);
+    EXPECT_EQ(liveRenderTextures().size(), before);
+    headless.reset();
+    EXPECT_EQ(liveRenderTextures().size(), before);
+}
+
+class SolidMapDumpTest : public SolidMapTest {
+protected:
+    void SetUp() override
+    {
+        SolidMapTest::SetUp();
+        savedProgram = getProgramWorkingDirectory();
+        savedData = getDataWorkingDirectory();
+        setWorkingDirectories(folder.path(), folder.path());
+    }
+    void TearDown() override
+    {
+        setWorkingDirectories(savedProgram, savedData);
+        SolidMapTest::TearDown();
+    }
+
+    testsupport::TempFolder folder;
+    std::string savedProgram;
+    std::string savedData;
+};
+
+TEST_F(SolidMapDumpTest, WritesOneLinePerRowWithSolidCellsMarked)
+{
+    ASSERT_EQ(::mkdir((folder / "Log").c_str(), 0755), 0);
+    solid_cells[0 * localMapSize + 0] = 1;
+    solid_cells[383 * localMapSize + 1] = 1;
+    map.dump();
+
+    std::string expected;
+    for (int ly = 0; ly < localMapSize; ++ly) {
+        std::string line(localMapSize, '|');
+        if (ly == 0)
+            line[0] = 'o';
+        if (ly == 1)
+            line[383] = 'o';
+        expected += line + "\r\n";
+    }
+    const std::string written = testsupport::readBytes(folder / "Log/SolidMap.txt");
+    EXPECT_EQ(written.size(), 384u * 386u);
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(SolidMapDumpTest, IntoAMissingFolderWritesNothing)
+{
+    solid_cells[0] = 1;
+    map.dump();
+    EXPECT_TRUE(folder.entries().empty());
 }
 
 } // namespace
