@@ -3,7 +3,6 @@
 #include "client/local_map.h"
 #include "client/map.h"
 #include "client/starnet.h"
-#include "client/stretch/local_cells.h"
 #include "client/runtime/log.h"
 #include "client/stretch/tileset_table.h"
 #include "trellum/format.h"

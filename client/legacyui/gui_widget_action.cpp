@@ -15,6 +15,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "trellum/text.h"
 
 #include <utility>

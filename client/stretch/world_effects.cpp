@@ -25,6 +25,7 @@
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 
@@ -384,6 +385,23 @@ bool is_stealthed(std::int32_t slot)
         return false;
     const std::int32_t state = ships[static_cast<std::size_t>(slot)].state;
     return (state & 0x80) != 0 && (state & 0x802) != 0;
+}
+
+std::int32_t calc_heading(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    double a = 63;
+    if (x1 != x2) {
+        const float slope = static_cast<float>(y1 - y2) / static_cast<float>(x1 - x2);
+        a = static_cast<double>(std::atan(slope)) * 40.744;
+    }
+    double h = 0;
+    if (x2 < x1)
+        h = a + 191.25;
+    else if (x2 > x1)
+        h = a + 63;
+    else
+        h = y2 < y1 ? 0 : 127;
+    return std::clamp(static_cast<std::int32_t>(h), 0, 255);
 }
 
 std::int32_t bar_fill_width(std::int64_t value, std::int64_t maximum)

@@ -5,9 +5,9 @@
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/local_map.h"
+#include "client/map.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
-#include "client/stretch/local_cells.h"
 #include "client/stretch/tileset_table.h"
 #include "ship_world.h"
 

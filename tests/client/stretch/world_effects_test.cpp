@@ -5,13 +5,13 @@
 #include "world_drawing_fixture.h"
 
 #include "client/asset/post_effects.h"
-#include "client/clientmsgs.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
-#include "client/stretch/local_cells.h"
 #include "client/stretch/world_draws.h"
+#include "client/stretch/world_effects.h"
+#include "client/world_objects.h"
 
 #include <algorithm>
 #include <string>
