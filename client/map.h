@@ -141,7 +141,9 @@ std::int32_t door_state_at(std::int32_t x, std::int32_t y);
 bool has_door_at(std::int32_t x, std::int32_t y);
 // Empties the door list.
 void clear_doors();
-// Starts opening the door at the local cell. Until the door animation lands
-// it only tells the recorder that tests install.
+// Starts opening the door at the local cell.
+// Stand-in: will start the door's opening animation and sound and spread to
+// its neighbours; until the door animation lands it only tells the recorder
+// that tests install.
 void open_door(std::int32_t x, std::int32_t y);
 void set_open_door_recorder(std::function<void(std::int32_t x, std::int32_t y)> recorder);

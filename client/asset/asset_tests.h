@@ -3,8 +3,9 @@
 
 namespace CVAClient {
 
-// Runs the asset tests and ends the process (start-up form: reports itself
-// and ends).
+// Runs the asset tests and ends the process.
+// Stand-in: will load and show every kind of asset for a visual check; until
+// then it reports itself and ends.
 void runAssetTests();
 
 } // namespace CVAClient
