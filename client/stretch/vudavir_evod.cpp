@@ -98,9 +98,8 @@ std::string fitField(const std::string& value, std::size_t limit, const char* fi
 
 void installClientHooks()
 {
-    // Stand-in: the graphics identification reads the OpenGL vendor, renderer, version and
-    // extensions under a temporary context and keeps them for the in-game report.
-    GameWindowHooks::graphicsInfo = [] {};
+    // The driver's identification is taken when the window first opens.
+    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
     GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
     GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
     // The HUD's build brings up the newer interface's windows first.
@@ -317,6 +316,17 @@ void startSockets()
         fatalError("Winsock creation failed!", "", true);
 }
 
+void prepareGameState()
+{
+    logInfo("Initializing game variables...");
+    init_game_variables();
+    logInfo("Initialize fields...");
+    alloc_field_buffers();
+
+    setGameCoreStartValues();
+    installClientHooks();
+}
+
 int programMain(int argc, char** argv)
 {
     Trellum::setDebugOutputPrefix(std::string("CVAClient> "));
@@ -351,16 +361,8 @@ int programMain(int argc, char** argv)
     }
 
     clientState = 2;
-    logInfo("Initializing game variables...");
-    init_game_variables();
-    logInfo("Initialize fields...");
-    alloc_field_buffers();
-
-    setGameCoreStartValues();
-    installClientHooks();
+    prepareGameState();
     logInfo("Initializing game window...");
-    // The driver's identification is taken when the window first opens.
-    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
     if (!create_game_window()) {
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,

@@ -6,6 +6,7 @@
 #include "client/audio/sound_effects.h"
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
+#include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
@@ -780,8 +781,7 @@ void show_game_cursor()
         GameCursor::image = 0;
         GameCursor::frame = 1;
         GameCursor::colour = colorWhite;
-        if (GameCursor::pointerLayer)
-            GameCursor::pointerLayer(true);
+        CVClient::showNewerCursorLayer(true);
         return;
     }
     if (gameTick().phase % 2 == 0)
@@ -793,6 +793,5 @@ void show_game_cursor()
     const bool free = can_move_to(to_int(tileX), to_int(tileY)) != 0;
     GameCursor::image = 0;
     GameCursor::colour = free ? shadeColor(colorGreen, draw_counter_c) : sf::Color(colorCrimson);
-    if (GameCursor::pointerLayer)
-        GameCursor::pointerLayer(false);
+    CVClient::showNewerCursorLayer(false);
 }

@@ -119,6 +119,4 @@ inline bool transferPending = false;
 // The mouse position stored while an in-game dialog is up.
 inline std::int32_t dialogMouseX = 0;
 inline std::int32_t dialogMouseY = 0;
-// Shows (true) or hides the newer interface's cursor layer.
-inline std::function<void(bool)> pointerLayer;
 } // namespace GameCursor
