@@ -122,8 +122,9 @@ inline std::int32_t effects_present = 0;
 void reset_effects();
 
 // --- Effect calls ----------------------------------------------------------------------
-// Stand-ins until the effects land: each call only tells the recorder that
-// tests install.
+// Stand-in: the effect calls will put the effect into the table and spawn
+// its particles; until the effects are built each only tells the recorder
+// that tests install.
 
 // Puts an effect of that kind at the pixel position into the table.
 void add_fx(std::int32_t x, std::int32_t y, std::int32_t kind);

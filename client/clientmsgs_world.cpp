@@ -19,6 +19,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "trellum/text.h"
 
 #include <algorithm>

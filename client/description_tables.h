@@ -3,7 +3,9 @@
 
 #include <string>
 
-// Loads the tables at start-up (start-up form: nothing to load yet).
+// Stand-in: will load the action, skill and stat description tables at
+// start-up; loads nothing yet, so only what setActionDescription entered is
+// known.
 void loadDescriptionTables();
 
 // The description of an action by its capitalised name; "?" + key + "?"

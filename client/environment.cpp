@@ -156,8 +156,9 @@ struct ShutdownStep {
     void (*run)();
 };
 
-// Every step leaves alone what was never created. Steps without a body here
-// belong to subsystems that hold nothing to release yet.
+// Every step leaves alone what was never created.
+// Stand-in: the steps without a body will release their subsystems' state
+// once those hold any; they do nothing yet.
 const ShutdownStep shutdownSteps[] = {
     {"Gui::Event::doClientExit", [] { CVAClient::Gui::Event::doClientExit(); }},
     {"GuiLoader::Unload", [] { CVAClient::GuiLoader::Unload(); }},

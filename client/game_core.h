@@ -27,5 +27,7 @@ inline std::int32_t frame_switch = 1;
 // The group member count that the group segment keeps beside the group tables.
 inline std::int32_t group_member_count = 0;
 
-// Loads the item description tables from the Data folder.
+// Stand-in: will load the item descriptions from the "ItemDesc.*.tsv" files
+// of the Data folder (writing the default ones when there are none) for the
+// item info views; loads nothing yet.
 void loadItemDescriptions();

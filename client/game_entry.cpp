@@ -9,7 +9,7 @@
 #include "client/gui/gui_version_hook.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/legacyui/item_drag.h"
 #include "client/map.h"
 #include "client/parsefile.h"

@@ -3,7 +3,6 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/blink_phase.h"
-#include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -23,6 +22,7 @@
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "trellum/text.h"
 #include "trellum/time.h"
 

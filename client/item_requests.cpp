@@ -5,7 +5,7 @@
 
 namespace {
 
-// The pending requests; the queue holds none yet.
+// The pending requests; requestItem does not queue any yet.
 struct ItemRequestQueue {
     std::vector<int> pending;
 };

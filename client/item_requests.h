@@ -10,11 +10,12 @@ void createItemRequests();
 void destroyItemRequests();
 // Whether the queue exists.
 bool itemRequestsExist();
-// Sends the item requests that are due, within the tick's budget (nothing
-// yet: the queue holds none).
+// Sends the item requests that are due, within the tick's budget; the queue
+// holds none until requestItem queues them.
 void pollItemRequests();
-// Asks the server for the item with that id. Stand-in: the id is only
-// recorded until the request queue sends requests.
+// Asks the server for the item with that id.
+// Stand-in: the request queue will send the request; until then the id is
+// only recorded.
 void requestItem(std::int32_t id);
 // The ids requestItem was given, oldest first; a caller may empty it.
 std::vector<std::int32_t>& requestedItemIds();

@@ -9,7 +9,6 @@
 #include "client/starnet.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
-#include "client/stretch/local_cells.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/textlog.h"

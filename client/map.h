@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The fatal-error source name of this module.
@@ -54,6 +55,18 @@ struct AreaRecord {
     std::string file_name; // as the server sent it
     std::string title;
     AreaRecord* next = nullptr;
+};
+
+// One door of the window, newest first in the door list (doors, declared with
+// the game state in client/starnet.h). The window's rebuild registers a door
+// for every door tile of layer 0 (tile_door_type, client/stretch/tileset_table.h).
+struct Door {
+    std::int32_t x = 0; // local cell
+    std::int32_t y = 0;
+    std::int32_t state = 0; // 0 idle, 1 opening, 2 closing
+    std::int32_t frame = 0; // 0 closed .. 5 open
+    std::int32_t counter = 0;
+    Door* next = nullptr;
 };
 
 // --- Module state (main thread only) -----------------------------------------
@@ -116,3 +129,21 @@ void receive_tile_definition(std::int32_t id, const std::array<std::int32_t, 36>
 void shape_block_edges(std::int32_t x0, std::int32_t y0);
 // Frees the definition, placement and area lists (start-up, exit, tests).
 void free_map_records();
+
+// --- Doors (client/map_doors.cpp) ----------------------------------------------------
+
+// Puts a closed door at the local cell first in the list.
+void add_door(std::int32_t x, std::int32_t y);
+// The frame (0 closed .. 5 open) of the first door at exactly that cell; 0
+// when there is none.
+std::int32_t door_state_at(std::int32_t x, std::int32_t y);
+// Whether the list holds a door at that cell.
+bool has_door_at(std::int32_t x, std::int32_t y);
+// Empties the door list.
+void clear_doors();
+// Starts opening the door at the local cell.
+// Stand-in: will start the door's opening animation and sound and spread to
+// its neighbours; until the door animation lands it only tells the recorder
+// that tests install.
+void open_door(std::int32_t x, std::int32_t y);
+void set_open_door_recorder(std::function<void(std::int32_t x, std::int32_t y)> recorder);

@@ -7,8 +7,10 @@
 // The table (msgsin_table.cpp) holds one constant row per type 0..81: the
 // handler's name, the minimum data length and the handler. Types outside the
 // table and rows marked unknown end the client through the fatal-error
-// routine; type 48 is accepted and ignored. The handlers themselves live
-// beside the game state they change; each takes a SegmentReader.
+// routine; type 48 is accepted and ignored. The handlers live by family of
+// segment in msgsin_ships.cpp, msgsin_world.cpp, msgsin_texts.cpp and
+// msgsin_misc.cpp (those accepted and not used yet in msgsin_pending.cpp);
+// each takes a SegmentReader and changes the game state it names.
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/window/gui_window_action.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/map.h"
 #include "client/parsefile.h"
@@ -27,6 +27,7 @@
 #include "client/stretch/game_tick.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_map.h"
+#include "client/world_objects.h"
 
 #include <new>
 

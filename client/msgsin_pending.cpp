@@ -1,6 +1,7 @@
-// Handlers whose segments are accepted and not used yet. Each issue that
-// builds a handler removes its line here and defines it beside the game
-// state it changes, with the real minimum length in the dispatch table.
+// Stand-in: these handlers will apply their segments to the game state; their
+// segments are accepted and not used yet. A handler that is built leaves
+// this file for the msgsin file of its family, with the real minimum length
+// in the dispatch table.
 
 #include "client/msgsin.h"
 

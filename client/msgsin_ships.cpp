@@ -9,7 +9,7 @@
 
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
-#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"

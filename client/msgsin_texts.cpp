@@ -21,7 +21,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_popup.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/pending_actions.h"
@@ -30,6 +30,7 @@
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"
+#include "client/world_objects.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 

@@ -20,8 +20,9 @@ inline std::function<void()> exitClient;
 
 // How often the interface's lists were rebuilt or marked by the handlers:
 // the skill list ("skills_list"), the action list ("action_list"), the group
-// window ("group_gui") and the aggro window's mode switch. Stand-ins until
-// those widgets are built.
+// window ("group_gui") and the aggro window's mode switch.
+// Stand-in: the handlers will rebuild those widgets; until they are built
+// only the counts change.
 namespace HudLists {
 inline int skillsRebuilt = 0;
 inline int actionsRebuilt = 0;

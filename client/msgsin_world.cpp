@@ -6,12 +6,12 @@
 
 #include "client/msgsin.h"
 
-#include "client/clientmsgs.h"
 #include "client/map.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/stretch/tileset_table.h"
 #include "client/textlog.h"
+#include "client/world_objects.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 

@@ -4,7 +4,6 @@
 #include "client/map.h"
 #include "client/starnet.h"
 #include "client/folders/working_directories.h"
-#include "client/stretch/local_cells.h"
 #include "client/runtime/log.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/tileset_table.h"

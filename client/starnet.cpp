@@ -1,7 +1,6 @@
 #include "client/starnet.h"
 
 #include "client/chat/chat_factory.h"
-#include "client/clientmsgs.h"
 #include "client/environment.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/map.h"
@@ -12,6 +11,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"
 #include "client/runtime/log.h"
+#include "client/world_objects.h"
 #include "platform/random_draw.h"
 #include "trellum/format.h"
 

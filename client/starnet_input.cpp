@@ -30,6 +30,7 @@
 #include "client/stretch/screen_shared.h"
 #include "client/textlog.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 
 #include <SFML/Window/Keyboard.hpp>
 

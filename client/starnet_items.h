@@ -62,7 +62,7 @@ struct ItemStructure {
 
 // --- Item list -------------------------------------------------------------------
 
-// The record of this id; a new placeholder (details due) when the list has
+// The record of this id; a new empty record (details due) when the list has
 // none. Never null.
 ItemStructure* find_item(std::int32_t id);
 // A new record with the list defaults at the head of the item list (id 0).

@@ -14,13 +14,14 @@
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"
-#include "client/stretch/local_cells.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/player_input.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/world_effects.h"
 #include "client/textlog.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "platform/random_draw.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "client/starnet_radar.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud_input.h"
@@ -21,6 +20,7 @@
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/world_effects.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 

@@ -4,7 +4,7 @@
 #include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/item_requests.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/map.h"
 #include "client/msgsin.h"
@@ -16,6 +16,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/game_menu.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // The descriptions of the character's stats ("Name", "Class", "Strength",
 // ...), shown as the info page's tooltips.
 //
-// Stand-in until the stat description table is read: every stat has the
-// empty description.
+// Stand-in: the descriptions will come from the stat description table;
+// until it is read every stat has the empty description.
 
 #include <string>
 

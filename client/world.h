@@ -1,7 +1,8 @@
 #pragma once
-// World values and steps that the game tick and the frame read and call,
-// kept here until the world-state modules that own them are built. Each
-// step does the least the tick relies on; the drawing steps draw nothing.
+// World values and steps that the game tick and the frame read and call.
+// Stand-in: the steps will move and draw the world in the world-state
+// modules that own them; until those are built each does the least the tick
+// relies on and the drawing steps draw nothing.
 //
 // Main thread only.
 
@@ -121,7 +122,8 @@ struct Field {
 void update_requests();
 // The field effects near the player (client/clientmsgs_world.cpp).
 void emit_field_particles();
-// Projectile steps (nothing yet).
+// Stand-in: the projectile steps will move the bolts, missiles and bullets
+// and check their hits; they do nothing yet.
 void update_bolts(float seconds);
 void update_missiles(float seconds);
 void update_bullets(float seconds);

@@ -327,7 +327,7 @@ void AssetProvider::setOnLoadSucceeded(Asset::Callback callback)
         provider->onLoadSucceeded = std::move(callback);
 }
 
-// --- Stand-ins --------------------------------------------------------------------------
+// --- Defaults ---------------------------------------------------------------------------
 
 SpriteSheet* AssetProvider::getDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height)
 {

@@ -2,7 +2,7 @@
 // The one registry of assets. The provider owns every asset handed to it:
 // the load queue of defined assets, and the map of loaded assets by name. It
 // decides whether loading is lazy, gives its four load callbacks to each
-// asset it loads, and hands out stand-ins: a magenta default graphic of any
+// asset it loads, and hands out defaults: a magenta default graphic of any
 // size, a default music, generated default tones and the built-in shader
 // sources.
 //
@@ -89,7 +89,7 @@ public:
     static void setOnLoadFailed(Asset::Callback callback);
     static void setOnLoadSucceeded(Asset::Callback callback);
 
-    // --- Stand-ins ------------------------------------------------------------------
+    // --- Defaults -------------------------------------------------------------------
 
     // The magenta sheet of width x height ("4x4" for width 0, width x width
     // for height 0), made once per size.

@@ -1,9 +1,10 @@
 #pragma once
 // The commands whose bodies are still to come: each keeps its place, names
-// and prefixes in the factory table and, for now, answers with
-// "Command '%c%s' is not implemented yet!" in red, or starts the default
-// thread body when its row runs threaded. ChatCommandXXX is the sample
-// command, never in the table.
+// and prefixes in the factory table. ChatCommandXXX is the sample command,
+// never in the table.
+// Stand-in: each command will do what its help says; until its body is
+// built it answers with "Command '%c%s' is not implemented yet!" in red, or
+// starts the default thread body when its row runs threaded.
 
 #include "client/chat/chat_command.h"
 

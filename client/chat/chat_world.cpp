@@ -8,7 +8,8 @@ namespace CVAClient::ChatWorld {
 
 namespace {
 
-// Stand-ins for the cargo values, until the game state holds them.
+// Stand-in: the cargo values will be read from the game state's cargo hold;
+// until it holds them they stay 0.
 int cargoUsedValue = 0;
 int cargoCapacityValue = 0;
 

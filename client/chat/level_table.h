@@ -2,5 +2,6 @@
 // The level table of the level chat command, read from "LevelData.tsv" in the
 // Data folder.
 
-// Loads the table; the level command is not built yet, so nothing reads it.
+// Stand-in: will read "LevelData.tsv" into the table the level command reads;
+// reads nothing yet, as no command uses the table.
 void loadLevelTable();

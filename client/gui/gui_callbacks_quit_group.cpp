@@ -11,6 +11,7 @@
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
+#include "client/world_objects.h"
 
 namespace CVAClient::GuiCallbacks {
 namespace {

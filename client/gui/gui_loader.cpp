@@ -73,11 +73,6 @@ bool loadGuiCore()
 {
     if (Gui::instance() == nullptr)
         Gui::initialize(windowBackend().window());
-    // The older interface's cursor hides this one's while it draws its own.
-    CVClient::newerCursorLayer = [](bool shown) {
-        if (GuiWidget* cursorLayer = Gui::layer(4))
-            shown ? cursorLayer->show() : cursorLayer->hide();
-    };
     if (!AssetProvider::exists())
         return true;
     SpriteSheet* sheet = nullptr;
@@ -167,16 +162,6 @@ bool loadActionBar()
         bar->show();
         bar->loadConfiguration();
     }
-    // A row chosen in the older interface's lists reaches the bars, the
-    // first five up to the first missing one.
-    CVClient::actionBarHook = [](CVClient::GuiWidgetAction* row) {
-        const std::vector<GuiWindowActionBar*> current = Gui::ActionBars;
-        for (std::size_t index = 0; index < current.size() && index < 5; ++index) {
-            if (current[index] == nullptr)
-                break;
-            current[index]->setChosenActionRow(row);
-        }
-    };
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "client/blink_phase.h"
 #include "client/clientmsgs.h"
 #include "client/description_tables.h"
+#include "client/gui/gui.h"
+#include "client/gui/window/gui_window_action_bar.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -15,9 +17,11 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "trellum/text.h"
 
 #include <utility>
+#include <vector>
 
 namespace CVClient {
 
@@ -36,6 +40,19 @@ PlayerAction* findAction(const std::string& name)
 PlayerAction* shownAction(const GuiWidgetAction& row)
 {
     return row.visible ? findAction(row.actionName) : nullptr;
+}
+
+// Hands the chosen row (null for none) to the newer interface's action bars,
+// the first five up to the first missing one; none before that interface is
+// loaded.
+void chooseOnActionBars(GuiWidgetAction* row)
+{
+    const std::vector<CVAClient::GuiWindowActionBar*> bars = CVAClient::Gui::ActionBars;
+    for (std::size_t index = 0; index < bars.size() && index < 5; ++index) {
+        if (bars[index] == nullptr)
+            break;
+        bars[index]->setChosenActionRow(row);
+    }
 }
 
 // Buff type values from this one on are auras.
@@ -57,15 +74,14 @@ GuiWidgetAction::GuiWidgetAction(std::string name, GuiWidgetContainer* parent)
 
 GuiWidgetAction::~GuiWidgetAction()
 {
-    if (action && actionBarHook)
-        actionBarHook(nullptr);
+    if (action)
+        chooseOnActionBars(nullptr);
 }
 
 void GuiWidgetAction::setAction(PlayerAction* record)
 {
     action = record;
-    if (actionBarHook)
-        actionBarHook(record ? this : nullptr);
+    chooseOnActionBars(record ? this : nullptr);
 }
 
 void GuiWidgetAction::update(float, GuiMouseState* mouse, int parentX, int parentY)

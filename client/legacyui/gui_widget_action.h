@@ -29,10 +29,6 @@ using ActionSelectCallback = void (*)(const std::string& actionName);
 // (GuiWidgetContainerScrollable::setRowCallback). Null until the HUD sets it.
 inline ActionSelectCallback actionRowCallback = nullptr;
 
-// Hands the chosen row (null for none) to the newer interface's action bars;
-// start-up sets it, nothing happens until then.
-inline std::function<void(GuiWidgetAction* row)> actionBarHook;
-
 class GuiWidgetAction : public GuiWidget {
 public:
     // At (0, 0), 250 x 12; the scrolled list places it.

@@ -1,21 +1,19 @@
 #include "client/legacyui/gui_widget_cursor.h"
 
 #include "client/asset/graphic_slots.h"
+#include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/canvas.h"
 
 namespace CVClient {
 
-namespace {
-
 void showNewerCursorLayer(bool shown)
 {
-    if (newerCursorLayer)
-        newerCursorLayer(shown);
+    if (CVAClient::GuiWidget* cursorLayer = CVAClient::Gui::layer(4))
+        shown ? cursorLayer->show() : cursorLayer->hide();
 }
-
-} // namespace
 
 GuiWidgetCursor::GuiWidgetCursor(SpriteSheet* sheet) : GuiWidget(0, 0), cursorSheet(sheet), itemSheet(graphic_object)
 {

@@ -17,9 +17,9 @@ class SpriteSheet;
 
 namespace CVClient {
 
-// Shows (true) or hides the newer interface's cursor layer; start-up sets it,
-// nothing happens until then.
-inline std::function<void(bool shown)> newerCursorLayer;
+// Shows (true) or hides the newer interface's cursor layer while the older
+// interface draws its own cursor; nothing before that interface is loaded.
+void showNewerCursorLayer(bool shown);
 
 class GuiWidgetCursor : public GuiWidget {
 public:

@@ -4,7 +4,7 @@
 // test names a class not built yet, and no widget can be of it.
 
 #include "client/legacyui/game_window_shells.h"
-#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"

@@ -2,8 +2,8 @@
 // The information list window ("gui_info"): a title over a table of 12 rows
 // of 4 columns, row 0 the headings.
 //
-// Stand-in until the window's drawing and rows are built: it keeps what the
-// in-game windows module gives it, and draws as a plain window.
+// Stand-in: the window will draw its title and rows; until then it keeps
+// what the in-game windows module gives it, and draws as a plain window.
 
 #include "client/legacyui/gui_window.h"
 

@@ -2,9 +2,9 @@
 // The item tooltip window ("item_tp"): the detailed picture of a weapon or
 // ship system that an item slot offers after the mouse rested on it.
 //
-// Stand-in until the window's texts and layout are built: it remembers the
-// item it was given and where it was asked to stand, and draws nothing of
-// its own.
+// Stand-in: the window will lay out and draw the item's texts; until then it
+// remembers the item it was given and where it was asked to stand, and
+// draws nothing of its own.
 
 #include "client/legacyui/gui_window.h"
 

@@ -28,7 +28,7 @@
 #include "client/legacyui/hud_hooks.h"
 #include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/hud_windows.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"

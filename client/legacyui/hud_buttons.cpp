@@ -18,6 +18,7 @@
 #include "client/starnet.h"
 #include "client/starnet_input.h"
 #include "client/stretch/game_window.h"
+#include "client/world_objects.h"
 
 #include <string>
 

@@ -2,8 +2,9 @@
 // The HUD's item handling as the item slots reach it: the weapon row's press
 // and release handlers and the item-move request.
 //
-// Stand-ins until the HUD's drag and drop is built: each hands what it gets
-// to an observer (tests) and does nothing else. Main thread only.
+// Stand-in: the handlers will pick up, drop and move items through the HUD's
+// drag and drop; until it is built each hands what it gets to an observer
+// (tests) and does nothing else. Main thread only.
 
 #include <cstdint>
 #include <functional>

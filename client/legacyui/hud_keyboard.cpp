@@ -23,6 +23,7 @@
 #include "client/stretch/player_input.h"
 #include "client/stretch/window_backend.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 
 #include <SFML/Window/Keyboard.hpp>
 

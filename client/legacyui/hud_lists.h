@@ -3,8 +3,8 @@
 // skills under their headers ("skills_list") and the actions the player can
 // use ("action_list").
 //
-// Stand-ins: each leaves its list as it is until the lists' rows are built,
-// which fill these bodies. Main thread only.
+// Stand-in: each will refill its list's rows from the game state; until the
+// rows are built it leaves its list as it is. Main thread only.
 
 namespace CVClient {
 class GuiWidgetContainerScrollable;

@@ -24,6 +24,7 @@
 #include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 
 #include <SFML/Window/Mouse.hpp>
 

@@ -3,9 +3,9 @@
 // the ship view, declared under their names so that the HUD and the windows
 // can be built.
 //
-// Stand-ins: each does nothing until the drag and drop of the HUD's slots,
-// the window slots, the action list and the examine window's ship view are
-// built, which fill these bodies. Main thread only.
+// Stand-in: each will drive the drag and drop of the HUD's slots, the window
+// slots, the action list and the examine window's ship view; until those are
+// built it does nothing. Main thread only.
 
 #include <string>
 

@@ -1,8 +1,10 @@
 #pragma once
-// The in-game HUD as the game tick and the frame reach it, kept here until
-// the HUD is built: its values, the in-game dialog mode and the HUD's
-// per-frame steps. Each step does the least the frame relies on; the drawing
-// steps draw nothing. (The widgets it finds by name are in the registry.)
+// The in-game HUD as the game tick and the frame reach it: its values, the
+// in-game dialog mode and the HUD's per-frame steps. (The widgets it finds by
+// name are in the registry.)
+// Stand-in: the steps will draw and run the HUD's panels; until the HUD is
+// built each does the least the frame relies on and the drawing steps draw
+// nothing.
 //
 // Main thread only.
 

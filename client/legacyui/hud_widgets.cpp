@@ -1,5 +1,5 @@
-// The stand-in widgets the game screen reaches by name: they keep their
-// values and draw nothing.
+// The widgets the game screen reaches by name (their headers say what each
+// will draw): they keep their values and draw nothing.
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/gui_window_ship_bufs.h"

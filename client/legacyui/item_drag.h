@@ -2,10 +2,11 @@
 // The item drag of the older interface: which item is being dragged,
 // cancelling the drag, and the frame's step of a drag in progress.
 //
-// Stand-in until the drag itself is built: the source, a cancel that forgets
-// it, and a step that keeps the drag while the left button is held and, once
-// it is released, tells the drop observer where the drop was and ends the
-// drag without sending anything. Main thread only.
+// Stand-in: the step will draw the dragged item and send the drop to the
+// server; until the drag is built it keeps the source, a cancel forgets it,
+// and the step keeps the drag while the left button is held and, once it is
+// released, tells the drop observer where the drop was and ends the drag
+// without sending anything. Main thread only.
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,8 @@
 // itself is registered as "locker_window" (a CVClient::GuiWindow) and found
 // by name.
 //
-// Stand-in until the locker window is built: only the page. Main thread only.
+// Stand-in: the locker window will hold its pages of items; until it is
+// built only the page number is kept. Main thread only.
 
 #include <cstdint>
 

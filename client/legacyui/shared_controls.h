@@ -4,8 +4,8 @@
 // (Hud::leftClick) is set with the mouse (GameScreen::mouseX/mouseY) in its
 // box, and then clears the flag.
 //
-// Stand-in until the HUD's drawing is built: the buttons draw nothing yet.
-// Main thread only.
+// Stand-in: the buttons will draw their frames and labels; until the HUD's
+// drawing is built they draw nothing. Main thread only.
 
 #include <cstdint>
 

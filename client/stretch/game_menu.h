@@ -4,8 +4,9 @@
 // window and the door animation tick (the colour flash of a ship,
 // flash_ship, is the ship drawing's: ship_drawing.h).
 //
-// toggle_game_menu is complete; the others are stand-ins until the drawing
-// code that owns them lands: each reports its call to the recorder below
+// toggle_game_menu is complete.
+// Stand-in: the others will act in the drawing code that owns them; until
+// it lands each reports its call to the recorder below
 // ("open_examine_window(5,LT)"). Main thread only.
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "client/gui/widget/gui_widget.h"
 #include "client/starnet_items.h"
 #include "client/starnet_input.h"
-#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"

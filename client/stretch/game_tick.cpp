@@ -33,6 +33,7 @@
 #include "client/stretch/world_draws.h"
 #include "client/starnet_movement.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "platform/random_draw.h"
 
 #include <algorithm>

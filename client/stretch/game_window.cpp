@@ -1,6 +1,5 @@
 #include "client/stretch/game_window.h"
 
-#include "client/clientmsgs.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/db.h"
@@ -13,6 +12,7 @@
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/window_dependents.h"
+#include "client/world_objects.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
 #include "trellum/format.h"

@@ -22,7 +22,6 @@
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
-#include "client/stretch/local_cells.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"

@@ -22,7 +22,7 @@
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_hooks.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/network.h"
@@ -107,9 +107,8 @@ std::string fitField(const std::string& value, std::size_t limit, const char* fi
 
 void installClientHooks()
 {
-    // Stand-in: the graphics identification reads the OpenGL vendor, renderer, version and
-    // extensions under a temporary context and keeps them for the in-game report.
-    GameWindowHooks::graphicsInfo = [] {};
+    // The driver's identification is taken when the window first opens.
+    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
     GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
     GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
     // The HUD's build brings up the newer interface's windows first.
@@ -350,6 +349,17 @@ void startSockets()
         fatalError("Winsock creation failed!", "", true);
 }
 
+void prepareGameState()
+{
+    logInfo("Initializing game variables...");
+    init_game_variables();
+    logInfo("Initialize fields...");
+    alloc_field_buffers();
+
+    setGameCoreStartValues();
+    installClientHooks();
+}
+
 int programMain(int argc, char** argv)
 {
     Trellum::setDebugOutputPrefix(std::string("CVAClient> "));
@@ -384,16 +394,8 @@ int programMain(int argc, char** argv)
     }
 
     clientState = 2;
-    logInfo("Initializing game variables...");
-    init_game_variables();
-    logInfo("Initialize fields...");
-    alloc_field_buffers();
-
-    setGameCoreStartValues();
-    installClientHooks();
+    prepareGameState();
     logInfo("Initializing game window...");
-    // The driver's identification is taken when the window first opens.
-    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
     if (!create_game_window()) {
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,

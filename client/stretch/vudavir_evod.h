@@ -70,6 +70,11 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
 // interface's windows.
 void installClientHooks();
 
+// What program main does between its logon defaults and the game window:
+// the game variables (which install the quadrant load), the field buffers,
+// the core's start values and installClientHooks.
+void prepareGameState();
+
 // The client's entry point; the normal end leaves through the exit routine.
 int programMain(int argc, char** argv);
 

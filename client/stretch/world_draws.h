@@ -2,10 +2,12 @@
 // Drawing steps of the game screen's frame. The things, effects, debris,
 // countdown rings, the player, the tracked markers, the chat bubbles, the
 // chat panel's controls and the game cursor are drawn by world_effects.cpp
-// and ship_drawing.cpp; the background, stars, piles and shots are kept here until
-// their own units are built and draw nothing yet; the autopilot step does
-// nothing yet; post-processing never draws. fill_tile_layer, lerpColor and
-// draw_small_text_at are whole.
+// and ship_drawing.cpp. fill_tile_layer, lerpColor and draw_small_text_at
+// are whole.
+// Stand-in: the background, stars, piles and shots will be drawn by their
+// own units and the autopilot step will steer toward the navigation point;
+// until they are built these steps draw and do nothing, and post-processing
+// never draws.
 //
 // Main thread only.
 

@@ -6,6 +6,7 @@
 #include "client/audio/sound_effects.h"
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
+#include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
@@ -25,6 +26,7 @@
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 
@@ -384,6 +386,23 @@ bool is_stealthed(std::int32_t slot)
         return false;
     const std::int32_t state = ships[static_cast<std::size_t>(slot)].state;
     return (state & 0x80) != 0 && (state & 0x802) != 0;
+}
+
+std::int32_t calc_heading(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    double a = 63;
+    if (x1 != x2) {
+        const float slope = static_cast<float>(y1 - y2) / static_cast<float>(x1 - x2);
+        a = static_cast<double>(std::atan(slope)) * 40.744;
+    }
+    double h = 0;
+    if (x2 < x1)
+        h = a + 191.25;
+    else if (x2 > x1)
+        h = a + 63;
+    else
+        h = y2 < y1 ? 0 : 127;
+    return std::clamp(static_cast<std::int32_t>(h), 0, 255);
 }
 
 std::int32_t bar_fill_width(std::int64_t value, std::int64_t maximum)
@@ -762,8 +781,7 @@ void show_game_cursor()
         GameCursor::image = 0;
         GameCursor::frame = 1;
         GameCursor::colour = colorWhite;
-        if (GameCursor::pointerLayer)
-            GameCursor::pointerLayer(true);
+        CVClient::showNewerCursorLayer(true);
         return;
     }
     if (gameTick().phase % 2 == 0)
@@ -775,6 +793,5 @@ void show_game_cursor()
     const bool free = can_move_to(to_int(tileX), to_int(tileY)) != 0;
     GameCursor::image = 0;
     GameCursor::colour = free ? shadeColor(colorGreen, draw_counter_c) : sf::Color(colorCrimson);
-    if (GameCursor::pointerLayer)
-        GameCursor::pointerLayer(false);
+    CVClient::showNewerCursorLayer(false);
 }

@@ -21,6 +21,9 @@ struct ItemStructure;
 // Whether (x, y) lies in the drawing area (the screen plus 128) widened by
 // the margin.
 bool is_on_screen(std::int64_t x, std::int64_t y, std::int64_t margin);
+// The heading 0..255 from (x1, y1) toward (x2, y2): 0 up, 63 right, 127
+// down, 191 left.
+std::int32_t calc_heading(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 // A ship other than the player that is hidden: state 0x80 with 0x2 or 0x800.
 bool is_stealthed(std::int32_t slot);
 // The filled width of a 46-pixel bar: 46 x value / maximum, negatives as 0,
@@ -116,6 +119,4 @@ inline bool transferPending = false;
 // The mouse position stored while an in-game dialog is up.
 inline std::int32_t dialogMouseX = 0;
 inline std::int32_t dialogMouseY = 0;
-// Shows (true) or hides the newer interface's cursor layer.
-inline std::function<void(bool)> pointerLayer;
 } // namespace GameCursor

@@ -7,7 +7,7 @@
 #include "fuzz/protocol_harness.h"
 #include "fuzz/ship_slots.h"
 #include "client/clientmsgs.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/map.h"
 #include "client/msgsin.h"
 #include "client/msgsin_texts.h"
@@ -18,6 +18,7 @@
 #include "client/starnet_requests.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/tileset_table.h"
+#include "client/world_objects.h"
 
 #include <cstddef>
 #include <cstdint>

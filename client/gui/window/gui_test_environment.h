@@ -3,8 +3,9 @@
 
 namespace CVAClient {
 
-// Runs the GUI test environment and ends the process (start-up form: reports
-// itself and ends).
+// Runs the GUI test environment and ends the process.
+// Stand-in: will open the interface's test windows for a visual check; until
+// then it reports itself and ends.
 void runGuiTestEnvironment();
 
 } // namespace CVAClient

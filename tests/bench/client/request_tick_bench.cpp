@@ -4,7 +4,6 @@
 // line-of-sight test across 120 half-tiles against a plain step walk over
 // the same cells.
 
-#include "client/clientmsgs.h"
 #include "client/map.h"
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
@@ -13,6 +12,7 @@
 #include "client/starnet_movement.h"
 #include "client/starnet_requests.h"
 #include "client/starnet_ships.h"
+#include "client/world_objects.h"
 
 #include <benchmark/benchmark.h>
 

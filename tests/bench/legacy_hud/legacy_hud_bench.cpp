@@ -20,7 +20,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"

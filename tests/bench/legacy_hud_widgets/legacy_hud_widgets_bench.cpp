@@ -13,7 +13,6 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/blink_phase.h"
-#include "client/clientmsgs.h"
 #include "client/ingamewindows.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_container.h"
@@ -30,6 +29,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/render_target.h"
+#include "client/world_objects.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -1,13 +1,13 @@
 // One scripted conversation with the fake game server: from the logon to the
 // entered game and the first request tick.
 
-#include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/network.h"
 #include "client/parsefile.h"
 #include "client/starnet_requests.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "ship_world.h"
 #include "support/fake_game_server.h"
 #include "support/wire_bytes.h"

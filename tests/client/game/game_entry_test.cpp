@@ -3,7 +3,6 @@
 
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_output.h"
-#include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/game_entry.h"
 #include "client/gui/gui.h"
@@ -11,13 +10,14 @@
 #include "client/gui/gui_version_hook.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/parsefile.h"
 #include "client/starnet_items.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

@@ -3,7 +3,6 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/clientmsgs.h"
 #include "client/ingamewindows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_image.h"
@@ -20,6 +19,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/screen_shared.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>

@@ -19,6 +19,7 @@
 #include "client/stretch/game_tick.h"
 #include "client/stretch/player_input.h"
 #include "client/textlog.h"
+#include "client/world_objects.h"
 #include "game_test_support.h"
 #include "support/wire_bytes.h"
 

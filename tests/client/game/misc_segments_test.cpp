@@ -1,16 +1,16 @@
 // The two multiplexed segments: numbers under a sub-code and texts under a
 // sub-code.
 
-#include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/window/gui_window_action.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/map.h"
 #include "client/msgsin_texts.h"
 #include "client/parsefile.h"
 #include "client/runtime/real_timer.h"
 #include "client/starnet_items.h"
 #include "client/stretch/game_menu.h"
+#include "client/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

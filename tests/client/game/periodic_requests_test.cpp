@@ -3,9 +3,10 @@
 
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/starnet_items.h"
 #include "client/starnet_requests.h"
+#include "client/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

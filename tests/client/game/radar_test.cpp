@@ -3,7 +3,6 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_radar.h"
@@ -22,6 +21,7 @@
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/world_effects.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "game_fixture.h"
 #include "support/canvas_recorder.h"
 

@@ -2,7 +2,6 @@
 // as bytes through the dispatcher.
 
 #include "client/chat/chat_server_lines.h"
-#include "client/clientmsgs.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
@@ -11,11 +10,12 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/msgsin_texts.h"
 #include "client/parsefile.h"
 #include "client/runtime/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"
+#include "client/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

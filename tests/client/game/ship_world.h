@@ -7,7 +7,7 @@
 
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
-#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/map.h"
@@ -15,7 +15,6 @@
 #include "client/msgsin_ships.h"
 #include "client/network.h"
 #include "client/starnet_movement.h"
-#include "client/stretch/local_cells.h"
 #include "client/stretch/player_input.h"
 #include "client/world.h"
 #include "game_test_support.h"

@@ -2,13 +2,13 @@
 // the player's actions) and the segments that describe them, fed as bytes
 // through the dispatcher.
 
-#include "client/clientmsgs.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_map.h"
 #include "client/parsefile.h"
 #include "client/starnet_items.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
+#include "client/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

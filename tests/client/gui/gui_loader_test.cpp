@@ -15,6 +15,7 @@
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/hud_state.h"
 #include "client/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
@@ -61,8 +62,7 @@ public:
     }
     void TearDown() override
     {
-        CVClient::actionBarHook = nullptr;
-        CVClient::newerCursorLayer = nullptr;
+        Hud::cursorState = 0;
         Log::resetForTesting();
         logging::logDoProfiler.set(false);
         logging::logToDebugger.set(false);
@@ -205,12 +205,20 @@ TEST_F(GuiLoaderTest, TheOlderInterfaceReachesTheActionBarsAndTheCursorLayer)
     // A row that goes leaves no reference behind.
     EXPECT_EQ(chosen(), std::vector<const void*>(5, nullptr));
 
+    // The older cursor hides this interface's cursor layer while it draws
+    // its own (mode 4 and 3) and shows it again otherwise.
     GuiWidget* cursorLayer = Gui::layer(4);
     ASSERT_NE(cursorLayer, nullptr);
-    CVClient::newerCursorLayer(false);
-    EXPECT_FALSE(cursorLayer->isOwnVisible());
-    CVClient::newerCursorLayer(true);
-    EXPECT_TRUE(cursorLayer->isOwnVisible());
+    CVClient::GuiWidgetCursor cursor(nullptr);
+    std::vector<bool> shown;
+    for (const std::int32_t mode : {4, 1, 3}) {
+        Hud::cursorState = mode;
+        cursor.applyCursorMode(sf::Color::White);
+        shown.push_back(cursorLayer->isOwnVisible());
+    }
+    cursor.reset();
+    shown.push_back(cursorLayer->isOwnVisible());
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST_F(GuiLoaderTest, MenusAndTheProfilerAreAlignedBeforeTheirBuild)

@@ -14,7 +14,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_dialog.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/starnet.h"
 #include "support/gui_events.h"
 

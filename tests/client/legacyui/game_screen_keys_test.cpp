@@ -11,7 +11,7 @@
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
-#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_split.h"

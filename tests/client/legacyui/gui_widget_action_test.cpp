@@ -4,6 +4,9 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/blink_phase.h"
 #include "client/description_tables.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/window/gui_window_action_bar.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
@@ -46,7 +49,8 @@ protected:
         delete widgetRegistry;
         widgetRegistry = nullptr;
         playerActions = nullptr;
-        CVClient::actionBarHook = nullptr;
+        CVAClient::Gui::ActionBars.clear();
+        CVAClient::Gui::shutdown();
         selectedActionName.clear();
         ships[playerSlot].gid = 0;
         take_outgoing_packages();
@@ -82,7 +86,10 @@ protected:
         row->y = 16;
         row->setOnSelect([](const std::string& name) { selections.push_back(name); });
         selections.clear();
-        CVClient::actionBarHook = [this](CVClient::GuiWidgetAction* chosen) { barRows.push_back(chosen); };
+        // The newer interface with one action bar, which the chosen row reaches.
+        CVAClient::Gui::initialize(guiHost);
+        bar = CVAClient::Gui::create<CVAClient::GuiWindowActionBar>("LegacyActionTestBar", "");
+        CVAClient::Gui::ActionBars = {bar};
     }
     void at(int x, int y, int leftEvent = 0, int rightEvent = 0)
     {
@@ -95,7 +102,12 @@ protected:
 
     PlayerAction scan;
     std::unique_ptr<CVClient::GuiWidgetAction> row;
-    std::vector<CVClient::GuiWidgetAction*> barRows;
+    struct ActionTestHost final : CVAClient::GuiHost {
+        sf::Vector2u getSize() const override { return {1024, 768}; }
+        sf::Vector2i getMousePosition() const override { return {}; }
+        bool isLeftButtonDown() const override { return false; }
+    } guiHost;
+    CVAClient::GuiWindowActionBar* bar = nullptr;
     int lastLeftEvent = 0;
     static inline std::vector<std::string> selections;
 };
@@ -110,7 +122,7 @@ TEST_F(LegacyAction, ClickSelectsForAHundredAndTwentyDraws)
     EXPECT_EQ(row->rowState, 2);
     EXPECT_EQ(row->flash, 120);
     EXPECT_EQ(selections, std::vector<std::string>{"Scan Ship"});
-    EXPECT_EQ(barRows, std::vector<CVClient::GuiWidgetAction*>{row.get()});
+    EXPECT_EQ(bar->getChosenActionRow(), row.get());
     EXPECT_EQ(lastLeftEvent, 1) << "the click is not consumed";
 
     at(500, 500);
@@ -228,8 +240,9 @@ TEST_F(LegacyAction, OnlyTheFirstRecordOfTheNameCounts)
     other->draw(0.0f, 100, 50);
     EXPECT_EQ(other->getAction(), nullptr);
     EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(bar->getChosenActionRow(), row.get());
     other->setAction(nullptr);
-    EXPECT_EQ(barRows.back(), nullptr);
+    EXPECT_EQ(bar->getChosenActionRow(), nullptr);
 }
 
 // --- Buffs ------------------------------------------------------------------------------------------

@@ -35,7 +35,6 @@ protected:
         label_toggle = 0;
         hoveredItem = nullptr;
         Hud::currentTargetName = nullptr;
-        CVClient::newerCursorLayer = nullptr;
         WidgetTest::TearDown();
     }
     SpriteSheet sheet;
@@ -143,8 +142,6 @@ TEST_F(LegacyImage, CursorDrawsTheCarriedItemOrItsFrame)
     EXPECT_EQ(pictures[0].x, 285);
     EXPECT_EQ(pictures[0].y, 185);
 
-    std::vector<bool> layer;
-    CVClient::newerCursorLayer = [&](bool shown) { layer.push_back(shown); };
     Hud::cursorState = 4;
     cursor.applyCursorMode(colorWhite);
     drawn.clear();
@@ -160,7 +157,6 @@ TEST_F(LegacyImage, CursorDrawsTheCarriedItemOrItsFrame)
     Hud::cursorState = 3;
     cursor.applyCursorMode(colorWhite);
     cursor.reset();
-    EXPECT_EQ(layer, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(cursor.cursorFrame, 1);
     Hud::cursorState = 0;
 

@@ -3,7 +3,6 @@
 // they run. (The newer windows they show are tested with the newer
 // interface's root.)
 
-#include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_window_radar.h"
@@ -12,6 +11,7 @@
 #include "client/legacyui/hud_state.h"
 #include "client/starnet.h"
 #include "client/starnet_input.h"
+#include "client/world_objects.h"
 #include "hud_callbacks_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // transitions read back from the outgoing queue.
 
 #include "client/chat/chat_input_line.h"
-#include "client/clientmsgs.h"
 #include "client/config/key_bindings.h"
 #include "client/game_core.h"
 #include "client/gui/gui.h"
@@ -23,6 +22,7 @@
 #include "client/stretch/game_screen_keys.h"
 #include "client/stretch/player_input.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "support/client_log_capture.h"
 #include "widget_probes.h"
 

@@ -12,7 +12,6 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/item_drag.h"
-#include "client/clientmsgs.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
@@ -21,6 +20,7 @@
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
+#include "client/world_objects.h"
 #include "support/gui_events.h"
 
 #include <SFML/Window/Event.hpp>

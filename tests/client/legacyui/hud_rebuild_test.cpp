@@ -6,7 +6,7 @@
 
 #include "client/gui/gui_loader.h"
 #include "client/legacyui/game_window_shells.h"
-#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
@@ -16,7 +16,7 @@
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud_rebuild.h"
 #include "client/legacyui/hud_state.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/screen_shared.h"

@@ -15,7 +15,7 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/msgsin_texts.h"

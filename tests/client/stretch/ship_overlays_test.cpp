@@ -9,7 +9,6 @@
 #include "client/stretch/drawing_primitives.h"
 
 #include "client/asset/post_effects.h"
-#include "client/stretch/local_cells.h"
 
 #include <climits>
 #include <limits>

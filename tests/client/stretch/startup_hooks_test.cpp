@@ -1,5 +1,5 @@
-// The calls upward that start-up installs: after the installation program
-// main runs before the game window opens, none of them is left empty.
+// The calls upward that start-up installs: after what program main runs
+// before the game window opens, none of them is left empty.
 
 #include "client/legacyui/hud_hooks.h"
 #include "client/stretch/game_window.h"
@@ -9,26 +9,28 @@
 
 namespace {
 
-TEST(StartupHooks, EveryUpwardCallIsInstalledBeforeTheWindowOpens)
+void clearStartupHooks()
 {
     GameWindowHooks::graphicsInfo = nullptr;
     GameWindowHooks::windowResize = nullptr;
     GameWindowHooks::windowMode = nullptr;
+    GameWindowHooks::quadrantLoad = nullptr;
     Hud::loadNewerInterface = nullptr;
+}
 
-    installClientHooks();
+TEST(StartupHooks, EveryUpwardCallIsInstalledBeforeTheWindowOpens)
+{
+    clearStartupHooks();
+
+    prepareGameState();
 
     EXPECT_TRUE(GameWindowHooks::graphicsInfo);
     EXPECT_TRUE(GameWindowHooks::windowResize);
     EXPECT_TRUE(GameWindowHooks::windowMode);
+    EXPECT_TRUE(GameWindowHooks::quadrantLoad);
     EXPECT_TRUE(Hud::loadNewerInterface);
-    // The graphics step runs without a window and changes nothing yet.
-    GameWindowHooks::graphicsInfo();
 
-    GameWindowHooks::graphicsInfo = nullptr;
-    GameWindowHooks::windowResize = nullptr;
-    GameWindowHooks::windowMode = nullptr;
-    Hud::loadNewerInterface = nullptr;
+    clearStartupHooks();
 }
 
 } // namespace

@@ -5,13 +5,16 @@
 #include "world_drawing_fixture.h"
 
 #include "client/asset/post_effects.h"
-#include "client/clientmsgs.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/widget/gui_widget.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
-#include "client/stretch/local_cells.h"
 #include "client/stretch/world_draws.h"
+#include "client/stretch/world_effects.h"
+#include "client/world_objects.h"
 
 #include <algorithm>
 #include <string>
@@ -780,19 +783,31 @@ TEST_F(PlayerDrawing, ChatPanelButtonsScrollAndCycleTheHeight)
 
 TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
 {
+    // The newer interface, loaded, whose cursor layer the game cursor hides
+    // while it points at a tile and shows again over the ship.
+    struct PointerHost final : CVAClient::GuiHost {
+        sf::Vector2u getSize() const override { return {1024, 768}; }
+        sf::Vector2i getMousePosition() const override { return {}; }
+        bool isLeftButtonDown() const override { return false; }
+    } host;
+    CVAClient::Gui::initialize(host);
+    CVAClient::GuiWidget* cursorLayer = CVAClient::Gui::layer(4);
+    ASSERT_NE(cursorLayer, nullptr);
     std::vector<bool> layer;
-    GameCursor::pointerLayer = [&layer](bool shown) { layer.push_back(shown); };
     GameScreen::playerAreaHeight = 608;
     Hud::cursorState = 1;
     GameScreen::mouseX = GameScreen::playerScreenX + 10;
     GameScreen::mouseY = GameScreen::playerScreenY + 10;
+    cursorLayer->hide();
     show_game_cursor();
+    layer.push_back(cursorLayer->isOwnVisible());
     EXPECT_EQ(GameCursor::frame, 1);
     EXPECT_EQ(GameCursor::colour, sf::Color::White);
 
     GameScreen::mouseX = GameScreen::playerScreenX + 200;
     gameTick().phase = 2;
     show_game_cursor();
+    layer.push_back(cursorLayer->isOwnVisible());
     EXPECT_EQ(GameCursor::frame, 3);
     EXPECT_EQ(GameCursor::image, 0);
     EXPECT_EQ(layer, (std::vector<bool>{true, false}));
@@ -807,10 +822,10 @@ TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
     show_game_cursor();
     EXPECT_EQ(GameCursor::image, 12);
     EXPECT_EQ(GameCursor::colour, sf::Color(85, 170, 255));
-    EXPECT_EQ(layer.size(), 2u);
+    EXPECT_FALSE(cursorLayer->isOwnVisible()) << "a drag leaves the layer alone";
     GameCursor::dragState = 0;
     GameCursor::draggedItem = nullptr;
-    GameCursor::pointerLayer = {};
+    CVAClient::Gui::shutdown();
     Hud::cursorState = 0;
 }
 

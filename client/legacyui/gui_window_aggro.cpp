@@ -1,4 +1,4 @@
-#include "client/legacyui/game_windows.h"
+#include "client/legacyui/gui_window_aggro.h"
 
 #include "client/asset/graphic_slots.h"
 

@@ -1,3 +1,3 @@
-#include "client/legacyui/ingame_windows.h"
+#include "client/legacyui/quest_window.h"
 
 void show_bottom_panel(bool show) { bottom_panel_shown = show; }

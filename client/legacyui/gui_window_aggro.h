@@ -1,10 +1,8 @@
 #pragma once
-// Stand-ins for the older game windows that the ship segments reach, until
-// those windows land: the aggro window (the buff panels are in
+// The aggro window, which the ship segments reach (the buff panels are in
 // client/legacyui/gui_window_ship_bufs.h; the item slot collections in
-// client/legacyui/gui_widget_item_slot.h). Each keeps
-// what the game code gives it and draws nothing yet; the HUD registers them
-// by name in the widget registry.
+// client/legacyui/gui_widget_item_slot.h). The HUD registers it by name in
+// the widget registry.
 
 #include "client/legacyui/gui_window.h"
 

@@ -4,9 +4,9 @@
 // Captain's Log notice, the bottom panel's show, the quest window and the
 // portrait.
 //
-// Stand-ins until those windows are built: each keeps the values it is
-// given, so the handlers' effects can be seen; nothing is drawn. Main thread
-// only.
+// Stand-in: those windows will show the notice, the panel, the quest talk and
+// the portrait; until they are built each keeps the values it is given, so
+// the handlers' effects can be seen, and nothing is drawn. Main thread only.
 
 #include "client/ingamewindows.h"
 

@@ -1,9 +1,6 @@
-#include "client/stretch/local_cells.h"
+#include "client/map.h"
 
 #include "client/starnet.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -63,21 +60,4 @@ void open_door(std::int32_t x, std::int32_t y)
 void set_open_door_recorder(std::function<void(std::int32_t, std::int32_t)> recorder)
 {
     openDoorRecorder() = std::move(recorder);
-}
-
-std::int32_t calc_heading(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
-{
-    double a = 63;
-    if (x1 != x2) {
-        const float slope = static_cast<float>(y1 - y2) / static_cast<float>(x1 - x2);
-        a = static_cast<double>(std::atan(slope)) * 40.744;
-    }
-    double h = 0;
-    if (x2 < x1)
-        h = a + 191.25;
-    else if (x2 > x1)
-        h = a + 63;
-    else
-        h = y2 < y1 ? 0 : 127;
-    return std::clamp(static_cast<std::int32_t>(h), 0, 255);
 }
