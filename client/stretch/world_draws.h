@@ -4,8 +4,8 @@
 // chat panel's controls and the game cursor are drawn by world_effects.cpp
 // and ship_drawing.cpp; the background, stars, piles and shots are kept here until
 // their own units are built and draw nothing yet; the autopilot step does
-// nothing yet; post-processing never draws. fill_tile_layer, lerpColor and
-// draw_small_text_at are whole.
+// nothing yet; post-processing never draws. fill_tile_layer,
+// show_surrounding_stars, lerpColor and draw_small_text_at are whole.
 //
 // Main thread only.
 
@@ -18,6 +18,10 @@
 #include <vector>
 
 void show_bsp();
+// The star tiles of open space around the player (map x and y non-zero, z 0):
+// every second visible cell whose layer-0 tile (cell halved) is 100 .. 103
+// shows that kind's star sheet ("graphic_trash1" .. "graphic_trash4") in the
+// frame of the two animation counters, one batch and one draw per kind.
 void show_surrounding_stars();
 void move_stars();
 void show_stars();
