@@ -107,6 +107,10 @@ inline std::string class_text;
 inline std::string race_text;
 inline std::string max_item_level_text;
 inline std::int32_t player_tier = 0;
+// The played character's name and its clan ("" without one), for the
+// Discord activity. Nothing fills them yet.
+inline std::string character_name;
+inline std::string clan_name;
 // A countdown in game ticks and its start value (the HUD's progress fill).
 inline std::int32_t progress_countdown = 0;
 inline std::int32_t progress_total = 0;

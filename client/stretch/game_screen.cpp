@@ -22,3 +22,19 @@ void WindowProc(sf::Event& event, float seconds)
 void select_video_mode() {}
 
 void clearTileTables() { reset_tileset_table(); }
+
+namespace {
+
+std::int32_t next_animation_step(std::int32_t counter)
+{
+    return counter >= 1 && counter < 8 ? counter + 1 : 1;
+}
+
+} // namespace
+
+void advance_animation_counters()
+{
+    animation_counter = next_animation_step(animation_counter);
+    if (animation_counter == 1 || animation_counter == 5)
+        slow_animation_counter = next_animation_step(slow_animation_counter);
+}

@@ -24,6 +24,7 @@
 #include "client/starnet_input.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/game_screen.h"
 #include "client/stretch/game_tick_steps.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/screen_shared.h"
@@ -384,6 +385,7 @@ void updateGame(float seconds)
     if (tick.phase % 4 == 0) {
         tick.tileAnimationCounter = (tick.tileAnimationCounter + 1) % 32;
         advance_tile_animations();
+        advance_animation_counters();
     }
     show_welcome_texts();
     if (tick.phase % 4 == 0)

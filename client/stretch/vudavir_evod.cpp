@@ -4,6 +4,7 @@
 #include "client/audio/audio.h"
 #include "client/audio/sound_effects.h"
 #include "client/chat/chat_input_line.h"
+#include "client/chat/chat_server_lines.h"
 #include "client/chat/level_table.h"
 #include "client/config/configurator.h"
 #include "client/config/settings_schema.h"
@@ -21,6 +22,7 @@
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_hooks.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/gui_widget.h"
@@ -63,6 +65,7 @@
 #include <ctime>
 #include <deque>
 #include <thread>
+#include <variant>
 
 using namespace CVAClient;
 
@@ -105,8 +108,53 @@ std::string fitField(const std::string& value, std::size_t limit, const char* fi
 
 } // namespace
 
+namespace {
+
+// What the Discord activity shows of the world, read at each of its updates.
+CVAClient::Discord::Snapshot discordSnapshot()
+{
+    CVAClient::Discord::Snapshot world;
+    const Ship& player = ships[playerSlot];
+    world.inGame = isInGame();
+    // Connection state 9 is the accepted logon; isInGame asks for it too.
+    world.loggedOn = connection_state == 9;
+    world.connectionLost = network_lost();
+    world.inside = player.z != 0;
+    world.away = chatIsAway();
+    world.anonymous = chatIsAnonymous();
+    world.inGroup = group_flag != 0;
+    world.groupMembers.assign(group_member_id.begin(), group_member_id.end());
+    world.mapX = player.x;
+    world.mapY = player.y;
+    world.portrait = Hud::portrait_number;
+    world.name = character_name;
+    world.tier = player_tier;
+    world.level = player_level;
+    world.race = race_text;
+    world.className = class_text;
+    world.clan = clan_name;
+    if (Gui::Launcher != nullptr) {
+        for (const auto& [index, server] : Gui::Launcher->getServers())
+            world.servers.push_back({server.name, server.address, static_cast<std::uint32_t>(server.port)});
+    }
+    if (clientVersion != nullptr) {
+        world.hasVersion = true;
+        world.build = clientVersion->build;
+        world.protocol = clientVersion->protocol;
+        world.update = clientVersion->update;
+    }
+    return world;
+}
+
+} // namespace
+
 void installClientHooks()
 {
+    CVAClient::Discord::setSnapshotProvider(discordSnapshot);
+    CVAClient::Discord::setWatcherHook(
+        [](const std::string& name, const std::string& group, const CVAClient::Discord::WatchValue& value) {
+            std::visit([&](const auto& shown) { GuiWatcher::setValue(shown, name, group); }, value);
+        });
     // The driver's identification is taken when the window first opens.
     GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
     GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };

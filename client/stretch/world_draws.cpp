@@ -1,6 +1,7 @@
 #include "client/stretch/world_draws.h"
 
 #include "client/asset/asset_image_tileset.h"
+#include "client/asset/graphic_slots.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/quest_window.h"
@@ -11,6 +12,7 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"
+#include "client/stretch/game_screen.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/drawing_primitives.h"
@@ -21,6 +23,7 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -86,6 +89,45 @@ void add_tile(std::int32_t x, std::int32_t y, std::int32_t id, const Cell& cell)
     if (frame < 1 || frame > INT32_MAX)
         return;
     tileRenderer->addTile(x, y, static_cast<int>(frame), range.name);
+}
+
+// Star tiles: layer-0 ids 100 .. 103, one kind and one sheet each.
+constexpr std::int32_t firstStarTile = 100;
+constexpr std::int32_t starKinds = 4;
+
+// What the star pass reads of the view, in pixels and cells of the 768 grid.
+struct StarView {
+    std::int32_t centreX = 0;
+    std::int32_t centreY = 0;
+    std::int32_t windowWidth = 0;
+    std::int32_t windowHeight = 0;
+    // The view's first column and row around the player's map position.
+    std::int32_t originColumn = 0;
+    std::int32_t originRow = 0;
+    // The visible cells of the local map.
+    std::int32_t firstColumn = 0;
+    std::int32_t lastColumn = 0;
+    std::int32_t firstRow = 0;
+    std::int32_t lastRow = 0;
+};
+
+// The view as update_view_window leaves it: the player's screen position is
+// the centre the tile layers draw around, the view window's left and top are
+// its origin around the map position, the local range its visible cells.
+StarView star_view()
+{
+    StarView view;
+    view.centreX = GameScreen::playerScreenX;
+    view.centreY = GameScreen::playerScreenY;
+    view.windowWidth = GameScreen::screenWidth;
+    view.windowHeight = GameScreen::screenHeight;
+    view.originColumn = GameScreen::viewLeft;
+    view.originRow = GameScreen::viewTop;
+    view.firstColumn = GameScreen::localLeft;
+    view.lastColumn = GameScreen::localRight;
+    view.firstRow = GameScreen::localTop;
+    view.lastRow = GameScreen::localBottom;
+    return view;
 }
 
 // The chat panel: lines shown in the small and the large mode, and the
@@ -160,7 +202,44 @@ void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std
 } // namespace
 
 void show_bsp() { trace("show_bsp"); }
-void show_surrounding_stars() { trace("show_surrounding_stars"); }
+void show_surrounding_stars()
+{
+    trace("show_surrounding_stars");
+    const Ship& player = ships[playerSlot];
+    if (player.x == 0 || player.y == 0 || player.z != 0)
+        return;
+    set_current_function("show_surrounding_stars");
+    const StarView view = star_view();
+    // The first column and row of the view lie at these screen positions;
+    // an even map x or an odd map y moves the pattern half a step on.
+    const std::int64_t left = std::int64_t{view.centreX} - 44 +
+                              (std::int64_t{view.originColumn} * 32 - pixel_of(player.px)) +
+                              (player.x % 2 == 0 ? 32 : 0);
+    const std::int64_t top = std::int64_t{view.centreY} - 60 + (std::int64_t{view.originRow} * 32 - pixel_of(player.py)) +
+                             (player.y % 2 != 0 ? 32 : 0);
+    std::int32_t frame = animation_counter + slow_animation_counter;
+    if (frame > 8)
+        frame -= 8;
+
+    std::array<std::vector<Canvas::Tile>, std::size_t{starKinds}> kinds;
+    std::int64_t y = top;
+    for (std::int64_t row = std::int64_t{view.firstRow} - 1; row <= std::int64_t{view.lastRow} + 1; row += 2, y += 64) {
+        std::int64_t x = left;
+        for (std::int64_t column = view.firstColumn; column <= view.lastColumn; column += 2, x += 64) {
+            if (frame < 1 || x <= -64 || x >= view.windowWidth || y <= -64 || y >= view.windowHeight)
+                continue;
+            const std::int32_t id =
+                layer_code(0, static_cast<std::int32_t>(column / 2), static_cast<std::int32_t>(row / 2));
+            if (id < firstStarTile || id >= firstStarTile + starKinds)
+                continue;
+            kinds[static_cast<std::size_t>(id - firstStarTile)].push_back(
+                Canvas::Tile{static_cast<int>(x + 16), static_cast<int>(y + 16), frame, sf::Color::White});
+        }
+    }
+    const std::array<SpriteSheet*, std::size_t{starKinds}> sheets{graphic_trash1, graphic_trash2, graphic_trash3, graphic_trash4};
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+        Canvas::tiles(sheets[kind], kinds[kind]);
+}
 void move_stars() { trace("move_stars"); }
 void show_stars() { trace("show_stars"); }
 void show_pile_shadows() { trace("show_pile_shadows"); }

@@ -2,12 +2,11 @@
 // Drawing steps of the game screen's frame. The things, effects, debris,
 // countdown rings, the player, the tracked markers, the chat bubbles, the
 // chat panel's controls and the game cursor are drawn by world_effects.cpp
-// and ship_drawing.cpp. fill_tile_layer, lerpColor and draw_small_text_at
-// are whole.
-// Stand-in: the background, stars, piles and shots will be drawn by their
-// own units and the autopilot step will steer toward the navigation point;
-// until they are built these steps draw and do nothing, and post-processing
-// never draws.
+// and ship_drawing.cpp. fill_tile_layer, show_surrounding_stars, lerpColor
+// and draw_small_text_at are whole.
+// Stand-in: the background, piles and shots will be drawn by their own units
+// and the autopilot step will steer toward the navigation point; until they
+// are built these steps draw and do nothing, and post-processing never draws.
 //
 // Main thread only.
 
@@ -20,6 +19,10 @@
 #include <vector>
 
 void show_bsp();
+// The star tiles of open space around the player (map x and y non-zero, z 0):
+// every second visible cell whose layer-0 tile (cell halved) is 100 .. 103
+// shows that kind's star sheet ("graphic_trash1" .. "graphic_trash4") in the
+// frame of the two animation counters, one batch and one draw per kind.
 void show_surrounding_stars();
 void move_stars();
 void show_stars();

@@ -1,15 +1,19 @@
 // The four tile layer passes of one frame of a 1024 x 768 view: through the
 // tile renderer (one draw call per tile set page and pass), against the same
 // tiles drawn one sheet draw each. Counters: draw calls and tiles per frame.
-// They need a display: run the program under xvfb-run -a; without one both
+// Beside them the star tiles of open space: a screen full of them through
+// the star pass's four batches, against the same tiles drawn one sprite each.
+// They need a display: run the program under xvfb-run -a; without one the
 // rows skip with a message.
 
 #include "bench/bench_window.h"
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
+#include "client/db.h"
 #include "client/local_map.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/game_screen.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
@@ -17,12 +21,15 @@
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/world_draws.h"
+#include "support/canvas_recorder.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -149,5 +156,99 @@ void BM_TileLayersPerSprite(benchmark::State& state)
 
 BENCHMARK(BM_TileLayersRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TileLayersPerSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Four star sheets and a 1024 x 768 view in open space with a star kind in
+// every cell; made once. The star tiles of one frame, recorded once.
+struct StarWorld {
+    std::array<SpriteSheet, 4> sheets;
+    std::vector<SpriteDraw> sprites;
+    bool ready = false;
+};
+
+StarWorld* starWorld()
+{
+    static StarWorld world;
+    if (world.ready)
+        return &world;
+    if (!benchsupport::openBenchWindow())
+        return nullptr;
+    SpriteSheet** slots[] = {&graphic_trash1, &graphic_trash2, &graphic_trash3, &graphic_trash4};
+    for (std::size_t kind = 0; kind < world.sheets.size(); ++kind) {
+        world.sheets[kind].buildPages(testsupport::makeNumberedStrip(32, 8), 32);
+        *slots[kind] = &world.sheets[kind];
+    }
+    world.ready = true;
+    return &world;
+}
+
+// Layer 0 full of star kinds while the star rows run; the tile rows' map is
+// put back afterwards.
+void placeStarView(StarWorld& world)
+{
+    for (int x = 0; x < localMapSize; ++x)
+        for (int y = 0; y < localMapSize; ++y)
+            local_tiles[0][x][y] = 100 + (x + y) % 4;
+    Ship& player = ships[playerSlot];
+    player = Ship();
+    player.x = 1001;
+    player.y = 1001;
+    player.px = 1001.0f * 32;
+    player.py = 1001.0f * 32;
+    playerTileX = player.x;
+    playerTileY = player.y;
+    GameScreen::screenWidth = 1024;
+    GameScreen::screenHeight = 768;
+    update_view_window();
+    animation_counter = 1;
+    slow_animation_counter = 1;
+    if (world.sprites.empty()) {
+        testsupport::CanvasRecorder recorder;
+        drawToWindow = false;
+        show_surrounding_stars();
+        for (const CanvasCall& call : recorder.calls)
+            world.sprites.push_back({const_cast<SpriteSheet*>(call.sheet), call.x, call.y, call.frame});
+    }
+}
+
+template <typename DrawStars>
+void runStarFrames(benchmark::State& state, DrawStars drawStars)
+{
+    StarWorld* world = starWorld();
+    if (world == nullptr) {
+        state.SkipWithError("no X display: run under xvfb-run -a");
+        return;
+    }
+    static std::int32_t savedGround[localMapSize][localMapSize];
+    std::memcpy(savedGround, local_tiles[0], sizeof savedGround);
+    placeStarView(*world);
+    double calls = 0;
+    for (auto _ : state) {
+        drawCalls = 0;
+        drawToWindow = false;
+        sceneTexture->clear();
+        drawStars(*world);
+        benchsupport::presentScene();
+        calls += drawCalls;
+    }
+    std::memcpy(local_tiles[0], savedGround, sizeof savedGround);
+    state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+    state.counters["tiles"] = static_cast<double>(world->sprites.size());
+}
+
+void BM_SurroundingStars(benchmark::State& state)
+{
+    runStarFrames(state, [](StarWorld&) { show_surrounding_stars(); });
+}
+
+void BM_SurroundingStarsPerSprite(benchmark::State& state)
+{
+    runStarFrames(state, [](StarWorld& world) {
+        for (const SpriteDraw& sprite : world.sprites)
+            sprite.sheet->draw(sprite.x, sprite.y, sprite.frame);
+    });
+}
+
+BENCHMARK(BM_SurroundingStars)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SurroundingStarsPerSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

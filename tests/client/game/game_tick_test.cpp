@@ -4,6 +4,7 @@
 #include "client/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/game_screen.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_window.h"
@@ -296,6 +297,27 @@ TEST_F(GameTick, TileAnimationsStepOnEveryCallOfAFourthPhase)
     EXPECT_EQ(tile_animation_frame(120), 1);
     updateGame(0.0f); // toggle 0, phase 1
     EXPECT_EQ(tile_animation_frame(120), 1);
+}
+
+// From program main's start values, sixteen animation steps take the
+// animation counter twice round 1 .. 8 and the slow one on by four.
+TEST_F(GameTick, AnimationStepsAdvanceTheStarCounters)
+{
+    animation_counter = 1;
+    slow_animation_counter = 1;
+    std::vector<std::int32_t> seen;
+    std::int32_t tileCounter = gameTick().tileAnimationCounter;
+    for (int call = 0; call < 1000 && seen.size() < 16; ++call) {
+        updateGame(0.0f);
+        if (gameTick().tileAnimationCounter != tileCounter) {
+            tileCounter = gameTick().tileAnimationCounter;
+            seen.push_back(animation_counter);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 1}));
+    EXPECT_EQ(slow_animation_counter, 5);
+    animation_counter = 1;
+    slow_animation_counter = 1;
 }
 
 TEST_F(GameTick, WindowCountsFramesAndRollsCounters)

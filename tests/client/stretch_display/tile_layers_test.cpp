@@ -10,6 +10,7 @@
 #include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/game_screen.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
@@ -25,6 +26,7 @@
 #include <SFML/Graphics/VertexArray.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -178,6 +180,62 @@ TEST_F(TileLayers, InsideAnAreaCellsOutOfSightAreNotDrawn)
     fill_tile_layer(0);
     EXPECT_FALSE(waitingTiles().count(screenOf(155, 150)));
     tileRenderer->draw();
+}
+
+TEST_F(TileLayers, ASightBlockingTileOnlyInTheMiddleLayerIsAddedByNoPass)
+{
+    create_tile_renderer();
+    floorWithWalls({});
+    // Nothing on the ground there: whatever shows comes from the middle layer.
+    local_tiles[0][152][150] = 0;
+    local_tiles[1][152][150] = wallTile;
+    for (const int layer : {0, 1, 2, 3}) {
+        fill_tile_layer(layer);
+        EXPECT_FALSE(waitingTiles().count(screenOf(152, 150))) << "layer " << layer;
+        tileRenderer->draw();
+    }
+}
+
+TEST_F(TileLayers, TheStarPassDrawsFourBatchesAndShowsItsStar)
+{
+    const std::array<SpriteSheet*, 4> saved{graphic_trash1, graphic_trash2, graphic_trash3, graphic_trash4};
+    const std::array<sf::Color, 4> colours{sf::Color(200, 40, 40), sf::Color(40, 200, 40), sf::Color(40, 40, 200),
+                                           sf::Color(200, 200, 40)};
+    std::array<SpriteSheet, 4> stars;
+    for (std::size_t kind = 0; kind < stars.size(); ++kind)
+        stars[kind].buildPages(testsupport::makePlainImage(32 * 8, 32, colours[kind]), 32);
+    graphic_trash1 = &stars[0];
+    graphic_trash2 = &stars[1];
+    graphic_trash3 = &stars[2];
+    graphic_trash4 = &stars[3];
+    ships[playerSlot].x = 1001;
+    ships[playerSlot].y = 1000;
+    ships[playerSlot].px = 640.0f;
+    ships[playerSlot].py = 640.0f;
+    GameScreen::playerScreenX = 512;
+    GameScreen::playerScreenY = 384;
+    GameScreen::viewLeft = 20;
+    GameScreen::viewTop = 20;
+    GameScreen::localLeft = 20;
+    GameScreen::localRight = 40;
+    GameScreen::localTop = 20;
+    GameScreen::localBottom = 36;
+    animation_counter = 6;
+    slow_animation_counter = 5;
+    local_tiles[0][10][9] = 102;
+
+    sceneTexture->clear(sf::Color::Black);
+    const int before = drawCalls;
+    show_surrounding_stars();
+    EXPECT_EQ(drawCalls - before, 4);
+    EXPECT_EQ(scenePicture().getPixel(484 + 8, 340 + 8), colours[2]);
+
+    graphic_trash1 = saved[0];
+    graphic_trash2 = saved[1];
+    graphic_trash3 = saved[2];
+    graphic_trash4 = saved[3];
+    animation_counter = 1;
+    slow_animation_counter = 1;
 }
 
 } // namespace
