@@ -4,7 +4,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/audio/sound_effects.h"
-#include "client/clientmsgs.h"
+#include "client/world_objects.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"

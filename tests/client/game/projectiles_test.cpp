@@ -10,6 +10,7 @@
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
+#include "client/world_objects.h"
 #include "ship_world.h"
 
 #include <gtest/gtest.h>
