@@ -1,5 +1,5 @@
 #include "client/game_core.h"
 
-// Nothing reads item descriptions yet; the description tables of actions,
-// skills and stats are loaded by the environment step.
-void loadItemDescriptions() {}
+#include "client/item_description.h"
+
+void loadItemDescriptions() { ItemDescription::Load(); }
