@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -31,12 +32,21 @@ DescriptionState& state()
     return descriptions;
 }
 
+// The text without the white space around it.
+std::string_view trimmed(std::string_view text, std::string_view cut = whiteSpace)
+{
+    const std::size_t first = text.find_first_not_of(cut);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(cut) - first + 1);
+}
+
 // An optional sign, then one or more digits up to the first other
 // character, after the white space around the text is cut. No digits, or a
 // number beyond 32 bits, gives nothing.
-std::optional<std::int32_t> readId(const std::string& field)
+std::optional<std::int32_t> readId(std::string_view field)
 {
-    const std::string text = Trellum::trim(field, whiteSpace);
+    const std::string_view text = trimmed(field);
     std::size_t at = 0;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -144,7 +154,7 @@ void ParseFile(const std::string& path)
         const std::optional<std::int32_t> id = readId(row[0]);
         if (!id)
             continue;
-        texts.emplace(*id, Trellum::trim(row[1], whiteSpace));
+        texts.try_emplace(*id, trimmed(row[1]));
     }
 }
 
@@ -172,18 +182,18 @@ std::string Get(std::int32_t id, bool resolve, bool expand)
     const std::string* stored = storedText(id);
     if (stored == nullptr)
         return noDescription;
-    std::string text = Trellum::trim(*stored, whiteSpace);
+    std::string text(trimmed(*stored));
     if (resolve && isReference(text)) {
         std::unordered_set<std::int32_t> chain{id};
         while (isReference(text)) {
-            const std::optional<std::int32_t> target = readId(Trellum::trim(text, std::string(whiteSpace) + "!"));
+            const std::optional<std::int32_t> target = readId(trimmed(text, " \t\n\r\f\v!"));
             if (!target || !chain.insert(*target).second)
                 return noDescription;
             blocks.emplace_back("ItemDescription Get #%d", *target);
             stored = storedText(*target);
             if (stored == nullptr)
                 return noDescription;
-            text = Trellum::trim(*stored, whiteSpace);
+            text = trimmed(*stored);
         }
         // A resolved text comes back with its escapes expanded; expanding
         // again changes nothing.
