@@ -1,24 +1,63 @@
 #include "client/description_tables.h"
 
-#include <unordered_map>
-#include <utility>
+#include "client/folders/working_directories.h"
+#include "client/legacyui/text_helpers.h"
+#include "trellum/text.h"
 
-void loadDescriptionTables() {}
+#include <utility>
 
 namespace {
 
-std::unordered_map<std::string, std::string>& actionDescriptions()
+struct DescriptionTables {
+    DescriptionTable actions;
+    DescriptionTable skills;
+    DescriptionTable stats;
+    bool loaded = false;
+};
+
+DescriptionTables& tables()
 {
-    static std::unordered_map<std::string, std::string> table;
-    return table;
+    static DescriptionTables all;
+    return all;
+}
+
+std::string lookUp(const DescriptionTable& table, const std::string& key)
+{
+    const auto found = table.find(key);
+    if (found == table.end())
+        return "?" + key + "?";
+    return Trellum::replaceAll("\\n", "\n", found->second);
 }
 
 } // namespace
 
-std::string getActionDescription(const std::string& key)
+void loadDescriptionTable(const std::string& fileName, DescriptionTable& table)
 {
-    const auto found = actionDescriptions().find(key);
-    return found == actionDescriptions().end() ? "?" + key + "?" : found->second;
+    const std::string path = getProgramWorkingDirectory() + "/Data/" + fileName;
+    for (auto& row : readTsvFile(path)) {
+        if (row.size() != 2)
+            continue;
+        table.emplace(std::move(row[0]), std::move(row[1]));
+    }
 }
 
-void setActionDescription(const std::string& key, std::string text) { actionDescriptions()[key] = std::move(text); }
+void loadDescriptionTables()
+{
+    DescriptionTables& all = tables();
+    if (all.loaded)
+        return;
+    loadDescriptionTable("ActionDesc.tsv", all.actions);
+    loadDescriptionTable("SkillDesc.tsv", all.skills);
+    loadDescriptionTable("StatDesc.tsv", all.stats);
+    all.loaded = true;
+}
+
+std::string getActionDescription(const std::string& key) { return lookUp(tables().actions, key); }
+
+std::string getSkillDescription(const std::string& key) { return lookUp(tables().skills, key); }
+
+std::string getStatDescription(const std::string& key) { return lookUp(tables().stats, key); }
+
+void setActionDescription(const std::string& key, std::string text) { tables().actions[key] = std::move(text); }
+
+void resetDescriptionTables() { tables() = DescriptionTables{}; }

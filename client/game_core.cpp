@@ -1,3 +1,5 @@
 #include "client/game_core.h"
 
-void loadItemDescriptions() {}
+#include "client/item_description.h"
+
+void loadItemDescriptions() { ItemDescription::Load(); }

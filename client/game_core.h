@@ -27,7 +27,6 @@ inline std::int32_t frame_switch = 1;
 // The group member count that the group segment keeps beside the group tables.
 inline std::int32_t group_member_count = 0;
 
-// Stand-in: will load the item descriptions from the "ItemDesc.*.tsv" files
-// of the Data folder (writing the default ones when there are none) for the
-// item info views; loads nothing yet.
+// Loads the item descriptions from the "ItemDesc.*.tsv" files of the Data
+// folder, writing the default ones when there are none.
 void loadItemDescriptions();

@@ -3,6 +3,7 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_provider.h"
 #include "client/asset/graphic_slots.h"
+#include "client/description_tables.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"
@@ -33,7 +34,6 @@
 #include "client/runtime/log.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
-#include "client/stat_descriptions.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 

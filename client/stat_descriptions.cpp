@@ -1,3 +1,0 @@
-#include "client/stat_descriptions.h"
-
-std::string getStatDescription(const std::string&) { return {}; }
