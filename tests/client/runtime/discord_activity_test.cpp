@@ -3,10 +3,12 @@
 // own log lines.
 
 #include "client/config/settings_schema.h"
+#include "client/folders/working_directories.h"
 #include "client/runtime/discord.h"
 #include "client/runtime/log.h"
 #include "support/client_log_capture.h"
 #include "support/fake_discord_core.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -161,6 +164,55 @@ TEST(DiscordWithoutCore, CreationLogsNotRunningThenDestroysAndEverythingElseIsQu
     Discord::destroy();
     EXPECT_EQ(log.lines().size(), 2u);
     Discord::resetForTesting();
+}
+
+// A start with console output on, the maximum level and the Network
+// channel at "All", and no Discord client: the console shows the failed
+// creation and the destruction, nothing more, also from the calls after it.
+TEST(DiscordWithoutCore, TheConsoleShowsExactlyTheFailedCreationAndTheDestruction)
+{
+    namespace logging = CVAClient::Settings::logging;
+    const std::string savedMaximum = logging::logLevel.get();
+    const std::string savedNetwork = logging::networkLevel.get();
+    const bool savedToConsole = logging::logToConsole.get();
+    const bool savedConsole = CVAClient::Settings::client::console.get();
+    testsupport::TempFolder data{"discord_console_test"};
+    setWorkingDirectories(data.path(), data.path());
+    Discord::resetForTesting();
+    CVAClient::Log::resetForTesting();
+    logging::logLevel.set("All");
+    logging::networkLevel.set("All");
+    logging::logToConsole.set(true);
+    CVAClient::Settings::client::console.set(true);
+
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    CVAClient::Log::configure();
+    Discord::create();
+    const bool active = Discord::isActive();
+    const bool exists = Discord::exists();
+    Discord::update();
+    Discord::update(3, 0);
+    Discord::activityLocationName("Vega");
+    Discord::requestActivityUpdate();
+    Discord::destroy();
+    std::cout.flush();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+
+    CVAClient::Log::resetForTesting();
+    Discord::resetForTesting();
+    logging::logLevel.set(savedMaximum);
+    logging::networkLevel.set(savedNetwork);
+    logging::logToConsole.set(savedToConsole);
+    CVAClient::Settings::client::console.set(savedConsole);
+
+    EXPECT_EQ(out, "CVA.Network.Error> Discord::create() Failed!\n"
+                   "    #27 = NotRunning \"Discord is not running!\"\n"
+                   "CVA.Network.Info> Discord connection destroyed.\n");
+    EXPECT_EQ(err.find("Discord"), std::string::npos) << err;
+    EXPECT_FALSE(active);
+    EXPECT_FALSE(exists);
 }
 
 TEST_F(DiscordActivity, CreationSetsUpTheCoreAndSendsTheLauncherActivity)
