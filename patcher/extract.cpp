@@ -10,11 +10,13 @@
 #include <minizip/unzip.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -127,8 +129,7 @@ ssize_t writePiece(int fd, const char* data, std::size_t size)
 
 void showProgress(std::uint64_t index, std::uint64_t count, std::uint64_t done, std::uint64_t total)
 {
-    if (!progressDue(index == 0 || index + 1 >= count))
-        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string text = "    Decompressing: " + itemText(index) + "/" + itemText(count) + " [" +
                              Trellum::formatByteSize(done) + " of " + Trellum::formatByteSize(total) + "] (" +
                              Trellum::toString(percentOf(clamp32(index), clamp32(count))) + "%)";
@@ -304,10 +305,6 @@ bool unzipArchive(const std::string& archive, const std::string& target)
     }
 
     std::uint64_t done = 0;
-    // The real form of the folder the last file went to: files of one folder
-    // follow each other, and each folder is resolved once.
-    std::string resolvedParent;
-    std::string resolvedRealParent;
     for (std::uint64_t index = 0; index < count; ++index) {
         stopPoint();
         unz_file_info64 info {};
@@ -330,7 +327,6 @@ bool unzipArchive(const std::string& archive, const std::string& target)
 
         if (folder) {
             const int made = makeFolders(target, relative);
-            resolvedParent.clear();
             if (made < 0)
                 return fail(unsafe);
             if (made == 0)
@@ -338,11 +334,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         } else {
             const std::size_t slash = path.find_last_of('/');
             const std::string parent = path.substr(0, slash);
-            if (parent != resolvedParent) {
-                resolvedParent = parent;
-                resolvedRealParent = realPath(parent);
-            }
-            const std::string& realParent = resolvedRealParent;
+            const std::string realParent = realPath(parent);
             // A parent that does not exist yet fails at the open below; one
             // that resolves elsewhere leads out of the target.
             if (!realParent.empty() && !isInside(realParent, realTarget))
