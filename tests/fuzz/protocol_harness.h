@@ -4,10 +4,13 @@
 // first byte sets the largest read (1..64 bytes); the rest is the plain
 // stream the server would send, masked here as the wire carries it. The
 // fatal-error routine is replaced by one that returns, so the reader stops
-// and the drain goes on as they do behind the real routine's message box.
+// and the drain goes on as they do behind the real routine's message box;
+// a server text that ends the client (a welcome starting "ERROR:") ends
+// nothing here.
 
 #include "client/chat/chat_factory.h"
 #include "client/msgsin.h"
+#include "client/msgsin_texts.h"
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
 
@@ -44,6 +47,8 @@ inline void feed(const std::uint8_t* data, std::size_t size)
     CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
     if (size == 0)
         return;
+    const auto exitBefore = MsgsinHooks::exitClient;
+    MsgsinHooks::exitClient = [] {};
     const std::size_t step = data[0] % 64 + 1;
     std::string stream(reinterpret_cast<const char*>(data) + 1, size - 1);
     for (char& c : stream)
@@ -58,6 +63,7 @@ inline void feed(const std::uint8_t* data, std::size_t size)
     // Chat commands a server text ran (the welcome's "#UP" runs one) are
     // freed as at exit, so no input leaves one behind.
     CVAClient::ChatFactory::destroy(50, 10);
+    MsgsinHooks::exitClient = exitBefore;
 }
 
 // Cuts the bytes into segments of the given types, each a type index byte,
