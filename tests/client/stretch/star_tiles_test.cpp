@@ -10,6 +10,7 @@
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/world_draws.h"
+#include "support/star_view.h"
 #include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>
@@ -32,23 +33,9 @@ protected:
         graphic_trash4 = &sheets_[3];
         std::memset(local_tiles, 0, sizeof local_tiles);
         ships[playerSlot] = Ship();
-        ships[playerSlot].x = 1001;
-        ships[playerSlot].y = 1000;
-        ships[playerSlot].px = 640.0f;
-        ships[playerSlot].py = 640.0f;
-        GameScreen::playerScreenX = 512;
-        GameScreen::playerScreenY = 384;
-        GameScreen::viewLeft = 20;
-        GameScreen::viewTop = 20;
-        GameScreen::localLeft = 20;
-        GameScreen::localRight = 40;
-        GameScreen::localTop = 20;
-        GameScreen::localBottom = 36;
+        testsupport::placeStarView();
         GameScreen::screenWidth = 1024;
         GameScreen::screenHeight = 768;
-        animation_counter = 6;
-        slow_animation_counter = 5;
-        local_tiles[0][10][9] = 102;
         set_current_function("before");
         FrameTrace::call = [this](const char* name) { traced_.emplace_back(name); };
     }

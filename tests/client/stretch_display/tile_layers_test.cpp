@@ -19,6 +19,7 @@
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
+#include "support/star_view.h"
 #include "support/graphics/generated_images.h"
 #include "game_window_suite.h"
 
@@ -208,21 +209,7 @@ TEST_F(TileLayers, TheStarPassDrawsFourBatchesAndShowsItsStar)
     graphic_trash2 = &stars[1];
     graphic_trash3 = &stars[2];
     graphic_trash4 = &stars[3];
-    ships[playerSlot].x = 1001;
-    ships[playerSlot].y = 1000;
-    ships[playerSlot].px = 640.0f;
-    ships[playerSlot].py = 640.0f;
-    GameScreen::playerScreenX = 512;
-    GameScreen::playerScreenY = 384;
-    GameScreen::viewLeft = 20;
-    GameScreen::viewTop = 20;
-    GameScreen::localLeft = 20;
-    GameScreen::localRight = 40;
-    GameScreen::localTop = 20;
-    GameScreen::localBottom = 36;
-    animation_counter = 6;
-    slow_animation_counter = 5;
-    local_tiles[0][10][9] = 102;
+    testsupport::placeStarView();
 
     sceneTexture->clear(sf::Color::Black);
     const int before = drawCalls;
