@@ -14,8 +14,11 @@
 #include "client/stretch/ship_drawing.h"
 #include "client/textlog.h"
 #include "client/world.h"
+#include "client/legacyui/palette.h"
+#include "trellum/random.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -23,6 +26,17 @@
 namespace {
 
 void (*effectRecorder)(const EffectCall&) = nullptr;
+
+constexpr const char* boltsSource = "Client\\trunk\\bolts";
+
+template <typename Record>
+Record* allocateZeroed(const char* failure)
+{
+    auto* record = new (std::nothrow) Record{};
+    if (record == nullptr)
+        CVAClient::fatalError(failure, boltsSource, false);
+    return record;
+}
 
 } // namespace
 
@@ -32,11 +46,173 @@ void reset_effects()
     effects_present = 0;
 }
 
+namespace {
+
+// x + offset, held inside the 32-bit range (a point that far out is never
+// near the player anyway).
+std::int32_t shifted(std::int32_t x, std::int32_t offset)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{x} + offset, INT32_MIN, INT32_MAX));
+}
+
+// Effects further than this from the player on either axis are not shown.
+constexpr double effectReach = 640.0;
+
+bool nearPlayer(std::int32_t x, std::int32_t y)
+{
+    const Ship& player = ships[1];
+    return std::fabs(static_cast<double>(x) - static_cast<double>(player.px)) < effectReach &&
+           std::fabs(static_cast<double>(y) - static_cast<double>(player.py)) < effectReach;
+}
+
+Effect* freeEffect()
+{
+    const auto entry = std::find_if(effects.begin(), effects.end(), [](const Effect& e) { return e.kind == 0; });
+    return entry == effects.end() ? nullptr : &*entry;
+}
+
+// A fresh entry of that kind at (x, y): frame 1, everything else 0.
+Effect& startEffect(Effect& entry, std::int32_t kind, std::int32_t x, std::int32_t y)
+{
+    entry = Effect{};
+    entry.kind = kind;
+    entry.x = x;
+    entry.y = y;
+    entry.frame = 1;
+    effects_present = 1;
+    return entry;
+}
+
+void storeEffect(std::int32_t x, std::int32_t y, std::int32_t kind);
+
+// An explosion: fragments, debris, a ring of small explosions and a last
+// flash; it stops where the table runs full.
+void storeExplosion(std::int32_t x, std::int32_t y)
+{
+    for (int i = 0; i < 8; ++i)
+        storeEffect(shifted(x, 16), shifted(y, 16), 4);
+    for (int i = 0; i < 16; ++i)
+        storeEffect(shifted(x, 8), shifted(y, 8), 6);
+    for (std::size_t angle = 0; angle < angleCount; angle += 8) {
+        Effect* entry = freeEffect();
+        if (entry == nullptr)
+            return;
+        startEffect(*entry, 1, shifted(x, 16), shifted(y, 16));
+        const auto speed = static_cast<std::size_t>(2 + game_draw15() % 3);
+        entry->vx = effect_dir_x[speed][angle] >> 1;
+        entry->vy = effect_dir_y[speed][angle] >> 1;
+        entry->life = 18;
+    }
+    storeEffect(x, y, 5);
+}
+
+void storeEffect(std::int32_t x, std::int32_t y, std::int32_t kind)
+{
+    if (kind == 0 || !nearPlayer(x, y))
+        return;
+    if (kind == 2) {
+        storeExplosion(x, y);
+        return;
+    }
+    Effect* entry = freeEffect();
+    if (entry == nullptr)
+        return;
+    startEffect(*entry, kind, x, y);
+    switch (kind) {
+    case 1: entry->life = 5; break;
+    case 3: entry->life = 3; break;
+    case 4:
+        // A fragment flies off as a small explosion.
+        entry->kind = 1;
+        entry->vx = game_draw15() % 21 - 10;
+        entry->vy = game_draw15() % 21 - 10;
+        entry->life = 12;
+        break;
+    case 5: entry->life = 3; break;
+    case 6:
+        entry->vx = Trellum::randomInt(-9, 9);
+        entry->vy = Trellum::randomInt(-9, 9);
+        entry->life = 20 + game_draw15() % 30;
+        entry->variant = 1 + game_draw15() % 4;
+        entry->spin = game_draw15() % 2;
+        break;
+    case 11: entry->life = 16; break;
+    default: entry->life = 1; break;
+    }
+}
+
+} // namespace
+
 void add_fx(std::int32_t x, std::int32_t y, std::int32_t kind)
 {
     if (effectRecorder != nullptr)
         effectRecorder(EffectCall{0, x, y, kind, 0, 0, 0});
+    storeEffect(x, y, kind);
 }
+
+// --- Sparks ------------------------------------------------------------------------
+
+namespace {
+
+// The tick only ages sparks and the drawing skips those at life 0 or less;
+// they are dropped here, before new ones come, so a long fight does not
+// grow the list for good.
+void dropSpentSparks()
+{
+    for (Spark** link = &sparks; *link != nullptr;) {
+        Spark* spark = *link;
+        if (spark->life <= 0) {
+            *link = spark->next;
+            delete spark;
+        } else {
+            link = &spark->next;
+        }
+    }
+}
+
+void pushSpark(std::int32_t x, std::int32_t y, const sf::Color& colour, std::int32_t angle, std::int32_t life)
+{
+    auto* spark = new (std::nothrow) Spark{};
+    if (spark == nullptr)
+        return; // a spark less is no loss
+    const auto a = static_cast<std::size_t>(angle) & (angleCount - 1);
+    spark->x = x;
+    spark->y = y;
+    spark->vx = 5 * effect_dir_x[5][a];
+    spark->vy = 5 * effect_dir_y[5][a];
+    spark->life = life;
+    spark->size = 1 + game_draw15() % 2;
+    spark->colour = colour;
+    spark->next = sparks;
+    sparks = spark;
+}
+
+} // namespace
+
+void add_spark(std::int32_t x, std::int32_t y, std::int32_t colour, std::int32_t angle, std::int32_t life)
+{
+    dropSpentSparks();
+    pushSpark(x, y, paletteColor(colour), angle, life);
+}
+
+void add_spark_fan(std::int32_t x, std::int32_t y, std::int32_t angle)
+{
+    add_spark(x, y, 18, angle, 30);
+    const sf::Color colour = paletteColor(18);
+    const std::int32_t first = static_cast<std::int32_t>(static_cast<std::uint32_t>(angle) & 255u);
+    for (std::int32_t i = 0; i < 10; ++i)
+        pushSpark(x, y, colour, first - 42 + 8 * i, 25);
+}
+
+void add_spark_ring(std::int32_t x, std::int32_t y, std::int32_t colour)
+{
+    dropSpentSparks();
+    const sf::Color shade = paletteColor(colour);
+    for (std::int32_t angle = 0; angle < 256; angle += 8)
+        pushSpark(x, y, shade, angle, 60);
+}
+
+void free_sparks() { free_records(sparks); }
 
 void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int32_t count, std::int32_t colour,
                      std::int32_t slot)
@@ -51,17 +227,7 @@ void set_effect_recorder(void (*recorder)(const EffectCall& call)) { effectRecor
 
 namespace {
 
-constexpr const char* boltsSource = "Client\\trunk\\bolts";
 constexpr std::int32_t maxRange = 25; // half-tiles
-
-template <typename Record>
-Record* allocateZeroed(const char* failure)
-{
-    auto* record = new (std::nothrow) Record{};
-    if (record == nullptr)
-        CVAClient::fatalError(failure, boltsSource, false);
-    return record;
-}
 
 // The aim spread of a big hull: the width of its "graphic_bigcrawl" picture
 // and the frame size of the picture 129 keys below, scaled by its num4 and

@@ -122,17 +122,35 @@ inline std::int32_t effects_present = 0;
 void reset_effects();
 
 // --- Effect calls ----------------------------------------------------------------------
-// Stand-in: the effect calls will put the effect into the table and spawn
-// its particles; until the effects are built each only tells the recorder
-// that tests install.
 
-// Puts an effect of that kind at the pixel position into the table.
+// Puts an effect of that kind at the pixel position into the table; nothing
+// when it lies 640 pixels or more from the player on either axis, or when
+// the table is full. Kind 2, an explosion, is stored as its parts: eight
+// fragments, sixteen pieces of debris, a ring of 32 small explosions and a
+// last flash, as far as the table has room.
 void add_fx(std::int32_t x, std::int32_t y, std::int32_t kind);
+
+// Sparks: dots that fly out along an angle (0..255, 0 up) in a palette
+// colour, newest first in the `sparks` list of client/starnet.h, which the
+// game tick ages and the world drawing shows.
+void add_spark(std::int32_t x, std::int32_t y, std::int32_t colour, std::int32_t angle, std::int32_t life);
+// A muzzle flash: one spark along the angle, then ten of a shorter life in
+// a fan round it.
+void add_spark_fan(std::int32_t x, std::int32_t y, std::int32_t angle);
+// 32 sparks in a ring.
+void add_spark_ring(std::int32_t x, std::int32_t y, std::int32_t colour);
+// Frees the whole spark list.
+void free_sparks();
+
+// Stand-in: the recipes will configure systems and emitters of the particle
+// engine; until it is built the call only tells the recorder.
 // The particle recipe of one kind at (a, b) (for kinds 14 and 16 an angle
 // spread and a target slot), count particles in a colour, following a slot.
 void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int32_t count, std::int32_t colour,
                      std::int32_t slot);
 
+// What the recorder is told: every add_fx and spawn_particles call made from
+// outside, before the effect itself is made.
 struct EffectCall {
     std::int32_t what = 0; // 0 add_fx, 1 spawn_particles
     std::int32_t a = 0;

@@ -375,6 +375,7 @@ void free_world_lists()
     // their own pieces.
     free_world_objects();
     free_projectiles();
+    free_sparks();
     sceneTexture.reset();
     // Then the radar's render object and the particle engine.
     effectTexture.reset();
