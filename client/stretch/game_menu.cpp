@@ -1,5 +1,6 @@
 #include "client/stretch/game_menu.h"
 
+#include "client/legacyui/palette.h"
 #include "client/stretch/screen_shared.h"
 #include "trellum/format.h"
 
@@ -22,6 +23,28 @@ void toggle_game_menu()
         GameScreen::menuSlideFlag = false;
         GameScreen::menuSlideState = GameScreen::menuSlideState == 3 ? 4 : 0;
     }
+}
+
+sf::Color gauge_color(std::int32_t value, std::int32_t maximum)
+{
+    sf::Color color = colorCrimson;
+    if (value <= 0 || maximum <= 0)
+        return color;
+    // In 64 bits: a value near 2147483647 times 100 would overflow 32.
+    std::int64_t percent = static_cast<std::int64_t>(value) * 100 / maximum;
+    if (percent > 100)
+        percent = 100;
+    color.b = 0;
+    color.a = 255;
+    // The fraction is kept until the end, so 1 % shows a little green.
+    if (percent < 50) {
+        color.r = 255;
+        color.g = static_cast<std::uint8_t>(static_cast<float>(percent) / 50.0f * 255.0f);
+    } else {
+        color.g = 255;
+        color.r = static_cast<std::uint8_t>(static_cast<float>(100 - percent) / 50.0f * 255.0f);
+    }
+    return color;
 }
 
 void send_point_requests() { record("send_point_requests()"); }

@@ -9,6 +9,8 @@
 // it lands each reports its call to the recorder below
 // ("open_examine_window(5,LT)"). Main thread only.
 
+#include <SFML/Graphics/Color.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +20,9 @@
 void toggle_game_menu();
 // Sends "#MPTS" and "#MPTC" where the equipment calls for them.
 void send_point_requests();
+// The red-to-green colour of a gauge filled to value of maximum: green when
+// full, yellow at half, red near empty, crimson when either is 0 or below.
+sf::Color gauge_color(std::int32_t value, std::int32_t maximum);
 // The examine window for a ship slot, titled with its rank ("" for none).
 void open_examine_window(std::int32_t slot, const std::string& rank);
 // One step of the door animations.
