@@ -309,19 +309,10 @@ void knockBackBy(std::int32_t damage, std::int32_t target, std::int32_t source)
     const Ship& from = ships[static_cast<std::size_t>(source)];
     const Ship& to = ships[static_cast<std::size_t>(target)];
     const std::int32_t impulses = 1 + (damage > 49) + (damage > 99) + (damage > 149);
-    for (std::int32_t i = 0; i < impulses; ++i) {
-        if (ProjectileHooks::knockBack)
-            ProjectileHooks::knockBack(target, from.x, from.y, to.x, to.y);
-        knock_back(target, from.x, from.y, to.x, to.y);
-    }
+    for (std::int32_t i = 0; i < impulses; ++i)
+        shot_knock_back(target, from.x, from.y, to.x, to.y);
 }
 
-void flashTarget(std::int32_t slot, std::int32_t kind)
-{
-    if (ProjectileHooks::flash)
-        ProjectileHooks::flash(slot, kind);
-    flash_ship(slot, kind);
-}
 
 // A ripple on the target's shield where the shot met it.
 void addShieldHit(std::int32_t slot, std::int32_t x, std::int32_t y)
@@ -340,7 +331,7 @@ void boltHit(const Bolt& bolt)
     const std::int32_t target = bolt.target;
     knockBackBy(bolt.damage, target, bolt.source);
     add_damage_number(bolt.x, bolt.y, bolt.damage, bolt.type);
-    flashTarget(target, 1);
+    shot_flash(target, 1);
     Ship& ship = ships[static_cast<std::size_t>(target)];
     if (ship.shield <= 0) {
         add_fx(bolt.x, bolt.y, 6);
@@ -362,9 +353,25 @@ void shiftTrail(std::array<std::int32_t, 8>& xs, std::array<std::int32_t, 8>& ys
 
 } // namespace
 
+void shot_knock_back(std::int32_t slot, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+{
+    if (ProjectileHooks::knockBack)
+        ProjectileHooks::knockBack(slot, x0, y0, x1, y1);
+    knock_back(slot, x0, y0, x1, y1);
+}
+
+void shot_flash(std::int32_t slot, std::int32_t kind)
+{
+    if (ProjectileHooks::flash)
+        ProjectileHooks::flash(slot, kind);
+    flash_ship(slot, kind);
+}
+
 void create_bolt(std::int32_t weapon, std::int32_t source, std::int32_t target, std::int32_t damage,
                  std::int32_t delay, std::int32_t type)
 {
+    if (ProjectileHooks::createBolt)
+        ProjectileHooks::createBolt(weapon, source, target, damage, delay, type);
     if (type == 8) {
         create_mining_beam(weapon, source, target, damage, delay, type);
         return;

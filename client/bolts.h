@@ -91,7 +91,16 @@ namespace ProjectileHooks {
 inline std::function<void(std::int32_t slot, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)>
     knockBack;
 inline std::function<void(std::int32_t slot, std::int32_t kind)> flash;
+// Sees every create_bolt call.
+inline std::function<void(std::int32_t weapon, std::int32_t source, std::int32_t target, std::int32_t damage,
+                          std::int32_t delay, std::int32_t type)>
+    createBolt;
 } // namespace ProjectileHooks
+
+// knock_back and flash_ship as shots and hits call them, each call shown to
+// its observer above first.
+void shot_knock_back(std::int32_t slot, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+void shot_flash(std::int32_t slot, std::int32_t kind);
 
 // One effect; kind 0 marks a free entry.
 struct Effect {

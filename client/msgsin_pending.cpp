@@ -10,8 +10,6 @@
 #include "client/starnet_ships.h"
 #include "client/textlog.h"
 
-void in_ship_attack(SegmentReader&) {}
-void in_fx(SegmentReader&) {}
 void in_cargo(SegmentReader&) {}
 void in_item_detail(SegmentReader&) {}
 void in_locker(SegmentReader&) {}
@@ -27,11 +25,7 @@ void in_upgrade_item(SegmentReader&) {}
 void in_conduit_chance(SegmentReader&) {}
 void in_conduit_item(SegmentReader&) {}
 void in_item_damage(SegmentReader&) {}
-void in_aggro(SegmentReader&) {}
 void in_salvage_class_chance(SegmentReader&) {}
-void in_combat_results(SegmentReader&) {}
-void in_collision(SegmentReader&) {}
-void in_animation(SegmentReader&) {}
 void in_bioex_item(SegmentReader&) {}
 void in_bioex_chance(SegmentReader&) {}
 void in_group_loot(SegmentReader&) {}

@@ -28,8 +28,8 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_welcome", 1, &in_welcome),                    // 2: text
     row("in_text", 1, &in_text),                          // 3
     unknown,                                              // 4
-    row("in_ship_attack", 1, &in_ship_attack),            // 5
-    row("in_fx", 1, &in_fx),                              // 6
+    row("in_ship_attack", 14, &in_ship_attack),           // 5
+    row("in_fx", 11, &in_fx),                             // 6
     row("in_ship_crew_status", 6, &in_ship_crew_status),  // 7
     unknown,                                              // 8
     row("in_ship_power_status", 6, &in_ship_power_status), // 9
@@ -89,15 +89,15 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_ship_cloak_status", 4, &in_ship_cloak_status), // 63
     row("in_ship_weap_status", 10, &in_ship_weap_status),  // 64
     row("in_item_damage", 1, &in_item_damage),            // 65
-    row("in_aggro", 1, &in_aggro),                        // 66
+    row("in_aggro", 3, &in_aggro),                        // 66
     row("in_sync", 1, &in_sync),                          // 67
     row("in_salvage_class_chance", 1, &in_salvage_class_chance), // 68
     row("in_planet_gone", 2, &in_planet_gone),            // 69
     row("in_tileset", 6, &in_tileset),                    // 70
     row("in_quest_talk", 2, &in_quest_talk),              // 71
-    row("in_combat_results", 1, &in_combat_results),      // 72
-    row("in_collision", 1, &in_collision),                // 73
-    row("in_animation", 1, &in_animation),                // 74
+    row("in_combat_results", 8, &in_combat_results),      // 72
+    row("in_collision", 2, &in_collision),                // 73
+    row("in_animation", 2, &in_animation),                // 74
     row("in_skill_single", 7, &in_skill_single),          // 75
     row("in_door", 2, &in_door),                          // 76
     row("in_bioex_item", 1, &in_bioex_item),              // 77

@@ -6,27 +6,51 @@
 
 #include "client/legacyui/gui_window.h"
 
+#include <SFML/Graphics/Color.hpp>
+
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace CVClient {
 
-// The window that lists who is angry with a tracked ship.
+// The window that lists who is angry with a tracked ship: up to twenty
+// rows, strongest first, each a ship name coloured by its hull and a bar of
+// its aggro value against the strongest.
 // Stand-in: a window at (85, 15), 300 x 150, frame style 0, draggable, not
-// centred, that keeps what it is given; its rows come with the window.
+// centred, that keeps what it is given; the row widgets, the drawing and
+// the clicks will come with the window.
 class GuiWindowAggro : public GuiWindow {
 public:
+    static constexpr std::size_t rowLimit = 20;
+
+    struct Row {
+        std::string name;                  // empty for a row without a ship
+        sf::Color colour = sf::Color::White; // the name's colour
+        std::int32_t value = 0;            // the aggro value
+        bool barVisible = false;
+        std::int32_t barMaximum = 0;
+        sf::Color barColour = sf::Color::White;
+        std::int32_t slot = 0; // ship table slot; 0 when empty
+    };
+
     explicit GuiWindowAggro(GuiWindowManager* manager = nullptr);
 
     std::int32_t trackedId() const { return trackedId_; }
     void setTrackedId(std::int32_t id) { trackedId_ = id; }
     const std::string& title() const { return title_; }
-    // A non-empty title is followed by the tracked ship's hull percentage.
+    // An empty text empties the title; any other is followed by the tracked
+    // ship's hull percentage with one decimal: "Vega [25.0%]".
     void setTitle(const std::string& title);
-    // Empties the rows and the title.
+    // Tracks another ship: the rows are emptied and the title becomes its
+    // name. The same id again changes nothing.
+    void setShip(std::int32_t id);
+    // Every row empty, white and without its bar; the title empty.
     void clear();
-    std::int32_t rowCount() const { return rowCount_; }
-    void setRowCount(std::int32_t count) { rowCount_ = count; }
+    // The rows that show a ship.
+    std::int32_t rowCount() const;
+
+    std::array<Row, rowLimit> rows{};
 
     // The window follows the player's target instead of a tracked ship.
     bool targetMode = false;
@@ -34,7 +58,6 @@ public:
 
 private:
     std::int32_t trackedId_ = 0;
-    std::int32_t rowCount_ = 0;
     std::string title_;
 };
 

@@ -367,7 +367,8 @@ TEST_F(ShipSegments, GoneClearsTrackingAndFreesTheSlot)
     enlist(&aggro, "aggro_window");
     aggro.setTrackedId(5);
     aggro.setTitle("Raider");
-    aggro.setRowCount(3);
+    for (std::size_t row = 0; row < 3; ++row)
+        aggro.rows[row].barVisible = true;
     place(1, 1, 100, 100);
     Ship& raider = place(2, 5, 110, 100);
     raider.buffs = new ShipBuf();
