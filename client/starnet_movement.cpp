@@ -23,6 +23,7 @@
 #include "client/world.h"
 #include "client/world_objects.h"
 #include "platform/random_draw.h"
+#include "trellum/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -370,6 +371,26 @@ std::int32_t game_draw15()
 }
 
 void set_game_draw15(std::function<std::int32_t()> draw) { drawFunction() = std::move(draw); }
+
+namespace {
+std::function<std::int32_t(std::int32_t, std::int32_t)>& rangeDrawFunction()
+{
+    static std::function<std::int32_t(std::int32_t, std::int32_t)> draw;
+    return draw;
+}
+} // namespace
+
+std::int32_t game_range_draw(std::int32_t min, std::int32_t max)
+{
+    if (rangeDrawFunction())
+        return rangeDrawFunction()(min, max);
+    return Trellum::randomRange<int>(Trellum::RandomRequest<int>(min, max, 0));
+}
+
+void set_game_range_draw(std::function<std::int32_t(std::int32_t, std::int32_t)> draw)
+{
+    rangeDrawFunction() = std::move(draw);
+}
 
 // --- Moves ---------------------------------------------------------------------------------------
 

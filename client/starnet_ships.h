@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,8 +210,9 @@ struct Ship {
     std::int32_t particle_count = 0;
     std::int32_t particle_kind = 0;
     std::int32_t particle_param = 0;
-    // Particle systems that follow the ship; they belong to the particle engine.
-    std::vector<CVClient::ParticleSystem*> attached_effects;
+    // Particle systems that follow the ship, shared with the particle
+    // engine's containers; the tick drops one that only this list holds.
+    std::vector<std::shared_ptr<CVClient::ParticleSystem>> attached_effects;
     std::int32_t untargetable = 0;
     std::int32_t sync_a = 0;
     std::int32_t sync_b = 0;

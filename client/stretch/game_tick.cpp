@@ -76,8 +76,8 @@ void ship_counters()
         else if (ship.sync_a > 0)
             --ship.sync_a;
         // An effect nobody but this list holds any more is dropped.
-        std::erase_if(ship.attached_effects, [](const CVClient::ParticleSystem* system) {
-            return system == nullptr || system->useCount() <= 1;
+        std::erase_if(ship.attached_effects, [](const std::shared_ptr<CVClient::ParticleSystem>& system) {
+            return system == nullptr || system.use_count() <= 1;
         });
     }
 }

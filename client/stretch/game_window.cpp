@@ -9,6 +9,7 @@
 #include "client/bolts.h"
 #include "client/solid_map.h"
 #include "client/stretch/graphics_batcher.h"
+#include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/window_dependents.h"
@@ -377,7 +378,10 @@ void free_world_lists()
     free_projectiles();
     free_sparks();
     sceneTexture.reset();
-    // Then the radar's render object and the particle engine.
+    // Then the radar's render object and the particle engine with every
+    // system, emitter and particle (a system a ship's attached effects still
+    // hold lives on until that list drops it).
+    freeParticleEngine();
     effectTexture.reset();
     // Then any spare screen-size render texture.
     destroyTileRenderer();

@@ -76,7 +76,7 @@ void show_mobs()
         if (ship.gid == 0 || ship.z != player.z)
             continue;
         if (ship.gid == followed_ship_id && followed_ship_id != 0 && trackedParticleSystem != nullptr)
-            trackedParticleSystem->setPosition(ship.px, ship.py);
+            trackedParticleSystem->setTarget(ship.px, ship.py);
         if (slot >= 2 && in_wide_view(ship)) {
             show_ship(static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX,
                       static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY,

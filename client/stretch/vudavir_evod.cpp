@@ -185,16 +185,7 @@ void setGameCoreStartValues()
     frame_switch = 1;
 }
 
-void startParticleEngine()
-{
-    particleEngine = std::make_unique<CVClient::ParticleEngine>();
-    CVClient::ParticleSystem* system = particleEngine->acquireParticleSystem(512);
-    system->setPosition(-128.0f, -128.0f);
-    for (std::int32_t kind = 0; kind < 4; ++kind)
-        system->emitters.push_back(std::make_unique<CVClient::SquareEmitter>(system, kind));
-    for (const auto& emitter : system->emitters)
-        emitter->affectors.push_back(CVClient::makeFadeAffector(8));
-}
+void startParticleEngine() { buildParticleEngine(); }
 
 void applyAudioVolumes()
 {

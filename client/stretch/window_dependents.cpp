@@ -5,4 +5,3 @@
 void make_stars() {}
 void setup_bsp() {}
 void setupPostProcessing(int, int) {}
-void resizeParticleArea(int, int) {}

@@ -611,13 +611,17 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
 TEST_F(GameFrame, AttachedEffectsHeldOnlyByTheShipAreDropped)
 {
     tick_interval = 0.01;
-    CVClient::ParticleSystem alone;
-    CVClient::ParticleSystem shared;
-    shared.holders = 2;
-    CVClient::ParticleSystem last;
-    ships[4999].attached_effects = {&alone, &shared, &last};
+    auto alone = std::make_shared<CVClient::ParticleSystem>(0.0f, 0.0f, 1, false, 20);
+    auto shared = std::make_shared<CVClient::ParticleSystem>(0.0f, 0.0f, 1, false, 20);
+    const std::shared_ptr<CVClient::ParticleSystem> engineCopy = shared;
+    auto last = std::make_shared<CVClient::ParticleSystem>(0.0f, 0.0f, 1, false, 20);
+    ships[4999].attached_effects = {alone, shared, nullptr, last};
+    alone.reset();
+    shared.reset();
+    last.reset();
     updateGame(0.02f);
-    EXPECT_EQ(ships[4999].attached_effects, (std::vector<CVClient::ParticleSystem*>{&shared}));
+    EXPECT_EQ(ships[4999].attached_effects, (std::vector<std::shared_ptr<CVClient::ParticleSystem>>{engineCopy}));
+    ships[4999].attached_effects.clear();
 }
 
 TEST_F(GameFrame, SlowerStepsAgeFieldsAndActionCooldowns)
