@@ -10,16 +10,20 @@
 #include "client/starnet_items.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
+#include "client/stretch/particle_engine.h"
+#include "client/stretch/world_effects.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/textlog.h"
 #include "client/world.h"
 #include "client/legacyui/palette.h"
-#include "trellum/random.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <numbers>
 
@@ -130,8 +134,8 @@ void storeEffect(std::int32_t x, std::int32_t y, std::int32_t kind)
         break;
     case 5: entry->life = 3; break;
     case 6:
-        entry->vx = Trellum::randomInt(-9, 9);
-        entry->vy = Trellum::randomInt(-9, 9);
+        entry->vx = game_range_draw(-9, 9);
+        entry->vy = game_range_draw(-9, 9);
         entry->life = 20 + game_draw15() % 30;
         entry->variant = 1 + game_draw15() % 4;
         entry->spin = game_draw15() % 2;
@@ -213,13 +217,6 @@ void add_spark_ring(std::int32_t x, std::int32_t y, std::int32_t colour)
 }
 
 void free_sparks() { free_records(sparks); }
-
-void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int32_t count, std::int32_t colour,
-                     std::int32_t slot)
-{
-    if (effectRecorder != nullptr)
-        effectRecorder(EffectCall{1, a, b, kind, count, colour, slot});
-}
 
 void set_effect_recorder(void (*recorder)(const EffectCall& call)) { effectRecorder = recorder; }
 
@@ -581,6 +578,25 @@ std::int32_t missileWanted(std::int64_t x, std::int64_t y, std::int64_t tx, std:
     return std::clamp(v >> 1, 0, 255);
 }
 
+// A returning half that reached its ship stays with it as a glow circling
+// the ship until the glows collapse.
+void leaveOrbitGlow(const Missile& missile)
+{
+    Ship& ship = ships[static_cast<std::size_t>(missile.target)];
+    auto glow = CVClient::acquireParticleSystem(1, false, 0, 1000, ship.px, ship.py);
+    if (!glow)
+        return;
+    const double startAngle = 90 + static_cast<std::int32_t>(static_cast<double>(missile.heading) * 1.4);
+    auto& emitter = *glow->addEmitter(
+        std::make_unique<CVClient::ObjectOrbitingEmitter>(&ship.px, &ship.py, 300.0f, 32.0f, 32.0f, startAngle, 50.0f));
+    emitter.maxParticles = 3;
+    emitter.size = 3;
+    emitter.addAffector(
+        CVClient::makeColorAffector(paletteColor(ships[static_cast<std::size_t>(missile.source)].paint_primary)));
+    emitter.addAffector(CVClient::makeRandomShapeAffector());
+    ship.attached_effects.push_back(std::move(glow));
+}
+
 void missileHit(Missile& missile)
 {
     const std::int32_t target = missile.target;
@@ -651,8 +667,8 @@ void missileHit(Missile& missile)
     if (state == 3)
         return;
     if (state == 4) {
-        // Stand-in: a returning half (kind 6) will leave an orbiting glow on
-        // its ship through the particle engine's orbiting emitter.
+        if (missile.kind == 6)
+            leaveOrbitGlow(missile);
         missile.x = 0;
         missile.y = 0;
         missile.source_x = 0;
@@ -753,5 +769,237 @@ void free_projectiles()
         Missile* next = missiles->next;
         delete missiles;
         missiles = next;
+    }
+}
+
+// --- Particle recipes ---------------------------------------------------------------
+
+namespace {
+
+using CVClient::DirectionalEmitter;
+using CVClient::IEmitter;
+using CVClient::ParticleSystem;
+using CVClient::RandomEmitter;
+
+bool validSlot(std::int32_t slot) { return slot >= 0 && static_cast<std::size_t>(slot) < shipTableSize; }
+
+// A product of counts held inside the 32-bit range.
+std::int32_t times(std::int32_t count, std::int32_t factor)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{count} * factor, INT32_MIN, INT32_MAX));
+}
+
+// A system of container 0 that runs once; null when the engine has none.
+std::shared_ptr<ParticleSystem> system(std::int32_t count, std::int32_t steps, float x, float y)
+{
+    return CVClient::acquireParticleSystem(count, false, 0, steps, x, y);
+}
+
+IEmitter& addRandomEmitter(ParticleSystem& owner, std::int32_t spread, std::int32_t lifeBase)
+{
+    return *owner.addEmitter(std::make_unique<RandomEmitter>(spread, lifeBase, 0.0f, 0.0f));
+}
+
+// The unit vector of D, or nothing for D = (0, 0).
+bool unit(double dx, double dy, double& ux, double& uy)
+{
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0))
+        return false;
+    ux = dx / length;
+    uy = dy / length;
+    return true;
+}
+
+// The direction from a ship's centre toward (a, b), at a random length.
+bool shipDirection(std::int32_t slot, std::int32_t a, std::int32_t b, double& ux, double& uy)
+{
+    const Ship& ship = ships[static_cast<std::size_t>(slot)];
+    const auto h = static_cast<std::size_t>(calc_heading(static_cast<std::int32_t>(ship.px + 32.0f),
+                                                         static_cast<std::int32_t>(ship.py + 32.0f), a, b)) &
+                   (angleCount - 1);
+    const auto r = static_cast<std::size_t>(1 + game_draw15() % 6);
+    return unit(3.0 * effect_dir_x[r][h], 3.0 * effect_dir_y[r][h], ux, uy);
+}
+
+// A burst flying one way: kinds 2, 3, 4, 5 and 6.
+void directedBurst(std::int32_t a, std::int32_t b, std::int32_t kind, std::int32_t n, sf::Color colour, double ux,
+                   double uy)
+{
+    const double speed = kind == 2 ? 1500.0 * 0.031 : 700.0 * 0.031;
+    const double sign = kind == 3 ? -1.0 : 1.0;
+    const std::int32_t steps = times(n, kind == 2 ? 16 : 2);
+    auto owner = system(kind == 3 ? 1 : n, steps, static_cast<float>(a), static_cast<float>(b));
+    if (!owner)
+        return;
+    auto& emitter = *owner->addEmitter(std::make_unique<DirectionalEmitter>(
+        times(n, 2), 0.0f, 0.0f, static_cast<float>(sign * ux * speed), static_cast<float>(sign * uy * speed)));
+    emitter.rate = 128;
+    emitter.addAffector(CVClient::makeColorAffector(colour));
+    switch (kind) {
+    case 2:
+        emitter.maxParticles = n;
+        emitter.shape = 4;
+        emitter.size = 4;
+        emitter.addAffector(CVClient::makeFadeAffector(3));
+        break;
+    case 6:
+        emitter.maxParticles = n;
+        emitter.addAffector(CVClient::makeFadeAffector(3));
+        break;
+    case 3:
+        emitter.maxParticles = 1;
+        emitter.size = 1;
+        emitter.addAffector(CVClient::makeFadeAffector(3));
+        emitter.addAffector(CVClient::makeRandomShapeAffector());
+        emitter.addAffector(CVClient::makeCycleSizeAffector());
+        break;
+    default: // 4 and 5
+        emitter.maxParticles = 2;
+        emitter.size = 4;
+        emitter.addAffector(CVClient::makeFadeAffector(9));
+        emitter.addAffector(CVClient::makeRandomShapeAffector());
+        break;
+    }
+}
+
+// A beam of puffs from the ship in slot to the ship in target, k steps of
+// the heading aside. False when the ships are too far apart for any beam.
+bool puffBeam(std::int32_t slot, std::int32_t target, std::int32_t k, std::int32_t n, sf::Color colour)
+{
+    const Ship& from = ships[static_cast<std::size_t>(slot)];
+    const Ship& to = ships[static_cast<std::size_t>(target)];
+    const std::int32_t steps = 2 * calc_distance(from.x, from.y, to.x, to.y);
+    if (steps > 100)
+        return false;
+    // Headings near 0 or 255 would step outside the table: wrapped.
+    const auto h = static_cast<std::size_t>(calc_heading(from.x, from.y, to.x, to.y) + 2 * k) & (angleCount - 1);
+    const float stepX = dir_fx[16][h] - 1.0f;
+    const float stepY = dir_fy[16][h] + 1.0f;
+    float x = from.px + 32.0f;
+    float y = from.py + 32.0f;
+    for (std::int32_t j = 0; j < steps; ++j) {
+        if (j == 0 && to.hull_item != nullptr)
+            addShieldHit(target, static_cast<std::int32_t>(from.px + 32.0f), static_cast<std::int32_t>(from.py + 32.0f));
+        x += stepX;
+        y += stepY;
+        auto owner = system(n, times(n, 2), x, y);
+        if (!owner)
+            continue;
+        IEmitter& emitter = addRandomEmitter(*owner, 10, 0);
+        emitter.maxParticles = 1;
+        emitter.shape = 1;
+        emitter.size = 5;
+        emitter.addAffector(CVClient::makeColorAffector(colour));
+        emitter.addAffector(CVClient::makeFadeAffector(10));
+    }
+    return true;
+}
+
+// The glows attached to the ship in slot collapse and stream toward the
+// ship in target; the ship lets go of them.
+void collapseGlows(std::int32_t slot, std::int32_t target)
+{
+    Ship& ship = ships[static_cast<std::size_t>(slot)];
+    Ship& toward = ships[static_cast<std::size_t>(target)];
+    for (const std::shared_ptr<ParticleSystem>& glow : ship.attached_effects) {
+        if (!glow || glow->steps <= 1)
+            continue;
+        glow->steps = 1;
+        auto owner = system(100, 50, glow->x + 32.0f, glow->y + 32.0f);
+        if (!owner)
+            continue;
+        IEmitter& emitter = addRandomEmitter(*owner, 4, 50);
+        emitter.maxParticles = 100;
+        emitter.size = 6;
+        emitter.shape = 4;
+        // The engine's default colouring (the world's particle colours), the
+        // pull toward the other ship and a fixed speed for that pull.
+        emitter.addAffector(CVClient::makeRandomColorAffector());
+        emitter.addAffector(CVClient::makeHomingAffector(&toward.px, &toward.py));
+        emitter.addAffector(CVClient::makeSpeedAffector(800.0f));
+    }
+    ship.attached_effects.clear();
+}
+
+} // namespace
+
+void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int32_t count, std::int32_t colour,
+                     std::int32_t slot)
+{
+    if (effectRecorder != nullptr)
+        effectRecorder(EffectCall{1, a, b, kind, count, colour, slot});
+    if (kind == 0)
+        return;
+    std::int32_t index = colour;
+    while (index > 32)
+        index /= 2;
+    if (index == 0)
+        index = 1;
+    const sf::Color entry = paletteColor(index);
+    sf::Color shade = entry;
+    if (kind != 1 && kind != 4 && kind != 5 && game_draw15() % 2 == 0)
+        shade = shadeColor(entry, 40);
+    const std::int32_t n = count;
+    switch (kind) {
+    case 1:
+    case 7: {
+        auto owner = system(n, times(n, 2), static_cast<float>(a), static_cast<float>(b));
+        if (!owner)
+            return;
+        sf::Color tint = entry;
+        if (kind == 7) {
+            const std::int32_t pick = game_draw15() % 3;
+            tint = pick == 0 ? sf::Color::Red : pick == 1 ? sf::Color::Yellow : paletteColor(53);
+        }
+        IEmitter& emitter = addRandomEmitter(*owner, 50, 0);
+        emitter.maxParticles = 3;
+        emitter.shape = 4;
+        emitter.size = 4;
+        emitter.addAffector(CVClient::makeColorAffector(tint));
+        emitter.addAffector(CVClient::makeAccelerateAffector(1.0f, 1.0f)); // growth
+        emitter.addAffector(CVClient::makeFadeAffector(4));
+        return;
+    }
+    case 2:
+    case 3:
+    case 6: {
+        // A slot outside the table names no ship.
+        if (slot <= 0 || !validSlot(slot))
+            return;
+        double ux = 0.0;
+        double uy = 0.0;
+        if (shipDirection(slot, a, b, ux, uy))
+            directedBurst(a, b, kind, n, shade, ux, uy);
+        return;
+    }
+    case 4:
+    case 5: {
+        const std::int32_t dx = game_draw15() % 101 - 50;
+        const std::int32_t dy = game_draw15() % 101 - 50;
+        double ux = 0.0;
+        double uy = 0.0;
+        if (unit(dx, dy, ux, uy))
+            directedBurst(a, b, kind, n, shade, ux, uy);
+        return;
+    }
+    case 14: {
+        if (!validSlot(slot) || !validSlot(b))
+            return;
+        const sf::Color beam = a != 0 ? paletteColor(26) : entry;
+        // Every heading is reached within 127 steps aside; a wider spread
+        // would only repeat beams.
+        const std::int32_t first = std::clamp(a, -127, 127);
+        const std::int32_t last = std::abs(first);
+        for (std::int32_t k = first; k <= last; ++k)
+            if (!puffBeam(slot, b, static_cast<std::int32_t>(k & 255), n, beam))
+                return;
+        return;
+    }
+    case 16:
+        if (validSlot(slot) && validSlot(b))
+            collapseGlows(slot, b);
+        return;
+    default: return;
     }
 }

@@ -151,10 +151,14 @@ void add_spark_ring(std::int32_t x, std::int32_t y, std::int32_t colour);
 // Frees the whole spark list.
 void free_sparks();
 
-// Stand-in: the recipes will configure systems and emitters of the particle
-// engine; until it is built the call only tells the recorder.
-// The particle recipe of one kind at (a, b) (for kinds 14 and 16 an angle
-// spread and a target slot), count particles in a colour, following a slot.
+// The particle recipe of one kind: systems of the particle engine's
+// container 0 with their emitters and affectors. For most kinds (a, b) is
+// the pixel position and count the particles; colour is a palette index
+// (halved while above 32, 0 counting as 1). Kinds 2, 3 and 6 fly away from
+// the ship in slot toward (a, b); kind 14 is a beam of puffs from the ship
+// in slot to the ship in slot b, a the spread of beams (-1 three); kind 16
+// collapses the glows attached to the ship in slot toward the ship in b.
+// Nothing happens without an engine.
 void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int32_t count, std::int32_t colour,
                      std::int32_t slot);
 

@@ -10,6 +10,7 @@
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"
+#include "client/stretch/particle_engine.h"
 #include "client/world_objects.h"
 #include "ship_world.h"
 
@@ -324,6 +325,37 @@ TEST_F(ProjectilesTest, ASplitMissileThatHitsSendsTwoHalvesBackAQuarterTurnApart
     }
     EXPECT_EQ(first->heading, (back - 64 + 256) % 256);
     EXPECT_EQ(second->heading, (back + 64) % 256);
+}
+
+TEST_F(ProjectilesTest, AReturningHalfThatReachesTheShooterLeavesAGlowCirclingIt)
+{
+    particleEngine = std::make_unique<CVClient::ParticleEngine>();
+    draws = {0, 0};
+    create_bolt(weaponOfClass(7), 100, 200, 20, 0, 9);
+    draws.assign(4000, 1);
+    for (int frame = 0; frame < 600 && missiles != nullptr; ++frame)
+        update_missiles(1.0f / 33.0f);
+    EXPECT_EQ(missiles, nullptr);
+    const auto& glows = ships[1].attached_effects;
+    // Both halves came home: one glow each, not repeating, 1000 steps.
+    ASSERT_EQ(glows.size(), 2u);
+    for (const auto& glow : glows) {
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->steps, 1000);
+        EXPECT_FALSE(glow->repeat);
+        EXPECT_EQ(glow->count, 1);
+        ASSERT_EQ(glow->emitters.size(), 1u);
+        const auto* orbit = dynamic_cast<const CVClient::ObjectOrbitingEmitter*>(glow->emitters[0].get());
+        ASSERT_NE(orbit, nullptr);
+        EXPECT_EQ(orbit->centreX, &ships[1].px);
+        EXPECT_FLOAT_EQ(orbit->radius, 50.0f);
+        EXPECT_FLOAT_EQ(orbit->angularSpeed, 300.0f);
+        EXPECT_EQ(orbit->maxParticles, 3);
+        EXPECT_EQ(orbit->size, 3);
+        EXPECT_EQ(orbit->affectors.size(), 2u);
+    }
+    ships[1].attached_effects.clear();
+    particleEngine.reset();
 }
 
 TEST_F(ProjectilesTest, AHeadingOutsideTheCircleEndsTheFramesMissileUpdate)

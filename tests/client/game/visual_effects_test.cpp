@@ -5,12 +5,17 @@
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/drawing_primitives.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/particle_engine.h"
+#include "client/stretch/world_effects.h"
 #include "client/world.h"
 #include "ship_world.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -184,6 +189,157 @@ TEST_F(VisualEffectsTest, ARingHasThirtyTwoSparksAndSpentSparksMakeRoom)
     }
     free_sparks();
     EXPECT_EQ(sparks, nullptr);
+}
+
+class ParticleRecipesTest : public VisualEffectsTest {
+protected:
+    void SetUp() override
+    {
+        VisualEffectsTest::SetUp();
+        particleEngine = std::make_unique<CVClient::ParticleEngine>();
+        gameTick().shieldAnimations.clear();
+    }
+    void TearDown() override
+    {
+        for (Ship& ship : ships)
+            ship.attached_effects.clear();
+        particleEngine.reset();
+        gameTick().shieldAnimations.clear();
+        VisualEffectsTest::TearDown();
+    }
+    static std::vector<std::shared_ptr<CVClient::ParticleSystem>>& systems()
+    {
+        return particleEngine->container(0).systems;
+    }
+    // The colour the system's first particle takes in one update.
+    static sf::Color firstColour(CVClient::ParticleSystem& system)
+    {
+        system.update(1.0f / 60.0f);
+        for (const CVClient::Particle& particle : system.particles)
+            if (!particle.free)
+                return sf::Color(particle.color.r, particle.color.g, particle.color.b);
+        return sf::Color::Transparent;
+    }
+};
+
+TEST_F(ParticleRecipesTest, AColourIndexIsHalvedIntoThePalette)
+{
+    struct Row {
+        std::int32_t index, entry;
+    };
+    for (const Row row : {Row{80, 20}, Row{0, 1}, Row{33, 16}, Row{7, 7}}) {
+        SCOPED_TRACE(row.index);
+        systems().clear();
+        spawn_particles(300, 310, 1, 5, row.index, 0);
+        ASSERT_EQ(systems().size(), 1u);
+        CVClient::ParticleSystem& system = *systems()[0];
+        EXPECT_EQ((std::vector<float>{system.x, system.y}), (std::vector<float>{300.0f, 310.0f}));
+        EXPECT_EQ(system.steps, 10);
+        ASSERT_EQ(system.emitters.size(), 1u);
+        EXPECT_NE(dynamic_cast<CVClient::RandomEmitter*>(system.emitters[0].get()), nullptr);
+        EXPECT_EQ(system.emitters[0]->maxParticles, 3);
+        EXPECT_EQ(system.emitters[0]->affectors.size(), 3u);
+        const sf::Color entry = paletteColor(row.entry);
+        EXPECT_EQ(firstColour(system), sf::Color(entry.r, entry.g, entry.b));
+    }
+    systems().clear();
+    spawn_particles(300, 310, 0, 5, 8, 0);
+    EXPECT_TRUE(systems().empty()) << "kind 0";
+}
+
+TEST_F(ParticleRecipesTest, ABurstFromAShipFliesAwayFromItsCentre)
+{
+    place(2, 200, 20, 10); // centre (672, 352)
+    draws = {1, 0};        // odd: not darkened; speed row 1
+    spawn_particles(672 + 100, 352, 2, 6, 8, 2);
+    ASSERT_EQ(systems().size(), 1u);
+    CVClient::ParticleSystem& system = *systems()[0];
+    EXPECT_EQ(system.steps, 96);
+    const auto* emitter = dynamic_cast<const CVClient::DirectionalEmitter*>(system.emitters.at(0).get());
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->maxParticles, 6);
+    EXPECT_EQ(emitter->rate, 128);
+    EXPECT_EQ(emitter->lifeBase, 12);
+    EXPECT_GT(emitter->vx, 40.0f) << "east, about 46.5 pixels a second";
+    EXPECT_NEAR(std::hypot(emitter->vx, emitter->vy), 1500.0 * 0.031, 0.01);
+    const sf::Color entry = paletteColor(8);
+    EXPECT_EQ(firstColour(system), sf::Color(entry.r, entry.g, entry.b));
+
+    // An even draw darkens the colour.
+    systems().clear();
+    draws = {0, 0};
+    spawn_particles(672 + 100, 352, 6, 6, 8, 2);
+    ASSERT_EQ(systems().size(), 1u);
+    const sf::Color dark = shadeColor(entry, 40);
+    EXPECT_EQ(firstColour(*systems()[0]), sf::Color(dark.r, dark.g, dark.b));
+
+    // No ship, no burst.
+    systems().clear();
+    for (const std::int32_t slot : {0, -1, 5000}) {
+        spawn_particles(672, 352, 2, 6, 8, slot);
+        spawn_particles(672, 352, 3, 6, 8, slot);
+    }
+    EXPECT_TRUE(systems().empty());
+}
+
+TEST_F(ParticleRecipesTest, ABeamOfPuffsSpansUpToFiftyHalfTiles)
+{
+    place(2, 200, 20, 10).hull_item = find_item(7301);
+    place(3, 300, 60, 10);
+    place(4, 400, 61, 10);
+    spawn_particles(0, 3, 14, 10, 8, 2);
+    EXPECT_EQ(systems().size(), 80u) << "40 half-tiles: 80 puffs";
+    systems().clear();
+    spawn_particles(0, 2, 14, 10, 8, 1); // from the player, 10 apart
+    EXPECT_EQ(systems().size(), 20u);
+    EXPECT_EQ(gameTick().shieldAnimations.size(), 1u) << "the target has a hull";
+    systems().clear();
+    place(3, 300, 70, 10);
+    spawn_particles(0, 3, 14, 10, 8, 2);
+    EXPECT_EQ(systems().size(), 100u) << "50 apart";
+    systems().clear();
+    spawn_particles(0, 4, 14, 10, 8, 1);
+    EXPECT_TRUE(systems().empty()) << "51 apart";
+    // Three beams, the side ones in entry 26.
+    systems().clear();
+    spawn_particles(-1, 2, 14, 10, 8, 1);
+    ASSERT_EQ(systems().size(), 60u);
+    const sf::Color side = paletteColor(26);
+    EXPECT_EQ(firstColour(*systems()[0]), sf::Color(side.r, side.g, side.b));
+}
+
+TEST_F(ParticleRecipesTest, SideBeamsAtHeadingZeroWrapRoundTheTable)
+{
+    // Straight up: heading 0, so the left beam's heading is -2, read as 254.
+    place(2, 200, 10, 0);
+    ASSERT_EQ(calc_heading(10, 10, 10, 0), 0);
+    spawn_particles(-1, 2, 14, 10, 8, 1);
+    ASSERT_EQ(systems().size(), 60u);
+    // The first puff of the left beam steps by the table's entry 254.
+    EXPECT_FLOAT_EQ(systems()[0]->x, 320.0f + 32.0f + dir_fx[16][254] - 1.0f);
+    EXPECT_FLOAT_EQ(systems()[0]->y, 320.0f + 32.0f + dir_fy[16][254] + 1.0f);
+}
+
+TEST_F(ParticleRecipesTest, CollapsingGlowsStreamTowardTheOtherShipAndAreLetGo)
+{
+    place(2, 200, 20, 10);
+    auto running = CVClient::acquireParticleSystem(1, false, 0, 500, 100.0f, 200.0f);
+    auto ending = CVClient::acquireParticleSystem(1, false, 0, 1, 0.0f, 0.0f);
+    ships[2].attached_effects = {running, ending};
+    spawn_particles(0, 1, 16, 10, 8, 2);
+    EXPECT_TRUE(ships[2].attached_effects.empty());
+    EXPECT_EQ(running->steps, 1);
+    ASSERT_EQ(systems().size(), 3u);
+    const auto& stream = *systems()[2];
+    EXPECT_EQ((std::vector<float>{stream.x, stream.y}), (std::vector<float>{132.0f, 232.0f}));
+    EXPECT_EQ(stream.steps, 50);
+    EXPECT_EQ(stream.count, 100);
+    ASSERT_EQ(stream.emitters.size(), 1u);
+    EXPECT_EQ(stream.emitters[0]->maxParticles, 100);
+    EXPECT_EQ(stream.emitters[0]->affectors.size(), 3u);
+    // A ship without glows: nothing.
+    spawn_particles(0, 1, 16, 10, 8, 3);
+    EXPECT_EQ(systems().size(), 3u);
 }
 
 } // namespace
