@@ -3,13 +3,10 @@
 // operator new. Include this header in exactly one source file of a program:
 // it defines the replacement.
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace benchsupport {
-inline std::atomic<long long> heapAllocations{0};
-}
+#include "heap_allocations.h"
 
 // Kept out of line: inlined into a container, the replaced pair would look
 // mismatched to the compiler.
