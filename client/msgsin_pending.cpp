@@ -12,9 +12,6 @@
 
 void in_ship_attack(SegmentReader&) {}
 void in_fx(SegmentReader&) {}
-void in_cargo(SegmentReader&) {}
-void in_item_detail(SegmentReader&) {}
-void in_locker(SegmentReader&) {}
 void in_combine(SegmentReader&) {}
 void in_trade(SegmentReader&) {}
 void in_combine_string(SegmentReader&) {}
@@ -26,7 +23,6 @@ void in_enchant_item(SegmentReader&) {}
 void in_upgrade_item(SegmentReader&) {}
 void in_conduit_chance(SegmentReader&) {}
 void in_conduit_item(SegmentReader&) {}
-void in_item_damage(SegmentReader&) {}
 void in_aggro(SegmentReader&) {}
 void in_salvage_class_chance(SegmentReader&) {}
 void in_combat_results(SegmentReader&) {}
@@ -34,4 +30,3 @@ void in_collision(SegmentReader&) {}
 void in_animation(SegmentReader&) {}
 void in_bioex_item(SegmentReader&) {}
 void in_bioex_chance(SegmentReader&) {}
-void in_group_loot(SegmentReader&) {}

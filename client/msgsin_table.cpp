@@ -40,7 +40,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_ship_special", 7, &in_ship_special),          // 14
     unknown,                                              // 15
     unknown,                                              // 16
-    row("in_cargo", 1, &in_cargo),                        // 17
+    row("in_cargo", 156, &in_cargo),                      // 17
     row("in_ship_detail", 51, &in_ship_detail),            // 18
     row("in_ship_type", 6, &in_ship_type),                // 19
     row("in_chat_local", 2, &in_chat_local),              // 20
@@ -50,7 +50,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_area_filename", 4, &in_area_filename),        // 24
     row("in_area_title", 4, &in_area_title),              // 25
     row("in_pile", 12, &in_pile),                          // 26
-    row("in_item_detail", 1, &in_item_detail),            // 27
+    row("in_item_detail", 81, &in_item_detail),           // 27
     row("in_ship_capacity", 78, &in_ship_capacity),        // 28
     row("in_planet_detail", 74, &in_planet_detail),        // 29
     row("in_planet", 10, &in_planet),                      // 30
@@ -60,7 +60,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     unknown,                                              // 34
     row("in_planet_commerce", 6, &in_planet_commerce),    // 35
     row("in_misc", 11, &in_misc),                          // 36
-    row("in_locker", 1, &in_locker),                      // 37
+    row("in_locker", 240, &in_locker),                    // 37
     row("in_misc_string", 4, &in_misc_string),            // 38
     row("in_combine", 1, &in_combine),                    // 39
     row("in_trade", 1, &in_trade),                        // 40
@@ -88,7 +88,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_ship_damage_status", 6, &in_ship_damage_status), // 62
     row("in_ship_cloak_status", 4, &in_ship_cloak_status), // 63
     row("in_ship_weap_status", 10, &in_ship_weap_status),  // 64
-    row("in_item_damage", 1, &in_item_damage),            // 65
+    row("in_item_damage", 2, &in_item_damage),            // 65
     row("in_aggro", 1, &in_aggro),                        // 66
     row("in_sync", 1, &in_sync),                          // 67
     row("in_salvage_class_chance", 1, &in_salvage_class_chance), // 68
@@ -102,7 +102,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_door", 2, &in_door),                          // 76
     row("in_bioex_item", 1, &in_bioex_item),              // 77
     row("in_bioex_chance", 1, &in_bioex_chance),          // 78
-    row("in_group_loot", 1, &in_group_loot),              // 79
+    row("in_group_loot", 3, &in_group_loot),              // 79
     row("in_client_pixel_coords", 10, &in_client_pixel_coords), // 80
     row("in_actionbar", 2, &in_actionbar),                // 81
 }};
