@@ -12,21 +12,7 @@
 
 void in_ship_attack(SegmentReader&) {}
 void in_fx(SegmentReader&) {}
-void in_combine(SegmentReader&) {}
-void in_trade(SegmentReader&) {}
-void in_combine_string(SegmentReader&) {}
-void in_combine_item(SegmentReader&) {}
-void in_combine_chance(SegmentReader&) {}
-void in_salvage_item(SegmentReader&) {}
-void in_salvage_rates(SegmentReader&) {}
-void in_enchant_item(SegmentReader&) {}
-void in_upgrade_item(SegmentReader&) {}
-void in_conduit_chance(SegmentReader&) {}
-void in_conduit_item(SegmentReader&) {}
 void in_aggro(SegmentReader&) {}
-void in_salvage_class_chance(SegmentReader&) {}
 void in_combat_results(SegmentReader&) {}
 void in_collision(SegmentReader&) {}
 void in_animation(SegmentReader&) {}
-void in_bioex_item(SegmentReader&) {}
-void in_bioex_chance(SegmentReader&) {}

@@ -5,6 +5,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/window/gui_window_group_loot.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_window_manager.h"
