@@ -5,6 +5,8 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/window/gui_window_group_loot.h"
+#include "client/item_requests.h"
+#include "client/item_view.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_item_slot.h"
@@ -14,6 +16,7 @@
 #include "client/textlog.h"
 #include "ship_world.h"
 #include "support/text_log_lines.h"
+#include "client/stretch/fake_window_backend.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +252,42 @@ TEST_F(ItemSegments, NamesThatFillAllFortyBytesAreCorrupt)
     fields.name = std::string("%s%n\x80\xFF") + '\0' + "tail";
     dispatch(27, fields.bytes());
     EXPECT_EQ(find_item(77)->name, "%s%n\x80\xFF");
+}
+
+TEST_F(ItemSegments, LiveViewShowsTheNewDetails)
+{
+    ItemDetailFields fields;
+    fields.id = 7;
+    fields.type = 13;
+    fields.name = "Ore Chunk";
+    dispatch(27, fields.bytes());
+    const CVAClient::Item live(find_item(7));
+    const CVAClient::Item copy(*find_item(7));
+    fields.name = "Refined Ore";
+    dispatch(27, fields.bytes());
+    EXPECT_EQ(live.toText(1), "Refined Ore\n\nType: Trade Goods\nID: 7");
+    EXPECT_EQ(copy.toText(1), "Ore Chunk\n\nType: Trade Goods\nID: 7");
+}
+
+TEST_F(ItemSegments, ModifierKeysOfItemClicks)
+{
+    EXPECT_FALSE(isAltPressed());
+    FakeWindowBackend* backend = installFocusedFakeWindowBackend();
+    struct Row {
+        sf::Keyboard::Key key;
+        bool alt, shift, control;
+    };
+    const Row rows[] = {{sf::Keyboard::LAlt, true, false, false},      {sf::Keyboard::RAlt, true, false, false},
+                        {sf::Keyboard::LShift, false, true, false},    {sf::Keyboard::RShift, false, true, false},
+                        {sf::Keyboard::LControl, false, false, true},  {sf::Keyboard::RControl, false, false, true},
+                        {sf::Keyboard::A, false, false, false}};
+    for (const Row& row : rows) {
+        backend->heldKeys = {row.key};
+        EXPECT_EQ(isAltPressed(), row.alt) << row.key;
+        EXPECT_EQ(isShiftPressed(), row.shift) << row.key;
+        EXPECT_EQ(isControlPressed(), row.control) << row.key;
+    }
+    setWindowBackend(nullptr);
 }
 
 TEST_F(ItemSegments, DetailOfNoIdChangesNothing)
