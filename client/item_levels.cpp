@@ -88,7 +88,21 @@ const std::array<const char*, skillTableSize>& skillNames()
     return names;
 }
 
+// The group of each of the first 27 skills; the rest are "Pri".
+constexpr std::array<const char*, 27> namedSkillGroups = {
+    "Com", "Com", "Tec", "Tec", "Xen", "Tec", "Xen", "Xen", "Com", "Tec", "Tec", "Xen", "Com", "Com",
+    "Com", "Com", "Com", "Com", "Com", "Tec", "Tec", "Psi", "Psi", "Psi", "Psi", "Com", "Xen"};
+
 } // namespace
+
+std::string skillGroup(std::int32_t n)
+{
+    if (n < 0 || n >= skillTableSize)
+        return "";
+    if (n < static_cast<std::int32_t>(namedSkillGroups.size()))
+        return namedSkillGroups[static_cast<std::size_t>(n)];
+    return "Pri";
+}
 
 std::string skillName(std::int32_t n)
 {

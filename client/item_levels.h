@@ -10,6 +10,8 @@ struct ItemStructure;
 
 // The name of skill n (0 .. 55); "???" outside.
 std::string skillName(std::int32_t n);
+// The group of skill n: "Com", "Tec", "Xen", "Psi" or "Pri"; "" outside 0 .. 55.
+std::string skillGroup(std::int32_t n);
 
 // The level of an amount of attribute 1 .. 19 at slot location 0 .. 18.
 // Outside those ranges, for an amount not above 0, and where the attribute

@@ -1,32 +1,184 @@
 #include "client/item_requests.h"
 
+#include "client/clientmsgs.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/gui.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_info_item.h"
+#include "client/item_view.h"
+#include "client/network.h"
+#include "client/starnet.h"
+#include "client/stretch/window_backend.h"
+#include "client/world.h"
+#include "trellum/random.h"
+
+#include <SFML/Window/Keyboard.hpp>
+
 #include <memory>
-#include <vector>
+
+using CVAClient::ItemRequest;
 
 namespace {
 
-// The pending requests; requestItem does not queue any yet.
-struct ItemRequestQueue {
-    std::vector<int> pending;
-};
+constexpr std::int32_t mostDetailRequestsPerPoll = 40;
+constexpr std::int32_t mostWaitingPolls = 20;
+constexpr std::int32_t detailKnown = 0;
+constexpr std::int32_t detailDue = 1;
+constexpr std::int32_t detailDeferred = 5;
+constexpr std::int32_t detailSent = 32;
+const char* const windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
-std::unique_ptr<ItemRequestQueue> queue;
+std::unique_ptr<std::vector<std::unique_ptr<ItemRequest>>> requests;
 std::vector<std::int32_t> requested;
+
+// The request's dialog while it exists.
+CVAClient::GuiWindowDialog* dialogOf(const ItemRequest* request)
+{
+    if (request->dialogName.empty() || CVAClient::Gui::instance() == nullptr)
+        return nullptr;
+    return CVAClient::Gui::cast<CVAClient::GuiWindowDialog>(
+        CVAClient::Gui::findWidget(CVAClient::Gui::layer(1), request->dialogName));
+}
+
+void hideDialog(const ItemRequest* request)
+{
+    if (CVAClient::GuiWindowDialog* dialog = dialogOf(request))
+        dialog->close();
+}
+
+void showPending(ItemRequest* request)
+{
+    label_toggle = 0;
+    CVAClient::GuiWindowDialog* dialog = dialogOf(request);
+    if (dialog != nullptr && !dialog->isVisible())
+        dialog->show();
+}
+
+void showFailed(ItemRequest* request)
+{
+    label_toggle = 0;
+    hideDialog(request);
+    if (CVAClient::Gui::instance() == nullptr)
+        return;
+    CVAClient::Gui::showDialog("An item with the ID #" + std::to_string(request->item->id) + " seems to be not exist!",
+                               "Error", CVAClient::DialogType::Error, CVAClient::DialogButtons::Default, nullptr, 0.0F,
+                               true);
+}
+
+void openInformation(ItemRequest* request)
+{
+    label_toggle = 0;
+    hideDialog(request);
+    if (CVAClient::Gui::instance() == nullptr)
+        return;
+    const std::string name = "infoitem_" + std::to_string(request->item->id) + "_"
+                             + Trellum::randomString(16, windowNameAlphabet, 0);
+    auto* window = CVAClient::Gui::create<CVAClient::GuiWindowInfoItem>(name, "");
+    window->build();
+    window->setItem(new CVAClient::Item(request->item));
+    CVAClient::Gui::reshade(window, CVAClient::Settings::gui::reshade.get(),
+                            static_cast<unsigned char>(CVAClient::Settings::gui::reshadeAlpha.get() & 0xFFu));
+    window->show();
+}
 
 } // namespace
 
 void createItemRequests()
 {
-    if (!queue)
-        queue = std::make_unique<ItemRequestQueue>();
+    if (!requests)
+        requests = std::make_unique<std::vector<std::unique_ptr<ItemRequest>>>();
 }
 
-void destroyItemRequests() { queue.reset(); }
+void freeItemRequests() { requests.reset(); }
 
-bool itemRequestsExist() { return queue != nullptr; }
+void destroyItemRequests() { freeItemRequests(); }
 
-void pollItemRequests() {}
+bool itemRequestsExist() { return requests != nullptr; }
 
-void requestItem(std::int32_t id) { requested.push_back(id); }
+std::vector<const ItemRequest*> pendingItemRequests()
+{
+    std::vector<const ItemRequest*> list;
+    if (requests)
+        for (const auto& request : *requests)
+            list.push_back(request.get());
+    return list;
+}
+
+bool canRequestItems() { return !network_lost() && game_entered != 0; }
+
+void requestItem(std::int32_t id)
+{
+    requested.push_back(id);
+    if (!requests || !canRequestItems())
+        return;
+    auto request = std::make_unique<ItemRequest>();
+    if (CVAClient::Gui::instance() != nullptr) {
+        CVAClient::GuiWindowDialog* dialog = CVAClient::Gui::showDialog(
+            "Requesting an item with the ID #" + std::to_string(id) + " from server...", "Info",
+            CVAClient::DialogType::Info, CVAClient::DialogButtons::Wait, nullptr, 0.0F, true);
+        dialog->hide();
+        request->dialogName = dialog->getName();
+    }
+    request->item = find_item(id);
+    request->onFailed = showFailed;
+    request->onReceived = openInformation;
+    request->onPending = showPending;
+    requests->push_back(std::move(request));
+}
+
+void pollItemRequests()
+{
+    if (!requests || !canRequestItems())
+        return;
+    std::int32_t sent = 0;
+    // By index: a callback may make new requests, which join the end.
+    std::size_t index = 0;
+    while (requests && index < requests->size()) {
+        ItemRequest* request = (*requests)[index].get();
+        bool remove = false;
+        if (request->item->detail == detailKnown) {
+            if (request->onReceived)
+                request->onReceived(request);
+            remove = true;
+        } else if (request->item->detail == detailDue) {
+            if (request->onPending)
+                request->onPending(request);
+            if (sent >= mostDetailRequestsPerPoll) {
+                request->item->detail = detailDeferred;
+            } else {
+                out_request_item(request->item->id);
+                ++sent;
+                request->item->detail = detailSent;
+            }
+        } else if (request->waitCount < mostWaitingPolls) {
+            ++request->waitCount;
+        } else {
+            if (request->onFailed)
+                request->onFailed(request);
+            remove = true;
+        }
+        if (!requests)
+            return;
+        if (remove)
+            requests->erase(requests->begin() + static_cast<std::ptrdiff_t>(index));
+        else
+            ++index;
+    }
+}
 
 std::vector<std::int32_t>& requestedItemIds() { return requested; }
+
+bool isAltPressed()
+{
+    return windowBackend().keyDown(sf::Keyboard::LAlt) || windowBackend().keyDown(sf::Keyboard::RAlt);
+}
+
+bool isShiftPressed()
+{
+    return windowBackend().keyDown(sf::Keyboard::LShift) || windowBackend().keyDown(sf::Keyboard::RShift);
+}
+
+bool isControlPressed()
+{
+    return windowBackend().keyDown(sf::Keyboard::LControl) || windowBackend().keyDown(sf::Keyboard::RControl);
+}

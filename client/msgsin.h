@@ -9,8 +9,9 @@
 // table and rows marked unknown end the client through the fatal-error
 // routine; type 48 is accepted and ignored. The handlers live by family of
 // segment in msgsin_ships.cpp, msgsin_world.cpp, msgsin_texts.cpp,
-// msgsin_combat.cpp and msgsin_misc.cpp (those accepted and not used yet in
-// msgsin_pending.cpp); each takes a SegmentReader and changes the game state it names.
+// msgsin_combat.cpp, msgsin_items.cpp, msgsin_crafting.cpp and
+// msgsin_misc.cpp; each takes a SegmentReader and changes the game state it
+// names.
 
 #include <cstddef>
 #include <cstdint>

@@ -40,7 +40,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_ship_special", 7, &in_ship_special),          // 14
     unknown,                                              // 15
     unknown,                                              // 16
-    row("in_cargo", 1, &in_cargo),                        // 17
+    row("in_cargo", 156, &in_cargo),                      // 17
     row("in_ship_detail", 51, &in_ship_detail),            // 18
     row("in_ship_type", 6, &in_ship_type),                // 19
     row("in_chat_local", 2, &in_chat_local),              // 20
@@ -50,7 +50,7 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_area_filename", 4, &in_area_filename),        // 24
     row("in_area_title", 4, &in_area_title),              // 25
     row("in_pile", 12, &in_pile),                          // 26
-    row("in_item_detail", 1, &in_item_detail),            // 27
+    row("in_item_detail", 81, &in_item_detail),           // 27
     row("in_ship_capacity", 78, &in_ship_capacity),        // 28
     row("in_planet_detail", 74, &in_planet_detail),        // 29
     row("in_planet", 10, &in_planet),                      // 30
@@ -60,27 +60,27 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     unknown,                                              // 34
     row("in_planet_commerce", 6, &in_planet_commerce),    // 35
     row("in_misc", 11, &in_misc),                          // 36
-    row("in_locker", 1, &in_locker),                      // 37
+    row("in_locker", 240, &in_locker),                    // 37
     row("in_misc_string", 4, &in_misc_string),            // 38
-    row("in_combine", 1, &in_combine),                    // 39
-    row("in_trade", 1, &in_trade),                        // 40
+    row("in_combine", 54, &in_combine),                   // 39
+    row("in_trade", 122, &in_trade),                      // 40
     row("in_field", 15, &in_field),                        // 41
     row("in_tile_definition", 74, &in_tile_definition),    // 42
     row("in_thing", 11, &in_thing),                        // 43
     row("in_action", 12, &in_action),                      // 44
-    row("in_combine_string", 1, &in_combine_string),      // 45
-    row("in_combine_item", 1, &in_combine_item),          // 46
-    row("in_combine_chance", 1, &in_combine_chance),      // 47
+    row("in_combine_string", 2, &in_combine_string),      // 45
+    row("in_combine_item", 4, &in_combine_item),          // 46
+    row("in_combine_chance", 4, &in_combine_chance),      // 47
     ignored,                                              // 48
-    row("in_salvage_item", 1, &in_salvage_item),          // 49
-    row("in_salvage_rates", 1, &in_salvage_rates),        // 50
+    row("in_salvage_item", 6, &in_salvage_item),          // 49
+    row("in_salvage_rates", 4, &in_salvage_rates),        // 50
     unknown,                                              // 51
     unknown,                                              // 52
     unknown,                                              // 53
-    row("in_enchant_item", 1, &in_enchant_item),          // 54
-    row("in_upgrade_item", 1, &in_upgrade_item),          // 55
-    row("in_conduit_chance", 1, &in_conduit_chance),      // 56
-    row("in_conduit_item", 1, &in_conduit_item),          // 57
+    row("in_enchant_item", 8, &in_enchant_item),          // 54
+    row("in_upgrade_item", 4, &in_upgrade_item),          // 55
+    row("in_conduit_chance", 4, &in_conduit_chance),      // 56
+    row("in_conduit_item", 6, &in_conduit_item),          // 57
     row("in_ship_buf", 12, &in_ship_buf),                  // 58
     row("in_ship_deleted_buf", 4, &in_ship_deleted_buf),  // 59
     row("in_ship_psi_status", 6, &in_ship_psi_status),    // 60
@@ -88,10 +88,10 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_ship_damage_status", 6, &in_ship_damage_status), // 62
     row("in_ship_cloak_status", 4, &in_ship_cloak_status), // 63
     row("in_ship_weap_status", 10, &in_ship_weap_status),  // 64
-    row("in_item_damage", 1, &in_item_damage),            // 65
+    row("in_item_damage", 2, &in_item_damage),            // 65
     row("in_aggro", 3, &in_aggro),                        // 66
     row("in_sync", 1, &in_sync),                          // 67
-    row("in_salvage_class_chance", 1, &in_salvage_class_chance), // 68
+    row("in_salvage_class_chance", 4, &in_salvage_class_chance), // 68
     row("in_planet_gone", 2, &in_planet_gone),            // 69
     row("in_tileset", 6, &in_tileset),                    // 70
     row("in_quest_talk", 2, &in_quest_talk),              // 71
@@ -100,9 +100,9 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_animation", 2, &in_animation),                // 74
     row("in_skill_single", 7, &in_skill_single),          // 75
     row("in_door", 2, &in_door),                          // 76
-    row("in_bioex_item", 1, &in_bioex_item),              // 77
-    row("in_bioex_chance", 1, &in_bioex_chance),          // 78
-    row("in_group_loot", 1, &in_group_loot),              // 79
+    row("in_bioex_item", 5, &in_bioex_item),              // 77
+    row("in_bioex_chance", 4, &in_bioex_chance),          // 78
+    row("in_group_loot", 3, &in_group_loot),              // 79
     row("in_client_pixel_coords", 10, &in_client_pixel_coords), // 80
     row("in_actionbar", 2, &in_actionbar),                // 81
 }};

@@ -180,10 +180,21 @@ inline std::array<ItemStructure*, cargoSlotCount> cargo_slots{};
 inline std::array<std::int32_t, cargoSlotCount> cargo_quantity{};
 inline std::array<ItemStructure*, lockerSlotCount> locker_slots{};
 inline std::array<std::int32_t, lockerSlotCount> locker_quantity{};
-// The nine combine positions of the fabrication screens; a quantity of 0
-// marks an empty position. Nothing fills them yet.
+// The nine combine positions of the fabrication screens, as the server's
+// combine segment sent them; a quantity of 0 marks an empty position.
 inline std::array<ItemStructure*, 9> combine_items{};
 inline std::array<std::int32_t, 9> combine_quantities{};
+// One side of a trade: its nine items and quantities, money and agreement
+// (2 agreed).
+struct TradeSide {
+    std::array<ItemStructure*, 9> items{};
+    std::array<std::int32_t, 9> quantities{};
+    std::int32_t money = 0;
+    std::int32_t agree = 0;
+};
+inline TradeSide trade_own;
+inline TradeSide trade_partner;
+inline std::int32_t trade_partner_ship = 0;
 // 0 none, 1 locker open, 4 trading, 22 combining.
 inline std::int32_t item_exchange_mode = 0;
 

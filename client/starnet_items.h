@@ -67,6 +67,9 @@ struct ItemStructure {
 ItemStructure* find_item(std::int32_t id);
 // A new record with the list defaults at the head of the item list (id 0).
 ItemStructure* create_new_item();
+// Whether one of the item's four attribute pairs (num1/num2 .. num7/num8)
+// holds this attribute with an amount above 0; false for null.
+bool item_carries(const ItemStructure* item, std::int32_t attribute);
 
 // --- Type and name tables ------------------------------------------------------------
 

@@ -75,8 +75,14 @@ public:
     // "0", all colours white.
     GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent);
 
+    static constexpr int slotCount = 9;
     std::string partnerName;
     std::string ownName;
+    // What each side puts on the table.
+    std::array<ItemStructure*, slotCount> ownItems{};
+    std::array<int, slotCount> ownQuantities{};
+    std::array<ItemStructure*, slotCount> partnerItems{};
+    std::array<int, slotCount> partnerQuantities{};
     std::string ownCredits = "0";
     std::string partnerCredits = "0";
     sf::Color ownColor = sf::Color(255, 255, 255);
@@ -116,14 +122,30 @@ public:
     std::unordered_map<std::string, SpriteSheet*> sheets;
 };
 
+// A chance or rate line of a crafting panel: its value, its text
+// ("Chance   :45%") and the colour of that text.
+struct CraftingChance {
+    int value = 0;
+    std::string text;
+    sf::Color color = sf::Color(255, 255, 255);
+};
+
 // A fabrication screen's item panel.
 class GuiWindowFabricate : public GuiWidgetContainer {
 public:
+    static constexpr int classChanceCount = 4;
     GuiWindowFabricate(int x, int y, GuiWidgetContainer* parent);
     // Empties the panel; counts its calls.
     virtual void clear();
 
     int clears = 0;
+    // The item the panel shows (0 none) and the item its text was built
+    // for; a cleared built id makes the panel build its text again.
+    int itemId = 0;
+    int builtItemId = 0;
+    CraftingChance chance;
+    // The salvage panels' chance of each item class.
+    std::array<CraftingChance, classChanceCount> classChances{};
 };
 
 // The enchant screen's item panel, at (150, 5) in its parent.
@@ -134,6 +156,8 @@ public:
     virtual void clear();
 
     int clears = 0;
+    int itemId = 0;  // the item to enchant (0 none)
+    int stoneId = 0; // the enchantment stone (0 none)
 };
 
 
@@ -198,6 +222,9 @@ public:
     std::array<std::string, planetRows> planetValues;
     int lastShipId = -1;
     int scannedSlot = 0;
+    // The scanned item (0 none) and the item the texts were built for.
+    int itemId = 0;
+    int builtItemId = 0;
     // The scanned ship's buffs; owned.
     GuiWindowShipBufs* buffs = nullptr;
 };

@@ -4,6 +4,9 @@
 
 #include "client/gui/window/gui_window_game.h"
 
+#include <cstdint>
+#include <string>
+
 namespace CVAClient {
 
 class GuiWindowGameTetris : public GuiWindowGame {
@@ -12,6 +15,41 @@ public:
     {
         type_ = GuiType::WindowGameTetris;
     }
+
+    void build() override { buildShell(); }
+
+    // Stand-in: the board and its labels are not built yet; the start level
+    // and the randomizer are kept with their label texts, as the game will
+    // show them.
+    // Level 0 and above: kept, its label "%d", and the board waits for a
+    // start. Negative: nothing.
+    void setStartLevel(const std::int32_t& level);
+    // 0 .. 6: kept, except 0 gives 6 and 3 gives 2; its label shows the
+    // name. Other values: nothing.
+    void setRandomizer(const std::int32_t& randomizer);
+
+    std::int32_t getStartLevel() const { return startLevel_; }
+    std::int32_t getRandomizer() const { return randomizer_; }
+    const std::string& getLevelLabel() const { return levelLabel_; }
+    const std::string& getRandomizerLabel() const { return randomizerLabel_; }
+    bool isGameOver() const { return gameOver_; }
+
+    // Names and weights of the game that need no window: the item texts show
+    // them.
+    // <= 0 "Unknown", then one name per ten levels up to "Deez Nuts".
+    static std::string levelName(const std::int32_t& level);
+    // 0 "BustHead" .. 6 "TrueRnd", 7 "Count", other "Default".
+    static std::string randomizerName(const std::int32_t& randomizer);
+    // max(level, 1) times the randomizer's weight; 0 for an unknown one.
+    static std::int32_t difficulty(const std::int32_t& level, const std::int32_t& randomizer);
+
+private:
+    std::int32_t startLevel_ = 0;
+    std::int32_t randomizer_ = 1;
+    std::string levelLabel_;
+    std::string randomizerLabel_;
+    bool gameOver_ = false;
+    bool gameOverShown_ = false;
 };
 
 } // namespace CVAClient

@@ -4,16 +4,27 @@
 
 #include "client/gui/window/gui_window.h"
 
+#include <memory>
+
 namespace CVAClient {
+
+class Item;
 
 class GuiWindowInfoItem : public GuiWindow {
 public:
-    explicit GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
-    {
-        type_ = GuiType::WindowInfoItem;
-        // The player keeps flying while it is active.
-        blocksGameInput_ = false;
-    }
+    explicit GuiWindowInfoItem(const std::string& name);
+    ~GuiWindowInfoItem() override;
+
+    void build() override { buildShell(); }
+
+    // Stand-in: the information panel is not built yet; the window keeps and
+    // owns the view the panel will show. Takes the view (null empties it);
+    // a view's name becomes the title.
+    void setItem(Item* item);
+    Item* getItem() const { return item_.get(); }
+
+private:
+    std::unique_ptr<Item> item_;
 };
 
 } // namespace CVAClient

@@ -1,0 +1,23 @@
+#include "client/gui/window/gui_window_info_item.h"
+
+#include "client/item_view.h"
+
+namespace CVAClient {
+
+GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
+{
+    type_ = GuiType::WindowInfoItem;
+    // The player keeps flying while it is active.
+    blocksGameInput_ = false;
+}
+
+GuiWindowInfoItem::~GuiWindowInfoItem() = default;
+
+void GuiWindowInfoItem::setItem(Item* item)
+{
+    item_.reset(item);
+    if (item_)
+        setTitle(item_->getName());
+}
+
+} // namespace CVAClient

@@ -1,0 +1,157 @@
+// The item, trade and crafting segments: any bytes cut into segments of
+// their nineteen types (type index, length, data) go through the dispatcher
+// with every window, panel, collection and text they fill present, and then
+// the information list and tooltip of every item record they made or
+// changed are built. The player is in game.
+
+#include "fuzz/protocol_harness.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/db.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/window/gui_window_group_loot.h"
+#include "client/item_view.h"
+#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/gui_widget_item_slot.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/msgsin.h"
+#include "client/network.h"
+#include "client/runtime/fatal_error.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int itemTypes[] = {17, 27, 37, 39, 40, 45, 46, 47, 49, 50, 54, 55, 56, 57, 65, 68, 77, 78, 79};
+
+struct FuzzHost final : CVAClient::GuiHost {
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {0, 0}; }
+};
+
+SpriteSheet frames;
+
+// The older windows the handlers reach by name, made for one input.
+GuiWidgetRegistry* build_windows()
+{
+    auto* registry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+    widgetRegistry = registry;
+    CVClient::GuiWidgetContainer* root = registry->root;
+    auto* manager = new CVClient::GuiWindowManager(root);
+    root->addChild(manager);
+    registry->windowManager = manager;
+    registry->add(new CVClient::GuiWindowLocker(manager, root), "locker_window");
+    registry->add(new CVClient::GuiWindowTrade(manager, root), "trade");
+    const struct {
+        int kind, columns, rows;
+        const char* name;
+    } collections[] = {
+        {CVClient::SLOTS_CARGO, 5, 3, "cargo"},
+        {CVClient::SLOTS_SUPPLY, 1, 3, "supply"},
+        {CVClient::SLOTS_LOCKER, 8, 5, "locker_slot"},
+        {CVClient::SLOTS_TRADE_PLAYER, 3, 3, "trade_player_slot"},
+        {CVClient::SLOTS_TRADE_TRADE, 3, 3, "trade_trade_slot"},
+        {CVClient::SLOTS_COMBINE, 3, 3, "combine_slot"},
+        {CVClient::SLOTS_SALVAGE, 1, 4, "salvage_slot"},
+        {CVClient::SLOTS_ENCHANT, 1, 2, "enchant_slot"},
+        {CVClient::SLOTS_UPGRADE, 2, 2, "upgrade_slot"},
+        {CVClient::SLOTS_WEAP_COND, 1, 5, "weap_cond_slot"},
+        {CVClient::SLOTS_SYS_COND, 1, 7, "sys_cond_slot"},
+        {CVClient::SLOTS_BIOEX_GRAFT, 1, 2, "bioex_graft_slot"},
+        {CVClient::SLOTS_BIOEX_INSERT, 1, 2, "bioex_insert_slot"},
+        {CVClient::SLOTS_BIOEX_COMBINE, 2, 2, "bioex_combine_slot"},
+    };
+    for (const auto& c : collections) {
+        auto* slots = new CVClient::GuiWidgetItemSlotCollection(&frames, &frames, 0, 0, c.columns, c.rows, c.kind, 3, 0);
+        root->addChild(slots);
+        registry->add(slots, c.name);
+    }
+    int shown = 0;
+    for (const char* name : {"combine_panel", "upgrade_panel", "weap_cond_panel", "sys_cond_panel", "salvage_slot_1",
+                             "salvage_slot_2", "salvage_slot_3", "salvage_slot_4", "bioex_graft_panel",
+                             "bioex_insert_panel", "bioex_combine_panel"}) {
+        auto* panel = new CVClient::GuiWindowFabricate(0, 0, root);
+        root->addChild(panel);
+        registry->add(panel, name);
+        // Every other panel shows an item, so both roads of the chance
+        // lines are taken.
+        panel->itemId = shown++ % 2 == 0 ? 1 : 0;
+    }
+    auto* enchant = new CVClient::GuiWindowEnchant(root);
+    root->addChild(enchant);
+    registry->add(enchant, "enchant_panel");
+    auto* scan = new CVClient::GuiWindowScan();
+    root->addChild(scan);
+    registry->add(scan, "scan_gui");
+    for (const char* name : {"combine_text", "salvage_text", "upgrade_text", "weap_cond_text", "sys_cond_text",
+                             "enchant_text", "bioex_graft_txt", "bioex_insert_txt", "bioex_combine_txt"}) {
+        auto* text = new CVClient::GuiWidgetTextLong(0, 0, 200, sf::Color::White, root, "");
+        root->addChild(text);
+        registry->add(text, name);
+    }
+    for (const char* name : {"salvage_chance", "enchant_chance"}) {
+        auto* text = new CVClient::GuiWidgetText(0, 0, "", sf::Color::Green, root);
+        root->addChild(text);
+        registry->add(text, name);
+    }
+    return registry;
+}
+
+void start_items()
+{
+    static FuzzHost host;
+    static const bool started = [] {
+        CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
+        MsgsinHooks::exitClient = [] {};
+        init_game_variables();
+        CVAClient::Gui::initialize(host);
+        return true;
+    }();
+    (void)started;
+    game_entered = 1;
+}
+
+// Frees what an input made, before it ends, so the fuzzer sees no memory
+// kept from one input to the next.
+void clear_items(GuiWidgetRegistry* registry)
+{
+    delete registry;
+    widgetRegistry = nullptr;
+    if (CVAClient::Gui::GroupLoot != nullptr)
+        CVAClient::Gui::GroupLoot->entries().clear();
+    weapon_slots.fill(nullptr);
+    system_slots.fill(nullptr);
+    cargo_slots.fill(nullptr);
+    locker_slots.fill(nullptr);
+    combine_items.fill(nullptr);
+    trade_own = TradeSide();
+    trade_partner = TradeSide();
+    free_records(item_list);
+    take_outgoing_packages();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    start_items();
+    GuiWidgetRegistry* registry = build_windows();
+    protocolharness::forEachSegment(data, size, itemTypes, [](const Segment& segment) { dispatch_segment(segment); });
+    // Every record the segments made or changed, with any Bio-Ex record the
+    // lists add on the way (they join the head, before the walk's start).
+    for (ItemStructure* record = item_list; record != nullptr; record = record->next) {
+        const CVAClient::Item view(record);
+        const auto info = view.getInfo();
+        const std::string text = view.toText(static_cast<std::int32_t>(info.size()));
+        if (record->id > 0 && text.empty())
+            __builtin_trap();
+    }
+    clear_items(registry);
+    return 0;
+}
