@@ -111,8 +111,10 @@ private:
     std::uint64_t lastUnsigned_ = 0;
     long double lastFloating_ = 0.0L;
     sf::Color lastColour_ = sf::Color::Transparent;
-    // The ranging subject's last value, per number type.
-    std::int32_t lastRangingInt_ = 0;
+    // The ranging subject's last number type and value (widened without
+    // loss).
+    std::int32_t lastRangingType_ = 0;
+    long double lastRangingValue_ = 0.0L;
     std::uintptr_t lastAddress_ = 0;
 };
 
