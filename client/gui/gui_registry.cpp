@@ -12,6 +12,7 @@
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
+#include "client/gui/widget/gui_widget_slider.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/widget/gui_widget_text_box.h"
@@ -90,6 +91,7 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
         at(GuiType::WidgetScrollBar) = widgetRow<GuiWidgetScrollBar>();
+        at(GuiType::WidgetSlider) = widgetRow<GuiWidgetSlider>();
         at(GuiType::WidgetTabControl) = widgetRow<GuiWidgetTabControl>();
         at(GuiType::WidgetTabItem) = widgetRow<GuiWidgetTabItem>();
         at(GuiType::WidgetTextBlock) = widgetRow<GuiWidgetTextBlock>();
