@@ -72,6 +72,11 @@ public:
     std::string getLastString() const { return lastString_; }
     sf::Color getLastColor() const { return lastColour_; }
     std::uintptr_t getLastAddress() const { return lastAddress_; }
+    // The last number of the integer kinds (signed or unsigned) and of the
+    // floating kinds.
+    std::int64_t getLastSigned() const { return lastSigned_; }
+    std::uint64_t getLastUnsigned() const { return lastUnsigned_; }
+    long double getLastFloating() const { return lastFloating_; }
 
     // Feed a value without a variable: stores it as the last value and sets
     // the changed flag.
