@@ -13,6 +13,7 @@
 #include "client/gui/widget/gui_container_text.h"
 #include "client/gui/widget/gui_scroll_keys.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
 
 #include <algorithm>
 
@@ -42,7 +43,12 @@ GuiWidgetListBox::GuiWidgetListBox(const std::string& name, GuiWidget* parent) :
     setVisible(true, false);
 }
 
-GuiWidgetListBox::~GuiWidgetListBox() { onListBoxSelect_ = nullptr; }
+GuiWidgetListBox::~GuiWidgetListBox()
+{
+    if (scrollBar_ != nullptr)
+        scrollBar_->detach();
+    onListBoxSelect_ = nullptr;
+}
 
 // --- Entries ---------------------------------------------------------------------------------
 

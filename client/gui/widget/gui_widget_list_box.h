@@ -15,6 +15,7 @@
 namespace CVAClient {
 
 class GuiWidgetLabel;
+class GuiWidgetScrollBar;
 
 class GuiWidgetListBox : public GuiWidget {
 public:
@@ -55,6 +56,9 @@ public:
     // 0 no marker, 1 in the right padding, 2 in both; others are ignored.
     void setScrollIndicator(const std::int32_t& value);
     std::int32_t getScrollIndicator() const { return scrollIndicator_; }
+    // The scroll bar attached to this list (not owned); set by the bar.
+    void setScrollBar(GuiWidgetScrollBar* bar) { scrollBar_ = bar; }
+    GuiWidgetScrollBar* getScrollBar() const { return scrollBar_; }
 
     void setOnListBoxSelect(Callback callback) { onListBoxSelect_ = std::move(callback); }
     Callback getOnListBoxSelect() const { return onListBoxSelect_; }
@@ -76,6 +80,7 @@ private:
     void fitItems();
 
     std::int32_t scrollIndicator_ = 1;
+    GuiWidgetScrollBar* scrollBar_ = nullptr;
     Callback onListBoxSelect_;
     bool selecting_ = false;
 };
