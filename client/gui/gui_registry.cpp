@@ -10,6 +10,7 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_panel.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_slider.h"
@@ -89,6 +90,9 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
+        at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
+        at(GuiType::WidgetMenuItem) = widgetRow<GuiWidgetMenuItem>();
+        at(GuiType::WidgetPanel) = widgetRow<GuiWidgetPanel>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
         at(GuiType::WidgetScrollBar) = widgetRow<GuiWidgetScrollBar>();
         at(GuiType::WidgetSlider) = widgetRow<GuiWidgetSlider>();

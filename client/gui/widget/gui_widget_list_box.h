@@ -30,6 +30,8 @@ public:
     // nothing. The view goes back to the first entry.
     void addItem(const std::string& name, const std::string& caption);
     void setItemText(const std::string& name, const std::string& text);
+    // The same, under the name other windows use.
+    void setItemCaption(const std::string& name, const std::string& text) { setItemText(name, text); }
     void setItemTextAt(const unsigned& index, const std::string& text);
     void removeItem(const std::string& name);
     void removeItemAt(const unsigned& index);

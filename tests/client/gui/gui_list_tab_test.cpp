@@ -13,7 +13,11 @@
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window.h"
+#include "client/starnet.h"
 #include "support/gui_events.h"
+
+#include <climits>
+#include <functional>
 
 namespace {
 
@@ -204,6 +208,46 @@ TEST_F(ContainerWidgets, AGroupBoxKnowsWhetherItHasACaption)
     const std::string text = group->getDebugText();
     EXPECT_EQ(text.rfind("------- BEGIN GroupBox \"Select server\" ", 0), 0u) << text;
     EXPECT_NE(text.find("------- ENDED GroupBox \"Select server\" "), std::string::npos) << text;
+}
+
+TEST_F(ContainerWidgets, TabsRetitleAndRemoveByIndexKeepingTheSelectedPage)
+{
+    init_game_variables(); // the glyph widths
+    auto* tabs = window_->create<GuiWidgetTabControl>("tabs");
+    tabs->setSize(300, 200);
+    GuiWidgetTabItem* first = tabs->createTab("one", "One");
+    GuiWidgetTabItem* second = tabs->createTab("two", "Two");
+    GuiWidgetTabItem* third = tabs->createTab("three", "Three");
+    const int before = second->getTitleButton()->getWidth();
+    tabs->setTabTitleAt(1, "Longer title");
+    EXPECT_GT(second->getTitleButton()->getWidth(), before);
+    EXPECT_EQ(third->getTitleButton()->getX(),
+              first->getTitleButton()->getWidth() + second->getTitleButton()->getWidth() + 6);
+    tabs->setTabTitleAt(-1, "x");
+    tabs->setTabTitleAt(99, "x");
+
+    struct Row {
+        const char* what;
+        std::function<void()> remove;
+        int selected;
+        GuiWidgetTabItem* page;
+    };
+    ASSERT_EQ(tabs->getSelectedTab(), third);
+    tabs->removeTabAt(0);
+    EXPECT_EQ(tabs->getSelectedIndex(), 1);
+    EXPECT_EQ(tabs->getSelectedTab(), third);
+    EXPECT_EQ(second->getTitleButton()->getX(), 0); // laid out again
+    tabs->removeTabAt(99);
+    tabs->removeTabAt(-1);
+    EXPECT_EQ(tabs->getSelectedTab(), third);
+    tabs->removeTab("three"); // the selected page
+    EXPECT_EQ(tabs->getSelectedIndex(), -1);
+    EXPECT_EQ(tabs->getSelectedTab(), nullptr);
+    for (const int index : {-1, 1, INT_MIN, 0})
+        tabs->selectByIndex(index);
+    EXPECT_EQ(tabs->getSelectedTab(), second);
+    tabs->setAlignment(static_cast<GuiWidgetTabControl::Alignment>(7));
+    frame({});
 }
 
 } // namespace
