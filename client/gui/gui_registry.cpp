@@ -17,6 +17,7 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_windows.h"
 
 #include <array>
@@ -100,6 +101,7 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetTabItem) = widgetRow<GuiWidgetTabItem>();
         at(GuiType::WidgetTextBlock) = widgetRow<GuiWidgetTextBlock>();
         at(GuiType::WidgetTextBox) = widgetRow<GuiWidgetTextBox>();
+        at(GuiType::WidgetTreeBox) = widgetRow<GuiWidgetTreeBox>();
         at(GuiType::Window) = windowRow<GuiWindow>();
         at(GuiType::WindowAbout) = windowRow<GuiWindowAbout>();
         at(GuiType::WindowAccount) = windowRow<GuiWindowAccount>();

@@ -12,6 +12,7 @@
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window.h"
 #include "client/starnet.h"
 #include "support/gui_events.h"
@@ -248,6 +249,174 @@ TEST_F(ContainerWidgets, TabsRetitleAndRemoveByIndexKeepingTheSelectedPage)
     EXPECT_EQ(tabs->getSelectedTab(), second);
     tabs->setAlignment(static_cast<GuiWidgetTabControl::Alignment>(7));
     frame({});
+}
+
+// --- Tree box ------------------------------------------------------------------------------
+
+class GuiTreeBox : public ContainerWidgets {
+protected:
+    void SetUp() override
+    {
+        ContainerWidgets::SetUp();
+        tree_ = window_->create<GuiWidgetTreeBox>("tree");
+        tree_->setPosition(0, 0);
+        tree_->setSize(150, 120);
+        root_ = tree_->addNode("Root", "", "");
+        root_->addNode("First", "", "");
+        root_->addNode("Second", "", "");
+        tree_->setNeedsRebuild(true);
+        frame({});
+    }
+    // "caption|value|left padding" of every row.
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> result;
+        for (unsigned i = 0; i < tree_->getItemCount(); ++i) {
+            GuiWidgetLabel* row = tree_->getItemByIndex(i);
+            result.push_back(row->getText() + "|" + row->getValue() + "|" + std::to_string(row->getPaddingLeft()));
+        }
+        return result;
+    }
+    void click(unsigned index)
+    {
+        GuiEvent event;
+        GuiWidgetTreeBox::onNodeRowClick(tree_->getItemByIndex(index), event);
+    }
+
+    GuiWidgetTreeBox* tree_ = nullptr;
+    GuiWidgetTreeBox::Node* root_ = nullptr;
+};
+
+TEST_F(GuiTreeBox, AClickExpandsTheRootAndKeepsItsRowSelected)
+{
+    EXPECT_EQ(rows(), std::vector<std::string>{">|Root|2"});
+    EXPECT_EQ(root_->getName(), "tree_node1");
+    EXPECT_EQ(root_->getChildren()[1]->getName(), "tree_node3");
+    int treeSelects = 0;
+    int nodeSelects = 0;
+    tree_->setOnTreeBoxSelect([&treeSelects](GuiWidgetTreeBox*, GuiEvent&) { ++treeSelects; });
+    root_->setOnNodeSelect([&nodeSelects](GuiWidgetTreeBox::Node*, GuiEvent&) { ++nodeSelects; });
+    click(0);
+    frame({});
+    EXPECT_EQ(rows(), (std::vector<std::string>{"v|Root|2", "-|First|12", "-|Second|12"}));
+    EXPECT_EQ(tree_->getSelectedIndex(), 0);
+    EXPECT_EQ(tree_->getSelectedNode(), root_);
+    EXPECT_EQ(tree_->getSelectedRow(), tree_->getItemByIndex(0));
+    EXPECT_EQ(treeSelects, 1);
+    EXPECT_EQ(nodeSelects, 1);
+    EXPECT_TRUE(sounds_.empty());
+
+    // A leaf click selects without a rebuild; collapsing keeps the root's
+    // highlight after the rows are made again.
+    click(2);
+    EXPECT_FALSE(tree_->isRebuildNeeded());
+    EXPECT_EQ(tree_->getSelectedNode()->getText(), "Second");
+    tree_->selectNode(root_);
+    click(0);
+    frame({});
+    EXPECT_EQ(rows(), std::vector<std::string>{">|Root|2"});
+    EXPECT_EQ(tree_->getSelectedIndex(), 0);
+
+    tree_->clearNodes();
+    EXPECT_EQ(tree_->addNode("Again", "", "")->getName(), "tree_node1");
+}
+
+TEST_F(GuiTreeBox, DebugTextListsTheVisibleNodes)
+{
+    EXPECT_EQ(window_->create<GuiWidgetTreeBox>("bare")->getDebugText(), "{treeBox:bare}");
+    click(0);
+    frame({});
+    const std::string rule(51, '-');
+    EXPECT_EQ(tree_->getDebugText(),
+              "------- BEGIN TreeBox \"tree\" " + std::string(51, '-') + "\n"
+                  "+ #0 -> #1: indent=0; name=\"tree_node1\"; label=\"Root\" visible=true childs=2\n"
+                  "  - #1 -> #2: indent=1; name=\"tree_node2\"; label=\"First\" visible=false childs=0\n"
+                  "  - #1 -> #3: indent=1; name=\"tree_node3\"; label=\"Second\" visible=false childs=0\n"
+                  "------- ENDED TreeBox \"tree\" " + rule);
+}
+
+TEST_F(GuiTreeBox, ASelectCallbackThatClearsTheTreeLeavesNothingDangling)
+{
+    tree_->setOnTreeBoxSelect([](GuiWidgetTreeBox* tree, GuiEvent&) {
+        tree->clearNodes();
+        tree->setNeedsRebuild(true);
+    });
+    root_->setOnNodeSelect([](GuiWidgetTreeBox::Node*, GuiEvent&) { ADD_FAILURE() << "node gone"; });
+    click(0);
+    frame({});
+    EXPECT_EQ(tree_->getItemCount(), 0u);
+    EXPECT_EQ(tree_->getSelectedNode(), nullptr);
+}
+
+TEST_F(GuiTreeBox, SelectingADeepNodeExpandsItsAncestors)
+{
+    GuiWidgetTreeBox::Node* deep = root_->getChildren()[0]->addNode("Deep", "deep", "");
+    tree_->selectById(deep->getId());
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(rows().size(), 4u);
+    EXPECT_EQ(tree_->getSelectedRow()->getName(), "deep");
+    EXPECT_TRUE(deep->isSelected());
+
+    // Lookups without the recursive flag compare the whole level.
+    tree_->addNode("Other", "other", "");
+    EXPECT_EQ(tree_->findNodeByName("other", false)->getText(), "Other");
+    EXPECT_EQ(tree_->findNodeByName("deep", false), nullptr);
+    EXPECT_EQ(tree_->findNodeById(-1, true), nullptr);
+    EXPECT_FALSE(tree_->forEachNode(true, {}));
+    int visited = 0;
+    EXPECT_TRUE(tree_->forEachNode(true, [&visited](GuiWidgetTreeBox::Node*) { return ++visited > 0; }));
+    EXPECT_EQ(visited, 5);
+
+    // Removing the selected node's ancestor takes it from its own parent
+    // and clears the selection.
+    EXPECT_TRUE(tree_->removeNodeByName("tree_node2"));
+    EXPECT_EQ(root_->getChildren().size(), 1u);
+    EXPECT_EQ(tree_->getSelectedId(), -1);
+    EXPECT_FALSE(tree_->removeNodeById(999));
+    EXPECT_TRUE(root_->removeChildById(3));
+    tree_->selectById(-1);
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(GuiTreeBox, OddTreesSurvive)
+{
+    // Two nodes with one name: the second row is refused.
+    tree_->addNode("Twin", "twin", "");
+    tree_->addNode("Twin too", "twin", "");
+    // A chain 1000 deep.
+    GuiWidgetTreeBox::Node* chain = tree_->addNode("Chain", "", "");
+    for (int i = 0; i < 1000; ++i)
+        chain = chain->addNode("link", "", "");
+    tree_->selectNode(chain);
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(tree_->getSelectedRow()->getName(), chain->getName());
+    tree_->clearNodes();
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(tree_->getItemCount(), 0u);
+}
+
+TEST_F(GuiTreeBox, AScrollBarAttachesToATreeLikeToAList)
+{
+    auto* tree = window_->create<GuiWidgetTreeBox>("tre");
+    tree->setPosition(0, 150);
+    tree->setSize(150, 120);
+    for (int i = 0; i < 20; ++i)
+        tree->addNode("Row " + std::to_string(i), "", "");
+    tree->setNeedsRebuild(true);
+    frame({});
+    auto* bar = window_->create<GuiWidgetScrollBar>("sb");
+    bar->attach(tree);
+    EXPECT_EQ(bar->getDebugText(), "{scrollBar:sb@treeBox:tre}");
+    GuiEvent click;
+    bar->getButtonLast()->callOnButtonClick(click);
+    EXPECT_EQ(tree->getCollectable()->getFirstVisible(), 10u);
+    window_->getCollectable()->remove("tre");
+    EXPECT_EQ(bar->getTarget(), nullptr);
 }
 
 } // namespace
