@@ -76,7 +76,24 @@ public:
     void draw(const float& elapsed) override;
     void execute(const float& elapsed) override;
 
+protected:
+    // While the list runs a phase, removed entries leave the list at once
+    // and are destroyed when the outermost phase ends.
+    class PhaseGuard {
+    public:
+        explicit PhaseGuard(GuiWidgetListBox& list) : list_(list) { list_.enterPhase(); }
+        ~PhaseGuard() { list_.leavePhase(); }
+        PhaseGuard(const PhaseGuard&) = delete;
+        PhaseGuard& operator=(const PhaseGuard&) = delete;
+
+    private:
+        GuiWidgetListBox& list_;
+    };
+
 private:
+    void enterPhase();
+    void leavePhase();
+    void removeEntryAt(const unsigned& index);
     void prepareItem(GuiWidgetLabel* item, const std::string& caption);
     // Every entry as wide as the list's inner width.
     void fitItems();
@@ -85,6 +102,8 @@ private:
     GuiWidgetScrollBar* scrollBar_ = nullptr;
     Callback onListBoxSelect_;
     bool selecting_ = false;
+    unsigned phaseDepth_ = 0;
+    std::vector<GuiWidget*> doomed_;
 };
 
 } // namespace CVAClient

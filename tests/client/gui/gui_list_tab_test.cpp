@@ -251,6 +251,56 @@ TEST_F(ContainerWidgets, TabsRetitleAndRemoveByIndexKeepingTheSelectedPage)
     frame({});
 }
 
+TEST_F(ContainerWidgets, TheSelectionStaysOnItsEntryAcrossRemovals)
+{
+    struct Row {
+        const char* what;
+        std::function<void(GuiWidgetListBox*)> remove;
+        std::string selected; // "" for none
+    };
+    const std::vector<Row> rows = {
+        {"an entry before it", [](GuiWidgetListBox* list) { list->removeItem("item0"); }, "item2"},
+        {"by index before it", [](GuiWidgetListBox* list) { list->removeItemAt(1); }, "item2"},
+        {"an entry after it", [](GuiWidgetListBox* list) { list->removeItemAt(3); }, "item2"},
+        {"the entry itself", [](GuiWidgetListBox* list) { list->removeItem("item2"); }, ""},
+        {"kept with others", [](GuiWidgetListBox* list) { list->keepItems({"item4", "item2"}); }, "item2"},
+        {"not kept", [](GuiWidgetListBox* list) { list->keepItems({"item4"}); }, ""},
+        {"all gone", [](GuiWidgetListBox* list) { list->keepItems({}); }, ""},
+        {"absent name", [](GuiWidgetListBox* list) { list->removeItem("nothing"); }, "item2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GuiWidgetListBox* list = makeList(5, 100);
+        list->selectByName("item2");
+        row.remove(list);
+        GuiWidgetLabel* selected = list->getSelectedItem();
+        EXPECT_EQ(selected != nullptr ? selected->getName() : "", row.selected);
+        window_->getCollectable()->remove("lst");
+    }
+}
+
+TEST_F(ContainerWidgets, ASelectCallbackMayEmptyItsOwnList)
+{
+    GuiWidgetListBox* list = makeList(5, 100);
+    int calls = 0;
+    list->setOnListBoxSelect([&calls](GuiWidgetListBox* box, GuiEvent&) {
+        ++calls;
+        box->keepItems({});
+        EXPECT_EQ(box->getItemCount(), 0u); // gone from the list at once
+    });
+    Gui::draw(0.016f);
+    const int x = list->getX(true) + 10;
+    const int y = list->getY(true) + 1 + 12 + 4;
+    frame(events::press(x, y));
+    frame(events::release(x, y));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(list->getItemCount(), 0u);
+    frame({});
+    Gui::draw(0.016f);
+    list->addItem("again", "Again");
+    EXPECT_EQ(list->getItemCount(), 1u);
+}
+
 // --- Tree box ------------------------------------------------------------------------------
 
 class GuiTreeBox : public ContainerWidgets {
