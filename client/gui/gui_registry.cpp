@@ -10,11 +10,14 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_panel.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
+#include "client/gui/widget/gui_widget_slider.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_windows.h"
 
 #include <array>
@@ -88,12 +91,17 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
+        at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
+        at(GuiType::WidgetMenuItem) = widgetRow<GuiWidgetMenuItem>();
+        at(GuiType::WidgetPanel) = widgetRow<GuiWidgetPanel>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
         at(GuiType::WidgetScrollBar) = widgetRow<GuiWidgetScrollBar>();
+        at(GuiType::WidgetSlider) = widgetRow<GuiWidgetSlider>();
         at(GuiType::WidgetTabControl) = widgetRow<GuiWidgetTabControl>();
         at(GuiType::WidgetTabItem) = widgetRow<GuiWidgetTabItem>();
         at(GuiType::WidgetTextBlock) = widgetRow<GuiWidgetTextBlock>();
         at(GuiType::WidgetTextBox) = widgetRow<GuiWidgetTextBox>();
+        at(GuiType::WidgetTreeBox) = widgetRow<GuiWidgetTreeBox>();
         at(GuiType::Window) = windowRow<GuiWindow>();
         at(GuiType::WindowAbout) = windowRow<GuiWindowAbout>();
         at(GuiType::WindowAccount) = windowRow<GuiWindowAccount>();

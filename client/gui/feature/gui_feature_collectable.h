@@ -112,6 +112,8 @@ public:
     unsigned scrollToEnd();
     void scrollToStart() { firstVisible_ = 0; }
     unsigned getFirstVisible() const { return firstVisible_; }
+    // The field itself, for a watch that follows the scrolling.
+    std::uint32_t* getFirstVisibleAddress() { return &firstVisible_; }
     void scrollDown(const unsigned& step, const bool& withModifiers);
     void scrollUp(const unsigned& step, const bool& withModifiers);
     void setVisibleCount(const unsigned& count) { visibleCount_ = count; }

@@ -117,6 +117,8 @@ public:
     bool isObfuscated() const { return obfuscated_; }
     std::uint32_t getCharacterSize() const { return characterSize_; }
     std::uint32_t getFirstVisibleLine() const { return firstVisibleLine_; }
+    // The field itself, for a watch that follows the scrolling.
+    std::uint32_t* getFirstVisibleLineAddress() { return &firstVisibleLine_; }
     bool getLaidOutTtf() const { return laidOutTtf_; }
     bool getDebug() const { return debug_; }
     sf::Color getDebugColor() const { return debugColor_; }

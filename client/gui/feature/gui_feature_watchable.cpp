@@ -77,7 +77,8 @@ void GuiFeatureWatchable::reset()
     lastUnsigned_ = 0;
     lastFloating_ = 0.0L;
     lastColour_ = sf::Color::Transparent;
-    lastRangingInt_ = 0;
+    lastRangingType_ = 0;
+    lastRangingValue_ = 0.0L;
     lastAddress_ = 0;
     lastString_.clear();
     format_.clear();
@@ -265,8 +266,9 @@ void GuiFeatureWatchable::prepare(const float&)
         break;
     case Watch::Ranging: {
         const auto* ranging = static_cast<GuiFeatureRanging*>(subject_);
-        if (ranging->getNumberType() == Number::Int)
-            changed_ = takeOver(lastRangingInt_, ranging->getValue<std::int32_t>());
+        const bool typeChanged = takeOver(lastRangingType_, static_cast<std::int32_t>(ranging->getNumberType()));
+        const bool valueChanged = takeOverFloating(lastRangingValue_, ranging->valueAsLongDouble());
+        changed_ = typeChanged || valueChanged;
         break;
     }
     case Watch::Pointer:

@@ -72,6 +72,11 @@ public:
     std::string getLastString() const { return lastString_; }
     sf::Color getLastColor() const { return lastColour_; }
     std::uintptr_t getLastAddress() const { return lastAddress_; }
+    // The last number of the integer kinds (signed or unsigned) and of the
+    // floating kinds.
+    std::int64_t getLastSigned() const { return lastSigned_; }
+    std::uint64_t getLastUnsigned() const { return lastUnsigned_; }
+    long double getLastFloating() const { return lastFloating_; }
 
     // Feed a value without a variable: stores it as the last value and sets
     // the changed flag.
@@ -111,8 +116,10 @@ private:
     std::uint64_t lastUnsigned_ = 0;
     long double lastFloating_ = 0.0L;
     sf::Color lastColour_ = sf::Color::Transparent;
-    // The ranging subject's last value, per number type.
-    std::int32_t lastRangingInt_ = 0;
+    // The ranging subject's last number type and value (widened without
+    // loss).
+    std::int32_t lastRangingType_ = 0;
+    long double lastRangingValue_ = 0.0L;
     std::uintptr_t lastAddress_ = 0;
 };
 

@@ -16,13 +16,17 @@ std::string containerDebugText(const GuiWidget& widget, const std::string& key, 
     if (children->isEmpty())
         return key + widget.getName() + "}";
     const std::string header = word + " \"" + title + "\"";
-    const std::string rule(7, fill);
-    const auto padding = static_cast<std::ptrdiff_t>(65) - static_cast<std::ptrdiff_t>(header.size());
-    const std::string tail = padding > 0 ? std::string(static_cast<std::size_t>(padding), fill) : std::string();
-    std::string text = rule + " BEGIN " + header + " " + tail + "\n";
+    std::string text = containerRule(header, fill, "BEGIN") + "\n";
     for (GuiWidget* child : children->getChildren())
         text += Gui::debugText(child) + "\n";
-    return text + rule + " ENDED " + header + " " + tail;
+    return text + containerRule(header, fill, "ENDED");
+}
+
+std::string containerRule(const std::string& header, char fill, const std::string& what)
+{
+    const auto padding = static_cast<std::ptrdiff_t>(65) - static_cast<std::ptrdiff_t>(header.size());
+    const std::string tail = padding > 0 ? std::string(static_cast<std::size_t>(padding), fill) : std::string();
+    return std::string(7, fill) + " " + what + " " + header + " " + tail;
 }
 
 } // namespace CVAClient

@@ -37,14 +37,20 @@ inline ScrollKey scrollKeyOf(const int& key)
     }
 }
 
+// Whether the feature's key acts now: released while the keyboard is not
+// yet processed this frame, or held past the hold delay. The slider steps
+// by the same rule.
+inline bool keyActsNow(const GuiFeatureAccessible& accessible)
+{
+    const KeyboardButton state = accessible.getKeyboardButton();
+    return (state == KeyboardButton::Up && !Processed::getKeyboard())
+           || (state == KeyboardButton::Down && accessible.isKeyHeld());
+}
+
 // The move the feature's key asks for now; None when no key acts.
 inline ScrollKey pendingScrollKey(const GuiFeatureAccessible& accessible)
 {
-    const KeyboardButton state = accessible.getKeyboardButton();
-    if ((state == KeyboardButton::Up && !Processed::getKeyboard())
-        || (state == KeyboardButton::Down && accessible.isKeyHeld()))
-        return scrollKeyOf(accessible.getKeyCode());
-    return ScrollKey::None;
+    return keyActsNow(accessible) ? scrollKeyOf(accessible.getKeyCode()) : ScrollKey::None;
 }
 
 // After a move on a release, the keyboard is processed for this frame.

@@ -78,7 +78,11 @@ void GuiWidgetGroupBox::draw(const float& elapsed)
                 Gui::drawLine(x, y, x + width_, y, colour);
             } else {
                 Gui::drawLine(x, y, x + 3, y, colour);
-                Gui::drawLine(x + readable_->getWidth() + 7, y, x + width_, y, colour);
+                // The second segment only while it lies right of the
+                // caption, never backwards over it.
+                const std::int32_t after = x + readable_->getWidth() + 7;
+                if (after < x + width_)
+                    Gui::drawLine(after, y, x + width_, y, colour);
             }
         }
         if (!captionEmpty_)

@@ -13,6 +13,7 @@
 #include "client/gui/widget/gui_container_text.h"
 #include "client/gui/widget/gui_scroll_keys.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
 
 #include <algorithm>
 
@@ -42,7 +43,15 @@ GuiWidgetListBox::GuiWidgetListBox(const std::string& name, GuiWidget* parent) :
     setVisible(true, false);
 }
 
-GuiWidgetListBox::~GuiWidgetListBox() { onListBoxSelect_ = nullptr; }
+GuiWidgetListBox::~GuiWidgetListBox()
+{
+    for (GuiWidget* entry : doomed_)
+        Gui::destroy(entry);
+    doomed_.clear();
+    if (scrollBar_ != nullptr)
+        scrollBar_->detach();
+    onListBoxSelect_ = nullptr;
+}
 
 // --- Entries ---------------------------------------------------------------------------------
 
@@ -90,22 +99,64 @@ void GuiWidgetListBox::setItemTextAt(const unsigned& index, const std::string& t
     scrollTo(0);
 }
 
+void GuiWidgetListBox::removeEntryAt(const unsigned& index)
+{
+    GuiFeatureCollectable* children = getCollectable();
+    std::vector<GuiWidget*>& items = children->getChildren();
+    if (index >= items.size())
+        return;
+    // The selection stays on the same entry, or on none when it goes.
+    const int selected = children->getSelectedIndex();
+    if (selected == static_cast<int>(index))
+        children->setSelectedIndex(static_cast<unsigned>(-1));
+    else if (selected > static_cast<int>(index))
+        children->setSelectedIndex(static_cast<unsigned>(selected - 1));
+    if (phaseDepth_ == 0) {
+        children->removeAt(index);
+        return;
+    }
+    // An entry may be running its own phase (a select callback that empties
+    // its list runs inside the clicked entry): it leaves the list now and
+    // dies when the list's phase ends.
+    GuiWidget* entry = items[index];
+    items.erase(items.begin() + index);
+    doomed_.push_back(entry);
+}
+
+void GuiWidgetListBox::enterPhase() { ++phaseDepth_; }
+
+void GuiWidgetListBox::leavePhase()
+{
+    if (phaseDepth_ > 0)
+        --phaseDepth_;
+    if (phaseDepth_ != 0)
+        return;
+    std::vector<GuiWidget*> doomed;
+    doomed.swap(doomed_);
+    for (GuiWidget* entry : doomed)
+        Gui::destroy(entry);
+}
+
 void GuiWidgetListBox::removeItem(const std::string& name)
 {
-    getCollectable()->remove(name);
+    const int index = getCollectable()->indexOf(name);
+    if (index >= 0)
+        removeEntryAt(static_cast<unsigned>(index));
     scrollTo(0);
 }
 
 void GuiWidgetListBox::removeItemAt(const unsigned& index)
 {
-    getCollectable()->removeAt(index);
+    removeEntryAt(index);
     scrollTo(0);
 }
 
 void GuiWidgetListBox::keepItems(const std::vector<std::string>& names)
 {
     GuiFeatureCollectable* children = getCollectable();
-    if (names.empty()) {
+    if (names.empty() && phaseDepth_ == 0) {
+        if (!children->isEmpty() && !children->getChildren().empty())
+            children->setSelectedIndex(static_cast<unsigned>(-1));
         children->clear();
         return;
     }
@@ -113,8 +164,11 @@ void GuiWidgetListBox::keepItems(const std::vector<std::string>& names)
     for (GuiWidget* child : children->getChildren())
         if (std::find(names.begin(), names.end(), child->getName()) == names.end())
             doomed.push_back(child->getName());
-    for (const std::string& name : doomed)
-        children->remove(name);
+    for (const std::string& name : doomed) {
+        const int index = children->indexOf(name);
+        if (index >= 0)
+            removeEntryAt(static_cast<unsigned>(index));
+    }
 }
 
 GuiWidgetLabel* GuiWidgetListBox::getItemByName(const std::string& name) const
@@ -251,6 +305,7 @@ void GuiWidgetListBox::execute(const float& elapsed)
         return;
     if (type_ == GuiType::WidgetListBox)
         GuiProfiler::count(GuiProfiler::Phase::Execute);
+    const PhaseGuard guard(*this);
     GuiFeatureCollectable* children = getCollectable();
     children->setEnabled(false);
     GuiWidget::execute(elapsed);
@@ -284,6 +339,7 @@ void GuiWidgetListBox::draw(const float& elapsed)
         return;
     if (type_ == GuiType::WidgetListBox)
         GuiProfiler::count(GuiProfiler::Phase::Draw);
+    const PhaseGuard guard(*this);
     GuiFeatureCollectable* children = getCollectable();
     children->setEnabled(false);
     GuiWidget::draw(elapsed);
@@ -321,15 +377,16 @@ void GuiWidgetListBox::draw(const float& elapsed)
             Gui::drawRect(x, getInnerTop(true) + 1 + row * lineHeight, width_, lineHeight, colours->getSelected());
         item->setPosition(0, row * lineHeight + 1);
         item->draw(elapsed);
-        if (items.size() > std::max(visible, 1u)) {
-            const auto last = static_cast<std::int32_t>(children->scrollMax());
-            const std::int32_t length =
-                last > 0 ? (static_cast<std::int32_t>(first) * 100 / last) * (height_ - 2) / 100 : 0;
-            if (scrollIndicator_ >= 1 && paddingRight_ > 2)
-                Gui::drawLine(getRight(true) - 2, y + 2, getRight(true) - 2, y + 2 + length, colour);
-            if (scrollIndicator_ >= 2 && paddingLeft_ > 2)
-                Gui::drawLine(x + 1, y + 2, x + 1, y + 2 + length, colour);
-        }
+    }
+    // The position markers, once per frame.
+    if (drawn > 0 && items.size() > std::max(visible, 1u)) {
+        const auto last = static_cast<std::int32_t>(children->scrollMax());
+        const std::int32_t length =
+            last > 0 ? (static_cast<std::int32_t>(first) * 100 / last) * (height_ - 2) / 100 : 0;
+        if (scrollIndicator_ >= 1 && paddingRight_ > 2)
+            Gui::drawLine(getRight(true) - 2, y + 2, getRight(true) - 2, y + 2 + length, colour);
+        if (scrollIndicator_ >= 2 && paddingLeft_ > 2)
+            Gui::drawLine(x + 1, y + 2, x + 1, y + 2 + length, colour);
     }
 }
 

@@ -15,6 +15,7 @@
 namespace CVAClient {
 
 class GuiWidgetLabel;
+class GuiWidgetScrollBar;
 
 class GuiWidgetListBox : public GuiWidget {
 public:
@@ -29,6 +30,8 @@ public:
     // nothing. The view goes back to the first entry.
     void addItem(const std::string& name, const std::string& caption);
     void setItemText(const std::string& name, const std::string& text);
+    // The same, under the name other windows use.
+    void setItemCaption(const std::string& name, const std::string& text) { setItemText(name, text); }
     void setItemTextAt(const unsigned& index, const std::string& text);
     void removeItem(const std::string& name);
     void removeItemAt(const unsigned& index);
@@ -55,6 +58,9 @@ public:
     // 0 no marker, 1 in the right padding, 2 in both; others are ignored.
     void setScrollIndicator(const std::int32_t& value);
     std::int32_t getScrollIndicator() const { return scrollIndicator_; }
+    // The scroll bar attached to this list (not owned); set by the bar.
+    void setScrollBar(GuiWidgetScrollBar* bar) { scrollBar_ = bar; }
+    GuiWidgetScrollBar* getScrollBar() const { return scrollBar_; }
 
     void setOnListBoxSelect(Callback callback) { onListBoxSelect_ = std::move(callback); }
     Callback getOnListBoxSelect() const { return onListBoxSelect_; }
@@ -70,14 +76,34 @@ public:
     void draw(const float& elapsed) override;
     void execute(const float& elapsed) override;
 
+protected:
+    // While the list runs a phase, removed entries leave the list at once
+    // and are destroyed when the outermost phase ends.
+    class PhaseGuard {
+    public:
+        explicit PhaseGuard(GuiWidgetListBox& list) : list_(list) { list_.enterPhase(); }
+        ~PhaseGuard() { list_.leavePhase(); }
+        PhaseGuard(const PhaseGuard&) = delete;
+        PhaseGuard& operator=(const PhaseGuard&) = delete;
+
+    private:
+        GuiWidgetListBox& list_;
+    };
+
 private:
+    void enterPhase();
+    void leavePhase();
+    void removeEntryAt(const unsigned& index);
     void prepareItem(GuiWidgetLabel* item, const std::string& caption);
     // Every entry as wide as the list's inner width.
     void fitItems();
 
     std::int32_t scrollIndicator_ = 1;
+    GuiWidgetScrollBar* scrollBar_ = nullptr;
     Callback onListBoxSelect_;
     bool selecting_ = false;
+    unsigned phaseDepth_ = 0;
+    std::vector<GuiWidget*> doomed_;
 };
 
 } // namespace CVAClient

@@ -1,6 +1,7 @@
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 
 #include "client/asset/asset_image_render.h"
+#include "client/asset/asset_loader.h"
 #include "client/asset/asset_provider.h"
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
@@ -8,6 +9,7 @@
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/feature/gui_feature_watchable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_button.h"
@@ -17,6 +19,7 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
 #include <array>
@@ -81,8 +84,28 @@ GuiWidgetScrollBar::GuiWidgetScrollBar(const std::string& name, GuiWidget* paren
 
 GuiWidgetScrollBar::~GuiWidgetScrollBar() { detach(); }
 
+namespace {
+
+// The attached widget's note of its scroll bar.
+void setBackPointer(GuiWidget* target, GuiWidgetScrollBar* bar)
+{
+    if (target == nullptr)
+        return;
+    if (target->getType() == GuiType::WidgetTextBlock) {
+        if (auto* text = dynamic_cast<GuiWidgetTextBlock*>(target))
+            text->setScrollBar(bar);
+    } else if (auto* list = dynamic_cast<GuiWidgetListBox*>(target)) {
+        list->setScrollBar(bar);
+    }
+}
+
+} // namespace
+
 void GuiWidgetScrollBar::detach()
 {
+    if (prgBar_ != nullptr)
+        prgBar_->getWatchable()->reset();
+    setBackPointer(target_, nullptr);
     target_ = nullptr;
 }
 
@@ -105,7 +128,8 @@ void GuiWidgetScrollBar::arrange(const std::int32_t& size, const std::int32_t& l
     prgBar_->setPosition(0, 2 * size + 6);
     prgBar_->setPadding(1);
     prgBar_->setReverse(true);
-    prgBar_->setSize(size, length - 4 * size - 12);
+    // A target too low for the four buttons leaves no room, not less.
+    prgBar_->setSize(size, std::max(0, length - 4 * size - 12));
 }
 
 void GuiWidgetScrollBar::attach(GuiWidget* target)
@@ -115,16 +139,28 @@ void GuiWidgetScrollBar::attach(GuiWidget* target)
     if (list == nullptr && text == nullptr)
         return;
     detach();
+    if (list != nullptr && list->getScrollBar() != nullptr)
+        list->getScrollBar()->detach();
+    if (text != nullptr && text->getScrollBar() != nullptr)
+        text->getScrollBar()->detach();
     arrange(12, target->getHeight());
     target_ = target;
+    setBackPointer(target_, this);
     if (list != nullptr)
         list->setScrollIndicator(0);
     else
         text->setScrollIndicator(0);
     setPosition(target->getX() + target->getWidth() + 3, target->getY());
     const auto [first, last] = position();
-    prgBar_->getRanging()->set<std::int32_t>(0, static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
-                                             true);
+    prgBar_->getRanging()->set<std::uint32_t>(0, first, last, true);
+    // The bar's value follows the first visible entry or line.
+    GuiFeatureWatchable* watch = prgBar_->getWatchable();
+    watch->reset();
+    watch->setEnabled(true);
+    if (list != nullptr)
+        watch->watch(list->getCollectable()->getFirstVisibleAddress());
+    else
+        watch->watch(text->getReadable()->getFirstVisibleLineAddress());
 
     // The wheel over any part of the bar scrolls the attached widget.
     for (GuiWidget* part : std::initializer_list<GuiWidget*>{prgBar_, btnFirst_, btnPrevious_, btnNext_, btnLast_}) {
@@ -200,7 +236,7 @@ void GuiWidgetScrollBar::prepare(const float& elapsed)
     btnLast_->setEnabled(first != last, false);
     GuiFeatureRanging* range = prgBar_->getRanging();
     range->clear();
-    range->set<std::int32_t>(0, static_cast<std::int32_t>(first), static_cast<std::int32_t>(last), true);
+    range->set<std::uint32_t>(0, first, last, true);
     prgBar_->setEnabled(first != 0 || last != 0, false);
 }
 
@@ -222,6 +258,22 @@ void GuiWidgetScrollBar::paintButtonNext(sf::RenderTarget& target)
 void GuiWidgetScrollBar::paintButtonLast(sf::RenderTarget& target)
 {
     paintRects(target, {{1, 10, 10, 2}, {4, 5, 4, 2}, {3, 3, 6, 2}, {5, 3, 2, 6}});
+}
+
+void GuiWidgetScrollBar::installPainters()
+{
+    const auto painter = [](void (*paint)(sf::RenderTarget&)) {
+        return [paint](AssetImageRender* image) {
+            if (sf::RenderTexture* texture = image != nullptr ? image->getRenderTexture() : nullptr) {
+                paint(*texture);
+                texture->display();
+            }
+        };
+    };
+    AssetLoader::setPainter("render_GuiWidgetScrollBarButtonFirst", painter(&paintButtonFirst));
+    AssetLoader::setPainter("render_GuiWidgetScrollBarButtonPrevious", painter(&paintButtonPrevious));
+    AssetLoader::setPainter("render_GuiWidgetScrollBarButtonNext", painter(&paintButtonNext));
+    AssetLoader::setPainter("render_GuiWidgetScrollBarButtonLast", painter(&paintButtonLast));
 }
 
 } // namespace CVAClient

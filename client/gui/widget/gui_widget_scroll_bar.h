@@ -25,9 +25,10 @@ public:
     explicit GuiWidgetScrollBar(const std::string& name, GuiWidget* parent = nullptr);
     ~GuiWidgetScrollBar() override;
 
-    // Only a list box or a text block is taken: the bar then stands 3
-    // pixels right of it, as high as it, and the widget draws no scroll
-    // markers of its own. Anything else changes nothing.
+    // Only a list box, a tree box or a text block is taken: the bar then
+    // stands 3 pixels right of it, as high as it, and the widget draws no
+    // scroll markers of its own. Anything else changes nothing. The widget
+    // knows its bar and detaches it when it is destroyed first.
     void attach(GuiWidget* target);
     void detach();
     // size x length, the buttons at both ends, the bar between them.
@@ -52,6 +53,9 @@ public:
     static void paintButtonPrevious(sf::RenderTarget& target);
     static void paintButtonNext(sf::RenderTarget& target);
     static void paintButtonLast(sf::RenderTarget& target);
+    // Hands the four painters to the asset loader under the pictures'
+    // names; before the loader renders its images.
+    static void installPainters();
 
 private:
     GuiWidget* target_ = nullptr;

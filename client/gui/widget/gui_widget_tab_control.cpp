@@ -195,9 +195,44 @@ void GuiWidgetTabControl::setTabTitle(const std::string& name, const std::string
     layoutTabs();
 }
 
+void GuiWidgetTabControl::setTabTitleAt(const int& index, const std::string& title)
+{
+    if (index >= 0)
+        if (GuiWidgetTabItem* tab = getTabByIndex(static_cast<unsigned>(index)))
+            fitTitle(tab, title);
+    layoutTabs();
+}
+
+void GuiWidgetTabControl::removeChildAt(const unsigned& index)
+{
+    GuiFeatureCollectable* children = getCollectable();
+    const int selected = children->getSelectedIndex();
+    if (!children->removeAt(index))
+        return;
+    const auto removed = static_cast<int>(index);
+    if (selected == removed)
+        children->setSelectedIndex(static_cast<unsigned>(-1));
+    else if (selected > removed)
+        children->setSelectedIndex(static_cast<unsigned>(selected - 1));
+}
+
 void GuiWidgetTabControl::removeTab(const std::string& name)
 {
-    getCollectable()->remove(name);
+    GuiFeatureCollectable* children = getCollectable();
+    const std::vector<GuiWidget*>& items = children->getChildren();
+    for (unsigned i = 0; i < items.size(); ++i) {
+        if (items[i]->getName() == name) {
+            removeChildAt(i);
+            break;
+        }
+    }
+    layoutTabs();
+}
+
+void GuiWidgetTabControl::removeTabAt(const int& index)
+{
+    if (index >= 0)
+        removeChildAt(static_cast<unsigned>(index));
     layoutTabs();
 }
 

@@ -54,8 +54,14 @@ public:
     void selectTab(GuiWidgetTabItem* tab);
     void selectByIndex(const int& index);
     void selectByName(const std::string& name);
+    // The same, under the name other windows use.
+    void select(GuiWidgetTabItem* tab) { selectTab(tab); }
     void setTabTitle(const std::string& name, const std::string& title);
+    void setTabTitleAt(const int& index, const std::string& title);
+    // The selection stays on the same page: a removal before it lowers the
+    // index, removing the selected page leaves none selected.
     void removeTab(const std::string& name);
+    void removeTabAt(const int& index);
     void layoutTabs();
 
     void setAlignment(const Alignment& alignment);
@@ -75,6 +81,7 @@ private:
     // The pages with their index, in collection order.
     std::vector<std::pair<unsigned, GuiWidgetTabItem*>> tabs() const;
     void fitTitle(GuiWidgetTabItem* tab, const std::string& title);
+    void removeChildAt(const unsigned& index);
 
     Alignment alignment_ = Alignment::Top;
     Callback onTabControlSelect_;

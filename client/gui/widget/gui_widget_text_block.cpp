@@ -7,6 +7,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_scroll_keys.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/runtime/log.h"
 #include "trellum/format.h"
 
@@ -26,6 +27,12 @@ GuiWidgetTextBlock::GuiWidgetTextBlock(const std::string& name, GuiWidget* paren
     tooltip->setText(scrollNavigationHelp("text"));
     type_ = GuiType::WidgetTextBlock;
     setVisible(true, false);
+}
+
+GuiWidgetTextBlock::~GuiWidgetTextBlock()
+{
+    if (scrollBar_ != nullptr)
+        scrollBar_->detach();
 }
 
 void GuiWidgetTextBlock::fitReadable()

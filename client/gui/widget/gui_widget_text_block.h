@@ -10,10 +10,13 @@
 
 namespace CVAClient {
 
+class GuiWidgetScrollBar;
+
 class GuiWidgetTextBlock : public GuiWidget {
 public:
     explicit GuiWidgetTextBlock(const std::string& name, GuiWidget* parent = nullptr);
-    ~GuiWidgetTextBlock() override = default;
+    // Detaches the scroll bar attached to it.
+    ~GuiWidgetTextBlock() override;
 
     void setText(const std::string& text);
     void setTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -25,6 +28,9 @@ public:
     // values are ignored.
     void setScrollIndicator(const std::int32_t& value);
     std::int32_t getScrollIndicator() const { return scrollIndicator_; }
+    // The scroll bar attached to this block (not owned); set by the bar.
+    void setScrollBar(GuiWidgetScrollBar* bar) { scrollBar_ = bar; }
+    GuiWidgetScrollBar* getScrollBar() const { return scrollBar_; }
 
     void setSize(const std::int32_t& width, const std::int32_t& height) override;
     std::pair<std::int32_t, std::int32_t> getSize() const override;
@@ -41,6 +47,7 @@ private:
     void fitReadable();
 
     std::int32_t scrollIndicator_ = 1;
+    GuiWidgetScrollBar* scrollBar_ = nullptr;
 };
 
 } // namespace CVAClient

@@ -16,6 +16,7 @@
 #include "client/asset/loading_screen.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/dynamic_groups.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/starnet.h"
 #include "client/stretch/asset_drawing.h"
@@ -26,10 +27,12 @@
 #include "support/graphics/display.h"
 #include "support/graphics/generated_images.h"
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -179,6 +182,54 @@ TEST_F(AssetLoaderDisplay, EveryDefinedNameFillsItsSlot)
     auto* vertical = AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarDragAreaVertical");
     ASSERT_NE(vertical, nullptr);
     EXPECT_EQ(vertical->getSpriteSheet()->width, 18);
+}
+
+// The scroll bar's four button pictures come from its own painters once they
+// are installed before the start-up load: white arrows on transparency.
+class GuiScrollBarPictures : public AssetLoaderDisplay {
+protected:
+    void TearDown() override
+    {
+        for (const char* name : pictureNames)
+            AssetLoader::setPainter(name, {});
+        AssetLoaderDisplay::TearDown();
+    }
+    static constexpr const char* pictureNames[] = {
+        "render_GuiWidgetScrollBarButtonFirst", "render_GuiWidgetScrollBarButtonPrevious",
+        "render_GuiWidgetScrollBarButtonNext", "render_GuiWidgetScrollBarButtonLast"};
+};
+
+TEST_F(GuiScrollBarPictures, TheButtonsArePaintedByTheScrollBar)
+{
+    struct Picture {
+        const char* name;
+        std::vector<std::array<int, 4>> rects;
+    };
+    const std::vector<Picture> pictures = {
+        {"render_GuiWidgetScrollBarButtonFirst", {{1, 2, 10, 2}, {4, 7, 4, 2}, {3, 9, 6, 2}, {5, 5, 2, 6}}},
+        {"render_GuiWidgetScrollBarButtonPrevious", {{4, 4, 4, 2}, {3, 6, 6, 2}, {5, 2, 2, 10}}},
+        {"render_GuiWidgetScrollBarButtonNext", {{4, 8, 4, 2}, {3, 6, 6, 2}, {5, 2, 2, 10}}},
+        {"render_GuiWidgetScrollBarButtonLast", {{1, 10, 10, 2}, {4, 5, 4, 2}, {3, 3, 6, 2}, {5, 3, 2, 6}}},
+    };
+    defineAll();
+    GuiWidgetScrollBar::installPainters();
+    testing::internal::CaptureStdout();
+    AssetLoader::loadAll();
+    testing::internal::GetCapturedStdout();
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        auto* image = AssetProvider::get<AssetImageRender>(picture.name);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->getRenderTexture(), nullptr);
+        const sf::Image pixels = image->getRenderTexture()->getTexture().copyToImage();
+        ASSERT_EQ(pixels.getSize(), sf::Vector2u(12, 12));
+        EXPECT_EQ(pixels.getPixel(0, 0).a, 0);
+        for (const std::array<int, 4>& rect : picture.rects)
+            for (int y = rect[1]; y < rect[1] + rect[3]; ++y)
+                for (int x = rect[0]; x < rect[0] + rect[2]; ++x)
+                    ASSERT_EQ(pixels.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), sf::Color::White)
+                        << x << "," << y;
+    }
 }
 
 TEST_F(AssetLoaderDisplay, EachMissingOrWrongNameIsItsOwnFatalError)

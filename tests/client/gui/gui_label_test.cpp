@@ -3,6 +3,7 @@
 
 #include "gui_test_support.h"
 
+#include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_watchable.h"
 #include "client/gui/widget/gui_widget_label.h"
@@ -89,6 +90,31 @@ TEST_F(GuiLabel, DebugTexts)
     EXPECT_EQ(label_->getDebugText(), "Name:");
     label_->setValue("Ann");
     EXPECT_EQ(label_->getDebugText(), "Name: Ann");
+}
+
+} // namespace
+
+namespace {
+
+using namespace CVAClient;
+
+class GuiRangingWatchLabel : public guitest::GuiDrawingFixture {};
+
+TEST_F(GuiRangingWatchLabel, ADoubleRangeShowsEachNewValue)
+{
+    auto* label = Gui::create<GuiWidgetLabel>("lblRange", Gui::layer(0));
+    GuiFeatureRanging range(nullptr);
+    range.set<double>(0.0, 0.25, 1.0, false);
+    label->getWatchable()->watch(&range);
+    frame({});
+    EXPECT_EQ(label->getText(), "0.25");
+    range.setValue<double>(0.75, false);
+    frame({});
+    EXPECT_EQ(label->getText(), "0.75");
+    // Same number, other kind: still a change.
+    range.set<unsigned long long>(0, 1ULL << 60, 1ULL << 62, false);
+    frame({});
+    EXPECT_EQ(label->getText(), "1152921504606846976");
 }
 
 } // namespace

@@ -12,8 +12,13 @@
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window.h"
+#include "client/starnet.h"
 #include "support/gui_events.h"
+
+#include <climits>
+#include <functional>
 
 namespace {
 
@@ -204,6 +209,264 @@ TEST_F(ContainerWidgets, AGroupBoxKnowsWhetherItHasACaption)
     const std::string text = group->getDebugText();
     EXPECT_EQ(text.rfind("------- BEGIN GroupBox \"Select server\" ", 0), 0u) << text;
     EXPECT_NE(text.find("------- ENDED GroupBox \"Select server\" "), std::string::npos) << text;
+}
+
+TEST_F(ContainerWidgets, TabsRetitleAndRemoveByIndexKeepingTheSelectedPage)
+{
+    init_game_variables(); // the glyph widths
+    auto* tabs = window_->create<GuiWidgetTabControl>("tabs");
+    tabs->setSize(300, 200);
+    GuiWidgetTabItem* first = tabs->createTab("one", "One");
+    GuiWidgetTabItem* second = tabs->createTab("two", "Two");
+    GuiWidgetTabItem* third = tabs->createTab("three", "Three");
+    const int before = second->getTitleButton()->getWidth();
+    tabs->setTabTitleAt(1, "Longer title");
+    EXPECT_GT(second->getTitleButton()->getWidth(), before);
+    EXPECT_EQ(third->getTitleButton()->getX(),
+              first->getTitleButton()->getWidth() + second->getTitleButton()->getWidth() + 6);
+    tabs->setTabTitleAt(-1, "x");
+    tabs->setTabTitleAt(99, "x");
+
+    struct Row {
+        const char* what;
+        std::function<void()> remove;
+        int selected;
+        GuiWidgetTabItem* page;
+    };
+    ASSERT_EQ(tabs->getSelectedTab(), third);
+    tabs->removeTabAt(0);
+    EXPECT_EQ(tabs->getSelectedIndex(), 1);
+    EXPECT_EQ(tabs->getSelectedTab(), third);
+    EXPECT_EQ(second->getTitleButton()->getX(), 0); // laid out again
+    tabs->removeTabAt(99);
+    tabs->removeTabAt(-1);
+    EXPECT_EQ(tabs->getSelectedTab(), third);
+    tabs->removeTab("three"); // the selected page
+    EXPECT_EQ(tabs->getSelectedIndex(), -1);
+    EXPECT_EQ(tabs->getSelectedTab(), nullptr);
+    for (const int index : {-1, 1, INT_MIN, 0})
+        tabs->selectByIndex(index);
+    EXPECT_EQ(tabs->getSelectedTab(), second);
+    tabs->setAlignment(static_cast<GuiWidgetTabControl::Alignment>(7));
+    frame({});
+}
+
+TEST_F(ContainerWidgets, TheSelectionStaysOnItsEntryAcrossRemovals)
+{
+    struct Row {
+        const char* what;
+        std::function<void(GuiWidgetListBox*)> remove;
+        std::string selected; // "" for none
+    };
+    const std::vector<Row> rows = {
+        {"an entry before it", [](GuiWidgetListBox* list) { list->removeItem("item0"); }, "item2"},
+        {"by index before it", [](GuiWidgetListBox* list) { list->removeItemAt(1); }, "item2"},
+        {"an entry after it", [](GuiWidgetListBox* list) { list->removeItemAt(3); }, "item2"},
+        {"the entry itself", [](GuiWidgetListBox* list) { list->removeItem("item2"); }, ""},
+        {"kept with others", [](GuiWidgetListBox* list) { list->keepItems({"item4", "item2"}); }, "item2"},
+        {"not kept", [](GuiWidgetListBox* list) { list->keepItems({"item4"}); }, ""},
+        {"all gone", [](GuiWidgetListBox* list) { list->keepItems({}); }, ""},
+        {"absent name", [](GuiWidgetListBox* list) { list->removeItem("nothing"); }, "item2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GuiWidgetListBox* list = makeList(5, 100);
+        list->selectByName("item2");
+        row.remove(list);
+        GuiWidgetLabel* selected = list->getSelectedItem();
+        EXPECT_EQ(selected != nullptr ? selected->getName() : "", row.selected);
+        window_->getCollectable()->remove("lst");
+    }
+}
+
+TEST_F(ContainerWidgets, ASelectCallbackMayEmptyItsOwnList)
+{
+    GuiWidgetListBox* list = makeList(5, 100);
+    int calls = 0;
+    list->setOnListBoxSelect([&calls](GuiWidgetListBox* box, GuiEvent&) {
+        ++calls;
+        box->keepItems({});
+        EXPECT_EQ(box->getItemCount(), 0u); // gone from the list at once
+    });
+    Gui::draw(0.016f);
+    const int x = list->getX(true) + 10;
+    const int y = list->getY(true) + 1 + 12 + 4;
+    frame(events::press(x, y));
+    frame(events::release(x, y));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(list->getItemCount(), 0u);
+    frame({});
+    Gui::draw(0.016f);
+    list->addItem("again", "Again");
+    EXPECT_EQ(list->getItemCount(), 1u);
+}
+
+// --- Tree box ------------------------------------------------------------------------------
+
+class GuiTreeBox : public ContainerWidgets {
+protected:
+    void SetUp() override
+    {
+        ContainerWidgets::SetUp();
+        tree_ = window_->create<GuiWidgetTreeBox>("tree");
+        tree_->setPosition(0, 0);
+        tree_->setSize(150, 120);
+        root_ = tree_->addNode("Root", "", "");
+        root_->addNode("First", "", "");
+        root_->addNode("Second", "", "");
+        tree_->setNeedsRebuild(true);
+        frame({});
+    }
+    // "caption|value|left padding" of every row.
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> result;
+        for (unsigned i = 0; i < tree_->getItemCount(); ++i) {
+            GuiWidgetLabel* row = tree_->getItemByIndex(i);
+            result.push_back(row->getText() + "|" + row->getValue() + "|" + std::to_string(row->getPaddingLeft()));
+        }
+        return result;
+    }
+    void click(unsigned index)
+    {
+        GuiEvent event;
+        GuiWidgetTreeBox::onNodeRowClick(tree_->getItemByIndex(index), event);
+    }
+
+    GuiWidgetTreeBox* tree_ = nullptr;
+    GuiWidgetTreeBox::Node* root_ = nullptr;
+};
+
+TEST_F(GuiTreeBox, AClickExpandsTheRootAndKeepsItsRowSelected)
+{
+    EXPECT_EQ(rows(), std::vector<std::string>{">|Root|2"});
+    EXPECT_EQ(root_->getName(), "tree_node1");
+    EXPECT_EQ(root_->getChildren()[1]->getName(), "tree_node3");
+    int treeSelects = 0;
+    int nodeSelects = 0;
+    tree_->setOnTreeBoxSelect([&treeSelects](GuiWidgetTreeBox*, GuiEvent&) { ++treeSelects; });
+    root_->setOnNodeSelect([&nodeSelects](GuiWidgetTreeBox::Node*, GuiEvent&) { ++nodeSelects; });
+    click(0);
+    frame({});
+    EXPECT_EQ(rows(), (std::vector<std::string>{"v|Root|2", "-|First|12", "-|Second|12"}));
+    EXPECT_EQ(tree_->getSelectedIndex(), 0);
+    EXPECT_EQ(tree_->getSelectedNode(), root_);
+    EXPECT_EQ(tree_->getSelectedRow(), tree_->getItemByIndex(0));
+    EXPECT_EQ(treeSelects, 1);
+    EXPECT_EQ(nodeSelects, 1);
+    EXPECT_TRUE(sounds_.empty());
+
+    // A leaf click selects without a rebuild; collapsing keeps the root's
+    // highlight after the rows are made again.
+    click(2);
+    EXPECT_FALSE(tree_->isRebuildNeeded());
+    EXPECT_EQ(tree_->getSelectedNode()->getText(), "Second");
+    tree_->selectNode(root_);
+    click(0);
+    frame({});
+    EXPECT_EQ(rows(), std::vector<std::string>{">|Root|2"});
+    EXPECT_EQ(tree_->getSelectedIndex(), 0);
+
+    tree_->clearNodes();
+    EXPECT_EQ(tree_->addNode("Again", "", "")->getName(), "tree_node1");
+}
+
+TEST_F(GuiTreeBox, DebugTextListsTheVisibleNodes)
+{
+    EXPECT_EQ(window_->create<GuiWidgetTreeBox>("bare")->getDebugText(), "{treeBox:bare}");
+    click(0);
+    frame({});
+    const std::string rule(51, '-');
+    EXPECT_EQ(tree_->getDebugText(),
+              "------- BEGIN TreeBox \"tree\" " + std::string(51, '-') + "\n"
+                  "+ #0 -> #1: indent=0; name=\"tree_node1\"; label=\"Root\" visible=true childs=2\n"
+                  "  - #1 -> #2: indent=1; name=\"tree_node2\"; label=\"First\" visible=false childs=0\n"
+                  "  - #1 -> #3: indent=1; name=\"tree_node3\"; label=\"Second\" visible=false childs=0\n"
+                  "------- ENDED TreeBox \"tree\" " + rule);
+}
+
+TEST_F(GuiTreeBox, ASelectCallbackThatClearsTheTreeLeavesNothingDangling)
+{
+    tree_->setOnTreeBoxSelect([](GuiWidgetTreeBox* tree, GuiEvent&) {
+        tree->clearNodes();
+        tree->setNeedsRebuild(true);
+    });
+    root_->setOnNodeSelect([](GuiWidgetTreeBox::Node*, GuiEvent&) { ADD_FAILURE() << "node gone"; });
+    click(0);
+    frame({});
+    EXPECT_EQ(tree_->getItemCount(), 0u);
+    EXPECT_EQ(tree_->getSelectedNode(), nullptr);
+}
+
+TEST_F(GuiTreeBox, SelectingADeepNodeExpandsItsAncestors)
+{
+    GuiWidgetTreeBox::Node* deep = root_->getChildren()[0]->addNode("Deep", "deep", "");
+    tree_->selectById(deep->getId());
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(rows().size(), 4u);
+    EXPECT_EQ(tree_->getSelectedRow()->getName(), "deep");
+    EXPECT_TRUE(deep->isSelected());
+
+    // Lookups without the recursive flag compare the whole level.
+    tree_->addNode("Other", "other", "");
+    EXPECT_EQ(tree_->findNodeByName("other", false)->getText(), "Other");
+    EXPECT_EQ(tree_->findNodeByName("deep", false), nullptr);
+    EXPECT_EQ(tree_->findNodeById(-1, true), nullptr);
+    EXPECT_FALSE(tree_->forEachNode(true, {}));
+    int visited = 0;
+    EXPECT_TRUE(tree_->forEachNode(true, [&visited](GuiWidgetTreeBox::Node*) { return ++visited > 0; }));
+    EXPECT_EQ(visited, 5);
+
+    // Removing the selected node's ancestor takes it from its own parent
+    // and clears the selection.
+    EXPECT_TRUE(tree_->removeNodeByName("tree_node2"));
+    EXPECT_EQ(root_->getChildren().size(), 1u);
+    EXPECT_EQ(tree_->getSelectedId(), -1);
+    EXPECT_FALSE(tree_->removeNodeById(999));
+    EXPECT_TRUE(root_->removeChildById(3));
+    tree_->selectById(-1);
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(GuiTreeBox, OddTreesSurvive)
+{
+    // Two nodes with one name: the second row is refused.
+    tree_->addNode("Twin", "twin", "");
+    tree_->addNode("Twin too", "twin", "");
+    // A chain 1000 deep.
+    GuiWidgetTreeBox::Node* chain = tree_->addNode("Chain", "", "");
+    for (int i = 0; i < 1000; ++i)
+        chain = chain->addNode("link", "", "");
+    tree_->selectNode(chain);
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(tree_->getSelectedRow()->getName(), chain->getName());
+    tree_->clearNodes();
+    tree_->setNeedsRebuild(true);
+    frame({});
+    EXPECT_EQ(tree_->getItemCount(), 0u);
+}
+
+TEST_F(GuiTreeBox, AScrollBarAttachesToATreeLikeToAList)
+{
+    auto* tree = window_->create<GuiWidgetTreeBox>("tre");
+    tree->setPosition(0, 150);
+    tree->setSize(150, 120);
+    for (int i = 0; i < 20; ++i)
+        tree->addNode("Row " + std::to_string(i), "", "");
+    tree->setNeedsRebuild(true);
+    frame({});
+    auto* bar = window_->create<GuiWidgetScrollBar>("sb");
+    bar->attach(tree);
+    EXPECT_EQ(bar->getDebugText(), "{scrollBar:sb@treeBox:tre}");
+    GuiEvent click;
+    bar->getButtonLast()->callOnButtonClick(click);
+    EXPECT_EQ(tree->getCollectable()->getFirstVisible(), 10u);
+    window_->getCollectable()->remove("tre");
+    EXPECT_EQ(bar->getTarget(), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #include "client/stretch/bitmap_font.h"
 
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -51,40 +55,135 @@ TEST(ReadableWrap, LayoutMeasuresTheWidestLineAndKeepsOneLineOfHeight)
     EXPECT_EQ(readable.getLineHeight(), 12);
 }
 
-TEST(IntRange, MapsOntoALengthWithoutOverflow)
+// One row per case: a range set up, one operation, then the value (as text
+// in the range's own type), the mapped length and the change calls.
+TEST(GuiRanging, EveryKindMapsStepsAndClampsWithoutOverflow)
 {
+    static constexpr long long llMin = std::numeric_limits<long long>::min();
+    static constexpr long long llMax = std::numeric_limits<long long>::max();
+    static constexpr unsigned long long ullMax = std::numeric_limits<unsigned long long>::max();
     struct Row {
-        int minimum, value, maximum, length, expected;
+        const char* what;
+        std::function<void(GuiFeatureRanging&)> setUp;
+        std::function<void(GuiFeatureRanging&)> operation;
+        std::string value;
+        int length; // passed to toLength
+        int expectedLength;
+        int changes;
     };
-    const Row rows[] = {
-        {0, 50, 100, 200, 100},           {10, 55, 100, 90, 45},
-        {7, 7, 7, 100, 0},                {0, 2, 5, 100, 40},
-        {0, 5, 5, 100, 100},              {0, 1'000'000'000, 2'000'000'000, 100, 50},
-        {INT_MIN, 0, INT_MAX, 100, 50},   {INT_MIN, INT_MAX, INT_MAX, 100, 100},
-        {0, 50, 100, 0, 0},
+    using R = GuiFeatureRanging;
+    const auto none = [](R&) {};
+    const std::vector<Row> rows = {
+        {"set without clamp keeps the value", [](R& r) { r.set<int>(0, 150, 100, false); }, none, "150", 100, 150, 0},
+        {"set with clamp", [](R& r) { r.set<int>(0, 150, 100, true); }, none, "100", 100, 100, 0},
+        {"setValue clamps and reports once", [](R& r) { r.set<int>(0, 150, 100, false); },
+         [](R& r) { r.setValue<int>(-5, true); }, "0", 100, 0, 1},
+        {"setValue reports also an unchanged value", [](R& r) { r.set<int>(0, 5, 10, false); },
+         [](R& r) { r.setValue<int>(5, false); }, "5", 10, 5, 1},
+        {"half of 200", [](R& r) { r.set<int>(0, 50, 100, false); }, none, "50", 200, 100, 0},
+        {"offset range", [](R& r) { r.set<int>(10, 55, 100, false); }, none, "55", 90, 45, 0},
+        {"position 45 of 90", [](R& r) { r.set<int>(10, 10, 100, false); },
+         [](R& r) { r.setFromPosition(45, 90, true); }, "55", 90, 45, 1},
+        {"empty range maps to 0", [](R& r) { r.set<int>(7, 7, 7, false); }, none, "7", 100, 0, 0},
+        {"value at the maximum gives n exactly", [](R& r) { r.set<int>(0, 3, 3, false); }, none, "3", 77, 77, 0},
+        {"length 0", [](R& r) { r.set<int>(0, 50, 100, false); }, none, "50", 0, 0, 0},
+        {"negative length", [](R& r) { r.set<int>(0, 50, 100, false); }, none, "50", -5, 0, 0},
+        {"minimum above maximum ends at the maximum", [](R& r) { r.set<int>(10, 5, 3, true); }, none, "3", 10, 10, 0},
+        {"full int span", [](R& r) { r.set<int>(INT_MIN, 0, INT_MAX, false); }, none, "0", INT_MAX, 1073741823, 0},
+        {"unsigned stops at 0", [](R& r) { r.set<unsigned>(0, 0, 10, false); },
+         [](R& r) { r.decrement(1, true); }, "0", 10, 0, 1},
+        {"short saturates at its top", [](R& r) { r.set<short>(0, 32000, 32767, false); },
+         [](R& r) { r.increment(1000, false); }, "32767", 10, 10, 1},
+        {"a huge step on short", [](R& r) { r.set<short>(-5, 0, 5, false); },
+         [](R& r) { r.increment(4'000'000'000u, false); }, "32767", 10, 32772, 1},
+        {"a huge step on unsigned short does not wrap", [](R& r) { r.set<unsigned short>(0, 100, 200, false); },
+         [](R& r) { r.increment(100'000u, false); }, "65535", 10, 3276, 1},
+        {"signed decrement saturates at the bottom", [](R& r) { r.set<short>(-32000, -32000, 0, false); },
+         [](R& r) { r.decrement(4'000'000'000u, false); }, "-32768", 10, 0, 1},
+        {"unsigned int above 2^31", [](R& r) { r.set<unsigned>(0, 2'000'000'000u, 4'000'000'000u, false); }, none,
+         "2000000000", 200, 100, 0},
+        {"unsigned long long full span", [](R& r) { r.set<unsigned long long>(0, 1ULL << 63, ullMax, false); }, none,
+         "9223372036854775808", 100, 50, 0},
+        {"long long full span", [](R& r) { r.set<long long>(llMin, 0, llMax, false); }, none, "0", 1000, 500, 0},
+        {"long is its own kind", [](R& r) { r.set<long>(0, 25, 100, false); }, none, "25", 100, 25, 0},
+        {"position on a full long long span", [](R& r) { r.set<long long>(llMin, 0, llMax, false); },
+         [](R& r) { r.setFromPosition(1, 1, false); }, "9223372036854775807", 10, 10, 1},
+        {"position length 0 changes nothing", [](R& r) { r.set<int>(0, 30, 100, false); },
+         [](R& r) { r.setFromPosition(3, 0, true); }, "30", 100, 30, 0},
+        {"double maps and truncates", [](R& r) { r.set<double>(0.5, 1.25, 2.0, false); }, none, "1.25", 10, 5, 0},
+        {"float position", [](R& r) { r.set<float>(0.0f, 0.0f, 1.0f, false); },
+         [](R& r) { r.setFromPosition(1, 4, false); }, "0.25", 100, 25, 1},
+        {"long double step", [](R& r) { r.set<long double>(0.0L, 1.5L, 10.0L, false); },
+         [](R& r) { r.increment(2, true); }, "3.5", 100, 35, 1},
+        {"NaN maps to 0", [](R& r) { r.set<float>(0.0f, std::nanf(""), 1.0f, false); }, none, "nan", 100, 0, 0},
+        {"infinite span maps to 0", [](R& r) { r.set<double>(-INFINITY, 0.0, INFINITY, false); }, none, "0", 100, 0,
+         0},
+        {"setToMaximum", [](R& r) { r.set<int>(0, 3, 9, false); }, [](R& r) { r.setToMaximum(); }, "9", 9, 9, 1},
+        {"setToMinimum", [](R& r) { r.set<short>(2, 3, 9, false); }, [](R& r) { r.setToMinimum(); }, "2", 9, 0, 1},
+        {"None: nothing changes", [](R& r) { r.clear(); },
+         [](R& r) {
+             r.clampValue();
+             r.setFromPosition(3, 9, true);
+             r.increment(5, true);
+             r.decrement(5, true);
+             r.setToMaximum();
+             r.setToMinimum();
+         },
+         "", 100, 0, 0},
     };
-    GuiFeatureRanging range(nullptr);
     for (const Row& row : rows) {
-        range.set<int>(row.minimum, row.value, row.maximum, true);
-        EXPECT_EQ(range.toLength(row.length), row.expected) << row.minimum << ".." << row.maximum;
+        SCOPED_TRACE(row.what);
+        GuiFeatureRanging range(nullptr);
+        int changes = 0;
+        range.setOnChange([&changes](GuiFeatureRanging*) { ++changes; });
+        row.setUp(range);
+        row.operation(range);
+        EXPECT_EQ(range.valueText(), row.value);
+        EXPECT_EQ(range.toLength(row.length), row.expectedLength);
+        EXPECT_EQ(changes, row.changes);
     }
 }
 
-TEST(IntRange, ClampsAndReportsEveryWriteButNotTheSetUp)
+TEST(GuiRanging, ReadsTheMemberOfTheAskedTypeAndShowsTheBounds)
 {
     GuiFeatureRanging range(nullptr);
-    int changes = 0;
-    range.setOnChange([&changes](GuiFeatureRanging*) { ++changes; });
-    range.set<int>(0, 150, 100, false);
-    EXPECT_EQ(range.getValue<int>(), 150);
-    range.set<int>(0, 150, 100, true);
-    EXPECT_EQ(range.getValue<int>(), 100);
-    range.setValue<int>(-5, true);
-    EXPECT_EQ(range.getValue<int>(), 0);
-    EXPECT_EQ(changes, 1);
-    // A minimum above the maximum ends at the maximum.
-    range.set<int>(10, 5, 3, true);
-    EXPECT_EQ(range.getValue<int>(), 3);
+    range.set<int>(0, 50, 100, false);
+    EXPECT_TRUE(range.isEnabled());
+    EXPECT_EQ(range.getNumberType(), Number::Int);
+    EXPECT_EQ(range.getValue<float>(), 0.0f);
+    EXPECT_EQ(range.getValue<long>(), 0L);
+    range.set<double>(0.5, 1.0, 2.0, false);
+    EXPECT_EQ(range.minimumText(), "0.5");
+    EXPECT_EQ(range.maximumText(), "2");
+    EXPECT_EQ(range.getValue<int>(), 0); // set cleared the Int member
+    range.clear();
+    EXPECT_FALSE(range.isEnabled());
+    EXPECT_EQ(range.getNumberType(), Number::None);
+    EXPECT_EQ(range.minimumText(), "");
+    EXPECT_EQ(range.getValue<double>(), 0.0);
+}
+
+TEST(GuiRanging, MinimumAboveMaximumEndsAtTheMaximumForEveryKind)
+{
+    GuiFeatureRanging range(nullptr);
+    const auto check = [&range]<typename T>(std::type_identity<T>) {
+        range.set<T>(T(10), T(5), T(3), true);
+        EXPECT_EQ(range.getValue<T>(), T(3)) << range.valueText();
+        range.setFromPosition(1, 2, true);
+        EXPECT_EQ(range.getValue<T>(), T(3));
+        EXPECT_GE(range.toLength(100), 0);
+    };
+    check(std::type_identity<double>{});
+    check(std::type_identity<float>{});
+    check(std::type_identity<int>{});
+    check(std::type_identity<long>{});
+    check(std::type_identity<long double>{});
+    check(std::type_identity<long long>{});
+    check(std::type_identity<short>{});
+    check(std::type_identity<unsigned>{});
+    check(std::type_identity<unsigned long>{});
+    check(std::type_identity<unsigned long long>{});
+    check(std::type_identity<unsigned short>{});
 }
 
 } // namespace
