@@ -7,9 +7,12 @@
 // for a moment ahead (a caret's next blink). Loops that do not rest draw every
 // pass and the requests cost nothing.
 //
-// A pass that drew because something asked is followed by one more frame, so
-// that a change that shows a pass late (a window destroyed after its frame,
-// a hover that settles in the next pass) still reaches the screen.
+// A request is answered by a frame that is drawn, not by a pass: the game
+// tick draws only in the passes its system speed allows, so a resting loop
+// runs passes while a frame is due and the tick's frame takes the requests.
+// A frame drawn because something asked is followed by one more, so that a
+// change that shows a frame late (a window destroyed after its frame, a
+// hover that settles in the next pass) still reaches the screen.
 //
 // Main thread only.
 
@@ -27,11 +30,11 @@ void request();
 void requestIn(double seconds);
 void requestAt(Clock::time_point when);
 
-// Whether a pass at `now` draws. A pass that draws takes every request made
-// before it, timed ones too (the animations it draws ask again); those made
-// while it draws are for the next one.
+// A frame drawn at `now` takes every request made before it, timed ones too
+// (the animations it draws ask again); those made while it draws are for the
+// next one. Returns whether a frame was due.
 bool takeFrame(Clock::time_point now = Clock::now());
-// Whether a pass at `now` would draw, without taking anything.
+// Whether a frame is due at `now`, without taking anything.
 bool frameDue(Clock::time_point now = Clock::now());
 // The moment the next frame is asked for: now while one is due, else the
 // earliest requested time, else Clock::time_point::max().

@@ -200,7 +200,9 @@ bool Launcher::run()
             state = Window;
             break;
         }
-        if (state == Wait && looping && !FrameRequests::takeFrame()) {
+        // A pass runs the tick while a frame is due, until a tick the
+        // system speed lets draw has drawn it.
+        if (state == Wait && looping && !FrameRequests::frameDue()) {
             restingPass();
             continue;
         }

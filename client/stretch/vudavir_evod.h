@@ -108,8 +108,8 @@ void pumpModalEvents(float seconds);
 // 100 ms passed. The event stays queued for the next pass's routing, which
 // asks for a frame for it.
 void restUntilChange();
-// What a resting loop's pass does instead of the game tick when it draws no
-// frame: the audio manager's update.
+// What a resting loop's pass does instead of the game tick while no frame is
+// due: the audio manager's update.
 void restingPass();
 // Shows or hides the in-game HUD panel.
 void setHudPanelVisible(bool visible);

@@ -396,7 +396,9 @@ TEST_F(LauncherLogin, TheSkipRoadLogsInUnseenOrShowsTheWindowAfterItsMessage)
 
 // While it waits for the player the launcher rests: a pass without a change
 // draws nothing, a window event draws (its frame and one more), and a
-// focused text box wakes the launcher for the frame of each blink.
+// focused text box wakes the launcher for the frame of each blink. At every
+// system speed: the tick then draws only in some passes, and a frame asked
+// for is still drawn.
 TEST_F(LauncherLogin, WhileItWaitsTheLauncherDrawsOnlyWhatChanged)
 {
     using Clock = std::chrono::steady_clock;
@@ -412,97 +414,105 @@ TEST_F(LauncherLogin, WhileItWaitsTheLauncherDrawsOnlyWhatChanged)
     FakeWindowBackend* backend = installFocusedFakeWindowBackend();
     backend->open = true;
     const int savedSpeed = GameScreen::systemSpeed;
-    GameScreen::systemSpeed = 0; // a frame at every tick, which no speed rating changes
-    GameTickHooks::rateSpeed = [] {};
+    GameTickHooks::rateSpeed = [] {}; // no speed rating changes the row's speed
     const std::int32_t savedBlinkRate = Gui::cursorBlinkRate;
     Gui::cursorBlinkRate = 300;
-    GuiWidgetTextBox* box = nullptr;
 
-    int frames = 0;
-    GameTickHooks::frame = [&](float seconds) {
-        // The interface's part of the frame, where animations ask for frames.
-        Gui::execute(seconds);
-        // A launcher that never rests ends here, and fails below.
-        if (++frames > 2000)
-            Gui::Launcher->setLoginRequested(true);
-    };
-    // The player's steps, one at each rest; each checks what the rests before
-    // it saw: the frames drawn since, and how long the rest may last.
-    int step = 0;
-    int rests = 0;
-    int framesBefore = 0;
-    GameTickHooks::rest = [&](Clock::time_point until) {
-        const int drawn = frames - framesBefore;
-        framesBefore = frames;
-        const Clock::duration ahead = until - Clock::now();
-        SCOPED_TRACE("step " + std::to_string(step));
-        switch (step) {
-        case 0: // the launcher waits for the player
-            EXPECT_GT(frames, 0);
-            ++step;
-            break;
-        case 1: // nothing changed: no frame; the player moves the mouse (over nothing that reacts)
-            EXPECT_EQ(drawn, 0);
-            EXPECT_GT(ahead, std::chrono::milliseconds(90));
-            backend->eventBatches.push_back({testsupport::events::move(5000, 5000)});
-            ++step;
-            break;
-        case 2: // the move's frame and one more
-            EXPECT_EQ(drawn, 2);
-            ++step;
-            break;
-        case 3: // rested; a text box takes the focus, and the change asks for its frame
-            EXPECT_EQ(drawn, 0);
-            box = Gui::create<GuiWidgetTextBox>("restingCaret", Gui::Launcher);
-            box->setSize(100, 20);
-            box->setFocus(true);
-            FrameRequests::request();
-            ++step;
-            break;
-        case 4: // the box's frame and one more; the caret asks for the frame of its blink
-            EXPECT_GE(drawn, 2);
-            EXPECT_LE(ahead, std::chrono::milliseconds(301));
-            std::this_thread::sleep_until(until);
-            ++step;
-            break;
-        case 5:
-            if (drawn == 0) { // the rests before the blink draw nothing
+    for (const int speed : {0, 1, 2, 3}) {
+        SCOPED_TRACE("system speed " + std::to_string(speed));
+        GameScreen::systemSpeed = speed;
+        // The launcher window shows (and takes the focus) as the run begins.
+        Gui::Launcher->hide();
+        Gui::Launcher->setLoginRequested(false);
+        GuiWidgetTextBox* box = nullptr;
+
+        int frames = 0;
+        GameTickHooks::frame = [&](float seconds) {
+            // The interface's part of the frame, where animations ask for frames.
+            Gui::execute(seconds);
+            // A launcher that never rests ends here, and fails below.
+            if (++frames > 2000)
+                Gui::Launcher->setLoginRequested(true);
+        };
+        // The player's steps, one at each rest; each checks what the rests
+        // before it saw: the frames drawn since, and how long the rest may
+        // last.
+        int step = 0;
+        int rests = 0;
+        int framesBefore = 0;
+        GameTickHooks::rest = [&](Clock::time_point until) {
+            const int drawn = frames - framesBefore;
+            framesBefore = frames;
+            const Clock::duration ahead = until - Clock::now();
+            SCOPED_TRACE("step " + std::to_string(step));
+            switch (step) {
+            case 0: // the launcher waits for the player
+                EXPECT_GT(frames, 0);
+                ++step;
+                break;
+            case 1: // nothing changed: no frame; the player moves the mouse (over nothing that reacts)
+                EXPECT_EQ(drawn, 0);
+                EXPECT_GT(ahead, std::chrono::milliseconds(90));
+                backend->eventBatches.push_back({testsupport::events::move(5000, 5000)});
+                ++step;
+                break;
+            case 2: // the move's frame and one more
+                EXPECT_EQ(drawn, 2);
+                ++step;
+                break;
+            case 3: // rested; a text box takes the focus, and the change asks for its frame
+                EXPECT_EQ(drawn, 0);
+                box = Gui::create<GuiWidgetTextBox>("restingCaret" + std::to_string(speed), Gui::Launcher);
+                box->setSize(100, 20);
+                box->setFocus(true);
+                FrameRequests::request();
+                ++step;
+                break;
+            case 4: // the box's frame and one more; the caret asks for the frame of its blink
+                EXPECT_GE(drawn, 2);
+                EXPECT_LE(ahead, std::chrono::milliseconds(301));
                 std::this_thread::sleep_until(until);
+                ++step;
+                break;
+            case 5:
+                if (drawn == 0) { // the rests before the blink draw nothing
+                    std::this_thread::sleep_until(until);
+                    break;
+                }
+                // The blink came; the box goes.
+                box->setFocus(false);
+                box->setVisible(false, false);
+                FrameRequests::request();
+                ++step;
+                break;
+            case 6: // its frame and one more; nothing asks for another
+                EXPECT_EQ(drawn, 2);
+                EXPECT_GT(ahead, std::chrono::milliseconds(90));
+                ++step;
+                break;
+            case 7:
+                EXPECT_EQ(drawn, 0);
+                Gui::Launcher->setLoginRequested(true);
+                ++step;
+                break;
+            default:
                 break;
             }
-            // The blink came; the box goes.
-            box->setFocus(false);
-            box->setVisible(false, false);
-            FrameRequests::request();
-            ++step;
-            break;
-        case 6: // its frame and one more; nothing asks for another
-            EXPECT_EQ(drawn, 2);
-            EXPECT_GT(ahead, std::chrono::milliseconds(90));
-            ++step;
-            break;
-        case 7:
-            EXPECT_EQ(drawn, 0);
-            Gui::Launcher->setLoginRequested(true);
-            ++step;
-            break;
-        default:
-            break;
-        }
-        if (++rests > 100)
-            Gui::Launcher->setLoginRequested(true);
-    };
+            if (++rests > 100)
+                Gui::Launcher->setLoginRequested(true);
+        };
 
-    EXPECT_TRUE(Launcher::instance()->run());
+        EXPECT_TRUE(Launcher::instance()->run());
 
-    GameTickHooks::frame = {};
-    GameTickHooks::rest = {};
+        GameTickHooks::frame = {};
+        GameTickHooks::rest = {};
+        EXPECT_EQ(step, 8);
+        EXPECT_LT(frames, 2000);
+    }
     GameTickHooks::rateSpeed = {};
     GameScreen::systemSpeed = savedSpeed;
     Gui::cursorBlinkRate = savedBlinkRate;
     setWindowBackend(nullptr);
-    EXPECT_EQ(step, 8);
-    EXPECT_LT(frames, 2000);
     api.stop();
     Services::reload();
 }
