@@ -10,13 +10,11 @@
 #include <minizip/unzip.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -129,7 +127,8 @@ ssize_t writePiece(int fd, const char* data, std::size_t size)
 
 void showProgress(std::uint64_t index, std::uint64_t count, std::uint64_t done, std::uint64_t total)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!progressDue(index == 0 || index + 1 >= count))
+        return;
     const std::string text = "    Decompressing: " + itemText(index) + "/" + itemText(count) + " [" +
                              Trellum::formatByteSize(done) + " of " + Trellum::formatByteSize(total) + "] (" +
                              Trellum::toString(percentOf(clamp32(index), clamp32(count))) + "%)";
@@ -305,6 +304,10 @@ bool unzipArchive(const std::string& archive, const std::string& target)
     }
 
     std::uint64_t done = 0;
+    // The real form of the folder the last file went to: files of one folder
+    // follow each other, and each folder is resolved once.
+    std::string resolvedParent;
+    std::string resolvedRealParent;
     for (std::uint64_t index = 0; index < count; ++index) {
         stopPoint();
         unz_file_info64 info {};
@@ -327,6 +330,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
 
         if (folder) {
             const int made = makeFolders(target, relative);
+            resolvedParent.clear();
             if (made < 0)
                 return fail(unsafe);
             if (made == 0)
@@ -334,7 +338,11 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         } else {
             const std::size_t slash = path.find_last_of('/');
             const std::string parent = path.substr(0, slash);
-            const std::string realParent = realPath(parent);
+            if (parent != resolvedParent) {
+                resolvedParent = parent;
+                resolvedRealParent = realPath(parent);
+            }
+            const std::string& realParent = resolvedRealParent;
             // A parent that does not exist yet fails at the open below; one
             // that resolves elsewhere leads out of the target.
             if (!realParent.empty() && !isInside(realParent, realTarget))

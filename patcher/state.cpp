@@ -48,4 +48,16 @@ bool stopRequested() { return stopFlag.load(); }
 void requestStop() { stopFlag.store(true); }
 void clearStopRequest() { stopFlag.store(false); }
 
+bool progressDue(bool force)
+{
+    constexpr std::int64_t interval = 100000000; // 100 ms
+    PatcherState& s = state();
+    const std::int64_t now = monotonicNow();
+    if (!force && s.lastProgress != std::numeric_limits<std::int64_t>::min() && now - s.lastProgress < interval &&
+        now >= s.lastProgress)
+        return false;
+    s.lastProgress = now;
+    return true;
+}
+
 } // namespace patcher

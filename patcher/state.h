@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,16 @@ struct PatcherState {
     std::int64_t stallSince = 0;
     bool stalled = false;
 
+    // When the last progress line was shown (monotonic nanoseconds), or
+    // never.
+    std::int64_t lastProgress = std::numeric_limits<std::int64_t>::min();
+
     // The monotonic clock in nanoseconds; empty means the steady clock.
     std::function<std::int64_t()> clock;
+    // Told before each file of a version is staged, once the staged files
+    // are synced and before each of them is renamed into place; empty in the
+    // program (tests end the run at each of these points through it).
+    std::function<void()> installStep;
     // Told the byte count of every piece the extraction writes; empty in the
     // program (tests watch the buffer's pieces through it).
     std::function<void(std::size_t)> pieceWritten;
@@ -96,6 +105,11 @@ std::string programPath(const std::string& name);
 
 // The monotonic clock of state(), in nanoseconds.
 std::int64_t monotonicNow();
+
+// Whether a progress line is shown now: when forced (the first or the last
+// of a phase), when none was shown yet, or 100 ms after the last one. A
+// true answer counts as shown.
+bool progressDue(bool force);
 
 // The stop flag: set from the console control handler (a signal handler), read
 // by the main thread at its checks.

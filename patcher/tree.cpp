@@ -1,10 +1,12 @@
 #include "patcher/tree.h"
 
+#include "patcher/state.h"
 #include "platform/directory.h"
 #include "platform/write_all.h"
 #include "trellum/directory.h"
 #include "trellum/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -56,31 +58,80 @@ std::vector<TreeEntry> listFolder(const std::string& folder)
     return entries;
 }
 
-bool installFile(const std::string& source, const std::string& destination)
+bool stageFile(const std::string& source, const std::string& destination)
 {
+    struct stat info {};
+    if (::lstat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const std::string temporary = destination + installTemporaryEnding;
+    if (::rename(source.c_str(), temporary.c_str()) == 0) {
+        if ((info.st_mode & 07777) == (info.st_mode & 0777) || ::chmod(temporary.c_str(), info.st_mode & 0777) == 0)
+            return true;
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (errno != EXDEV)
+        return false;
     const int from = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (from < 0)
         return false;
-    struct stat info {};
-    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(from);
-        return false;
-    }
-    const std::string temporary = destination + installTemporaryEnding;
     const int to = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (to < 0) {
         ::close(from);
         return false;
     }
-    bool ok = copyBytes(from, to) && ::fchmod(to, info.st_mode & 0777) == 0 && ::fdatasync(to) == 0;
+    bool ok = copyBytes(from, to) && ::fchmod(to, info.st_mode & 0777) == 0;
     ::close(from);
     if (::close(to) != 0)
-        ok = false;
-    if (ok && ::rename(temporary.c_str(), destination.c_str()) != 0)
         ok = false;
     if (!ok)
         ::unlink(temporary.c_str());
     return ok;
+}
+
+std::size_t commitStaged(const std::vector<std::string>& destinations)
+{
+    if (destinations.empty())
+        return 0;
+    // One sync of the file system holding them writes every staged file's
+    // bytes before any of them takes its place.
+    const std::string first = destinations.front();
+    const std::size_t slash = first.find_last_of('/');
+    const std::string firstFolder = slash == std::string::npos ? "." : (slash == 0 ? "/" : first.substr(0, slash));
+    const int root = ::open(firstFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root >= 0) {
+        ::syncfs(root);
+        ::close(root);
+    }
+    const auto& step = state().installStep;
+    std::vector<std::string> folders;
+    std::size_t index = 0;
+    for (; index < destinations.size(); ++index) {
+        if (step)
+            step();
+        const std::string& destination = destinations[index];
+        const std::string temporary = destination + installTemporaryEnding;
+        if (::rename(temporary.c_str(), destination.c_str()) != 0) {
+            for (std::size_t rest = index; rest < destinations.size(); ++rest)
+                ::unlink((destinations[rest] + installTemporaryEnding).c_str());
+            break;
+        }
+        const std::size_t cut = destination.find_last_of('/');
+        const std::string folder =
+            cut == std::string::npos ? "." : (cut == 0 ? "/" : destination.substr(0, cut));
+        if (folders.empty() || folders.back() != folder)
+            folders.push_back(folder);
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    return index;
 }
 
 void removeStaleTemporaries(const std::string& folder)

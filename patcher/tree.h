@@ -19,18 +19,25 @@ struct TreeEntry {
 // unreadable folder gives an empty list.
 std::vector<TreeEntry> listFolder(const std::string& folder);
 
-// The ending of the temporary file that installFile writes beside its
-// destination. It is derived from the destination, so a copy that a killed
-// run left behind is reused (and renamed away) by the next copy.
+// The ending of the temporary name a file waits under beside its
+// destination until it is put in place. It is derived from the destination,
+// so a temporary file that a killed run left behind is replaced by the next
+// run.
 constexpr const char* installTemporaryEnding = ".cvapatcher-tmp";
 
-// Puts a copy of source at destination without ever writing into the file
-// that stands there: the bytes go to destination + installTemporaryEnding
-// (opened with O_NOFOLLOW), which gets source's permission bits, is synced
-// and renamed over destination. A link at destination is replaced, never
-// followed. On failure the temporary file is removed and destination stays
-// as it was.
-bool installFile(const std::string& source, const std::string& destination);
+// The first half of putting source at destination without ever writing into
+// the file that stands there: source (a regular file, never followed as a
+// link) is moved to destination + installTemporaryEnding; across file
+// systems it is copied there instead (opened with O_NOFOLLOW). Either way it
+// has source's permission bits. Nothing is synced. On failure the temporary
+// file is removed and destination stays as it was.
+bool stageFile(const std::string& source, const std::string& destination);
+// The second half for a set of staged files: the file system is synced once,
+// then each temporary file is renamed over its destination (a link there is
+// replaced, never followed), then each folder that received one is synced.
+// Gives the index of the first destination whose rename failed (the others
+// are all done), or destinations.size() when every one succeeded.
+std::size_t commitStaged(const std::vector<std::string>& destinations);
 
 // Removes the files of folder whose names end with installTemporaryEnding
 // (left by a killed run).

@@ -12,12 +12,12 @@
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace patcher {
 
@@ -73,14 +73,6 @@ bool usableFormat(const std::string& format)
     return true;
 }
 
-// Whether a symbolic link at path resolves to a place inside the program
-// folder.
-bool linkStaysInside(const std::string& path)
-{
-    const std::string base = realPath(programDirectory());
-    return !base.empty() && isInside(realPath(path), base);
-}
-
 std::string shownName(const std::string& path, bool folder)
 {
     std::string shown = "." + Trellum::replaceAll(programDirectory(), "", path);
@@ -104,11 +96,33 @@ std::int32_t countFiles(const std::string& folder)
     return toVersion(count);
 }
 
-bool copyVersionTree(const std::string& source, const std::string& destination, std::int32_t total)
+namespace {
+
+// The files of a version tree waiting under their temporary names, with the
+// names the failure text shows.
+struct StagedFiles {
+    std::vector<std::string> destinations;
+    std::vector<std::string> shownSources;
+    std::vector<std::string> shownTargets;
+
+    void dropAll() const
+    {
+        for (const std::string& destination : destinations)
+            ::unlink((destination + installTemporaryEnding).c_str());
+    }
+};
+
+void copyFailed(const std::string& shownSource, const std::string& shownTarget)
+{
+    const std::string text = "Failed to copy file \"" + shownSource + "\" to \"" + shownTarget + "\"!";
+    printLine(text, colorRed);
+    logError(text);
+}
+
+bool stageVersionTree(const std::string& source, const std::string& destination, std::int32_t total,
+                      const std::string& realBase, StagedFiles& staged)
 {
     PatcherState& s = state();
-    if (!isFolder(source) || !isFolder(destination) || total <= 0 || s.logger == nullptr)
-        return false;
     // A killed run may have left a half-written copy here.
     removeStaleTemporaries(destination);
 
@@ -119,25 +133,26 @@ bool copyVersionTree(const std::string& source, const std::string& destination, 
         const std::string shownTarget = shownName(target, entry.folder);
 
         s.copiedEntries += 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        printColored("    Copying: " + Trellum::toString(s.copiedEntries) + "/" + Trellum::toString(total) + " (" +
-                         Trellum::toString(percentOf(s.copiedEntries, total)) + "%) \"" + shownTarget + "\"",
-                     colorYellow, lineWidth, true);
+        if (progressDue(s.copiedEntries == 1 || s.copiedEntries >= total))
+            printColored("    Copying: " + Trellum::toString(s.copiedEntries) + "/" + Trellum::toString(total) +
+                             " (" + Trellum::toString(percentOf(s.copiedEntries, total)) + "%) \"" + shownTarget +
+                             "\"",
+                         colorYellow, lineWidth, true);
 
         if (entry.folder) {
             logInfo("Creating directory \"" + shownTarget + "\"...");
             // Archive names stay inside the program folder: a link standing
             // where a folder goes is only used when it leads to a place in it.
             struct stat standing {};
-            const bool outsideLink =
-                ::lstat(target.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode) && !linkStaysInside(target);
+            const bool outsideLink = ::lstat(target.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode) &&
+                                     (realBase.empty() || !isInside(realPath(target), realBase));
             if (outsideLink || (!isFolder(target) && ::mkdir(target.c_str(), 0755) != 0)) {
                 const std::string text = "Failed to create directory \"" + shownTarget + "\"!";
                 printLine(text, colorRed);
                 logError(text);
                 return false;
             }
-            if (!copyVersionTree(entry.path, target, total))
+            if (!stageVersionTree(entry.path, target, total, realBase, staged))
                 return false;
             continue;
         }
@@ -146,12 +161,38 @@ bool copyVersionTree(const std::string& source, const std::string& destination, 
         // The running patcher is never replaced in place: its new copy waits
         // beside it for the patch script.
         const std::string installed = Trellum::endsWith(target, patcherName) ? target + ".patch" : target;
-        if (!installFile(entry.path, installed)) {
-            const std::string text = "Failed to copy file \"" + shownSource + "\" to \"" + shownTarget + "\"!";
-            printLine(text, colorRed);
-            logError(text);
+        if (s.installStep)
+            s.installStep();
+        if (!stageFile(entry.path, installed)) {
+            copyFailed(shownSource, shownTarget);
             return false;
         }
+        staged.destinations.push_back(installed);
+        staged.shownSources.push_back(shownSource);
+        staged.shownTargets.push_back(shownTarget);
+    }
+    return true;
+}
+
+} // namespace
+
+bool copyVersionTree(const std::string& source, const std::string& destination, std::int32_t total)
+{
+    PatcherState& s = state();
+    if (!isFolder(source) || !isFolder(destination) || total <= 0 || s.logger == nullptr)
+        return false;
+    // Every file of the version first waits under its temporary name; one
+    // sync later they all take their places, so a run killed at any point
+    // leaves each file old or new, and the next run finishes the version.
+    StagedFiles staged;
+    if (!stageVersionTree(source, destination, total, realPath(programDirectory()), staged)) {
+        staged.dropAll();
+        return false;
+    }
+    const std::size_t failed = commitStaged(staged.destinations);
+    if (failed < staged.destinations.size()) {
+        copyFailed(staged.shownSources[failed], staged.shownTargets[failed]);
+        return false;
     }
     return true;
 }

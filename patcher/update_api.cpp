@@ -13,12 +13,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -326,14 +324,8 @@ int showDownloadProgress(std::int64_t total, std::int64_t received)
         return 1;
     if (total == 0)
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     PatcherState& s = state();
-    const auto percent =
-        static_cast<long long>(std::trunc(static_cast<double>(received) * (100.0 / static_cast<double>(total))));
-    std::string text = "    Downloading: " + byteSize(received) + " of " + byteSize(total) + " (" +
-                       Trellum::toString(percent) + "%)";
-
     const std::int64_t now = monotonicNow();
     const std::int64_t seconds = (now - s.sampleStart) / 1000000000;
     if (seconds > 0) {
@@ -341,6 +333,13 @@ int showDownloadProgress(std::int64_t total, std::int64_t received)
         s.sampleBytes = received;
         s.sampleStart = now;
     }
+    if (!progressDue(received >= total))
+        return 0;
+
+    const auto percent =
+        static_cast<long long>(std::trunc(static_cast<double>(received) * (100.0 / static_cast<double>(total))));
+    std::string text = "    Downloading: " + byteSize(received) + " of " + byteSize(total) + " (" +
+                       Trellum::toString(percent) + "%)";
     if (s.downloadSpeed > 0) {
         text += " ~" + byteSize(s.downloadSpeed) + "/s";
         text += " (~" + Trellum::toString(static_cast<long long>((total - received) / s.downloadSpeed)) + "s)";

@@ -505,68 +505,119 @@ std::uint32_t JsonObject::sizeEstimate() const
 }
 
 // --- Writer --------------------------------------------------------------------
+//
+// Written straight into the text asked for: the narrow forms narrow each
+// unit as it is written.
 
 namespace {
 
-void write(const JsonValue& value, std::wstring& out);
+inline void put(std::wstring& out, wchar_t c) { out.push_back(c); }
+inline void put(std::string& out, wchar_t c) { out.push_back(platform::narrowUnit(c)); }
 
-void write(const JsonArray& value, std::wstring& out)
+template <typename Out>
+void putText(Out& out, const std::wstring& text)
 {
-    out += L'[';
+    if constexpr (std::is_same_v<Out, std::wstring>) {
+        out += text;
+    } else {
+        const std::size_t at = out.size();
+        out.resize(at + text.size());
+        char* to = out.data() + at;
+        for (const wchar_t c : text)
+            *to++ = platform::narrowUnit(c);
+    }
+}
+
+template <typename Out>
+void putAscii(Out& out, const char* text)
+{
+    for (; *text != '\0'; ++text)
+        out.push_back(static_cast<typename Out::value_type>(*text));
+}
+
+template <typename Out>
+void putEscaped(Out& out, const std::wstring& plain)
+{
+    for (const wchar_t c : plain) {
+        switch (c) {
+        case L'"': putAscii(out, "\\\""); break;
+        case L'/': putAscii(out, "\\/"); break;
+        case L'\\': putAscii(out, "\\\\"); break;
+        case L'\b': putAscii(out, "\\b"); break;
+        case L'\f': putAscii(out, "\\f"); break;
+        case L'\n': putAscii(out, "\\n"); break;
+        case L'\r': putAscii(out, "\\r"); break;
+        case L'\t': putAscii(out, "\\t"); break;
+        default: put(out, c); break;
+        }
+    }
+}
+
+template <typename Out>
+void write(const JsonValue& value, Out& out);
+
+template <typename Out>
+void write(const JsonArray& value, Out& out)
+{
+    put(out, L'[');
     bool first = true;
     for (const JsonValue& v : value.values) {
         if (!first)
-            out += L',';
+            put(out, L',');
         first = false;
         write(v, out);
     }
-    out += L']';
+    put(out, L']');
 }
 
-void write(const JsonObject& value, std::wstring& out)
+template <typename Out>
+void write(const JsonObject& value, Out& out)
 {
-    out += L'{';
+    put(out, L'{');
     bool first = true;
     for (const auto& [key, v] : value.members) {
         if (!first)
-            out += L',';
+            put(out, L',');
         first = false;
-        out += L'"';
-        out += jsonEscape(key);
-        out += L"\":";
+        put(out, L'"');
+        putEscaped(out, key);
+        putAscii(out, "\":");
         write(v, out);
     }
-    out += L'}';
+    put(out, L'}');
 }
 
-void write(const JsonString& value, std::wstring& out)
+template <typename Out>
+void write(const JsonString& value, Out& out)
 {
-    out += L'"';
-    out += value.text;
-    out += L'"';
+    put(out, L'"');
+    putText(out, value.text);
+    put(out, L'"');
 }
 
-void write(bool value, std::wstring& out)
+template <typename Out>
+void write(bool value, Out& out)
 {
-    out += value ? L"true" : L"false";
+    putAscii(out, value ? "true" : "false");
 }
 
-void write(const JsonValue& value, std::wstring& out)
+template <typename Out>
+void write(const JsonValue& value, Out& out)
 {
     switch (value.type) {
     case JsonType::Array: write(value.array, out); break;
     case JsonType::Bool: write(value.boolean, out); break;
-    case JsonType::Number: out += value.number.text; break;
+    case JsonType::Number: putText(out, value.number.text); break;
     case JsonType::String: write(value.string, out); break;
     case JsonType::Object: write(value.object, out); break;
-    default: out += L"null"; break; // Null and any tag outside 0..5
+    default: putAscii(out, "null"); break; // Null and any tag outside 0..5
     }
 }
 
-template <typename T>
-std::wstring written(const T& value)
+template <typename Out, typename T>
+Out written(const T& value)
 {
-    std::wstring out;
+    Out out;
     write(value, out);
     return out;
 }
@@ -574,22 +625,22 @@ std::wstring written(const T& value)
 } // namespace
 
 std::wstring jsonStringifyW() { return L"null"; }
-std::wstring jsonStringifyW(const JsonValue& value) { return written(value); }
-std::wstring jsonStringifyW(const JsonArray& value) { return written(value); }
-std::wstring jsonStringifyW(const JsonObject& value) { return written(value); }
+std::wstring jsonStringifyW(const JsonValue& value) { return written<std::wstring>(value); }
+std::wstring jsonStringifyW(const JsonArray& value) { return written<std::wstring>(value); }
+std::wstring jsonStringifyW(const JsonObject& value) { return written<std::wstring>(value); }
 std::wstring jsonStringifyW(const JsonNumber& value) { return value.text; }
-std::wstring jsonStringifyW(const JsonString& value) { return written(value); }
-std::wstring jsonStringifyW(bool value) { return written(value); }
-std::wstring jsonStringifyW(const JsonDocument& document) { return written(document.value); }
+std::wstring jsonStringifyW(const JsonString& value) { return written<std::wstring>(value); }
+std::wstring jsonStringifyW(bool value) { return written<std::wstring>(value); }
+std::wstring jsonStringifyW(const JsonDocument& document) { return written<std::wstring>(document.value); }
 
-std::string jsonStringify() { return platform::narrow(jsonStringifyW()); }
-std::string jsonStringify(const JsonValue& value) { return platform::narrow(jsonStringifyW(value)); }
-std::string jsonStringify(const JsonArray& value) { return platform::narrow(jsonStringifyW(value)); }
-std::string jsonStringify(const JsonObject& value) { return platform::narrow(jsonStringifyW(value)); }
-std::string jsonStringify(const JsonNumber& value) { return platform::narrow(jsonStringifyW(value)); }
-std::string jsonStringify(const JsonString& value) { return platform::narrow(jsonStringifyW(value)); }
-std::string jsonStringify(bool value) { return platform::narrow(jsonStringifyW(value)); }
-std::string jsonStringify(const JsonDocument& document) { return platform::narrow(jsonStringifyW(document)); }
+std::string jsonStringify() { return "null"; }
+std::string jsonStringify(const JsonValue& value) { return written<std::string>(value); }
+std::string jsonStringify(const JsonArray& value) { return written<std::string>(value); }
+std::string jsonStringify(const JsonObject& value) { return written<std::string>(value); }
+std::string jsonStringify(const JsonNumber& value) { return platform::narrow(value.text); }
+std::string jsonStringify(const JsonString& value) { return written<std::string>(value); }
+std::string jsonStringify(bool value) { return written<std::string>(value); }
+std::string jsonStringify(const JsonDocument& document) { return written<std::string>(document.value); }
 
 // --- Parser ----------------------------------------------------------------------
 //
@@ -606,6 +657,98 @@ namespace {
 // refused as a whole: nothing a web service sends comes close.
 constexpr std::size_t maxNesting = 512;
 
+// A unit of the text as the tree keeps it: bytes widen by the one rule,
+// wide units stay as they are.
+inline wchar_t unitOf(char c) { return platform::widenByte(c); }
+inline wchar_t unitOf(wchar_t c) { return c; }
+
+// The escaped form the tree keeps for the raw text between two quotes: the
+// same as jsonEscape(jsonUnescape(raw)), made in one pass. Most strings need
+// no change and are only widened.
+template <typename Char>
+void storeEscaped(const Char* raw, std::size_t size, std::wstring& out)
+{
+    const auto plain = [](Char c) {
+        return c != Char('\\') && c != Char('/') && c != Char('"') && c != Char('\b') && c != Char('\f') &&
+               c != Char('\n') && c != Char('\r') && c != Char('\t');
+    };
+    out.clear();
+    std::size_t i = 0;
+    while (i < size && plain(raw[i]))
+        ++i;
+    out.reserve(size + (i < size ? size / 8 : 0));
+    for (std::size_t k = 0; k < i; ++k)
+        out.push_back(unitOf(raw[k]));
+    const auto escapeOne = [&out](wchar_t c) {
+        switch (c) {
+        case L'"': out += L"\\\""; break;
+        case L'/': out += L"\\/"; break;
+        case L'\\': out += L"\\\\"; break;
+        case L'\b': out += L"\\b"; break;
+        case L'\f': out += L"\\f"; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        case L'\t': out += L"\\t"; break;
+        default: out += c; break;
+        }
+    };
+    for (; i < size; ++i) {
+        const wchar_t c = unitOf(raw[i]);
+        if (c != L'\\') {
+            escapeOne(c);
+            continue;
+        }
+        if (++i == size)
+            break; // a lone trailing backslash gives nothing
+        switch (const wchar_t e = unitOf(raw[i])) {
+        case L'b': out += L"\\b"; break;
+        case L'f': out += L"\\f"; break;
+        case L'n': out += L"\\n"; break;
+        case L'r': out += L"\\r"; break;
+        case L't': out += L"\\t"; break;
+        case L'u': out += L"\\\\u"; break; // "\u" is kept as two characters
+        default: escapeOne(e); break;
+        }
+    }
+}
+
+// The plain text of the raw text between two quotes: jsonUnescape(raw).
+template <typename Char>
+void storePlain(const Char* raw, std::size_t size, std::wstring& out)
+{
+    out.clear();
+    out.reserve(size);
+    bool escaped = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const wchar_t c = unitOf(raw[i]);
+        if (!escaped) {
+            if (c == L'\\')
+                escaped = true;
+            else
+                out += c;
+            continue;
+        }
+        escaped = false;
+        switch (c) {
+        case L'b': out += L'\b'; break;
+        case L'f': out += L'\f'; break;
+        case L'n': out += L'\n'; break;
+        case L'r': out += L'\r'; break;
+        case L't': out += L'\t'; break;
+        case L'u': out += L"\\u"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+// A lenient scanner: one level of state per open container, all levels
+// sharing the text and the position. A nested container starts a new level
+// on its own opening bracket; when it closes, its array or object becomes
+// the enclosing level's "last array" or "last object", and the enclosing
+// level goes on just past the closing bracket. The levels live on a heap
+// stack, not the call stack, so hostile nesting cannot overflow it. The text
+// is read where it lies: a string is remembered as where its raw characters
+// begin and end, and turned into the tree's form once, when it is stored.
 struct Level {
     bool inString = false;
     bool escape = false;
@@ -614,92 +757,126 @@ struct Level {
     bool boolSeen = false;
     bool nullSeen = false;
     bool numberStarted = false;
+    // The key was stored already: every later store under it finds it
+    // present and stores nothing.
+    bool keyStored = false;
     JsonType pending = JsonType::Null; // what the next ',' or closing bracket stores
     bool pendingBool = false;
-    std::wstring key;        // plain key of the pending member
-    std::wstring numberText; // characters of the pending number
-    std::wstring stringText; // raw characters of the last string, escapes as written
-    JsonArray elements;      // built in array mode
-    JsonObject members;      // built in object mode
-    JsonArray lastArray;     // the last nested array closed at this level
-    JsonObject lastObject;   // the last nested object closed at this level
+    std::wstring key;              // plain key of the pending member
+    std::wstring numberText;       // characters of the pending number
+    std::size_t stringBegin = 0;   // raw characters of the last string,
+    std::size_t stringEnd = 0;     // escapes as written: [begin, end)
+    JsonArray elements;            // built in array mode
+    JsonObject members;            // built in object mode
+    JsonArray lastArray;           // the last nested array closed at this level
+    JsonObject lastObject;         // the last nested object closed at this level
     JsonValue result;
 };
 
-// The value the pending kind names. The last array and last object are
-// moved out: the pending kind only names them again after a new nested
-// container has replaced them.
-JsonValue takePending(Level& level)
-{
-    switch (level.pending) {
-    case JsonType::Array: return JsonValue(std::move(level.lastArray));
-    case JsonType::Bool: return JsonValue(level.pendingBool);
-    case JsonType::Number: return JsonValue(JsonNumber(level.numberText));
-    case JsonType::String: return JsonValue(JsonString(jsonUnescape(level.stringText)));
-    case JsonType::Object: return JsonValue(std::move(level.lastObject));
-    default: return JsonValue();
+template <typename Char>
+class Scanner {
+public:
+    Scanner(const Char* text, std::size_t length) : text_(text), length_(length) {}
+
+    JsonValue parse(std::uint32_t& position);
+
+private:
+    // The value the pending kind names. The last array and last object are
+    // moved out: the pending kind only names them again after a new nested
+    // container has replaced them.
+    JsonValue takePending(Level& level)
+    {
+        switch (level.pending) {
+        case JsonType::Array: return JsonValue(std::move(level.lastArray));
+        case JsonType::Bool: return JsonValue(level.pendingBool);
+        case JsonType::Number: {
+            // Taken once: a new number starts its text afresh.
+            JsonValue value;
+            value.type = JsonType::Number;
+            value.number.text = std::move(level.numberText);
+            level.numberText.clear();
+            return value;
+        }
+        case JsonType::String: {
+            JsonValue value;
+            value.type = JsonType::String;
+            storeEscaped(text_ + level.stringBegin, level.stringEnd - level.stringBegin, value.string.text);
+            return value;
+        }
+        case JsonType::Object: return JsonValue(std::move(level.lastObject));
+        default: return JsonValue();
+        }
     }
-}
 
-// Stores the pending value as the next element, or under the key unless the
-// key is present.
-void storePending(Level& level)
-{
-    JsonValue value = takePending(level);
-    if (level.arrayMode)
-        level.elements.values.push_back(std::move(value));
-    else if (level.objectMode)
-        level.members.members.try_emplace(level.key, std::move(value));
-}
-
-// Closes the level's container. A container holding exactly one null is
-// empty: this is how "[]" and "{}" (which store one pending null) come out.
-void closeLevel(Level& level)
-{
-    storePending(level);
-    if (level.objectMode) {
-        auto& m = level.members.members;
-        if (m.size() == 1 && m.begin()->second.type == JsonType::Null)
-            m.clear();
-        level.result = JsonValue(std::move(level.members));
-    } else {
-        auto& v = level.elements.values;
-        if (v.size() == 1 && v.front().type == JsonType::Null)
-            v.clear();
-        level.result = JsonValue(std::move(level.elements));
+    // Stores the pending value as the next element, or under the key unless
+    // the key is present.
+    void storePending(Level& level)
+    {
+        if (level.arrayMode) {
+            level.elements.values.push_back(takePending(level));
+        } else if (level.objectMode && !level.keyStored) {
+            auto& members = level.members.members;
+            // Replies list their keys in order: the end is the usual place.
+            const std::size_t before = members.size();
+            const auto at = members.try_emplace(members.end(), level.key);
+            if (members.size() != before)
+                at->second = takePending(level);
+            level.keyStored = true;
+        }
     }
-    level.pending = JsonType::Null;
-}
 
-// The last assignment when a level stops: a level that closed has nothing
-// pending; an unclosed one gives what is pending ("[1,2" gives 2).
-JsonValue finishLevel(Level& level)
-{
-    if (level.pending != JsonType::Null)
-        level.result = takePending(level);
-    return std::move(level.result);
-}
+    // Closes the level's container. A container holding exactly one null is
+    // empty: this is how "[]" and "{}" (which store one pending null) come out.
+    void closeLevel(Level& level)
+    {
+        storePending(level);
+        if (level.objectMode) {
+            auto& m = level.members.members;
+            if (m.size() == 1 && m.begin()->second.type == JsonType::Null)
+                m.clear();
+            level.result = JsonValue(std::move(level.members));
+        } else {
+            auto& v = level.elements.values;
+            if (v.size() == 1 && v.front().type == JsonType::Null)
+                v.clear();
+            level.result = JsonValue(std::move(level.elements));
+        }
+        level.pending = JsonType::Null;
+    }
 
-// Hands a finished nested level's result to the level that opened it.
-void returnToParent(Level& parent, JsonValue&& child)
-{
-    if (parent.pending == JsonType::Object)
-        parent.lastObject = std::move(child.object);
-    else
-        parent.lastArray = std::move(child.array);
-}
+    // The last assignment when a level stops: a level that closed has nothing
+    // pending; an unclosed one gives what is pending ("[1,2" gives 2).
+    JsonValue finishLevel(Level& level)
+    {
+        if (level.pending != JsonType::Null)
+            level.result = takePending(level);
+        return std::move(level.result);
+    }
 
-bool isNumberCharacter(wchar_t c)
-{
-    return (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.' || c == L'E' || c == L'e';
-}
+    // Hands a finished nested level's result to the level that opened it.
+    static void returnToParent(Level& parent, JsonValue&& child)
+    {
+        if (parent.pending == JsonType::Object)
+            parent.lastObject = std::move(child.object);
+        else
+            parent.lastArray = std::move(child.array);
+    }
 
-} // namespace
+    static bool isNumberCharacter(Char c)
+    {
+        return (c >= Char('0') && c <= Char('9')) || c == Char('+') || c == Char('-') || c == Char('.') ||
+               c == Char('E') || c == Char('e');
+    }
 
-JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
+    const Char* text_;
+    std::size_t length_;
+};
+
+template <typename Char>
+JsonValue Scanner<Char>::parse(std::uint32_t& position)
 {
     // The position is 32 bits wide; anything beyond that is never looked at.
-    const std::size_t length = std::min<std::size_t>(text.size(), UINT32_MAX);
+    const std::size_t length = std::min<std::size_t>(length_, UINT32_MAX);
     if (position >= length)
         return JsonValue();
 
@@ -707,49 +884,61 @@ JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
     std::size_t i = position;
     while (i < length) {
         Level& level = levels.back();
-        const wchar_t c = text[i];
+        const Char c = text_[i];
         position = static_cast<std::uint32_t>(i);
 
         if (level.inString) {
-            if (level.escape) {
-                level.stringText += c;
-                level.escape = false;
-            } else if (c == L'"') {
-                level.inString = false;
-                if (!level.arrayMode && !level.objectMode) {
-                    // The whole text is one string (only the outermost level
-                    // can be without a mode).
-                    position = static_cast<std::uint32_t>(i + 1);
-                    return finishLevel(level);
-                }
-            } else {
-                level.escape = c == L'\\';
-                level.stringText += c;
+            // The raw characters up to the closing quote, escaped pairs
+            // included, stay where they are.
+            bool escape = level.escape;
+            while (i < length) {
+                const Char d = text_[i];
+                if (escape)
+                    escape = false;
+                else if (d == Char('"'))
+                    break;
+                else
+                    escape = d == Char('\\');
+                ++i;
+            }
+            level.escape = escape;
+            level.stringEnd = i;
+            if (i == length) {
+                position = static_cast<std::uint32_t>(i - 1);
+                break;
+            }
+            position = static_cast<std::uint32_t>(i);
+            level.inString = false;
+            if (!level.arrayMode && !level.objectMode) {
+                // The whole text is one string (only the outermost level
+                // can be without a mode).
+                position = static_cast<std::uint32_t>(i + 1);
+                return finishLevel(level);
             }
             ++i;
             continue;
         }
 
         switch (c) {
-        case L'"':
-            level.stringText.clear();
+        case Char('"'):
+            level.stringBegin = level.stringEnd = i + 1;
             level.inString = true;
             level.pending = JsonType::String;
             break;
-        case L'{':
-        case L'[':
+        case Char('{'):
+        case Char('['):
             if (!level.arrayMode && !level.objectMode) {
-                (c == L'{' ? level.objectMode : level.arrayMode) = true;
+                (c == Char('{') ? level.objectMode : level.arrayMode) = true;
                 break;
             }
             if (levels.size() >= maxNesting)
                 return JsonValue();
-            level.pending = c == L'{' ? JsonType::Object : JsonType::Array;
+            level.pending = c == Char('{') ? JsonType::Object : JsonType::Array;
             levels.emplace_back(); // starts on this same bracket
             continue;
-        case L'}':
-        case L']':
-            if ((c == L'}' && level.objectMode) || (c == L']' && level.arrayMode)) {
+        case Char('}'):
+        case Char(']'):
+            if ((c == Char('}') && level.objectMode) || (c == Char(']') && level.arrayMode)) {
                 closeLevel(level);
                 position = static_cast<std::uint32_t>(i + 1);
                 if (levels.size() == 1)
@@ -761,14 +950,15 @@ JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
                 continue;
             }
             break;
-        case L':':
+        case Char(':'):
             if (level.objectMode) {
-                level.key = jsonUnescape(level.stringText);
-                level.stringText.clear();
+                storePlain(text_ + level.stringBegin, level.stringEnd - level.stringBegin, level.key);
+                level.keyStored = false;
+                level.stringBegin = level.stringEnd;
                 level.pending = JsonType::Null;
             }
             break;
-        case L',':
+        case Char(','):
             if (level.arrayMode || level.objectMode) {
                 storePending(level);
                 level.boolSeen = false;
@@ -777,15 +967,15 @@ JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
                 level.pending = JsonType::Null;
             }
             break;
-        case L't':
-        case L'f':
+        case Char('t'):
+        case Char('f'):
             if (!level.boolSeen) {
                 level.boolSeen = true;
-                level.pendingBool = c == L't';
+                level.pendingBool = c == Char('t');
                 level.pending = JsonType::Bool;
             }
             break;
-        case L'n':
+        case Char('n'):
             if (!level.nullSeen) {
                 level.nullSeen = true;
                 level.pending = JsonType::Null;
@@ -795,10 +985,10 @@ JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
             if (isNumberCharacter(c) && !level.boolSeen) {
                 if (!level.numberStarted) {
                     level.numberStarted = true;
-                    level.numberText.assign(1, c);
+                    level.numberText.assign(1, unitOf(c));
                     level.pending = JsonType::Number;
                 } else {
-                    level.numberText += c;
+                    level.numberText += unitOf(c);
                 }
             }
             break; // a backslash, white space and anything else are ignored
@@ -817,9 +1007,16 @@ JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
     return finishLevel(levels.back());
 }
 
+} // namespace
+
+JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
+{
+    return Scanner<wchar_t>(text.data(), text.size()).parse(position);
+}
+
 JsonValue jsonParse(const std::string& text, std::uint32_t& position)
 {
-    return jsonParse(platform::widen(text), position);
+    return Scanner<char>(text.data(), text.size()).parse(position);
 }
 
 JsonValue jsonParse(const std::wstring& text)
@@ -831,7 +1028,7 @@ JsonValue jsonParse(const std::wstring& text)
 JsonValue jsonParse(const std::string& text)
 {
     std::uint32_t position = 0;
-    return jsonParse(platform::widen(text), position);
+    return jsonParse(text, position);
 }
 
 // --- Prettifier and compactor ------------------------------------------------------

@@ -285,6 +285,8 @@ void AssetLoader::showStatus(const std::string& text)
     if (!text.empty())
         loadingStatusText = text;
     const Drawing& hooks = drawing();
+    if (hooks.pictureDue && !hooks.pictureDue())
+        return;
     if (hooks.drawSplash)
         hooks.drawSplash(0);
     const sf::Vector2u size = windowSize();

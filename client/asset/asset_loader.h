@@ -68,7 +68,8 @@ public:
     static void configureData();
 
     // Draws the loading screen with the status line (an empty text keeps the
-    // last one) and presents it; nothing unless the loading screen is on.
+    // last one) and presents it, when a picture is due; nothing unless the
+    // loading screen is on.
     static void showStatus(const std::string& text);
 
     // Assets begun and assets queued during the start-up queue run; 0
@@ -85,6 +86,10 @@ public:
         std::function<sf::Vector2u()> windowSize;
         // Shows the frame: the interface layers, display, clear.
         std::function<void()> present;
+        // Whether a new picture of the loading screen is due now; a status
+        // that comes sooner is kept for the next picture, unshown (unset:
+        // every status is shown).
+        std::function<bool()> pictureDue;
         // Makes the sheet the bitmap font's, the text drawer's sheet with
         // its shadow colour (the registry's "graphic_text").
         std::function<void(SpriteSheet* sheet)> setFontSheet;

@@ -5,6 +5,7 @@
 #include "client/audio/play_sound.h"
 #include "client/blink_phase.h"
 #include "client/config/settings_schema.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/legacyui/ini_colour.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/bitmap_font.h"
@@ -272,8 +273,12 @@ void GuiWidgetButton::drawAt(int ax, int ay)
     case 6:
         Canvas::tinted(sheet, ax, ay, frame, imageColor);
         Canvas::textCenteredIn(ax - 8, ay + 4, w, textColor, false, caption);
-        if (state == 1 && blinkPhase % 2 == 0)
-            Canvas::tinted(graphic_frame_small, ax, ay, 41, colorGreen);
+        if (state == 1) {
+            // Blinks with the world's ticks.
+            CVAClient::FrameRequests::request();
+            if (blinkPhase % 2 == 0)
+                Canvas::tinted(graphic_frame_small, ax, ay, 41, colorGreen);
+        }
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "client/legacyui/gui_widget_input_text.h"
 
+#include "client/gui/gui_frame_requests.h"
 #include "client/legacyui/ini_colour.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
@@ -196,6 +197,8 @@ void GuiWidgetInputText::draw(float, int parentX, int parentY)
         return;
     if (caretVisible)
         Canvas::rect(ax + 1 + w / 2 + text_width(shown) / 2, ay + 2, 2, 12, colorWhite, true);
+    // The caret blinks by frames.
+    CVAClient::FrameRequests::request();
     if (++blinkCounter > 9) {
         blinkCounter = 0;
         caretVisible = !caretVisible;

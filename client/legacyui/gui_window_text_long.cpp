@@ -7,6 +7,7 @@
 #include "client/stretch/canvas.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace CVClient {
 
@@ -58,7 +59,30 @@ void GuiWindowTextLong::setText(std::string text)
     wrapLines();
 }
 
-void GuiWindowTextLong::wrapLines() { wrappedLines = wrapText(shownText(), wrapWidth); }
+void GuiWindowTextLong::wrapLines()
+{
+    const std::string& text = shownText();
+    const std::string& before = wrappedText_;
+    const std::size_t headSize = text.size() > before.size() ? text.size() - before.size() : 0;
+    if (wrappedStandsAlone_ && wrappedWidth_ == wrapWidth && wrappedCount_ == wrappedLines.size() &&
+        headSize > 0 && text[headSize - 1] == '\n' && text.compare(headSize, before.size(), before) == 0) {
+        bool headStandsAlone = true;
+        std::vector<std::string> head = wrapText(text.substr(0, headSize), wrapWidth, headStandsAlone);
+        if (!head.empty() && head.back().empty()) {
+            head.pop_back();
+            wrappedLines.insert(wrappedLines.begin(), std::make_move_iterator(head.begin()),
+                                std::make_move_iterator(head.end()));
+            wrappedText_ = text;
+            wrappedCount_ = wrappedLines.size();
+            wrappedStandsAlone_ = headStandsAlone;
+            return;
+        }
+    }
+    wrappedLines = wrapText(text, wrapWidth, wrappedStandsAlone_);
+    wrappedText_ = text;
+    wrappedWidth_ = wrapWidth;
+    wrappedCount_ = wrappedLines.size();
+}
 
 void GuiWindowTextLong::clampFirstLine()
 {

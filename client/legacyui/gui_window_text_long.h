@@ -36,7 +36,9 @@ public:
     void setText(std::string text);
     // The own text: "" for a bound window before its first setText.
     std::string getText() const { return ownText; }
-    // Wraps the shown string again (after its owner changed it).
+    // Wraps the shown string again (after its owner changed it). A string
+    // that only gained lines ending in a line feed in front (a new log entry)
+    // wraps only those.
     void wrapLines();
     void setTitle(std::string text) { title = std::move(text); }
     // Moves the first line by delta and clamps it (both ends, from 0 to
@@ -60,6 +62,13 @@ public:
 
 private:
     void clampFirstLine();
+
+    // The text, width and line count wrappedLines were made with, and
+    // whether they stay the same behind a head ending in a line feed.
+    std::string wrappedText_;
+    int wrappedWidth_ = 0;
+    std::size_t wrappedCount_ = 0;
+    bool wrappedStandsAlone_ = false;
 };
 
 } // namespace CVClient

@@ -302,6 +302,13 @@ void splitByWidth(const std::string& text, int maxWidth, std::vector<std::string
 
 std::vector<std::string> wrapText(const std::string& text, int maxWidth)
 {
+    bool standsAlone = true;
+    return wrapText(text, maxWidth, standsAlone);
+}
+
+std::vector<std::string> wrapText(const std::string& text, int maxWidth, bool& standsAlone)
+{
+    standsAlone = true;
     // Below one glyph no line can hold a character: break only at CR and LF.
     const bool breakByWidth = maxWidth > widestGlyph();
     std::vector<std::string> lines;
@@ -342,8 +349,11 @@ std::vector<std::string> wrapText(const std::string& text, int maxWidth)
                     splitByWidth(word, maxWidth - 12, lines);
                 line.clear();
                 next = wordEnd < text.size() ? wordEnd + 1 : wordEnd;
+            } else {
+                // No separator anywhere before: the line ends with c. Behind
+                // a head the line feed before would have been found.
+                standsAlone = false;
             }
-            // No separator anywhere before: the line ends with c.
         }
         if (!line.empty())
             lines.push_back(line);

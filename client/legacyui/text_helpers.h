@@ -85,6 +85,11 @@ void splitByWidth(const std::string& text, int maxWidth, std::vector<std::string
 // least one line. A width no wider than the widest glyph breaks only at CR
 // and LF.
 std::vector<std::string> wrapText(const std::string& text, int maxWidth);
+// The same, and whether the lines stay the same behind a head that ends in a
+// line feed: then wrapText(head + text) is wrapText(head) without its last
+// (empty) line, followed by these lines. False when a line that broke for
+// width found no separator anywhere before it.
+std::vector<std::string> wrapText(const std::string& text, int maxWidth, bool& standsAlone);
 
 // --- Window -------------------------------------------------------------------------
 

@@ -28,6 +28,9 @@ struct ThreadState {
 
 namespace {
 
+std::atomic<std::uint32_t> bodiesRunning{0};
+std::atomic<std::uint32_t> bodiesEnded{0};
+
 // Made by the constructor, freed by the new thread once its body returned.
 struct StartRecord {
     Thread::Function function;
@@ -47,6 +50,8 @@ void* threadEntry(void* argument)
     } catch (...) {
         std::terminate();
     }
+    bodiesEnded.fetch_add(1, std::memory_order_release);
+    bodiesRunning.fetch_sub(1, std::memory_order_release);
     const std::shared_ptr<detail::ThreadState> state = record->state;
     const ScopedLock hold(state->lock);
     state->notAThread = true;
@@ -116,7 +121,9 @@ Thread::Thread(Function function, void* argument) : state_(std::make_shared<deta
     const ScopedLock hold(state_->lock);
     auto* record = new StartRecord{function, argument, state_};
     state_->notAThread = false;
+    bodiesRunning.fetch_add(1, std::memory_order_acq_rel);
     if (pthread_create(&handle_, nullptr, threadEntry, record) != 0) {
+        bodiesRunning.fetch_sub(1, std::memory_order_acq_rel);
         state_->notAThread = true;
         delete record;
         return;
@@ -126,6 +133,15 @@ Thread::Thread(Function function, void* argument) : state_(std::make_shared<deta
     // lock, which is still held here.
     record->id.wait(0);
     id_ = record->id.load();
+}
+
+WorkerActivity workerActivity()
+{
+    // A body counts itself ended before it stops counting as running, and the
+    // running count is read first: a body that ends between the two reads is
+    // seen either still running or already ended.
+    const std::uint32_t running = bodiesRunning.load(std::memory_order_acquire);
+    return WorkerActivity{running, bodiesEnded.load(std::memory_order_acquire)};
 }
 
 Thread::~Thread()

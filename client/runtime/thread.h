@@ -102,6 +102,17 @@ private:
     bool needsReaping_ = false;
 };
 
+// The workers' activity, for loops that rest while nothing happens: how many
+// bodies run now, and how many have returned since the start of the program.
+// A worker's result is waiting for its owner while `running` is not 0 or
+// `ended` moved since the loop last looked.
+struct WorkerActivity {
+    std::uint32_t running = 0;
+    std::uint32_t ended = 0;
+    bool operator==(const WorkerActivity&) const = default;
+};
+WorkerActivity workerActivity();
+
 // Joins the thread when it is joinable, then destroys and frees it. Null does
 // nothing.
 void destroyThread(Thread* thread);

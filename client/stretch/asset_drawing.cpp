@@ -26,6 +26,10 @@ void installAssetDrawing()
         setBitmapFontSheet(sheet);
         textShadowColor = sf::Color(44, 37, 35, 255);
     };
+    drawing.pictureDue = [] {
+        static LoadingScreenPace pace;
+        return pace.due(LoadingScreenPace::Clock::now());
+    };
     drawing.present = [] {
         if (sf::RenderWindow* window = windowBackend().window()) {
             window->display();
@@ -34,4 +38,12 @@ void installAssetDrawing()
     };
     CVAClient::AssetImageRender::setPaintInto(
         [](sf::RenderTexture& target, const std::function<void()>& paint) { paintInto(target, paint); });
+}
+
+bool LoadingScreenPace::due(Clock::time_point now)
+{
+    if (last && now - *last < interval)
+        return false;
+    last = now;
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
@@ -407,6 +408,9 @@ void updateGame(float seconds)
     update_cargo_bar();
 
     if (frame_allowed(GameScreen::systemSpeed, tick.phase)) {
+        // This frame answers every frame asked for so far; what its
+        // animations ask for while it draws is for the next one.
+        CVAClient::FrameRequests::takeFrame();
         if (GameTickHooks::frame)
             GameTickHooks::frame(seconds);
         else

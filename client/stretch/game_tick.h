@@ -14,6 +14,7 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -97,6 +98,9 @@ inline std::function<bool()> hasFocus;
 // of the network-error popup (default: exit pending, then exitClient).
 inline std::function<void(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)> text;
 inline std::function<void()> exit;
+// The wait of a resting loop (default: watch the window's queue) until the
+// moment given.
+inline std::function<void(std::chrono::steady_clock::time_point)> rest;
 } // namespace GameTickHooks
 
 // Whether speed class `speedClass` draws a frame in `phase`.

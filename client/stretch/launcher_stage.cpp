@@ -6,6 +6,7 @@
 #include "client/environment.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
@@ -157,7 +158,12 @@ bool Launcher::run()
     State state = Start;
     sf::Clock clock;
     bool looping = true;
+    // While it waits for the player the launcher rests: a pass draws only
+    // when something on the screen may have changed.
+    FrameRequests::reset();
     while (looping) {
+        if (state == Wait)
+            restUntilChange();
         pumpModalEvents(clock.restart().asSeconds());
         switch (state) {
         case Start:
@@ -193,6 +199,12 @@ bool Launcher::run()
             showLauncherError("Invalid launcher state!");
             state = Window;
             break;
+        }
+        // A pass runs the tick while a frame is due, until a tick the
+        // system speed lets draw has drawn it.
+        if (state == Wait && looping && !FrameRequests::frameDue()) {
+            restingPass();
+            continue;
         }
         updateGame(clock.getElapsedTime().asSeconds());
         update_frame_rate(clock);

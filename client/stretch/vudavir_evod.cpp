@@ -14,6 +14,7 @@
 #include "client/game_entry.h"
 #include "client/hardware_info.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
@@ -34,6 +35,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/runtime/real_timer.h"
+#include "client/runtime/thread.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/asset_drawing.h"
@@ -50,6 +52,7 @@
 #include "platform/message_box.h"
 #include "platform/random_draw.h"
 #include "platform/tick_count.h"
+#include "platform/x11_wait.h"
 #include "trellum/format.h"
 #include "trellum/logger.h"
 #include "trellum/profiler.h"
@@ -61,6 +64,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <thread>
 #include <variant>
 
@@ -76,6 +80,11 @@ namespace {
 constexpr const char* gameTitle = "Corvessa Beta 0.5";
 constexpr float statusFrameSeconds = 1.0f / 60.0f;
 constexpr int socketStartupAttempts = 10;
+// A resting loop without an X connection to wait on looks at the window's
+// queue this often; every resting loop runs a pass (without a frame) at least
+// this often.
+constexpr auto restSlice = std::chrono::milliseconds(4);
+constexpr auto restLimit = std::chrono::milliseconds(100);
 
 void logInfo(const std::string& text)
 {
@@ -200,18 +209,42 @@ std::string launcherCharacterName() { return Gui::Launcher != nullptr ? Gui::Lau
 
 bool windowClosedOrQuitting() { return !windowBackend().isOpen() || clientState == 5; }
 
+// Events a resting loop took from the window while it waited, for the next
+// pass, oldest first.
+std::deque<sf::Event>& heldEvents()
+{
+    static std::deque<sf::Event> events;
+    return events;
+}
+
 // The interface's first steps of a frame and the window's events into its
-// queue, in order, then their processing and the Discord update.
+// queue, in order, then their processing and the Discord update. Any event
+// may change what the screen shows: it asks for a frame.
 void routeEventsThroughInterface(float seconds)
 {
     Gui::beginFrame();
     Gui::prepare(seconds);
+    std::deque<sf::Event>& held = heldEvents();
+    if (!held.empty())
+        FrameRequests::request();
+    for (const sf::Event& event : held)
+        Gui::events().push_back(GuiEvent(event, false));
+    held.clear();
     WindowBackend& backend = windowBackend();
     sf::Event event{};
-    while (backend.pollEvent(event))
+    while (backend.pollEvent(event)) {
+        FrameRequests::request();
         Gui::events().push_back(GuiEvent(event, false));
+    }
     Gui::processEvents(seconds);
     Discord::update();
+}
+
+// The workers' activity a resting loop saw last.
+WorkerActivity& seenWorkers()
+{
+    static WorkerActivity activity;
+    return activity;
 }
 
 // The state a connection leaves behind is reset before the next one.
@@ -519,6 +552,49 @@ void setHudPanelVisible(bool visible)
         else if (!visible && menu->isVisible())
             menu->hide();
     }
+}
+
+void restUntilChange()
+{
+    using Clock = FrameRequests::Clock;
+    // A worker's reply reaches the screen through the passes of its owner:
+    // while one runs, and once after one ended, every pass draws.
+    const WorkerActivity workers = workerActivity();
+    if (workers.running != 0 || workers != seenWorkers())
+        FrameRequests::request();
+    seenWorkers() = workers;
+
+    Clock::time_point now = Clock::now();
+    if (FrameRequests::frameDue(now) || !heldEvents().empty())
+        return;
+    const Clock::time_point until = std::min(FrameRequests::nextFrame(now), now + restLimit);
+    if (GameTickHooks::rest) {
+        GameTickHooks::rest(until);
+        return;
+    }
+    // Sleeps until the X connection has something to read, then looks at the
+    // window's queue; without a connection to wait on, looks every few
+    // milliseconds.
+    WindowBackend& backend = windowBackend();
+    sf::Event event{};
+    while (true) {
+        if (backend.pollEvent(event)) {
+            heldEvents().push_back(event);
+            return;
+        }
+        now = Clock::now();
+        if (now >= until)
+            return;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+        if (platform::waitForX11Input(static_cast<int>(left.count())) < 0)
+            std::this_thread::sleep_for(std::min<Clock::duration>(restSlice, until - now));
+    }
+}
+
+void restingPass()
+{
+    // What the frame's tick does that no picture shows.
+    Audio::update();
 }
 
 void update_frame_rate(const sf::Clock& passClock)

@@ -102,6 +102,15 @@ void routeWindowEvents(float seconds);
 // The same routing for the loops of modal dialogs; a quit (client state 5)
 // shuts the client down from inside.
 void pumpModalEvents(float seconds);
+// A resting loop's wait before a pass: returns at once while a frame is due
+// (an event is pending, something asked for a frame, a worker runs or has just
+// ended), else when a window event arrives, an asked-for moment comes, or
+// 100 ms passed. The event stays queued for the next pass's routing, which
+// asks for a frame for it.
+void restUntilChange();
+// What a resting loop's pass does instead of the game tick while no frame is
+// due: the audio manager's update.
+void restingPass();
 // Shows or hides the in-game HUD panel.
 void setHudPanelVisible(bool visible);
 // framesPerSecond from the global clock, deltaTime from the pass clock.

@@ -1,6 +1,13 @@
+// The JSON parser and writer on a generated account reply, beside
+// nlohmann::json on the same text when its header is installed (the
+// benchmark-only dependency nlohmann-json3-dev).
+
 #include "trellum/json.h"
 
 #include <benchmark/benchmark.h>
+#if CORVESSA_HAVE_NLOHMANN_JSON
+#include <nlohmann/json.hpp>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -40,6 +47,41 @@ void JsonParseReply(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(JsonParseReply)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
+
+void JsonParseAndWriteReply(benchmark::State& state)
+{
+    const std::string text = generatedReply(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string written = Trellum::jsonStringify(Trellum::jsonParse(text));
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(JsonParseAndWriteReply)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+#if CORVESSA_HAVE_NLOHMANN_JSON
+void NlohmannParseReply(benchmark::State& state)
+{
+    const std::string text = generatedReply(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        nlohmann::json value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(NlohmannParseReply)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void NlohmannParseAndWriteReply(benchmark::State& state)
+{
+    const std::string text = generatedReply(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string written = nlohmann::json::parse(text).dump();
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(NlohmannParseAndWriteReply)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+#endif
 
 void JsonPrettifyText(benchmark::State& state)
 {

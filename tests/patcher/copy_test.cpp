@@ -1,4 +1,5 @@
-// The copy of an extracted version over the installation, in-process.
+// The copy of an extracted version over the installation, in-process, and
+// killed at every step of it.
 
 #include "archive_support.h"
 #include "patcher_fixture.h"
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +89,62 @@ TEST_F(PatcherCopy, InstalledFilesAreReplacedWholeAndKeepTheArchivesBits)
     EXPECT_NE(log.find("Info> Creating directory \"./Data/\"..."), std::string::npos);
     EXPECT_NE(log.find("Info> Copying \"./Update.tmp/1/Data/run.sh\" to \"./Data/run.sh\"..."), std::string::npos);
     EXPECT_NE(log.find("Info> Copying \"./Update.tmp/1/CVAPatcher\" to \"./CVAPatcher\"..."), std::string::npos);
+}
+
+TEST_F(PatcherCopy, AKillAtAnyStepLeavesEachFileOldOrNewAndTheNextCopyFinishes)
+{
+    const std::map<std::string, std::string> oldFiles{{"a.txt", "old a"}, {"Data/b.txt", "old b"}, {"c.txt", "old c"}};
+    const std::map<std::string, std::string> newFiles{
+        {"a.txt", "new a"}, {"Data/b.txt", "new b"}, {"c.txt", "new c"}, {"Data/d.txt", "new d"}};
+    ASSERT_EQ(::mkdir(path("Data").c_str(), 0755), 0);
+    const auto extractVersion = [&] {
+        ::mkdir(path("Update.tmp/1/Data").c_str(), 0755);
+        for (const auto& [name, content] : newFiles)
+            write("Update.tmp/1/" + name, content);
+    };
+    // Four files staged, then four renames: a kill before each of the eight
+    // steps, and none.
+    for (int killAt = 1; killAt <= 9; ++killAt) {
+        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        for (const auto& [name, content] : oldFiles)
+            write(name, content);
+        ::unlink(path("Data/d.txt").c_str());
+        extractVersion();
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int steps = 0;
+            patcher::state().installStep = [&steps, killAt] {
+                if (++steps == killAt)
+                    ::raise(SIGKILL);
+            };
+            ::close(STDOUT_FILENO);
+            patcher::state().copiedEntries = 0;
+            const bool copied = patcher::copyVersionTree(source(), dir_, patcher::countFiles(source()));
+            ::_exit(copied ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFSIGNALED(status), killAt <= 8);
+
+        for (const auto& [name, content] : newFiles) {
+            if (!exists(path(name))) {
+                EXPECT_EQ(oldFiles.count(name), 0u) << name;
+                continue;
+            }
+            const std::string found = read(name);
+            const auto old = oldFiles.find(name);
+            EXPECT_TRUE(found == content || (old != oldFiles.end() && found == old->second)) << name << ": " << found;
+        }
+        // The next run extracts the version again and copies it whole.
+        extractVersion();
+        ASSERT_TRUE(copy());
+        for (const auto& [name, content] : newFiles)
+            EXPECT_EQ(read(name), content) << name;
+        for (const auto& [name, content] : newFiles)
+            EXPECT_FALSE(exists(path(name + ".cvapatcher-tmp"))) << name;
+    }
 }
 
 TEST_F(PatcherCopy, LinksInTheInstallationNeverLeadOutOfIt)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,16 +26,22 @@ struct Outcome {
     std::vector<std::size_t> pieces;
 };
 
-Outcome extract(const std::string& archive, const std::string& target)
+// The clock moves on by clockStep nanoseconds each time it is read (it
+// stands still by default, so only the first and the last progress lines
+// are due).
+Outcome extract(const std::string& archive, const std::string& target, std::int64_t clockStep = 0)
 {
     patcher::resetState();
     patcher::setColorOutput(false);
+    auto now = std::make_shared<std::int64_t>(0);
+    patcher::state().clock = [now, clockStep] { return *now += clockStep; };
     Outcome outcome;
     patcher::state().pieceWritten = [&outcome](std::size_t piece) { outcome.pieces.push_back(piece); };
     testing::internal::CaptureStdout();
     outcome.result = patcher::unzipArchive(archive, target);
     outcome.output = testing::internal::GetCapturedStdout();
     patcher::state().pieceWritten = nullptr;
+    patcher::state().clock = nullptr;
     return outcome;
 }
 
@@ -105,7 +112,7 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
              EXPECT_EQ(testsupport::readBytes(target + "/Data/b.bin"), big);
              EXPECT_EQ(outcome.pieces, (std::vector<std::size_t>{16384, 16384, 7232}));
          }},
-        {"the last progress line shows 2/3",
+        {"the first and the last progress lines show, the last 2/3",
          [](const std::string& archive, const std::string&) {
              ASSERT_TRUE(patchertest::writeZip(
                  archive, {patchertest::folderEntry("Data/"), file("Data/a.txt", "alpha"), file("readme.txt", "one")}));
@@ -115,7 +122,8 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          [](const std::string& target, const Outcome& outcome) {
              const std::string& output = outcome.output;
              const auto texts = progressTexts(output, "    Decompressing: ");
-             ASSERT_EQ(texts.size(), 3u);
+             ASSERT_EQ(texts.size(), 2u);
+             EXPECT_EQ(texts.front(), "    Decompressing: 0/3 [0.00 Byte of 8.00 Byte] (0%)");
              EXPECT_EQ(texts.back(), "    Decompressing: 2/3 [8.00 Byte of 8.00 Byte] (66%)");
              EXPECT_LT(output.rfind("    Decompressing: "), output.find("    Decompression complete!"));
              EXPECT_EQ(testsupport::readBytes(target + "/Data/a.txt"), "alpha");
@@ -239,6 +247,26 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
         if (row.check)
             row.check(target, outcome);
     }
+}
+
+TEST(PatcherExtract, ProgressLinesComeAtMostEvery100Milliseconds)
+{
+    TempFolder folder;
+    const std::string archive = folder / "5.zip";
+    const std::string target = folder / "out";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 6; ++i)
+        entries.push_back(file("f" + std::to_string(i) + ".txt", "x"));
+    ASSERT_TRUE(patchertest::writeZip(archive, entries));
+    // 60 ms pass between entries: every second one is due, and the last.
+    const Outcome outcome = extract(archive, target, 60000000);
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(progressTexts(outcome.output, "    Decompressing: "),
+              (std::vector<std::string>{"    Decompressing: 0/6 [1.00 Byte of 6.00 Byte] (0%)",
+                                        "    Decompressing: 2/6 [3.00 Byte of 6.00 Byte] (33%)",
+                                        "    Decompressing: 4/6 [5.00 Byte of 6.00 Byte] (66%)",
+                                        "    Decompressing: 5/6 [6.00 Byte of 6.00 Byte] (83%)"}));
 }
 
 TEST(PatcherExtract, UnsafeNamesAreRefusedAndNothingLeavesTheTarget)

@@ -559,7 +559,7 @@ void interruptVersionTwo(Installation& installation, TransferHold& hold, const s
     if (holdDownload)
         ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
     else
-        ASSERT_TRUE(process->waitForOutput("    Copying: 100/", std::chrono::seconds(30)));
+        ASSERT_TRUE(process->waitForOutput("    Copying files for version 2...", std::chrono::seconds(30)));
     process->signal(signal);
 }
 

@@ -4,6 +4,7 @@
 #include "client/gui/feature/gui_feature_draggable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window.h"
@@ -253,6 +254,8 @@ void GuiFeatureAccessible::execute(const float&)
         holdClock_.restart();
         holdTiming_ = true;
     }
+    // A held key repeats on every frame once the delay has passed.
+    FrameRequests::request();
     if (keyHeld_)
         return;
     const float seconds = holdClock_.elapsedSeconds();

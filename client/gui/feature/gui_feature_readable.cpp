@@ -22,8 +22,12 @@
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
+#include <memory>
 
 namespace CVAClient {
 namespace {
@@ -79,13 +83,151 @@ std::string GuiFeatureReadable::normalise(const std::string& text)
     return Trellum::replaceAllList(searches, replacements, text);
 }
 
-std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const std::int32_t& wrapWidth)
-{
-    return wrap(raw, wrapWidth, [](const std::string& text) { return measure(text); });
-}
+// The width of a line as it grows one byte at a time, each byte measured
+// once. In the bitmap font that is the sum of the glyph widths. In TrueType
+// it is what sf::Text gives as the line's local bounds, plus 1: the same steps
+// in the same float arithmetic as its layout (kerning against the byte
+// before, blanks, tabs and line feeds move without ink, the bounds span the
+// glyph boxes), with the glyph of each byte and the kerning of each pair
+// looked up once per meter. The width never shrinks as a line grows.
+class GuiFeatureReadable::LineMeter {
+public:
+    // A line so far.
+    struct Line {
+        std::int32_t sum = 0;
+        bool empty = true;
+        float x = 0.f;
+        float minX = 0.f;
+        float maxX = 0.f;
+        sf::Uint32 previous = 0;
+    };
 
-std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const std::int32_t& wrapWidth,
-                                                  const Measure& width)
+    // The bitmap font.
+    LineMeter()
+    {
+        for (int code = 0; code < 256; ++code) {
+            const char c = static_cast<char>(code);
+            bitmapWidths_[static_cast<std::size_t>(code)] = text_width(std::string_view(&c, 1));
+        }
+    }
+    // The TrueType font of a text object (regular style, no outline).
+    explicit LineMeter(const sf::Text& text)
+        : trueType_(true), font_(text.getFont()), size_(text.getCharacterSize())
+    {
+        if (font_ == nullptr)
+            return;
+        blank_ = font_->getGlyph(L' ', size_, false).advance;
+        letterSpacing_ = (blank_ / 3.f) * (text.getLetterSpacing() - 1.f);
+        blank_ += letterSpacing_;
+    }
+
+    Line start() const
+    {
+        Line line;
+        line.minX = static_cast<float>(size_);
+        return line;
+    }
+
+    void add(Line& line, const char c)
+    {
+        line.empty = false;
+        if (!trueType_) {
+            line.sum += bitmapWidths_[static_cast<unsigned char>(c)];
+            return;
+        }
+        const sf::Uint32 code = static_cast<unsigned char>(c);
+        if (font_ == nullptr || code == '\r')
+            return;
+        line.x += kerning(line.previous, code);
+        line.previous = code;
+        if (code == ' ' || code == '\n' || code == '\t') {
+            line.minX = std::min(line.minX, line.x);
+            if (code == ' ')
+                line.x += blank_;
+            else if (code == '\t')
+                line.x += blank_ * 4;
+            else
+                line.x = 0.f;
+            line.maxX = std::max(line.maxX, line.x);
+            return;
+        }
+        const Box& box = glyph(code);
+        line.minX = std::min(line.minX, line.x + box.left);
+        line.maxX = std::max(line.maxX, line.x + box.right);
+        line.x += box.advance + letterSpacing_;
+    }
+
+    std::int32_t width(const Line& line) const
+    {
+        if (!trueType_)
+            return line.sum;
+        if (line.empty || font_ == nullptr)
+            return 1;
+        return static_cast<std::int32_t>(line.maxX - line.minX) + 1;
+    }
+
+    std::int32_t measure(const std::string& text)
+    {
+        Line line = start();
+        for (const char c : text)
+            add(line, c);
+        return width(line);
+    }
+
+private:
+    struct Box {
+        float left = 0.f;
+        float right = 0.f;
+        float advance = 0.f;
+        bool known = false;
+    };
+
+    const Box& glyph(const sf::Uint32 code)
+    {
+        Box& box = boxes_[code];
+        if (!box.known) {
+            const sf::Glyph& found = font_->getGlyph(code, size_, false);
+            box.left = found.bounds.left;
+            box.right = found.bounds.left + found.bounds.width;
+            box.advance = found.advance;
+            box.known = true;
+        }
+        return box;
+    }
+
+    // The font's kerning of a pair of bytes; 0 after none.
+    float kerning(const sf::Uint32 previous, const sf::Uint32 code)
+    {
+        if (previous == 0)
+            return font_->getKerning(previous, code, size_);
+        std::unique_ptr<float[]>& row = kernings_[previous];
+        if (!row) {
+            row = std::make_unique<float[]>(256);
+            std::fill_n(row.get(), 256, std::numeric_limits<float>::quiet_NaN());
+        }
+        float& value = row[code];
+        if (std::isnan(value))
+            value = font_->getKerning(previous, code, size_);
+        return value;
+    }
+
+    bool trueType_ = false;
+    const sf::Font* font_ = nullptr;
+    unsigned int size_ = 0;
+    float blank_ = 0.f;
+    float letterSpacing_ = 0.f;
+    std::array<std::int32_t, 256> bitmapWidths_{};
+    std::array<Box, 256> boxes_{};
+    // Rows by the byte before, made when first needed.
+    std::array<std::unique_ptr<float[]>, 256> kernings_{};
+};
+
+// Greedy: a blank ends the line when the blank and the word after it (with
+// its own trailing blank) would not fit, and is then dropped; any other byte
+// that would not fit starts the next line. Each byte is measured once as it
+// joins its line, and once more in the look-ahead of the blank before it.
+std::vector<std::string> GuiFeatureReadable::wrapMeasured(const std::string& raw, const std::int32_t wrapWidth,
+                                                          LineMeter& meter)
 {
     std::vector<std::string> lines;
     const std::string text = normalise(raw);
@@ -93,40 +235,60 @@ std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const 
         return lines;
     if (wrapWidth <= 0)
         return Trellum::split(text, "\n");
+    using Line = LineMeter::Line;
     std::string line;
+    Line measured = meter.start();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool last = i + 1 == text.size();
         if (c == '\n') {
             lines.push_back(line);
             line.clear();
+            measured = meter.start();
             continue;
         }
         if (c == ' ') {
+            Line withBlank = measured;
+            meter.add(withBlank, ' ');
+            Line trial = withBlank;
             // The next word with its trailing blank; none when a blank follows.
-            std::string word;
             if (!last && text[i + 1] != ' ') {
-                std::size_t end = text.find(' ', i + 1);
-                end = end == std::string::npos ? text.size() : end + 1;
-                word = text.substr(i + 1, end - (i + 1));
+                for (std::size_t j = i + 1; j < text.size() && meter.width(trial) <= wrapWidth; ++j) {
+                    meter.add(trial, text[j]);
+                    if (text[j] == ' ')
+                        break;
+                }
             }
-            if (width(line + " " + word) > wrapWidth) {
+            if (meter.width(trial) > wrapWidth) {
                 lines.push_back(line);
                 line.clear();
+                measured = meter.start();
             } else {
                 line += ' ';
+                measured = withBlank;
             }
         } else {
-            if (width(line + c) > wrapWidth) {
+            Line trial = measured;
+            meter.add(trial, c);
+            if (meter.width(trial) > wrapWidth) {
                 lines.push_back(line);
                 line.clear();
+                trial = meter.start();
+                meter.add(trial, c);
             }
+            measured = trial;
             line += c;
         }
         if (last)
             lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const std::int32_t& wrapWidth)
+{
+    LineMeter meter;
+    return wrapMeasured(raw, wrapWidth, meter);
 }
 
 std::vector<GuiFeatureReadable::Tag> GuiFeatureReadable::findTags(const std::string& line)
@@ -184,21 +346,13 @@ bool GuiFeatureReadable::trueTypeMode() const { return Gui::trueTypeFont && !for
 
 bool GuiFeatureReadable::needsLayout() const { return trueTypeMode() != laidOutTtf_; }
 
-std::int32_t GuiFeatureReadable::measureLine(const std::string& text) const
-{
-    if (!laidOutTtf_)
-        return measure(text);
-    sf::Text copy(*textObject_);
-    copy.setString(latin1(text));
-    return static_cast<std::int32_t>(copy.getLocalBounds().width) + 1;
-}
-
 void GuiFeatureReadable::layout()
 {
     laidOutTtf_ = trueTypeMode();
     links_.clear();
-    lines_ = wrap(text_, wrapWidth_, [this](const std::string& text) { return measureLine(text); });
-    expandLinks(laidOutTtf_);
+    LineMeter meter = laidOutTtf_ ? LineMeter(*textObject_) : LineMeter();
+    lines_ = wrapMeasured(text_, wrapWidth_, meter);
+    expandLinks(laidOutTtf_, meter);
     lineWidths_.clear();
     width_ = minWidth_;
     height_ = lineHeight_;
@@ -206,14 +360,14 @@ void GuiFeatureReadable::layout()
         return;
     lineWidths_.reserve(lines_.size());
     for (const std::string& line : lines_) {
-        const std::int32_t w = measureLine(line);
+        const std::int32_t w = meter.measure(line);
         lineWidths_.push_back(w);
         width_ = std::max(width_, w);
     }
     height_ = static_cast<std::int32_t>(lines_.size()) * lineHeight_;
 }
 
-void GuiFeatureReadable::expandLinks(const bool& trueType)
+void GuiFeatureReadable::expandLinks(const bool& trueType, LineMeter& meter)
 {
     if (!linksEnabled_ || lines_.empty())
         return;
@@ -244,8 +398,8 @@ void GuiFeatureReadable::expandLinks(const bool& trueType)
             link.display = "[" + tag.payload + "]";
             link.source = wrapped.substr(tag.begin, tag.end - tag.begin);
             lines_[n] = Trellum::replaceAll(link.source, link.display, lines_[n]);
-            link.width = measureLine(link.display);
-            link.offset = runningX + measureLine(wrapped.substr(previousEnd, tag.begin - previousEnd));
+            link.width = meter.measure(link.display);
+            link.offset = runningX + meter.measure(wrapped.substr(previousEnd, tag.begin - previousEnd));
             runningX = link.offset + link.width - (trueType ? 2 : 0);
             previousEnd = tag.end;
             link.line = static_cast<std::uint32_t>(n);

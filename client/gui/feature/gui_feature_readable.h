@@ -60,7 +60,6 @@ public:
     // item id, event) for item links.
     using LinkCallback = std::function<void(GuiFeatureReadable*, const std::string&, GuiEvent&)>;
     using ItemLinkCallback = std::function<void(GuiFeatureReadable*, const std::int32_t&, GuiEvent&)>;
-    using Measure = std::function<std::int32_t(const std::string&)>;
 
     static constexpr std::int32_t minimumLineHeight = 12;
     // The longest text setTextFormat keeps.
@@ -171,10 +170,9 @@ public:
     static std::int32_t measure(const std::string& text);
     // Line ends made one line feed, lone CRs dropped, tabs made blanks.
     static std::string normalise(const std::string& text);
-    // The lines of a text at a wrap width, as the layout makes them.
+    // The lines of a text at a wrap width in the bitmap font, as the layout
+    // makes them. Linear in the text's length.
     static std::vector<std::string> wrap(const std::string& text, const std::int32_t& wrapWidth);
-    static std::vector<std::string> wrap(const std::string& text, const std::int32_t& wrapWidth,
-                                         const Measure& measure);
     // A link tag found in a text: [begin, end) and its letter and payload.
     struct Tag {
         std::size_t begin = 0;
@@ -191,8 +189,9 @@ private:
     // Past the last line drawn and hit: within the line limit and the
     // visible rows from the first visible line.
     std::size_t visibleEnd() const;
-    std::int32_t measureLine(const std::string& text) const;
-    void expandLinks(const bool& trueType);
+    class LineMeter;
+    static std::vector<std::string> wrapMeasured(const std::string& text, std::int32_t wrapWidth, LineMeter& meter);
+    void expandLinks(const bool& trueType, LineMeter& meter);
     // The hover fill of a link: left, width and the text height s.
     void linkBox(const Link& link, std::int32_t& left, std::int32_t& width, std::int32_t& size) const;
     void dispatch(const Link& link, GuiEvent& event);

@@ -3,6 +3,7 @@
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget.h"
@@ -107,6 +108,8 @@ void GuiFeatureTooltip::execute(const float& elapsed)
         if (owner_->isHovered()) {
             if (hoverFrames_ < delay_) {
                 ++hoverFrames_;
+                // The delay counts frames: the tooltip asks for them.
+                FrameRequests::request();
                 return;
             }
             shown_ = true;

@@ -4,6 +4,7 @@
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/window/gui_window.h"
@@ -165,10 +166,16 @@ void GuiWidgetTextBox::execute(const float& elapsed)
     const std::int32_t rate = Gui::cursorBlinkRate;
     if (rate > 0) {
         const double ms = static_cast<double>(blinkClock_.elapsedSeconds()) * 1000.0;
-        if (ms > 2.0 * rate)
+        if (ms > 2.0 * rate) {
             blinkClock_.restart();
-        else
+            // The caret shows again in the next frame.
+            FrameRequests::request();
+        } else {
             cursorVisible_ = ms <= rate;
+            // Its next change: the end of the shown half, or of the hidden one.
+            const double next = (cursorVisible_ ? rate : 2.0 * rate) - ms;
+            FrameRequests::requestIn((next + 1.0) / 1000.0);
+        }
     }
     if (accessible_ == nullptr)
         return;

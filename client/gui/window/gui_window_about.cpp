@@ -7,6 +7,7 @@
 #include "client/gui/feature/gui_feature_clickable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_texturable.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
@@ -194,6 +195,8 @@ void GuiWindowAbout::execute(const float& elapsed)
     GuiWindow::execute(elapsed);
     if (!attention_ || btnCaptainsLog_ == nullptr)
         return;
+    // The button's colour moves on every frame.
+    FrameRequests::request();
     const sf::Color hue = getColorizable()->cycleHue(0.1);
     GuiFeatureColorizable* colours = btnCaptainsLog_->getColorizable();
     colours->setForeground(hue);

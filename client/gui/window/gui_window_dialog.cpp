@@ -3,6 +3,7 @@
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_readable.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
@@ -342,6 +343,11 @@ void GuiWindowDialog::execute(const float& elapsed)
     if (timeout_ > 0.0f && clock_.elapsedSeconds() >= timeout_) {
         expire();
         return;
+    }
+    // The countdown's next second, or the time-out.
+    if (timeout_ > 0.0f) {
+        const float left = timeout_ - clock_.elapsedSeconds();
+        FrameRequests::requestIn(static_cast<double>(left - std::floor(left)) + 0.001);
     }
     GuiWindow::execute(elapsed);
     if (!(isModal() || Current::active == this) || Processed::getKeyboard() || accessible_ == nullptr)

@@ -5,7 +5,8 @@
 // - the galaxy map with every sector filled and 200 planets, beside the same
 //   shapes in one vertex array;
 // - one Captain's Log entry onto 1 000 and 10 000 lines (with the "captain"
-//   window registered, as in the game), beside a plain std::string prepend.
+//   window registered and showing the log, as in the game), beside a plain
+//   std::string prepend.
 // The drawing rows need a display: run the program under xvfb-run -a.
 
 #include "bench/bench_window.h"
@@ -266,6 +267,7 @@ void BM_CaptainsLogEntry(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         captainsLog = base;
+        captain->setText(captainsLog); // the log as shown before the entry
         state.ResumeTiming();
         add_captain_log("Jumped to the next sector.");
         benchmark::DoNotOptimize(captainsLog.data());

@@ -92,6 +92,28 @@ TEST_F(AssetLoaderProgress, StatusKeepsTheLastLineAndDrawsOnlyOnTheLoadingScreen
     EXPECT_EQ(loadingStatusText, longStatus);
 }
 
+// A paced loading screen keeps a status that comes before its next picture
+// is due, and shows it with that picture.
+TEST_F(AssetLoaderProgress, AStatusBeforeThePictureIsDueWaitsForIt)
+{
+    bool due = true;
+    int splashes = 0;
+    AssetLoader::drawing().pictureDue = [&due] { return due; };
+    AssetLoader::drawing().drawSplash = [&splashes](int) { ++splashes; };
+    AssetLoader::showStatus("first");
+    due = false;
+    AssetLoader::showStatus("second");
+    AssetLoader::showStatus("third");
+    EXPECT_EQ(loadingStatusText, "third");
+    EXPECT_EQ(shown, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(texts.size(), 3u);
+    due = true;
+    AssetLoader::showStatus("");
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(splashes, 2);
+}
+
 TEST_F(AssetLoaderProgress, WithoutAProviderTheFirstFatalErrorSaysSoAndNothingIsQueued)
 {
     AssetLoader::loadAll();

@@ -70,6 +70,8 @@ protected:
         AssetFixture::SetUp();
         AssetProvider::create();
         installAssetDrawing();
+        // Every status, not only those a paced loading screen shows.
+        AssetLoader::drawing().pictureDue = {};
         AssetLoader::drawing().present = [this] { statuses.push_back(loadingStatusText); };
         loadingScreen = true;
         Settings::video::bspEnabled.set(false);
@@ -325,6 +327,8 @@ protected:
             GTEST_SKIP() << "no X display";
         ASSERT_TRUE(opened);
         installAssetDrawing();
+        // Each status of a test is shown, however soon after another.
+        AssetLoader::drawing().pictureDue = {};
     }
     void TearDown() override
     {

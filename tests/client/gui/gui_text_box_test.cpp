@@ -5,6 +5,7 @@
 #include "gui_test_support.h"
 
 #include "client/gui/feature/gui_feature_readable.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/gui_state.h"
 #include "client/gui/widget/gui_widget_text_box.h"
@@ -14,6 +15,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -203,6 +206,45 @@ TEST_F(GuiTextBox, CursorBlinks)
         box->execute(0.016f);
         EXPECT_EQ(box->isCursorVisible(), step.visible) << step.ms;
     }
+}
+
+// A resting loop draws only when asked: the focused box asks for the frame of
+// its next blink, and for none before it.
+TEST_F(GuiTextBox, TheCursorAsksForTheFrameOfItsNextBlink)
+{
+    using Clock = FrameRequests::Clock;
+    using std::chrono::milliseconds;
+    std::int64_t now = 0;
+    GuiProfiler::setClock([&now] { return now; });
+    Gui::cursorBlinkRate = 250;
+    auto* box = Gui::create<GuiWidgetTextBox>("blinkAsks", window_); // its clock starts at 0
+    box->setFocus(true);
+    struct Step {
+        std::int64_t ms;
+        std::int64_t nextMs; // 0: the next pass draws
+    };
+    // Shown until 250 ms, hidden until 500; past 500 the blink starts over
+    // (at 510) and the cursor shows in the next frame.
+    for (const Step& step : {Step{100, 151}, Step{300, 201}, Step{510, 0}, Step{610, 151}}) {
+        SCOPED_TRACE(step.ms);
+        now = step.ms * 1000;
+        FrameRequests::reset();
+        const Clock::time_point before = Clock::now();
+        box->execute(0.016f);
+        const Clock::time_point after = Clock::now();
+        if (step.nextMs == 0) {
+            EXPECT_TRUE(FrameRequests::frameDue(after));
+            continue;
+        }
+        EXPECT_FALSE(FrameRequests::frameDue(after));
+        const Clock::time_point next = FrameRequests::nextFrame(after);
+        EXPECT_GE(next, before + milliseconds(step.nextMs));
+        EXPECT_LE(next, after + milliseconds(step.nextMs));
+    }
+    box->setFocus(false);
+    FrameRequests::reset();
+    box->execute(0.016f);
+    EXPECT_EQ(FrameRequests::nextFrame(), Clock::time_point::max());
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui_frame_requests.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window_account.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
@@ -20,6 +22,7 @@
 #include "client/starnet.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/fake_window_backend.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/audio/audio_hooks.h"
 #include "client/textlog.h"
@@ -28,14 +31,17 @@
 #include "client/runtime/services.h"
 #include "support/client_log_capture.h"
 #include "support/fake_http_server.h"
+#include "support/gui_events.h"
 #include "support/recording_program.h"
 #include "support/temp_folder.h"
 #include "support/text_log_lines.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -384,6 +390,129 @@ TEST_F(LauncherLogin, TheSkipRoadLogsInUnseenOrShowsTheWindowAfterItsMessage)
         EXPECT_EQ(messages, row.loggedIn ? std::vector<std::string>{} : std::vector<std::string>{row.message});
     }
     Settings::client::skipLauncher.set(false);
+    api.stop();
+    Services::reload();
+}
+
+// While it waits for the player the launcher rests: a pass without a change
+// draws nothing, a window event draws (its frame and one more), and a
+// focused text box wakes the launcher for the frame of each blink. At every
+// system speed: the tick then draws only in some passes, and a frame asked
+// for is still drawn.
+TEST_F(LauncherLogin, WhileItWaitsTheLauncherDrawsOnlyWhatChanged)
+{
+    using Clock = std::chrono::steady_clock;
+    setWorkingDirectories(program_.path(), program_.path());
+    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.body = "Main\t10.0.0.1\t4005\t3\tOnline\n";
+        return reply;
+    });
+    testsupport::writeBytes(program_ / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+    Services::reload();
+    Settings::client::skipLauncher.set(false);
+    FakeWindowBackend* backend = installFocusedFakeWindowBackend();
+    backend->open = true;
+    const int savedSpeed = GameScreen::systemSpeed;
+    GameTickHooks::rateSpeed = [] {}; // no speed rating changes the row's speed
+    const std::int32_t savedBlinkRate = Gui::cursorBlinkRate;
+    Gui::cursorBlinkRate = 300;
+
+    for (const int speed : {0, 1, 2, 3}) {
+        SCOPED_TRACE("system speed " + std::to_string(speed));
+        GameScreen::systemSpeed = speed;
+        // The launcher window shows (and takes the focus) as the run begins.
+        Gui::Launcher->hide();
+        Gui::Launcher->setLoginRequested(false);
+        GuiWidgetTextBox* box = nullptr;
+
+        int frames = 0;
+        GameTickHooks::frame = [&](float seconds) {
+            // The interface's part of the frame, where animations ask for frames.
+            Gui::execute(seconds);
+            // A launcher that never rests ends here, and fails below.
+            if (++frames > 2000)
+                Gui::Launcher->setLoginRequested(true);
+        };
+        // The player's steps, one at each rest; each checks what the rests
+        // before it saw: the frames drawn since, and how long the rest may
+        // last.
+        int step = 0;
+        int rests = 0;
+        int framesBefore = 0;
+        GameTickHooks::rest = [&](Clock::time_point until) {
+            const int drawn = frames - framesBefore;
+            framesBefore = frames;
+            const Clock::duration ahead = until - Clock::now();
+            SCOPED_TRACE("step " + std::to_string(step));
+            switch (step) {
+            case 0: // the launcher waits for the player
+                EXPECT_GT(frames, 0);
+                ++step;
+                break;
+            case 1: // nothing changed: no frame; the player moves the mouse (over nothing that reacts)
+                EXPECT_EQ(drawn, 0);
+                EXPECT_GT(ahead, std::chrono::milliseconds(90));
+                backend->eventBatches.push_back({testsupport::events::move(5000, 5000)});
+                ++step;
+                break;
+            case 2: // the move's frame and one more
+                EXPECT_EQ(drawn, 2);
+                ++step;
+                break;
+            case 3: // rested; a text box takes the focus, and the change asks for its frame
+                EXPECT_EQ(drawn, 0);
+                box = Gui::create<GuiWidgetTextBox>("restingCaret" + std::to_string(speed), Gui::Launcher);
+                box->setSize(100, 20);
+                box->setFocus(true);
+                FrameRequests::request();
+                ++step;
+                break;
+            case 4: // the box's frame and one more; the caret asks for the frame of its blink
+                EXPECT_GE(drawn, 2);
+                EXPECT_LE(ahead, std::chrono::milliseconds(301));
+                std::this_thread::sleep_until(until);
+                ++step;
+                break;
+            case 5:
+                if (drawn == 0) { // the rests before the blink draw nothing
+                    std::this_thread::sleep_until(until);
+                    break;
+                }
+                // The blink came; the box goes.
+                box->setFocus(false);
+                box->setVisible(false, false);
+                FrameRequests::request();
+                ++step;
+                break;
+            case 6: // its frame and one more; nothing asks for another
+                EXPECT_EQ(drawn, 2);
+                EXPECT_GT(ahead, std::chrono::milliseconds(90));
+                ++step;
+                break;
+            case 7:
+                EXPECT_EQ(drawn, 0);
+                Gui::Launcher->setLoginRequested(true);
+                ++step;
+                break;
+            default:
+                break;
+            }
+            if (++rests > 100)
+                Gui::Launcher->setLoginRequested(true);
+        };
+
+        EXPECT_TRUE(Launcher::instance()->run());
+
+        GameTickHooks::frame = {};
+        GameTickHooks::rest = {};
+        EXPECT_EQ(step, 8);
+        EXPECT_LT(frames, 2000);
+    }
+    GameTickHooks::rateSpeed = {};
+    GameScreen::systemSpeed = savedSpeed;
+    Gui::cursorBlinkRate = savedBlinkRate;
+    setWindowBackend(nullptr);
     api.stop();
     Services::reload();
 }

@@ -1,6 +1,7 @@
 // Text in TrueType on a real window (DejaVuSans at size 10): a long page in
 // a text block with its scroll line, the switch back to the bitmap font, a
-// password box, and a tooltip after its delay.
+// password box, a tooltip after its delay, and the lines and widths of
+// wrapped texts.
 
 #include "gui_display_support.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,74 @@ TEST_F(GuiTrueType, TooltipAfterItsDelay)
     button->getTooltip()->execute(0.016f);
     EXPECT_EQ(Current::tooltip, button->getTooltip());
     EXPECT_TRUE(button->getTooltip()->getReadable()->getLaidOutTtf());
+}
+
+// --- Wrapping in TrueType -------------------------------------------------------------------------
+
+struct TrueTypeWrapRow {
+    std::string text;
+    std::int32_t wrap;
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> widths;
+};
+
+// Kerning pairs, runs of blanks, leading and trailing blanks, glyphs that
+// reach left of their origin, bytes above 127, empty lines and words longer
+// than a line, each at widths that cut them in different places.
+const std::vector<TrueTypeWrapRow>& trueTypeWrapRows()
+{
+    static const std::vector<TrueTypeWrapRow> rows{
+        {"AVATAR Wave To You, LT. Yo", 60,
+         {"AVATAR", "Wave To", "You, LT. Yo"},
+         {43, 46, 57}},
+        {"AVATAR Wave To You, LT. Yo", 35,
+         {"AVAT", "AR", "Wave", "To", "You,", "LT. Yo"},
+         {29, 15, 30, 13, 23, 30}},
+        {"a  b   c    d     e", 14,
+         {"a ", "b  ", "c  ", " d ", "  ", "e"},
+         {10, 13, 12, 14, 7, 6}},
+        {"   leading and trailing   ", 40,
+         {"  ", "leading", "and", "trailing", "  "},
+         {7, 40, 20, 38, 7}},
+        {"jjjj yyyy jyjy fjord", 25,
+         {"jjjj", "yyyy", "jyjy", "fjord"},
+         {13, 25, 20, 25}},
+        {"Supercalifragilisticexpialidocious", 50,
+         {"Supercali", "fragilistic", "expialido", "cious"},
+         {50, 50, 49, 28}},
+        {"Caf\xE9 na\xEFve r\xE9sum\xE9 \xC6sir \xFE\xF0", 45,
+         {"Caf\xE9", "na\xEFve", "r\xE9sum\xE9", "\xC6sir \xFE\xF0"},
+         {25, 29, 40, 39}},
+        {"one\n\ntwo three four\n five", 30,
+         {"one", "", "two", "three", "four", " five"},
+         {20, 1, 19, 29, 24, 23}},
+        {"x", 1,
+         {"", "x"},
+         {1, 7}},
+        {"W W W W W W W W", 22,
+         {"W", "W", "W", "W", "W", "W", "W", "W"},
+         {11, 11, 11, 11, 11, 11, 11, 11}},
+        {"tab\tseparated\twords here", 50,
+         {"tab", "separate", "d words", "here"},
+         {18, 47, 41, 24}},
+        {"[&c/who] and [&hGameplay/Mining] links stay text", 70,
+         {"[&c/who]", "and", "[&hGamepla", "y/Mining]", "links stay", "text"},
+         {46, 20, 68, 49, 49, 22}},
+    };
+    return rows;
+}
+
+TEST_F(GuiTrueType, WrapsAtTheWidthsOfTheFont)
+{
+    auto* widget = Gui::create<GuiWidget>("wrapped", Gui::layer(0));
+    GuiFeatureReadable* text = widget->getReadable();
+    text->setFont(font_);
+    for (const TrueTypeWrapRow& row : trueTypeWrapRows()) {
+        text->setText(row.text, row.wrap);
+        ASSERT_TRUE(text->getLaidOutTtf());
+        EXPECT_EQ(text->getLines(), row.lines) << row.text << " at " << row.wrap;
+        EXPECT_EQ(text->getLineWidths(), row.widths) << row.text << " at " << row.wrap;
+    }
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // The long text window: its size, what it draws where, scrolling by wheel
-// and the clamps, and its own text against a bound one.
+// and the clamps, its own text against a bound one, and entries added in
+// front wrapping as the whole text does.
 
 #include "client/legacyui/gui_window_text_long.h"
+#include "client/legacyui/text_helpers.h"
 #include "client/stretch/bitmap_font.h"
 #include "hud_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,6 +208,64 @@ TEST_F(LongTextWindow, HiddenWindowDrawsNothing)
     window->visible = false;
     drawOnce(*window);
     EXPECT_TRUE(drawn.empty());
+}
+
+// Each row: the text first shown, then heads put in front one after the
+// other (or, where a head has no line feed at its end, a text that does not
+// simply grow), at a width. After every step the lines are those of wrapping
+// the whole text.
+struct LongTextGrowthRow {
+    std::string start;
+    std::vector<std::string> heads;
+    int width;
+};
+
+TEST_F(LongTextWindow, EntriesInFrontWrapAsTheWholeText)
+{
+    const std::string longWord(60, 'w');
+    const std::vector<LongTextGrowthRow> rows{
+        {"", {"2026-03-05 14:07:09 Connected Nova.\n", "2026-03-05 14:07:10 Docked.\n"}, 120},
+        {"older entry\n", {"a b c d e f g h i j k l m n o p\n", longWord + " tail\n", "x\n"}, 40},
+        // A first word longer than a line with no separator before it wraps
+        // differently once something stands in front.
+        {longWord + " rest\n", {"head\n", "more " + longWord + "\n"}, 40},
+        {" leading blank\n", {"h\n", "i\n"}, 30},
+        {"ab\r\ncd", {"ef\r\n", "\n", "\r\n"}, 100},
+        // Not a head ending in a line feed: the text is wrapped whole.
+        {"one two three\n", {"zero ", "", "\n"}, 30},
+        {"narrow\n", {"x\n", "y\n"}, 11},
+    };
+    for (const LongTextGrowthRow& row : rows) {
+        log = row.start;
+        GuiWindowTextLong* window = captain(&log);
+        window->wrapWidth = row.width;
+        window->wrapLines();
+        EXPECT_EQ(window->wrappedLines, ::wrapText(log, row.width)) << row.start;
+        for (const std::string& head : row.heads) {
+            log = head + log;
+            window->wrapLines();
+            EXPECT_EQ(window->wrappedLines, ::wrapText(log, row.width)) << log;
+        }
+        // Its own text takes the same road, and a new width wraps afresh.
+        window->setText("new entry\n" + log);
+        EXPECT_EQ(window->wrappedLines, ::wrapText("new entry\n" + log, row.width));
+        window->wrapWidth = row.width + 25;
+        window->setText("wider\n" + window->getText());
+        EXPECT_EQ(window->wrappedLines, ::wrapText(window->getText(), row.width + 25));
+    }
+}
+
+TEST_F(LongTextWindow, ALogEntryAddsItsRowsAboveTheOlderOnes)
+{
+    log = "2026-03-05 14:07:09 Connected to Nova.\n";
+    GuiWindowTextLong* window = captain(&log);
+    window->wrapWidth = 100;
+    window->wrapLines();
+    log = "2026-03-05 14:07:10 Docked at the station.\n" + log;
+    window->wrapLines();
+    EXPECT_EQ(window->wrappedLines,
+              (std::vector<std::string>{"2026-03-05 ", "14:07:10 ", "Docked at the ", "station.\n", "2026-03-05 ",
+                                        "14:07:09 ", "Connected to ", "Nova.\n", ""}));
 }
 
 } // namespace
