@@ -376,6 +376,7 @@ void free_world_lists()
     free_world_objects();
     free_projectiles();
     sceneTexture.reset();
+    releasePostProcessing();
     // Then the radar's render object and the particle engine.
     effectTexture.reset();
     // Then any spare screen-size render texture.

@@ -2,13 +2,14 @@
 // What the game window sets up again at every size change, for the drawing
 // pieces that depend on the window's size. Each does nothing until its own
 // piece exists: the star field, the space background's tile matrix, the
-// post-processing textures and the particle engine's covered area.
+// post-processing textures (setupPostProcessing, post_processing.h) and the
+// particle engine's covered area.
+
+#include "client/stretch/post_processing.h"
 
 // Re-creates the star field for the current window size.
 void make_stars();
 // Rebuilds the space background's tile matrix.
 void setup_bsp();
-// Re-creates the post-processing textures and size uniforms for w x h.
-void setupPostProcessing(int width, int height);
 // The particle engine covers w x h pixels (its shaders' size uniforms too).
 void resizeParticleArea(int width, int height);

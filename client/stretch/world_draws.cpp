@@ -275,12 +275,6 @@ void textout()
 
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
-bool applyPostProcessing(float)
-{
-    trace("applyPostProcessing");
-    return false;
-}
-
 void fill_tile_layer(std::int32_t layer)
 {
     trace("fill_tile_layer");

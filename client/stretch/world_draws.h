@@ -6,9 +6,12 @@
 // and draw_small_text_at are whole.
 // Stand-in: the background, piles and shots will be drawn by their own units
 // and the autopilot step will steer toward the navigation point; until they
-// are built these steps draw and do nothing, and post-processing never draws.
+// are built these steps draw and do nothing. Post-processing
+// (applyPostProcessing) is post_processing.h's.
 //
 // Main thread only.
+
+#include "client/stretch/post_processing.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -41,8 +44,6 @@ void show_chat_bubbles();
 void textout();
 void show_text_panel_controls();
 void show_game_cursor();
-// True when it drew the scene texture to the window through its effects.
-bool applyPostProcessing(float seconds);
 // One autopilot step toward the navigation point.
 void move_ship_towards_nav_point(float seconds);
 
