@@ -77,6 +77,8 @@ inline Planet* selected_planet = nullptr;
 inline std::int32_t steering_active = 0;
 inline std::int32_t steering_x = 0;
 inline std::int32_t steering_y = 0;
+// The shared status text that draw_status_text shows.
+inline std::string status_text;
 // The pile under the mouse.
 inline Pile* hovered_pile = nullptr;
 // The open page of the bottom panel: 0 none, 1 to 7.

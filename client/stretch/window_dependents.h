@@ -1,9 +1,9 @@
 #pragma once
 // What the game window sets up again at every size change, for the drawing
-// pieces that depend on the window's size. Each does nothing until its own
-// piece exists: the star field, the space background's tile matrix, the
-// post-processing textures (setupPostProcessing, post_processing.h) and the
-// particle engine's covered area.
+// pieces that depend on the window's size: the star field (stretch_ship.h),
+// the space background's tile matrix, the post-processing textures
+// (setupPostProcessing, post_processing.h) and the particle engine's covered
+// area.
 
 #include "client/stretch/post_processing.h"
 

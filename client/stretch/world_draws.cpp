@@ -240,8 +240,6 @@ void show_surrounding_stars()
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         Canvas::tiles(sheets[kind], kinds[kind]);
 }
-void move_stars() { trace("move_stars"); }
-void show_stars() { trace("show_stars"); }
 void show_pile_shadows() { trace("show_pile_shadows"); }
 void show_piles() { trace("show_piles"); }
 void show_bullets() { trace("show_bullets"); }
