@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,16 @@ struct ChatItemLink {
 namespace ChatPanel {
 inline std::int32_t top = 0;
 inline std::vector<ChatItemLink> itemLinks;
+// The two start-up states that give the lines a grey backdrop instead of a
+// black one: the launcher's and the start-up command route's (their owners
+// set them).
+inline bool launcherBackdrop = false;
+inline bool routeBackdrop = false;
 } // namespace ChatPanel
+
+// The item id of a link's collected text: all digits, above 100 and at most
+// 2147483647; 0 when the text is no item link.
+std::int32_t chat_link_item_id(std::string_view text);
 
 // Adds to the tile renderer the tiles of one pass over the local cells in
 // view around the player that the field of view shows (recomputed when the
