@@ -1,6 +1,5 @@
 #include "client/stretch/window_dependents.h"
 
-// Stand-in: the background parallax will be made for the window's size;
-// nothing is made yet.
-void setup_bsp() {}
+// Stand-in: the particle engine will cover the window's size; nothing
+// changes yet.
 void resizeParticleArea(int, int) {}

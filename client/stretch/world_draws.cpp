@@ -226,7 +226,6 @@ std::int32_t chat_link_item_id(std::string_view text)
     return id > lowestLinkedItem && id <= INT32_MAX ? static_cast<std::int32_t>(id) : 0;
 }
 
-void show_bsp() { trace("show_bsp"); }
 void show_surrounding_stars()
 {
     trace("show_surrounding_stars");

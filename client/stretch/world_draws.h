@@ -4,14 +4,17 @@
 // chat panel's controls and the game cursor are drawn by world_effects.cpp
 // and ship_drawing.cpp. fill_tile_layer, show_surrounding_stars, lerpColor
 // and draw_small_text_at are whole.
-// Stand-in: the background, piles and shots will be drawn by their own units
-// and the autopilot step will steer toward the navigation point; until they
-// are built these steps draw and do nothing. Post-processing
-// (applyPostProcessing) is post_processing.h's.
+// Stand-in: piles and shots will be drawn by their own units and the
+// autopilot step will steer toward the navigation point; until they are
+// built these steps draw and do nothing.
+// The space background (show_bsp) is space_background.h's, the drifting
+// stars (move_stars, show_stars) stretch_ship.h's and post-processing
+// (applyPostProcessing) post_processing.h's.
 //
 // Main thread only.
 
 #include "client/stretch/post_processing.h"
+#include "client/stretch/space_background.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -22,7 +25,6 @@
 #include <utility>
 #include <vector>
 
-void show_bsp();
 // The star tiles of open space around the player (map x and y non-zero, z 0):
 // every second visible cell whose layer-0 tile (cell halved) is 100 .. 103
 // shows that kind's star sheet ("graphic_trash1" .. "graphic_trash4") in the
