@@ -1,6 +1,9 @@
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/palette.h"
+#include "client/network.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "game_test_support.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/stretch_ship.h"
 
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +114,64 @@ TEST(ScreenHelpersText, WidthsComeFromTheGlyphTable)
     EXPECT_EQ(cstring_width(std::string("A\x01\xe9", 3)), 7 + 10 + 10);
     EXPECT_EQ(cstring_width(""), 0);
     glyphWidths['A' - 31] = savedA;
+}
+
+class ScreenHelpersPoints : public ::testing::Test {
+protected:
+    void SetUp() override { resetModuleSwitches(); }
+    void TearDown() override { resetModuleSwitches(); }
+    static void resetModuleSwitches()
+    {
+        gametest::resetConnection();
+        shield_point_requests = cloak_point_requests = 0;
+        shields_active = cloak_active = 0;
+        weapon_slots.fill(nullptr);
+        weapon_active.fill(0);
+    }
+    // The text commands sent since the last call.
+    static std::vector<std::string> sentTexts()
+    {
+        std::vector<std::string> texts;
+        for (const Package& package : take_outgoing_packages())
+            texts.emplace_back(package.bytes.begin(), package.bytes.end());
+        return texts;
+    }
+};
+
+TEST_F(ScreenHelpersPoints, OnlyTheAskedRequestsAreSentAndFlagged)
+{
+    shield_point_requests = 1;
+    ItemStructure laser;
+    weapon_slots[2] = &laser;
+    weapon_active[0] = 1;
+    send_point_requests();
+    const std::vector<std::string> sent = sentTexts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("#MPTS"), std::string::npos);
+    EXPECT_EQ(shields_active, 1);
+    EXPECT_EQ(cloak_active, 0);
+    EXPECT_EQ(weapon_active[0], 1); // a set flag stays set
+    EXPECT_EQ(weapon_active[1], 0);
+    EXPECT_EQ(weapon_active[2], 1);
+
+    cloak_point_requests = 2;
+    shield_point_requests = 0;
+    send_point_requests();
+    const std::vector<std::string> cloak = sentTexts();
+    ASSERT_EQ(cloak.size(), 1u);
+    EXPECT_NE(cloak[0].find("#MPTC"), std::string::npos);
+    EXPECT_EQ(cloak_active, 1);
+}
+
+TEST(ScreenHelpersPairs, APairCountsWithAPositiveAmount)
+{
+    ItemStructure item;
+    item.pairs[3] = {77, 1};
+    item.pairs[1] = {55, 0};
+    EXPECT_TRUE(item_has_pair(&item, 77));
+    EXPECT_FALSE(item_has_pair(&item, 55));
+    EXPECT_FALSE(item_has_pair(&item, 12));
+    EXPECT_FALSE(item_has_pair(nullptr, 77));
 }
 
 } // namespace
