@@ -6,6 +6,7 @@
 #include "client/config/settings_schema.h"
 #include "client/gui/gui_watcher.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
 #include "client/runtime/log.h"
 #include "trellum/format.h"
@@ -172,7 +173,8 @@ void setDamageDistortion(float level)
 void setupPostProcessing(int width, int height)
 {
     releasePostProcessing();
-    if (width > 0 && height > 0) {
+    // Render textures need the window's display: none without a real window.
+    if (width > 0 && height > 0 && windowBackend().window() != nullptr) {
         auto source = std::make_unique<sf::RenderTexture>();
         auto target = std::make_unique<sf::RenderTexture>();
         const auto w = static_cast<unsigned>(width);

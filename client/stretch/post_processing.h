@@ -72,7 +72,8 @@ void setDamageDistortion(float level);
 // Re-creates the two effect textures at width x height (smoothing from
 // video.smoothTextures), gives the anti-aliasing and vignette shaders their
 // "resolution" and registers the parameters in the watcher's group "PPFX".
-// A size the card cannot take leaves the chain off until the next set-up.
+// A size the card cannot take, or no real window, leaves the chain off until
+// the next set-up.
 void setupPostProcessing(int width, int height);
 // Runs the chain on the scene texture and draws the result onto the window;
 // false when nothing was drawn (shaders off, no pass due, no textures), and
