@@ -132,9 +132,6 @@ void enter_game()
 
     toggle_game_menu();
     send_point_requests();
-    for (std::size_t slot = 0; slot < weapon_slots.size(); ++slot)
-        if (weapon_slots[slot] != nullptr)
-            weapon_active[slot] = 1;
     show_bottom_panel(true);
     ping_sent_time = static_cast<double>(tick_clock_ms());
     init_standard_actions();

@@ -77,6 +77,8 @@ inline Planet* selected_planet = nullptr;
 inline std::int32_t steering_active = 0;
 inline std::int32_t steering_x = 0;
 inline std::int32_t steering_y = 0;
+// The shared status text that draw_status_text shows.
+inline std::string status_text;
 // The pile under the mouse.
 inline Pile* hovered_pile = nullptr;
 // The open page of the bottom panel: 0 none, 1 to 7.
@@ -175,6 +177,10 @@ inline auto& weaponDamageTimers = weapon_damage_time;
 inline auto& componentDamageTimers = system_damage_time;
 inline std::int32_t shields_active = 0;
 inline std::int32_t cloak_active = 0;
+// Point requests the module switches ask for on entering the game: the
+// shields' ("#MPTS") and the cloak's ("#MPTC"); above 0 sends one.
+inline std::int32_t shield_point_requests = 0;
+inline std::int32_t cloak_point_requests = 0;
 // Slots 1 to 15 are the hold, 16 to 18 the supply.
 inline std::array<ItemStructure*, cargoSlotCount> cargo_slots{};
 inline std::array<std::int32_t, cargoSlotCount> cargo_quantity{};

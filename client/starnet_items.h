@@ -7,6 +7,7 @@
 // record is ever removed while the client runs, so pointers to records stay
 // valid. The world-list release frees them at exit. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -49,6 +50,12 @@ struct ItemStructure {
     std::int32_t hull_sub_kind = 0;
     std::int32_t base_capacity = 0;
     std::int32_t capacity_bonus = 0;
+    // Four (id, amount) pairs the item carries.
+    struct Pair {
+        std::int32_t id = 0;
+        std::int32_t amount = 0;
+    };
+    std::array<Pair, 4> pairs{};
     // 0 details known; 1 a request is due; n above 1 due after n - 1 more request ticks.
     std::int32_t detail = 1;
     ItemStructure* next = nullptr;

@@ -4,15 +4,24 @@
 // first uniforms; the player drawing, the watcher and the area code above
 // change them.
 
+#include "trellum/random.h"
+
 #include <array>
 
 namespace PostProcessing {
 inline float BlurOffset = 0.0f;
+// The anti-aliasing pass sets its three parameters every frame while on;
+// off, the shader keeps the values the asset loader gave it.
+inline bool FXAADebug = false;
 inline float FXAAReduceMin = 0.0078125f;
 inline float FXAAReduceMul = 0.125f;
 inline float FXAASpanMax = 8.0f;
 inline float GammaValue = 1.0f;
 inline float GrainStrength = 0.0f;
+// Where the grain pass restarts its time: [0, 0.5) from the default engine.
+inline Trellum::RandomRequest<float> grainRequest{0.0f, 0.5f, 0};
+// The grain's clock in seconds; it runs only while the grain pass runs.
+inline float GrainTime = Trellum::randomRange(grainRequest);
 inline float GrayscaleColorize = 1.0f;
 inline float PixelateThreshold = 0.0f;
 inline float VignetteExtend = 0.25f;

@@ -1,8 +1,13 @@
 #include "client/stretch/game_menu.h"
 
+#include "client/clientmsgs.h"
 #include "client/legacyui/palette.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
 #include "client/stretch/screen_shared.h"
 #include "trellum/format.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,7 +52,28 @@ sf::Color gauge_color(std::int32_t value, std::int32_t maximum)
     return color;
 }
 
-void send_point_requests() { record("send_point_requests()"); }
+void send_point_requests()
+{
+    if (shield_point_requests > 0) {
+        out_input("#MPTS");
+        shields_active = 1;
+    }
+    if (cloak_point_requests > 0) {
+        out_input("#MPTC");
+        cloak_active = 1;
+    }
+    for (std::size_t slot = 0; slot < weapon_slots.size(); ++slot)
+        if (weapon_slots[slot] != nullptr)
+            weapon_active[slot] = 1;
+}
+
+bool item_has_pair(const ItemStructure* item, std::int32_t id)
+{
+    if (item == nullptr)
+        return false;
+    return std::any_of(item->pairs.begin(), item->pairs.end(),
+                       [id](const ItemStructure::Pair& pair) { return pair.id == id && pair.amount > 0; });
+}
 
 void open_examine_window(std::int32_t slot, const std::string& rank)
 {

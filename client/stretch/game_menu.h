@@ -4,9 +4,10 @@
 // window and the door animation tick (the colour flash of a ship,
 // flash_ship, is the ship drawing's: ship_drawing.h).
 //
-// toggle_game_menu is complete.
-// Stand-in: the others will act in the drawing code that owns them; until
-// it lands each reports its call to the recorder below
+// toggle_game_menu, send_point_requests, item_has_pair and gauge_color are
+// complete.
+// Stand-in: the examine window and the door tick will act in the code that
+// owns them; until it lands each reports its call to the recorder below
 // ("open_examine_window(5,LT)"). Main thread only.
 
 #include <SFML/Graphics/Color.hpp>
@@ -15,11 +16,19 @@
 #include <functional>
 #include <string>
 
+struct ItemStructure;
+
 // Opens the in-game menu when closed, closes it when open (the slide state of
 // GameScreen; the alternate tick animates it).
 void toggle_game_menu();
-// Sends "#MPTS" and "#MPTC" where the equipment calls for them.
+// Restores the module switches on entering the game: "#MPTS" with the
+// shields-active flag when shield points are asked for, "#MPTC" with the
+// cloak-active flag when cloak points are, and every fitted weapon slot
+// active (a set flag stays set).
 void send_point_requests();
+// Whether one of the item's four (id, amount) pairs has this id and an
+// amount above 0; false for no item.
+bool item_has_pair(const ItemStructure* item, std::int32_t id);
 // The red-to-green colour of a gauge filled to value of maximum: green when
 // full, yellow at half, red near empty, crimson when either is 0 or below.
 sf::Color gauge_color(std::int32_t value, std::int32_t maximum);

@@ -378,6 +378,7 @@ void free_world_lists()
     free_projectiles();
     free_sparks();
     sceneTexture.reset();
+    releasePostProcessing();
     // Then the radar's render object and the particle engine with every
     // system, emitter and particle (a system a ship's attached effects still
     // hold lives on until that list drops it).

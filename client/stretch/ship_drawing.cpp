@@ -1,5 +1,5 @@
 #include "client/stretch/ship_drawing.h"
-#include "client/asset/post_effects.h"
+#include "client/stretch/post_processing.h"
 
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_hulls.h"
@@ -146,9 +146,7 @@ sf::Color translucent(sf::Color colour)
 void light_player_by_sun(const Ship& ship)
 {
     const std::int32_t n = sun_strength(ship.x, ship.y, ship.dock_x, ship.dock_y);
-    PostProcessing::BlurOffset = static_cast<float>(n) * 0.0003f;
-    PostProcessing::GrainStrength = static_cast<float>(n) * 4.0f;
-    PostProcessing::PixelateThreshold = static_cast<float>(n) * 0.00005f;
+    setDamageDistortion(static_cast<float>(n));
 }
 
 // A line of the ship drawing, skipped when an end lies more than `slack`

@@ -4,9 +4,25 @@
 #include "client/map.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
+#include "client/clientmsgs.h"
+#include "client/audio/sound_effects.h"
+#include "client/config/settings_schema.h"
+#include "client/item_levels.h"
+#include "client/legacyui/glyph_widths.h"
+#include "client/legacyui/item_drag.h"
+#include "client/starnet.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/world_draws.h"
+#include "platform/random_draw.h"
+#include "trellum/random.h"
+
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -214,4 +230,301 @@ bool large_hull_on_screen(std::int32_t x, std::int32_t y, std::int32_t size, std
 {
     const std::int64_t l = (static_cast<std::int64_t>(size) >> 1) - 128;
     return !(x - l < -120 || y - l < -120 || x + l + 130 >= extentW || y + l + 130 >= extentH);
+}
+
+// --- Star field ------------------------------------------------------------------
+
+const sf::Color starColours[starColourCount] = {
+    sf::Color(154, 175, 255), sf::Color(199, 217, 255), sf::Color(248, 247, 253), sf::Color(252, 255, 212),
+    sf::Color(255, 243, 161), sf::Color(255, 163, 80),  sf::Color(253, 97, 84),
+};
+
+namespace {
+
+std::int32_t star_draw15() { return StarFieldHooks::draw15 ? StarFieldHooks::draw15() : platform::randomDraw15(); }
+
+std::uint32_t star_colour_index()
+{
+    if (StarFieldHooks::colourIndex)
+        return StarFieldHooks::colourIndex() % starColourCount;
+    static const Trellum::RandomRequest<unsigned int> request(0u, starColourCount - 1, 0);
+    return Trellum::randomRange(request);
+}
+
+// A pixel position as a whole number; 0 for one that has none.
+std::int64_t whole_pixel(float value)
+{
+    return std::isfinite(value) && std::fabs(value) < 4.0e18f ? static_cast<std::int64_t>(value) : 0;
+}
+
+bool player_in_space() { return ships[playerSlot].z == 0; }
+
+// One axis of a star's drift with its wrap.
+float drifted(float position, float speed, std::int64_t moved, std::int32_t size)
+{
+    position += speed / 100.0f * static_cast<float>(moved) * 0.5f;
+    if (position < 0.0f)
+        position = static_cast<float>(size);
+    else if (position > static_cast<float>(size))
+        position = 0.0f;
+    return position;
+}
+
+} // namespace
+
+std::uint64_t star_count(std::int32_t width, std::int32_t height, std::uint32_t perCell)
+{
+    if (width < 64 || height < 64)
+        return 0;
+    return static_cast<std::uint64_t>(width / 64) * static_cast<std::uint64_t>(height / 64) * perCell;
+}
+
+void fill_star_field(StarField& field, std::uint64_t count, std::int32_t width, std::int32_t height)
+{
+    field.x.clear();
+    field.y.clear();
+    field.speed.clear();
+    field.colour.clear();
+    field.brightness.clear();
+    const std::size_t reserved = std::max<std::size_t>(static_cast<std::size_t>(count), 1);
+    field.x.reserve(reserved);
+    field.y.reserve(reserved);
+    field.speed.reserve(reserved);
+    field.colour.reserve(reserved);
+    field.brightness.reserve(reserved);
+    if (width <= 0 || height <= 0)
+        return;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        field.x.push_back(static_cast<float>(star_draw15() % width));
+        field.y.push_back(static_cast<float>(star_draw15() % height));
+        field.speed.push_back(static_cast<float>(star_draw15() % 200 + 1));
+        field.colour.push_back(static_cast<std::uint8_t>(star_colour_index()));
+        field.brightness.push_back(star_draw15() % 200);
+    }
+}
+
+void drift_star_field(StarField& field, std::int64_t x, std::int64_t y, std::int32_t width, std::int32_t height)
+{
+    if (x == field.lastX && y == field.lastY)
+        return;
+    const std::int64_t movedX = field.lastX - x;
+    const std::int64_t movedY = field.lastY - y;
+    field.lastX = x;
+    field.lastY = y;
+    // Compared as magnitudes that cannot overflow.
+    const auto beyond = [](std::int64_t moved) { return moved > starJumpPixels || moved < -starJumpPixels; };
+    if (beyond(movedX) || beyond(movedY))
+        return;
+    for (std::size_t i = 0; i < field.x.size(); ++i) {
+        field.x[i] = drifted(field.x[i], field.speed[i], movedX, width);
+        field.y[i] = drifted(field.y[i], field.speed[i], movedY, height);
+    }
+}
+
+void make_stars()
+{
+    auto& setting = CVAClient::Settings::video::maxStars;
+    if (setting.get() > maxStarsPerCell)
+        setting.set(defaultStarsPerCell);
+    const std::int32_t width = GameScreen::screenWidth;
+    const std::int32_t height = GameScreen::screenHeight;
+    fill_star_field(starField, star_count(width, height, setting.get()), width, height);
+}
+
+void move_stars()
+{
+    if (FrameTrace::call)
+        FrameTrace::call("move_stars");
+    if (!player_in_space() || starField.x.empty())
+        return;
+    const Ship& player = ships[playerSlot];
+    drift_star_field(starField, whole_pixel(player.px), whole_pixel(player.py), GameScreen::screenWidth,
+                     GameScreen::screenHeight);
+}
+
+void show_stars()
+{
+    if (FrameTrace::call)
+        FrameTrace::call("show_stars");
+    if (!player_in_space() || starField.x.empty())
+        return;
+    const auto width = static_cast<float>(GameScreen::screenWidth);
+    const auto height = static_cast<float>(GameScreen::screenHeight);
+    sf::VertexArray points(sf::Points);
+    for (std::size_t i = 0; i < starField.x.size(); ++i) {
+        const float x = starField.x[i];
+        const float y = starField.y[i];
+        if (x < -1.0f || y < -1.0f || x > width + 1.0f || y > height + 1.0f)
+            continue;
+        sf::Color colour = starColours[starField.colour[i] % starColourCount];
+        colour.a = static_cast<std::uint8_t>(std::clamp(starField.brightness[i], 0, 255));
+        points.append(sf::Vertex(sf::Vector2f(x, y), colour));
+    }
+    Canvas::vertices(points);
+}
+
+// --- Target cycling --------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t hostileShipState = 0x400;
+
+std::int64_t tile_distance(std::int32_t a, std::int32_t b) { return std::int64_t{a} - std::int64_t{b}; }
+
+bool hostile_candidate(const Ship& ship, const Ship& player)
+{
+    const std::int64_t dx = tile_distance(ship.x, player.x);
+    const std::int64_t dy = tile_distance(ship.y, player.y);
+    return ship.gid != 0 && (ship.state & shipStateDestroyed) == 0 && dx > -targetReachTiles &&
+           dx < targetReachTiles && dy > -targetReachTiles && dy < targetReachTiles &&
+           (ship.state & shipStateCloaked) == 0 && ship.gid != target_id && (ship.state & hostileShipState) != 0;
+}
+
+bool ship_candidate(const Ship& ship, const Ship& player)
+{
+    const std::int64_t dx = tile_distance(ship.x, player.x);
+    const std::int64_t dy = tile_distance(ship.y, player.y);
+    return ship.gid != 0 && (ship.state & shipStateDestroyed) == 0 && ship.visibility > 0 && ship.holdFlag == 0 &&
+           dx >= -targetReachTiles && dx <= targetReachTiles && dy >= -targetReachTiles &&
+           dy <= targetReachTiles && ship.gid != target_id && (ship.state & shipStateCloaked) == 0;
+}
+
+// The first candidate after slot k, else from slot 2 up to k.
+template <typename Candidate>
+TargetPick search_from(std::int32_t k, Candidate candidate)
+{
+    const Ship& player = ships[playerSlot];
+    const auto last = static_cast<std::int32_t>(shipTableSize) - 1;
+    for (std::int32_t slot = std::max(k + 1, 2); slot <= last; ++slot)
+        if (candidate(ships[static_cast<std::size_t>(slot)], player))
+            return {slot, true};
+    for (std::int32_t slot = 2; slot <= k && slot <= last; ++slot)
+        if (candidate(ships[static_cast<std::size_t>(slot)], player))
+            return {slot, false};
+    return {};
+}
+
+void send_target(const TargetPick& pick)
+{
+    const Ship& ship = ships[static_cast<std::size_t>(pick.slot)];
+    out_target(ship.gid, 0);
+    hovered_pile = nullptr;
+    cancel_item_drag();
+    if (pick.forward && ship.hull_item != nullptr)
+        play_mob_sound(ship.x, ship.y, ship.hull_item, pick.slot % 8);
+}
+
+} // namespace
+
+TargetPick pick_next_hostile()
+{
+    const Ship& player = ships[playerSlot];
+    if (target_id == 0) {
+        for (std::size_t slot = 2; slot < shipTableSize; ++slot) {
+            const Ship& ship = ships[slot];
+            const std::int64_t dx = tile_distance(ship.x, player.x);
+            const std::int64_t dy = tile_distance(ship.y, player.y);
+            if (ship.gid != 0 && ship.visibility > 0 && dx > -targetReachTiles && dx < targetReachTiles &&
+                dy > -targetReachTiles && dy < targetReachTiles && (ship.state & hostileShipState) != 0)
+                return {static_cast<std::int32_t>(slot), false};
+        }
+        return {};
+    }
+    std::int32_t k = find_gid(target_id);
+    if (k > 0) {
+        const Ship& current = ships[static_cast<std::size_t>(k)];
+        if ((current.state & shipStateCloaked) != 0 || (current.state & hostileShipState) == 0)
+            k = 1;
+    } else {
+        k = 1;
+    }
+    return search_from(k, hostile_candidate);
+}
+
+TargetPick pick_next_ship()
+{
+    const std::int32_t k = target_id != 0 ? std::max(find_gid(target_id), 0) : 0;
+    return search_from(k, ship_candidate);
+}
+
+void target_next_hostile()
+{
+    const bool hadTarget = target_id != 0;
+    const TargetPick pick = pick_next_hostile();
+    if (pick.slot == 0)
+        return;
+    if (!hadTarget) {
+        const Ship& ship = ships[static_cast<std::size_t>(pick.slot)];
+        out_target(ship.gid, 0);
+        target_id = ship.gid;
+        hovered_pile = nullptr;
+        cancel_item_drag();
+        return;
+    }
+    send_target(pick);
+}
+
+void target_next_ship()
+{
+    const TargetPick pick = pick_next_ship();
+    if (pick.slot != 0)
+        send_target(pick);
+}
+
+// --- Text and number helpers -----------------------------------------------------
+
+std::int32_t cstring_width(std::string_view text)
+{
+    std::int32_t width = 0;
+    for (const char c : text) {
+        const int frame = static_cast<signed char>(c) - 31;
+        width += frame >= 1 && frame <= 250 ? glyphWidths[frame] : 10;
+    }
+    return width;
+}
+
+void draw_cstring_centered(std::int32_t x, std::int32_t y, const std::string& text, const sf::Color& colour)
+{
+    const std::int32_t width = cstring_width(text);
+    Canvas::textCenteredIn(x - width / 2, y, width, colour, false, text);
+}
+
+void draw_status_text(std::int32_t x, std::int32_t y, const sf::Color& colour)
+{
+    Canvas::textCenteredIn(x, y, cstring_width(status_text) / 2, colour, true, status_text);
+}
+
+float halve_n_times(std::int32_t n, float v)
+{
+    if (v == 0.0f)
+        return 0.0f;
+    if (!std::isfinite(v))
+        return v;
+    for (; n >= 8 && v != 0.0f; n -= 8)
+        v /= 256.0f;
+    for (; n > 0 && v != 0.0f; --n)
+        v /= 2.0f;
+    return v;
+}
+
+std::int32_t scale_by_skill_level(std::int32_t mode, std::int32_t value, std::int64_t skill, std::int32_t level)
+{
+    std::int64_t result = value;
+    if (skill < 180 && skill < level && level > 0) {
+        if (mode == 2) {
+            const double scaled =
+                static_cast<double>(value) * (2.0 - static_cast<double>(static_cast<float>(skill) / level));
+            result = static_cast<std::int64_t>(std::min(scaled, 325.0));
+        } else {
+            result = std::int64_t{value} * (skill * 100 / level) / 100;
+        }
+    }
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(result, 1, INT32_MAX));
+}
+
+std::int32_t scale_by_skill(std::int32_t mode, std::int32_t value, const ItemStructure* item)
+{
+    // The skill sum: ten times skill 5 and the last modified skill.
+    const std::int64_t skill = std::int64_t{10} * skills[5] + modified_skills[skillCount - 1];
+    return scale_by_skill_level(mode, value, skill, item != nullptr ? item_level(item) : 0);
 }

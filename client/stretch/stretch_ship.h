@@ -3,12 +3,18 @@
 // colours with the hit flash applied, the direction frame of a crawling
 // hull, the repaired heading class, the light mode a ship is drawn in and
 // the light of a nearby sun. The drawing itself asks these small functions
-// and draws what they give. Main thread only.
+// and draws what they give. Beside them: the drifting star field, target
+// cycling, and small text and number helpers. Main thread only.
 
 #include <SFML/Graphics/Color.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+struct ItemStructure;
 struct Ship;
 
 // --- Paint colours ---------------------------------------------------------------
@@ -107,3 +113,87 @@ void exhaust_colors(bool inDriveColour, std::int32_t driveColour, sf::Color (&co
 // extent: the window's size plus 128). Computed wide: any int is safe.
 bool large_hull_on_screen(std::int32_t x, std::int32_t y, std::int32_t size, std::int32_t extentW,
                           std::int32_t extentH);
+
+// --- Star field ------------------------------------------------------------------
+
+// The drifting stars of open space: five parallel arrays, one entry per
+// star, and the player's pixel position at the last move.
+struct StarField {
+    std::vector<float> x;
+    std::vector<float> y;
+    std::vector<float> speed;            // 1..200
+    std::vector<std::uint8_t> colour;    // index into starColours
+    std::vector<std::int32_t> brightness; // 0..199, the alpha
+    std::int64_t lastX = 0;
+    std::int64_t lastY = 0;
+};
+inline StarField starField;
+
+inline constexpr std::size_t starColourCount = 7;
+extern const sf::Color starColours[starColourCount];
+// A star setting above this is set back to the default stars per cell.
+inline constexpr std::uint32_t maxStarsPerCell = 64;
+inline constexpr std::uint32_t defaultStarsPerCell = 8;
+// A player move larger than this in x or y is a jump: the stars stay.
+inline constexpr std::int64_t starJumpPixels = 128;
+
+// (width / 64) * (height / 64) * per cell, with integer divisions; 0 for a
+// window below 64 pixels either way.
+std::uint64_t star_count(std::int32_t width, std::int32_t height, std::uint32_t perCell);
+// Fills the field with count stars for a width x height window.
+void fill_star_field(StarField& field, std::uint64_t count, std::int32_t width, std::int32_t height);
+// Drifts the stars against a player move to (x, y): nothing without a move,
+// only the last position after a jump, else each star by speed / 100 x
+// (last - current) x 0.5 per axis, wrapping below 0 to the size and beyond
+// it to 0.
+void drift_star_field(StarField& field, std::int64_t x, std::int64_t y, std::int32_t width, std::int32_t height);
+
+// The random draws of the field, replaceable by tests: the 15-bit draw and
+// the uniform colour index.
+namespace StarFieldHooks {
+inline std::function<std::int32_t()> draw15;
+inline std::function<std::uint32_t()> colourIndex;
+} // namespace StarFieldHooks
+
+// Re-creates the star field for the window (a video.maxStars above 64 is set
+// back to 8 first).
+void make_stars();
+// Drifts the stars with the player's move; in space (level 0) only.
+void move_stars();
+// The stars as points in one draw; in space (level 0) only.
+void show_stars();
+
+// --- Target cycling --------------------------------------------------------------
+
+// Ships in reach of these two are less than this many tiles away on each
+// axis (the hostile search), or at most this many (the ship search).
+inline constexpr std::int64_t targetReachTiles = 60;
+// The slot the next "next hostile" target would come from, and whether it
+// came from the forward search; slot 0 when none.
+struct TargetPick {
+    std::int32_t slot = 0;
+    bool forward = false;
+};
+TargetPick pick_next_hostile();
+TargetPick pick_next_ship();
+// Sends the next hostile ship near the player as the target (without a
+// target, the first one also becomes the target at once).
+void target_next_hostile();
+// Sends the next visible ship near the player as the target.
+void target_next_ship();
+
+// --- Text and number helpers -----------------------------------------------------
+
+// The width of a text in the bitmap font: frames 1..250 by the glyph
+// widths, any other character 10.
+std::int32_t cstring_width(std::string_view text);
+// The text centred at x, without shadow.
+void draw_cstring_centered(std::int32_t x, std::int32_t y, const std::string& text, const sf::Color& colour);
+// The shared status text with shadow, in a box of half its width from x.
+void draw_status_text(std::int32_t x, std::int32_t y, const sf::Color& colour);
+// v / 2^n: 0 for 0, v for n <= 0.
+float halve_n_times(std::int32_t n, float v);
+// A value scaled by the player's skill against the item's level; at least 1.
+std::int32_t scale_by_skill(std::int32_t mode, std::int32_t value, const ItemStructure* item);
+// The same with the skill sum and the item level given.
+std::int32_t scale_by_skill_level(std::int32_t mode, std::int32_t value, std::int64_t skill, std::int32_t level);

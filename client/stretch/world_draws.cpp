@@ -23,6 +23,7 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -142,11 +143,22 @@ constexpr std::int32_t lowestLinkedItem = 100;
 const sf::Color chatPanelDimColour(10, 10, 10);
 const sf::Color chatPanelDimShownAs(120, 120, 245);
 const sf::Color chatPanelLineBackground(0, 0, 0, 127);
+const sf::Color chatPanelLineBackgroundStartup(16, 16, 16, 127);
+
+// The printable characters of the panel; any other shows as nothing.
+constexpr unsigned char firstPanelCharacter = 32;
+constexpr unsigned char lastPanelCharacter = 126;
+
+// A glyph's frame; 0 for a byte the panel does not show.
+int panel_glyph(unsigned char code)
+{
+    return code >= firstPanelCharacter && code <= lastPanelCharacter ? static_cast<int>(code) - 31 : 0;
+}
 
 // A glyph's advance; 0 for a byte without a glyph.
 std::int32_t glyph_advance(unsigned char code)
 {
-    const int frame = static_cast<int>(code) - 31;
+    const int frame = panel_glyph(code);
     return frame >= 1 && frame < glyphWidthCount ? glyphWidths[frame] : 0;
 }
 
@@ -163,7 +175,9 @@ void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std
     for (std::size_t column = 0; column < textLogColumns && at(column) != 0; ++column)
         width += glyph_advance(at(column));
     std::int32_t x = chatPanelLeft;
-    appendRect(quads, x - 1, y - 2, width, chatPanelLineHeight, chatPanelLineBackground);
+    const bool startup = ChatPanel::launcherBackdrop || ChatPanel::routeBackdrop;
+    appendRect(quads, x - 1, y - 2, width, chatPanelLineHeight,
+               startup ? chatPanelLineBackgroundStartup : chatPanelLineBackground);
 
     bool inLink = false;
     std::int32_t linkStart = 0;
@@ -182,17 +196,15 @@ void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std
         } else if (inLink && code == ']') {
             inLink = false;
             const std::int32_t linkWidth = glyph_advance(']') + x - linkStart - 2;
-            const bool number = !linkText.empty() && linkText.size() < 10
-                                && std::all_of(linkText.begin(), linkText.end(),
-                                               [](char c) { return c >= '0' && c <= '9'; });
-            if (number && std::stoi(linkText) > lowestLinkedItem) {
+            const std::int32_t id = chat_link_item_id(linkText);
+            if (id != 0) {
                 appendRect(quads, linkStart, y + 11, linkWidth, 1, colour);
-                ChatPanel::itemLinks.push_back({linkStart, y + 11, linkWidth, std::stoi(linkText)});
+                ChatPanel::itemLinks.push_back({linkStart, y + 11, linkWidth, id});
             }
         } else if (inLink) {
             linkText.push_back(static_cast<char>(code));
         }
-        const int frame = static_cast<int>(code) - 31;
+        const int frame = panel_glyph(code);
         if (frame >= 1 && frame < glyphWidthCount)
             glyphs.push_back({x, y + 1, frame, colour});
         x += glyph_advance(code);
@@ -201,7 +213,19 @@ void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std
 
 } // namespace
 
-void show_bsp() { trace("show_bsp"); }
+std::int32_t chat_link_item_id(std::string_view text)
+{
+    if (text.empty() || text.size() > 10)
+        return 0;
+    std::int64_t id = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        id = id * 10 + (c - '0');
+    }
+    return id > lowestLinkedItem && id <= INT32_MAX ? static_cast<std::int32_t>(id) : 0;
+}
+
 void show_surrounding_stars()
 {
     trace("show_surrounding_stars");
@@ -240,8 +264,6 @@ void show_surrounding_stars()
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         Canvas::tiles(sheets[kind], kinds[kind]);
 }
-void move_stars() { trace("move_stars"); }
-void show_stars() { trace("show_stars"); }
 void show_pile_shadows() { trace("show_pile_shadows"); }
 void show_piles() { trace("show_piles"); }
 void show_bullets() { trace("show_bullets"); }
@@ -274,12 +296,6 @@ void textout()
 }
 
 void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
-
-bool applyPostProcessing(float)
-{
-    trace("applyPostProcessing");
-    return false;
-}
 
 void fill_tile_layer(std::int32_t layer)
 {

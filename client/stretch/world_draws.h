@@ -4,21 +4,27 @@
 // chat panel's controls and the game cursor are drawn by world_effects.cpp
 // and ship_drawing.cpp. fill_tile_layer, show_surrounding_stars, lerpColor
 // and draw_small_text_at are whole.
-// Stand-in: the background, piles and shots will be drawn by their own units
-// and the autopilot step will steer toward the navigation point; until they
-// are built these steps draw and do nothing, and post-processing never draws.
+// Stand-in: piles and shots will be drawn by their own units and the
+// autopilot step will steer toward the navigation point; until they are
+// built these steps draw and do nothing.
+// The space background (show_bsp) is space_background.h's, the drifting
+// stars (move_stars, show_stars) stretch_ship.h's and post-processing
+// (applyPostProcessing) post_processing.h's.
 //
 // Main thread only.
+
+#include "client/stretch/post_processing.h"
+#include "client/stretch/space_background.h"
 
 #include <SFML/Graphics/Color.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-void show_bsp();
 // The star tiles of open space around the player (map x and y non-zero, z 0):
 // every second visible cell whose layer-0 tile (cell halved) is 100 .. 103
 // shows that kind's star sheet ("graphic_trash1" .. "graphic_trash4") in the
@@ -41,8 +47,6 @@ void show_chat_bubbles();
 void textout();
 void show_text_panel_controls();
 void show_game_cursor();
-// True when it drew the scene texture to the window through its effects.
-bool applyPostProcessing(float seconds);
 // One autopilot step toward the navigation point.
 void move_ship_towards_nav_point(float seconds);
 
@@ -61,7 +65,16 @@ struct ChatItemLink {
 namespace ChatPanel {
 inline std::int32_t top = 0;
 inline std::vector<ChatItemLink> itemLinks;
+// The two start-up states that give the lines a grey backdrop instead of a
+// black one: the launcher's and the start-up command route's (their owners
+// set them).
+inline bool launcherBackdrop = false;
+inline bool routeBackdrop = false;
 } // namespace ChatPanel
+
+// The item id of a link's collected text: all digits, above 100 and at most
+// 2147483647; 0 when the text is no item link.
+std::int32_t chat_link_item_id(std::string_view text);
 
 // Adds to the tile renderer the tiles of one pass over the local cells in
 // view around the player that the field of view shows (recomputed when the

@@ -1,10 +1,12 @@
 // Game texts from the server: colour codes at every position, bitmap-text
-// widths and glyph layouts. Nothing may read outside the palette or the
-// glyph width table.
+// widths, glyph layouts and the chat panel's item links. Nothing may read
+// outside the palette or the glyph width table.
 
 #include "client/db.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/stretch_ship.h"
+#include "client/stretch/world_draws.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdlib>
@@ -33,5 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)text_width(text.c_str());
     (void)layoutSmallTextCentered(0, text);
     (void)centeredInTextStart(0, 100, text);
+    // The chat panel's item links: an id is above 100 and fits 32 bits.
+    const std::int32_t id = chat_link_item_id(text);
+    if (id != 0 && id <= 100)
+        std::abort();
+    (void)cstring_width(text);
     return 0;
 }

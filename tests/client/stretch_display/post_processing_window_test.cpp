@@ -1,0 +1,212 @@
+// The post-processing chain on a real window: what it leaves on the window,
+// how many passes it counts, and when it stays off. The shaders are small
+// ones of the test that pass the picture through or paint a uniform.
+
+#include "client/asset/graphic_slots.h"
+#include "client/asset/post_effects.h"
+#include "client/config/dynamic_groups.h"
+#include "client/config/render_switches.h"
+#include "client/config/settings_schema.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/post_processing.h"
+#include "client/stretch/render_target.h"
+#include "client/stretch/window_backend.h"
+#include "support/graphics/display.h"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const char* const passThroughSource = R"(
+uniform sampler2D texture;
+void main() { gl_FragColor = texture2D(texture, gl_TexCoord[0].xy); }
+)";
+
+// Paints its "colorize" uniform as grey.
+const char* const colorizeAsGreySource = R"(
+uniform sampler2D texture;
+uniform float colorize;
+void main() { gl_FragColor = vec4(colorize, colorize, colorize, 1.0); }
+)";
+
+// Halves the picture's colour.
+const char* const halvingSource = R"(
+uniform sampler2D texture;
+void main() { vec4 c = texture2D(texture, gl_TexCoord[0].xy); gl_FragColor = vec4(c.rgb * 0.5, 1.0); }
+)";
+
+// Adds a quarter to the picture's colour.
+const char* const quarterSource = R"(
+uniform sampler2D texture;
+void main() { vec4 c = texture2D(texture, gl_TexCoord[0].xy); gl_FragColor = vec4(c.rgb + 0.25, 1.0); }
+)";
+
+sf::Image postWindowPicture()
+{
+    sf::RenderWindow& window = *windowBackend().window();
+    sf::Texture copy;
+    copy.create(window.getSize().x, window.getSize().y);
+    window.setActive(true);
+    copy.update(window);
+    return copy.copyToImage();
+}
+
+void expect_grey_near(const sf::Color& colour, int grey)
+{
+    EXPECT_NEAR(colour.r, grey, 1);
+    EXPECT_NEAR(colour.g, grey, 1);
+    EXPECT_NEAR(colour.b, grey, 1);
+}
+
+class PostProcessingWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!testsupport::holdDisplay() || !sf::Shader::isAvailable())
+            return;
+        CVAClient::Settings::video::resolutionWidth.set(1024);
+        CVAClient::Settings::video::resolutionHeight.set(768);
+        CVAClient::Configurator::setFullscreen(false);
+        opened = create_game_window();
+        passThrough = load(passThroughSource);
+        colorizeAsGrey = load(colorizeAsGreySource);
+        halving = load(halvingSource);
+        quarter = load(quarterSource);
+    }
+    static void TearDownTestSuite()
+    {
+        if (!opened)
+            return;
+        free_world_lists();
+        windowBackend().close();
+        windowTarget = nullptr;
+        passThrough.reset();
+        colorizeAsGrey.reset();
+        halving.reset();
+        quarter.reset();
+    }
+    static std::unique_ptr<sf::Shader> load(const char* source)
+    {
+        auto shader = std::make_unique<sf::Shader>();
+        if (!shader->loadFromMemory(source, sf::Shader::Fragment))
+            return nullptr;
+        shader->setUniform("texture", sf::Shader::CurrentTexture);
+        return shader;
+    }
+
+    void SetUp() override
+    {
+        if (!testsupport::holdDisplay())
+            GTEST_SKIP() << "no X display";
+        if (!sf::Shader::isAvailable())
+            GTEST_SKIP() << "no shaders on this display";
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(passThrough && colorizeAsGrey && halving && quarter);
+        CVAClient::Settings::video::shaders.set(true);
+        shadersEnabled = true;
+        setDamageDistortion(0);
+        PostProcessing::GrayscaleColorize = 1.0f;
+        PostProcessing::GammaValue = 1.0f;
+        postFxaa = false;
+        postVignette = false;
+        shader_blur2 = passThrough.get();
+        shader_grain = passThrough.get();
+        shader_pixelate = passThrough.get();
+        shader_grayscale = colorizeAsGrey.get();
+        shader_gamma = nullptr;
+        shader_vignette = nullptr;
+        sceneTexture->clear(sf::Color(200, 40, 40));
+        sceneTexture->display();
+        windowBackend().window()->clear(sf::Color(10, 200, 30));
+    }
+    void TearDown() override
+    {
+        setDamageDistortion(0);
+        PostProcessing::GrayscaleColorize = 1.0f;
+        PostProcessing::GammaValue = 1.0f;
+        postVignette = false;
+        shader_blur2 = shader_grain = shader_pixelate = shader_grayscale = shader_gamma = shader_vignette = nullptr;
+        shadersEnabled = false;
+        CVAClient::Settings::video::shaders.set(false);
+    }
+
+    static inline bool opened = false;
+    static inline std::unique_ptr<sf::Shader> passThrough;
+    static inline std::unique_ptr<sf::Shader> colorizeAsGrey;
+    static inline std::unique_ptr<sf::Shader> halving;
+    static inline std::unique_ptr<sf::Shader> quarter;
+};
+
+TEST_F(PostProcessingWindow, WithoutADuePassTheWindowKeepsItsPixels)
+{
+    const int passes = lastEffectPasses;
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(lastEffectPasses, passes);
+    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(10, 200, 30));
+}
+
+TEST_F(PostProcessingWindow, TheDamageLookRunsThreePassesOntoTheWindow)
+{
+    setDamageDistortion(10);
+    const int passes = lastEffectPasses;
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(lastEffectPasses, passes + 3);
+    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(200, 40, 40));
+}
+
+TEST_F(PostProcessingWindow, TheGreyScaleGetsItsColorize)
+{
+    PostProcessing::GrayscaleColorize = 0.3f;
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60));
+    expect_grey_near(postWindowPicture().getPixel(100, 700), 77);
+}
+
+TEST_F(PostProcessingWindow, PassesRunInTheirOrder)
+{
+    // Gamma halves, then the vignette adds a quarter: 200 -> 100 -> 164, where
+    // the other order would give 200 -> 255 -> 128.
+    shader_gamma = halving.get();
+    shader_vignette = quarter.get();
+    PostProcessing::GammaValue = 2.0f;
+    postVignette = true;
+    sceneTexture->clear(sf::Color(200, 200, 200));
+    sceneTexture->display();
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60));
+    expect_grey_near(postWindowPicture().getPixel(300, 300), 164);
+}
+
+TEST_F(PostProcessingWindow, ShadersSwitchedOffDrawNothing)
+{
+    setDamageDistortion(10);
+    const int passes = lastEffectPasses;
+    CVAClient::Settings::video::shaders.set(false);
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60));
+    CVAClient::Settings::video::shaders.set(true);
+    shadersEnabled = false;
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(lastEffectPasses, passes);
+    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(10, 200, 30));
+}
+
+TEST_F(PostProcessingWindow, AfterTheReleaseTheChainIsOffUntilTheNextSetUp)
+{
+    setDamageDistortion(10);
+    releasePostProcessing();
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60));
+    setupPostProcessing(0, 0);
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60));
+    setupPostProcessing(1, 1);
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60));
+    setupPostProcessing(1024, 768);
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(200, 40, 40));
+}
+
+} // namespace
