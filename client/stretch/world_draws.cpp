@@ -273,7 +273,6 @@ void textout()
     Canvas::tiles(bitmapFontSheet, glyphs);
 }
 
-void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
 bool applyPostProcessing(float)
 {
