@@ -245,7 +245,6 @@ void show_stars() { trace("show_stars"); }
 void show_pile_shadows() { trace("show_pile_shadows"); }
 void show_piles() { trace("show_piles"); }
 void show_bullets() { trace("show_bullets"); }
-void show_bolts() { trace("show_bolts"); }
 void show_missiles() { trace("show_missiles"); }
 void textout()
 {
