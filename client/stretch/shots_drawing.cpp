@@ -2,6 +2,9 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/bolts.h"
+#include "client/clientmsgs.h"
+#include "client/config/settings_schema.h"
+#include "client/map.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -12,7 +15,10 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/world_draws.h"
+#include "client/stretch/stretch_map.h"
 #include "client/stretch/world_effects.h"
+#include "client/textlog.h"
+#include "trellum/format.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,7 +140,133 @@ void show_tether(Bolt& bolt, sf::VertexArray& lines)
     draw_beam(x0, y0, x1, y1, weapon_colour(bolt), lines);
 }
 
+// The hostile side's bit of a ship's state.
+constexpr std::int32_t hostileBit = 0x400;
+// Bullets younger than this many steps are not tested for hits.
+constexpr std::int32_t bulletArmingAge = 4;
+// The line colour of a kind 6 bullet.
+const sf::Color friendlyLineColour(50, 220, 50);
+
+bool debug_texts()
+{
+    return (ships[playerSlot].state & 0x80) != 0 && CVAClient::Settings::client::debug.get();
+}
+
+// A trail point of a bullet on the screen.
+sf::Vector2<std::int64_t> bullet_point(std::int32_t x, std::int32_t y)
+{
+    return {static_cast<std::int64_t>(x / 4) + GameScreen::playerScreenX - static_cast<std::int64_t>(ships[playerSlot].px),
+            static_cast<std::int64_t>(y / 4) + GameScreen::playerScreenY - static_cast<std::int64_t>(ships[playerSlot].py)};
+}
+
+void draw_bullet(const Bullet& bullet, sf::VertexArray& lines)
+{
+    const std::int32_t age = std::abs(bullet.age % 3);
+    // Segment d runs from trail point 7 - d (d 0 is the head) to the one
+    // before it.
+    for (std::int32_t d = 0; d < 7; ++d) {
+        const auto from = bullet_point(bullet.trail_x[static_cast<std::size_t>(7 - d)],
+                                       bullet.trail_y[static_cast<std::size_t>(7 - d)]);
+        const auto to = bullet_point(bullet.trail_x[static_cast<std::size_t>(6 - d)],
+                                     bullet.trail_y[static_cast<std::size_t>(6 - d)]);
+        if (!near_screen(from.x, from.y, 33) || !near_screen(to.x, to.y, 33))
+            continue;
+        const auto x = static_cast<std::int32_t>(from.x);
+        const auto y = static_cast<std::int32_t>(from.y);
+        switch (bullet.kind) {
+        case 4:
+        case 8:
+        case 5: {
+            const bool heavy = bullet.kind == 5;
+            const std::int32_t base = (heavy ? 15 : 12) + age;
+            if (d == 0) {
+                if (is_on_screen(x, y, 32)) {
+                    Canvas::frame(graphic_bolt, x - 16, y - 16, base);
+                    if (heavy)
+                        Canvas::frame(graphic_bolt, x - 16, y - 16, 12 + age);
+                }
+            } else if (d >= 2) {
+                const sf::Color tint = heavy ? sf::Color(64, 64, 64) : sf::Color::White;
+                Canvas::tinted(graphic_bolt, x - 16, y - 16, base, shadeColor(tint, 20 - 2 * d));
+            }
+            break;
+        }
+        case 6:
+        case 7: {
+            if (!near_screen(from.x, from.y, 2) || !near_screen(to.x, to.y, 2))
+                break;
+            const sf::Color colour = d == 0 ? shadeColor(bullet.kind == 6 ? friendlyLineColour : sf::Color(colorRed), 30)
+                                            : shadeColor(sf::Color::White, 20 - 2 * d);
+            lines.append(sf::Vertex({static_cast<float>(from.x), static_cast<float>(from.y)}, colour));
+            lines.append(sf::Vertex({static_cast<float>(to.x), static_cast<float>(to.y)}, colour));
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
 } // namespace
+
+bool Misc_bullet_hit(Bullet& bullet, std::int32_t x, std::int32_t y)
+{
+    const std::int32_t ownerSlot = find_gid(bullet.owner);
+    if (bullet.owner == 0 || ownerSlot <= 0)
+        return false;
+    const bool ownerHostile = (ships[static_cast<std::size_t>(ownerSlot)].state & hostileBit) != 0;
+    for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
+        const Ship& ship = ships[slot];
+        if (ship.gid == 0 || ship.holdFlag > 0 || ((ship.state & hostileBit) != 0) == ownerHostile)
+            continue;
+        if (std::abs(static_cast<std::int64_t>(ship.px) - x) > 32 || std::abs(static_cast<std::int64_t>(ship.py) - y) > 32)
+            continue;
+        if (static_cast<std::int32_t>(slot) == ownerSlot)
+            return false;
+        bullet.hit = 1;
+        out_client_misc(22, bullet.id, ship.gid, 0);
+        if (debug_texts())
+            print_string_color(Trellum::format("Misc_bullet_hit: Bullet[%d] From[%d]", bullet.id, std::int32_t(ship.gid)),
+                               sf::Color::White);
+        return true;
+    }
+    return false;
+}
+
+bool bullet_wall_check(std::int32_t x, std::int32_t y, Bullet& bullet)
+{
+    const std::int64_t tileX = static_cast<std::int64_t>(x >> 5) - local_origin_x();
+    const std::int64_t tileY = static_cast<std::int64_t>(y >> 5) - local_origin_y();
+    if (tileX < 0 || tileX > 767 || tileY < 0 || tileY > 767)
+        return false;
+    if (!is_wall_tile(layer_code(0, static_cast<std::int32_t>(tileX >> 1), static_cast<std::int32_t>(tileY >> 1))))
+        return false;
+    if (debug_texts())
+        print_string_color("Bullet hit wall", sf::Color::White);
+    add_fx(x + 16, y + 16, 1);
+    out_client_misc(22, bullet.id, x, y);
+    bullet.hit = 1;
+    return true;
+}
+
+void show_bullets()
+{
+    if (FrameTrace::call)
+        FrameTrace::call("show_bullets");
+    set_current_function("show_bullets");
+    sf::VertexArray lines(sf::Lines);
+    for (Bullet* bullet = bullets; bullet != nullptr; bullet = bullet->next)
+        draw_bullet(*bullet, lines);
+    if (lines.getVertexCount() > 0)
+        Canvas::vertices(lines);
+    for (Bullet* bullet = bullets; bullet != nullptr; bullet = bullet->next) {
+        if (bullet->age <= bulletArmingAge || bullet->hit != 0)
+            continue;
+        const std::int32_t x = bullet->x / 4 - 30;
+        const std::int32_t y = bullet->y / 4 - 30;
+        if (!Misc_bullet_hit(*bullet, x, y))
+            bullet_wall_check(x, y, *bullet);
+    }
+}
 
 void draw_lightning(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t length,
                     sf::Color colour, sf::VertexArray& lines)

@@ -1,6 +1,7 @@
 #pragma once
-// The shots of the world frame: beams, lightning and the bolt projectiles
-// between ships, drawn from the bolt list (client/bolts.h).
+// The shots of the world frame: bullets with their trails and hit checks,
+// beams, lightning and the bolt projectiles between ships, drawn from the
+// lists of client/bolts.h.
 //
 // The strokes build their lines into the caller's line array; random
 // displacements come from the world's 15-bit draw (game_draw15), so tests
@@ -10,6 +11,8 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <cstdint>
+
+struct Bullet;
 
 // The most segments one stroke has, however long it is.
 inline constexpr std::int32_t maxStrokeSegments = 256;
@@ -29,3 +32,12 @@ void draw_jagged(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t
 // ends coincide or one lies beyond 1 pixel outside the screen.
 void draw_beam(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, sf::Color colour,
                sf::VertexArray& lines);
+
+// A bullet at the pixel point (x, y) against the ships of the side its owner
+// is not on: the first within 32 pixels on both axes is hit (reported to the
+// server with kind 22, the bullet flagged). True when it hit.
+bool Misc_bullet_hit(Bullet& bullet, std::int32_t x, std::int32_t y);
+// A bullet at the pixel point against the wall tiles of the local window:
+// a wall makes a small explosion, is reported with kind 22 and the point, and
+// flags the bullet.
+bool bullet_wall_check(std::int32_t x, std::int32_t y, Bullet& bullet);
