@@ -68,6 +68,10 @@ struct Missile {
     std::int32_t steps = 0; // frames flown
     std::int32_t delay = 0;
     ItemStructure* item = nullptr;
+    // Where the drawing last put it on the screen, less 16 per axis; only
+    // the drawing writes them (the position above keeps flying).
+    std::int32_t screen_x = 0;
+    std::int32_t screen_y = 0;
     Missile* next = nullptr;
 };
 

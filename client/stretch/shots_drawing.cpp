@@ -1,6 +1,7 @@
 #include "client/stretch/shots_drawing.h"
 
 #include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
@@ -12,8 +13,11 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/ship_drawing.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/world_effects.h"
@@ -206,7 +210,162 @@ void draw_bullet(const Bullet& bullet, sf::VertexArray& lines)
     }
 }
 
+// The frames of the missile sheets drawn whole on the screen: inside the
+// drawing area less the 16-pixel sprite.
+bool missile_fits(std::int32_t x, std::int32_t y)
+{
+    return x > 0 && y > 0 && static_cast<std::int64_t>(x) + 16 < GameScreen::screenWidth + 128 &&
+           static_cast<std::int64_t>(y) + 16 < GameScreen::screenHeight + 128;
+}
+
+const Ship* ship_in_slot(std::int32_t slot)
+{
+    if (slot < 1 || static_cast<std::size_t>(slot) >= shipTableSize || ships[static_cast<std::size_t>(slot)].gid == 0)
+        return nullptr;
+    return &ships[static_cast<std::size_t>(slot)];
+}
+
+// A missile's colour: its owner's paint, white for an unknown or unpainted
+// owner.
+sf::Color owner_colour(const Missile& missile)
+{
+    const Ship* owner = ship_in_slot(missile.source);
+    if (owner == nullptr || (owner->state & 0x2000) != 0)
+        return sf::Color::White;
+    return paletteColor(owner->paint_primary);
+}
+
+bool on_view(std::int64_t x, std::int64_t y)
+{
+    return x >= -16 && y >= -16 && x <= GameScreen::screenWidth && y <= GameScreen::screenHeight;
+}
+
+// The shield sheet of a ship by its hull size, as the ship drawing picks it.
+SpriteSheet* shield_sheet_of(const Ship& ship)
+{
+    const std::int64_t size = ship.hull_item != nullptr ? ship.hull_item->num4 : 0;
+    return size >= 256 ? graphic_shield_anim256 : size >= 128 ? graphic_shield_anim128 : graphic_shield_anim;
+}
+
+// A fighter now and then fires at its owner's position (a hit on its shields
+// or hull) in phase 1.
+void fighter_beam(const Missile& fighter, std::int32_t x, std::int32_t y, sf::VertexArray& beams)
+{
+    if (fighter.state >= 3 || game_draw15() % 20 != 0)
+        return;
+    const Ship* owner = ship_in_slot(fighter.source);
+    if (owner == nullptr)
+        return;
+    const std::int32_t ox = screen_x(static_cast<std::int64_t>(owner->px) + fighter.aim_x + 32);
+    const std::int32_t oy = screen_y(static_cast<std::int64_t>(owner->py) + fighter.aim_y + 32);
+    if (std::abs(static_cast<std::int64_t>(ox) - x) <= 160 && std::abs(static_cast<std::int64_t>(oy) - y) <= 160 &&
+        on_view(ox, oy)) {
+        const std::int32_t jitterX = (game_draw15() % 33) * game_range_draw(-1, 1);
+        const std::int32_t jitterY = (game_draw15() % 33) * game_range_draw(-1, 1);
+        const sf::Color colour = fighter.item != nullptr ? paletteColor(fighter.item->num2) : sf::Color::White;
+        draw_beam(x + 7, y + 7, ox + jitterX, oy + jitterY, shadeColor(colour, 24), beams);
+    }
+    if (fighter.state != 1)
+        return;
+    const std::int32_t ownerSlot = fighter.source;
+    if (owner->shield > 0) {
+        SpriteSheet* sheet = shield_sheet_of(*owner);
+        const std::int32_t rotation =
+            calc_angle(static_cast<std::int32_t>(owner->px) + 32, static_cast<std::int32_t>(owner->py) + 32,
+                       fighter.x, fighter.y);
+        gameTick().shieldAnimations.push_back({ownerSlot, 0, rotation, sheet != nullptr ? sheet->frameCount : 0});
+    } else {
+        add_fx(static_cast<std::int32_t>(owner->px) + fighter.aim_x, static_cast<std::int32_t>(owner->py) + fighter.aim_y, 1);
+    }
+    flash_ship(ownerSlot, 1);
+}
+
+void missile_trail(const Missile& missile)
+{
+    sf::VertexArray strip(sf::LineStrip);
+    std::array<sf::Vector2f, 8> points{};
+    std::int32_t count = 0;
+    // Oldest first: the trail holds its newest point at index 0.
+    for (std::int32_t index = 7; index >= 0; --index) {
+        const std::int64_t x = screen_x(missile.trail_x[static_cast<std::size_t>(index)]) + 7;
+        const std::int64_t y = screen_y(missile.trail_y[static_cast<std::size_t>(index)]) + 7;
+        if (on_view(x, y))
+            points[static_cast<std::size_t>(count++)] = sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
+    }
+    for (std::int32_t k = 0; k < count; ++k)
+        strip.append(sf::Vertex(points[static_cast<std::size_t>(k)], sf::Color(255, 255, 255, trail_alpha(k, count))));
+    if (count > 1)
+        Canvas::vertices(strip);
+}
+
 } // namespace
+
+std::uint8_t trail_alpha(std::int32_t k, std::int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    const float alpha = 255.0f - static_cast<float>(count - k) / static_cast<float>(count) * 255.0f;
+    return static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 255.0f));
+}
+
+// The plasma trail's burst: ten particles of the plasma sprite in the
+// additive light layer, scattering at up to 10 pixels a second and fading
+// by 8 a step; 20 steps, 5 once the plasma has hit (phase 4).
+void spawn_plasma_trail(float x, float y, std::int32_t phase)
+{
+    const std::shared_ptr<CVClient::ParticleSystem> burst =
+        CVClient::acquireParticleSystem(10, false, 0, phase == 4 ? 5 : 20, x, y);
+    if (!burst)
+        return;
+    CVClient::IEmitter* emitter = burst->addEmitter(std::make_unique<CVClient::RandomEmitter>(20, 0, 0.0f, 0.0f));
+    emitter->maxParticles = 10;
+    emitter->shape = 5;
+    emitter->addAffector(CVClient::makeFadeAffector(8));
+}
+
+void show_missiles()
+{
+    if (FrameTrace::call)
+        FrameTrace::call("show_missiles");
+    set_current_function("show_missiles");
+    sf::VertexArray beams(sf::Lines);
+    for (Missile* missile = missiles; missile != nullptr; missile = missile->next) {
+        if (missile->x == 0 && missile->y == 0)
+            continue;
+        if (!in_view_tiles(missile->x >> 5, missile->y >> 5))
+            continue;
+        missile->screen_x = screen_x(missile->x) - 16;
+        missile->screen_y = screen_y(missile->y) - 16;
+        const std::int32_t x = missile->screen_x;
+        const std::int32_t y = missile->screen_y;
+        const float angle = static_cast<float>(missile->heading) * 1.4f;
+        if (missile->kind == 5) {
+            fighter_beam(*missile, x, y, beams);
+            if (missile_fits(x, y))
+                Canvas::rotated(graphic_fighter, x + 8, y + 8, 1, angle, owner_colour(*missile));
+            missile_trail(*missile);
+        } else if (missile->kind == 6) {
+            if (missile->state != 4 && graphic_plasma != nullptr) {
+                sf::Color colour = graphic_plasma->color;
+                colour.a = 180;
+                Canvas::rotated(graphic_plasma, x, y, 1, angle, colour);
+            }
+            for (std::size_t index = 0; index < missile->trail_x.size(); ++index) {
+                const std::int64_t px = screen_x(missile->trail_x[index]);
+                const std::int64_t py = screen_y(missile->trail_y[index]);
+                if (on_view(px, py))
+                    spawn_plasma_trail(static_cast<float>(missile->trail_x[index]),
+                                       static_cast<float>(missile->trail_y[index]), missile->state);
+            }
+        } else if (missile->kind <= 4) {
+            if (missile_fits(x, y))
+                Canvas::rotated(graphic_missile, x + 8, y + 8, 1, angle, owner_colour(*missile));
+            missile_trail(*missile);
+        }
+    }
+    if (beams.getVertexCount() > 0)
+        Canvas::vertices(beams);
+}
 
 bool Misc_bullet_hit(Bullet& bullet, std::int32_t x, std::int32_t y)
 {

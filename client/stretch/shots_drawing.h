@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct Bullet;
+struct Missile;
 
 // The most segments one stroke has, however long it is.
 inline constexpr std::int32_t maxStrokeSegments = 256;
@@ -41,3 +42,9 @@ bool Misc_bullet_hit(Bullet& bullet, std::int32_t x, std::int32_t y);
 // a wall makes a small explosion, is reported with kind 22 and the point, and
 // flags the bullet.
 bool bullet_wall_check(std::int32_t x, std::int32_t y, Bullet& bullet);
+
+// The alphas of a trail of count points on the view, oldest first:
+// 255 - (count - k) / count * 255, computed in float and truncated.
+std::uint8_t trail_alpha(std::int32_t k, std::int32_t count);
+// The particle burst that marks one point of a plasma trail.
+void spawn_plasma_trail(float x, float y, std::int32_t phase);

@@ -244,7 +244,6 @@ void move_stars() { trace("move_stars"); }
 void show_stars() { trace("show_stars"); }
 void show_pile_shadows() { trace("show_pile_shadows"); }
 void show_piles() { trace("show_piles"); }
-void show_missiles() { trace("show_missiles"); }
 void textout()
 {
     trace("textout");

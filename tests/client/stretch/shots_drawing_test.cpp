@@ -87,3 +87,116 @@ TEST_F(ShotStrokes, FarEndsAreWalkedWithoutOverflow)
 }
 
 } // namespace
+
+// --- Missiles, read from the draw recorder --------------------------------------------
+
+#include "world_drawing_fixture.h"
+
+#include "client/stretch/particle_engine.h"
+#include "client/stretch/world_draws.h"
+
+namespace {
+
+class MissileDrawing : public worldtest::WorldScene {
+protected:
+    void SetUp() override
+    {
+        WorldScene::SetUp();
+        GameScreen::viewLeft = 0;
+        GameScreen::viewTop = 0;
+        GameScreen::viewRight = 100000;
+        GameScreen::viewBottom = 100000;
+        // The player at pixel (3200, 3200) is drawn at (480, 352).
+        missile.kind = 1;
+        missile.x = 3300;
+        missile.y = 3250;
+        missile.heading = 10;
+        missile.source = 1;
+        missiles = &missile;
+        for (SpriteSheet** slot : {&graphic_missile, &graphic_fighter, &graphic_plasma, &graphic_bolt}) {
+            if (*slot == nullptr)
+                *slot = &ownSheets.emplace_back();
+        }
+    }
+    void TearDown() override
+    {
+        for (SpriteSheet** slot : {&graphic_missile, &graphic_fighter, &graphic_plasma, &graphic_bolt}) {
+            for (const SpriteSheet& own : ownSheets)
+                if (*slot == &own)
+                    *slot = nullptr;
+        }
+        missiles = nullptr;
+        freeParticleEngine();
+        WorldScene::TearDown();
+    }
+    Missile missile;
+    std::deque<SpriteSheet> ownSheets;
+};
+
+TEST_F(MissileDrawing, TheTrailFadesInFromItsOldestPoint)
+{
+    EXPECT_EQ(trail_alpha(0, 4), 0);
+    EXPECT_EQ(trail_alpha(1, 4), 63);
+    EXPECT_EQ(trail_alpha(2, 4), 127);
+    EXPECT_EQ(trail_alpha(3, 4), 191);
+    // Four points on the view, four far off it.
+    for (std::size_t index = 0; index < 8; ++index) {
+        missile.trail_x[index] = index < 4 ? 3200 + 10 * static_cast<std::int32_t>(index) : -90000;
+        missile.trail_y[index] = 3200;
+    }
+    testsupport::CanvasRecorder recorder;
+    show_missiles();
+    const auto strips = recorder.of("vertices");
+    ASSERT_EQ(strips.size(), 1u);
+    const sf::VertexArray& strip = strips[0].vertices;
+    ASSERT_EQ(strip.getVertexCount(), 4u);
+    EXPECT_EQ(strip[0].position, sf::Vector2f(480 + 30 + 7, 352 + 7)); // the oldest of the four
+    EXPECT_EQ(strip[0].color.a, 0);
+    EXPECT_EQ(strip[3].color.a, 191);
+    const auto sprites = recorder.on(graphic_missile);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].x, 480 + 100 - 16 + 8);
+    EXPECT_EQ(sprites[0].y, 352 + 50 - 16 + 8);
+}
+
+TEST_F(MissileDrawing, DrawingLeavesTheWorldPositionAlone)
+{
+    show_missiles();
+    EXPECT_EQ(missile.x, 3300);
+    EXPECT_EQ(missile.y, 3250);
+    EXPECT_EQ(missile.screen_x, 480 + 100 - 16);
+    EXPECT_EQ(missile.screen_y, 352 + 50 - 16);
+}
+
+TEST_F(MissileDrawing, PlasmaLeavesABurstPerTrailPointOnTheView)
+{
+    buildParticleEngine();
+    missile.kind = 6;
+    missile.trail_x.fill(3250);
+    missile.trail_y.fill(3250);
+    missile.trail_x[0] = -90000;
+    show_missiles();
+    std::size_t bursts = 0;
+    for (const auto& system : particleEngine->container(0).systems) {
+        bursts += system->steps == 20 ? 1 : 0;
+        ASSERT_EQ(system->emitters.size(), 1u);
+        EXPECT_EQ(system->emitters[0]->shape, 5);
+    }
+    EXPECT_EQ(bursts, 7u);
+}
+
+TEST_F(MissileDrawing, OddKindsPhasesAndOwnersDrawSafely)
+{
+    for (const std::int32_t kind : {0, 5, 6, 7, 255}) {
+        for (const std::int32_t source : {0, 1, 4999, 5000, -3}) {
+            missile.kind = kind;
+            missile.state = -1;
+            missile.source = source;
+            missile.heading = 300;
+            show_missiles();
+        }
+    }
+    SUCCEED();
+}
+
+} // namespace
