@@ -242,8 +242,6 @@ void show_surrounding_stars()
 }
 void move_stars() { trace("move_stars"); }
 void show_stars() { trace("show_stars"); }
-void show_pile_shadows() { trace("show_pile_shadows"); }
-void show_piles() { trace("show_piles"); }
 void textout()
 {
     trace("textout");
