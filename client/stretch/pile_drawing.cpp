@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,13 +98,27 @@ std::int32_t pile_sparkle_colour(const ItemStructure* item)
     return -1;
 }
 
+namespace {
+
+bool icon_visible(const ItemStructure* item, std::int32_t x, std::int32_t y)
+{
+    return item != nullptr && x >= -32 && y >= -32 && x <= GameScreen::screenWidth + 160 &&
+           y <= GameScreen::screenHeight + 160;
+}
+
+sf::Color icon_colour(const ItemStructure& item)
+{
+    return item.image_color > 0 ? paletteColor(item.image_color) : sf::Color::White;
+}
+
+} // namespace
+
 void draw_item_icon(const ItemStructure* item, std::int32_t x, std::int32_t y)
 {
-    if (item == nullptr || x < -32 || y < -32 || x > GameScreen::screenWidth + 160 ||
-        y > GameScreen::screenHeight + 160)
+    if (!icon_visible(item, x, y))
         return;
     const bool tinted = item->image_color > 0;
-    const sf::Color colour = tinted ? paletteColor(item->image_color) : sf::Color::White;
+    const sf::Color colour = icon_colour(*item);
     if (item->type == hullItemType || item->type == driveItemType) {
         if (item->image_num < 0)
             return;
@@ -130,25 +145,39 @@ void show_pile_shadows()
     const Ship& player = ships[playerSlot];
     if (player.z <= 0)
         return;
+    // One batch of the object sheet for every shadow.
+    std::vector<Canvas::Tile> shadows;
     for (const Pile* pile = piles; pile != nullptr; pile = pile->next) {
         if (!pile_shown(*pile, 1) || pile->item->type == hullItemType || pile->item->type == driveItemType)
             continue;
         const std::int32_t x = screen_of(pile->x, player.px, GameScreen::playerScreenX, 2);
         const std::int32_t y = screen_of(pile->y, player.py, GameScreen::playerScreenY, 4);
         if (is_on_screen(x, y, 32))
-            Canvas::tinted(graphic_object, x, y, pile->item->image_num, shadowColour);
+            shadows.push_back({x, y, pile->item->image_num, shadowColour});
     }
+    if (!shadows.empty())
+        Canvas::tiles(graphic_object, shadows);
 }
 
 void show_piles()
 {
     trace("show_piles");
     const Ship& player = ships[playerSlot];
+    // The icons of the object sheet go into one batch, as draw_item_icon
+    // would draw them; hull and drive pictures are drawn one by one.
+    std::vector<Canvas::Tile> icons;
     for (const Pile* pile = piles; pile != nullptr; pile = pile->next) {
-        if (pile_shown(*pile, 1))
-            draw_item_icon(pile->item, screen_of(pile->x, player.px, GameScreen::playerScreenX, 32),
-                           screen_of(pile->y, player.py, GameScreen::playerScreenY, 32));
+        if (!pile_shown(*pile, 1))
+            continue;
+        const std::int32_t x = screen_of(pile->x, player.px, GameScreen::playerScreenX, 32);
+        const std::int32_t y = screen_of(pile->y, player.py, GameScreen::playerScreenY, 32);
+        if (pile->item->type == hullItemType || pile->item->type == driveItemType)
+            draw_item_icon(pile->item, x, y);
+        else if (icon_visible(pile->item, x, y))
+            icons.push_back({x, y, pile->item->image_num, icon_colour(*pile->item)});
     }
+    if (!icons.empty())
+        Canvas::tiles(graphic_object, icons);
     for (Pile* pile = piles; pile != nullptr; pile = pile->next) {
         if (!pile_shown(*pile, 1))
             continue;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -163,7 +164,8 @@ sf::Vector2<std::int64_t> bullet_point(std::int32_t x, std::int32_t y)
             static_cast<std::int64_t>(y / 4) + GameScreen::playerScreenY - static_cast<std::int64_t>(ships[playerSlot].py)};
 }
 
-void draw_bullet(const Bullet& bullet, sf::VertexArray& lines)
+// The bolt frames go into one batch for all bullets.
+void draw_bullet(const Bullet& bullet, sf::VertexArray& lines, std::vector<Canvas::Tile>& frames)
 {
     const std::int32_t age = std::abs(bullet.age % 3);
     // Segment d runs from trail point 7 - d (d 0 is the head) to the one
@@ -185,13 +187,13 @@ void draw_bullet(const Bullet& bullet, sf::VertexArray& lines)
             const std::int32_t base = (heavy ? 15 : 12) + age;
             if (d == 0) {
                 if (is_on_screen(x, y, 32)) {
-                    Canvas::frame(graphic_bolt, x - 16, y - 16, base);
+                    frames.push_back({x - 16, y - 16, base, sf::Color::White});
                     if (heavy)
-                        Canvas::frame(graphic_bolt, x - 16, y - 16, 12 + age);
+                        frames.push_back({x - 16, y - 16, 12 + age, sf::Color::White});
                 }
             } else if (d >= 2) {
                 const sf::Color tint = heavy ? sf::Color(64, 64, 64) : sf::Color::White;
-                Canvas::tinted(graphic_bolt, x - 16, y - 16, base, shadeColor(tint, 20 - 2 * d));
+                frames.push_back({x - 16, y - 16, base, shadeColor(tint, 20 - 2 * d)});
             }
             break;
         }
@@ -280,9 +282,10 @@ void fighter_beam(const Missile& fighter, std::int32_t x, std::int32_t y, sf::Ve
     flash_ship(ownerSlot, 1);
 }
 
-void missile_trail(const Missile& missile)
+// A missile's trail as line pieces (one strip through its points) in the
+// frame's shared array.
+void missile_trail(const Missile& missile, sf::VertexArray& trails)
 {
-    sf::VertexArray strip(sf::LineStrip);
     std::array<sf::Vector2f, 8> points{};
     std::int32_t count = 0;
     // Oldest first: the trail holds its newest point at index 0.
@@ -292,10 +295,14 @@ void missile_trail(const Missile& missile)
         if (on_view(x, y))
             points[static_cast<std::size_t>(count++)] = sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
     }
-    for (std::int32_t k = 0; k < count; ++k)
-        strip.append(sf::Vertex(points[static_cast<std::size_t>(k)], sf::Color(255, 255, 255, trail_alpha(k, count))));
-    if (count > 1)
-        Canvas::vertices(strip);
+    for (std::int32_t k = 1; k < count; ++k) {
+        const auto at = [&](std::int32_t index) {
+            return sf::Vertex(points[static_cast<std::size_t>(index)],
+                              sf::Color(255, 255, 255, trail_alpha(index, count)));
+        };
+        trails.append(at(k - 1));
+        trails.append(at(k));
+    }
 }
 
 } // namespace
@@ -329,6 +336,7 @@ void show_missiles()
         FrameTrace::call("show_missiles");
     set_current_function("show_missiles");
     sf::VertexArray beams(sf::Lines);
+    sf::VertexArray trails(sf::Lines);
     for (Missile* missile = missiles; missile != nullptr; missile = missile->next) {
         if (missile->x == 0 && missile->y == 0)
             continue;
@@ -343,7 +351,7 @@ void show_missiles()
             fighter_beam(*missile, x, y, beams);
             if (missile_fits(x, y))
                 Canvas::rotated(graphic_fighter, x + 8, y + 8, 1, angle, owner_colour(*missile));
-            missile_trail(*missile);
+            missile_trail(*missile, trails);
         } else if (missile->kind == 6) {
             if (missile->state != 4 && graphic_plasma != nullptr) {
                 sf::Color colour = graphic_plasma->color;
@@ -360,9 +368,11 @@ void show_missiles()
         } else if (missile->kind <= 4) {
             if (missile_fits(x, y))
                 Canvas::rotated(graphic_missile, x + 8, y + 8, 1, angle, owner_colour(*missile));
-            missile_trail(*missile);
+            missile_trail(*missile, trails);
         }
     }
+    if (trails.getVertexCount() > 0)
+        Canvas::vertices(trails);
     if (beams.getVertexCount() > 0)
         Canvas::vertices(beams);
 }
@@ -413,8 +423,11 @@ void show_bullets()
         FrameTrace::call("show_bullets");
     set_current_function("show_bullets");
     sf::VertexArray lines(sf::Lines);
+    std::vector<Canvas::Tile> frames;
     for (Bullet* bullet = bullets; bullet != nullptr; bullet = bullet->next)
-        draw_bullet(*bullet, lines);
+        draw_bullet(*bullet, lines, frames);
+    if (!frames.empty())
+        Canvas::tiles(graphic_bolt, frames);
     if (lines.getVertexCount() > 0)
         Canvas::vertices(lines);
     for (Bullet* bullet = bullets; bullet != nullptr; bullet = bullet->next) {

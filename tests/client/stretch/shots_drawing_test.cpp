@@ -148,11 +148,16 @@ TEST_F(MissileDrawing, TheTrailFadesInFromItsOldestPoint)
     show_missiles();
     const auto strips = recorder.of("vertices");
     ASSERT_EQ(strips.size(), 1u);
+    // One strip through the four points, as line pieces.
     const sf::VertexArray& strip = strips[0].vertices;
-    ASSERT_EQ(strip.getVertexCount(), 4u);
+    ASSERT_EQ(strip.getVertexCount(), 6u);
     EXPECT_EQ(strip[0].position, sf::Vector2f(480 + 30 + 7, 352 + 7)); // the oldest of the four
     EXPECT_EQ(strip[0].color.a, 0);
-    EXPECT_EQ(strip[3].color.a, 191);
+    EXPECT_EQ(strip[1].color.a, 63);
+    EXPECT_EQ(strip[2].position, strip[1].position);
+    EXPECT_EQ(strip[3].color.a, 127);
+    EXPECT_EQ(strip[5].color.a, 191);
+    EXPECT_EQ(strip[5].position, sf::Vector2f(480 + 7, 352 + 7)); // the newest
     const auto sprites = recorder.on(graphic_missile);
     ASSERT_EQ(sprites.size(), 1u);
     EXPECT_EQ(sprites[0].x, 480 + 100 - 16 + 8);
