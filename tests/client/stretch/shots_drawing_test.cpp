@@ -205,3 +205,95 @@ TEST_F(MissileDrawing, OddKindsPhasesAndOwnersDrawSafely)
 }
 
 } // namespace
+
+// --- Bolts ----------------------------------------------------------------------------------
+
+namespace {
+
+class BoltDrawing : public MissileDrawing {
+protected:
+    void SetUp() override
+    {
+        MissileDrawing::SetUp();
+        missiles = nullptr;
+        weapon.num1 = 21;
+        weapon.num2 = 5;
+        bolt.item = &weapon;
+        bolt.x = 3300;
+        bolt.y = 3250;
+        bolt.tile_x = bolt.x >> 5;
+        bolt.tile_y = bolt.y >> 5;
+        bolts = &bolt;
+    }
+    void TearDown() override
+    {
+        bolts = nullptr;
+        set_game_range_draw({});
+        MissileDrawing::TearDown();
+    }
+    ItemStructure weapon;
+    Bolt bolt;
+};
+
+TEST_F(BoltDrawing, ProjectilesPickTheirFramesByTheWeapon)
+{
+    struct Row {
+        std::int32_t num1, num2, frame;
+        bool tinted;
+    };
+    set_game_draw15([] { return 1; });
+    for (const Row row : {Row{21, 5, 16, true}, Row{21, 0, 16, false}, Row{2, 5, 19, true}, Row{22, 5, 13, true},
+                          Row{22, 0, 14, false}}) {
+        weapon.num1 = row.num1;
+        weapon.num2 = row.num2;
+        bolt.weaponClass = 2;
+        testsupport::CanvasRecorder recorder;
+        show_bolts();
+        const auto drawn = recorder.on(graphic_bolt);
+        ASSERT_EQ(drawn.size(), 1u) << row.num1;
+        EXPECT_EQ(drawn[0].frame, row.frame) << row.num1 << " " << row.num2;
+        EXPECT_EQ(drawn[0].what, row.tinted ? "tinted" : "frame");
+        EXPECT_EQ(drawn[0].x, 480 + 100);
+    }
+}
+
+TEST_F(BoltDrawing, ATetherSnapsBeyondItsReach)
+{
+    set_game_draw15([] { return 1; });
+    set_game_range_draw([](std::int32_t, std::int32_t) { return 1; });
+    Ship& owner = ships[3];
+    owner.gid = 33;
+    owner.px = 3200.0f - 29.0f;
+    owner.py = 3200.0f - 34.0f;
+    bolt.weaponClass = 6;
+    bolt.source = 3;
+    bolt.x = 3200 + 300;
+    bolt.y = 3200;
+    bolt.tile_x = bolt.x >> 5;
+    bolt.tile_y = bolt.y >> 5;
+    testsupport::CanvasRecorder recorder;
+    show_bolts();
+    EXPECT_EQ(bolt.aim_x, 1); // the jitter moved
+    EXPECT_NE(bolt.tile_x, 0);
+    EXPECT_EQ(recorder.of("vertices").size(), 1u);
+    bolt.x = 3200 + 400; // 401 apart with the jitter
+    show_bolts();
+    EXPECT_EQ(bolt.tile_x, 0);
+    EXPECT_EQ(bolt.tile_y, 0);
+}
+
+TEST_F(BoltDrawing, OddBoltsDrawNothingOrSafely)
+{
+    for (const std::int32_t kind : {-1, 0, 99, 1, 3, 6}) {
+        bolt.weaponClass = kind;
+        bolt.item = nullptr;
+        bolt.source = 4999;
+        bolt.start_x = -2147483647;
+        bolt.x = 2147483647;
+        bolt.tile_x = 100;
+        show_bolts();
+    }
+    SUCCEED();
+}
+
+} // namespace
