@@ -48,11 +48,10 @@ struct DoorIndex {
     }
 };
 
-DoorIndex& doorIndex()
-{
-    static DoorIndex index;
-    return index;
-}
+// Defined before the release below, so it outlives it at exit.
+DoorIndex doorIndexStorage;
+
+DoorIndex& doorIndex() { return doorIndexStorage; }
 
 // The door list owns its records: freed at exit.
 struct DoorRelease {
