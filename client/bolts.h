@@ -68,6 +68,10 @@ struct Missile {
     std::int32_t steps = 0; // frames flown
     std::int32_t delay = 0;
     ItemStructure* item = nullptr;
+    // Where the drawing last put it on the screen, less 16 per axis; only
+    // the drawing writes them (the position above keeps flying).
+    std::int32_t screen_x = 0;
+    std::int32_t screen_y = 0;
     Missile* next = nullptr;
 };
 
@@ -175,3 +179,23 @@ struct EffectCall {
 };
 // An empty function removes the recorder.
 void set_effect_recorder(void (*recorder)(const EffectCall& call));
+
+// --- Bullets ----------------------------------------------------------------------
+// The server sends no bullets today; the list and its drawing stand ready
+// for them (tests fill it).
+
+// One bullet; positions in 1/4 pixel.
+struct Bullet {
+    std::int32_t id = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t kind = 0; // 4 and 8 bolts, 5 heavy bolt, 6 and 7 lines
+    std::int32_t age = 0;  // steps flown
+    std::int32_t owner = 0; // the firing ship's global id
+    std::array<std::int32_t, 8> trail_x{}; // index 7 the newest point
+    std::array<std::int32_t, 8> trail_y{};
+    std::int32_t hit = 0; // set once it hit a ship or a wall
+    Bullet* next = nullptr;
+};
+
+inline Bullet* bullets = nullptr;

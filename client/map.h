@@ -66,6 +66,7 @@ struct Door {
     std::int32_t state = 0; // 0 idle, 1 opening, 2 closing
     std::int32_t frame = 0; // 0 closed .. 5 open
     std::int32_t counter = 0;
+    bool locked = false; // stops the opening at this cell
     Door* next = nullptr;
 };
 
@@ -141,9 +142,16 @@ std::int32_t door_state_at(std::int32_t x, std::int32_t y);
 bool has_door_at(std::int32_t x, std::int32_t y);
 // Empties the door list.
 void clear_doors();
-// Starts opening the door at the local cell.
-// Stand-in: will start the door's opening animation and sound and spread to
-// its neighbours; until the door animation lands it only tells the recorder
-// that tests install.
+// The first door at exactly that cell (the newest added), or null.
+Door* find_door(std::int32_t x, std::int32_t y);
+// Starts opening the door at the local cell with sound 14, and with it every
+// door joined to it through its right, lower, left and upper neighbours, in
+// that order (depth first). A locked door, a door already opening and a cell
+// without a door stop the spread there. The recorder sees every outside call.
 void open_door(std::int32_t x, std::int32_t y);
 void set_open_door_recorder(std::function<void(std::int32_t x, std::int32_t y)> recorder);
+// One request tick of every door: an opening door shows one frame more (at
+// frame 2 it stops blocking sight: the solid map is refreshed around it) up
+// to 5, and after 25 ticks plays sound 15 and starts closing; a closing door
+// shows one frame less and, closed, blocks sight again.
+void update_doors();

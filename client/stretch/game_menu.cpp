@@ -80,4 +80,3 @@ void open_examine_window(std::int32_t slot, const std::string& rank)
     record(Trellum::format("open_examine_window(%d,%s)", slot, rank.c_str()));
 }
 
-void update_doors() { record("update_doors()"); }

@@ -1,8 +1,9 @@
 #pragma once
 // The game screen's pieces that the game entry and the server's misc
-// segments call: the in-game menu's slide, the module switches, the examine
-// window and the door animation tick (the colour flash of a ship,
-// flash_ship, is the ship drawing's: ship_drawing.h).
+// segments call: the in-game menu's slide, the module switches and the
+// examine window (the colour flash of a ship, flash_ship, is the ship
+// drawing's: ship_drawing.h; the door tick, update_doors, the map's:
+// client/map.h).
 //
 // toggle_game_menu, send_point_requests, item_has_pair and gauge_color are
 // complete.
@@ -34,8 +35,6 @@ bool item_has_pair(const ItemStructure* item, std::int32_t id);
 sf::Color gauge_color(std::int32_t value, std::int32_t maximum);
 // The examine window for a ship slot, titled with its rank ("" for none).
 void open_examine_window(std::int32_t slot, const std::string& rank);
-// One step of the door animations.
-void update_doors();
 
 namespace GameMenuRecorder {
 inline std::function<void(const std::string&)> call;

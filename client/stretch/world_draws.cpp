@@ -264,11 +264,6 @@ void show_surrounding_stars()
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         Canvas::tiles(sheets[kind], kinds[kind]);
 }
-void show_pile_shadows() { trace("show_pile_shadows"); }
-void show_piles() { trace("show_piles"); }
-void show_bullets() { trace("show_bullets"); }
-void show_bolts() { trace("show_bolts"); }
-void show_missiles() { trace("show_missiles"); }
 void textout()
 {
     trace("textout");
@@ -295,7 +290,6 @@ void textout()
     Canvas::tiles(bitmapFontSheet, glyphs);
 }
 
-void move_ship_towards_nav_point(float) { trace("move_ship_towards_nav_point"); }
 
 void fill_tile_layer(std::int32_t layer)
 {

@@ -47,8 +47,10 @@ void show_chat_bubbles();
 void textout();
 void show_text_panel_controls();
 void show_game_cursor();
-// One autopilot step toward the navigation point.
+// One autopilot step toward the navigation point (stretch_autopilot.cpp).
 void move_ship_towards_nav_point(float seconds);
+// Forgets the autopilot's last heading.
+void reset_autopilot();
 
 // The chat text panel as its drawing (textout) leaves it for the next
 // frame's mouse handling: the panel's top in window pixels and one record per

@@ -1,0 +1,205 @@
+// Item piles on the floor: the clicks that select a pile and pick it up,
+// the primary target cleared by a click, the sparkles by item kind and the
+// shadows.
+
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/bolts.h"
+#include "client/legacyui/hud_input.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/pile_drawing.h"
+#include "client/stretch/player_input.h"
+#include "client/stretch/screen_shared.h"
+#include "client/stretch/world_draws.h"
+#include "client/world_objects.h"
+#include "ship_world.h"
+#include "support/canvas_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<EffectCall>& pileEffects()
+{
+    static std::vector<EffectCall> calls;
+    return calls;
+}
+
+void recordPileEffect(const EffectCall& call) { pileEffects().push_back(call); }
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+class PileFloor : public gametest::ShipWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ShipWorldFixture::SetUp();
+        ships[1].x = 40 * 1;
+        ships[1].px = 40.0f * 32.0f;
+        ships[1].py = 50.0f * 32.0f;
+        ships[1].z = 2;
+        GameScreen::playerScreenX = 480;
+        GameScreen::playerScreenY = 352;
+        GameScreen::screenWidth = 1024;
+        GameScreen::screenHeight = 768;
+        GameScreen::viewLeft = GameScreen::viewTop = 0;
+        GameScreen::viewRight = GameScreen::viewBottom = 1000;
+        GameScreen::systemSpeed = 1;
+        item.type = 27;
+        item.name = "Ore";
+        item.image_num = 3;
+        pile.x = 40;
+        pile.y = 50;
+        pile.z = 2;
+        pile.quantity = 7;
+        pile.visible = 1;
+        pile.item = &item;
+        piles = &pile;
+        // The pile's square starts at the player's screen point plus 32.
+        GameScreen::mouseX = 480 + 40;
+        GameScreen::mouseY = 352 + 40;
+        PileInput::altHeld = [this] { return alt; };
+        pileEffects().clear();
+        set_effect_recorder(&recordPileEffect);
+        take_outgoing_packages();
+        hovered_pile = nullptr;
+        target_id = 0;
+        PlayerInput::doubleClickCounter = 0;
+    }
+    void TearDown() override
+    {
+        piles = nullptr;
+        hovered_pile = nullptr;
+        Hud::leftClick = 0;
+        PileInput::altHeld = {};
+        set_effect_recorder(nullptr);
+        ShipWorldFixture::TearDown();
+    }
+
+    ItemStructure item;
+    Pile pile;
+    bool alt = false;
+};
+
+TEST_F(PileFloor, ASecondClickOnTheSelectedPilePicksItUp)
+{
+    hovered_pile = &pile;
+    PlayerInput::doubleClickCounter = 3;
+    Hud::leftClick = 1;
+    show_piles();
+    const std::vector<std::string> packets = sent();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_TRUE(startsWith(packets[0], "73 0C 01 00 28 00 32 02 00 00 00 63")) << packets[0];
+    EXPECT_EQ(PlayerInput::doubleClickCounter, 3 + (20 >> 1));
+    EXPECT_EQ(Hud::leftClick, 0);
+}
+
+TEST_F(PileFloor, AFirstClickSelectsAndTheTargetIsClearedUnlessAltIsHeld)
+{
+    Pile other;
+    hovered_pile = &other;
+    PlayerInput::doubleClickCounter = 3;
+    target_id = 55;
+    Hud::leftClick = 1;
+    show_piles();
+    std::vector<std::string> packets = sent();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_TRUE(startsWith(packets[0], "6A")) << packets[0];
+    EXPECT_EQ(hovered_pile, &pile);
+
+    hovered_pile = &pile;
+    target_id = 55;
+    alt = true;
+    Hud::leftClick = 1;
+    show_piles();
+    packets = sent();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_TRUE(startsWith(packets[0], "73")) << packets[0];
+    EXPECT_EQ(target_id, 55);
+}
+
+TEST_F(PileFloor, SparklesTakeTheirColourFromTheItemKind)
+{
+    struct Row {
+        std::int32_t type;
+        std::int32_t imageColour;
+        std::int32_t colour; // -1 none
+    };
+    for (const Row row : {Row{27, 0, 15}, Row{30, 7, 7}, Row{41, 0, 32}, Row{41, 5, 5}, Row{1, 4, -1}}) {
+        item.type = row.type;
+        item.image_color = row.imageColour;
+        pileEffects().clear();
+        draws = {10, 3, 5}; // the chance, then the two offsets
+        show_piles();
+        if (row.colour < 0) {
+            EXPECT_TRUE(pileEffects().empty()) << row.type;
+            continue;
+        }
+        ASSERT_EQ(pileEffects().size(), 1u) << row.type;
+        const EffectCall& call = pileEffects()[0];
+        EXPECT_EQ(call.what, 1);
+        EXPECT_EQ(call.a, 32 * 40 + 27 + 3);
+        EXPECT_EQ(call.b, 32 * 50 + 27 + 5);
+        EXPECT_EQ(call.kind, 1);
+        EXPECT_EQ(call.count, 30);
+        EXPECT_EQ(call.colour, row.colour);
+        EXPECT_EQ(call.slot, 0);
+    }
+}
+
+TEST_F(PileFloor, ShadowsOnlyIndoorsAndNotForHullsOrDrives)
+{
+    SpriteSheet object;
+    SpriteSheet* const previous = graphic_object;
+    graphic_object = &object;
+    struct Row {
+        std::int32_t type;
+        std::int32_t level;
+        bool shadow;
+    };
+    for (const Row row : {Row{27, 2, true}, Row{14, 2, false}, Row{5, 2, false}, Row{27, 0, false}}) {
+        item.type = row.type;
+        ships[1].z = pile.z = row.level;
+        testsupport::CanvasRecorder recorder;
+        show_pile_shadows();
+        const auto drawn = recorder.on(&object);
+        ASSERT_EQ(drawn.size(), row.shadow ? 1u : 0u) << row.type << " " << row.level;
+        if (row.shadow) {
+            EXPECT_EQ(drawn[0].x, 480 + 2);
+            EXPECT_EQ(drawn[0].y, 352 + 4);
+            EXPECT_EQ(drawn[0].colour, sf::Color(10, 10, 10, 127));
+        }
+    }
+    graphic_object = previous;
+}
+
+TEST_F(PileFloor, OddPilesAreSkippedOrDrawnSafely)
+{
+    pile.quantity = 0;
+    show_piles();
+    pile.quantity = -5;
+    item.image_color = 255;
+    show_piles();
+    item.image_color = -1;
+    pile.x = -1;
+    pile.y = -1;
+    show_piles();
+    pile.x = 2147483647;
+    pile.y = 0;
+    GameScreen::viewRight = 2147483647;
+    show_piles();
+    show_pile_shadows();
+    pile.item = nullptr;
+    show_piles();
+    show_pile_shadows();
+    draw_item_icon(nullptr, 0, 0);
+    SUCCEED();
+}
+
+} // namespace
