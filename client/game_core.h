@@ -27,6 +27,9 @@ inline std::int32_t frame_switch = 1;
 // The group member count that the group segment keeps beside the group tables.
 inline std::int32_t group_member_count = 0;
 
+// Puts every start value above back to what is written beside it.
+void reset_game_core_values();
+
 // Loads the item descriptions from the "ItemDesc.*.tsv" files of the Data
 // folder, writing the default ones when there are none.
 void loadItemDescriptions();

@@ -6,7 +6,8 @@
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
-#include "client/gui/gui_version_hook.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/legacyui/quest_window.h"
@@ -148,8 +149,12 @@ void enter_game()
 
     if (program_version_number && *program_version_number != CVAClient::Settings::client::lastVersion.get()) {
         CVAClient::Settings::client::lastVersion.set(*program_version_number);
-        if (CVAClient::GuiHooks::versionChanged)
-            CVAClient::GuiHooks::versionChanged();
+        // A new version shows its change log: the About window's Changelog
+        // button, as if the player had pressed it.
+        if (const CVAClient::GuiWindowAbout::Callback openChangelog = CVAClient::GuiWindowAbout::getOnChangelog()) {
+            CVAClient::GuiEvent event;
+            openChangelog(nullptr, event);
+        }
     }
 
     if (CVAClient::Gui::InfoQuick != nullptr

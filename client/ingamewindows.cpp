@@ -359,6 +359,19 @@ void setupInfoList(std::int32_t kind, const char* text)
     }
 }
 
+// --- Module reset --------------------------------------------------------------------------
+
+void reset_ingame_windows()
+{
+    std::memset(messageDialogText, 0, sizeof messageDialogText);
+    closeGame = close_game;
+    infoList = InfoList();
+    captainsLog.clear();
+    captainsLogClock = {};
+    psionDescriptions.clear();
+    iconButtonPending = {};
+}
+
 // --- Captain's Log -------------------------------------------------------------------------
 
 void add_captain_log(const char* text)

@@ -104,6 +104,14 @@ std::string getPsionDescription(const std::string& name);
 // The first image watch among the container's children follows its value.
 void refreshImageWatch(CVClient::GuiWidgetContainer* container);
 
+// --- Module reset ------------------------------------------------------------------------
+
+// The module at its start: the message dialog's text zeroed, the
+// information list empty, the Captain's Log empty on the system clock, the
+// psion descriptions gone, no icon button press pending and closeGame the
+// real close_game.
+void reset_ingame_windows();
+
 // --- Helpers no module calls --------------------------------------------------------------
 
 // Which of the icon sheets and which frame an icon number shows: sheets 1 to 9

@@ -264,6 +264,18 @@ void free_map_records()
     free_records(area_records);
 }
 
+void reset_map_state()
+{
+    loaded_quadrant_x = 0;
+    loaded_quadrant_y = 0;
+    loaded_z = -1;
+    map_changed_countdown = 0;
+    free_map_records();
+    clear_doors();
+    std::memset(local_tiles, 0, sizeof local_tiles);
+    std::memset(explored_map, 0, sizeof explored_map);
+}
+
 // --- Block edges ----------------------------------------------------------------------------
 
 namespace {

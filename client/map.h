@@ -130,6 +130,10 @@ void receive_tile_definition(std::int32_t id, const std::array<std::int32_t, 36>
 void shape_block_edges(std::int32_t x0, std::int32_t y0);
 // Frees the definition, placement and area lists (start-up, exit, tests).
 void free_map_records();
+// The map at its start: no window built (quadrant (0, 0), z -1), no
+// countdown, its records and doors freed, the window's three layers and
+// explored cells (client/local_map.h) zero. The solid map is kept.
+void reset_map_state();
 
 // --- Doors (client/map_doors.cpp) ----------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "client/msgsin.h"
 
 #include "client/config/settings_schema.h"
+#include "client/msgsin_ships.h"
+#include "client/msgsin_texts.h"
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
@@ -340,6 +342,17 @@ void log_msg_reset_for_testing()
     }
     std::lock_guard<std::mutex> lock(warningMutex);
     warningKinds.clear();
+}
+
+void reset_msgsin_state()
+{
+    log_msg_reset_for_testing();
+    free_scan_contacts();
+    player_title_text.clear();
+    HudLists::skillsRebuilt = 0;
+    HudLists::actionsRebuilt = 0;
+    HudLists::groupRefreshed = 0;
+    HudLists::aggroModeSwitched = 0;
 }
 
 void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock)

@@ -126,6 +126,10 @@ void log_msg_warning_flush();
 // Makes the next trace line read client.debug again and forgets the warning
 // windows (tests).
 void log_msg_reset_for_testing();
+// The module at its start: the trace and warning windows as above, the radar
+// contacts freed (client/msgsin_ships.h), the player's title empty and the
+// interface list counts (HudLists, client/msgsin_texts.h) at 0.
+void reset_msgsin_state();
 // The millisecond clock of the warning windows; an empty one restores the
 // steady clock (tests).
 void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock);

@@ -1,5 +1,6 @@
 #include "client/starnet.h"
 
+#include "client/bolts.h"
 #include "client/chat/chat_factory.h"
 #include "client/environment.h"
 #include "client/legacyui/glyph_widths.h"
@@ -7,10 +8,12 @@
 #include "client/network.h"
 #include "client/parsefile.h"
 #include "client/runtime/pending_actions.h"
+#include "client/starnet_items.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"
 #include "client/runtime/log.h"
+#include "client/world.h"
 #include "client/world_objects.h"
 #include "platform/random_draw.h"
 #include "trellum/format.h"
@@ -162,6 +165,110 @@ void init_game_variables()
         if (ships[playerSlot].gid != 0)
             update_quadrants();
     };
+}
+
+void free_game_lists()
+{
+    free_world_objects();
+    free_map_records();
+    clear_doors();
+    free_projectiles();
+    free_records(item_list);
+    free_records(ship_details);
+    free_records(buff_definitions);
+    free_records(sparks);
+}
+
+void reset_game_values()
+{
+    std::memset(current_function, 0, sizeof current_function);
+    connection_state = 0;
+    connect_pending = 0;
+    target_id = 0;
+    attack_target_id = 0;
+    requested_target_id = 0;
+    last_attack_target = 0;
+    selected_planet = nullptr;
+    steering_active = 0;
+    steering_x = 0;
+    steering_y = 0;
+    hovered_pile = nullptr;
+    bottom_panel_page = 0;
+    options_menu = 0;
+    interface_mode = 0;
+    mapKeyConsumed = 0;
+    markerPosition = MapPoint();
+    player_level = 0;
+    player_level_text.clear();
+    money = 0;
+    money_text.clear();
+    class_text.clear();
+    race_text.clear();
+    max_item_level_text.clear();
+    player_tier = 0;
+    character_name.clear();
+    clan_name.clear();
+    progress_countdown = 0;
+    progress_total = 0;
+    second_countdown = 0;
+    sync_pending = 0;
+    tick_interval = 0.1024746276;
+    ping_sent_time = 0.0;
+    latency = 0.0;
+    pvp_flag = 0;
+    notice_flag = 0;
+    std::memset(notice_buffer, 0, sizeof notice_buffer);
+    group_flag = 0;
+    group_member_id.fill(0);
+    group_hull_max.fill(0);
+    group_hull.fill(0);
+    group_detail.fill(nullptr);
+    group_member_value.fill(0);
+    group_member_x.fill(0);
+    group_member_y.fill(0);
+    std::memset(quadrant_category, 0, sizeof quadrant_category);
+    pending_action_name.clear();
+    text_log_display_size = 1;
+    cargo_used = -1;
+    cargo_capacity = -1;
+    item_drop_delay = 0;
+    game_entered = 0;
+    request_tick_counter = 1;
+    fov_refresh_counter = 0;
+    fov_last_x = 0;
+    fov_last_y = 0;
+    player_draw_countdown = 10;
+    ship_animation_step = 2;
+    angle_scale = 256.0 / std::numbers::pi;
+
+    weapon_slots.fill(nullptr);
+    weapon_damage_time.fill(0);
+    weapon_active.fill(0);
+    system_slots.fill(nullptr);
+    system_damage_time.fill(0);
+    shields_active = 0;
+    cloak_active = 0;
+    cargo_slots.fill(nullptr);
+    cargo_quantity.fill(0);
+    locker_slots.fill(nullptr);
+    locker_quantity.fill(0);
+    combine_items.fill(nullptr);
+    combine_quantities.fill(0);
+    item_exchange_mode = 0;
+
+    skills.fill(0);
+    modified_skills.fill(0);
+    skill_potentials.fill(0);
+
+    for (std::string& text : option_texts)
+        text.clear();
+    for (char* line : option_lines)
+        if (line != nullptr)
+            std::memset(line, 0, optionLineSize);
+    for (std::string& name : quick_slot_names)
+        name.clear();
+    quick_slot_table_a.fill(0);
+    quick_slot_table_b.fill(0);
 }
 
 std::int32_t level_difference(std::int32_t a, std::int32_t b)

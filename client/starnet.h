@@ -249,6 +249,13 @@ void free_records(Record*& head)
     }
 }
 
+// Frees the records of every world list above through the modules that own
+// them (the world objects, the map's records and doors, the projectiles) or
+// directly (items, ship details, buff definitions, sparks) and leaves the
+// heads empty. Whatever still points at an item (the ship table, the
+// equipment tables) must be reset after it.
+void free_game_lists();
+
 // The lines of the bottom panel's menus, as texts and as 33-byte buffers
 // (allocated by the first start-up, kept for the run).
 inline std::array<std::string, optionLineCount> option_texts{};
@@ -288,6 +295,13 @@ inline std::vector<sf::Color> particle_colors;
 // Gives the game state its start values and builds the lookup tables. Runs at
 // start-up before the window and any connection exist; may run again.
 void init_game_variables();
+// Puts every game-state value above back to the start value written beside
+// it: selections, texts, counters, the group, the equipment and skill
+// tables (their item pointers cleared, the items stay in the item list),
+// the quick slots and the option lines (the buffers kept, zeroed). The
+// world lists and the lookup tables are left alone: each list has its own
+// free, and the tables never change after init_game_variables.
+void reset_game_values();
 
 // How many level bands b lies above (positive) or below (negative, at most 3)
 // the reference level a.

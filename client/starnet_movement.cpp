@@ -9,6 +9,7 @@
 #include "client/audio/play_sound.h"
 #include "client/config/settings_schema.h"
 #include "client/db.h"
+#include "client/gui/gui.h"
 #include "client/map.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -708,7 +709,7 @@ void steer_to_mouse(std::int32_t mouseX, std::int32_t mouseY)
     const auto ty = static_cast<std::int32_t>(ship.y + ((static_cast<std::int64_t>(mouseY) - sy) >> 5));
 
     if (PlayerInput::shiftHeld) {
-        if (PlayerInput::interfaceHoldsKeyboard && PlayerInput::interfaceHoldsKeyboard())
+        if (CVAClient::Gui::capturesKeyboard())
             return;
         if (steering_active != 0 && steering_x == tx && steering_y == ty)
             return;

@@ -318,6 +318,21 @@ std::int32_t line_of_sight(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
     return 1;
 }
 
+void reset_request_counters()
+{
+    RequestCounters::phaseA = 0;
+    RequestCounters::phaseB = 0;
+    RequestCounters::countdown = 0;
+    RequestCounters::counter8 = 1;
+    RequestCounters::rotationB = 0.0f;
+    RequestCounters::rotationC = 360.0f;
+    RequestCounters::pulseA = 61;
+    RequestCounters::pulseAStep = 5;
+    RequestCounters::pulseB = 194;
+    RequestCounters::pulseBStep = -5;
+    RequestCounters::tipCountdown = 900;
+}
+
 void update_requests()
 {
     if (WorldTrace::call)

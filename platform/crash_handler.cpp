@@ -34,6 +34,8 @@ PreparedSetup setups[2];
 std::atomic<int> activeSetup{0};
 std::atomic<bool> installed{false};
 std::atomic<bool> handling{false};
+// The handler's alternate stack, made once and kept for the whole process.
+void* alternateStack = nullptr;
 
 // A fixed text buffer; what does not fit is cut.
 template <std::size_t Capacity>
@@ -264,8 +266,9 @@ void installCrashHandler(const CrashDumpSetup& setup)
 
     // The alternate stack lives as long as the process.
     const std::size_t stackSize = std::max<std::size_t>(static_cast<std::size_t>(SIGSTKSZ), 64 * 1024);
+    alternateStack = std::malloc(stackSize);
     stack_t stack = {};
-    stack.ss_sp = std::malloc(stackSize);
+    stack.ss_sp = alternateStack;
     stack.ss_size = stackSize;
     if (stack.ss_sp != nullptr)
         sigaltstack(&stack, nullptr);

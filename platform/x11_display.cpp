@@ -17,9 +17,14 @@ namespace {
 // here, the window the caller opens next could meet a server in the middle
 // of its reset and fail. A kept connection is never used again, and never
 // closed, since closing one whose server is gone would end the process in
-// Xlib's error handler.
+// Xlib's error handler. The table itself is never destroyed either, so that
+// the connections stay reachable while the process ends.
 std::mutex keptLock;
-std::map<std::string, Display*> kept;
+std::map<std::string, Display*>& keptDisplays()
+{
+    static auto* const displays = new std::map<std::string, Display*>();
+    return *displays;
+}
 
 } // namespace
 
@@ -32,7 +37,7 @@ bool canOpenX11Display()
     if (display == nullptr)
         return false;
     const std::lock_guard<std::mutex> guard(keptLock);
-    if (kept.emplace(name, display).second)
+    if (keptDisplays().emplace(name, display).second)
         return true;
     XCloseDisplay(display);
     return true;

@@ -85,9 +85,6 @@ public:
 // The portrait picture a watched portrait number shows: n - 1 for 1 .. 20,
 // else 20.
 int portraitIndexFor(int n);
-// The sheet of portrait picture index of "graphic_portrait"; the start-up
-// code sets it, tests replace it. Null without one.
-inline std::function<SpriteSheet*(int index)> portraitSheet;
 
 // A coloured square at (quadX, quadY) from the parent offset.
 class GuiWidgetDrawQuad : public GuiWidget {

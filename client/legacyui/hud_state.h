@@ -33,8 +33,6 @@ inline std::int32_t sideWidth = 0;
 inline std::int32_t scanShipId = 0;
 // A notice the HUD shows while positive; Escape sets it back to 0.
 inline std::int32_t pendingNotice = 0;
-// The load-share text of the cargo tooltip.
-inline std::function<std::string(std::int32_t load, std::int32_t capacity)> loadShareText;
 
 // Every HUD step below reports its name here when set (tests).
 inline std::function<void(const char*)> trace;

@@ -9,8 +9,10 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
 
 namespace CVAClient {
 
@@ -72,6 +74,11 @@ std::string buildClientChangelog()
 {
     pugi::xml_document document;
     const std::string path = getCurrentWorkingDirectory() + "/Changelog.xml";
+    // Only a plain file: the XML reader sizes its buffer by seeking to the
+    // end, which a folder answers with a size no allocation can hold.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return "";
     if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto))
         return "";
     const pugi::xml_node patches = document.child("patches");

@@ -7,6 +7,7 @@
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_frame_requests.h"
+#include "client/gui/percent_text.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
@@ -479,9 +480,8 @@ void update_cargo_bar()
         bar->setMax(static_cast<unsigned>(std::max<std::int32_t>(capacity, 0)));
         const float share = capacity == 0 ? 0.0f : static_cast<float>(load) / static_cast<float>(capacity);
         bar->fillColor = lerpColor(share, colorPureGreen, colorPureRed);
-        const std::string shareText = Hud::loadShareText ? Hud::loadShareText(load, capacity) : std::string();
         bar->setTooltipText("Cargo: " + std::to_string(load) + " kt / " + std::to_string(capacity) + " kt (" +
-                            shareText + ")");
+                            CVAClient::percentText(load, capacity) + ")");
     }
     if (text != nullptr) {
         text->text = std::to_string(load) + "?:?" + std::to_string(capacity);

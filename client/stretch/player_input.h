@@ -1,8 +1,9 @@
 #pragma once
 // The game window's input state that the keyboard flight, the mouse
 // steering, the planet clicks and the radar read: the forward and strafe
-// inputs, the Shift keys, the pending-click state, the ship-hover flag, the
-// double-click counter and whether the newer interface holds the keyboard.
+// inputs, the Shift keys, the pending-click state, the ship-hover flag and
+// the double-click counter (whether the newer interface holds the keyboard
+// is CVAClient::Gui::capturesKeyboard).
 // The window's input handler writes them; tests set them directly. The
 // other input values live where their writers keep them: the mouse position
 // (GameScreen::mouseX/mouseY, client/stretch/screen_shared.h), the
@@ -16,7 +17,6 @@
 #include "client/legacyui/hud_state.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace PlayerInput {
 // The player ship's speed, forward (positive) or backward, and its side
@@ -34,7 +34,4 @@ inline std::int32_t shipHover = 0;
 // Raised by each handled click on a planet (16 >> speed class); a click on
 // the selected planet while it is above 0 is a quick second click.
 inline std::int32_t doubleClickCounter = 0;
-// True while the newer interface holds the keyboard; the interface installs
-// it, and without it the keyboard belongs to the game screen.
-inline std::function<bool()> interfaceHoldsKeyboard;
 } // namespace PlayerInput

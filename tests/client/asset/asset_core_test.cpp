@@ -297,6 +297,9 @@ TEST_F(AssetCore, ShutdownReportsWhatItCannotDelete)
     EXPECT_EQ(AssetProvider::get<AssetAudioSound>("n"), nullptr); // a null entry
     AssetProvider::queue(queued);
     clearJournal();
+    // The shutdown frees the two sounds: their numbers are taken first.
+    const std::string soundNumber = number(sound);
+    const std::string queuedNumber = number(queued);
 
     AssetProvider::destroy();
 
@@ -305,7 +308,7 @@ TEST_F(AssetCore, ShutdownReportsWhatItCannotDelete)
     std::vector<std::string> expected = {"Destroying asset provider...", "Assets to delete: 3"};
     std::vector<std::string> removal;
     for (const assettest::Line& line : lines) {
-        if (line.text == "Factory removed: 's'[" + number(sound) + "] Audio:Sound"
+        if (line.text == "Factory removed: 's'[" + soundNumber + "] Audio:Sound"
             || line.text == "Factory failed to remove asset 'q'[" + number(unknown) + "], 'Type' is Unknown!"
             || line.text == "Failed to delete asset: " + q)
             removal.push_back(line.text);
@@ -318,7 +321,7 @@ TEST_F(AssetCore, ShutdownReportsWhatItCannotDelete)
         "memleaking pointers!",
         "Remaining asset: " + q,
         "Queued assets to delete: 1",
-        "Factory removed: 't'[" + number(queued) + "] Audio:Sound",
+        "Factory removed: 't'[" + queuedNumber + "] Audio:Sound",
         "Queued assets remaining: 0",
         "Destroyed asset provider!",
     };

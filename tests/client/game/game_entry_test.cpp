@@ -7,7 +7,8 @@
 #include "client/game_entry.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
-#include "client/gui/gui_version_hook.h"
+#include "client/gui/gui_callbacks.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/legacyui/quest_window.h"
@@ -52,7 +53,6 @@ protected:
         CVAClient::Gui::Launcher->build();
         CVAClient::Gui::Launcher->setStoredCharacters({{"Pilot", "abcd1"}});
         CVAClient::Gui::Launcher->selectCharacter("pilot");
-        captainsLog.clear();
         actionsReady = 0;
         game_entered = 0;
         interface_mode = 3;
@@ -66,7 +66,6 @@ protected:
         settings::client::lastVersion.set(savedVersion);
         settings::client::infoQuick.set(false);
         program_version_number.reset();
-        CVAClient::GuiHooks::versionChanged = {};
         CVAClient::Gui::shutdown();
         GameEntryHooks::frame = {};
         actionsReady = 0;
@@ -119,8 +118,11 @@ TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
 {
     settings::client::lastVersion.set(3);
     program_version_number = 4;
-    int changed = 0;
-    CVAClient::GuiHooks::versionChanged = [&changed] { ++changed; };
+    // The About window's buttons as the interface's loader installs them.
+    CVAClient::GuiCallbacks::installAbout(CVAClient::Gui::About);
+    CVAClient::GuiWindowLauncher& launcher = *CVAClient::Gui::Launcher;
+    launcher.hide();
+    launcher.getTabs()->selectByName("tabLogin");
     CVAClient::GuiWindowInfoQuick& quick = *CVAClient::Gui::InfoQuick;
     quick.hide();
     settings::client::infoQuick.set(true);
@@ -128,12 +130,19 @@ TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
     enter_game();
 
     EXPECT_EQ(settings::client::lastVersion.get(), 4);
-    EXPECT_EQ(changed, 1);
+    // The new version's change log opens by itself.
+    EXPECT_TRUE(launcher.isVisible());
+    ASSERT_NE(launcher.getTabs()->getSelectedTab(), nullptr);
+    EXPECT_EQ(launcher.getTabs()->getSelectedTab()->getName(), "tabClientChanges");
     EXPECT_FALSE(settings::client::infoQuick.get());
     EXPECT_TRUE(quick.isOwnVisible());
 
+    // The same version again leaves the launcher where the player put it.
+    launcher.hide();
+    launcher.getTabs()->selectByName("tabLogin");
     enter_game();
-    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(launcher.isVisible());
+    EXPECT_EQ(launcher.getTabs()->getSelectedTab()->getName(), "tabLogin");
 }
 
 TEST_F(GameEntry, WeaponsMoveFromTheCargoOnlyWhenNoneIsFitted)

@@ -1,13 +1,19 @@
 #pragma once
 // The game state at its start values for each test, through each module's
-// reset: the tables built, the world values at their start, the ship table
-// empty, the text log empty at width 750 with code colour 32, the effect
-// table free, no fatal error recorded.
+// reset: the world lists freed, the tables built, the game and world values
+// at their start, the ship table empty, the text log empty at width 750 with
+// code colour 32, the effect table free, the map without a window, records
+// or doors, no radar contact, the in-game dialogs and the request counters
+// at their start, no fatal error recorded.
 
 #include "client/bolts.h"
+#include "client/game_core.h"
+#include "client/ingamewindows.h"
+#include "client/map.h"
 #include "client/msgsin.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
+#include "client/starnet_requests.h"
 #include "client/starnet_ships.h"
 #include "client/textlog.h"
 #include "client/world.h"
@@ -30,17 +36,22 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        init_game_variables();
-        reset_world_values();
+        // The lists first: the game variables' start empties their heads
+        // without freeing them.
+        free_game_lists();
+        reset_map_state();
         // Each test starts with fresh warning windows, so the rate limit of
         // repeated warnings never carries over from the test before.
-        log_msg_reset_for_testing();
+        reset_msgsin_state();
+        init_game_variables();
+        reset_game_values();
+        reset_game_core_values();
+        reset_world_values();
+        reset_ingame_windows();
+        reset_request_counters();
         reset_ship_table();
         reset_text_log();
         reset_effects();
-        target_id = 0;
-        attack_target_id = 0;
-        player_level_text.clear();
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool retry) {
             fatalCalls.push_back({message, source, retry});
         });

@@ -203,7 +203,6 @@ protected:
         makeRegistry();
         widgetRegistry->add(&bar, "cargobar");
         widgetRegistry->add(&text, "cargotext");
-        Hud::loadShareText = [](std::int32_t, std::int32_t) { return std::string("19%"); };
     }
 
     ItemStructure hull;
@@ -218,7 +217,7 @@ TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
     update_cargo_bar();
     EXPECT_EQ(cargo_capacity, 103);
     EXPECT_EQ(bar.max, 103u);
-    EXPECT_EQ(bar.tooltip->getText(), "Cargo: 20 kt / 103 kt (19%)");
+    EXPECT_EQ(bar.tooltip->getText(), "Cargo: 20 kt / 103 kt (19.42%)");
     EXPECT_EQ(bar.fillColor, lerpColor(20.0f / 103.0f, colorPureGreen, colorPureRed));
     EXPECT_EQ(text.text, "20?:?103");
     EXPECT_EQ(text.color, sf::Color(colorWhite));
@@ -249,6 +248,7 @@ TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
     update_cargo_bar();
     EXPECT_EQ(bar.max, 0u);
     EXPECT_EQ(bar.fillColor, sf::Color(colorPureGreen));
+    EXPECT_EQ(bar.tooltip->getText(), "Cargo: 5 kt / 0 kt (0%)");
 
     widgetRegistry->remove("cargobar", false);
     cargo_used = 9;

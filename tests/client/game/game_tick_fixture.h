@@ -46,9 +46,7 @@ protected:
         GameTickHooks::logonAgain = [this] { ++logons; };
         GameTickHooks::screenshot = {};
         GameTickHooks::rateSpeed = [] {};
-        connection_state = 0;
         GameScreen::systemSpeed = 4;
-        tick_interval = 0.1024746276;
         clientState = 0;
         screenshotPending = false;
         reset_tileset_table();
@@ -81,22 +79,20 @@ protected:
     // start values, with no widget registered and no recorder installed.
     static void resetWorld()
     {
-        free_scan_contacts();
+        reset_msgsin_state();
         free_records(sparks);
         fields = nullptr;
+        reset_game_values();
         reset_world_values();
         CVAClient::chatInputLine().inputState = 0;
         GameScreen::mouseX = GameScreen::mouseY = 0;
         dialogMode = 0;
         splash_screen = 0;
         loadingStatusText.clear();
-        second_countdown = progress_countdown = 0;
-        cargo_used = cargo_capacity = -1;
         Hud::mouseTaken = Hud::rightHeld = Hud::gameCursor = 0;
         Hud::steerTurn = Hud::steerSpeed = 0;
         Hud::radarSwitch = Hud::radarRange = Hud::radarZoom = Hud::sideWidth = 0;
         Hud::scanShipId = 0;
-        Hud::loadShareText = {};
         Hud::trace = {};
         WorldTrace::call = {};
         FrameTrace::call = {};

@@ -41,7 +41,7 @@ protected:
         dialogMode = 0;
         notice_flag = 0;
         quadrant_category[0][0] = 0;
-        std::memset(messageDialogText, 0, sizeof messageDialogText);
+        reset_ingame_windows();
         HudPointer::clearLive();
         park(0, 0, false);
         graphic_frame_big = &bigFrames;
@@ -55,7 +55,7 @@ protected:
         graphic_frame_big = nullptr;
         graphic_frame_small = nullptr;
         graphic_text = nullptr;
-        closeGame = close_game;
+        reset_ingame_windows();
         dialogMode = 0;
         notice_flag = 0;
         for (auto& column : quadrant_category)
@@ -280,14 +280,12 @@ protected:
         widgetRegistry->windowManager = manager;
         window = new CVClient::GuiWindowInfo(nullptr, manager, root);
         widgetRegistry->add(window, "gui_info");
-        psionDescriptions.clear();
         set_game_draw15([] { return 15; });
     }
     void TearDown() override
     {
         delete widgetRegistry;
         widgetRegistry = nullptr;
-        psionDescriptions.clear();
         set_game_draw15({});
         InGameWindows::TearDown();
     }

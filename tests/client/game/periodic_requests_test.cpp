@@ -24,7 +24,6 @@ protected:
     {
         ShipWorldFixture::SetUp();
         free_world_objects();
-        psionDescriptions.clear();
         connection_state = 9;
         game_entered = 1;
         request_cycle = 1;

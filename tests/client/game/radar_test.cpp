@@ -53,15 +53,10 @@ protected:
         Hud::radarZoom = 4;
         Hud::radarSwitch = 0;
         gameTick().reset();
-        markerPosition = {};
-        steering_active = steering_x = steering_y = 0;
-        requested_target_id = 0;
         GameScreen::mouseX = GameScreen::mouseY = -1;
         Hud::leftClick = Hud::rightClick = 0;
         PlayerInput::shiftHeld = false;
         PlayerInput::pendingClick = 0;
-        std::memset(local_tiles, 0, sizeof local_tiles);
-        std::memset(explored_map, 0, sizeof explored_map);
         loaded_quadrant_x = loaded_quadrant_y = 3;
         savedSolidMap = solid_map;
         solid_map = nullptr;

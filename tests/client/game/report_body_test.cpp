@@ -262,7 +262,9 @@ TEST_F(ReportBody, NoReportForTheGuardAndTheTextGoesInAsGiven)
     EXPECT_EQ(makeReportBody(machine_.sources(), 0, "Tes", "x"), "");
     EXPECT_EQ(makeReportBody(machine_.sources(), 0, "Tester", ""), "");
 
-    const std::string text = std::string("%s%n [/quote][url=x]\0end", 26);
+    const char raw[] = "%s%n [/quote][url=x]\0end";
+    const std::string text(raw, sizeof raw - 1); // the 0 byte inside included
+    ASSERT_EQ(text.substr(text.size() - 4), std::string("\0end", 4));
     const std::string body = makeReportBody(machine_.sources(), 0, "AB]C[/quote]", text);
     EXPECT_EQ(body.rfind("[quote=Ab]c[/quote]]" + text + "[/quote]\n", 0), 0u);
     const std::string large(1 << 20, 'x');

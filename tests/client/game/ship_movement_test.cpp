@@ -3,6 +3,10 @@
 // walls and fields, and keyboard flight.
 
 #include "client/chat/chat_output.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/window/gui_window_about.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
@@ -454,13 +458,31 @@ TEST_F(MouseSteering, ShiftMakesThePointThePixelTarget)
     EXPECT_EQ(PlayerInput::pendingClick, 1) << "the same point again changes nothing";
 }
 
+// A headless host for the newer interface of the steering tests.
+class MouseSteeringGuiHost final : public CVAClient::GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {}; }
+};
+
 TEST_F(MouseSteering, ShiftDoesNothingWhileTheInterfaceHoldsTheKeyboard)
 {
+    MouseSteeringGuiHost host;
+    CVAClient::Gui::initialize(host);
+    ASSERT_NE(CVAClient::Gui::About, nullptr);
     PlayerInput::shiftHeld = true;
-    PlayerInput::interfaceHoldsKeyboard = [] { return true; };
+    // The About window in front takes the keyboard.
+    CVAClient::Current::active = CVAClient::Gui::About;
     steer_to_mouse(shipX + 100, shipY);
     EXPECT_EQ(steering_active, 0);
     EXPECT_TRUE(sent().empty());
+
+    // A window in front that leaves the keyboard to the game: Shift steers.
+    CVAClient::Gui::About->setCapturesKeyboard(false);
+    steer_to_mouse(shipX + 100, shipY);
+    EXPECT_EQ(steering_active, 1);
+    CVAClient::Gui::shutdown();
+    EXPECT_EQ(CVAClient::Current::active, nullptr);
 }
 
 TEST_F(MouseSteering, APointBesideTheShipTurnsItOnTheSpot)

@@ -5,14 +5,12 @@
 #include "client/audio/audio_hooks.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/stretch/tileset_table.h"
-#include "client/local_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/world.h"
 #include "support/wire_bytes.h"
 
-#include <cstring>
 
 namespace gametest {
 
@@ -39,33 +37,15 @@ void ShipWorldFixture::SetUp()
     resetConnection();
     // The title screen, as before a connection attempt's entry.
     splash_screen = 1;
-    free_scan_contacts();
-    free_map_records();
-    clear_doors();
     reset_tileset_table();
     testTileset().metas.clear();
     graphic_tileset = &testTileset();
     registry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
     widgetRegistry = registry;
-    std::memset(local_tiles, 0, sizeof local_tiles);
-    std::memset(explored_map, 0, sizeof explored_map);
-    loaded_quadrant_x = 0;
-    loaded_quadrant_y = 0;
-    loaded_z = -1;
-    map_changed_countdown = 0;
-    requested_target_id = 0;
-    options_menu = 0;
-    steering_active = 0;
-    item_exchange_mode = 0;
-    sync_pending = 0;
-    group_member_id.fill(0);
     PlayerInput::forward = 0;
     PlayerInput::strafe = 0;
     PlayerInput::shiftHeld = false;
     PlayerInput::pendingClick = 0;
-    PlayerInput::interfaceHoldsKeyboard = nullptr;
-    steering_x = 0;
-    steering_y = 0;
     set_ship_clock([this] { return nowMs; });
     set_game_draw15([this] {
         if (draws.empty())
@@ -96,9 +76,8 @@ void ShipWorldFixture::TearDown()
     CVAClient::AudioHooks::setObserver({});
     set_effect_recorder(nullptr);
     set_open_door_recorder({});
-    free_scan_contacts();
-    free_map_records();
-    clear_doors();
+    reset_msgsin_state();
+    reset_map_state();
     reset_ship_table();
     resetConnection();
     game_in_progress = 0;

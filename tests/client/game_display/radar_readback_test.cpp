@@ -47,13 +47,13 @@ TEST_F(RadarReadback, RadarDrawsBackgroundGridAndTilePixel)
     SpriteSheet* savedSymbols = graphic_text;
     graphic_text = &symbols;
 
-    ships = {};
+    reset_ship_table();
     Ship& player = ships[playerSlot];
     player.gid = 7;
     player.x = 1000;
     player.y = 1000;
     Hud::radarZoom = 4;
-    std::memset(local_tiles, 0, sizeof local_tiles);
+    reset_map_state();
     local_tiles[0][250][250] = 20;
     loaded_quadrant_x = loaded_quadrant_y = 3;
 
@@ -64,9 +64,8 @@ TEST_F(RadarReadback, RadarDrawsBackgroundGridAndTilePixel)
     const sf::Image picture = sceneTexture->getTexture().copyToImage();
     drawToWindow = true;
     graphic_text = savedSymbols;
-    local_tiles[0][250][250] = 0;
-    loaded_quadrant_x = loaded_quadrant_y = 0;
-    ships = {};
+    reset_map_state();
+    reset_ship_table();
 
     EXPECT_TRUE(colourNear(picture, 110, 110, sf::Color(16, 16, 100)));
     EXPECT_TRUE(colourNear(picture, 176, 120, sf::Color(152, 67, 237)));

@@ -128,6 +128,10 @@ TEST_F(GuiDraw, TreeTexts)
               "Total: 4\n"
               "==============================\n");
     EXPECT_EQ(Gui::dumpHierarchy(nullptr, 0), "=== Hierarchy ================\nTotal: 0\n==============================\n");
+    // The typed leaves are plain widgets, which the teardown leaves alone
+    // under a button's or a label's type: typed as what they are, they go.
+    for (const char* name : {"btnOk", "lblName"})
+        tree[name]->setType(GuiType::Widget);
 }
 
 TEST_F(GuiDraw, HierarchyHeaderLengths)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace CVAClient;
@@ -74,6 +77,12 @@ protected:
     void TearDown() override
     {
         Gui::setGameHandler({}, {});
+        // The cursor layer's recorder is no child of the holder's (the holder
+        // has no collection); it is destroyed here, before the layers go.
+        if (inCursor_ != nullptr && Gui::layer(4) != nullptr) {
+            std::erase(Gui::layer(4)->getCollectable()->getChildren(), inCursor_);
+            Gui::destroy(inCursor_);
+        }
         GuiFixture::TearDown();
     }
 
@@ -93,9 +102,9 @@ protected:
         // and hand it a recorder made under a holder outside every collection.
         GuiWidget* holder = Gui::create<GuiWidget>("holder", Gui::layer(2));
         holder->show();
-        auto* inCursor = Gui::create<Recorder>("inCursor", holder);
+        inCursor_ = Gui::create<Recorder>("inCursor", holder);
         Gui::layer(4)->getCollectable()->setEnabled(true);
-        Gui::layer(4)->getCollectable()->add(inCursor);
+        Gui::layer(4)->getCollectable()->add(inCursor_);
     }
 
     std::vector<std::string> phase(const std::string& name) const
@@ -110,6 +119,7 @@ protected:
 
     std::vector<std::string> log_;
     GuiWindow* window_ = nullptr;
+    GuiWidget* inCursor_ = nullptr;
 };
 
 TEST_F(FrameTest, LayersRunInTheirFixedOrderAndTooltipsNever)

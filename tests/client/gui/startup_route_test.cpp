@@ -299,10 +299,12 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     root->addChild(manager);
     registry.windowManager = manager;
     std::vector<int> changeWindows;
+    std::vector<CVClient::GuiWindow*> retiredWindows;
     for (const char* name : {"client_changes", "host_changes"}) {
         auto* window = new CVClient::GuiWindow(nullptr, 10, 10, 100, 100, false, manager, root);
         registry.add(window, name);
         changeWindows.push_back(window->getWindowId());
+        retiredWindows.push_back(window);
         ASSERT_EQ(manager->hiddenWindows.count(window->getWindowId()), 1u);
     }
     widgetRegistry = &registry;
@@ -312,6 +314,10 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     widgetRegistry = nullptr;
     for (const int id : changeWindows)
         EXPECT_EQ(manager->hiddenWindows.count(id) + manager->openWindows.count(id), 0u) << id;
+    // The manager let them go without deleting them; in the client the
+    // registry keeps them for the run, here the test ends with them.
+    for (CVClient::GuiWindow* window : retiredWindows)
+        delete window;
     GameTickHooks::frame = {};
     GameScreen::systemSpeed = savedSpeed;
     ASSERT_FALSE(seen.empty());

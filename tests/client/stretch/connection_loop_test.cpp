@@ -14,6 +14,7 @@
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/gui_widget_container.h"
@@ -88,7 +89,7 @@ protected:
         loadingStatusText.clear();
         // The loading screen's own texts would cover the status texts.
         splash_screen = 0;
-        captainsLog.clear();
+        reset_ingame_windows();
         GuiWatcher::clearPending();
     }
 
