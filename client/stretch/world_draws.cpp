@@ -290,7 +290,6 @@ void textout()
     Canvas::tiles(bitmapFontSheet, glyphs);
 }
 
-
 void fill_tile_layer(std::int32_t layer)
 {
     trace("fill_tile_layer");
