@@ -48,7 +48,7 @@ GuiWindowExamine::GuiWindowExamine(GuiWidgetContainer* parent)
         addChild(child);
     for (GuiWidgetItemSlotCollection* row : {weapons, systemRow1, systemRow2, systemRow3})
         row->setDetailTooltips(true);
-    setPortrait(0);
+    portrait->setScale128();
 }
 
 void GuiWindowExamine::setId(int id)

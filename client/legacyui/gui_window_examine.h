@@ -62,7 +62,7 @@ public:
     GuiWidgetButton* closeButton = nullptr;
     // The ship table slot shown; 0 until set.
     int shipSlot = 0;
-    // The portrait picture index shown.
+    // The portrait picture index shown; no picture until setPortrait.
     int portraitIndex = 20;
 };
 
