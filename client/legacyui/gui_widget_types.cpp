@@ -5,6 +5,7 @@
 
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_aggro.h"
+#include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"
@@ -90,7 +91,7 @@ constexpr std::array<WidgetTypeRow, CVClient::lastWidgetType + 1> widgetTypes{{
     {"T_WINDOW_AGGRO", isA<CVClient::GuiWindowAggro>},
     {"T_WINDOW_EDITORITEM", isA<CVClient::GuiWindowEditorItem>},
     {"T_WINDOW_ENCHANT", isA<CVClient::GuiWindowEnchant>},
-    {"T_WINDOW_EXAMINE", nullptr},
+    {"T_WINDOW_EXAMINE", isA<CVClient::GuiWindowExamine>},
     {"T_WINDOW_FABRICATE", isA<CVClient::GuiWindowFabricate>},
     {"T_WINDOW_INFO", isA<CVClient::GuiWindowInfo>},
     {"T_WINDOW_GROUP", isA<CVClient::GuiWindowGroup>},

@@ -3,21 +3,16 @@
 #include "client/clientmsgs.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
+#include "client/starnet_ships.h"
 #include "client/starnet_items.h"
 #include "client/stretch/screen_shared.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_examine.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/runtime/log.h"
 #include "trellum/format.h"
 
 #include <algorithm>
-
-namespace {
-
-void record(const std::string& text)
-{
-    if (GameMenuRecorder::call)
-        GameMenuRecorder::call(text);
-}
-
-} // namespace
 
 void toggle_game_menu()
 {
@@ -77,6 +72,33 @@ bool item_has_pair(const ItemStructure* item, std::int32_t id)
 
 void open_examine_window(std::int32_t slot, const std::string& rank)
 {
-    record(Trellum::format("open_examine_window(%d,%s)", slot, rank.c_str()));
+    // Slot 0 is where unknown ships land, and the table ends at 4999.
+    if (slot < 1 || static_cast<std::size_t>(slot) >= shipTableSize)
+        return;
+    CVClient::GuiWindowManager* manager = widgetRegistry ? widgetRegistry->windowManager : nullptr;
+    if (!manager)
+        return;
+    auto* window = new CVClient::GuiWindowExamine(widgetRegistry->root);
+    const int id = manager->registerExamineWindow(window);
+    if (id < 0) {
+        // Every window id is taken: an unregistered window would never be
+        // drawn nor deleted.
+        CVAClient::Log::write(Trellum::format("No free window id for the examine window of ship slot %d.", slot),
+                              CVAClient::Log::ChannelGui, CVAClient::Log::LevelWarning);
+        delete_widget(window);
+        return;
+    }
+    window->setId(id);
+    const Ship& ship = ships[static_cast<std::size_t>(slot)];
+    window->setShip(slot);
+    window->setPortrait(ship.portrait);
+    window->setTitle(rank, ship.name);
+    window->setSubtitle(ship.extra_text);
+    for (int key = 1; key <= 4; ++key)
+        window->setWeapon(key, ship.weapons[static_cast<std::size_t>(key - 1)]);
+    for (int location = 1; location <= 8; ++location)
+        window->setSystem(location, ship.systems[static_cast<std::size_t>(location - 1)]);
+    // The window keeps its 200 x 360; the caller places it.
+    window->x = 400;
+    window->y = 150;
 }
-

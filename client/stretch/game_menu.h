@@ -5,16 +5,11 @@
 // drawing's: ship_drawing.h; the door tick, update_doors, the map's:
 // client/map.h).
 //
-// toggle_game_menu, send_point_requests, item_has_pair and gauge_color are
-// complete.
-// Stand-in: the examine window and the door tick will act in the code that
-// owns them; until it lands each reports its call to the recorder below
-// ("open_examine_window(5,LT)"). Main thread only.
+// Main thread only.
 
 #include <SFML/Graphics/Color.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 struct ItemStructure;
@@ -33,9 +28,9 @@ bool item_has_pair(const ItemStructure* item, std::int32_t id);
 // The red-to-green colour of a gauge filled to value of maximum: green when
 // full, yellow at half, red near empty, crimson when either is 0 or below.
 sf::Color gauge_color(std::int32_t value, std::int32_t maximum);
-// The examine window for a ship slot, titled with its rank ("" for none).
+// Opens a new examine window for the ship in slot 1 .. 4999 at (400, 150),
+// titled with the rank ("" for none) and the ship's name, showing its
+// portrait, second text line, weapons and systems. Nothing for other slots,
+// before the HUD made its window manager, or (with a warning) when every
+// window id is taken.
 void open_examine_window(std::int32_t slot, const std::string& rank);
-
-namespace GameMenuRecorder {
-inline std::function<void(const std::string&)> call;
-}

@@ -3,6 +3,10 @@
 
 #include "client/config/settings_schema.h"
 #include "client/gui/window/gui_window_action.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_examine.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/quest_window.h"
 #include "client/map.h"
 #include "client/msgsin_texts.h"
@@ -50,14 +54,12 @@ protected:
         group_member_id.fill(0);
         group_detail.fill(nullptr);
         std::memset(quadrant_category, 0, sizeof quadrant_category);
-        GameMenuRecorder::call = [this](const std::string& call) { menuCalls.push_back(call); };
         interface_mode = 0;
         notice_flag = 0;
         pvp_flag = 0;
     }
     void TearDown() override
     {
-        GameMenuRecorder::call = {};
         settings::gameplay::helpTips.set(false);
         free_records(ship_details);
         free_world_objects();
@@ -73,8 +75,6 @@ protected:
         ship_details = detail;
         return detail;
     }
-
-    std::vector<std::string> menuCalls;
 };
 
 // --- Numbers -----------------------------------------------------------------------------------
@@ -214,14 +214,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, MiscSegmentsRows, ::testing::ValuesIn(miscRows),
 
 TEST_F(MiscSegments, ExamineWindowsNeverForTheOwnShip)
 {
+    auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);
+    widgetRegistry->root->addChild(manager);
+    widgetRegistry->windowManager = manager;
     place(2, 9, 310, 310);
     dispatch(36, misc(4, 7, 2));
     dispatch(36, misc(4, 9, 3));
     dispatch(36, misc(4, 9, 8));
     dispatch(36, misc(4, 9, 65535));
     dispatch(36, misc(14, 9, 2));
-    EXPECT_EQ(menuCalls, (std::vector<std::string>{"open_examine_window(2,CAPT)", "open_examine_window(2,)",
-                                                   "open_examine_window(2,)"}));
+    std::vector<std::string> titles;
+    for (CVClient::GuiWindow* window : manager->drawOrder)
+        titles.push_back(dynamic_cast<CVClient::GuiWindowExamine&>(*window).title->text);
+    EXPECT_EQ(titles, (std::vector<std::string>{"CAPT ", " ", " "}));
     EXPECT_EQ(ships[2].animation.flashState, 2);
     EXPECT_EQ(ships[2].animation.flashColour, 2);
     EXPECT_EQ(ships[2].animation.flashSteps, 15);

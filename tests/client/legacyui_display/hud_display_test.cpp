@@ -1,8 +1,9 @@
 // The HUD built from generated sheets in the real game window at 1024 x 768
 // and drawn through its root: the bottom panel slides in and shows its two
-// panels, the experience bar shows its fill and its background, read back;
-// and the icon buttons, which take their hit box from their sheet, clicked
-// at their centre with the modifier keys held.
+// panels, the experience bar shows its fill and its background, and an
+// examine window its portrait at 128 x 128, read back; and the icon buttons,
+// which take their hit box from their sheet, clicked at their centre with
+// the modifier keys held.
 
 #include "client/db.h"
 #include "client/gui/gui_keyboard.h"
@@ -16,6 +17,8 @@
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud.h"
 #include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/game_menu.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch_display/game_window_suite.h"
@@ -125,6 +128,23 @@ TEST_F(HudDisplay, HiddenPanelDrawsNothingAtTheBottom)
     EXPECT_EQ(pixel(picture, 4, 760), colourText(clearColour));
     EXPECT_EQ(pixel(picture, 400, 760), colourText(clearColour));
     EXPECT_EQ(GameScreen::panelOffset, 160);
+}
+
+TEST_F(HudDisplay, ExaminedShipShowsItsWindowWithTheScaledPortrait)
+{
+    ships[7] = Ship{};
+    ships[7].name = "Vell Orun";
+    ships[7].portrait = 5;
+    open_examine_window(7, "CAPT");
+    drawFrame();
+    const sf::Image picture = scenePicture();
+    // The 62-pixel portrait fills 128 x 128 from (435, 180) in the window at
+    // (400, 150); the frame shows beside it.
+    EXPECT_EQ(pixel(picture, 436, 181), colourText(testsupport::hudPortraitColour));
+    EXPECT_EQ(pixel(picture, 561, 306), colourText(testsupport::hudPortraitColour));
+    EXPECT_EQ(pixel(picture, 410, 250), colourText(testsupport::hudSheetColour("graphic_frame_big")));
+    EXPECT_EQ(pixel(picture, 399, 250), colourText(clearColour));
+    ships[7] = Ship{};
 }
 
 struct IconClick {
