@@ -36,7 +36,6 @@ const char* const windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
 constexpr std::int32_t typeWeapon = 1;
 constexpr std::int32_t typeSystem = 20;
-constexpr std::int32_t typeEnchantment = 24;
 constexpr std::int32_t typeGimmick = 41;
 
 std::string num(std::int64_t value) { return std::to_string(value); }

@@ -25,6 +25,10 @@ protected:
     {
         ShipWorldFixture::SetUp();
         clear_doors();
+        // The tests put a solid map of their own in place: one an earlier
+        // test left is freed first.
+        delete solid_map;
+        solid_map = nullptr;
         loaded_quadrant_x = 3; // origin 512
         loaded_quadrant_y = 2; // origin 256
         std::memset(solid_cells, 0, sizeof solid_cells);

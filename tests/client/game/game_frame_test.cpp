@@ -413,7 +413,7 @@ TEST_F(GameFrame, WorldLayersComeInTheirFixedOrder)
         progress_countdown = row.countdown;
         // The HUD's mouse handling takes the mouse in this frame.
         GameTickHooks::hasFocus = [] { return true; };
-        Hud::trace = [this, &row](const char* name) {
+        Hud::trace = [&row](const char* name) {
             if (std::string(name) == "onButton")
                 Hud::mouseTaken = row.mouseTaken;
         };
