@@ -41,38 +41,6 @@ std::wstring jsonEscape(const std::string& text)
     return jsonEscape(platform::widen(text));
 }
 
-std::wstring jsonUnescape(const std::wstring& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    bool escaped = false;
-    for (wchar_t c : text) {
-        if (!escaped) {
-            if (c == L'\\')
-                escaped = true;
-            else
-                out += c;
-            continue;
-        }
-        escaped = false;
-        switch (c) {
-        case L'b': out += L'\b'; break;
-        case L'f': out += L'\f'; break;
-        case L'n': out += L'\n'; break;
-        case L'r': out += L'\r'; break;
-        case L't': out += L'\t'; break;
-        case L'u': out += L"\\u"; break; // kept: the hex digits follow as they are
-        default: out += c; break;        // '"', '/', '\' and anything else give themselves
-        }
-    }
-    return out;
-}
-
-std::wstring jsonUnescape(const std::string& text)
-{
-    return jsonUnescape(platform::widen(text));
-}
-
 // --- Numbers and strings -------------------------------------------------------
 
 JsonNumber::JsonNumber(const std::string& literal) : text(platform::widen(literal)) {}
@@ -1008,6 +976,20 @@ JsonValue Scanner<Char>::parse(std::uint32_t& position)
 }
 
 } // namespace
+
+std::wstring jsonUnescape(const std::wstring& text)
+{
+    std::wstring out;
+    storePlain(text.data(), text.size(), out);
+    return out;
+}
+
+std::wstring jsonUnescape(const std::string& text)
+{
+    std::wstring out;
+    storePlain(text.data(), text.size(), out);
+    return out;
+}
 
 JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)
 {
