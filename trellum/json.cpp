@@ -16,23 +16,32 @@ static_assert(std::is_nothrow_move_assignable_v<JsonValue>);
 
 // --- Escaping ----------------------------------------------------------------
 
+namespace {
+
+// Appends one character in its escaped form.
+void escapeUnit(std::wstring& out, wchar_t c)
+{
+    switch (c) {
+    case L'"': out += L"\\\""; break;
+    case L'/': out += L"\\/"; break;
+    case L'\\': out += L"\\\\"; break;
+    case L'\b': out += L"\\b"; break;
+    case L'\f': out += L"\\f"; break;
+    case L'\n': out += L"\\n"; break;
+    case L'\r': out += L"\\r"; break;
+    case L'\t': out += L"\\t"; break;
+    default: out += c; break;
+    }
+}
+
+} // namespace
+
 std::wstring jsonEscape(const std::wstring& text)
 {
     std::wstring out;
     out.reserve(text.size() + text.size() / 8);
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'"': out += L"\\\""; break;
-        case L'/': out += L"\\/"; break;
-        case L'\\': out += L"\\\\"; break;
-        case L'\b': out += L"\\b"; break;
-        case L'\f': out += L"\\f"; break;
-        case L'\n': out += L"\\n"; break;
-        case L'\r': out += L"\\r"; break;
-        case L'\t': out += L"\\t"; break;
-        default: out += c; break;
-        }
-    }
+    for (wchar_t c : text)
+        escapeUnit(out, c);
     return out;
 }
 
@@ -647,19 +656,7 @@ void storeEscaped(const Char* raw, std::size_t size, std::wstring& out)
     out.reserve(size + (i < size ? size / 8 : 0));
     for (std::size_t k = 0; k < i; ++k)
         out.push_back(unitOf(raw[k]));
-    const auto escapeOne = [&out](wchar_t c) {
-        switch (c) {
-        case L'"': out += L"\\\""; break;
-        case L'/': out += L"\\/"; break;
-        case L'\\': out += L"\\\\"; break;
-        case L'\b': out += L"\\b"; break;
-        case L'\f': out += L"\\f"; break;
-        case L'\n': out += L"\\n"; break;
-        case L'\r': out += L"\\r"; break;
-        case L'\t': out += L"\\t"; break;
-        default: out += c; break;
-        }
-    };
+    const auto escapeOne = [&out](wchar_t c) { escapeUnit(out, c); };
     for (; i < size; ++i) {
         const wchar_t c = unitOf(raw[i]);
         if (c != L'\\') {
