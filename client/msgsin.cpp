@@ -1,6 +1,7 @@
 #include "client/msgsin.h"
 
 #include "client/config/settings_schema.h"
+#include "client/config/trace_switch.h"
 #include "client/msgsin_ships.h"
 #include "client/msgsin_texts.h"
 #include "client/network.h"
@@ -206,24 +207,26 @@ void drain_segments()
 
 namespace {
 
-// What the first trace line of the run found: 0 not read yet, 1 off, 2 on.
+// The trace level, read from the log settings by the first trace line of
+// the run: 0 not read yet, 1 read.
 std::mutex traceMutex;
 std::atomic<int> traceState{0};
 std::int32_t traceLevel = CVAClient::Log::LevelWarning;
 
+// The switch is read at every line, so turning client.debug on or off takes
+// effect at once.
 bool traceOn()
 {
-    int state = traceState.load(std::memory_order_acquire);
-    if (state == 0) {
+    if (!messageTraceEnabled.load(std::memory_order_relaxed))
+        return false;
+    if (traceState.load(std::memory_order_acquire) == 0) {
         std::lock_guard<std::mutex> lock(traceMutex);
-        state = traceState.load(std::memory_order_relaxed);
-        if (state == 0) {
+        if (traceState.load(std::memory_order_relaxed) == 0) {
             traceLevel = CVAClient::Log::maximumLevel();
-            state = CVAClient::Settings::client::debug.get() ? 2 : 1;
-            traceState.store(state, std::memory_order_release);
+            traceState.store(1, std::memory_order_release);
         }
     }
-    return state == 2;
+    return true;
 }
 
 } // namespace

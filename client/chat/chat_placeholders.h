@@ -32,21 +32,6 @@ public:
     explicit ChatCommandAsset(ChatInput* input) : ChatCommandPlaceholder(input, 1) {}
 };
 
-class ChatCommandAttack final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandAttack(ChatInput* input) : ChatCommandPlaceholder(input, 2) {}
-};
-
-class ChatCommandBookmark final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandBookmark(ChatInput* input) : ChatCommandPlaceholder(input, 3) {}
-};
-
-class ChatCommandBreak final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandBreak(ChatInput* input) : ChatCommandPlaceholder(input, 4) {}
-};
-
 class ChatCommandBrowser final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandBrowser(ChatInput* input) : ChatCommandPlaceholder(input, 5) {}
@@ -67,24 +52,9 @@ public:
     explicit ChatCommandCalc(ChatInput* input) : ChatCommandPlaceholder(input, 8) {}
 };
 
-class ChatCommandCalcWeapon final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandCalcWeapon(ChatInput* input) : ChatCommandPlaceholder(input, 9) {}
-};
-
-class ChatCommandChan final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandChan(ChatInput* input) : ChatCommandPlaceholder(input, 10) {}
-};
-
 class ChatCommandBrannock final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandBrannock(ChatInput* input) : ChatCommandPlaceholder(input, 12) {}
-};
-
-class ChatCommandClientLog final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandClientLog(ChatInput* input) : ChatCommandPlaceholder(input, 13) {}
 };
 
 class ChatCommandClock final : public ChatCommandPlaceholder {
@@ -92,19 +62,9 @@ public:
     explicit ChatCommandClock(ChatInput* input) : ChatCommandPlaceholder(input, 14) {}
 };
 
-class ChatCommandComputer final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandComputer(ChatInput* input) : ChatCommandPlaceholder(input, 15) {}
-};
-
 class ChatCommandCountDown final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandCountDown(ChatInput* input) : ChatCommandPlaceholder(input, 16) {}
-};
-
-class ChatCommandDamageText final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandDamageText(ChatInput* input) : ChatCommandPlaceholder(input, 17) {}
 };
 
 class ChatCommandDebug final : public ChatCommandPlaceholder {
@@ -115,11 +75,6 @@ public:
 class ChatCommandDiscord final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandDiscord(ChatInput* input) : ChatCommandPlaceholder(input, 19) {}
-};
-
-class ChatCommandDistress final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandDistress(ChatInput* input) : ChatCommandPlaceholder(input, 20) {}
 };
 
 class ChatCommandDonate final : public ChatCommandPlaceholder {
@@ -142,21 +97,6 @@ public:
     explicit ChatCommandExport(ChatInput* input) : ChatCommandPlaceholder(input, 24) {}
 };
 
-class ChatCommandFabricate final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandFabricate(ChatInput* input) : ChatCommandPlaceholder(input, 25) {}
-};
-
-class ChatCommandFlyingDamage final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandFlyingDamage(ChatInput* input) : ChatCommandPlaceholder(input, 27) {}
-};
-
-class ChatCommandFollow final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandFollow(ChatInput* input) : ChatCommandPlaceholder(input, 28) {}
-};
-
 class ChatCommandForum final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandForum(ChatInput* input) : ChatCommandPlaceholder(input, 29) {}
@@ -177,24 +117,9 @@ public:
     explicit ChatCommandGoogle(ChatInput* input) : ChatCommandPlaceholder(input, 32) {}
 };
 
-class ChatCommandGoto final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandGoto(ChatInput* input) : ChatCommandPlaceholder(input, 33) {}
-};
-
-class ChatCommandGroup final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandGroup(ChatInput* input) : ChatCommandPlaceholder(input, 34) {}
-};
-
 class ChatCommandGui final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandGui(ChatInput* input) : ChatCommandPlaceholder(input, 35) {}
-};
-
-class ChatCommandHelpTips final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandHelpTips(ChatInput* input) : ChatCommandPlaceholder(input, 37) {}
 };
 
 class ChatCommandHTTP final : public ChatCommandPlaceholder {
@@ -202,44 +127,9 @@ public:
     explicit ChatCommandHTTP(ChatInput* input) : ChatCommandPlaceholder(input, 38) {}
 };
 
-class ChatCommandHyperspace final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandHyperspace(ChatInput* input) : ChatCommandPlaceholder(input, 39) {}
-};
-
-class ChatCommandInventory final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandInventory(ChatInput* input) : ChatCommandPlaceholder(input, 41) {}
-};
-
-class ChatCommandItem final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandItem(ChatInput* input) : ChatCommandPlaceholder(input, 42) {}
-};
-
 class ChatCommandLauncher final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandLauncher(ChatInput* input) : ChatCommandPlaceholder(input, 43) {}
-};
-
-class ChatCommandLevel final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandLevel(ChatInput* input) : ChatCommandPlaceholder(input, 44) {}
-};
-
-class ChatCommandLocker final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandLocker(ChatInput* input) : ChatCommandPlaceholder(input, 45) {}
-};
-
-class ChatCommandLoot final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandLoot(ChatInput* input) : ChatCommandPlaceholder(input, 46) {}
-};
-
-class ChatCommandMap final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandMap(ChatInput* input) : ChatCommandPlaceholder(input, 47) {}
 };
 
 class ChatCommandModding final : public ChatCommandPlaceholder {
@@ -252,54 +142,9 @@ public:
     explicit ChatCommandMusic(ChatInput* input) : ChatCommandPlaceholder(input, 49) {}
 };
 
-class ChatCommandNavigate final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandNavigate(ChatInput* input) : ChatCommandPlaceholder(input, 50) {}
-};
-
-class ChatCommandNext final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandNext(ChatInput* input) : ChatCommandPlaceholder(input, 51) {}
-};
-
-class ChatCommandOptions final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandOptions(ChatInput* input) : ChatCommandPlaceholder(input, 52) {}
-};
-
-class ChatCommandPosition final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandPosition(ChatInput* input) : ChatCommandPlaceholder(input, 53) {}
-};
-
-class ChatCommandPow final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandPow(ChatInput* input) : ChatCommandPlaceholder(input, 54) {}
-};
-
-class ChatCommandQuickTarget final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandQuickTarget(ChatInput* input) : ChatCommandPlaceholder(input, 55) {}
-};
-
-class ChatCommandQuickReference final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandQuickReference(ChatInput* input) : ChatCommandPlaceholder(input, 56) {}
-};
-
 class ChatCommandReport final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandReport(ChatInput* input) : ChatCommandPlaceholder(input, 57) {}
-};
-
-class ChatCommandRequest final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandRequest(ChatInput* input) : ChatCommandPlaceholder(input, 58) {}
-};
-
-class ChatCommandRest final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandRest(ChatInput* input) : ChatCommandPlaceholder(input, 59) {}
 };
 
 class ChatCommandRestart final : public ChatCommandPlaceholder {
@@ -320,21 +165,6 @@ private:
     std::string text_; // the name of the last screenshot taken
 };
 
-class ChatCommandShipDetection final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandShipDetection(ChatInput* input) : ChatCommandPlaceholder(input, 63) {}
-};
-
-class ChatCommandShop final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandShop(ChatInput* input) : ChatCommandPlaceholder(input, 64) {}
-};
-
-class ChatCommandStars final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandStars(ChatInput* input) : ChatCommandPlaceholder(input, 65) {}
-};
-
 class ChatCommandSuggest final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandSuggest(ChatInput* input) : ChatCommandPlaceholder(input, 66) {}
@@ -353,11 +183,6 @@ public:
 class ChatCommandVoice final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandVoice(ChatInput* input) : ChatCommandPlaceholder(input, 69) {}
-};
-
-class ChatCommandWizMap final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandWizMap(ChatInput* input) : ChatCommandPlaceholder(input, 70) {}
 };
 
 class ChatCommandYoda final : public ChatCommandPlaceholder {

@@ -49,6 +49,9 @@ class GuiWindowShop : public GuiWindow {
 public:
     // 350 x 425 at (350, 150), frame style 2, draggable.
     GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* parent);
+    // Stand-in: the shop's own show will fill its list of wares first; until
+    // then it opens the window in its manager.
+    void show() { open(); }
 
     std::string title;
     std::string totalLabel = "Total";

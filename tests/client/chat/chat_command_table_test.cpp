@@ -2,6 +2,7 @@
 
 #include "client/chat/chat_command.h"
 #include "client/chat/chat_input.h"
+#include "client/chat/chat_navigation.h"
 #include "client/chat/chat_placeholders.h"
 
 #include <cxxabi.h>

@@ -3,6 +3,7 @@
 #include "client/chat/chat_command.h"
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_placeholders.h"
+#include "client/chat/chat_window_commands.h"
 #include "client/config/dynamic_groups.h"
 #include "platform/message_box.h"
 
@@ -42,9 +43,8 @@ const DispatchRow dispatchRows[] = {
     {"/pow", false, {"/pow"}, {}},
     {"$game", false, {"$game"}, {}},
     {"$game", true, {}, {"Red: Command '$game' is not implemented yet!"}},
-    {"#pow", false, {}, {"Red: Command '#pow' is not implemented yet!"}},
-    {"/LOCKER7 2", false, {}, {"Red: Command '/locker7' is not implemented yet!"}},
-    {"/i 5", false, {}, {"Red: Command '/i' is not implemented yet!"}},
+    {"/LOCKER7 2", false, {}, {"Red: Command 'locker7' no longer supported, use '/locker 7' instead."}},
+    {"/i 5", false, {}, {}},
     {"/%s%n", false, {"/%s%n"}, {}},
     {"", false, {""}, {}},
     {std::string(10000, 'a'), false, {std::string(10000, 'a')}, {}},

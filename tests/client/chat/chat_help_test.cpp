@@ -47,11 +47,22 @@ TEST_F(ChatHelp, ServerCommandHelpHasNoAliasLine)
 
 TEST_F(ChatHelp, CommandWithoutHelpLinesShowsItsAliases)
 {
-    run("/? bm");
+    run("/? yt");
     EXPECT_EQ(recorder.printed(),
-              (std::vector<std::string>{"LightBlue: ---", "LightBlue: Help for command '/bm'... ",
+              (std::vector<std::string>{"LightBlue: ---", "LightBlue: Help for command '/yt'... ",
                                         "Red: No help available text for this command!",
-                                        "LightBlue: Aliases: bookmark, bm"}));
+                                        "LightBlue: Aliases: youtube, yt"}));
+}
+
+TEST_F(ChatHelp, AliasHelpNamesTheLabelAskedFor)
+{
+    run("/? bm");
+    const auto printed = recorder.printed();
+    ASSERT_EQ(printed.size(), 13u);
+    EXPECT_EQ(printed[1], "LightBlue: Help for command '/bm'... ");
+    EXPECT_EQ(printed[2], "LightBlue: '/bm [action]' performs an 'action' for bookmark program.");
+    EXPECT_EQ(printed[11], "LightBlue: If the bookmark does already exist, it will be overwritten.");
+    EXPECT_EQ(printed[12], "LightBlue: Aliases: bookmark, bm");
 }
 
 TEST_F(ChatHelp, ClientCommandWinsOverTheServerEntry)
