@@ -1,0 +1,226 @@
+#include "game_command_fixture.h"
+
+#include "client/chat/chat_window_commands.h"
+#include "client/item_requests.h"
+#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/gui_widget_container_animate.h"
+#include "client/legacyui/gui_widget_container_paged.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/hud_state.h"
+#include "client/legacyui/locker_window.h"
+#include "client/world_objects.h"
+
+#include <map>
+
+using namespace CVAClient;
+
+namespace {
+
+// The chat fixture with an older registry holding the windows the commands
+// look up, built by the test.
+class WindowCommands : public chattest::GameCommandTest {
+protected:
+    void SetUp() override
+    {
+        GameCommandTest::SetUp();
+        auto* root = new CVClient::GuiWidgetContainer(0, 0);
+        registry = new GuiWidgetRegistry(root);
+        widgetRegistry = registry;
+        manager = new CVClient::GuiWindowManager(root);
+        root->addChild(manager);
+        registry->windowManager = manager;
+        for (const char* name : {"fabricate", "combine", "conduit_select", "enchant", "salvage", "upgrade",
+                                 "bioex_graft_window", "bioex_combine_window", "bioex_select", "paint",
+                                 "WindowMap"}) {
+            auto* window = new CVClient::GuiWindow(nullptr, 300, 200, 3, true, manager, root);
+            registry->add(window, name);
+            windows[name] = window;
+        }
+        shop = new CVClient::GuiWindowShop(manager, root);
+        registry->add(shop, "shop");
+        locker_page = 0;
+        dialogMode = 0;
+        requestedItemIds().clear();
+    }
+    void TearDown() override
+    {
+        delete widgetRegistry;
+        widgetRegistry = nullptr;
+        delete planet;
+        selected_planet = nullptr;
+        locker_page = 0;
+        dialogMode = 0;
+        requestedItemIds().clear();
+        GameCommandTest::TearDown();
+    }
+
+    void settle()
+    {
+        CVClient::GuiMouseState idle;
+        manager->update(0.0f, &idle, 0, 0);
+    }
+    bool isOpen(const std::string& name) { return manager->isOpen(windows[name]->getWindowId()); }
+    void selectPlanet(std::int32_t kind)
+    {
+        delete planet;
+        planet = new Planet();
+        planet->kind = kind;
+        selected_planet = planet;
+    }
+
+    GuiWidgetRegistry* registry = nullptr;
+    CVClient::GuiWindowManager* manager = nullptr;
+    std::map<std::string, CVClient::GuiWindow*> windows;
+    CVClient::GuiWindowShop* shop = nullptr;
+    Planet* planet = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowCommands, LockerClampsAndRequestsThePage)
+{
+    EXPECT_EQ(printedBy("/locker 0"),
+              std::vector<std::string>{"Yellow: Locker page #0 does not exist, selecting page #1."});
+    EXPECT_EQ(segments(), std::vector<std::string>{"7D 02 00 00"});
+    EXPECT_EQ(printedBy("/locker 25"),
+              std::vector<std::string>{"Yellow: Locker page #25 does not exist, selecting page #20."});
+    EXPECT_EQ(segments(), std::vector<std::string>{"7D 02 00 13"});
+    EXPECT_EQ(locker_page, 19);
+    EXPECT_TRUE(printedBy("/locker abc").empty());
+    EXPECT_TRUE(printedBy("/locker 99999999999").empty());
+    EXPECT_EQ(segments(), (std::vector<std::string>{"7D 02 00 13", "7D 02 00 13"}));
+    locker_page = -3;
+    EXPECT_EQ(printedBy("/locker"),
+              std::vector<std::string>{"Yellow: Locker page #-2 does not exist, selecting page #1."});
+    EXPECT_EQ(segments(), std::vector<std::string>{"7D 02 00 00"});
+    locker_page = 25;
+    EXPECT_EQ(printedBy("/locker 3"),
+              std::vector<std::string>{"Yellow: Locker page #26 does not exist, selecting page #20."});
+    EXPECT_EQ(segments(), std::vector<std::string>{"7D 02 00 02"});
+    EXPECT_EQ(printedBy("/locker -2147483648").size(), 1u);
+    EXPECT_EQ(locker_page, 0);
+}
+
+TEST_F(WindowCommands, OldLockerNamesOnlyPoint)
+{
+    EXPECT_EQ(printedBy("/locker7"),
+              std::vector<std::string>{"Red: Command 'locker7' no longer supported, use '/locker 7' instead."});
+    EXPECT_TRUE(segments().empty());
+}
+
+TEST_F(WindowCommands, FabricateClosesTheScreensThenPicksTheMode)
+{
+    manager->open(windows["combine"]->getWindowId());
+    run("/fab Enchant");
+    settle();
+    EXPECT_EQ(recorder.sent().at(0), "#CLOSECOMBINE");
+    EXPECT_FALSE(isOpen("combine"));
+    EXPECT_TRUE(isOpen("enchant"));
+    run("/fab bio-ex");
+    settle();
+    EXPECT_FALSE(isOpen("enchant"));
+    EXPECT_TRUE(isOpen("bioex_select"));
+    run("/fabricate xyz");
+    settle();
+    EXPECT_TRUE(isOpen("fabricate"));
+}
+
+TEST_F(WindowCommands, FabricateStopsAtAMissingScreen)
+{
+    registry->remove("salvage", false);
+    run("/fab enchant");
+    settle();
+    EXPECT_EQ(recorder.sent(), std::vector<std::string>{"#CLOSECOMBINE"});
+    EXPECT_FALSE(isOpen("enchant"));
+}
+
+TEST_F(WindowCommands, ItemAsksLocallyOrTheServer)
+{
+    const auto help = printedBy("/item");
+    ASSERT_GE(help.size(), 2u);
+    EXPECT_EQ(help[0], "Red: No item ID!");
+    EXPECT_EQ(help[1], "LightBlue: Help for command '/item'... ");
+    EXPECT_EQ(printedBy("/i twelve"), std::vector<std::string>{"Red: The item ID must be a number!"});
+    run("/item 12 x");
+    EXPECT_EQ(recorder.sent(), std::vector<std::string>{"/item 12"});
+    run("/item 12");
+    run("/item -5");
+    EXPECT_EQ(requestedItemIds(), (std::vector<std::int32_t>{12, -5}));
+}
+
+TEST_F(WindowCommands, ShopNeedsATypeATargetAndTheRightKind)
+{
+    EXPECT_EQ(printedBy("/shop"), std::vector<std::string>{"Red: You must specify a shop type!"});
+    EXPECT_EQ(printedBy("/shop armory"), std::vector<std::string>{"Red: You must select a shop target!"});
+    selectPlanet(7);
+    EXPECT_EQ(printedBy("/shop armory"), std::vector<std::string>{"Red: Your target is not an armory!"});
+    EXPECT_EQ(printedBy("/shop"), std::vector<std::string>{"Red: You must specify a shop type!"});
+    EXPECT_TRUE(printedBy("/shop Paint").empty());
+    settle();
+    EXPECT_TRUE(isOpen("paint"));
+    EXPECT_TRUE(printedBy("/buy").empty());
+    settle();
+    EXPECT_EQ(dialogMode, 8);
+    EXPECT_TRUE(manager->isOpen(shop->getWindowId()));
+    selectPlanet(3);
+    EXPECT_EQ(printedBy("/shop paint"), std::vector<std::string>{"Red: Your target is not a paint shop!"});
+    printedBy("/shop shipyard");
+    EXPECT_EQ(dialogMode, 10);
+    printedBy("/shop storage");
+    EXPECT_EQ(dialogMode, 17);
+    printedBy("/sell");
+    EXPECT_EQ(dialogMode, 7);
+}
+
+TEST_F(WindowCommands, MapTogglesTheSectorMapIndoors)
+{
+    ships[playerSlot].z = 1;
+    run("/map");
+    settle();
+    EXPECT_TRUE(isOpen("WindowMap"));
+    run("/map");
+    settle();
+    EXPECT_FALSE(isOpen("WindowMap"));
+}
+
+TEST_F(WindowCommands, PanelsToggleAndTheInventoryShowsTheShipPage)
+{
+    auto* panel = new CVClient::GuiWidgetContainerAnimate(0, 0, 100);
+    registry->root->addChild(panel);
+    registry->add(panel, "bottom_panel");
+    auto* pages = new CVClient::GuiWidgetContainerPaged(0, 3);
+    pages->addChild(new CVClient::GuiWidgetContainer(0, 0));
+    pages->addChild(new CVClient::GuiWidgetContainer(0, 0));
+    pages->setPage(1);
+    panel->addChild(pages);
+    registry->add(pages, "lpage_controller");
+    run("/inventory");
+    EXPECT_EQ(pages->currentPage, 0);
+    EXPECT_TRUE(recorder.printed().empty());
+}
+
+TEST_F(WindowCommands, MissingWindowsAreNamedOrSkipped)
+{
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    selectPlanet(3);
+    EXPECT_EQ(printedBy("/buy"), std::vector<std::string>{"Red: Shop window not found!"});
+    selectPlanet(7);
+    EXPECT_EQ(printedBy("/shop paint"), std::vector<std::string>{"Red: Paint shop window not found!"});
+    EXPECT_EQ(printedBy("/qr"), std::vector<std::string>{"Red: Failed to toggle quick reference window"});
+    for (const char* line : {"/computer", "/inventory", "/options", "/map", "/fab"})
+        EXPECT_TRUE(printedBy(line).empty()) << line;
+    ships[playerSlot].z = 1;
+    EXPECT_TRUE(printedBy("/map").empty());
+}
+
+TEST_F(WindowCommands, WizMapNeedsWizardStatus)
+{
+    EXPECT_EQ(printedBy("/wizmap"), std::vector<std::string>{"Red: Wizmap forbidden for normal players!"});
+    EXPECT_EQ(dialogMode, 0);
+    makeWizard();
+    run("/wizmap");
+    EXPECT_EQ(dialogMode, 24);
+}
