@@ -5,7 +5,8 @@
 //   chat_repl [--wizard] [program-folder]
 //
 // The program folder (both working folders; the current directory without
-// one) gives "Data/ChatFilters.ini". The filter switches and the ignore
+// one) gives "Data/ChatFilters.ini" and "Data/LevelData.tsv"; the level
+// table's loading trace goes to standard error. The filter switches and the ignore
 // slots are made as the configuration's start-up makes them, and no file is
 // written. --wizard acts as a connected player with wizard status. The exit
 // code is what ChatFactory::destroy(30, 1000) returns.
@@ -15,6 +16,7 @@
 #include "client/chat/chat_filters.h"
 #include "client/chat/chat_output.h"
 #include "client/chat/chat_world.h"
+#include "client/chat/level_table.h"
 #include "client/config/dynamic_groups.h"
 #include "client/folders/working_directories.h"
 
@@ -61,6 +63,8 @@ int main(int argc, char** argv)
     Configurator::populateFilters(filterNames);
     Configurator::populateIgnores();
     loadChatFilters();
+    setLevelTableConsole([](const std::string& text) { std::cerr << text; });
+    loadLevelTable();
 
     chatSetCallbacks([](std::string text, sf::Color colour) { std::cout << chatColorName(colour) << ": " << text << '\n'; },
                      [](std::string text) { std::cout << "send: " << text << '\n'; });
