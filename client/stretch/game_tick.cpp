@@ -3,6 +3,7 @@
 #include "client/audio/audio.h"
 #include "client/audio/play_sound.h"
 #include "client/chat/chat_input_line.h"
+#include "client/chat/chat_output.h"
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
@@ -407,6 +408,9 @@ void updateGame(float seconds)
     step_counter(draw_counter_b);
     step_counter(draw_counter_c);
     update_cargo_bar();
+    // What other threads handed to the chat reaches the text log before
+    // the frame draws.
+    CVAClient::chatPump();
 
     if (frame_allowed(GameScreen::systemSpeed, tick.phase)) {
         // This frame answers every frame asked for so far; what its

@@ -2,7 +2,9 @@
 // and the weapon readying.
 
 #include "client/chat/chat_input_line.h"
+#include "client/chat/chat_factory.h"
 #include "client/chat/chat_output.h"
+#include "client/chat/level_table.h"
 #include "client/config/settings_schema.h"
 #include "client/game_entry.h"
 #include "client/gui/gui.h"
@@ -194,6 +196,28 @@ TEST_F(GameEntry, FieldStartUpShowsItsProgressThenEmptiesTheLog)
     EXPECT_EQ(gametest::logLine(), "%d%s");
     CVAClient::chatSend("/who");
     EXPECT_EQ(sent(), (std::vector<std::string>{textCommand("/who")}));
+    request_cycle = 1;
+}
+
+TEST_F(GameEntry, TypedChatLinesReachTheServerAndTheLog)
+{
+    init_fields();
+    sent();
+    CVAClient::resetLevelTableForTesting();
+    const auto type = [](const std::string& line) {
+        for (char c : line)
+            handle_input_char(static_cast<unsigned char>(c));
+        handle_input_char(13);
+    };
+    type("/pos");
+    EXPECT_EQ(sent(), (std::vector<std::string>{textCommand("/POSITION")}));
+    type("/level 95");
+    EXPECT_EQ(gametest::logLine(1), "Level 95 not found!");
+    EXPECT_EQ(gametest::logColor(1, 0), sf::Color::Red);
+    EXPECT_EQ(gametest::logLine(), "---");
+    chat_typing = 0;
+    CVAClient::chatInputLine() = CVAClient::ChatInputLine();
+    CVAClient::ChatFactory::destroy(0, 0);
     request_cycle = 1;
 }
 

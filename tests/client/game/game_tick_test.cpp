@@ -1,3 +1,4 @@
+#include "client/chat/chat_output.h"
 #include "client/chat/screenshot_request.h"
 #include "client/config/key_bindings.h"
 #include "client/msgsin.h"
@@ -25,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,6 +48,19 @@ TEST_F(GameTick, SpeedClassesDrawTheirShareOfFrames)
         EXPECT_EQ(frames, expected[static_cast<std::size_t>(speed)]) << "speed class " << speed;
         GameScreen::systemSpeed = 4;
     }
+}
+
+TEST_F(GameTick, ChatPrintsFromOtherThreadsReachTheLogInTheTick)
+{
+    CVAClient::chatSetCallbacks(print_string_color, {});
+    std::thread worker([] { CVAClient::chatPrintInfo("from %s", "a worker"); });
+    worker.join();
+    CVAClient::chatPostToMainThread([] { CVAClient::chatPrint("posted", sf::Color::Green); });
+    EXPECT_NE(gametest::logLine(), "posted");
+    updateGame(0.0f);
+    EXPECT_EQ(gametest::logLine(1), "from a worker");
+    EXPECT_EQ(gametest::logLine(), "posted");
+    CVAClient::chatSetCallbacks({}, {});
 }
 
 TEST_F(GameTick, AtMostOneGameTickPerCall)
