@@ -207,26 +207,26 @@ void drain_segments()
 
 namespace {
 
-// The trace level, read from the log settings by the first trace line of
-// the run: 0 not read yet, 1 read.
+// The first trace line of the run (or after a reset) reads the trace level
+// and copies client.debug into the switch: 0 not read yet, 1 read.
 std::mutex traceMutex;
 std::atomic<int> traceState{0};
 std::int32_t traceLevel = CVAClient::Log::LevelWarning;
 
-// The switch is read at every line, so turning client.debug on or off takes
+// After that the switch alone decides, read at every line: the
+// configuration load and the client-log command set it, so a change takes
 // effect at once.
 bool traceOn()
 {
-    if (!messageTraceEnabled.load(std::memory_order_relaxed))
-        return false;
     if (traceState.load(std::memory_order_acquire) == 0) {
         std::lock_guard<std::mutex> lock(traceMutex);
         if (traceState.load(std::memory_order_relaxed) == 0) {
             traceLevel = CVAClient::Log::maximumLevel();
+            messageTraceEnabled.store(CVAClient::Settings::client::debug.get());
             traceState.store(1, std::memory_order_release);
         }
     }
-    return true;
+    return messageTraceEnabled.load(std::memory_order_relaxed);
 }
 
 } // namespace

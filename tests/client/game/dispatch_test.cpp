@@ -2,6 +2,7 @@
 // the drain, the checked reader and the trace lines.
 
 #include "client/config/settings_schema.h"
+#include "client/config/trace_switch.h"
 #include "client/msgsin.h"
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
@@ -234,6 +235,17 @@ TEST_F(DispatchTrace, OnAtTheFirstLineWritesToFileAndDebuggerNotConsole)
     const std::string file = logFile();
     EXPECT_NE(file.find("in_ship_state() id=5 state=1"), std::string::npos);
     EXPECT_NE(file.find("in_ship_state() id=6 state=0"), std::string::npos);
+}
+
+TEST_F(DispatchTrace, SwitchTakesEffectAtTheNextLine)
+{
+    LogRecorder log;
+    log_msg("out_sync() sync=%d", 1);
+    messageTraceEnabled.store(true); // as the client-log command sets it
+    log_msg("out_sync() sync=%d", 2);
+    messageTraceEnabled.store(false);
+    log_msg("out_sync() sync=%d", 3);
+    EXPECT_EQ(log.texts("Message"), std::vector<std::string>{"out_sync() sync=2"});
 }
 
 TEST_F(DispatchTrace, OffAtTheFirstLineStaysOff)

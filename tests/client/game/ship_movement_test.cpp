@@ -553,11 +553,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, MouseSteeringIgnores,
 TEST_F(MouseSteering, GotoPlaceRunsTheGotoCommand)
 {
     std::vector<std::string> printed;
+    std::vector<std::string> sentTexts;
     CVAClient::chatSetCallbacks([&printed](std::string text, sf::Color) { printed.push_back(std::move(text)); },
-                                [](std::string) {});
+                                [&sentTexts](std::string text) { sentTexts.push_back(std::move(text)); });
     goto_place("home");
     CVAClient::chatSetCallbacks(nullptr, nullptr);
-    EXPECT_EQ(printed, (std::vector<std::string>{"Command '$goto' is not implemented yet!"}));
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(sentTexts, (std::vector<std::string>{"$goto 415 6555 1"}));
 }
 
 // --- Direct control ---------------------------------------------------------------------------------
