@@ -285,6 +285,24 @@ TEST_F(EnvironmentStep, ContinuingRunRecordsFoldersVersionAndRegistration)
     ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(EnvironmentStep, ChatFiltersAreLoadedFromTheProgramFolder)
+{
+    testsupport::writeBytes(program_ / "version", "13");
+    DriverRun plain = run();
+    EXPECT_TRUE(has(plain, "driver: filtered = false"));
+
+    ::mkdir((program_ / "Data").c_str(), 0755);
+    testsupport::writeBytes(program_ / "Data/ChatFilters.ini", "[Spam]\ntype=StringBegin\nfilter=spam\ntarget=Text\n");
+    testsupport::writeBytes(program_ / "Configuration/filters.ini", "Spam=true\n");
+    testsupport::writeBytes(program_ / "Configuration/logging.ini", "fileLogging=true\nlogLevel=All\nclientLevel=All\n");
+    DriverRun filtered = run();
+    EXPECT_TRUE(has(filtered, "driver: filtered = true")) << filtered.out;
+    std::string logged;
+    for (const std::string& name : testsupport::entryNames(program_ / "Log"))
+        logged += testsupport::readBytes(program_ / ("Log/" + name));
+    EXPECT_NE(logged.find("Info> Loaded 1 filters."), std::string::npos) << logged;
+}
+
 TEST_F(EnvironmentStep, TestEnvironments)
 {
     ::mkdir((program_ / "Configuration").c_str(), 0700);

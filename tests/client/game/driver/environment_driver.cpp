@@ -3,6 +3,7 @@
 // process (and its single-instance lock) alive for 30 s.
 
 #include "client/asset/asset_tests.h"
+#include "client/chat/chat_filters.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/pending_actions.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
         std::printf("driver: version = %s|%d|%d|%d\n", CVAClient::clientVersion->text.c_str(),
                     CVAClient::clientVersion->build, CVAClient::clientVersion->protocol,
                     CVAClient::clientVersion->update);
+    // A server text the program folder's chat filters may hide.
+    std::printf("driver: filtered = %s\n",
+                CVAClient::applyChatFilters("spam offer", CVAClient::ChatFilterEntry::Text) ? "true" : "false");
     for (const std::string& line : getEnvironmentMessages())
         std::printf("driver: message %s\n", line.c_str());
     std::fflush(stdout);
