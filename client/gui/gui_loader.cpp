@@ -3,6 +3,7 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_loader.h"
 #include "client/asset/asset_provider.h"
+#include "client/chat/chat_hooks.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -219,8 +220,32 @@ bool loadProfiler()
     return true;
 }
 
+// The chat's hook set over this interface's windows. A window that is not
+// there, or whose part of the hooks has not been built yet, still counts as
+// absent: the help window (its pages are not read yet, so /help keeps its
+// chat listing), the psion and the status window.
+ChatHooks guiChatHooks()
+{
+    ChatHooks hooks = defaultChatHooks();
+    hooks.invitationWindowExists = [] { return Gui::GroupInvitation != nullptr; };
+    hooks.invitationSetInviter = [](const std::string& name) {
+        if (Gui::GroupInvitation != nullptr)
+            Gui::GroupInvitation->setInviter(name);
+    };
+    hooks.invitationShow = [] {
+        if (Gui::GroupInvitation != nullptr)
+            Gui::GroupInvitation->show();
+    };
+    hooks.invitationHide = [] {
+        if (Gui::GroupInvitation != nullptr)
+            Gui::GroupInvitation->hide();
+    };
+    return hooks;
+}
+
 bool loadDone()
 {
+    setChatHooks(guiChatHooks());
     Gui::reshadeAll();
     if (Launcher::isRunning() && Gui::Launcher != nullptr)
         Gui::Launcher->show();
@@ -322,6 +347,7 @@ bool GuiLoader::Unload()
 bool GuiLoader::UnloadGui()
 {
     const Log::Profiler block("GuiLoader UnloadGui");
+    setChatHooks(defaultChatHooks());
     Gui::shutdown();
     return true;
 }

@@ -18,6 +18,14 @@ public:
 
     void build() override { buildShell(); }
     // The slots: "btnAccept", "btnDecline".
+
+    // Stand-in: the inviter's name will show in the window's question text
+    // once its widgets are built; until then the window keeps the name.
+    void setInviter(const std::string& name) { inviter_ = name; }
+    const std::string& getInviter() const { return inviter_; }
+
+private:
+    std::string inviter_;
 };
 
 } // namespace CVAClient

@@ -1,6 +1,8 @@
 // The loader: the profiling blocks of its steps in order, what the load
 // leaves behind on recording window shells, reload and unload.
 
+#include "client/chat/chat_hooks.h"
+#include "client/chat/chat_server_lines.h"
 #include "gui_test_support.h"
 
 #include "client/asset/loading_screen.h"
@@ -219,6 +221,29 @@ TEST_F(GuiLoaderTest, TheOlderInterfaceReachesTheActionBarsAndTheCursorLayer)
     cursor.reset();
     shown.push_back(cursorLayer->isOwnVisible());
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+}
+
+// The chat reaches this interface's windows once it is loaded, and only
+// until it is unloaded.
+TEST_F(GuiLoaderTest, ChatServerLinesReachTheInvitationWindow)
+{
+    setChatHooks(defaultChatHooks());
+    ASSERT_NE(Gui::GroupInvitation, nullptr); // made by the root, not built yet
+    EXPECT_FALSE(chatHooks().invitationWindowExists());
+    ASSERT_TRUE(GuiLoader::Load());
+    EXPECT_TRUE(chatHooks().invitationWindowExists());
+    EXPECT_FALSE(chatHooks().helpWindowExists());
+    EXPECT_FALSE(chatHooks().psionWindowExists());
+    EXPECT_FALSE(chatHooks().statusWindowExists());
+    calls_.clear();
+    chatHandleServerLine("** You have been invited to JOIN the group by BOBBY.");
+    EXPECT_EQ(Gui::GroupInvitation->getInviter(), "BOBBY");
+    EXPECT_TRUE(Gui::GroupInvitation->isVisible());
+    chatHandleServerLine("** You have declined BOBBY's invitation.");
+    EXPECT_FALSE(Gui::GroupInvitation->isVisible());
+    GuiLoader::Unload();
+    EXPECT_FALSE(chatHooks().invitationWindowExists());
+    resetChatServerLines();
 }
 
 TEST_F(GuiLoaderTest, MenusAndTheProfilerAreAlignedBeforeTheirBuild)
