@@ -501,8 +501,11 @@ bool GuiWindowOptions::applyOptions()
     if (const auto sound = sliderValue<std::int32_t>(tabAudioSldSound))
         S::audio::soundVolume.set(static_cast<float>(*sound));
     applyAudioVolumes();
-    if (Audio::isInitialised() && Audio::getCurrentMusic() != nullptr)
-        Audio::getCurrentMusic()->stop();
+    // The stopped music leaves the list, so that a new one can start.
+    if (Audio::isInitialised() && Audio::getCurrentMusic() != nullptr) {
+        Audio::stopMusic();
+        Audio::removeStopped();
+    }
     Audio::keepMusicPlaying();
 
     // Bookmarks.

@@ -5,6 +5,8 @@
 
 #include "gui_test_support.h"
 
+#include "client/audio/audio_fixture.h"
+
 #include "client/clientmsgs.h"
 #include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
@@ -23,6 +25,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_main.h"
@@ -753,6 +756,83 @@ TEST_F(OptionsWindowFixture, TheFilterListShowsAndEditsThePendingSwitches)
     ASSERT_TRUE(options_->applyOptions());
     EXPECT_FALSE(Configurator::isFilterEnabled("Caps"));
     EXPECT_TRUE(Configurator::isFilterEnabled("Spam"));
+}
+
+TEST_F(OptionsWindowFixture, ApplyRestartsTheMusicEveryTimeAndSetsTheVolumes)
+{
+    namespace Hooks = CVAClient::AudioHooks;
+    std::vector<audiotest::FakeAudio*> made;
+    Hooks::setMusicMaker([&made](const std::string& name, int track, const std::string& path) -> Audio* {
+        return new audiotest::FakeAudio(name, Audio::kindMusic, track, path, made);
+    });
+    AssetProvider::create();
+    Audio::initialize();
+    auto* music = AssetFactory::create<AssetAudioMusic>("music");
+    AssetProvider::queue(music);
+    AssetProvider::loadQueued();
+    music->names = {"a", "b"};
+    music->files = {{"a", "/m/a.ogg"}, {"b", "/m/b.ogg"}};
+    S::audio::musicEnabled.set(true);
+    S::audio::musicVolume.set(40.0f);
+    S::audio::soundEnabled.set(false);
+    S::audio::soundVolume.set(70.0f);
+    built();
+    options_->show();
+    EXPECT_FLOAT_EQ(Audio::getMusicVolume(), 40.0f);
+    EXPECT_FLOAT_EQ(Audio::getSoundVolume(), 0.0f);
+    Audio::keepMusicPlaying();
+    ASSERT_NE(Audio::getCurrentMusic(), nullptr);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t count = made.size();
+        ASSERT_EQ(Audio::getCurrentMusic(), made.back());
+        ASSERT_TRUE(options_->applyOptions());
+        // The old music was stopped and went, a new one plays.
+        EXPECT_EQ(made[count - 1], nullptr);
+        ASSERT_EQ(made.size(), count + 1);
+        EXPECT_EQ(Audio::getCurrentMusic(), made.back());
+        EXPECT_EQ(made.back()->plays, 1);
+    }
+    Audio::shutdown();
+    AssetProvider::destroy();
+    Hooks::setMusicMaker({});
+}
+
+TEST_F(OptionsWindowFixture, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
+{
+    S::gameplay::damageText.set(true);
+    ASSERT_TRUE(GuiLoader::Load());
+    ASSERT_TRUE(options_->isBuilt());
+    GuiEvent event{sf::Event()};
+    ASSERT_TRUE(Gui::MenuMain->invokeSlot("btnOptions", nullptr, event));
+    EXPECT_TRUE(options_->isOwnVisible());
+    EXPECT_EQ(options_->getTabs()->getSelectedTab()->getName(), "tabAudio");
+    EXPECT_TRUE(options_->tabGameplayChkDamageText->isChecked());
+    EXPECT_TRUE(options_->isLoaded());
+}
+
+TEST_F(OptionsWindowFixture, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestApplies)
+{
+    built();
+    // The client tab's box, as that tab makes it.
+    options_->tabClientBtnBackupLifetime = options_->create<GuiWidgetTextBox>("tabClientBtnBackupLifetime");
+    S::client::configurationBackupLifetime.set(604800);
+    options_->show();
+    EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
+    for (const char* text : {"99999999999", "", "12ab"}) {
+        SCOPED_TRACE(text);
+        options_->tabClientBtnBackupLifetime->setText(text);
+        options_->tabGameplayChkHelpTips->setChecked(!S::gameplay::helpTips.get());
+        const bool wanted = options_->tabGameplayChkHelpTips->isChecked();
+        EXPECT_TRUE(options_->applyOptions());
+        EXPECT_EQ(S::client::configurationBackupLifetime.get(), 604800u);
+        EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
+        EXPECT_EQ(S::gameplay::helpTips.get(), wanted);
+    }
+    options_->tabClientBtnBackupLifetime->setText("3600");
+    EXPECT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::client::configurationBackupLifetime.get(), 3600u);
 }
 
 TEST(OptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
