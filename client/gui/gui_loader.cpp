@@ -215,7 +215,7 @@ bool loadMenuQuick()
 bool loadOptions()
 {
     build(Gui::Options);
-    // Stand-in: GuiLoader::applyDisplayMode becomes the options window's video-change callback here.
+    GuiWindowOptions::setOnVideoChange(GuiLoader::applyDisplayMode);
     return true;
 }
 

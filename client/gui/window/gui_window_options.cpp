@@ -373,8 +373,10 @@ void GuiWindowOptions::onButtonClose(GuiWidgetButton* button, GuiEvent&)
 
 void GuiWindowOptions::notifyVideoChange()
 {
-    if (onVideoChange) {
-        onVideoChange(this);
+    // Through a copy: the callback may replace the one being run.
+    const VideoChangeCallback callback = onVideoChange;
+    if (callback) {
+        callback(this);
         return;
     }
     GuiWindowDialog::showMessage("Video change callback not assigned!", "Warning", DialogType::Warning,
@@ -608,7 +610,8 @@ void GuiWindowOptions::applyVideo()
         due = samples != S::video::antialiasing.get();
         S::video::antialiasing.set(samples);
     }
-    std::string mode = S::video::mode.get();
+    const std::string modeBefore = S::video::mode.get();
+    std::string mode = modeBefore;
     if (tabVideoLstMode != nullptr) {
         if (GuiWidgetLabel* item = tabVideoLstMode->getSelectedItem()) {
             mode = item->getName();
@@ -623,7 +626,10 @@ void GuiWindowOptions::applyVideo()
             std::snprintf(name, sizeof name, "%ux%u", desktop.width, desktop.height);
             tabVideoLstResolution->selectByName(name);
         }
-        previousResolution_ = {S::video::resolutionWidth.get(), S::video::resolutionHeight.get()};
+        // A window's size is what a full-screen mode that is not kept
+        // returns to.
+        if (modeBefore != "Fullscreen")
+            Configurator::setWindowedResolution(S::video::resolutionWidth.get(), S::video::resolutionHeight.get());
         GuiWidgetLabel* item = tabVideoLstResolution->getSelectedItem();
         if (item != nullptr && item->getName() != "_current_") {
             if (const auto size = OptionsSteps::splitResolution(item->getName())) {
@@ -634,6 +640,8 @@ void GuiWindowOptions::applyVideo()
             }
         }
     }
+    if (mode != "Fullscreen")
+        Configurator::setWindowedResolution(S::video::resolutionWidth.get(), S::video::resolutionHeight.get());
     applyCheck(tabVideoChkShaders, S::video::shaders);
     applyCheck(tabVideoChkFXAA, S::video::fxaa);
     postFxaa = S::video::fxaa.get();

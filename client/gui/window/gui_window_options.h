@@ -10,7 +10,8 @@
 // at once into the running client (audio volumes and a music restart, the
 // chat channel switches on the server, reshading, the Discord switch, the
 // renderer switches, a game-window re-creation through the video-change
-// callback) and saves the files. Close writes nothing.
+// callback, which the loader installs right after the build) and saves the
+// files. Close writes nothing.
 //
 // Each tab's builder lives in a source of its own; a control whose tab is
 // not built is null, and its get and apply steps leave things as they are.
@@ -133,8 +134,6 @@ public:
     static void setOnVideoChange(VideoChangeCallback callback);
     static VideoChangeCallback getOnVideoChange();
     bool isLoaded() const { return loaded; }
-    // The resolution that was configured before the last apply.
-    std::pair<std::uint32_t, std::uint32_t> previousResolution() const { return previousResolution_; }
 
     // --- Button handlers; each acts only inside an options window.
     static void onButtonReset(GuiWidgetButton* button, GuiEvent& event);
@@ -326,7 +325,6 @@ private:
     static GuiWindowOptions* of(GuiWidget* widget);
 
     GuiWidgetTabControl* tabs_ = nullptr;
-    std::pair<std::uint32_t, std::uint32_t> previousResolution_{0, 0};
 };
 
 } // namespace CVAClient

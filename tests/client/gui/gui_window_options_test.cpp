@@ -567,7 +567,20 @@ TEST_F(OptionsWindowFixture, TheVideoListsOfferTheModesAndMapTheirSelections)
     EXPECT_EQ(S::video::mode.get(), "Borderless");
     EXPECT_EQ(S::video::resolutionWidth.get(), 1280u);
     EXPECT_EQ(S::video::resolutionHeight.get(), 1024u);
-    EXPECT_EQ(options_->previousResolution(), std::make_pair(1024u, 768u));
+    EXPECT_EQ(Configurator::windowedResolution().width, 1280u);
+
+    // Full screen from a window remembers the window's size to return to.
+    options_->tabVideoLstMode->selectByName("Windowed");
+    resolution->selectByName("1024x768");
+    ASSERT_TRUE(options_->applyOptions());
+    options_->tabVideoLstMode->selectByName("Fullscreen");
+    resolution->selectByName("1280x1024");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::video::resolutionWidth.get(), 1280u);
+    EXPECT_EQ(Configurator::windowedResolution().width, 1024u);
+    EXPECT_EQ(Configurator::windowedResolution().height, 768u);
+    options_->tabVideoLstMode->selectByName("Borderless");
+    ASSERT_TRUE(options_->applyOptions());
 
     // A window size that is a mode selects it; an unknown mode text keeps
     // the list's selection, and apply stores that item's name.
@@ -806,6 +819,9 @@ TEST_F(OptionsWindowFixture, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
     ASSERT_TRUE(options_->isBuilt());
     GuiEvent event{sf::Event()};
     ASSERT_TRUE(Gui::MenuMain->invokeSlot("btnOptions", nullptr, event));
+    const GuiWindowOptions::VideoChangeCallback installed = GuiWindowOptions::getOnVideoChange();
+    ASSERT_NE(installed.target<void (*)(GuiWindowOptions*)>(), nullptr);
+    EXPECT_EQ(*installed.target<void (*)(GuiWindowOptions*)>(), &GuiLoader::applyDisplayMode);
     EXPECT_TRUE(options_->isOwnVisible());
     EXPECT_EQ(options_->getTabs()->getSelectedTab()->getName(), "tabAudio");
     EXPECT_TRUE(options_->tabGameplayChkDamageText->isChecked());
