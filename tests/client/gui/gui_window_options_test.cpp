@@ -92,7 +92,7 @@ std::vector<std::string> sentTexts()
     return texts;
 }
 
-class OptionsWindowFixture : public guitest::GuiDrawingFixture {
+class GuiWindowOptionsTest : public guitest::GuiDrawingFixture {
 protected:
     void SetUp() override
     {
@@ -189,7 +189,7 @@ protected:
     std::vector<std::string> opened_;
 };
 
-TEST_F(OptionsWindowFixture, BuildMakesTheFrameWithFourteenTabsInTheLeftColumn)
+TEST_F(GuiWindowOptionsTest, BuildMakesTheFrameWithFourteenTabsInTheLeftColumn)
 {
     built();
     EXPECT_EQ(options_->getType(), GuiType::WindowOptions);
@@ -266,7 +266,7 @@ TEST_F(OptionsWindowFixture, BuildMakesTheFrameWithFourteenTabsInTheLeftColumn)
     EXPECT_EQ(Gui::countWidgets, widgets);
 }
 
-TEST_F(OptionsWindowFixture, ShowAndShowModalBothToggleWithoutModality)
+TEST_F(GuiWindowOptionsTest, ShowAndShowModalBothToggleWithoutModality)
 {
     built();
     options_->show();
@@ -355,7 +355,7 @@ std::vector<OptionsBoolRow> optionsBoolRows()
     };
 }
 
-TEST_F(OptionsWindowFixture, EverySwitchGoesFromItsFileToItsBoxAndBack)
+TEST_F(GuiWindowOptionsTest, EverySwitchGoesFromItsFileToItsBoxAndBack)
 {
     built();
     GuiWindowOptions::setOnVideoChange([](GuiWindowOptions*) {});
@@ -401,7 +401,7 @@ TEST_F(OptionsWindowFixture, EverySwitchGoesFromItsFileToItsBoxAndBack)
     }
 }
 
-TEST_F(OptionsWindowFixture, BookmarksApplyToExactlyThePendingOnesThroughSaveAndReload)
+TEST_F(GuiWindowOptionsTest, BookmarksApplyToExactlyThePendingOnesThroughSaveAndReload)
 {
     built();
     ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
@@ -423,9 +423,16 @@ TEST_F(OptionsWindowFixture, BookmarksApplyToExactlyThePendingOnesThroughSaveAnd
     const std::map<std::string, Configurator::BookmarkPosition> expected = {{"Home", {150, 250}},
                                                                             {"Mine", {500, 600}}};
     EXPECT_EQ(Configurator::bookmarks(), expected);
+
+    // A name or place the configuration refuses is left out; the rest apply.
+    options_->show();
+    options_->bookmarks = {{"Bad.Name", {100, 100}}, {"Far", {9000, 100}}, {"Home", {150, 250}}, {"Cove", {30, 40}}};
+    ASSERT_TRUE(options_->applyOptions());
+    const std::map<std::string, Configurator::BookmarkPosition> applied = {{"Cove", {30, 40}}, {"Home", {150, 250}}};
+    EXPECT_EQ(Configurator::bookmarks(), applied);
 }
 
-TEST_F(OptionsWindowFixture, IgnoresKeysLoggingAndFiltersAreExchangedWithoutTheirTabs)
+TEST_F(GuiWindowOptionsTest, IgnoresKeysLoggingAndFiltersAreExchangedWithoutTheirTabs)
 {
     built();
     for (const char* name : {"alpha", "beta", "gamma", "delta", "omega"})
@@ -466,7 +473,7 @@ TEST_F(OptionsWindowFixture, IgnoresKeysLoggingAndFiltersAreExchangedWithoutThei
     EXPECT_EQ(Configurator::findProperty("ignores", "ignore00")->toString(), "Bobby");
 }
 
-TEST_F(OptionsWindowFixture, ChannelCommandsGoOnlyInTheGameAndOnlyForChangedBoxes)
+TEST_F(GuiWindowOptionsTest, ChannelCommandsGoOnlyInTheGameAndOnlyForChangedBoxes)
 {
     built();
     testsupport::ChatRecorder chat;
@@ -495,7 +502,7 @@ TEST_F(OptionsWindowFixture, ChannelCommandsGoOnlyInTheGameAndOnlyForChangedBoxe
     EXPECT_EQ(S::channels::connection.get(), wanted);
 }
 
-TEST_F(OptionsWindowFixture, ApplyReportsItsSaveInTheChat)
+TEST_F(GuiWindowOptionsTest, ApplyReportsItsSaveInTheChat)
 {
     built();
     testsupport::ChatRecorder chat;
@@ -510,7 +517,7 @@ TEST_F(OptionsWindowFixture, ApplyReportsItsSaveInTheChat)
     EXPECT_EQ(chat.lines()[0].colour, chatColorName(sf::Color(0, 255, 0, 255)));
 }
 
-TEST_F(OptionsWindowFixture, AFailedSaveIsReportedAndTheWindowStaysOpen)
+TEST_F(GuiWindowOptionsTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
 {
     built();
     testsupport::ChatRecorder chat;
@@ -530,7 +537,7 @@ TEST_F(OptionsWindowFixture, AFailedSaveIsReportedAndTheWindowStaysOpen)
     EXPECT_EQ(S::gameplay::damageText.get(), wanted);
 }
 
-TEST_F(OptionsWindowFixture, TheVideoListsOfferTheModesAndMapTheirSelections)
+TEST_F(GuiWindowOptionsTest, TheVideoListsOfferTheModesAndMapTheirSelections)
 {
     GameScreen::screenWidth = 1100;
     GameScreen::screenHeight = 800;
@@ -594,7 +601,7 @@ TEST_F(OptionsWindowFixture, TheVideoListsOfferTheModesAndMapTheirSelections)
     EXPECT_EQ(S::video::mode.get(), "Borderless");
 }
 
-TEST_F(OptionsWindowFixture, OnlyTheFourDisplayChangesCallTheVideoChangeOnce)
+TEST_F(GuiWindowOptionsTest, OnlyTheFourDisplayChangesCallTheVideoChangeOnce)
 {
     built();
     int calls = 0;
@@ -654,7 +661,7 @@ struct OptionsHardwareCase {
     std::array<std::string, 4> lines;
 };
 
-TEST_F(OptionsWindowFixture, TheHardwareBoxReadsTheVideoControllerQuery)
+TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
 {
     const OptionsHardwareCase cases[] = {
         {"facts only", true, nullptr,
@@ -691,7 +698,7 @@ TEST_F(OptionsWindowFixture, TheHardwareBoxReadsTheVideoControllerQuery)
     }
 }
 
-TEST_F(OptionsWindowFixture, TheCharactersTabOpensTheLauncherOnItsCharactersPage)
+TEST_F(GuiWindowOptionsTest, TheCharactersTabOpensTheLauncherOnItsCharactersPage)
 {
     Launcher::create();
     Gui::Launcher->build();
@@ -715,7 +722,7 @@ TEST_F(OptionsWindowFixture, TheCharactersTabOpensTheLauncherOnItsCharactersPage
     EXPECT_FALSE(Gui::Launcher->isOwnVisible());
 }
 
-TEST_F(OptionsWindowFixture, IntegrationOpensTheSetupPageAndSwitchesDiscord)
+TEST_F(GuiWindowOptionsTest, IntegrationOpensTheSetupPageAndSwitchesDiscord)
 {
     built();
     auto* setup = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(options_, "tabIntegrationBtnDiscordActivitySetup"));
@@ -735,7 +742,7 @@ TEST_F(OptionsWindowFixture, IntegrationOpensTheSetupPageAndSwitchesDiscord)
     EXPECT_TRUE(Discord::isEnabled());
 }
 
-TEST_F(OptionsWindowFixture, TheFilterListShowsAndEditsThePendingSwitches)
+TEST_F(GuiWindowOptionsTest, TheFilterListShowsAndEditsThePendingSwitches)
 {
     built();
     options_->show();
@@ -771,7 +778,7 @@ TEST_F(OptionsWindowFixture, TheFilterListShowsAndEditsThePendingSwitches)
     EXPECT_TRUE(Configurator::isFilterEnabled("Spam"));
 }
 
-TEST_F(OptionsWindowFixture, ApplyRestartsTheMusicEveryTimeAndSetsTheVolumes)
+TEST_F(GuiWindowOptionsTest, ApplyRestartsTheMusicEveryTimeAndSetsTheVolumes)
 {
     namespace Hooks = CVAClient::AudioHooks;
     std::vector<audiotest::FakeAudio*> made;
@@ -812,7 +819,7 @@ TEST_F(OptionsWindowFixture, ApplyRestartsTheMusicEveryTimeAndSetsTheVolumes)
     Hooks::setMusicMaker({});
 }
 
-TEST_F(OptionsWindowFixture, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
+TEST_F(GuiWindowOptionsTest, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
 {
     S::gameplay::damageText.set(true);
     ASSERT_TRUE(GuiLoader::Load());
@@ -828,7 +835,7 @@ TEST_F(OptionsWindowFixture, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
     EXPECT_TRUE(options_->isLoaded());
 }
 
-TEST_F(OptionsWindowFixture, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestApplies)
+TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestApplies)
 {
     built();
     // The client tab's box, as that tab makes it.
@@ -851,7 +858,7 @@ TEST_F(OptionsWindowFixture, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestAppl
     EXPECT_EQ(S::client::configurationBackupLifetime.get(), 3600u);
 }
 
-TEST(OptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
+TEST(GuiWindowOptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
 {
     struct Row {
         const char* text;
@@ -865,7 +872,7 @@ TEST(OptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
     }
 }
 
-TEST(OptionsSteps, AntialiasingAndResolutionItemsMapBothWays)
+TEST(GuiWindowOptionsSteps, AntialiasingAndResolutionItemsMapBothWays)
 {
     for (const auto& [samples, item] : std::vector<std::pair<std::uint32_t, std::string>>{
              {0, "Off"}, {2, "2x"}, {4, "4x"}, {8, "8x"}, {16, "16x"}, {3, "Off"}, {17, "Off"}, {4294967295u, "Off"}}) {
@@ -888,7 +895,7 @@ TEST(OptionsSteps, AntialiasingAndResolutionItemsMapBothWays)
     EXPECT_TRUE(OptionsSteps::fullscreenResolutions({{800, 600, 32}, {1024, 768, 16}}).empty());
 }
 
-TEST(OptionsSteps, BookmarkChangesRemoveSetAndAdd)
+TEST(GuiWindowOptionsSteps, BookmarkChangesRemoveSetAndAdd)
 {
     const auto changes = OptionsSteps::bookmarkChanges({{"Home", {100, 200}}, {"Base", {300, 400}}, {"Same", {20, 20}}},
                                                        {{"Home", {150, 250}}, {"Mine", {500, 600}}, {"Same", {20, 20}}});

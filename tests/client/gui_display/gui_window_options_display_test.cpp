@@ -22,9 +22,9 @@ namespace {
 
 using namespace CVAClient;
 
-using OptionsWindowDrawing = guidisplay::GuiDisplay;
+using GuiWindowOptionsDrawing = guidisplay::GuiDisplay;
 
-TEST_F(OptionsWindowDrawing, TheVideoTabMatchesItsGoldenPicture)
+TEST_F(GuiWindowOptionsDrawing, TheVideoTabMatchesItsGoldenPicture)
 {
     useGoldenTheme();
     // A machine whose files tell nothing.
