@@ -243,6 +243,7 @@ bool initialize()
 
         screenHeight = Settings::video::resolutionHeight.get();
         screenWidth = Settings::video::resolutionWidth.get();
+        setWindowedResolution(Settings::video::resolutionWidth.get(), Settings::video::resolutionHeight.get());
 
         logSettingsDebug("%s End!", initializeName);
         initialized = result;

@@ -351,6 +351,7 @@ void configureSwitches()
     spatialSound = Settings::audio::soundSpatial.get();
     screenHeight = Settings::video::resolutionHeight.get();
     screenWidth = Settings::video::resolutionWidth.get();
+    setWindowedResolution(Settings::video::resolutionWidth.get(), Settings::video::resolutionHeight.get());
 }
 
 } // namespace

@@ -258,6 +258,17 @@ bool isBorderless()
     return Settings::video::mode.get() == "Borderless";
 }
 
+namespace {
+WindowedResolution rememberedWindowedResolution;
+} // namespace
+
+WindowedResolution windowedResolution() { return rememberedWindowedResolution; }
+
+void setWindowedResolution(std::uint32_t width, std::uint32_t height)
+{
+    rememberedWindowedResolution = {width, height};
+}
+
 // --- Action bars ------------------------------------------------------------------------
 
 ConfigurationProperty* actionBarProperty(std::int32_t bar, std::int32_t position)

@@ -96,6 +96,17 @@ void setBorderless(bool borderless);
 bool isFullscreen();
 bool isBorderless();
 
+// The last windowed size: taken from video.resolutionWidth and
+// video.resolutionHeight at the end of initialize and load, and set by the
+// options window when it applies a mode other than "Fullscreen". A
+// full-screen mode that is not confirmed returns to it.
+struct WindowedResolution {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+WindowedResolution windowedResolution();
+void setWindowedResolution(std::uint32_t width, std::uint32_t height);
+
 // --- Action bars ----------------------------------------------------------------
 // A bar is 0..4. The settings are addressed by their position in the bar:
 // compact 0, keyboardMode 1, locked 2, legacy 3, orientation 4, usage 5.

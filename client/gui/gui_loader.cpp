@@ -213,6 +213,13 @@ bool loadMenuQuick()
     return true;
 }
 
+bool loadOptions()
+{
+    build(Gui::Options);
+    GuiWindowOptions::setOnVideoChange(GuiLoader::applyDisplayMode);
+    return true;
+}
+
 bool loadProfiler()
 {
     align(Gui::Profiler, AlignmentHorizontal::Right, -5, AlignmentVertical::Bottom, -5);
@@ -284,7 +291,7 @@ const Step steps[] = {
     {"GuiLoader LoadGuiWindowMenuMain", "Loading GUI (WindowMenuMain)...", loadMenuMain},
     {"GuiLoader LoadGuiWindowMenuPet", "Loading GUI (WindowMenuPet)...", loadMenuPet},
     {"GuiLoader LoadGuiWindowMenuQuick", "Loading GUI (WindowMenuQuick)...", loadMenuQuick},
-    {"GuiLoader LoadGuiWindowOptions", "Loading GUI (WindowOptions)...", buildOnly<Gui::Options>},
+    {"GuiLoader LoadGuiWindowOptions", "Loading GUI (WindowOptions)...", loadOptions},
     {"GuiLoader LoadGuiWindowPerformance", "Loading GUI (WindowPerformance)...", buildOnly<Gui::Performance>},
     {"GuiLoader LoadGuiWindowProfiler", "Loading GUI (WindowProfiler)...", loadProfiler},
     {"GuiLoader LoadGuiWindowQuit", "Loading GUI (WindowQuit)...", buildAndInstall<Gui::Quit, GuiCallbacks::installQuit>},

@@ -16,6 +16,8 @@
 
 namespace CVAClient {
 
+class GuiWindowOptions;
+
 class GuiLoader {
 public:
     // Once at start-up, first thing of the HUD's build; true when every step
@@ -35,6 +37,21 @@ public:
 
     // Test seam: told of every Reload. An empty function removes it.
     static void setReloadRecorder(std::function<void()> recorder);
+
+    // The options window's video-change callback: applies video.mode to the
+    // game window. "Borderless" sizes the window to the configured
+    // resolution and re-creates it; "Fullscreen" asks the connection loop to
+    // switch to full screen and opens a ten-second confirmation whose Cancel
+    // and time-out revert to a window; anything else sizes the window and
+    // re-creates it, except for a window during the start-up route. Every
+    // path clears the full-screen flag first or last. A new confirmation
+    // closes an older one that is still open, without its callbacks.
+    static void applyDisplayMode(GuiWindowOptions* window);
+    // Back to "Windowed" at the remembered windowed size, with the window
+    // sized, re-created (during the start-up route only when it is full
+    // screen) and the full-screen flag cleared; a switch still pending is
+    // dropped.
+    static void revertToWindowed();
 
 private:
     static inline bool reloadPending_ = false;

@@ -2,6 +2,7 @@
 #include "client/stretch/game_screen_keys.h"
 
 #include "client/runtime/pending_actions.h"
+#include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
 
@@ -17,9 +18,10 @@ void WindowProc(sf::Event& event, float seconds)
     handle_window_event(event, seconds);
 }
 
-// The display settings are applied when the window is made; a change waits
-// for the next start until the options window can make one.
-void select_video_mode() {}
+// A requested switch between windowed and full-screen mode: the display-mode
+// switch clears the full-screen flag before it asks, so the switch lands in
+// full screen at the configured size (or falls back to a window).
+void select_video_mode() { toggle_fullscreen(); }
 
 void clearTileTables() { reset_tileset_table(); }
 

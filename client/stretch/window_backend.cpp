@@ -53,6 +53,12 @@ public:
 
     sf::Vector2u size() override { return isOpen() ? window_->getSize() : sf::Vector2u(); }
 
+    void setSize(unsigned width, unsigned height) override
+    {
+        if (isOpen())
+            window_->setSize({width, height});
+    }
+
     void setIcon(const sf::Image& icon) override
     {
         if (isOpen())

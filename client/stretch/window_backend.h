@@ -37,6 +37,9 @@ public:
     virtual sf::Vector2i position() = 0;
     virtual void setPosition(const sf::Vector2i& position) = 0;
     virtual sf::Vector2u size() = 0;
+    // Gives the open window a new size (nothing without one); a following
+    // re-creation opens at that size, since it reads size().
+    virtual void setSize(unsigned width, unsigned height) = 0;
     virtual void setIcon(const sf::Image& icon) = 0;
     virtual void setMouseCursorVisible(bool visible) = 0;
     virtual void setFramerateLimit(unsigned limit) = 0;

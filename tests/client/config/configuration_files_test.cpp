@@ -109,6 +109,8 @@ TEST_F(ConfigurationFilesLoad, FirstStartCreatesEveryGroupFileOwnerOnly)
     }
     EXPECT_EQ(screenWidth, 1024u);
     EXPECT_EQ(screenHeight, 768u);
+    EXPECT_EQ(windowedResolution().width, 1024u);
+    EXPECT_EQ(windowedResolution().height, 768u);
 
     // A second run of the initialisation touches nothing and says nothing.
     lines_.clear();
@@ -341,6 +343,9 @@ TEST_F(ConfigurationFilesLoad, ValuesReachTheOtherSubsystemsSwitches)
     EXPECT_FALSE(spatialSound);
     EXPECT_EQ(screenWidth, 1920u);
     EXPECT_EQ(screenHeight, 1080u);
+    // The windowed size a declined full-screen mode returns to.
+    EXPECT_EQ(windowedResolution().width, 1920u);
+    EXPECT_EQ(windowedResolution().height, 1080u);
     EXPECT_TRUE(ActionBarKeys::display);
     EXPECT_EQ(ActionBarKeys::color.r, 0x10);
     EXPECT_EQ(ActionBarKeys::color.g, 0x20);

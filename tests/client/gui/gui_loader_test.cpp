@@ -21,6 +21,7 @@
 #include "client/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
+#include "client/stretch/vudavir_evod.h"
 #include "platform/debug_output.h"
 #include "support/temp_folder.h"
 #include "trellum/profiler.h"
@@ -156,6 +157,28 @@ TEST_F(GuiLoaderTest, EveryWindowIsBuiltOnceAndTheWatcherDuringItsStep)
     };
     EXPECT_GT(at("watcher build"), at("block GuiLoader LoadGuiProfiler"));
     EXPECT_LT(at("watcher build"), at("block GuiLoader LoadGuiWatcher"));
+}
+
+// The options step hands the window the display-mode switch: a full-screen
+// choice asks the connection loop for the switch and asks for confirmation.
+TEST_F(GuiLoaderTest, TheOptionsWindowGetsTheDisplayModeSwitch)
+{
+    EXPECT_FALSE(GuiWindowOptions::getOnVideoChange());
+    ASSERT_TRUE(GuiLoader::Load());
+    const GuiWindowOptions::VideoChangeCallback callback = GuiWindowOptions::getOnVideoChange();
+    ASSERT_TRUE(callback);
+    Settings::video::mode.set("Fullscreen");
+    videoModeChangeRequested = false;
+    Gui::Options->notifyVideoChange();
+    EXPECT_TRUE(videoModeChangeRequested);
+    bool confirmation = false;
+    Gui::forEach(Gui::layer(1), false, [&confirmation](GuiWidget* widget) {
+        if (auto* dialog = dynamic_cast<GuiWindowDialog*>(widget))
+            confirmation = confirmation || (dialog->isVisible() && dialog->getTitle() == "Confirm fullscreen resolution");
+    });
+    EXPECT_TRUE(confirmation);
+    videoModeChangeRequested = false;
+    Settings::video::mode.set(Settings::video::mode.getDefault());
 }
 
 TEST_F(GuiLoaderTest, ActionBarsAreIndexedBuiltShownAndConfiguredInTurn)

@@ -6,7 +6,11 @@
 #include "client/config/configurator.h"
 #include "client/environment.h"
 #include "client/game_core.h"
+#include "client/config/dynamic_groups.h"
+#include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_loader.h"
+#include "client/gui/gui_profiler.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/feature/gui_feature_watchable.h"
 #include "client/gui/gui_enums.h"
@@ -14,6 +18,8 @@
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
+#include "client/gui/window/gui_window_options.h"
+#include "client/stretch/game_window.h"
 #include "client/ingamewindows.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/quest_window.h"
@@ -353,6 +359,75 @@ TEST_F(ConnectionLoop, HudPanelHidesItsWidgetsAndOnlyTheMenusThatShow)
     EXPECT_TRUE(Gui::MenuPet->isVisible());
     EXPECT_TRUE(Gui::MenuQuick->isVisible());
     widgetRegistry = nullptr;
+}
+
+// The display-mode switch chosen in the options window: the loop's next
+// pass makes the window full screen; the confirmation either keeps it or,
+// after its ten seconds, brings back the remembered window.
+TEST_F(ConnectionLoop, AFullscreenChoiceIsMadeByTheNextPassAndKeptOrReverted)
+{
+    for (const bool waitOut : {false, true}) {
+        SCOPED_TRACE(waitOut ? "time-out" : "kept");
+        std::int64_t now = 1'000'000;
+        GuiProfiler::setClock([&now] { return now; });
+        namespace video = Settings::video;
+        video::mode.set("Fullscreen");
+        video::resolutionWidth.set(1280);
+        video::resolutionHeight.set(1024);
+        Configurator::setWindowedResolution(1100, 800);
+        window_->open = true;
+        window_->windowSize = {1100, 800};
+        window_->creations.clear();
+        GameScreen::fullscreen = false;
+        clientState = 3;
+        exitPending = false;
+        Gui::Options->build();
+        // The frame runs the newer interface once the older one exists.
+        GuiWidgetRegistry registry(new CVClient::GuiWidgetContainer());
+        widgetRegistry = &registry;
+        int pass = 0;
+        bool fullscreenAtSecondPass = false;
+        react_ = [&](sf::Event& event) {
+            if (event.type != sf::Event::MouseEntered)
+                return;
+            if (++pass == 1) {
+                GuiLoader::applyDisplayMode(Gui::Options);
+            } else if (pass == 2) {
+                fullscreenAtSecondPass = GameScreen::fullscreen && !window_->creations.empty() &&
+                                         window_->creations.back().style == sf::Style::Fullscreen;
+                if (waitOut)
+                    now += 10'000'000;
+            }
+        };
+        window_->eventBatches = {{eventOf(sf::Event::MouseEntered)},
+                                 {eventOf(sf::Event::MouseEntered)},
+                                 {eventOf(sf::Event::Closed)}};
+        runConnectionLoop();
+
+        EXPECT_TRUE(fullscreenAtSecondPass);
+        EXPECT_FALSE(videoModeChangeRequested);
+        ASSERT_FALSE(window_->creations.empty());
+        const FakeWindowBackend::Creation& last = window_->creations.back();
+        if (waitOut) {
+            EXPECT_FALSE(GameScreen::fullscreen);
+            EXPECT_EQ(video::mode.get(), "Windowed");
+            EXPECT_EQ(last.mode, sf::VideoMode(1100, 800, 24));
+            EXPECT_NE(last.style, sf::Style::Fullscreen);
+        } else {
+            EXPECT_TRUE(GameScreen::fullscreen);
+            EXPECT_EQ(video::mode.get(), "Fullscreen");
+            EXPECT_EQ(last.mode, sf::VideoMode(1280, 1024, 24));
+            EXPECT_EQ(last.style, sf::Style::Fullscreen);
+        }
+        react_ = nullptr;
+        widgetRegistry = nullptr;
+        GuiProfiler::setClock({});
+        GameScreen::fullscreen = false;
+        video::mode.set(video::mode.getDefault());
+        video::resolutionWidth.set(video::resolutionWidth.getDefault());
+        video::resolutionHeight.set(video::resolutionHeight.getDefault());
+        Configurator::setWindowedResolution(0, 0);
+    }
 }
 
 TEST(ConnectionLoopHelpers, ClearChatTextEmptiesLineAndPanel)

@@ -68,6 +68,14 @@ struct FakeWindowBackend final : WindowBackend {
     sf::Vector2i position() override { return windowPosition; }
     void setPosition(const sf::Vector2i& position) override { windowPosition = position; }
     sf::Vector2u size() override { return windowSize; }
+    // Every size asked for, open or not; only an open window takes it.
+    std::vector<sf::Vector2u> sizeRequests;
+    void setSize(unsigned width, unsigned height) override
+    {
+        sizeRequests.push_back({width, height});
+        if (open)
+            windowSize = {width, height};
+    }
     void setIcon(const sf::Image& icon) override
     {
         if (icon.getSize() == sf::Vector2u(32, 32))

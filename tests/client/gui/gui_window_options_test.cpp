@@ -1,0 +1,909 @@
+// The options window on a 1024 x 768 interface over a temporary data folder:
+// its frame, the exchange of every switch with the ini files, the pending
+// containers, the channel commands, the video tab's lists, the hardware box,
+// the characters, integration and filters tabs, and the failures.
+
+#include "gui_test_support.h"
+
+#include "client/audio/audio_fixture.h"
+
+#include "client/clientmsgs.h"
+#include "client/config/configurator.h"
+#include "client/config/dynamic_groups.h"
+#include "client/config/key_bindings.h"
+#include "client/config/property_registry.h"
+#include "client/config/render_switches.h"
+#include "client/config/settings_schema.h"
+#include "client/environment.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui_callbacks.h"
+#include "client/gui/gui_loader.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_group_box.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/gui/window/gui_window_menu_main.h"
+#include "client/gui/window/gui_window_options.h"
+#include "client/network.h"
+#include "client/runtime/discord.h"
+#include "client/runtime/launcher.h"
+#include "client/runtime/services.h"
+#include "client/starnet.h"
+#include "client/stretch/fake_window_backend.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/vudavir_evod.h"
+#include "platform/system_files.h"
+#include "platform/wmi_provider.h"
+#include "support/chat_recorder.h"
+#include "support/temp_folder.h"
+#include "trellum/wmi.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace CVAClient;
+namespace S = CVAClient::Settings;
+using W = GuiWindowOptions;
+
+std::vector<std::string> optionsItemNames(GuiWidgetListBox* list)
+{
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < list->getItemCount(); ++i)
+        names.push_back(list->getItemByIndex(i)->getName());
+    return names;
+}
+
+std::vector<std::string> optionsItemCaptions(GuiWidgetListBox* list)
+{
+    std::vector<std::string> captions;
+    for (unsigned i = 0; i < list->getItemCount(); ++i)
+        captions.push_back(list->getItemByIndex(i)->getText());
+    return captions;
+}
+
+std::string optionsSelectedName(GuiWidgetListBox* list)
+{
+    GuiWidgetLabel* item = list->getSelectedItem();
+    return item != nullptr ? item->getName() : "<none>";
+}
+
+// The text segments of the outgoing queue.
+std::vector<std::string> sentTexts()
+{
+    std::vector<std::string> texts;
+    for (const Package& package : take_outgoing_packages()) {
+        const auto& bytes = package.bytes;
+        std::string text;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            text += i < 2 ? std::to_string(bytes[i]) + " " : std::string(1, static_cast<char>(bytes[i]));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+class GuiWindowOptionsTest : public guitest::GuiDrawingFixture {
+protected:
+    void SetUp() override
+    {
+        host_ = guitest::HeadlessHost(1024, 768);
+        GuiDrawingFixture::SetUp();
+        setWorkingDirectories(folder_.path(), folder_.path());
+        for (ConfigurationProperty* property : Configurator::properties())
+            if (property != nullptr && !property->isDynamic())
+                saved_.emplace_back(property, property->toString());
+        savedKeys_ = Configurator::actionKeys();
+        Configurator::resetForTesting();
+        CVAClient::Services::reload();
+        GuiCallbacks::services().reset();
+        GuiCallbacks::services().showMessage = [this](const std::string& text, const std::string& title,
+                                                      DialogType, GuiWidget*) {
+            messages_.push_back(text + " | " + title);
+        };
+        GuiCallbacks::services().shellOpen = [this](const std::string& address) {
+            opened_.push_back(address);
+            return true;
+        };
+        auto backend = std::make_unique<FakeWindowBackend>();
+        backend->modes = {{1024, 768, 32}, {1280, 1024, 24}, {800, 600, 32}, {1024, 768, 16}};
+        backend->desktop = {1280, 1024, 24};
+        backend_ = backend.get();
+        setWindowBackend(std::move(backend));
+        platform::setSystemRoot(folder_ / "sys-root");
+        platform::clearDisplayFacts();
+        Configurator::load();
+        resetFilters({});
+        Gui::Dialog->build();
+        options_ = Gui::Options;
+        take_outgoing_packages();
+    }
+
+    void TearDown() override
+    {
+        Launcher::setRunning(false);
+        Launcher::destroy();
+        startupRouteRunning = false;
+        connection_state = 0;
+        clientState = 2;
+        for (const auto& [name, position] : Configurator::bookmarks())
+            Configurator::removeBookmark(name);
+        OptionsSteps::writeIgnoreSlots({});
+        resetFilters({});
+        for (const auto& [id, code] : savedKeys_)
+            Configurator::setActionKey(id, code);
+        for (const auto& [property, text] : saved_)
+            property->fromString(text);
+        take_outgoing_packages();
+        Configurator::resetForTesting();
+        GuiCallbacks::services().reset();
+        CVAClient::Services::reload();
+        platform::setSystemRoot("");
+        platform::clearDisplayFacts();
+        setWindowBackend(nullptr);
+        GameScreen::screenWidth = 1024;
+        GameScreen::screenHeight = 704;
+        Discord::setEnabled(false);
+        GuiDrawingFixture::TearDown();
+    }
+
+    // The chat-filter switches the configuration knows, made anew.
+    static void resetFilters(const std::vector<std::string>& names)
+    {
+        Configurator::removeGroup("filters");
+        Configurator::filterTable().clear();
+        Configurator::populateFilters(names);
+    }
+
+    std::string configFile(const std::string& group) const
+    {
+        return folder_ / ("Configuration/" + group + ".ini");
+    }
+
+    void press(GuiWidgetButton* button)
+    {
+        GuiEvent event{sf::Event()};
+        button->getOnButtonClick()(button, event);
+    }
+
+    void built()
+    {
+        options_->build();
+    }
+
+    testsupport::TempFolder folder_;
+    GuiWindowOptions* options_ = nullptr;
+    FakeWindowBackend* backend_ = nullptr;
+    std::vector<std::pair<ConfigurationProperty*, std::string>> saved_;
+    std::map<std::int32_t, std::int32_t> savedKeys_;
+    std::vector<std::string> messages_;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(GuiWindowOptionsTest, BuildMakesTheFrameWithFourteenTabsInTheLeftColumn)
+{
+    built();
+    EXPECT_EQ(options_->getType(), GuiType::WindowOptions);
+    EXPECT_EQ(options_->getTitle(), "Options");
+    EXPECT_EQ(options_->getWidth(), 484);
+    EXPECT_EQ(options_->getHeight(), 303);
+    EXPECT_TRUE(options_->getCloseButton()->isOwnVisible());
+    EXPECT_TRUE(options_->getActivateOnShow());
+
+    GuiWidgetTabControl* tabs = options_->getTabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->getName(), "tabs");
+    EXPECT_EQ(tabs->getX(), 2);
+    EXPECT_EQ(tabs->getY(), 2);
+    EXPECT_EQ(tabs->getWidth(), 480);
+    EXPECT_EQ(tabs->getHeight(), 263);
+    EXPECT_EQ(tabs->getAlignment(), GuiWidgetTabControl::Alignment::Left);
+
+    struct Tab {
+        const char* name;
+        const char* title;
+        const char* tooltip;
+    };
+    const Tab expected[] = {
+        {"tabAudio", "Audio", "Audio options."},
+        {"tabBookmarks", "Bookmarks", "Bookmark options."},
+        {"tabChannels", "Channels", "Channels options."},
+        {"tabCharacters", "Characters", "Character options."},
+        {"tabClient", "Client", "Client options."},
+        {"tabFilters", "Filters", "Filters options."},
+        {"tabGameplay", "Gameplay", "Gameplay options."},
+        {"tabGui", "GUI", "GUI options (GUI = Graphical User Interface)."},
+        {"tabIgnores", "Ignores", "Ignore options."},
+        {"tabIntegration", "Integration", "Integration options."},
+        {"tabKeys", "Keys", "Key options."},
+        {"tabLogging", "Logging", "Logging options."},
+        {"tabReport", "Report", "Report options."},
+        {"tabVideo", "Video", "Video options."},
+    };
+    for (unsigned i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        GuiWidgetTabItem* tab = tabs->getTabByIndex(i);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getName(), expected[i].name);
+        EXPECT_EQ(tab->getTitleButton()->getText(), expected[i].title);
+        EXPECT_EQ(tab->getTitleButton()->getWidth(), 75);
+        EXPECT_EQ(tab->getTitleButton()->getTooltip()->getText(), expected[i].tooltip);
+    }
+    EXPECT_EQ(tabs->getTabByIndex(14), nullptr);
+    EXPECT_EQ(tabs->getSelectedTab()->getName(), "tabAudio");
+
+    struct Button {
+        GuiWidgetButton* button;
+        const char* text;
+        const char* tooltip;
+        int x;
+    };
+    for (const Button& row :
+         {Button{options_->btnReset, "Reset", "Reset options back to current configuration.", 89},
+          Button{options_->btnApply, "Apply", "Apply options to current configuration.", 192},
+          Button{options_->btnClose, "Close", "Close window without applying options to current configuration.",
+                 295}}) {
+        SCOPED_TRACE(row.text);
+        ASSERT_NE(row.button, nullptr);
+        EXPECT_EQ(row.button->getText(), row.text);
+        EXPECT_EQ(row.button->getTooltip()->getText(), row.tooltip);
+        EXPECT_EQ(row.button->getX(), row.x);
+        EXPECT_EQ(row.button->getY(), 268);
+        EXPECT_EQ(row.button->getWidth(), 100);
+        EXPECT_EQ(row.button->getHeight(), 16);
+    }
+    const std::uint64_t widgets = Gui::countWidgets;
+    options_->build();
+    EXPECT_EQ(Gui::countWidgets, widgets);
+}
+
+TEST_F(GuiWindowOptionsTest, ShowAndShowModalBothToggleWithoutModality)
+{
+    built();
+    options_->show();
+    EXPECT_TRUE(options_->isOwnVisible());
+    EXPECT_FALSE(options_->isModal());
+    EXPECT_TRUE(options_->isLoaded());
+    options_->showModal();
+    EXPECT_FALSE(options_->isOwnVisible());
+    options_->showModal();
+    EXPECT_TRUE(options_->isOwnVisible());
+    EXPECT_FALSE(options_->isModal());
+    options_->show();
+    EXPECT_FALSE(options_->isOwnVisible());
+
+    // Under a modal dialog the options are read again, the window stays shut.
+    S::channels::shout.set(false);
+    GuiWindowDialog::showMessage("busy", "Info", DialogType::Info, DialogButtons::Default, nullptr, 0.0f);
+    options_->show();
+    EXPECT_FALSE(options_->isOwnVisible());
+    EXPECT_FALSE(options_->tabChannelsChkShout->isChecked());
+}
+
+// Every switch of the tabs built here, with its file and the value that is
+// not its default.
+struct OptionsBoolRow {
+    GuiWidgetCheckBox* GuiWindowOptions::*box;
+    ConfigurationPropertyBool* setting;
+};
+
+std::vector<OptionsBoolRow> optionsBoolRows()
+{
+    namespace C = S::channels;
+    namespace G = S::gameplay;
+    namespace R = S::report;
+    namespace I = S::integration;
+    namespace V = S::video;
+    return {
+        {&W::tabChannelsChkAuction, &C::auction},
+        {&W::tabChannelsChkCast, &C::cast},
+        {&W::tabChannelsChkConnection, &C::connection},
+        {&W::tabChannelsChkHelp, &C::help},
+        {&W::tabChannelsChkShout, &C::shout},
+        {&W::tabGameplayChkChatFilter, &G::chatFilter},
+        {&W::tabGameplayChkCriticalDamage, &G::criticalDamage},
+        {&W::tabGameplayChkDamageText, &G::damageText},
+        {&W::tabGameplayChkHelpTips, &G::helpTips},
+        {&W::tabGameplayChkNormalDamage, &G::normalDamage},
+        {&W::tabGameplayChkQuickTarget, &G::quickTarget},
+        {&W::tabGameplayChkShipDetection, &G::shipDetection},
+        {&W::tabReportChkExtendedBug, &R::extendedBug},
+        {&W::tabReportChkExtendedCheat, &R::extendedCheat},
+        {&W::tabReportChkExtendedFeature, &R::extendedFeature},
+        {&W::tabReportChkExtendedImprovement, &R::extendedImprovement},
+        {&W::tabReportChkExtendedMultilog, &R::extendedMultilog},
+        {&W::tabReportChkExtendedRules, &R::extendedRules},
+        {&W::tabReportChkExtendedScam, &R::extendedScam},
+        {&W::tabReportChkExtendedSpam, &R::extendedSpam},
+        {&W::tabReportChkExtendedTask, &R::extendedTask},
+        {&W::tabReportChkShareCPU, &R::shareCPU},
+        {&W::tabReportChkShareClientConfiguration, &R::shareClientConfiguration},
+        {&W::tabReportChkShareClientDependencies, &R::shareClientDependencies},
+        {&W::tabReportChkShareClientEnvironment, &R::shareClientEnvironment},
+        {&W::tabReportChkShareClientVersion, &R::shareClientVersion},
+        {&W::tabReportChkShareDrives, &R::shareDrives},
+        {&W::tabReportChkShareMemory, &R::shareMemory},
+        {&W::tabReportChkShareOS, &R::shareOS},
+        {&W::tabReportChkShareSound, &R::shareSound},
+        {&W::tabReportChkShareVideo, &R::shareVideo},
+        {&W::tabIntegrationChkDiscordActivityCharacter, &I::discordActivityCharacter},
+        {&W::tabIntegrationChkDiscordActivityClan, &I::discordActivityClan},
+        {&W::tabIntegrationChkDiscordActivityDetails, &I::discordActivityDetails},
+        {&W::tabIntegrationChkDiscordActivityEnabled, &I::discordActivityEnabled},
+        {&W::tabIntegrationChkDiscordActivityGroup, &I::discordActivityGroup},
+        {&W::tabIntegrationChkDiscordActivityLocation, &I::discordActivityLocation},
+        {&W::tabIntegrationChkDiscordActivityServer, &I::discordActivityServer},
+        {&W::tabIntegrationChkDiscordActivityState, &I::discordActivityState},
+        {&W::tabIntegrationChkDiscordActivityTimer, &I::discordActivityTimer},
+        {&W::tabIntegrationChkDiscordEnabled, &I::discordEnabled},
+        {&W::tabVideoChkShaders, &V::shaders},
+        {&W::tabVideoChkFXAA, &V::fxaa},
+        {&W::tabVideoChkSmoothing, &V::smoothTextures},
+        {&W::tabVideoChkVignette, &V::vignette},
+        {&W::tabVideoChkVerticalSynchronization, &V::verticalSynchronization},
+        {&W::tabVideoChkExhaustIsDriveColor, &V::exhaustIsDriveColor},
+        {&W::tabVideoChkShowShipWeaponDelay, &V::showShipWeaponDelay},
+    };
+}
+
+TEST_F(GuiWindowOptionsTest, EverySwitchGoesFromItsFileToItsBoxAndBack)
+{
+    built();
+    GuiWindowOptions::setOnVideoChange([](GuiWindowOptions*) {});
+    for (const OptionsBoolRow& row : optionsBoolRows()) {
+        ConfigurationPropertyBool& setting = *row.setting;
+        const std::string key = setting.getGroup() + "." + setting.getName();
+        SCOPED_TRACE(key);
+        const bool stored = !setting.getDefault();
+        setting.set(stored);
+        const std::string storedText = setting.toString();
+        setting.set(!stored);
+        const std::string otherText = setting.toString();
+        const std::string file = configFile(setting.getGroup());
+        testsupport::writeBytes(file, setting.getName() + "=" + storedText + "\r\n");
+        ASSERT_TRUE(Configurator::load());
+        ASSERT_EQ(setting.get(), stored);
+
+        GuiWidgetCheckBox* box = options_->*row.box;
+        ASSERT_NE(box, nullptr);
+        options_->show();
+        EXPECT_EQ(box->isChecked(), stored);
+
+        // Toggled and applied: the setting and the file hold the new value.
+        box->setChecked(!stored);
+        press(options_->btnApply);
+        EXPECT_EQ(setting.get(), !stored);
+        const std::string written = testsupport::readBytes(file);
+        EXPECT_NE(written.find(setting.getName() + "=" + otherText), std::string::npos) << written;
+
+        // Toggled again and closed: the stored value shows, nothing written.
+        box->setChecked(stored);
+        press(options_->btnClose);
+        EXPECT_FALSE(options_->isOwnVisible());
+        options_->show();
+        EXPECT_EQ(box->isChecked(), !stored);
+        EXPECT_EQ(setting.get(), !stored);
+        EXPECT_EQ(testsupport::readBytes(file), written);
+        box->setChecked(stored);
+        press(options_->btnReset);
+        EXPECT_EQ(box->isChecked(), !stored);
+        options_->hide();
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(GuiWindowOptionsTest, BookmarksApplyToExactlyThePendingOnesThroughSaveAndReload)
+{
+    built();
+    ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
+    ASSERT_TRUE(Configurator::addBookmark("Base", 300, 400));
+    options_->show();
+    EXPECT_EQ(options_->bookmarks.size(), 2u);
+    options_->bookmarks.erase("Base");
+    options_->bookmarks["Home"] = {150, 250};
+    options_->bookmarks["Mine"] = {500, 600};
+    ASSERT_TRUE(options_->applyOptions());
+    ASSERT_TRUE(Configurator::save());
+
+    const std::string file = testsupport::readBytes(configFile("bookmarks"));
+    EXPECT_EQ(file.find("Base"), std::string::npos) << file;
+    for (const auto& [name, position] : Configurator::bookmarks())
+        Configurator::removeBookmark(name);
+    Configurator::resetForTesting();
+    ASSERT_TRUE(Configurator::load());
+    const std::map<std::string, Configurator::BookmarkPosition> expected = {{"Home", {150, 250}},
+                                                                            {"Mine", {500, 600}}};
+    EXPECT_EQ(Configurator::bookmarks(), expected);
+
+    // A name or place the configuration refuses is left out; the rest apply.
+    options_->show();
+    options_->bookmarks = {{"Bad.Name", {100, 100}}, {"Far", {9000, 100}}, {"Home", {150, 250}}, {"Cove", {30, 40}}};
+    ASSERT_TRUE(options_->applyOptions());
+    const std::map<std::string, Configurator::BookmarkPosition> applied = {{"Cove", {30, 40}}, {"Home", {150, 250}}};
+    EXPECT_EQ(Configurator::bookmarks(), applied);
+}
+
+TEST_F(GuiWindowOptionsTest, IgnoresKeysLoggingAndFiltersAreExchangedWithoutTheirTabs)
+{
+    built();
+    for (const char* name : {"alpha", "beta", "gamma", "delta", "omega"})
+        ASSERT_TRUE(Configurator::addIgnore(name));
+    resetFilters({"Spam"});
+    S::logging::assetLevel.set("Verbose");
+    options_->show();
+    EXPECT_EQ(options_->ignores.size(), 5u);
+    EXPECT_EQ(options_->logTypes.at("Asset").level, 0);
+    EXPECT_EQ(options_->filters, (std::map<std::string, bool>{{"Spam", false}}));
+
+    options_->ignores = {"Bobby", "Carla", "Danny"};
+    options_->keys = {{0, 5}, {54, 7}, {-1, 7}};
+    options_->logTypes["GUI"].level = 7;
+    options_->filters = {{"Spam", true}, {"Gone", true}};
+    ASSERT_TRUE(options_->applyOptions());
+
+    EXPECT_EQ(Configurator::ignoreList()[0], "Bobby");
+    const std::string ignores = testsupport::readBytes(configFile("ignores"));
+    for (const char* line : {"ignore00=Bobby", "ignore01=Carla", "ignore02=Danny"})
+        EXPECT_NE(ignores.find(line), std::string::npos) << ignores;
+    for (int slot = 3; slot < 50; ++slot) {
+        char key[16];
+        std::snprintf(key, sizeof key, "ignore%02d", slot);
+        EXPECT_EQ(Configurator::findProperty("ignores", key)->toString(), "") << key;
+    }
+    EXPECT_EQ(Configurator::actionKey(0, false), 5);
+    EXPECT_EQ(Configurator::findProperty("keys", "Forward")->toString(), "F");
+    EXPECT_EQ(S::logging::guiLevel.get(), "Debug");
+    EXPECT_EQ(S::logging::assetLevel.get(), "Off");
+    EXPECT_TRUE(Configurator::isFilterEnabled("Spam"));
+    EXPECT_FALSE(Configurator::hasFilter("Gone"));
+
+    options_->filters = {{"Spam", false}};
+    options_->ignores.assign(51, "Zed");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_FALSE(Configurator::isFilterEnabled("Spam"));
+    EXPECT_EQ(Configurator::findProperty("ignores", "ignore00")->toString(), "Bobby");
+}
+
+TEST_F(GuiWindowOptionsTest, ChannelCommandsGoOnlyInTheGameAndOnlyForChangedBoxes)
+{
+    built();
+    testsupport::ChatRecorder chat;
+    Launcher::create();
+    connection_state = 9;
+    clientState = 4;
+    options_->show();
+    options_->tabChannelsChkShout->setChecked(false);
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(sentTexts(), std::vector<std::string>{"109 15 /CHAN SHOUT OFF"});
+    EXPECT_FALSE(S::channels::shout.get());
+
+    // Twice toggled, and an apply without changes: nothing.
+    options_->tabChannelsChkShout->setChecked(true);
+    options_->tabChannelsChkShout->setChecked(false);
+    ASSERT_TRUE(options_->applyOptions());
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(sentTexts(), std::vector<std::string>{});
+
+    // At the launcher only the setting changes.
+    Launcher::setRunning(true);
+    options_->tabChannelsChkConnection->setChecked(!S::channels::connection.get());
+    const bool wanted = options_->tabChannelsChkConnection->isChecked();
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_TRUE(sentTexts().empty());
+    EXPECT_EQ(S::channels::connection.get(), wanted);
+}
+
+TEST_F(GuiWindowOptionsTest, ApplyReportsItsSaveInTheChat)
+{
+    built();
+    testsupport::ChatRecorder chat;
+    EXPECT_FALSE(options_->applyOptions());
+    EXPECT_TRUE(chat.printed().empty());
+    EXPECT_FALSE(std::filesystem::exists(configFile("video")) &&
+                 testsupport::readBytes(configFile("video")).find("fxaa") != std::string::npos);
+    options_->show();
+    ASSERT_TRUE(options_->applyOptions());
+    ASSERT_EQ(chat.lines().size(), 1u);
+    EXPECT_EQ(chat.lines()[0].text, "Configuration successfully saved!");
+    EXPECT_EQ(chat.lines()[0].colour, chatColorName(sf::Color(0, 255, 0, 255)));
+}
+
+TEST_F(GuiWindowOptionsTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
+{
+    built();
+    testsupport::ChatRecorder chat;
+    options_->show();
+    options_->tabGameplayChkDamageText->setChecked(!S::gameplay::damageText.get());
+    const bool wanted = options_->tabGameplayChkDamageText->isChecked();
+    // A folder where the gameplay file goes: no one can write it, root
+    // neither.
+    std::filesystem::remove(configFile("gameplay"));
+    std::filesystem::create_directories(configFile("gameplay") + "/blocked");
+    press(options_->btnApply);
+    ASSERT_FALSE(chat.lines().empty());
+    EXPECT_EQ(chat.lines().back().text, "Failed to save configuration!");
+    EXPECT_EQ(chat.lines().back().colour, chatColorName(sf::Color(255, 0, 0, 255)));
+    EXPECT_EQ(guitest::shownDialog(), "Failed to apply options to configuration! | Error | no owner");
+    EXPECT_TRUE(options_->isOwnVisible());
+    EXPECT_EQ(S::gameplay::damageText.get(), wanted);
+}
+
+TEST_F(GuiWindowOptionsTest, TheVideoListsOfferTheModesAndMapTheirSelections)
+{
+    GameScreen::screenWidth = 1100;
+    GameScreen::screenHeight = 800;
+    S::video::antialiasing.set(3);
+    S::video::resolutionWidth.set(1024);
+    S::video::resolutionHeight.set(768);
+    built();
+    GuiWidgetListBox* resolution = options_->tabVideoLstResolution;
+    EXPECT_EQ(optionsItemNames(options_->tabVideoLstAntiAliasing),
+              (std::vector<std::string>{"Off", "2x", "4x", "8x", "16x"}));
+    EXPECT_EQ(optionsItemNames(options_->tabVideoLstMode),
+              (std::vector<std::string>{"Borderless", "Fullscreen", "Windowed"}));
+    EXPECT_EQ(optionsItemCaptions(resolution), (std::vector<std::string>{"(current)", "1024x768", "1280x1024"}));
+    EXPECT_EQ(optionsItemNames(resolution), (std::vector<std::string>{"_current_", "1024x768", "1280x1024"}));
+    EXPECT_EQ(resolution->getItemByIndex(1)->getTooltip()->getText(), "1024x768 is a compatible fullscreen resolution.");
+    EXPECT_NE(Gui::findWidget(options_, "tabVideoScbResolution"), nullptr);
+
+    std::vector<std::string> changes;
+    GuiWindowOptions::setOnVideoChange([&changes](GuiWindowOptions* window) { changes.push_back(window->getName()); });
+    options_->show();
+    EXPECT_EQ(optionsSelectedName(options_->tabVideoLstAntiAliasing), "Off");
+    EXPECT_EQ(optionsSelectedName(resolution), "_current_");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::video::antialiasing.get(), 0u);
+    EXPECT_EQ(S::video::resolutionWidth.get(), 1024u);
+    EXPECT_EQ(S::video::resolutionHeight.get(), 768u);
+    // The antialiasing moved from 3 to 0.
+    EXPECT_EQ(changes, std::vector<std::string>{"options"});
+
+    // Borderless takes the desktop's size whatever was picked.
+    options_->tabVideoLstMode->selectByName("Borderless");
+    resolution->selectByName("1024x768");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::video::mode.get(), "Borderless");
+    EXPECT_EQ(S::video::resolutionWidth.get(), 1280u);
+    EXPECT_EQ(S::video::resolutionHeight.get(), 1024u);
+    EXPECT_EQ(Configurator::windowedResolution().width, 1280u);
+
+    // Full screen from a window remembers the window's size to return to.
+    options_->tabVideoLstMode->selectByName("Windowed");
+    resolution->selectByName("1024x768");
+    ASSERT_TRUE(options_->applyOptions());
+    options_->tabVideoLstMode->selectByName("Fullscreen");
+    resolution->selectByName("1280x1024");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::video::resolutionWidth.get(), 1280u);
+    EXPECT_EQ(Configurator::windowedResolution().width, 1024u);
+    EXPECT_EQ(Configurator::windowedResolution().height, 768u);
+    options_->tabVideoLstMode->selectByName("Borderless");
+    ASSERT_TRUE(options_->applyOptions());
+
+    // A window size that is a mode selects it; an unknown mode text keeps
+    // the list's selection, and apply stores that item's name.
+    GameScreen::screenWidth = 1280;
+    GameScreen::screenHeight = 1024;
+    S::video::mode.set("fullscreen");
+    options_->getOptions();
+    EXPECT_EQ(optionsSelectedName(resolution), "1280x1024");
+    EXPECT_EQ(optionsSelectedName(options_->tabVideoLstMode), "Borderless");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::video::mode.get(), "Borderless");
+}
+
+TEST_F(GuiWindowOptionsTest, OnlyTheFourDisplayChangesCallTheVideoChangeOnce)
+{
+    built();
+    int calls = 0;
+    GuiWindowOptions::setOnVideoChange([&calls](GuiWindowOptions*) { ++calls; });
+    ASSERT_NE(GuiWindowOptions::getOnVideoChange(), nullptr);
+    struct Change {
+        const char* what;
+        std::function<void(GuiWindowOptions&)> edit;
+        int calls;
+    };
+    const Change changes[] = {
+        {"nothing", [](GuiWindowOptions&) {}, 0},
+        {"antialiasing", [](GuiWindowOptions& w) { w.tabVideoLstAntiAliasing->selectByName("4x"); }, 1},
+        {"mode", [](GuiWindowOptions& w) { w.tabVideoLstMode->selectByName("Fullscreen"); }, 1},
+        {"resolution", [](GuiWindowOptions& w) { w.tabVideoLstResolution->selectByName("1280x1024"); }, 1},
+        {"vertical sync",
+         [](GuiWindowOptions& w) {
+             w.tabVideoChkVerticalSynchronization->setChecked(!w.tabVideoChkVerticalSynchronization->isChecked());
+         },
+         1},
+        {"all four",
+         [](GuiWindowOptions& w) {
+             w.tabVideoLstAntiAliasing->selectByName("8x");
+             w.tabVideoLstMode->selectByName("Windowed");
+             w.tabVideoLstResolution->selectByName("1024x768");
+             w.tabVideoChkVerticalSynchronization->setChecked(!w.tabVideoChkVerticalSynchronization->isChecked());
+         },
+         1},
+        {"fxaa", [](GuiWindowOptions& w) { w.tabVideoChkFXAA->setChecked(!w.tabVideoChkFXAA->isChecked()); }, 0},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        options_->getOptions();
+        const bool fxaa = !S::video::fxaa.get();
+        change.edit(*options_);
+        calls = 0;
+        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_EQ(calls, change.calls);
+        if (std::string(change.what) == "fxaa") {
+            EXPECT_EQ(postFxaa, fxaa);
+            EXPECT_EQ(S::video::fxaa.get(), fxaa);
+        }
+    }
+
+    // Without a callback the warning shows, owned by the window.
+    GuiWindowOptions::setOnVideoChange(nullptr);
+    options_->getOptions();
+    options_->tabVideoLstAntiAliasing->selectByName("2x");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(guitest::shownDialog(), "Video change callback not assigned! | Warning | options");
+}
+
+struct OptionsHardwareCase {
+    const char* what;
+    bool facts;
+    const char* vram;
+    std::array<std::string, 4> lines;
+};
+
+TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
+{
+    const OptionsHardwareCase cases[] = {
+        {"facts only", true, nullptr,
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "", "1024x768x24 @60Hz", "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"}},
+        {"facts and memory", true, "268435456\n",
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "256.00 MByte VRAM", "1024x768x24 @60Hz",
+          "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"}},
+        {"no row", false, nullptr, {"", "", "", "Driver "}},
+    };
+    for (const OptionsHardwareCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        testsupport::TempFolder root;
+        platform::setSystemRoot(root.path());
+        if (row.vram != nullptr) {
+            std::filesystem::create_directories(root / "sys/class/drm/card0/device");
+            testsupport::writeBytes(root / "sys/class/drm/card0/device/mem_info_vram_total", row.vram);
+        }
+        platform::clearDisplayFacts();
+        if (row.facts)
+            platform::setDisplayFacts({L"llvmpipe (LLVM 15.0.6, 256 bits)", L"4.5 (Compatibility Profile) Mesa 22.3.6",
+                                       1024, 768, 24, 60});
+        EXPECT_EQ(OptionsSteps::queryHardwareLines(), row.lines);
+    }
+    // The labels of the built tab carry the lines.
+    platform::clearDisplayFacts();
+    built();
+    const char* names[] = {"tabVideoFldHardwareLblName", "tabVideoFldHardwareLblRAM", "tabVideoFldHardwareLblDesktop",
+                           "tabVideoFldHardwareLblDriver"};
+    const std::array<std::string, 4> none = {"", "", "", "Driver "};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options_, names[i]));
+        ASSERT_NE(label, nullptr) << names[i];
+        EXPECT_EQ(label->getText(), none[i]);
+    }
+}
+
+TEST_F(GuiWindowOptionsTest, TheCharactersTabOpensTheLauncherOnItsCharactersPage)
+{
+    Launcher::create();
+    Gui::Launcher->build();
+    built();
+    Launcher::setRunning(true);
+    options_->show();
+    EXPECT_FALSE(options_->charactersTabButton->isOwnEnabled());
+    options_->show();
+    Launcher::setRunning(false);
+    options_->show();
+    EXPECT_TRUE(options_->charactersTabButton->isOwnEnabled());
+
+    auto* open = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(options_, "tabCharactersBtnLauncher"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->getText(), "Open launcher");
+    press(open);
+    EXPECT_TRUE(Gui::Launcher->isOwnVisible());
+    EXPECT_EQ(Gui::Launcher->getTabs()->getSelectedTab()->getName(), "tabCharacters");
+    EXPECT_TRUE(options_->isOwnVisible());
+    press(open);
+    EXPECT_FALSE(Gui::Launcher->isOwnVisible());
+}
+
+TEST_F(GuiWindowOptionsTest, IntegrationOpensTheSetupPageAndSwitchesDiscord)
+{
+    built();
+    auto* setup = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(options_, "tabIntegrationBtnDiscordActivitySetup"));
+    ASSERT_NE(setup, nullptr);
+    press(setup);
+    EXPECT_EQ(opened_, std::vector<std::string>{CVAClient::Services::webPages().site +
+                                                "/files/discord/activitySetup.html"});
+    EXPECT_EQ(options_->tabIntegrationChkDiscordActivityEnabled->getTooltip()->getWrapWidth(), 500);
+
+    Discord::setEnabled(true);
+    options_->show();
+    options_->tabIntegrationChkDiscordEnabled->setChecked(false);
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_FALSE(Discord::isEnabled());
+    options_->tabIntegrationChkDiscordEnabled->setChecked(true);
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_TRUE(Discord::isEnabled());
+}
+
+TEST_F(GuiWindowOptionsTest, TheFilterListShowsAndEditsThePendingSwitches)
+{
+    built();
+    options_->show();
+    EXPECT_FALSE(options_->tabFiltersChkEnabled->isOwnEnabled());
+    options_->hide();
+
+    resetFilters({"Spam", "Caps"});
+    Configurator::setFilterEnabled("Caps", true);
+    options_->show();
+    GuiWidgetListBox* list = options_->tabFiltersLstData;
+    GuiWidgetCheckBox* box = options_->tabFiltersChkEnabled;
+    EXPECT_TRUE(box->isOwnEnabled());
+    EXPECT_EQ(optionsItemCaptions(list), (std::vector<std::string>{"Caps (on)", "Spam (off)"}));
+    EXPECT_EQ(optionsSelectedName(list), "Caps");
+    EXPECT_TRUE(box->isChecked());
+
+    GuiEvent event{sf::Event()};
+    box->setChecked(false);
+    box->getOnCheckBoxChecked()(box, event);
+    EXPECT_EQ(list->getItemByName("Caps")->getText(), "Caps (off)");
+    list->selectByName("Spam");
+    list->getOnListBoxSelect()(list, event);
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    box->getOnCheckBoxChecked()(box, event);
+    list->selectByName("Caps");
+    list->getOnListBoxSelect()(list, event);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(optionsItemCaptions(list), (std::vector<std::string>{"Caps (off)", "Spam (on)"}));
+    EXPECT_TRUE(Configurator::isFilterEnabled("Caps"));
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_FALSE(Configurator::isFilterEnabled("Caps"));
+    EXPECT_TRUE(Configurator::isFilterEnabled("Spam"));
+}
+
+TEST_F(GuiWindowOptionsTest, ApplyRestartsTheMusicEveryTimeAndSetsTheVolumes)
+{
+    namespace Hooks = CVAClient::AudioHooks;
+    std::vector<audiotest::FakeAudio*> made;
+    Hooks::setMusicMaker([&made](const std::string& name, int track, const std::string& path) -> Audio* {
+        return new audiotest::FakeAudio(name, Audio::kindMusic, track, path, made);
+    });
+    AssetProvider::create();
+    Audio::initialize();
+    auto* music = AssetFactory::create<AssetAudioMusic>("music");
+    AssetProvider::queue(music);
+    AssetProvider::loadQueued();
+    music->names = {"a", "b"};
+    music->files = {{"a", "/m/a.ogg"}, {"b", "/m/b.ogg"}};
+    S::audio::musicEnabled.set(true);
+    S::audio::musicVolume.set(40.0f);
+    S::audio::soundEnabled.set(false);
+    S::audio::soundVolume.set(70.0f);
+    built();
+    options_->show();
+    EXPECT_FLOAT_EQ(Audio::getMusicVolume(), 40.0f);
+    EXPECT_FLOAT_EQ(Audio::getSoundVolume(), 0.0f);
+    Audio::keepMusicPlaying();
+    ASSERT_NE(Audio::getCurrentMusic(), nullptr);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t count = made.size();
+        ASSERT_EQ(Audio::getCurrentMusic(), made.back());
+        ASSERT_TRUE(options_->applyOptions());
+        // The old music was stopped and went, a new one plays.
+        EXPECT_EQ(made[count - 1], nullptr);
+        ASSERT_EQ(made.size(), count + 1);
+        EXPECT_EQ(Audio::getCurrentMusic(), made.back());
+        EXPECT_EQ(made.back()->plays, 1);
+    }
+    Audio::shutdown();
+    AssetProvider::destroy();
+    Hooks::setMusicMaker({});
+}
+
+TEST_F(GuiWindowOptionsTest, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
+{
+    S::gameplay::damageText.set(true);
+    ASSERT_TRUE(GuiLoader::Load());
+    ASSERT_TRUE(options_->isBuilt());
+    GuiEvent event{sf::Event()};
+    ASSERT_TRUE(Gui::MenuMain->invokeSlot("btnOptions", nullptr, event));
+    const GuiWindowOptions::VideoChangeCallback installed = GuiWindowOptions::getOnVideoChange();
+    ASSERT_NE(installed.target<void (*)(GuiWindowOptions*)>(), nullptr);
+    EXPECT_EQ(*installed.target<void (*)(GuiWindowOptions*)>(), &GuiLoader::applyDisplayMode);
+    EXPECT_TRUE(options_->isOwnVisible());
+    EXPECT_EQ(options_->getTabs()->getSelectedTab()->getName(), "tabAudio");
+    EXPECT_TRUE(options_->tabGameplayChkDamageText->isChecked());
+    EXPECT_TRUE(options_->isLoaded());
+}
+
+TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestApplies)
+{
+    built();
+    // The client tab's box, as that tab makes it.
+    options_->tabClientBtnBackupLifetime = options_->create<GuiWidgetTextBox>("tabClientBtnBackupLifetime");
+    S::client::configurationBackupLifetime.set(604800);
+    options_->show();
+    EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
+    for (const char* text : {"99999999999", "", "12ab"}) {
+        SCOPED_TRACE(text);
+        options_->tabClientBtnBackupLifetime->setText(text);
+        options_->tabGameplayChkHelpTips->setChecked(!S::gameplay::helpTips.get());
+        const bool wanted = options_->tabGameplayChkHelpTips->isChecked();
+        EXPECT_TRUE(options_->applyOptions());
+        EXPECT_EQ(S::client::configurationBackupLifetime.get(), 604800u);
+        EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
+        EXPECT_EQ(S::gameplay::helpTips.get(), wanted);
+    }
+    options_->tabClientBtnBackupLifetime->setText("3600");
+    EXPECT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::client::configurationBackupLifetime.get(), 3600u);
+}
+
+TEST(GuiWindowOptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
+{
+    struct Row {
+        const char* text;
+        std::optional<std::uint32_t> value;
+    };
+    for (const Row& row : {Row{"3600", 3600u}, Row{"4294967295", 4294967295u}, Row{"0", 0u},
+                           Row{"99999999999", std::nullopt}, Row{"4294967296", std::nullopt}, Row{"", std::nullopt},
+                           Row{"12ab", std::nullopt}, Row{"-1", std::nullopt}, Row{" 1", std::nullopt}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(OptionsSteps::parseLifetime(row.text), row.value);
+    }
+}
+
+TEST(GuiWindowOptionsSteps, AntialiasingAndResolutionItemsMapBothWays)
+{
+    for (const auto& [samples, item] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {0, "Off"}, {2, "2x"}, {4, "4x"}, {8, "8x"}, {16, "16x"}, {3, "Off"}, {17, "Off"}, {4294967295u, "Off"}}) {
+        EXPECT_EQ(OptionsSteps::antialiasingItem(samples), item) << samples;
+        if (item != "Off") {
+            EXPECT_EQ(OptionsSteps::antialiasingSamples(item), samples);
+        }
+    }
+    EXPECT_EQ(OptionsSteps::antialiasingSamples("32x"), 0u);
+    EXPECT_EQ(OptionsSteps::antialiasingSamples(""), 0u);
+
+    using Size = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+    EXPECT_EQ(OptionsSteps::splitResolution("1280x1024"), Size(std::make_pair(1280u, 1024u)));
+    for (const char* bad : {"_current_", "1280", "1x2x3", "x768", "1024x", "axb"})
+        EXPECT_EQ(OptionsSteps::splitResolution(bad), std::nullopt) << bad;
+
+    EXPECT_EQ(OptionsSteps::fullscreenResolutions(
+                  {{1024, 768, 32}, {1280, 1024, 24}, {800, 600, 32}, {1024, 768, 16}, {1280, 1024, 32}}),
+              (std::vector<std::string>{"1024x768", "1280x1024"}));
+    EXPECT_TRUE(OptionsSteps::fullscreenResolutions({{800, 600, 32}, {1024, 768, 16}}).empty());
+}
+
+TEST(GuiWindowOptionsSteps, BookmarkChangesRemoveSetAndAdd)
+{
+    const auto changes = OptionsSteps::bookmarkChanges({{"Home", {100, 200}}, {"Base", {300, 400}}, {"Same", {20, 20}}},
+                                                       {{"Home", {150, 250}}, {"Mine", {500, 600}}, {"Same", {20, 20}}});
+    EXPECT_EQ(changes.removed, std::vector<std::string>{"Base"});
+    EXPECT_EQ(changes.changed.size(), 1u);
+    EXPECT_EQ(changes.changed.at("Home"), (Configurator::BookmarkPosition{150, 250}));
+    EXPECT_EQ(changes.added.size(), 1u);
+    EXPECT_EQ(changes.added.at("Mine"), (Configurator::BookmarkPosition{500, 600}));
+}
+
+} // namespace
