@@ -18,6 +18,8 @@
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_windows.h"
@@ -163,6 +165,9 @@ public:
         ChatExecuteHook::call = [this](const char* line) { chat_.emplace_back(line); };
         Launcher::create();
         setPhase(true, false);
+        // What a login leaves in the account module: the server and the
+        // character the lookups above find.
+        setAccountListsForTesting({characterOf(9, "Alba", "game1")}, {serverAt(5, "1.2.3.4", 4000)});
         account_ = Gui::Account;
         account_->build();
         GuiCallbacks::installAccount(account_);
@@ -170,6 +175,7 @@ public:
     }
     void TearDown() override
     {
+        resetAccountForTesting();
         setPhase(false, false);
         Launcher::destroy();
         Configurator::resetForTesting();
@@ -188,6 +194,37 @@ public:
         GuiEvent event{sf::Event()};
         ASSERT_TRUE(window.invokeSlot(slot, widget, event)) << slot;
     }
+    // The account window's button or list of that name, pressed through the
+    // callback the loader installed.
+    void press(GuiWindowAccount&, const std::string& name)
+    {
+        GuiEvent event{sf::Event()};
+        const std::map<std::string, GuiWindowAccount::ButtonCallback (*)()> buttons = {
+            {"tabLoginBtnAccountLogin", &GuiWindowAccount::getOnLogin},
+            {"tabActionsBtnAccountPassword", &GuiWindowAccount::getOnPasswordReset},
+            {"tabActionsBtnAccountRegister", &GuiWindowAccount::getOnRegister},
+            {"tabActionsBtnVisitAccountManagement", &GuiWindowAccount::getOnAccountManagement},
+            {"tabActionsBtnVisitForum", &GuiWindowAccount::getOnForum},
+            {"tabConnectBtnConnect", &GuiWindowAccount::getOnConnect},
+            {"btnCrashUpload", &GuiWindowAccount::getOnCrashUpload},
+            {"btnOptions", &GuiWindowAccount::getOnOptions},
+            {"btnAbout", &GuiWindowAccount::getOnAbout},
+            {"btnQuit", &GuiWindowAccount::getOnQuit}};
+        const std::map<std::string, GuiWindowAccount::ListCallback (*)()> lists = {
+            {"tabConnectLstServers", &GuiWindowAccount::getOnServerSelect},
+            {"tabConnectLstCharacters", &GuiWindowAccount::getOnCharacterSelect}};
+        if (const auto button = buttons.find(name); button != buttons.end()) {
+            const GuiWindowAccount::ButtonCallback callback = button->second();
+            ASSERT_TRUE(callback) << name;
+            callback(Gui::cast<GuiWidgetButton>(Gui::findWidget(Gui::Account, name)), event);
+            return;
+        }
+        const auto list = lists.find(name);
+        ASSERT_NE(list, lists.end()) << name;
+        const GuiWindowAccount::ListCallback callback = list->second();
+        ASSERT_TRUE(callback) << name;
+        callback(Gui::cast<GuiWidgetListBox>(Gui::findWidget(Gui::Account, name)), event);
+    }
 
     // Starting (the start-up route runs), at the launcher, or in game with
     // neither.
@@ -199,10 +236,10 @@ public:
 
     void typeLogin(const std::string& name, const std::string& password, bool keepName, bool keepPassword)
     {
-        account_->setUsername(name);
-        account_->setPassword(password);
-        account_->getRememberUsername()->setChecked(keepName);
-        account_->getRememberPassword()->setChecked(keepPassword);
+        GuiWindowAccount::setUsername(name);
+        GuiWindowAccount::setPassword(password);
+        GuiWindowAccount::setRememberUsername(keepName);
+        GuiWindowAccount::setRememberPassword(keepPassword);
     }
 
     testsupport::TempFolder folder_;
@@ -232,7 +269,8 @@ TEST_F(GuiCallbacksTest, AccountLoginAndConnectRefuseOutsideTheStart)
     EXPECT_EQ(messages_, (std::vector<ShownMessage>{ingame, ingame}));
     EXPECT_TRUE(logins_.empty());
     EXPECT_TRUE(connections_.empty());
-    EXPECT_EQ(account_->getRefreshCount(), 0);
+    // Still logged out: the Login tab is shown.
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabLogin");
 }
 
 TEST_F(GuiCallbacksTest, AccountLoginRemembersWhatIsTicked)
@@ -254,7 +292,7 @@ TEST_F(GuiCallbacksTest, AccountLoginRemembersWhatIsTicked)
         EXPECT_EQ(account::password.get(), row.password);
     }
     EXPECT_EQ(logins_, std::vector<std::string>(3, "pilot/pw1"));
-    EXPECT_TRUE(account_->getLastRefresh());
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabConnect");
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -289,7 +327,7 @@ TEST_F(GuiCallbacksTest, AFailedSecondLoginChangesNoSetting)
     account::server.set("1.2.3.4:4000");
     account::character.set("Alba");
     press(*account_, "tabLoginBtnAccountLogin");
-    EXPECT_FALSE(account_->getLastRefresh());
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabLogin");
     EXPECT_TRUE(account::rememberUsername.get());
     EXPECT_EQ(account::username.get(), "pilot");
     EXPECT_TRUE(account::rememberPassword.get());

@@ -258,24 +258,36 @@ TEST_F(GuiLoaderTest, MainMenuShowsTitleAndVersion)
 
 TEST_F(GuiLoaderTest, AccountWindowGetsPlaceholdersAndRememberedLogin)
 {
-    Settings::account::rememberUsername.set(true);
-    Settings::account::username.set("pilot");
-    Settings::account::rememberPassword.set(false);
-    Settings::account::password.set("stored");
-    GuiLoader::Load();
-    GuiWindowAccount* window = Gui::Account;
-    EXPECT_EQ(window->getClientChangelog(), "Loading...");
-    EXPECT_EQ(window->getServerChangelog(), "Loading...");
-    EXPECT_TRUE(window->getRememberUsername()->isChecked());
-    EXPECT_FALSE(window->getRememberPassword()->isChecked());
-    EXPECT_EQ(window->getUsername(), "pilot");
-    EXPECT_EQ(window->getPassword(), "");
-    for (const char* slot : {"tabLoginBtnAccountLogin", "tabActionsBtnAccountPassword", "tabActionsBtnAccountRegister",
-                             "tabActionsBtnVisitAccountManagement", "tabActionsBtnVisitForum", "tabConnectLstServers",
-                             "tabConnectLstCharacters", "tabConnectBtnConnect", "btnCrashUpload", "btnOptions",
-                             "btnAbout", "btnQuit"})
-        EXPECT_TRUE(window->hasSlot(slot)) << slot;
+    struct Row {
+        bool rememberPassword;
+        const char* password;
+    };
+    for (const Row& row : {Row{false, ""}, Row{true, "Pw1"}}) {
+        SCOPED_TRACE(row.rememberPassword);
+        Gui::shutdown();
+        Gui::initialize(host_);
+        Settings::account::rememberUsername.set(true);
+        Settings::account::username.set("pilot");
+        Settings::account::rememberPassword.set(row.rememberPassword);
+        Settings::account::password.set("Pw1");
+        GuiLoader::Load();
+        EXPECT_EQ(GuiWindowAccount::clientChangelog(), "Loading...");
+        EXPECT_EQ(GuiWindowAccount::serverChangelog(), "Loading...");
+        EXPECT_TRUE(GuiWindowAccount::rememberUsername());
+        EXPECT_EQ(GuiWindowAccount::rememberPassword(), row.rememberPassword);
+        EXPECT_EQ(GuiWindowAccount::username(), "pilot");
+        EXPECT_EQ(GuiWindowAccount::password(), row.password);
+        for (const auto& callback :
+             {GuiWindowAccount::getOnLogin(), GuiWindowAccount::getOnPasswordReset(), GuiWindowAccount::getOnRegister(),
+              GuiWindowAccount::getOnAccountManagement(), GuiWindowAccount::getOnForum(),
+              GuiWindowAccount::getOnConnect(), GuiWindowAccount::getOnCrashUpload(), GuiWindowAccount::getOnOptions(),
+              GuiWindowAccount::getOnAbout(), GuiWindowAccount::getOnQuit()})
+            EXPECT_TRUE(callback);
+        EXPECT_TRUE(GuiWindowAccount::getOnServerSelect());
+        EXPECT_TRUE(GuiWindowAccount::getOnCharacterSelect());
+    }
     Settings::account::rememberUsername.set(false);
+    Settings::account::rememberPassword.set(false);
     Settings::account::username.set("");
     Settings::account::password.set("");
 }
