@@ -12,6 +12,7 @@
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_cursor.h"
@@ -290,6 +291,42 @@ TEST_F(GuiLoaderTest, AccountWindowGetsPlaceholdersAndRememberedLogin)
     Settings::account::rememberPassword.set(false);
     Settings::account::username.set("");
     Settings::account::password.set("");
+}
+
+// The account module's login shows its dialogs on the loaded account
+// window; after the unload it shows nothing again.
+TEST_F(GuiLoaderTest, TheAccountLoginShowsItsErrorOnTheLoadedWindow)
+{
+    GuiLoader::Load();
+    Gui::Account->show();
+    // A port nothing listens on: the request fails at once.
+    setAccountServiceBase("https://127.0.0.1:1");
+    EXPECT_FALSE(loginWithPassword("pilot", "Pw1"));
+    EXPECT_EQ(guitest::shownDialog(), "API Error #0: '' | Error | account");
+    EXPECT_TRUE(Gui::Account->isOwnVisible());
+    EXPECT_EQ(Current::active, Gui::Dialog);
+    GuiLoader::Unload();
+    EXPECT_FALSE(loginWithPassword("pilot", "Pw1"));
+    setAccountServiceBase("https://invalid.invalid");
+    Gui::initialize(host_);
+}
+
+// The About window's change log is what a new version opens (the welcome
+// runs GuiWindowAbout::getOnChangelog); the unload takes it away.
+TEST_F(GuiLoaderTest, TheChangelogOfANewVersionComesAndGoesWithTheLoad)
+{
+    EXPECT_FALSE(GuiWindowAbout::getOnChangelog());
+    GuiLoader::Load();
+    const GuiWindowAbout::Callback changelog = GuiWindowAbout::getOnChangelog();
+    ASSERT_TRUE(changelog);
+    Gui::Launcher->hide();
+    GuiEvent event;
+    changelog(nullptr, event);
+    EXPECT_TRUE(Gui::Launcher->isVisible());
+    EXPECT_EQ(Gui::Launcher->getTabs()->getSelectedTab()->getName(), "tabClientChanges");
+    GuiLoader::Unload();
+    EXPECT_FALSE(GuiWindowAbout::getOnChangelog());
+    Gui::initialize(host_);
 }
 
 TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
