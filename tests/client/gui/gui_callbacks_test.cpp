@@ -594,6 +594,28 @@ TEST_F(AccountServiceTest, ALoginOverTlsShowsTheServersAndForgetsAnUntickedPassw
     EXPECT_TRUE(fatal_.empty());
 }
 
+// A reply that comes while another window is modal shows the account window
+// again without making it active.
+TEST_F(AccountServiceTest, ALoginEndingUnderAModalWindowLeavesItInFront)
+{
+    testsupport::FakeTlsServer server([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.body = accountLoginReply("Gm1");
+        return reply;
+    });
+    useService(server);
+    setAccountLoginInterface(std::make_unique<QuietWindowLogin>());
+    Gui::Quit->build();
+    Gui::Quit->showModal();
+    ASSERT_EQ(Current::modal, Gui::Quit);
+
+    EXPECT_TRUE(loginWithPassword("pilot", "Pw1"));
+
+    EXPECT_TRUE(account_->isOwnVisible());
+    EXPECT_EQ(Current::modal, Gui::Quit);
+    EXPECT_NE(Current::active, account_);
+}
+
 TEST_F(AccountServiceTest, AServerWithTheWrongCertificateGetsNoPassword)
 {
     testsupport::FakeTlsServer server(

@@ -293,6 +293,31 @@ TEST_F(GuiLoaderTest, AccountWindowGetsPlaceholdersAndRememberedLogin)
     Settings::account::password.set("");
 }
 
+// Stored texts the boxes' patterns refuse leave the boxes empty.
+TEST_F(GuiLoaderTest, AccountBoxesStayEmptyForTextsTheyRefuse)
+{
+    struct Row {
+        std::string username;
+        std::string password;
+    };
+    for (const Row& row : {Row{std::string(300, 'a'), "a%b"}, Row{"a_b", "a\nb"}, Row{"a b", "\xE9"}}) {
+        SCOPED_TRACE(row.username.substr(0, 8));
+        Gui::shutdown();
+        Gui::initialize(host_);
+        Settings::account::rememberUsername.set(true);
+        Settings::account::username.set(row.username);
+        Settings::account::rememberPassword.set(true);
+        Settings::account::password.set(row.password);
+        GuiLoader::Load();
+        EXPECT_EQ(GuiWindowAccount::username(), "");
+        EXPECT_EQ(GuiWindowAccount::password(), "");
+    }
+    Settings::account::rememberUsername.set(false);
+    Settings::account::rememberPassword.set(false);
+    Settings::account::username.set("");
+    Settings::account::password.set("");
+}
+
 // The account module's login shows its dialogs on the loaded account
 // window; after the unload it shows nothing again.
 TEST_F(GuiLoaderTest, TheAccountLoginShowsItsErrorOnTheLoadedWindow)
