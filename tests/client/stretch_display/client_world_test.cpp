@@ -27,7 +27,6 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -392,18 +391,19 @@ TEST_F(ClientWorld, ThePlayerSeesTheWorldChatsFliesAndReconnects)
     ASSERT_GT(vegaLine.lit, 20);
     EXPECT_NEAR(vegaLine.y - welcome.y, 15, 3);
 
-    // An arrow key held for a second: the own ship stays at the centre, the
-    // view around it moves.
+    // An arrow key held: the own ship stays at the centre, the view around
+    // it moves. The speed grows by the tick, and a busy machine draws few
+    // ticks a second, so the key stays down until the view has moved (or
+    // the wait gives up), not for a fixed time.
     x->focus(window);
     const Screen before = grab(*x, window);
     const Spot planetBefore = spotOf(before, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
     x->pressKey(XK_Up);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    x->releaseKey(XK_Up);
     const Screen flown = screenWhen([&](const Screen& s) {
         const Spot planet = spotOf(s, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
         return std::abs(planet.x - planetBefore.x) + std::abs(planet.y - planetBefore.y) > 8;
     });
+    x->releaseKey(XK_Up);
     save(flown, "flown");
     const Spot planetAfter = spotOf(flown, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
     EXPECT_GT(std::abs(planetAfter.x - planetBefore.x) + std::abs(planetAfter.y - planetBefore.y), 8)
