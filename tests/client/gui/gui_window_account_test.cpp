@@ -68,7 +68,7 @@ std::string accountSelectedName(GuiWidgetListBox* list)
     return item != nullptr ? item->getName() : "<none>";
 }
 
-class AccountWindowTest : public guitest::GuiDrawingFixture {
+class GuiWindowAccountTest : public guitest::GuiDrawingFixture {
 protected:
     void SetUp() override
     {
@@ -131,7 +131,7 @@ protected:
     std::vector<std::tuple<std::string, std::string, bool>> fatalErrors_;
 };
 
-TEST_F(AccountWindowTest, BuildMakesTheWindowLoggedOutOnTheLoginTab)
+TEST_F(GuiWindowAccountTest, BuildMakesTheWindowLoggedOutOnTheLoginTab)
 {
     EXPECT_EQ(window_->getType(), GuiType::WindowAccount);
     EXPECT_EQ(static_cast<int>(window_->getType()), 29);
@@ -222,7 +222,7 @@ TEST_F(AccountWindowTest, BuildMakesTheWindowLoggedOutOnTheLoginTab)
     EXPECT_EQ(Gui::countWidgets, widgets);
 }
 
-TEST_F(AccountWindowTest, TheBoxesTakeWhatTheirPatternsTake)
+TEST_F(GuiWindowAccountTest, TheBoxesTakeWhatTheirPatternsTake)
 {
     struct Row {
         bool passwordBox;
@@ -258,7 +258,7 @@ TEST_F(AccountWindowTest, TheBoxesTakeWhatTheirPatternsTake)
     EXPECT_EQ(window_->getPasswordBox()->getDebugText(), "{textbox:tabLoginInpPassword:obfuscated}");
 }
 
-TEST_F(AccountWindowTest, LoggingInListsTheServersWithNothingChosen)
+TEST_F(GuiWindowAccountTest, LoggingInListsTheServersWithNothingChosen)
 {
     window_->updateLoginState(true);
     GuiWidgetListBox* servers = window_->getServerList();
@@ -311,7 +311,7 @@ TEST_F(AccountWindowTest, LoggingInListsTheServersWithNothingChosen)
     EXPECT_TRUE(fatalErrors_.empty());
 }
 
-TEST_F(AccountWindowTest, TheRestoredChoiceIsSelectedWithoutCallbacks)
+TEST_F(GuiWindowAccountTest, TheRestoredChoiceIsSelectedWithoutCallbacks)
 {
     int selects = 0;
     GuiWindowAccount::setOnServerSelect([&selects](GuiWidgetListBox*, GuiEvent&) { ++selects; });
@@ -331,7 +331,7 @@ TEST_F(AccountWindowTest, TheRestoredChoiceIsSelectedWithoutCallbacks)
     EXPECT_EQ(selects, 0);
 }
 
-TEST_F(AccountWindowTest, AServerWithoutCharactersClearsTheChoice)
+TEST_F(GuiWindowAccountTest, AServerWithoutCharactersClearsTheChoice)
 {
     setAccountListsForTesting({accountCharacterRow(21, "Alba", 11)},
                               {accountServerRow(11, "Alpha", "1.2.3.4", 4000), accountServerRow(13, "Gamma", "9.9.9.9", 1)});
@@ -347,7 +347,7 @@ TEST_F(AccountWindowTest, AServerWithoutCharactersClearsTheChoice)
     EXPECT_FALSE(window_->getConnectButton()->isOwnEnabled());
 }
 
-TEST_F(AccountWindowTest, AnAccountWithoutServersIsFatal)
+TEST_F(GuiWindowAccountTest, AnAccountWithoutServersIsFatal)
 {
     setAccountListsForTesting({accountCharacterRow(21, "Alba", 11)}, {});
     window_->updateLoginState(true);
@@ -355,7 +355,7 @@ TEST_F(AccountWindowTest, AnAccountWithoutServersIsFatal)
                                 {"No servers available", kAccountWindowSource, false}}));
 }
 
-TEST_F(AccountWindowTest, OddRepliesListEveryServerOnceAndNoStrayCharacter)
+TEST_F(GuiWindowAccountTest, OddRepliesListEveryServerOnceAndNoStrayCharacter)
 {
     std::vector<AccountServer> servers;
     for (std::uint64_t id = 1; id <= 1000; ++id)
@@ -383,7 +383,7 @@ TEST_F(AccountWindowTest, OddRepliesListEveryServerOnceAndNoStrayCharacter)
     EXPECT_EQ(window_->selectedCharacter().id, 31u);
 }
 
-TEST_F(AccountWindowTest, EveryButtonWithoutACallbackWarnsAndChangesNothing)
+TEST_F(GuiWindowAccountTest, EveryButtonWithoutACallbackWarnsAndChangesNothing)
 {
     using Handler = void (GuiWindowAccount::*)(GuiWidgetButton*, GuiEvent&);
     struct Row {
@@ -466,7 +466,7 @@ TEST_F(AccountWindowTest, EveryButtonWithoutACallbackWarnsAndChangesNothing)
     EXPECT_EQ(called, (std::vector<std::string>{"tabLoginBtnAccountLogin"}));
 }
 
-TEST_F(AccountWindowTest, TheSettersKeepWhatTheGettersCopy)
+TEST_F(GuiWindowAccountTest, TheSettersKeepWhatTheGettersCopy)
 {
     int calls = 0;
     const auto button = [&calls](GuiWidgetButton*, GuiEvent&) { ++calls; };
@@ -498,7 +498,7 @@ TEST_F(AccountWindowTest, TheSettersKeepWhatTheGettersCopy)
     EXPECT_EQ(calls, 12);
 }
 
-TEST_F(AccountWindowTest, WithoutTheWindowOrBeforeItsBuildNothingHappens)
+TEST_F(GuiWindowAccountTest, WithoutTheWindowOrBeforeItsBuildNothingHappens)
 {
     // Unbuilt: the login state and the boxes do nothing; the change logs are
     // kept for the build.

@@ -21,7 +21,7 @@ namespace {
 
 using namespace CVAClient;
 
-class AccountWindowDrawing : public guidisplay::GuiDisplay {
+class GuiWindowAccountDrawing : public guidisplay::GuiDisplay {
 protected:
     void SetUp() override
     {
@@ -59,7 +59,7 @@ protected:
     GuiWindowAccount* account_ = nullptr;
 };
 
-TEST_F(AccountWindowDrawing, TheConnectTabAfterALogin)
+TEST_F(GuiWindowAccountDrawing, TheConnectTabAfterALogin)
 {
     AccountServer alpha;
     alpha.id = 11;
@@ -85,7 +85,7 @@ TEST_F(AccountWindowDrawing, TheConnectTabAfterALogin)
     EXPECT_TRUE(guidisplay::matchesGolden(image, area(account_), "account_connect_tab.png"));
 }
 
-TEST_F(AccountWindowDrawing, ThePasswordBoxShowsNoCharacterOfThePassword)
+TEST_F(GuiWindowAccountDrawing, ThePasswordBoxShowsNoCharacterOfThePassword)
 {
     GuiWidgetTextBox* box = account_->getPasswordBox();
     std::vector<sf::Image> pictures;
