@@ -4,6 +4,7 @@
 #include "client/config/hosts.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
+#include "client/runtime/services.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
 #include "trellum/format.h"
@@ -186,6 +187,7 @@ Trellum::JsonObject apiRequest(const std::string& method, const std::string& end
 {
     HttpRequest request;
     request.setOption("sslVerifyPeer", "true");
+    request.setOption("caFile", Services::webApi().caFile);
     request.setOption("timeoutMs", std::to_string(kAccountRequestTimeoutMs));
     request.setMethod(method);
     request.setFormFields(HttpRequest::Map(fields.begin(), fields.end()));
@@ -352,11 +354,12 @@ AccountServer findAccountServerByText(const std::string& text)
     const std::vector<std::string> pieces = Trellum::split(text, ":");
     if (pieces.size() != 2)
         return {};
-    const std::optional<std::uint64_t> port =
-        parseUnsigned(pieces[1], std::numeric_limits<std::uint64_t>::max());
+    // The window writes the port in decimal: a text that does not fit 16
+    // bits names no server.
+    const std::optional<std::uint64_t> port = parseUnsigned(pieces[1], std::numeric_limits<std::uint16_t>::max());
     if (!port)
         return {};
-    return findAccountServer(pieces[0], static_cast<std::uint16_t>(*port & 0xFFFF));
+    return findAccountServer(pieces[0], static_cast<std::uint16_t>(*port));
 }
 
 AccountServer findAccountServer(const std::string& address, std::uint16_t port)
@@ -403,6 +406,13 @@ void resetAccountForTesting()
     characters.clear();
     servers.clear();
     loggedIn = false;
+}
+
+void setAccountListsForTesting(std::vector<AccountCharacter> characterList, std::vector<AccountServer> serverList)
+{
+    characters = std::move(characterList);
+    servers = std::move(serverList);
+    loggedIn = true;
 }
 
 } // namespace CVAClient

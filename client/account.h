@@ -133,8 +133,8 @@ void connectWithCharacter(std::uint16_t port, const std::vector<std::string>& ac
 
 // --- Lookups and records -------------------------------------------------------------
 
-// "address:port" (empty pieces dropped; exactly two pieces, the port cut to
-// 16 bits) looked up with findAccountServer; an empty server otherwise.
+// "address:port" (exactly two pieces, empty ones dropped; a decimal port of
+// at most 65535) looked up with findAccountServer; an empty server otherwise.
 AccountServer findAccountServerByText(const std::string& text);
 AccountServer findAccountServer(const std::string& address, std::uint16_t port);
 AccountCharacter findAccountCharacter(std::uint64_t serverId, const std::string& name);
@@ -145,5 +145,7 @@ std::vector<AccountServer> accountServers();
 bool isAccountLoggedIn();
 // Back to the start: empty records, not logged in (tests).
 void resetAccountForTesting();
+// The lists as a login reply would leave them, logged in (tests).
+void setAccountListsForTesting(std::vector<AccountCharacter> characterList, std::vector<AccountServer> serverList);
 
 } // namespace CVAClient

@@ -110,13 +110,11 @@ void loadChangelogs()
         logger->info("Loading changelog...");
     idleTick();
     const std::string client = buildClientChangelog();
-    if (Gui::Account != nullptr)
-        Gui::Account->setClientChangelog(client);
+    GuiWindowAccount::setClientChangelog(client);
     if (Gui::Launcher != nullptr)
         Gui::Launcher->setClientChangelog(client);
     const std::string server = fetchServerChangelog();
-    if (Gui::Account != nullptr)
-        Gui::Account->setServerChangelog(server);
+    GuiWindowAccount::setServerChangelog(server);
     if (Gui::Launcher != nullptr)
         Gui::Launcher->setServerChangelog(server);
 }

@@ -14,12 +14,16 @@
 #include "client/config/settings_schema.h"
 #include "client/config/action_bar_keys.h"
 #include "client/runtime/log.h"
+#include "platform/directory.h"
 #include "platform/files.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
+#include "trellum/ini.h"
 #include "trellum/text.h"
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -422,6 +426,95 @@ bool load()
 namespace {
 
 // Writes the changed group files, all of them or only the one named.
+// --- Forgotten passwords ---------------------------------------------------------------------
+// A save that empties account.password leaves no copy of the old one behind:
+// the account file stays out of that save's backup, and the earlier backups
+// lose their account.ini blocks.
+
+constexpr const char* blockMark = ">>>>>>> ";
+constexpr const char* blockMarkEnd = " >>>>>>>";
+
+bool holdsAccountPassword(const std::string& iniText)
+{
+    Trellum::IniFile ini;
+    ini.fromString(iniText);
+    return !ini.getString(std::string(), std::string("password"), std::string()).empty();
+}
+
+// The backup's text without its account.ini blocks; removed and left count
+// the blocks.
+std::string withoutAccountBlocks(const std::string& text, std::size_t& removed, std::size_t& left)
+{
+    struct Block {
+        std::size_t begin;
+        bool account;
+    };
+    std::vector<Block> blocks;
+    const std::string markEnd = blockMarkEnd;
+    for (std::size_t at = text.find(blockMark); at != std::string::npos; at = text.find(blockMark, at + 1)) {
+        if (at != 0 && text[at - 1] != '\n')
+            continue;
+        const std::size_t lineEnd = text.find('\n', at);
+        if (lineEnd == std::string::npos)
+            break;
+        const std::string line = text.substr(at, lineEnd - at);
+        if (line.size() <= std::string(blockMark).size() + markEnd.size()
+            || line.compare(line.size() - markEnd.size(), markEnd.size(), markEnd) != 0)
+            continue;
+        const std::string path = line.substr(std::string(blockMark).size(),
+                                             line.size() - std::string(blockMark).size() - markEnd.size());
+        blocks.push_back({at, path == "account.ini" || Trellum::endsWith(path, "/account.ini")});
+    }
+    const std::size_t endMark = text.rfind("####### END ");
+    std::string kept;
+    std::size_t from = 0;
+    removed = 0;
+    left = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        std::size_t end = i + 1 < blocks.size() ? blocks[i + 1].begin : text.size();
+        if (i + 1 == blocks.size() && endMark != std::string::npos && endMark > blocks[i].begin)
+            end = endMark;
+        if (!blocks[i].account) {
+            ++left;
+            continue;
+        }
+        ++removed;
+        kept += text.substr(from, blocks[i].begin - from);
+        from = end;
+    }
+    kept += text.substr(from);
+    return kept;
+}
+
+void forgetAccountBackups(const char* saveName)
+{
+    const std::string folder = configurationBackupPath();
+    std::vector<std::string> names;
+    if (!platform::readDirectoryNames(folder, names))
+        return;
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        // Links and folders stay as they are; nothing is written through them.
+        const platform::PathStatus status = platform::lstatPath(path);
+        if (!status.exists || status.directory || status.symbolicLink)
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            continue;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            continue;
+        std::size_t removed = 0;
+        std::size_t left = 0;
+        const std::string kept = withoutAccountBlocks(text, removed, left);
+        if (removed == 0)
+            continue;
+        const bool done = left == 0 ? ::unlink(path.c_str()) == 0 : writePrivateFile(path, kept);
+        if (!done)
+            logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
+    }
+}
+
 bool saveFiles(const std::string& only)
 {
     logSettingsDebug("%s Begin!", saveName);
@@ -489,6 +582,7 @@ bool saveFiles(const std::string& only)
     const std::string time = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string backup = "####### BEGIN " + time + " #######\n";
     bool backedUp = false;
+    bool passwordForgotten = false;
 
     for (const auto& [fileGroup, file] : files) {
         const std::string path = configurationPath() + "/" + fileGroup + ".ini";
@@ -507,7 +601,13 @@ bool saveFiles(const std::string& only)
             result = false;
             continue;
         }
-        if (backups) {
+        // The old account password stays out of every backup once the
+        // player let it go.
+        const bool forgetsPassword = fileGroup == "account" && Trellum::isFile(path)
+                                     && !holdsAccountPassword(file.toString())
+                                     && holdsAccountPassword(Trellum::readFile(path));
+        passwordForgotten = passwordForgotten || forgetsPassword;
+        if (backups && !forgetsPassword) {
             logSettingsDebug("%s Backup '%s'...", saveName, fileGroup.c_str());
             if (Trellum::isFile(path)) {
                 const std::string previous = Trellum::readFile(path);
@@ -527,6 +627,8 @@ bool saveFiles(const std::string& only)
         }
     }
 
+    if (passwordForgotten)
+        forgetAccountBackups(saveName);
     if (backups && !backedUp) {
         logSettingsDebug("%s End without the need to save!", saveName);
         return result;

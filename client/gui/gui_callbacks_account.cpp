@@ -105,8 +105,8 @@ void onAccountLogin(GuiWindowAccount* window)
         showError("You are already ingame!", window);
         return;
     }
-    const std::string username = window->getUsername();
-    const std::string password = window->getPassword();
+    const std::string username = GuiWindowAccount::username();
+    const std::string password = GuiWindowAccount::password();
     const bool loggedIn = accountLogin(username, password);
     if (loggedIn) {
         const AccountServer server = accountServerByText(Settings::account::server.get());
@@ -116,15 +116,13 @@ void onAccountLogin(GuiWindowAccount* window)
         if (character.id != 0)
             window->setSelectedCharacter(character);
     }
-    window->refresh(loggedIn);
+    window->updateLoginState(loggedIn);
     if (!loggedIn)
         return;
-    const GuiWidgetCheckBox* rememberUsername = window->getRememberUsername();
-    const bool keepUsername = rememberUsername != nullptr && rememberUsername->isChecked();
+    const bool keepUsername = GuiWindowAccount::rememberUsername();
     Settings::account::rememberUsername.set(keepUsername);
     Settings::account::username.set(keepUsername ? username : std::string());
-    const GuiWidgetCheckBox* rememberPassword = window->getRememberPassword();
-    const bool keepPassword = rememberPassword != nullptr && rememberPassword->isChecked();
+    const bool keepPassword = GuiWindowAccount::rememberPassword();
     Settings::account::rememberPassword.set(keepPassword);
     Settings::account::password.set(keepPassword ? password : std::string());
 }
@@ -368,28 +366,30 @@ void installAccount(GuiWindowAccount* window)
 {
     if (window == nullptr)
         return;
-    // The window outlives its slots: both die with the root.
+    // The window outlives its callbacks: both die with the root.
     const auto bind = [window](void (*action)(GuiWindowAccount*)) {
-        return [window, action](GuiWidget*, GuiEvent&) { action(window); };
+        return [window, action](GuiWidgetButton*, GuiEvent&) { action(window); };
     };
     const auto page = [](std::string (*site)(), const char* path) {
-        return [site, path](GuiWidget*, GuiEvent&) { openPage(site() + path); };
+        return [site, path](GuiWidgetButton*, GuiEvent&) { openPage(site() + path); };
     };
     const auto accountSite = [] { return CVAClient::Services::webPages().account; };
     const auto gameSite = [] { return CVAClient::Services::webPages().site; };
-    window->setSlot("tabLoginBtnAccountLogin", bind(onAccountLogin));
-    window->setSlot("tabActionsBtnAccountPassword", page(accountSite, "/password"));
-    window->setSlot("tabActionsBtnAccountRegister", page(accountSite, "/register"));
-    window->setSlot("tabActionsBtnVisitAccountManagement", page(accountSite, ""));
-    window->setSlot("tabActionsBtnVisitForum", page(gameSite, "/forum"));
-    const GuiWindowSlots::Slot listSelect = bind(onAccountListSelect);
-    window->setSlot("tabConnectLstServers", listSelect);
-    window->setSlot("tabConnectLstCharacters", listSelect);
-    window->setSlot("tabConnectBtnConnect", bind(onAccountConnect));
-    window->setSlot("btnCrashUpload", bind(onAccountCrashUpload));
-    window->setSlot("btnOptions", [](GuiWidget*, GuiEvent&) { showInFront(Gui::Options); });
-    window->setSlot("btnAbout", [](GuiWidget*, GuiEvent&) { showInFront(Gui::About); });
-    window->setSlot("btnQuit", bind(onAccountQuit));
+    GuiWindowAccount::setOnLogin(bind(onAccountLogin));
+    GuiWindowAccount::setOnPasswordReset(page(accountSite, "/password"));
+    GuiWindowAccount::setOnRegister(page(accountSite, "/register"));
+    GuiWindowAccount::setOnAccountManagement(page(accountSite, ""));
+    GuiWindowAccount::setOnForum(page(gameSite, "/forum"));
+    const GuiWindowAccount::ListCallback listSelect = [window](GuiWidgetListBox*, GuiEvent&) {
+        onAccountListSelect(window);
+    };
+    GuiWindowAccount::setOnServerSelect(listSelect);
+    GuiWindowAccount::setOnCharacterSelect(listSelect);
+    GuiWindowAccount::setOnConnect(bind(onAccountConnect));
+    GuiWindowAccount::setOnCrashUpload(bind(onAccountCrashUpload));
+    GuiWindowAccount::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::Options); });
+    GuiWindowAccount::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::About); });
+    GuiWindowAccount::setOnQuit(bind(onAccountQuit));
 }
 
 void installLauncher(GuiWindowLauncher* window)

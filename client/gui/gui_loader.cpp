@@ -135,19 +135,16 @@ bool loadAccount()
     window->build();
     if (GuiWidget* upload = Gui::findWidget(window, "btnCrashUpload"))
         upload->setEnabled(!listCrashDumps().empty(), false);
-    if (GuiWidgetCheckBox* box = window->getRememberUsername()) {
-        box->setChecked(Settings::account::rememberUsername.get());
-        if (box->isChecked())
-            window->setUsername(Settings::account::username.get());
-    }
-    if (GuiWidgetCheckBox* box = window->getRememberPassword()) {
-        box->setChecked(Settings::account::rememberPassword.get());
-        if (box->isChecked())
-            window->setPassword(Settings::account::password.get());
-    }
-    window->setClientChangelog(placeholder);
-    window->setServerChangelog(placeholder);
+    GuiWindowAccount::setClientChangelog(placeholder);
+    GuiWindowAccount::setServerChangelog(placeholder);
+    GuiWindowAccount::setRememberUsername(Settings::account::rememberUsername.get());
+    if (GuiWindowAccount::rememberUsername())
+        GuiWindowAccount::setUsername(Settings::account::username.get());
+    GuiWindowAccount::setRememberPassword(Settings::account::rememberPassword.get());
+    if (GuiWindowAccount::rememberPassword())
+        GuiWindowAccount::setPassword(Settings::account::password.get());
     GuiCallbacks::installAccount(window);
+    setAccountLoginInterface(makeAccountWindowLoginInterface());
     return true;
 }
 
@@ -355,6 +352,8 @@ bool GuiLoader::UnloadGui()
 {
     const Log::Profiler block("GuiLoader UnloadGui");
     setChatHooks(defaultChatHooks());
+    // The account window's login dialogs go with the window.
+    setAccountLoginInterface(nullptr);
     Gui::shutdown();
     return true;
 }

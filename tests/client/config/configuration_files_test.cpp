@@ -478,6 +478,72 @@ TEST_F(ConfigurationFilesBadInput, UnusableDataFolderMakesLoadAndSaveFail)
     EXPECT_TRUE(load());
 }
 
+// Letting a remembered account password go takes it out of every backup;
+// the other groups' blocks stay, and odd entries of the folder are left as
+// they are.
+TEST_F(ConfigurationFilesSave, AForgottenAccountPasswordLeavesNoBackup)
+{
+    const std::string marker = "Pw!Mark3r#7";
+    const std::string backups = data_ + "/Configuration/Backup";
+    ASSERT_TRUE(load());
+    Settings::account::password.set(marker);
+    ASSERT_TRUE(save());
+    Settings::account::username.set("pilot");
+    Settings::audio::musicVolume.set(20);
+    ASSERT_TRUE(save());
+
+    const auto holdingMarker = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(backups)) {
+            if (entry.is_regular_file() && !entry.is_symlink()
+                && readBytes(entry.path()).find(marker) != std::string::npos)
+                found.push_back(entry.path().filename());
+        }
+        return found;
+    };
+    ASSERT_EQ(holdingMarker().size(), 1u);
+
+    // Odd entries: a link to an outside backup, an unreadable backup and one
+    // without an account block.
+    const std::string accountBlock = ">>>>>>> " + file("account") + " >>>>>>>\r\nusername=x\r\n";
+    const std::string outside = root_ + "/outside.txt";
+    writeBytes(outside, "####### BEGIN 1 #######\n" + accountBlock + "####### END 1 #######");
+    fs::create_symlink(outside, backups + "/1.txt");
+    writeBytes(backups + "/2.txt", "####### BEGIN 2 #######\n" + accountBlock + "####### END 2 #######");
+    ::chmod((backups + "/2.txt").c_str(), 0);
+    const std::string audioOnly = "####### BEGIN 3 #######\n>>>>>>> " + file("audio") + " >>>>>>>\r\nmusicVolume=1\r\n"
+                                  + "####### END 3 #######";
+    writeBytes(backups + "/3.txt", audioOnly);
+
+    Settings::account::password.set("");
+    ASSERT_TRUE(save());
+
+    EXPECT_TRUE(holdingMarker().empty());
+    EXPECT_EQ(readBytes(file("account")).find(marker), std::string::npos);
+    // The audio block of the backup that held the password is still there.
+    bool audioKept = false;
+    for (const auto& entry : fs::directory_iterator(backups)) {
+        if (entry.is_symlink() || entry.path().filename() == "2.txt" || entry.path().filename() == "3.txt")
+            continue;
+        const std::string text = readBytes(entry.path());
+        audioKept = audioKept || text.find(">>>>>>> " + file("audio") + " >>>>>>>\n") != std::string::npos;
+        EXPECT_EQ(text.find(">>>>>>> " + file("account") + " >>>>>>>"), std::string::npos) << entry.path();
+        EXPECT_NE(text.find("####### END "), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << entry.path();
+    }
+    EXPECT_TRUE(audioKept);
+    EXPECT_EQ(fs::status(file("account")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(backups + "/1.txt"));
+    EXPECT_NE(readBytes(outside).find("username=x"), std::string::npos);
+    EXPECT_EQ(readBytes(backups + "/3.txt"), audioOnly);
+    ::chmod((backups + "/2.txt").c_str(), 0600);
+    if (::geteuid() != 0) {
+        EXPECT_NE(readBytes(backups + "/2.txt").find("username=x"), std::string::npos);
+    }
+}
+
 TEST_F(ConfigurationFilesInitialize, ExpiredBackupsGoOddNamesStay)
 {
     const std::string backup = data_ + "/Configuration/Backup/";

@@ -361,7 +361,8 @@ TEST_F(AccountApiTest, LookupsGiveCopiesOrEmptyRecords)
         EXPECT_EQ(CVAClient::findAccountServerByText(text).address, "");
     }
     EXPECT_EQ(CVAClient::findAccountServerByText("1.2.3.4:4000").id, 1u);
-    EXPECT_EQ(CVAClient::findAccountServerByText("1.2.3.4:69536").id, 1u); // cut to 16 bits
+    // A port beyond 16 bits names no server, even one whose low bits match.
+    EXPECT_EQ(CVAClient::findAccountServerByText("1.2.3.4:69536").id, 0u);
     EXPECT_EQ(CVAClient::findAccountCharacter(1, "Vega").id, 6u);
     EXPECT_EQ(CVAClient::findAccountCharacter(1, "vega").character, "");
     EXPECT_EQ(CVAClient::findAccountCharacter(2, "Vega").actions.size(), 30u);

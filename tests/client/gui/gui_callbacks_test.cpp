@@ -18,11 +18,14 @@
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/network.h"
 #include "client/environment.h"
+#include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/runtime/pending_actions.h"
@@ -34,6 +37,7 @@
 #include "support/client_log_capture.h"
 #include "support/fake_game_server.h"
 #include "support/fake_http_server.h"
+#include "support/fake_tls_server.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
 #include "support/wire_bytes.h"
@@ -163,6 +167,9 @@ public:
         ChatExecuteHook::call = [this](const char* line) { chat_.emplace_back(line); };
         Launcher::create();
         setPhase(true, false);
+        // What a login leaves in the account module: the server and the
+        // character the lookups above find.
+        setAccountListsForTesting({characterOf(9, "Alba", "game1")}, {serverAt(5, "1.2.3.4", 4000)});
         account_ = Gui::Account;
         account_->build();
         GuiCallbacks::installAccount(account_);
@@ -170,6 +177,7 @@ public:
     }
     void TearDown() override
     {
+        resetAccountForTesting();
         setPhase(false, false);
         Launcher::destroy();
         Configurator::resetForTesting();
@@ -188,6 +196,37 @@ public:
         GuiEvent event{sf::Event()};
         ASSERT_TRUE(window.invokeSlot(slot, widget, event)) << slot;
     }
+    // The account window's button or list of that name, pressed through the
+    // callback the loader installed.
+    void press(GuiWindowAccount&, const std::string& name)
+    {
+        GuiEvent event{sf::Event()};
+        const std::map<std::string, GuiWindowAccount::ButtonCallback (*)()> buttons = {
+            {"tabLoginBtnAccountLogin", &GuiWindowAccount::getOnLogin},
+            {"tabActionsBtnAccountPassword", &GuiWindowAccount::getOnPasswordReset},
+            {"tabActionsBtnAccountRegister", &GuiWindowAccount::getOnRegister},
+            {"tabActionsBtnVisitAccountManagement", &GuiWindowAccount::getOnAccountManagement},
+            {"tabActionsBtnVisitForum", &GuiWindowAccount::getOnForum},
+            {"tabConnectBtnConnect", &GuiWindowAccount::getOnConnect},
+            {"btnCrashUpload", &GuiWindowAccount::getOnCrashUpload},
+            {"btnOptions", &GuiWindowAccount::getOnOptions},
+            {"btnAbout", &GuiWindowAccount::getOnAbout},
+            {"btnQuit", &GuiWindowAccount::getOnQuit}};
+        const std::map<std::string, GuiWindowAccount::ListCallback (*)()> lists = {
+            {"tabConnectLstServers", &GuiWindowAccount::getOnServerSelect},
+            {"tabConnectLstCharacters", &GuiWindowAccount::getOnCharacterSelect}};
+        if (const auto button = buttons.find(name); button != buttons.end()) {
+            const GuiWindowAccount::ButtonCallback callback = button->second();
+            ASSERT_TRUE(callback) << name;
+            callback(Gui::cast<GuiWidgetButton>(Gui::findWidget(Gui::Account, name)), event);
+            return;
+        }
+        const auto list = lists.find(name);
+        ASSERT_NE(list, lists.end()) << name;
+        const GuiWindowAccount::ListCallback callback = list->second();
+        ASSERT_TRUE(callback) << name;
+        callback(Gui::cast<GuiWidgetListBox>(Gui::findWidget(Gui::Account, name)), event);
+    }
 
     // Starting (the start-up route runs), at the launcher, or in game with
     // neither.
@@ -199,10 +238,10 @@ public:
 
     void typeLogin(const std::string& name, const std::string& password, bool keepName, bool keepPassword)
     {
-        account_->setUsername(name);
-        account_->setPassword(password);
-        account_->getRememberUsername()->setChecked(keepName);
-        account_->getRememberPassword()->setChecked(keepPassword);
+        GuiWindowAccount::setUsername(name);
+        GuiWindowAccount::setPassword(password);
+        GuiWindowAccount::setRememberUsername(keepName);
+        GuiWindowAccount::setRememberPassword(keepPassword);
     }
 
     testsupport::TempFolder folder_;
@@ -232,7 +271,8 @@ TEST_F(GuiCallbacksTest, AccountLoginAndConnectRefuseOutsideTheStart)
     EXPECT_EQ(messages_, (std::vector<ShownMessage>{ingame, ingame}));
     EXPECT_TRUE(logins_.empty());
     EXPECT_TRUE(connections_.empty());
-    EXPECT_EQ(account_->getRefreshCount(), 0);
+    // Still logged out: the Login tab is shown.
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabLogin");
 }
 
 TEST_F(GuiCallbacksTest, AccountLoginRemembersWhatIsTicked)
@@ -254,7 +294,7 @@ TEST_F(GuiCallbacksTest, AccountLoginRemembersWhatIsTicked)
         EXPECT_EQ(account::password.get(), row.password);
     }
     EXPECT_EQ(logins_, std::vector<std::string>(3, "pilot/pw1"));
-    EXPECT_TRUE(account_->getLastRefresh());
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabConnect");
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -289,7 +329,7 @@ TEST_F(GuiCallbacksTest, AFailedSecondLoginChangesNoSetting)
     account::server.set("1.2.3.4:4000");
     account::character.set("Alba");
     press(*account_, "tabLoginBtnAccountLogin");
-    EXPECT_FALSE(account_->getLastRefresh());
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabLogin");
     EXPECT_TRUE(account::rememberUsername.get());
     EXPECT_EQ(account::username.get(), "pilot");
     EXPECT_TRUE(account::rememberPassword.get());
@@ -401,30 +441,224 @@ public:
     void runGameTick() override {}
 };
 
-// The real account module against a fake service on 127.0.0.1.
-TEST_F(GuiCallbacksTest, AccountLoginThroughTheServiceSelectsConnectsAndLogsNoPassword)
+// The account window's own login dialogs, without the game's frames.
+class QuietWindowLogin : public AccountLoginInterface {
+public:
+    void hideAccountWindow() override { window_->hideAccountWindow(); }
+    void showAccountWindow() override { window_->showAccountWindow(); }
+    void focusAccountWindow() override { window_->focusAccountWindow(); }
+    bool isModalWindowOpen() override { return window_->isModalWindowOpen(); }
+    int showDialog(const std::string& title, const std::string& text, int type, int buttons, bool owned) override
+    {
+        return window_->showDialog(title, text, type, buttons, owned);
+    }
+    void closeDialog(int dialog) override { window_->closeDialog(dialog); }
+    void showMessage(const std::string& text, const std::string& title) override { window_->showMessage(text, title); }
+    void runGameTick() override {}
+
+private:
+    std::unique_ptr<AccountLoginInterface> window_ = makeAccountWindowLoginInterface();
+};
+
+// A login reply with the servers Alpha (1, 10.0.0.1:4000) and Beta (2,
+// 10.0.0.2:4001) and the character Nova (5) on Alpha.
+std::string accountLoginReply(const std::string& gamePassword)
 {
     std::string actions;
     for (int i = 0; i < 30; ++i)
         actions += std::string(i == 0 ? "" : ",") + "\"a" + std::to_string(i) + "\"";
-    const std::string body =
-        R"({"endpoint":"/api/v1/client/auth/login","error":"","payload":{"account":{"account":"acc","email":)"
-        R"("e@x.invalid","id":12,"registered":1700000000},"characters":{"count":1,"data":[{"actions":[)" + actions
-        + R"(],"character":"Nova","id":5,"password":"pw-Nova7","server_id":1}]},"servers":{"count":1,"data":[)"
-          R"({"address":"10.0.0.1","id":1,"name":"Alpha","port":4000}]}},"runtime":0.01,"status":200,"version":1})";
-    testsupport::FakeHttpServer server([&body](const testsupport::ReceivedRequest&) {
+    return R"({"endpoint":"/api/v1/client/auth/login","error":"","payload":{"account":{"account":"acc","email":)"
+           R"("e@x.invalid","id":12,"registered":1700000000},"characters":{"count":1,"data":[{"actions":[)"
+           + actions + R"(],"character":"Nova","id":5,"password":")" + gamePassword
+           + R"(","server_id":1}]},"servers":{"count":2,"data":[)"
+             R"({"address":"10.0.0.1","id":1,"name":"Alpha","port":4000},)"
+             R"({"address":"10.0.0.2","id":2,"name":"Beta","port":4001}]}},"runtime":0.01,"status":200,"version":1})";
+}
+
+const char* const accountRefusal =
+    R"({"endpoint":"/api/v1/client/auth/login","error":"Wrong password","payload":{},"runtime":0,"status":401,)"
+    R"("version":1})";
+
+// The account service over TLS: the client trusts the certificate of the
+// server named by trustedName through Services.ini.
+class AccountServiceTest : public GuiCallbacksTest {
+public:
+    void SetUp() override
+    {
+        GuiCallbacksTest::SetUp();
+        GuiCallbacks::Services& seams = GuiCallbacks::services();
+        seams.login = {};
+        seams.findServerByText = {};
+        seams.findCharacter = {};
+        resetAccountForTesting();
+        setFatalErrorHandler([this](const std::string& message, const std::string&, bool) { fatal_.push_back(message); });
+    }
+    void TearDown() override
+    {
+        setFatalErrorHandler({});
+        setAccountLoginInterface(nullptr);
+        setAccountServiceBase("https://invalid.invalid");
+        resetAccountForTesting();
+        GuiCallbacksTest::TearDown();
+    }
+
+    // The service at the server's address, its certificate trusted.
+    void useService(const testsupport::FakeTlsServer& server)
+    {
+        testsupport::writeBytes(folder_ / "account-ca.pem", server.certificatePem());
+        std::ofstream(folder_ / "Services.ini") << "[api]\ncaFile = account-ca.pem\n";
+        CVAClient::Services::reload();
+        setAccountServiceBase(server.url(""));
+    }
+
+    // A click on the Login button through the interface's frames.
+    void clickLogin()
+    {
+        if (!account_->isVisible())
+            account_->show();
+        account_->getTabs()->selectByName("tabLogin");
+        GuiWidget* login = Gui::findWidget(account_, "tabLoginBtnAccountLogin");
+        const int x = login->getX(true) + login->getWidth() / 2;
+        const int y = login->getY(true) + login->getHeight() / 2;
+        frame(testsupport::events::press(x, y));
+        frame(testsupport::events::release(x, y));
+    }
+
+    std::vector<std::string> fatal_;
+};
+
+// The waiting dialog and the error are the window's; the window is hidden
+// while the request runs.
+TEST_F(AccountServiceTest, ARefusedLoginShowsItsDialogsOnTheAccountWindow)
+{
+    struct Seen {
+        bool accountVisible = true;
+        std::vector<std::string> dialogs;
+    };
+    auto seen = std::make_shared<Seen>();
+    testsupport::FakeTlsServer server([seen](const testsupport::ReceivedRequest&) {
+        // The main thread waits in the request meanwhile.
+        seen->accountVisible = Gui::Account->isOwnVisible();
+        for (GuiWidget* window : Gui::layer(1)->getCollectable()->getChildren()) {
+            auto* dialog = dynamic_cast<GuiWindowDialog*>(window);
+            if (dialog != nullptr && dialog->isOwnVisible())
+                seen->dialogs.push_back(dialog->getName().substr(0, 7) + " | " + dialog->getTitle() + " | "
+                                        + dialog->getLabel()->getText());
+        }
         testsupport::ScriptedReply reply;
-        reply.body = body;
+        reply.status = 401;
+        reply.body = accountRefusal;
         return reply;
     });
-    setAccountServiceBase("http://127.0.0.1:" + std::to_string(server.port()));
+    useService(server);
+    setAccountLoginInterface(std::make_unique<QuietWindowLogin>());
+    typeLogin("pilot", "Pw1", true, false);
+
+    EXPECT_FALSE(loginWithPassword("pilot", "Pw1"));
+
+    EXPECT_FALSE(seen->accountVisible);
+    EXPECT_EQ(seen->dialogs,
+              (std::vector<std::string>{"dialog_ | Login | Authentication with username and password..."}));
+    EXPECT_EQ(guitest::shownDialog(), "API Error #401: 'Wrong password' | Error | account");
+    EXPECT_TRUE(account_->isOwnVisible());
+    // The waiting dialog is gone.
+    for (GuiWidget* window : Gui::layer(1)->getCollectable()->getChildren())
+        EXPECT_FALSE(window->getName().rfind("dialog_", 0) == 0 && window->isOwnVisible()) << window->getName();
+}
+
+TEST_F(AccountServiceTest, ALoginOverTlsShowsTheServersAndForgetsAnUntickedPassword)
+{
+    testsupport::FakeTlsServer server([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.body = accountLoginReply("Gm1");
+        return reply;
+    });
+    useService(server);
+    setAccountLoginInterface(std::make_unique<QuietWindowLogin>());
+    account::password.set("stored");
+    typeLogin("pilot", "Pw1", true, false);
+
+    clickLogin();
+
+    const std::vector<testsupport::ReceivedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path(), "/api/v1/client/auth/login");
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabConnect");
+    GuiWidgetListBox* servers = account_->getServerList();
+    ASSERT_EQ(servers->getItemCount(), 2u);
+    EXPECT_EQ(servers->getItemByIndex(0)->getText(), "Alpha    @10.0.0.1:4000");
+    EXPECT_EQ(servers->getItemByIndex(1)->getText(), "Beta    @10.0.0.2:4001");
+    EXPECT_EQ(account::password.get(), "");
+    EXPECT_EQ(account::username.get(), "pilot");
+    EXPECT_TRUE(fatal_.empty());
+}
+
+// A reply that comes while another window is modal shows the account window
+// again without making it active.
+TEST_F(AccountServiceTest, ALoginEndingUnderAModalWindowLeavesItInFront)
+{
+    testsupport::FakeTlsServer server([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.body = accountLoginReply("Gm1");
+        return reply;
+    });
+    useService(server);
+    setAccountLoginInterface(std::make_unique<QuietWindowLogin>());
+    Gui::Quit->build();
+    Gui::Quit->showModal();
+    ASSERT_EQ(Current::modal, Gui::Quit);
+
+    EXPECT_TRUE(loginWithPassword("pilot", "Pw1"));
+
+    EXPECT_TRUE(account_->isOwnVisible());
+    EXPECT_EQ(Current::modal, Gui::Quit);
+    EXPECT_NE(Current::active, account_);
+}
+
+TEST_F(AccountServiceTest, AServerWithTheWrongCertificateGetsNoPassword)
+{
+    testsupport::FakeTlsServer server(
+        [](const testsupport::ReceivedRequest&) {
+            testsupport::ScriptedReply reply;
+            reply.body = accountLoginReply("Gm1");
+            return reply;
+        },
+        "DNS:other.invalid");
+    useService(server);
+    setAccountLoginInterface(std::make_unique<QuietWindowLogin>());
+    account::password.set("stored");
+    account::username.set("someone");
+    typeLogin("pilot", "Pw1", false, false);
+
+    clickLogin();
+
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(guitest::shownDialog(), "API Error #0: '' | Error | account");
+    EXPECT_EQ(account_->getTabs()->getSelectedTab()->getName(), "tabLogin");
+    EXPECT_EQ(account_->getServerList()->getItemCount(), 0u);
+    EXPECT_EQ(account::password.get(), "stored");
+    EXPECT_EQ(account::username.get(), "someone");
+    EXPECT_FALSE(isAccountLoggedIn());
+}
+
+// Neither password reaches a log, a standard stream, the debugger output or
+// the clipboard on the road from login to Connect.
+TEST_F(AccountServiceTest, LoginAndConnectKeepBothPasswordsOutOfLogsAndClipboard)
+{
+    const std::string accountPassword = "Pw!Mark3r#7";
+    const std::string gamePassword = "Gm!Mark3r#9";
+    testsupport::FakeTlsServer server([&gamePassword](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.body = accountLoginReply(gamePassword);
+        return reply;
+    });
+    useService(server);
     setAccountLoginInterface(std::make_unique<QuietLogin>());
-    resetAccountForTesting();
-    GuiCallbacks::Services& seams = GuiCallbacks::services();
-    seams.login = {};
-    seams.findServerByText = {};
-    seams.findCharacter = {};
-    seams.connect = {};
+    GuiCallbacks::services().connect = {};
+    std::string clipboard;
+    Gui::setClipboardSeam([&clipboard](const std::string& text) { clipboard += text; },
+                          [&clipboard] { return clipboard; });
     // The remembered server texts; only the last one names a server.
     const std::vector<std::string> texts = {"1.2.3.4", ":", "1.2.3.4:x", "1.2.3.4:5:6", "10.0.0.1:99999", "",
                                             "10.0.0.1:4000"};
@@ -436,27 +670,36 @@ TEST_F(GuiCallbacksTest, AccountLoginThroughTheServiceSelectsConnectsAndLogsNoPa
                 account_->setSelectedCharacter({});
                 account::server.set(text);
                 account::character.set("Nova");
-                typeLogin("pilot", "s3cretWord", true, true);
-                press(*account_, "tabLoginBtnAccountLogin");
+                typeLogin("pilot", accountPassword, true, true);
+                clickLogin();
                 selected.emplace_back(account_->selectedServer().id, account_->selectedCharacter().id);
             }
+            // The window's own copy of itself.
+            account_->setActive(true);
+            account_->setFocus(true);
+            keys_.control = true;
+            frame(testsupport::events::key(sf::Event::KeyPressed, sf::Keyboard::C, {true}));
+            frame(testsupport::events::key(sf::Event::KeyReleased, sf::Keyboard::C, {true}));
+            keys_.control = false;
             press(*account_, "tabConnectBtnConnect");
         },
         folder_.path());
+    Gui::setClipboardSeam({}, {});
     std::vector<std::pair<std::uint64_t, std::uint64_t>> expected(texts.size() - 1, {0, 0});
     expected.emplace_back(1, 5);
     EXPECT_EQ(selected, expected);
-    setAccountLoginInterface(nullptr);
-    setAccountServiceBase("https://invalid.invalid");
-    resetAccountForTesting();
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(logonServerAddress, "10.0.0.1");
     EXPECT_EQ(logonPort, 4000);
-    EXPECT_EQ(logonPassword, "pw-Nova7");
-
-    EXPECT_EQ(account::password.get(), "s3cretWord");
-    EXPECT_EQ(written.find("s3cretWord"), std::string::npos);
-    EXPECT_EQ(written.find("pw-Nova7"), std::string::npos);
+    EXPECT_EQ(logonPassword, gamePassword);
+    EXPECT_EQ(GuiWindowAccount::password(), accountPassword);
+    EXPECT_EQ(account_->getPasswordBox()->getDebugText(), "{textbox:tabLoginInpPassword:obfuscated}");
+    // The copy was made, without either password.
+    EXPECT_NE(clipboard.find("tabLoginInpPassword"), std::string::npos);
+    for (const std::string& marker : {accountPassword, gamePassword}) {
+        EXPECT_EQ(written.find(marker), std::string::npos) << marker;
+        EXPECT_EQ(clipboard.find(marker), std::string::npos) << marker;
+    }
 }
 
 // --- Menus, help and group ---------------------------------------------------------------------

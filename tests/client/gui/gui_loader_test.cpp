@@ -14,6 +14,7 @@
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_cursor.h"
@@ -306,26 +307,99 @@ TEST_F(GuiLoaderTest, MainMenuShowsTitleAndVersion)
 
 TEST_F(GuiLoaderTest, AccountWindowGetsPlaceholdersAndRememberedLogin)
 {
-    Settings::account::rememberUsername.set(true);
-    Settings::account::username.set("pilot");
-    Settings::account::rememberPassword.set(false);
-    Settings::account::password.set("stored");
-    GuiLoader::Load();
-    GuiWindowAccount* window = Gui::Account;
-    EXPECT_EQ(window->getClientChangelog(), "Loading...");
-    EXPECT_EQ(window->getServerChangelog(), "Loading...");
-    EXPECT_TRUE(window->getRememberUsername()->isChecked());
-    EXPECT_FALSE(window->getRememberPassword()->isChecked());
-    EXPECT_EQ(window->getUsername(), "pilot");
-    EXPECT_EQ(window->getPassword(), "");
-    for (const char* slot : {"tabLoginBtnAccountLogin", "tabActionsBtnAccountPassword", "tabActionsBtnAccountRegister",
-                             "tabActionsBtnVisitAccountManagement", "tabActionsBtnVisitForum", "tabConnectLstServers",
-                             "tabConnectLstCharacters", "tabConnectBtnConnect", "btnCrashUpload", "btnOptions",
-                             "btnAbout", "btnQuit"})
-        EXPECT_TRUE(window->hasSlot(slot)) << slot;
+    struct Row {
+        bool rememberPassword;
+        const char* password;
+    };
+    for (const Row& row : {Row{false, ""}, Row{true, "Pw1"}}) {
+        SCOPED_TRACE(row.rememberPassword);
+        Gui::shutdown();
+        Gui::initialize(host_);
+        Settings::account::rememberUsername.set(true);
+        Settings::account::username.set("pilot");
+        Settings::account::rememberPassword.set(row.rememberPassword);
+        Settings::account::password.set("Pw1");
+        GuiLoader::Load();
+        EXPECT_EQ(GuiWindowAccount::clientChangelog(), "Loading...");
+        EXPECT_EQ(GuiWindowAccount::serverChangelog(), "Loading...");
+        EXPECT_TRUE(GuiWindowAccount::rememberUsername());
+        EXPECT_EQ(GuiWindowAccount::rememberPassword(), row.rememberPassword);
+        EXPECT_EQ(GuiWindowAccount::username(), "pilot");
+        EXPECT_EQ(GuiWindowAccount::password(), row.password);
+        for (const auto& callback :
+             {GuiWindowAccount::getOnLogin(), GuiWindowAccount::getOnPasswordReset(), GuiWindowAccount::getOnRegister(),
+              GuiWindowAccount::getOnAccountManagement(), GuiWindowAccount::getOnForum(),
+              GuiWindowAccount::getOnConnect(), GuiWindowAccount::getOnCrashUpload(), GuiWindowAccount::getOnOptions(),
+              GuiWindowAccount::getOnAbout(), GuiWindowAccount::getOnQuit()})
+            EXPECT_TRUE(callback);
+        EXPECT_TRUE(GuiWindowAccount::getOnServerSelect());
+        EXPECT_TRUE(GuiWindowAccount::getOnCharacterSelect());
+    }
     Settings::account::rememberUsername.set(false);
+    Settings::account::rememberPassword.set(false);
     Settings::account::username.set("");
     Settings::account::password.set("");
+}
+
+// Stored texts the boxes' patterns refuse leave the boxes empty.
+TEST_F(GuiLoaderTest, AccountBoxesStayEmptyForTextsTheyRefuse)
+{
+    struct Row {
+        std::string username;
+        std::string password;
+    };
+    for (const Row& row : {Row{std::string(300, 'a'), "a%b"}, Row{"a_b", "a\nb"}, Row{"a b", "\xE9"}}) {
+        SCOPED_TRACE(row.username.substr(0, 8));
+        Gui::shutdown();
+        Gui::initialize(host_);
+        Settings::account::rememberUsername.set(true);
+        Settings::account::username.set(row.username);
+        Settings::account::rememberPassword.set(true);
+        Settings::account::password.set(row.password);
+        GuiLoader::Load();
+        EXPECT_EQ(GuiWindowAccount::username(), "");
+        EXPECT_EQ(GuiWindowAccount::password(), "");
+    }
+    Settings::account::rememberUsername.set(false);
+    Settings::account::rememberPassword.set(false);
+    Settings::account::username.set("");
+    Settings::account::password.set("");
+}
+
+// The account module's login shows its dialogs on the loaded account
+// window; after the unload it shows nothing again.
+TEST_F(GuiLoaderTest, TheAccountLoginShowsItsErrorOnTheLoadedWindow)
+{
+    GuiLoader::Load();
+    Gui::Account->show();
+    // A port nothing listens on: the request fails at once.
+    setAccountServiceBase("https://127.0.0.1:1");
+    EXPECT_FALSE(loginWithPassword("pilot", "Pw1"));
+    EXPECT_EQ(guitest::shownDialog(), "API Error #0: '' | Error | account");
+    EXPECT_TRUE(Gui::Account->isOwnVisible());
+    EXPECT_EQ(Current::active, Gui::Dialog);
+    GuiLoader::Unload();
+    EXPECT_FALSE(loginWithPassword("pilot", "Pw1"));
+    setAccountServiceBase("https://invalid.invalid");
+    Gui::initialize(host_);
+}
+
+// The About window's change log is what a new version opens (the welcome
+// runs GuiWindowAbout::getOnChangelog); the unload takes it away.
+TEST_F(GuiLoaderTest, TheChangelogOfANewVersionComesAndGoesWithTheLoad)
+{
+    EXPECT_FALSE(GuiWindowAbout::getOnChangelog());
+    GuiLoader::Load();
+    const GuiWindowAbout::Callback changelog = GuiWindowAbout::getOnChangelog();
+    ASSERT_TRUE(changelog);
+    Gui::Launcher->hide();
+    GuiEvent event;
+    changelog(nullptr, event);
+    EXPECT_TRUE(Gui::Launcher->isVisible());
+    EXPECT_EQ(Gui::Launcher->getTabs()->getSelectedTab()->getName(), "tabClientChanges");
+    GuiLoader::Unload();
+    EXPECT_FALSE(GuiWindowAbout::getOnChangelog());
+    Gui::initialize(host_);
 }
 
 TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)

@@ -677,8 +677,8 @@ TEST_F(RouteDialog, WalksItsFiveStepsAndFindsTheLatestVersion)
         ASSERT_NE(window, nullptr);
     EXPECT_EQ(Gui::Launcher->clientChangelog(), "+ Patch: 2\n\n");
     EXPECT_EQ(Gui::Launcher->serverChangelog(), "Server notes");
-    EXPECT_EQ(Gui::Account->getClientChangelog(), "+ Patch: 2\n\n");
-    EXPECT_EQ(Gui::Account->getServerChangelog(), "Server notes");
+    EXPECT_EQ(GuiWindowAccount::clientChangelog(), "+ Patch: 2\n\n");
+    EXPECT_EQ(GuiWindowAccount::serverChangelog(), "Server notes");
     // Hidden at its last step and destroyed with the next tick; the route
     // itself is still running until its caller ends it.
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), "dlgProgressRouteStartup"), nullptr);
