@@ -510,15 +510,27 @@ void GuiWindowCalculator::execute(const float& elapsed)
         takeAnswer(answer);
 }
 
+GuiWindowCalculator::AnswerParts GuiWindowCalculator::splitAnswer(const std::string& answer)
+{
+    AnswerParts parts;
+    const std::size_t equals = answer.find('=');
+    if (equals == std::string::npos) {
+        parts.result = answer;
+        return parts;
+    }
+    parts.expression = true;
+    parts.input = equals == 0 ? answer : answer.substr(0, equals - 1);
+    // Clamped: an answer such as "x=" has no text after "= ".
+    parts.result = equals + 2 <= answer.size() ? answer.substr(equals + 2) : std::string();
+    return parts;
+}
+
 void GuiWindowCalculator::takeAnswer(const std::string& answer)
 {
-    const std::size_t equals = answer.find('=');
-    if (equals != std::string::npos) {
-        // "2+3 = 5": the text before " =" and the text after "= ". An answer
-        // that starts with "=" keeps all of it in the input; one too short
-        // for the result leaves the result empty.
-        edtInput_->setText(equals == 0 ? answer : answer.substr(0, equals - 1));
-        edtResult_->setText(equals + 2 <= answer.size() ? answer.substr(equals + 2) : std::string());
+    const AnswerParts parts = splitAnswer(answer);
+    if (parts.expression) {
+        edtInput_->setText(parts.input);
+        edtResult_->setText(parts.result);
         const std::string name = "Calculator_History_" + Trellum::randomString(8, historyAlphabet);
         lstHistory_->addItem(name, answer);
         if (GuiWidgetLabel* item = lstHistory_->getItemByName(name)) {
@@ -528,7 +540,7 @@ void GuiWindowCalculator::takeAnswer(const std::string& answer)
         btnHistoryClear_->setEnabled(true, false);
         btnHistoryExport_->setEnabled(true, false);
     } else {
-        edtResult_->setText(answer);
+        edtResult_->setText(parts.result);
     }
     btnEquals_->setFocus(false);
     btnEquals_->setEnabled(false, false);

@@ -78,6 +78,18 @@ public:
     static void doHistoryClear(GuiWidgetButton* button, GuiEvent& event);
     static void doHistoryExport(GuiWidgetButton* button, GuiEvent& event);
 
+    // How an answer fills the displays. With an "=" at p (the first one) it
+    // is an evaluated expression: the input takes the text before " =" (the
+    // whole answer when it starts with "="), the result the text after "= "
+    // (empty when the answer ends before it). Otherwise only the result
+    // changes, to the whole answer.
+    struct AnswerParts {
+        bool expression = false;
+        std::string input;
+        std::string result;
+    };
+    static AnswerParts splitAnswer(const std::string& answer);
+
     // The export's file: "<data folder>/Data/CalculatorHistory.txt".
     static std::string historyPath();
 
