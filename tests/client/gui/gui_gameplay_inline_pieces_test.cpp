@@ -349,9 +349,9 @@ TEST_F(GameplayInlinePieces, SystemsClaimTheCellOfTheirSector)
         return made;
     };
     auto& grid = GuiWindowMap::galaxySystems;
-    const auto filled = [&grid] {
+    const auto filled = [] {
         int count = 0;
-        for (const auto& column : grid)
+        for (const auto& column : GuiWindowMap::galaxySystems)
             for (const Planet* cell : column)
                 count += cell != nullptr ? 1 : 0;
         return count;

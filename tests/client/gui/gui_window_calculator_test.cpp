@@ -62,7 +62,7 @@ std::string calcFormField(const std::string& body, const std::string& name)
     return body.substr(start + 4, end - start - 4);
 }
 
-class CalculatorWindowTest : public guitest::GuiDrawingFixture {
+class GuiWindowCalculatorTest : public guitest::GuiDrawingFixture {
 protected:
     void SetUp() override
     {
@@ -184,7 +184,7 @@ protected:
 
 // --- Build ---------------------------------------------------------------------------------------
 
-TEST_F(CalculatorWindowTest, BuildLaysOutDisplaysGridAndWindow)
+TEST_F(GuiWindowCalculatorTest, BuildLaysOutDisplaysGridAndWindow)
 {
     EXPECT_EQ(calc_->getType(), GuiType::WindowCalculator);
     EXPECT_EQ(static_cast<int>(GuiType::WindowCalculator), 33);
@@ -244,7 +244,7 @@ TEST_F(CalculatorWindowTest, BuildLaysOutDisplaysGridAndWindow)
     EXPECT_EQ(widget("edtResult")->getTooltip()->getText(), "Result display.");
 }
 
-TEST_F(CalculatorWindowTest, GridHoldsEveryButtonWithCaptionAndTooltip)
+TEST_F(GuiWindowCalculatorTest, GridHoldsEveryButtonWithCaptionAndTooltip)
 {
     struct Row {
         const char* name;
@@ -311,7 +311,7 @@ TEST_F(CalculatorWindowTest, GridHoldsEveryButtonWithCaptionAndTooltip)
 
 // --- Presses ---------------------------------------------------------------------------------------
 
-TEST_F(CalculatorWindowTest, ClickedButtonsBuildTheExpression)
+TEST_F(GuiWindowCalculatorTest, ClickedButtonsBuildTheExpression)
 {
     open();
     clickAll({"btnSine", "btnBracketLeft", "btnThree", "btnZero", "btnBracketRight"});
@@ -327,7 +327,7 @@ TEST_F(CalculatorWindowTest, ClickedButtonsBuildTheExpression)
     EXPECT_EQ(input(), "");
 }
 
-TEST_F(CalculatorWindowTest, ClearEmptiesTheInputThenTheResult)
+TEST_F(GuiWindowCalculatorTest, ClearEmptiesTheInputThenTheResult)
 {
     open();
     calc_->getInput()->setText("1+");
@@ -339,7 +339,7 @@ TEST_F(CalculatorWindowTest, ClearEmptiesTheInputThenTheResult)
     EXPECT_EQ(result(), "");
 }
 
-TEST_F(CalculatorWindowTest, AngleButtonsDisableTheChosenMode)
+TEST_F(GuiWindowCalculatorTest, AngleButtonsDisableTheChosenMode)
 {
     open();
     click(button("btnRadiant"));
@@ -352,7 +352,7 @@ TEST_F(CalculatorWindowTest, AngleButtonsDisableTheChosenMode)
     EXPECT_FALSE(button("btnDegree")->isOwnEnabled());
 }
 
-TEST_F(CalculatorWindowTest, EqualsFollowsTheInputAfterEveryPress)
+TEST_F(GuiWindowCalculatorTest, EqualsFollowsTheInputAfterEveryPress)
 {
     open();
     for (const char* name : {"btnSeven", "btnUndo", "btnPi", "btnClear", "btnRadiant", "btnFour", "btnDegree"}) {
@@ -362,7 +362,7 @@ TEST_F(CalculatorWindowTest, EqualsFollowsTheInputAfterEveryPress)
     }
 }
 
-TEST_F(CalculatorWindowTest, UnknownCaptionWarnsOwnedByTheCalculator)
+TEST_F(GuiWindowCalculatorTest, UnknownCaptionWarnsOwnedByTheCalculator)
 {
     open();
     button("btnFactorial")->setText("?" "?");
@@ -372,7 +372,7 @@ TEST_F(CalculatorWindowTest, UnknownCaptionWarnsOwnedByTheCalculator)
     EXPECT_EQ(input(), "");
 }
 
-TEST_F(CalculatorWindowTest, HelpButtonExplainsTheCalculator)
+TEST_F(GuiWindowCalculatorTest, HelpButtonExplainsTheCalculator)
 {
     open();
     click(calc_->getHelpButton());
@@ -389,7 +389,7 @@ TEST_F(CalculatorWindowTest, HelpButtonExplainsTheCalculator)
               "This calculator can also be used with your keyboard keys.");
 }
 
-TEST_F(CalculatorWindowTest, KeysPressTheirButtons)
+TEST_F(GuiWindowCalculatorTest, KeysPressTheirButtons)
 {
     open();
     struct Row {
@@ -446,7 +446,7 @@ TEST_F(CalculatorWindowTest, KeysPressTheirButtons)
     EXPECT_EQ(calc_->getAngleMode(), Mode::Degree);
 }
 
-TEST_F(CalculatorWindowTest, KeysAreLeftAloneWithModifiersFocusOrOtherKeys)
+TEST_F(GuiWindowCalculatorTest, KeysAreLeftAloneWithModifiersFocusOrOtherKeys)
 {
     open();
     calc_->getInput()->setText("1");
@@ -472,7 +472,7 @@ TEST_F(CalculatorWindowTest, KeysAreLeftAloneWithModifiersFocusOrOtherKeys)
 
 // --- Request and answers ---------------------------------------------------------------------------
 
-TEST_F(CalculatorWindowTest, EqualsPostsTheExpressionWithTheAngleMode)
+TEST_F(GuiWindowCalculatorTest, EqualsPostsTheExpressionWithTheAngleMode)
 {
     serveBody("sin(30) = 0.5");
     open();
@@ -493,7 +493,7 @@ TEST_F(CalculatorWindowTest, EqualsPostsTheExpressionWithTheAngleMode)
     EXPECT_EQ(calcFormField(server_->requests()[1].body, "angle"), "deg");
 }
 
-TEST_F(CalculatorWindowTest, OddExpressionsTravelAsOneField)
+TEST_F(GuiWindowCalculatorTest, OddExpressionsTravelAsOneField)
 {
     serveBody("");
     open();
@@ -516,7 +516,7 @@ TEST_F(CalculatorWindowTest, OddExpressionsTravelAsOneField)
     }
 }
 
-TEST_F(CalculatorWindowTest, AnswersFillTheDisplaysAndTheHistory)
+TEST_F(GuiWindowCalculatorTest, AnswersFillTheDisplaysAndTheHistory)
 {
     struct Row {
         const char* label;
@@ -560,7 +560,7 @@ TEST_F(CalculatorWindowTest, AnswersFillTheDisplaysAndTheHistory)
     }
 }
 
-TEST_F(CalculatorWindowTest, AnAnswerBecomesTheSelectedHistoryEntry)
+TEST_F(GuiWindowCalculatorTest, AnAnswerBecomesTheSelectedHistoryEntry)
 {
     serveBody("2+3 = 5");
     open();
@@ -578,7 +578,7 @@ TEST_F(CalculatorWindowTest, AnAnswerBecomesTheSelectedHistoryEntry)
     EXPECT_FALSE(equalsEnabled());
 }
 
-TEST_F(CalculatorWindowTest, ARefusedPortLeavesTheDisplays)
+TEST_F(GuiWindowCalculatorTest, ARefusedPortLeavesTheDisplays)
 {
     pointAt("http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/");
     open();
@@ -589,7 +589,7 @@ TEST_F(CalculatorWindowTest, ARefusedPortLeavesTheDisplays)
     EXPECT_EQ(result(), "earlier");
 }
 
-TEST_F(CalculatorWindowTest, AnAnswerWaitsWhileTheWindowIsHidden)
+TEST_F(GuiWindowCalculatorTest, AnAnswerWaitsWhileTheWindowIsHidden)
 {
     serveBody("6/2 = 3");
     open();
@@ -604,7 +604,7 @@ TEST_F(CalculatorWindowTest, AnAnswerWaitsWhileTheWindowIsHidden)
 
 // --- The worker --------------------------------------------------------------------------------------
 
-TEST_F(CalculatorWindowTest, AHeldReplyNeverHoldsUpTheFrames)
+TEST_F(GuiWindowCalculatorTest, AHeldReplyNeverHoldsUpTheFrames)
 {
     serve([](const testsupport::ReceivedRequest&) {
         testsupport::ScriptedReply reply;
@@ -631,7 +631,7 @@ TEST_F(CalculatorWindowTest, AHeldReplyNeverHoldsUpTheFrames)
     EXPECT_EQ(result(), "");
 }
 
-TEST_F(CalculatorWindowTest, AStalledServiceTimesOut)
+TEST_F(GuiWindowCalculatorTest, AStalledServiceTimesOut)
 {
     GuiWindowCalculator::setRequestTimeoutForTests(300);
     serve([](const testsupport::ReceivedRequest&) {
@@ -647,7 +647,7 @@ TEST_F(CalculatorWindowTest, AStalledServiceTimesOut)
     EXPECT_EQ(result(), "earlier");
 }
 
-TEST_F(CalculatorWindowTest, DestroyingTheWindowWaitsForTheTimeOut)
+TEST_F(GuiWindowCalculatorTest, DestroyingTheWindowWaitsForTheTimeOut)
 {
     GuiWindowCalculator::setRequestTimeoutForTests(300);
     serve([](const testsupport::ReceivedRequest&) {
@@ -667,7 +667,7 @@ TEST_F(CalculatorWindowTest, DestroyingTheWindowWaitsForTheTimeOut)
 
 // --- History ----------------------------------------------------------------------------------------
 
-TEST_F(CalculatorWindowTest, TickingHistoryWidensTheWindow)
+TEST_F(GuiWindowCalculatorTest, TickingHistoryWidensTheWindow)
 {
     open();
     GuiWidgetCheckBox* box = calc_->getHistoryCheckBox();
@@ -705,7 +705,7 @@ TEST_F(CalculatorWindowTest, TickingHistoryWidensTheWindow)
     EXPECT_FALSE(panel->isOwnVisible());
 }
 
-TEST_F(CalculatorWindowTest, ExportWritesTheHistoryAndOpensIt)
+TEST_F(GuiWindowCalculatorTest, ExportWritesTheHistoryAndOpensIt)
 {
     open();
     GuiWidgetListBox* list = calc_->getHistoryList();
@@ -735,7 +735,7 @@ TEST_F(CalculatorWindowTest, ExportWritesTheHistoryAndOpensIt)
     EXPECT_EQ(opened_.size(), 2u);
 }
 
-TEST_F(CalculatorWindowTest, ExportReplacesALinkInsteadOfWritingThroughIt)
+TEST_F(GuiWindowCalculatorTest, ExportReplacesALinkInsteadOfWritingThroughIt)
 {
     const std::string target = folder_ / "elsewhere.txt";
     testsupport::writeBytes(target, "keep");
@@ -748,7 +748,7 @@ TEST_F(CalculatorWindowTest, ExportReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_EQ(testsupport::readBytes(path), "1 = 1\n");
 }
 
-TEST_F(CalculatorWindowTest, ExportFailureShowsTheError)
+TEST_F(GuiWindowCalculatorTest, ExportFailureShowsTheError)
 {
     const std::string path = folder_.path() + "/Data/CalculatorHistory.txt";
     struct Row {
@@ -772,7 +772,7 @@ TEST_F(CalculatorWindowTest, ExportFailureShowsTheError)
     }
 }
 
-TEST_F(CalculatorWindowTest, ExportIntoAReadOnlyFolderShowsTheError)
+TEST_F(GuiWindowCalculatorTest, ExportIntoAReadOnlyFolderShowsTheError)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes anywhere";
@@ -785,7 +785,7 @@ TEST_F(CalculatorWindowTest, ExportIntoAReadOnlyFolderShowsTheError)
     EXPECT_TRUE(opened_.empty());
 }
 
-TEST_F(CalculatorWindowTest, HandlersIgnoreWidgetsOfOtherWindows)
+TEST_F(GuiWindowCalculatorTest, HandlersIgnoreWidgetsOfOtherWindows)
 {
     GuiWindow* other = makeWindow("notCalculator", 0, 0, 100, 100);
     auto* foreign = other->create<GuiWidgetButton>("btnHistoryClear");
