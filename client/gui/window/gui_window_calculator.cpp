@@ -443,22 +443,24 @@ void GuiWindowCalculator::calculate(const std::string& expression, const AngleMo
 
     const Services::WebApi& api = Services::webApi();
     const std::uint32_t timeout = requestTimeoutOverride.load();
-    auto* job = new Job{this, api.url, api.caFile, edtInput_->getText(), mode, timeout != 0 ? timeout : requestTimeoutMs};
+    // The window owns the job; it is freed once its worker is joined.
+    job_ = std::make_unique<Job>(
+        Job{this, api.url, api.caFile, edtInput_->getText(), mode, timeout != 0 ? timeout : requestTimeoutMs});
     // Raised before the worker exists, so a second calculate in the same
     // frame can never join a running request.
     busy_.store(true, std::memory_order_release);
-    worker_ = new Thread(&GuiWindowCalculator::runWorker, job);
-    if (!worker_->joinable()) {
-        delete job;
-        destroyThread(worker_);
-        worker_ = nullptr;
+    worker_ = new Thread(&GuiWindowCalculator::runWorker, job_.get());
+    // Not joinable: the body has already returned (busy is clear then), or
+    // the thread never started (busy still raised).
+    if (!worker_->joinable() && busy_.load(std::memory_order_acquire)) {
+        joinWorker();
         busy_.store(false, std::memory_order_release);
     }
 }
 
 void GuiWindowCalculator::runWorker(void* argument)
 {
-    std::unique_ptr<Job> job(static_cast<Job*>(argument));
+    const Job* job = static_cast<const Job*>(argument);
     std::string answer;
     try {
         HttpRequest request;
@@ -494,6 +496,7 @@ void GuiWindowCalculator::joinWorker()
         return;
     destroyThread(worker_);
     worker_ = nullptr;
+    job_.reset();
 }
 
 void GuiWindowCalculator::execute(const float& elapsed)

@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -123,6 +124,8 @@ private:
     std::mutex answerMutex_;
     std::string answer_;
     Thread* worker_ = nullptr;
+    // What the running or last worker reads; freed when it is joined.
+    std::unique_ptr<Job> job_;
 
     GuiWidgetPanel* panDisplay_ = nullptr;
     GuiWidgetTextBox* edtInput_ = nullptr;
