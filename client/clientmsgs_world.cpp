@@ -30,8 +30,6 @@ namespace {
 
 constexpr std::int32_t planetGoneEffect = 2;
 constexpr std::int32_t planetGoneSound = 16;
-constexpr std::int32_t galaxySectors = 32;
-constexpr std::int32_t starSystemKind = 2;
 constexpr std::int32_t rockSize = 64;
 constexpr std::int32_t fieldParticleReach = 12; // tiles beyond the radius
 
@@ -40,32 +38,9 @@ std::string display_name_of(const std::string& name)
     return Trellum::capitalizeWords(Trellum::toLower(name), " ");
 }
 
-// The galaxy map's sector of a tile position, kept inside the grid.
-std::size_t galaxy_sector(std::int32_t position)
+// The map window draws the galaxy again after a change of its systems.
+void request_galaxy_redraw()
 {
-    return static_cast<std::size_t>(std::clamp(position >> 8, 0, galaxySectors - 1));
-}
-
-void offer_to_galaxy_map(Planet* planet)
-{
-    CVAClient::GuiWindowMap* map = CVAClient::Gui::Map;
-    if (map == nullptr)
-        return;
-    if (planet->kind == starSystemKind && planet->z == 0) {
-        Planet*& cell = CVAClient::GuiWindowMap::galaxySystems[galaxy_sector(planet->x)][galaxy_sector(planet->y)];
-        if (cell == nullptr)
-            cell = planet;
-    }
-    map->redraw = true;
-}
-
-// No cell of the galaxy map may keep a planet that is about to be freed.
-void withdraw_from_galaxy_map(const Planet* planet)
-{
-    for (auto& column : CVAClient::GuiWindowMap::galaxySystems)
-        for (Planet*& cell : column)
-            if (cell == planet)
-                cell = nullptr;
     if (CVAClient::Gui::Map != nullptr)
         CVAClient::Gui::Map->redraw = true;
 }
@@ -130,7 +105,8 @@ void update_planet_detail(const PlanetDetail& detail)
     planet->life_name = detail.life_name;
     for (std::size_t slot = 0; slot < planet->sale_items.size(); ++slot)
         planet->sale_items[slot] = detail.sale_ids[slot] == 0 ? nullptr : find_item(detail.sale_ids[slot]);
-    offer_to_galaxy_map(planet);
+    CVAClient::GuiWindowMap::registerSystem(planet);
+    request_galaxy_redraw();
 }
 
 void update_planet_commerce(std::int32_t planet_id, std::int32_t item_id)
@@ -150,7 +126,9 @@ void remove_planet(std::int32_t id)
         selected_planet = nullptr;
     add_fx(planet->x * 32 + 12, planet->y * 32 + 12, planetGoneEffect);
     play_sound(planetGoneSound, planet->x, planet->y);
-    withdraw_from_galaxy_map(planet);
+    // No cell of the galaxy map may keep a planet that is about to be freed.
+    CVAClient::GuiWindowMap::unregisterSystem(planet);
+    request_galaxy_redraw();
     unlink_record(planets, planet);
     delete planet;
 }

@@ -171,6 +171,11 @@ std::wstring randomString(std::uint32_t length, const std::wstring& alphabet, Ra
     return drawText(length, alphabet, engineKind);
 }
 
+int randomDiscrete(std::discrete_distribution<int>& distribution, RandomEngineKind engineKind)
+{
+    return withEngine(engineKind, [&distribution](auto& engine) { return distribution(engine); });
+}
+
 RandomEngineKind getDefaultEngineKind()
 {
     return defaultKind.load(std::memory_order_relaxed);

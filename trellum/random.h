@@ -16,6 +16,7 @@
 // number of threads are safe. Draws never fail.
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace Trellum {
@@ -73,6 +74,11 @@ bool chance(double probability, RandomEngineKind engineKind = 0);
 // stand). An empty alphabet gives the empty text and draws nothing.
 std::string randomString(std::uint32_t length, const std::string& alphabet, RandomEngineKind engineKind = 0);
 std::wstring randomString(std::uint32_t length, const std::wstring& alphabet, RandomEngineKind engineKind = 0);
+
+// An index drawn from the distribution with the engine of the kind as given
+// (0, like any kind outside 1..9, draws from kind 5's engine; the default
+// kind plays no part), under that engine's lock.
+int randomDiscrete(std::discrete_distribution<int>& distribution, RandomEngineKind engineKind);
 
 // The default kind, 5 at start. Setting 0 sets 5; any other value is stored
 // as given (a kind outside 1..9 then draws from kind 5's engine).

@@ -81,6 +81,8 @@ bool isInGame();
 // takes the keys. Nothing for null.
 void showInFront(GuiWindow* window);
 
+// The shared message dialog (default buttons, no time-out), or the seam.
+void showMessage(const std::string& text, const std::string& title, DialogType type, GuiWidget* owner);
 // The shared message dialog with the title "Error" and type Error.
 void showError(const std::string& text, GuiWidget* owner);
 

@@ -42,8 +42,6 @@ bool isAtLauncher() { return Launcher::isRunning(); }
 
 bool isInGame() { return !isStarting() && !isAtLauncher(); }
 
-namespace {
-
 void showMessage(const std::string& text, const std::string& title, DialogType type, GuiWidget* owner)
 {
     if (services().showMessage)
@@ -51,8 +49,6 @@ void showMessage(const std::string& text, const std::string& title, DialogType t
     else
         GuiWindowDialog::showMessage(text, title, type, DialogButtons::Default, owner, 0.0f);
 }
-
-} // namespace
 
 void showError(const std::string& text, GuiWidget* owner) { showMessage(text, "Error", DialogType::Error, owner); }
 

@@ -122,3 +122,22 @@ TEST(TrellumRandom, ReversedBoundsNanAndLongWidth)
     EXPECT_TRUE(positive);
     EXPECT_EQ(Trellum::randomLong(5000000000L, 6000000000L), 2147483647L);
 }
+
+TEST(TrellumRandom, DiscreteDrawsOnlyIndicesWithWeight)
+{
+    // Every kind, the default and the ones outside 1..9 included, draws
+    // from the distribution it is given.
+    for (Trellum::RandomEngineKind kind = -1; kind <= 11; ++kind) {
+        SCOPED_TRACE(kind);
+        std::discrete_distribution<int> onlyTwo({0.0, 0.0, 5.0, 0.0});
+        std::set<int> seen;
+        for (int i = 0; i < 200; ++i)
+            seen.insert(Trellum::randomDiscrete(onlyTwo, kind));
+        EXPECT_EQ(seen, std::set<int>{2});
+        std::discrete_distribution<int> pair({1.0, 1.0});
+        seen.clear();
+        for (int i = 0; i < 200; ++i)
+            seen.insert(Trellum::randomDiscrete(pair, kind));
+        EXPECT_EQ(seen, (std::set<int>{0, 1}));
+    }
+}

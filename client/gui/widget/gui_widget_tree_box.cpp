@@ -97,13 +97,30 @@ GuiWidgetTreeBox::Node::~Node()
 
 Node* GuiWidgetTreeBox::Node::addNode(const std::string& text, const std::string& name, const std::string& tooltip)
 {
-    auto node = std::make_unique<Node>(tree_, this);
+    return adoptChild(std::make_unique<Node>(tree_, this), text, name, tooltip);
+}
+
+Node* GuiWidgetTreeBox::Node::adoptChild(std::unique_ptr<Node> node, const std::string& text,
+                                         const std::string& name, const std::string& tooltip)
+{
     node->id_ = tree_ != nullptr ? static_cast<std::int64_t>(++tree_->nodeCounter_) : 0;
     node->text_ = text;
     node->name_ = name.empty() && tree_ != nullptr ? tree_->defaultName(node->id_) : name;
     node->tooltip_ = tooltip;
     children_.push_back(std::move(node));
     return children_.back().get();
+}
+
+void GuiWidgetTreeBox::Node::sortChildren(const std::function<bool(Node*, Node*)>& before)
+{
+    if (!before)
+        return;
+    std::stable_sort(children_.begin(), children_.end(),
+                     [&before](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                         return before(a.get(), b.get());
+                     });
+    if (tree_ != nullptr)
+        tree_->setNeedsRebuild(true);
 }
 
 Node* GuiWidgetTreeBox::Node::findChildByName(const std::string& name, const bool& recursive) const

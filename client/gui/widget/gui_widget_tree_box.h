@@ -58,6 +58,16 @@ public:
         void setOnNodeSelect(Callback callback) { onNodeSelect_ = std::move(callback); }
         Callback getOnNodeSelect() const { return onNodeSelect_; }
         void callOnNodeSelect(GuiEvent& event);
+        // Orders the children so that a goes before b when before(a, b) holds,
+        // keeping equal ones in their order; the tree lays out again.
+        void sortChildren(const std::function<bool(Node*, Node*)>& before);
+
+    protected:
+        // For the addNode of a kind of node: the new child gets the next id
+        // of the tree, the texts as the base addNode gives them, and the
+        // last place among the children.
+        Node* adoptChild(std::unique_ptr<Node> node, const std::string& text, const std::string& name,
+                         const std::string& tooltip);
 
     private:
         friend class GuiWidgetTreeBox;

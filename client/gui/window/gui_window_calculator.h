@@ -1,19 +1,146 @@
 #pragma once
-// The calculator window, hidden and unbuilt when created. Its widgets and
-// behaviour grow here.
+// The calculator: a pocket calculator in a window. The player builds an
+// expression with 41 buttons (or the matching keys); "=" posts it to the
+// game's web service ("?CalcRPN", multipart fields "angle" and "equation"),
+// which answers with the evaluated expression and its result ("2+3 = 5") or
+// an error text. The answer fills the input and result displays and a
+// history list that can be exported to "Data/CalculatorHistory.txt" under
+// the data folder.
+//
+// Threads: every widget is touched on the main thread only. One worker
+// thread at a time runs the request; it gets copies of the expression, the
+// angle mode and the address, and shares with the main thread only the busy
+// flag (raised by calculate before the worker starts, cleared by the worker
+// last, with release order) and the answer text (under a mutex). The main
+// thread reads the answer only once busy reads clear. A finished worker is
+// joined before the next starts and at destruction; every request has a
+// time-out, so that wait is bounded.
 
 #include "client/gui/window/gui_window.h"
 
+#include <SFML/Window/Event.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
 namespace CVAClient {
+
+class GuiWidgetButton;
+class GuiWidgetCheckBox;
+class GuiWidgetListBox;
+class GuiWidgetPanel;
+class GuiWidgetScrollBar;
+class GuiWidgetTextBox;
+class Thread;
 
 class GuiWindowCalculator : public GuiWindow {
 public:
-    explicit GuiWindowCalculator(const std::string& name) : GuiWindow(name)
-    {
-        type_ = GuiType::WindowCalculator;
-    }
+    enum class AngleMode : std::int32_t { Degree = 0, Radiant = 1 };
 
-    void build() override { buildShell(); }
+    // How long one request may take, in milliseconds.
+    static constexpr std::uint32_t requestTimeoutMs = 15000;
+    // The most reply bytes taken; a longer reply counts as no answer.
+    static constexpr std::int64_t replyLimitBytes = 65536;
+    static constexpr std::size_t gridButtonCount = 41;
+
+    explicit GuiWindowCalculator(const std::string& name);
+    // Joins a running worker (bounded by the time-out) and saves the
+    // position.
+    ~GuiWindowCalculator() override;
+
+    // Once: the displays, the button grid, the history area; then
+    // updateLayout.
+    void build() override;
+    // The base's execute, then a finished answer taken over while the window
+    // is built, visible and enabled.
+    void execute(const float& elapsed) override;
+    // The base's handling, then the keyboard shortcuts.
+    void update(const float& elapsed, GuiEvent& event) override;
+
+    // Starts an evaluation of the expression with the angle mode. Nothing
+    // while a request runs; an empty expression clears both displays.
+    void calculate(const std::string& expression, const AngleMode& mode);
+    // Empties both displays.
+    void clear();
+    // Sizes the panels and the window and places the history area.
+    void updateLayout();
+
+    AngleMode getAngleMode() const { return angleMode_; }
+    bool isBusy() const { return busy_.load(std::memory_order_acquire); }
+
+    // --- Handlers of the window's buttons; a widget of another window does
+    // nothing.
+    static void doButtonPressed(GuiWidgetButton* button, GuiEvent& event);
+    static void doHelp(GuiWidgetButton* button, GuiEvent& event);
+    static void doHistoryClear(GuiWidgetButton* button, GuiEvent& event);
+    static void doHistoryExport(GuiWidgetButton* button, GuiEvent& event);
+
+    // How an answer fills the displays. With an "=" at p (the first one) it
+    // is an evaluated expression: the input takes the text before " =" (the
+    // whole answer when it starts with "="), the result the text after "= "
+    // (empty when the answer ends before it). Otherwise only the result
+    // changes, to the whole answer.
+    struct AnswerParts {
+        bool expression = false;
+        std::string input;
+        std::string result;
+    };
+    static AnswerParts splitAnswer(const std::string& answer);
+
+    // The export's file: "<data folder>/Data/CalculatorHistory.txt".
+    static std::string historyPath();
+
+    // Test seam: the time-out of the requests started from now on; 0 puts
+    // back requestTimeoutMs.
+    static void setRequestTimeoutForTests(const std::uint32_t& milliseconds);
+
+    // --- Widgets, null until the build.
+    GuiWidgetTextBox* getInput() const { return edtInput_; }
+    GuiWidgetTextBox* getResult() const { return edtResult_; }
+    GuiWidgetButton* getEqualsButton() const { return btnEquals_; }
+    GuiWidgetCheckBox* getHistoryCheckBox() const { return chkHistory_; }
+    GuiWidgetListBox* getHistoryList() const { return lstHistory_; }
+
+private:
+    struct Job;
+    static void runWorker(void* argument);
+    static GuiWindowCalculator* calculatorOf(GuiWidget* widget);
+
+    void buildGrid();
+    void pressButton(GuiWidgetButton* button, GuiEvent& event);
+    void setAngleButtons(const AngleMode& mode);
+    void takeAnswer(const std::string& answer);
+    void joinWorker();
+    void clearHistory();
+    void exportHistory();
+    GuiWidgetButton* keyButton(const sf::Event::KeyEvent& key) const;
+
+    AngleMode angleMode_ = AngleMode::Degree;
+    std::atomic<bool> busy_{false};
+    std::mutex answerMutex_;
+    std::string answer_;
+    Thread* worker_ = nullptr;
+    // What the running or last worker reads; freed when it is joined.
+    std::unique_ptr<Job> job_;
+
+    GuiWidgetPanel* panDisplay_ = nullptr;
+    GuiWidgetTextBox* edtInput_ = nullptr;
+    GuiWidgetTextBox* edtResult_ = nullptr;
+    GuiWidgetPanel* panButtons_ = nullptr;
+    std::array<GuiWidgetButton*, gridButtonCount> grid_{};
+    GuiWidgetButton* btnDegree_ = nullptr;
+    GuiWidgetButton* btnRadiant_ = nullptr;
+    GuiWidgetButton* btnEquals_ = nullptr;
+    GuiWidgetCheckBox* chkHistory_ = nullptr;
+    GuiWidgetPanel* panHistory_ = nullptr;
+    GuiWidgetListBox* lstHistory_ = nullptr;
+    GuiWidgetScrollBar* scbHistory_ = nullptr;
+    GuiWidgetButton* btnHistoryClear_ = nullptr;
+    GuiWidgetButton* btnHistoryExport_ = nullptr;
 };
 
 } // namespace CVAClient

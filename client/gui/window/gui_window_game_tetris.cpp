@@ -5,6 +5,21 @@
 
 namespace CVAClient {
 
+WeightedChoice::WeightedChoice(const std::vector<std::int32_t>& weights)
+{
+    std::vector<double> kept;
+    kept.reserve(weights.size());
+    for (const std::int32_t weight : weights) {
+        kept.push_back(weight > 0 ? static_cast<double>(weight) : 0.0);
+        usable_ = usable_ || weight > 0;
+    }
+    // A distribution over weights that are all 0 would divide by zero.
+    if (usable_)
+        distribution_ = std::discrete_distribution<int>(kept.begin(), kept.end());
+}
+
+std::int32_t WeightedChoice::draw() { return usable_ ? Trellum::randomDiscrete(distribution_, engineKind_) : 0; }
+
 void GuiWindowGameTetris::setStartLevel(const std::int32_t& level)
 {
     if (level < 0)

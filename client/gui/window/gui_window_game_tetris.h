@@ -3,11 +3,32 @@
 // behaviour grow here.
 
 #include "client/gui/window/gui_window_game.h"
+#include "trellum/random.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace CVAClient {
+
+// A choice of an index 0 .. n-1 with the probability weight / sum of the
+// weights, as the game's piece randomizers draw their pieces. Negative
+// weights count as 0; with no weight above 0 every draw gives 0.
+class WeightedChoice {
+public:
+    explicit WeightedChoice(const std::vector<std::int32_t>& weights);
+
+    // One draw from the foundation's engine of the record's kind.
+    std::int32_t draw();
+    Trellum::RandomEngineKind getEngineKind() const { return engineKind_; }
+    void setEngineKind(const Trellum::RandomEngineKind& kind) { engineKind_ = kind; }
+
+private:
+    Trellum::RandomEngineKind engineKind_ = 0;
+    std::discrete_distribution<int> distribution_;
+    bool usable_ = false;
+};
 
 class GuiWindowGameTetris : public GuiWindowGame {
 public:

@@ -1,5 +1,8 @@
 #include "client/gui/window/gui_window_info_item.h"
 
+#include "client/chat/chat_factory.h"
+#include "client/chat/chat_input.h"
+#include "client/chat/chat_placeholders.h"
 #include "client/item_view.h"
 
 namespace CVAClient {
@@ -18,6 +21,14 @@ void GuiWindowInfoItem::setItem(Item* item)
     item_.reset(item);
     if (item_)
         setTitle(item_->getName());
+}
+
+void GuiWindowInfoItem::runEditorCommand(const std::string& line)
+{
+    auto* command = new ChatCommandEditor(new ChatInput(line));
+    if (command->matchesName() && command->matchesPrefix())
+        command->runThreaded();
+    ChatFactory::add(command);
 }
 
 } // namespace CVAClient

@@ -5,6 +5,7 @@
 #include "client/gui/window/gui_window.h"
 
 #include <memory>
+#include <string>
 
 namespace CVAClient {
 
@@ -22,6 +23,11 @@ public:
     // a view's name becomes the title.
     void setItem(Item* item);
     Item* getItem() const { return item_.get(); }
+
+    // The item editor's command for the line, past the chat's matching: when
+    // its name and then its prefix accept the line it starts on its thread.
+    // Either way the chat factory's live list takes it and frees it.
+    static void runEditorCommand(const std::string& line);
 
 private:
     std::unique_ptr<Item> item_;
