@@ -6,6 +6,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_cursor.h"
+#include "client/gui/widget/gui_widget_diagram.h"
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
@@ -87,6 +88,7 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetButton) = widgetRow<GuiWidgetButton>();
         at(GuiType::WidgetCheckBox) = widgetRow<GuiWidgetCheckBox>();
         at(GuiType::WidgetCursor) = widgetRow<GuiWidgetCursor>();
+        at(GuiType::WidgetDiagram) = widgetRow<GuiWidgetDiagram>();
         at(GuiType::WidgetGroupBox) = widgetRow<GuiWidgetGroupBox>();
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
