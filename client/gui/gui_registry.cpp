@@ -7,6 +7,7 @@
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_cursor.h"
 #include "client/gui/widget/gui_widget_diagram.h"
+#include "client/gui/widget/gui_widget_editable.h"
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
@@ -89,6 +90,7 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetCheckBox) = widgetRow<GuiWidgetCheckBox>();
         at(GuiType::WidgetCursor) = widgetRow<GuiWidgetCursor>();
         at(GuiType::WidgetDiagram) = widgetRow<GuiWidgetDiagram>();
+        at(GuiType::WidgetEditable) = widgetRow<GuiWidgetEditable>();
         at(GuiType::WidgetGroupBox) = widgetRow<GuiWidgetGroupBox>();
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
