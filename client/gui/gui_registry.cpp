@@ -12,6 +12,7 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_matrix.h"
 #include "client/gui/widget/gui_widget_panel.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
@@ -95,6 +96,7 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
+        at(GuiType::WidgetMatrix) = widgetRow<GuiWidgetMatrix>();
         at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
         at(GuiType::WidgetMenuItem) = widgetRow<GuiWidgetMenuItem>();
         at(GuiType::WidgetPanel) = widgetRow<GuiWidgetPanel>();
