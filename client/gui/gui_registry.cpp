@@ -14,6 +14,7 @@
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_matrix.h"
 #include "client/gui/widget/gui_widget_panel.h"
+#include "client/gui/widget/gui_widget_picker.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_slider.h"
@@ -100,6 +101,8 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
         at(GuiType::WidgetMenuItem) = widgetRow<GuiWidgetMenuItem>();
         at(GuiType::WidgetPanel) = widgetRow<GuiWidgetPanel>();
+        at(GuiType::WidgetPicker) = widgetRow<GuiWidgetPicker>();
+        at(GuiType::WidgetPickerColor) = widgetRow<GuiWidgetPickerColor>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
         at(GuiType::WidgetScrollBar) = widgetRow<GuiWidgetScrollBar>();
         at(GuiType::WidgetSlider) = widgetRow<GuiWidgetSlider>();
