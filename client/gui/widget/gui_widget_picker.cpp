@@ -146,6 +146,7 @@ void GuiWidgetPicker::closeHandler(GuiWidget* popup)
 
 void GuiWidgetPicker::showPopup()
 {
+    pointerWasInside_ = false;
     if (popup_ == nullptr)
         return;
     const auto [x, y] = getPopupPosition();
@@ -155,6 +156,7 @@ void GuiWidgetPicker::showPopup()
 
 void GuiWidgetPicker::hidePopup()
 {
+    pointerWasInside_ = false;
     if (popup_ != nullptr)
         popup_->hide();
 }
@@ -254,6 +256,15 @@ void GuiWidgetPicker::execute(const float& elapsed)
     if (popup_ != nullptr) {
         const auto [x, y] = getPopupPosition();
         popup_->setPosition(x, y);
+    }
+    if (complete_ && popup_->isOwnVisible()) {
+        if (isMouseOverPopup()) {
+            pointerWasInside_ = true;
+        } else if (pointerWasInside_) {
+            doPickerClose(this);
+            hidePopup();
+            restoreSiblings();
+        }
     }
     GuiWidget::execute(elapsed);
 }

@@ -8,6 +8,10 @@
 // closes it and enables again the children the opening disabled (controls
 // disabled on purpose stay so). The pop-up follows the trigger every frame.
 //
+// The pop-up also closes when the pointer, having been over it, is seen
+// outside it in an execute phase: leaving straight from one of its sliders
+// raises no leave of the pop-up itself.
+//
 // The pop-up names its picker through a Widget watch of its watchable
 // feature, which is how the handlers find the picker. The picker's
 // destructor destroys its pop-up with it, so that watch never names a dead
@@ -100,6 +104,10 @@ private:
     void hidePopup();
 
     std::vector<std::uint64_t> disabledSiblings_;
+    // The pointer has been over the open pop-up. A pointer that leaves the
+    // pop-up from one of its children raises no leave of the pop-up itself,
+    // so execute closes it then.
+    bool pointerWasInside_ = false;
 };
 
 class GuiWidgetPickerColor : public GuiWidgetPicker {

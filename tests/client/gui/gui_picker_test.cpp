@@ -201,6 +201,18 @@ TEST_F(GuiPickerTest, TheMouseOpensAndClosesThePopup)
     EXPECT_FALSE(off->isOwnEnabled());
     EXPECT_EQ(calls, (std::vector<std::string>{"open", "close"}));
 
+    // Straight out of a slider, which raises no leave of the pop-up: the
+    // next frame sees the pointer outside and closes it.
+    frame(pickerEvents::press(tx, ty));
+    frame(pickerEvents::release(tx, ty));
+    ASSERT_TRUE(panel->isVisible());
+    frame(pickerEvents::move(px, py));
+    frame(pickerEvents::move(green->getX(true) + 10, green->getY(true) + 3));
+    frame(pickerEvents::move(700, 500));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(other->isOwnEnabled());
+    calls.clear();
+
     // From code, with the callback last.
     picker->open();
     EXPECT_TRUE(panel->isVisible());
@@ -208,7 +220,7 @@ TEST_F(GuiPickerTest, TheMouseOpensAndClosesThePopup)
     picker->closePopup();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(other->isOwnEnabled());
-    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"open", "close"}));
 }
 
 TEST_F(GuiPickerTest, ThePopupDiesWithItsPicker)
