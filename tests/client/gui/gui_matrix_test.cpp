@@ -6,6 +6,7 @@
 #include "client/audio/audio_hooks.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/widget/gui_widget_matrix.h"
+#include "client/gui/window/gui_window.h"
 #include "client/runtime/log.h"
 #include "support/gui_events.h"
 

@@ -59,7 +59,7 @@ TEST_F(GuiDiagramDrawing, ASineCurveWithItsFillBelow)
     const int bottom = diagram->getY(true) + 100;
     // What lies under the diagram: the window's own ground beside it.
     const sf::Color ground = picture.getPixel(static_cast<unsigned>(x0 + 320), static_cast<unsigned>(bottom - 2));
-    const auto blend = [&ground](std::uint8_t own, std::uint8_t under) {
+    const auto blend = [](std::uint8_t own, std::uint8_t under) {
         return static_cast<int>(under + (static_cast<int>(own) - under) * 91 / 255);
     };
     int checked = 0;
