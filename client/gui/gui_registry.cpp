@@ -6,11 +6,15 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_cursor.h"
+#include "client/gui/widget/gui_widget_diagram.h"
+#include "client/gui/widget/gui_widget_editable.h"
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_matrix.h"
 #include "client/gui/widget/gui_widget_panel.h"
+#include "client/gui/widget/gui_widget_picker.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_slider.h"
@@ -87,13 +91,18 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetButton) = widgetRow<GuiWidgetButton>();
         at(GuiType::WidgetCheckBox) = widgetRow<GuiWidgetCheckBox>();
         at(GuiType::WidgetCursor) = widgetRow<GuiWidgetCursor>();
+        at(GuiType::WidgetDiagram) = widgetRow<GuiWidgetDiagram>();
+        at(GuiType::WidgetEditable) = widgetRow<GuiWidgetEditable>();
         at(GuiType::WidgetGroupBox) = widgetRow<GuiWidgetGroupBox>();
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
+        at(GuiType::WidgetMatrix) = widgetRow<GuiWidgetMatrix>();
         at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
         at(GuiType::WidgetMenuItem) = widgetRow<GuiWidgetMenuItem>();
         at(GuiType::WidgetPanel) = widgetRow<GuiWidgetPanel>();
+        at(GuiType::WidgetPicker) = widgetRow<GuiWidgetPicker>();
+        at(GuiType::WidgetPickerColor) = widgetRow<GuiWidgetPickerColor>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
         at(GuiType::WidgetScrollBar) = widgetRow<GuiWidgetScrollBar>();
         at(GuiType::WidgetSlider) = widgetRow<GuiWidgetSlider>();
