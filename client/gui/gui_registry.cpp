@@ -8,6 +8,7 @@
 #include "client/gui/widget/gui_widget_cursor.h"
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
+#include "client/gui/widget/gui_widget_item_slot.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_panel.h"
@@ -89,6 +90,7 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetCursor) = widgetRow<GuiWidgetCursor>();
         at(GuiType::WidgetGroupBox) = widgetRow<GuiWidgetGroupBox>();
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
+        at(GuiType::WidgetItemSlot) = widgetRow<GuiWidgetItemSlot>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
         at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
