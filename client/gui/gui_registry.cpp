@@ -12,6 +12,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_panel.h"
+#include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_slider.h"
@@ -96,6 +97,8 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
         at(GuiType::WidgetMenuItem) = widgetRow<GuiWidgetMenuItem>();
         at(GuiType::WidgetPanel) = widgetRow<GuiWidgetPanel>();
+        at(GuiType::WidgetPanelItemInfo) = widgetRow<GuiWidgetPanelItemInfo>();
+        at(GuiType::WidgetPanelItemSlot) = widgetRow<GuiWidgetPanelItemSlot>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();
         at(GuiType::WidgetScrollBar) = widgetRow<GuiWidgetScrollBar>();
         at(GuiType::WidgetSlider) = widgetRow<GuiWidgetSlider>();
