@@ -40,7 +40,8 @@ private:
         asset->setFileName(name);
         CVAClient::AssetProvider::queue(asset);
         CVAClient::AssetProvider::loadQueued();
-        auto* sheet = new SpriteSheet(); // the asset owns it
+        delete asset->spriteSheet; // the asset owns its sheet
+        auto* sheet = new SpriteSheet();
         sheet->frameCount = frames;
         sheet->frameSize = 32;
         asset->spriteSheet = sheet;
