@@ -34,7 +34,7 @@ sf::Event cursorWheel(float delta, int wheel = 0)
     return event;
 }
 
-class CursorTest : public guitest::GuiDrawingFixture {
+class GuiCursorTest : public guitest::GuiDrawingFixture {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ protected:
     GuiWidgetCursor* cursor_ = nullptr;
 };
 
-TEST_F(CursorTest, CtrlAndTheWheelStepTintSizeAndHueSpeedAndWrap)
+TEST_F(GuiCursorTest, CtrlAndTheWheelStepTintSizeAndHueSpeedAndWrap)
 {
     struct Row {
         const char* name;
@@ -105,7 +105,7 @@ TEST_F(CursorTest, CtrlAndTheWheelStepTintSizeAndHueSpeedAndWrap)
     EXPECT_EQ(cursor_->getColor(), sf::Color::Cyan);
 }
 
-TEST_F(CursorTest, OtherWheelEventsPassUntouched)
+TEST_F(GuiCursorTest, OtherWheelEventsPassUntouched)
 {
     struct Row {
         const char* name;
@@ -128,7 +128,7 @@ TEST_F(CursorTest, OtherWheelEventsPassUntouched)
     }
 }
 
-TEST_F(CursorTest, AWheelTurnAWidgetTookStillTintsThePointer)
+TEST_F(GuiCursorTest, AWheelTurnAWidgetTookStillTintsThePointer)
 {
     GuiWindow* window = makeWindow("sliders", 300, 250, 200, 100);
     auto* slider = Gui::create<GuiWidgetSlider>("sld", window);
@@ -141,7 +141,7 @@ TEST_F(CursorTest, AWheelTurnAWidgetTookStillTintsThePointer)
     EXPECT_TRUE(gameEvents_.empty());
 }
 
-TEST_F(CursorTest, ExecuteFollowsTheMouseAndCyclesTheHueAtIndexEight)
+TEST_F(GuiCursorTest, ExecuteFollowsTheMouseAndCyclesTheHueAtIndexEight)
 {
     host_.setMouse(123, 45);
     frame({});
@@ -163,7 +163,7 @@ TEST_F(CursorTest, ExecuteFollowsTheMouseAndCyclesTheHueAtIndexEight)
     EXPECT_NE(tints[2], sf::Color::Transparent);
 }
 
-TEST_F(CursorTest, ItDrawsOnlyWithAShapeAndThenTheCarriedItemUnderThePointer)
+TEST_F(GuiCursorTest, ItDrawsOnlyWithAShapeAndThenTheCarriedItemUnderThePointer)
 {
     GuiWindow* window = makeWindow("carry", 10, 10, 100, 100);
     auto* slot = Gui::create<GuiWidgetItemSlot>("slot", window);
@@ -214,7 +214,7 @@ TEST_F(CursorTest, ItDrawsOnlyWithAShapeAndThenTheCarriedItemUnderThePointer)
     EXPECT_FALSE(cursor_->getTexturable()->isEnabled());
 }
 
-TEST_F(CursorTest, WithoutAHostWindowItStandsAtTheOrigin)
+TEST_F(GuiCursorTest, WithoutAHostWindowItStandsAtTheOrigin)
 {
     Gui::shutdown();
     Gui::initialize(static_cast<sf::RenderWindow*>(nullptr));
@@ -226,7 +226,7 @@ TEST_F(CursorTest, WithoutAHostWindowItStandsAtTheOrigin)
     freshCursor();
 }
 
-class CursorLoaderTest : public guitest::GuiFixture {
+class GuiCursorLoaderTest : public guitest::GuiFixture {
 protected:
     void SetUp() override
     {
@@ -243,7 +243,7 @@ protected:
     std::unique_ptr<guitest::HeadlessStrips> strips_;
 };
 
-TEST_F(CursorLoaderTest, TheLoaderGivesTheCursorItsShape)
+TEST_F(GuiCursorLoaderTest, TheLoaderGivesTheCursorItsShape)
 {
     auto* cursor = dynamic_cast<GuiWidgetCursor*>(Gui::layer(4));
     ASSERT_NE(cursor, nullptr);

@@ -168,7 +168,7 @@ TEST_F(DraggableTest, APressOnAnInactiveWindowsStripActivatesAndDragsIt)
 
 // The window of makeWindow, resized so that its handle is its 16-pixel top
 // strip, and recorded.
-class DraggableStripTest : public DraggableTest {
+class GuiDraggableStripTest : public DraggableTest {
 protected:
     GuiWindow* strip(const std::string& name, int x = 100, int y = 100)
     {
@@ -178,7 +178,7 @@ protected:
     }
 };
 
-TEST_F(DraggableStripTest, ADragReportsStartMoveDragAndDropAndSavesTheRememberedPosition)
+TEST_F(GuiDraggableStripTest, ADragReportsStartMoveDragAndDropAndSavesTheRememberedPosition)
 {
     GuiWindow* w = strip("dragRemembered");
     w->rememberPosition(true, -1, -1);
@@ -203,7 +203,7 @@ TEST_F(DraggableStripTest, ADragReportsStartMoveDragAndDropAndSavesTheRemembered
     EXPECT_TRUE(calls_.empty());
 }
 
-TEST_F(DraggableStripTest, MarginsAndANarrowParentBoundTheMove)
+TEST_F(GuiDraggableStripTest, MarginsAndANarrowParentBoundTheMove)
 {
     struct Row {
         int layerWidth;
@@ -228,7 +228,7 @@ TEST_F(DraggableStripTest, MarginsAndANarrowParentBoundTheMove)
     }
 }
 
-TEST_F(DraggableStripTest, APressAndReleaseWithoutMovementStartsAndDropsOnly)
+TEST_F(GuiDraggableStripTest, APressAndReleaseWithoutMovementStartsAndDropsOnly)
 {
     GuiWindow* w = strip("still");
     record(w);
@@ -248,7 +248,7 @@ TEST_F(DraggableStripTest, APressAndReleaseWithoutMovementStartsAndDropsOnly)
     EXPECT_EQ(Current::drag, nullptr);
 }
 
-TEST_F(DraggableStripTest, NoMoveStepsReportTheMovementSinceTheLastStep)
+TEST_F(GuiDraggableStripTest, NoMoveStepsReportTheMovementSinceTheLastStep)
 {
     GuiWindow* w = strip("steps");
     record(w);
@@ -262,7 +262,7 @@ TEST_F(DraggableStripTest, NoMoveStepsReportTheMovementSinceTheLastStep)
     frame(events::release(165, 105));
 }
 
-TEST_F(DraggableStripTest, AOneStepDragReleasedRightAfterAStepLeavesNoDrag)
+TEST_F(GuiDraggableStripTest, AOneStepDragReleasedRightAfterAStepLeavesNoDrag)
 {
     GuiWindow* w = strip("oneStep");
     record(w);
@@ -294,7 +294,7 @@ TEST_F(DraggableStripTest, AOneStepDragReleasedRightAfterAStepLeavesNoDrag)
     frame(events::release(450, 305));
 }
 
-TEST_F(DraggableStripTest, AWindowHiddenOrDisabledMidDragIsCancelledWithoutADrop)
+TEST_F(GuiDraggableStripTest, AWindowHiddenOrDisabledMidDragIsCancelledWithoutADrop)
 {
     for (const bool hide : {true, false}) {
         GuiWindow* w = strip("hidden");
@@ -328,7 +328,7 @@ TEST_F(DraggableStripTest, AWindowHiddenOrDisabledMidDragIsCancelledWithoutADrop
     }
 }
 
-TEST_F(DraggableStripTest, AnOwnerDestroyedInItsDragCallbackEndsTheDrag)
+TEST_F(GuiDraggableStripTest, AnOwnerDestroyedInItsDragCallbackEndsTheDrag)
 {
     GuiWindow* w = strip("doomed");
     w->getDraggable()->setOnDrag([](GuiWidget* owner, GuiEvent&) { Gui::destroyQueueAdd(owner); });
@@ -344,7 +344,7 @@ TEST_F(DraggableStripTest, AnOwnerDestroyedInItsDragCallbackEndsTheDrag)
     frame(events::release(450, 305));
 }
 
-TEST_F(DraggableStripTest, TheMainMenuCannotBeDragged)
+TEST_F(GuiDraggableStripTest, TheMainMenuCannotBeDragged)
 {
     init_game_variables();
     Gui::Dialog->build();

@@ -25,7 +25,7 @@ namespace {
 
 using namespace CVAClient;
 
-class ItemPanelTest : public guitest::GuiDrawingFixture {
+class GuiItemPanelTest : public guitest::GuiDrawingFixture {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<guitest::HeadlessStrips> strips_;
 };
 
-TEST_F(ItemPanelTest, CreateSlotsLaysOutTheGridAndSizesThePanel)
+TEST_F(GuiItemPanelTest, CreateSlotsLaysOutTheGridAndSizesThePanel)
 {
     struct Row {
         std::uint32_t count, columns;
@@ -69,7 +69,7 @@ TEST_F(ItemPanelTest, CreateSlotsLaysOutTheGridAndSizesThePanel)
     }
 }
 
-TEST_F(ItemPanelTest, CreateSlotsRefusesWhatCannotBeMade)
+TEST_F(GuiItemPanelTest, CreateSlotsRefusesWhatCannotBeMade)
 {
     auto* panel = Gui::create<GuiWidgetPanelItemSlot>("pnl", Gui::layer(0));
     EXPECT_FALSE(panel->createSlots(0, 4, 2));
@@ -101,7 +101,7 @@ TEST_F(ItemPanelTest, CreateSlotsRefusesWhatCannotBeMade)
     EXPECT_NE(panel->getDebugText().find("PanelItemSlot"), std::string::npos) << panel->getDebugText();
 }
 
-TEST_F(ItemPanelTest, TheInformationPanelIsBuiltAt350By200WithPropertiesShown)
+TEST_F(GuiItemPanelTest, TheInformationPanelIsBuiltAt350By200WithPropertiesShown)
 {
     auto* info = Gui::create<GuiWidgetPanelItemInfo>("inf", Gui::layer(0));
     EXPECT_EQ(info->getSize(), std::make_pair(350, 200));
@@ -133,7 +133,7 @@ TEST_F(ItemPanelTest, TheInformationPanelIsBuiltAt350By200WithPropertiesShown)
               std::make_pair(350 - 4 - info->getPaddingHorizontal(), 200 - 7 - 32 - info->getPaddingVertical()));
 }
 
-TEST_F(ItemPanelTest, SetItemShowsNameKindIdAndTheProperties)
+TEST_F(GuiItemPanelTest, SetItemShowsNameKindIdAndTheProperties)
 {
     auto* info = Gui::create<GuiWidgetPanelItemInfo>("inf", Gui::layer(0));
     ItemStructure record;
@@ -182,7 +182,7 @@ TEST_F(ItemPanelTest, SetItemShowsNameKindIdAndTheProperties)
     EXPECT_EQ(list->getItemCount(), entries.size());
 }
 
-TEST_F(ItemPanelTest, TheTypeRegistryMakesBothPanelsAndTheSlot)
+TEST_F(GuiItemPanelTest, TheTypeRegistryMakesBothPanelsAndTheSlot)
 {
     for (const GuiType type : {GuiType::WidgetItemSlot, GuiType::WidgetPanelItemInfo, GuiType::WidgetPanelItemSlot}) {
         GuiWidget* made = Gui::createWidget(type, "made", nullptr);

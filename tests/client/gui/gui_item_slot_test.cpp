@@ -50,7 +50,7 @@ Item* slotItem(std::int32_t id, std::int32_t imageNum = 7, std::int32_t imageCol
     return new Item(slotRecord(id, imageNum, imageColor));
 }
 
-class ItemSlotTest : public guitest::GuiDrawingFixture {
+class GuiItemSlotTest : public guitest::GuiDrawingFixture {
 protected:
     void SetUp() override
     {
@@ -127,7 +127,7 @@ protected:
     std::string refuse_;
 };
 
-TEST_F(ItemSlotTest, DraggingAnItemOntoAnEmptySlotMovesItWithTheCallbacksInOrder)
+TEST_F(GuiItemSlotTest, DraggingAnItemOntoAnEmptySlotMovesItWithTheCallbacksInOrder)
 {
     a_->setItem(slotItem(4000), 12);
     record(a_);
@@ -162,7 +162,7 @@ TEST_F(ItemSlotTest, DraggingAnItemOntoAnEmptySlotMovesItWithTheCallbacksInOrder
     EXPECT_EQ(b_->getTooltip()->getText(), Trellum::trim(b_->getItem()->toText(12)));
 }
 
-TEST_F(ItemSlotTest, DropsOnItselfOnAButtonOrOnNothingLeaveTheItemWhereItWas)
+TEST_F(GuiItemSlotTest, DropsOnItselfOnAButtonOrOnNothingLeaveTheItemWhereItWas)
 {
     auto* button = Gui::create<GuiWidgetButton>("btn", window_);
     button->setPosition(100, 10);
@@ -184,7 +184,7 @@ TEST_F(ItemSlotTest, DropsOnItselfOnAButtonOrOnNothingLeaveTheItemWhereItWas)
     }
 }
 
-TEST_F(ItemSlotTest, SwapsAskSixQuestionsThenTellSixNotices)
+TEST_F(GuiItemSlotTest, SwapsAskSixQuestionsThenTellSixNotices)
 {
     a_->setItem(slotItem(1), 5);
     b_->setItem(slotItem(2), 9);
@@ -228,7 +228,7 @@ TEST_F(ItemSlotTest, SwapsAskSixQuestionsThenTellSixNotices)
     EXPECT_EQ(e->getItem()->getId(), 3);
 }
 
-TEST_F(ItemSlotTest, AMoveOntoAnOccupiedSlotAsksThenRefuses)
+TEST_F(GuiItemSlotTest, AMoveOntoAnOccupiedSlotAsksThenRefuses)
 {
     a_->setItem(slotItem(1), 5);
     b_->setItem(slotItem(2), 9);
@@ -243,7 +243,7 @@ TEST_F(ItemSlotTest, AMoveOntoAnOccupiedSlotAsksThenRefuses)
     EXPECT_EQ(a_->getLastOperation(), GuiWidgetItemSlot::Operation::Move);
 }
 
-TEST_F(ItemSlotTest, CompatibilityFollowsKindsLocksAndAllowedKinds)
+TEST_F(GuiItemSlotTest, CompatibilityFollowsKindsLocksAndAllowedKinds)
 {
     struct Row {
         const char* name;
@@ -288,7 +288,7 @@ TEST_F(ItemSlotTest, CompatibilityFollowsKindsLocksAndAllowedKinds)
     EXPECT_FALSE(a_->move(nullptr, true));
 }
 
-TEST_F(ItemSlotTest, TheQuantityEndsAtTheSlotsRightEdge)
+TEST_F(GuiItemSlotTest, TheQuantityEndsAtTheSlotsRightEdge)
 {
     struct Row {
         std::int32_t quantity;
@@ -314,7 +314,7 @@ TEST_F(ItemSlotTest, TheQuantityEndsAtTheSlotsRightEdge)
     }
 }
 
-TEST_F(ItemSlotTest, OddPicturesAndFramesShowNothingOrWhite)
+TEST_F(GuiItemSlotTest, OddPicturesAndFramesShowNothingOrWhite)
 {
     struct Row {
         std::int32_t emptyFrame, imageNum, imageColor;
@@ -355,7 +355,7 @@ TEST_F(ItemSlotTest, OddPicturesAndFramesShowNothingOrWhite)
     }
 }
 
-TEST_F(ItemSlotTest, ItemsAreOwnedAndTheSamePointerSetTwiceIsKept)
+TEST_F(GuiItemSlotTest, ItemsAreOwnedAndTheSamePointerSetTwiceIsKept)
 {
     Item* item = slotItem(4000);
     a_->setItem(item, 4);
@@ -366,7 +366,9 @@ TEST_F(ItemSlotTest, ItemsAreOwnedAndTheSamePointerSetTwiceIsKept)
     // Locked: nothing changes.
     a_->setItem(slotItem(1), 2);
     a_->setLocked(true);
-    a_->setItem(slotItem(2), 3);
+    // A refused item stays its owner's.
+    std::unique_ptr<Item> refused(slotItem(2));
+    a_->setItem(refused.get(), 3);
     a_->setQuantity(9);
     EXPECT_EQ(a_->getItem()->getId(), 1);
     EXPECT_EQ(a_->getQuantity(), 2);
@@ -380,7 +382,7 @@ TEST_F(ItemSlotTest, ItemsAreOwnedAndTheSamePointerSetTwiceIsKept)
     EXPECT_EQ(b_->getTooltip()->getText(), "(empty)");
 }
 
-TEST_F(ItemSlotTest, DetailsArrivingRebuildTheSlotInAFrameThatDoesNothingElse)
+TEST_F(GuiItemSlotTest, DetailsArrivingRebuildTheSlotInAFrameThatDoesNothingElse)
 {
     ItemStructure live = slotRecord(4000, 3, 2, 1);
     a_->setItem(new Item(&live), 1);
@@ -409,7 +411,7 @@ TEST_F(ItemSlotTest, DetailsArrivingRebuildTheSlotInAFrameThatDoesNothingElse)
     EXPECT_FALSE(a_->isWaitingForDetail());
 }
 
-TEST_F(ItemSlotTest, ClicksAskTheOwnerThenRequestOrLinkTheItem)
+TEST_F(GuiItemSlotTest, ClicksAskTheOwnerThenRequestOrLinkTheItem)
 {
     struct Row {
         const char* name;
@@ -457,7 +459,7 @@ TEST_F(ItemSlotTest, ClicksAskTheOwnerThenRequestOrLinkTheItem)
     EXPECT_TRUE(calls_.empty());
 }
 
-TEST_F(ItemSlotTest, ASlotDestroyedOrHiddenWhileCarriedLeavesNoDragBehind)
+TEST_F(GuiItemSlotTest, ASlotDestroyedOrHiddenWhileCarriedLeavesNoDragBehind)
 {
     a_->setItem(slotItem(4000), 2);
     b_->setItem(slotItem(4001), 2);
@@ -483,7 +485,7 @@ TEST_F(ItemSlotTest, ASlotDestroyedOrHiddenWhileCarriedLeavesNoDragBehind)
     frame(events::release(166, 126));
 }
 
-TEST_F(ItemSlotTest, AReceivingCallbackThatDestroysTheOtherWindowLetsTheExchangeFinish)
+TEST_F(GuiItemSlotTest, AReceivingCallbackThatDestroysTheOtherWindowLetsTheExchangeFinish)
 {
     GuiWindow* other = makeWindow("other", 400, 300, 100, 100);
     auto* far = Gui::create<GuiWidgetItemSlot>("far", other);
