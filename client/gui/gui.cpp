@@ -6,6 +6,7 @@
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
+#include "client/gui/feature/gui_feature_draggable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/gui_profiler.h"
@@ -314,6 +315,20 @@ void Gui::prepare(const float& seconds)
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->prepare(seconds);
     }
+    cancelStaleDrag();
+}
+
+void Gui::cancelStaleDrag()
+{
+    // A drag whose owner was hidden or disabled, or whose release no drop
+    // took, would block every other drag for good.
+    GuiWidget* dragged = Current::drag;
+    if (dragged == nullptr || (dragged->isEnabled() && dragged->isVisible() && isLeftButtonDown()))
+        return;
+    if (dragged->hasDraggable())
+        dragged->getDraggable()->cancel();
+    if (Current::drag == dragged)
+        Current::drag = nullptr;
 }
 
 void Gui::processEvents(const float& seconds)

@@ -87,6 +87,8 @@ public:
 
     // --- Frame ------------------------------------------------------------------------
     static void beginFrame();
+    // The layers' Prepare, then a drag whose owner is hidden or disabled, or
+    // whose button is up with no drop taken, is cancelled.
     static void prepare(const float& seconds);
     // Offers every queued event to the interface, passes what it left to the
     // game's handler (only while a game window exists), then empties the queue.
@@ -349,6 +351,7 @@ public:
     static void forgetWidget(GuiWidget* widget);
 
 private:
+    static void cancelStaleDrag();
     explicit Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost);
     ~Gui();
 

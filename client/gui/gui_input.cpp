@@ -173,14 +173,20 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     if (event.isHandled())
         return;
 
-    if (GuiWidget* cursor = layer(4))
+    // The pointer sees a wheel turn after the widgets, also one they took,
+    // so Ctrl and the wheel both step a slider and tint the pointer.
+    GuiWidget* cursor = layer(4);
+    const bool wheel = e.type == sf::Event::MouseWheelScrolled;
+    if (cursor != nullptr && !wheel)
         cursor->update(seconds, event);
     for (const unsigned index : {0u, 1u, 2u}) {
         if (event.isHandled())
-            return;
+            break;
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->update(seconds, event);
     }
+    if (cursor != nullptr && wheel)
+        cursor->update(seconds, event);
 }
 
 bool Gui::capturesKeyboard()

@@ -83,7 +83,7 @@ bool loadGuiCore()
         sheet = single->getSpriteSheet();
     auto* cursor = dynamic_cast<GuiWidgetCursor*>(Gui::layer(4));
     if (sheet != nullptr && cursor != nullptr)
-        cursor->setCustomImage(sheet);
+        cursor->setShape(sheet);
     return true;
 }
 

@@ -10,10 +10,12 @@
 #include "client/gui/widget/gui_widget_editable.h"
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
+#include "client/gui/widget/gui_widget_item_slot.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_matrix.h"
 #include "client/gui/widget/gui_widget_panel.h"
+#include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/widget/gui_widget_picker.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
@@ -95,12 +97,15 @@ const std::array<TypeRow, typeCount>& typeTable()
         at(GuiType::WidgetEditable) = widgetRow<GuiWidgetEditable>();
         at(GuiType::WidgetGroupBox) = widgetRow<GuiWidgetGroupBox>();
         at(GuiType::WidgetImage) = widgetRow<GuiWidgetImage>();
+        at(GuiType::WidgetItemSlot) = widgetRow<GuiWidgetItemSlot>();
         at(GuiType::WidgetLabel) = widgetRow<GuiWidgetLabel>();
         at(GuiType::WidgetListBox) = widgetRow<GuiWidgetListBox>();
         at(GuiType::WidgetMatrix) = widgetRow<GuiWidgetMatrix>();
         at(GuiType::WidgetMenuControl) = widgetRow<GuiWidgetMenuControl>();
         at(GuiType::WidgetMenuItem) = widgetRow<GuiWidgetMenuItem>();
         at(GuiType::WidgetPanel) = widgetRow<GuiWidgetPanel>();
+        at(GuiType::WidgetPanelItemInfo) = widgetRow<GuiWidgetPanelItemInfo>();
+        at(GuiType::WidgetPanelItemSlot) = widgetRow<GuiWidgetPanelItemSlot>();
         at(GuiType::WidgetPicker) = widgetRow<GuiWidgetPicker>();
         at(GuiType::WidgetPickerColor) = widgetRow<GuiWidgetPickerColor>();
         at(GuiType::WidgetProgressBar) = widgetRow<GuiWidgetProgressBar>();

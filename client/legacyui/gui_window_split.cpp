@@ -2,6 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
 
 namespace CVClient {
 
@@ -19,3 +20,11 @@ GuiWindowSplit::GuiWindowSplit()
 void GuiWindowSplit::submit(int amount) { submitted.push_back(amount); }
 
 } // namespace CVClient
+
+CVClient::GuiWindowSplit* splitPrompt() { return find_widget<CVClient::GuiWindowSplit>("split_pile"); }
+
+bool isSplitPromptOpen()
+{
+    const CVClient::GuiWindowSplit* split = splitPrompt();
+    return split != nullptr && split->manager != nullptr && split->manager->isOpen(split->windowId);
+}

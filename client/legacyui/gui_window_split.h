@@ -27,3 +27,9 @@ public:
 };
 
 } // namespace CVClient
+
+// The split window registered as "split_pile", or null.
+CVClient::GuiWindowSplit* splitPrompt();
+// Whether the split window's amount prompt is open: its manager holds
+// "split_pile" open.
+bool isSplitPromptOpen();

@@ -122,13 +122,6 @@ void finishTurn(Ship& ship)
 
 std::int32_t turnSteps(float elapsed) { return static_cast<std::int32_t>(std::trunc(elapsed * turnRate)); }
 
-CVClient::GuiWindowSplit* splitWindow() { return find_widget<CVClient::GuiWindowSplit>("split_pile"); }
-
-bool isOpen(const CVClient::GuiWindow* window)
-{
-    return window != nullptr && window->manager != nullptr && window->manager->isOpen(window->windowId);
-}
-
 } // namespace
 
 void fly_with_keys(float elapsed)
@@ -223,8 +216,7 @@ void handle_text_entry(std::uint32_t character)
 
     if ((dialogMode != 0 && dialogMode != dialogModeTyping) || game_running == 0)
         return;
-    CVClient::GuiWindowSplit* split = splitWindow();
-    const bool splitOpen = isOpen(split);
+    const bool splitOpen = isSplitPromptOpen();
     if (isChatLineOpen() && !splitOpen) {
         handle_input_char(static_cast<unsigned char>(character));
     } else if (character == carriageReturn) {
@@ -232,7 +224,7 @@ void handle_text_entry(std::uint32_t character)
             chat_typing = 1;
             CVAClient::chatInputLine().inputState = 1;
         } else {
-            split->submit(1);
+            splitPrompt()->submit(1);
         }
     }
 }

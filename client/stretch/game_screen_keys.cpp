@@ -154,10 +154,6 @@ bool windowOpen(const CVClient::GuiWindow* window)
     return window != nullptr && window->manager != nullptr && window->manager->isOpen(window->windowId);
 }
 
-CVClient::GuiWindowSplit* splitWindow() { return find_widget<CVClient::GuiWindowSplit>("split_pile"); }
-
-bool splitWindowOpen() { return windowOpen(splitWindow()); }
-
 // Whether the key is the one bound to the action; an unbound action (-1)
 // matches no key, the unknown key (-1) among them.
 bool boundTo(std::int32_t key, std::int32_t action)
@@ -252,8 +248,8 @@ void escapeChain()
         sendInput("/CANCEL");
     closeWindow("trade");
     closeWindow("train");
-    if (CVClient::GuiWindowSplit* split = splitWindow(); windowOpen(split))
-        split->submit(0);
+    if (isSplitPromptOpen())
+        splitPrompt()->submit(0);
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
@@ -335,7 +331,7 @@ void keyPressed(const sf::Event::KeyEvent& key)
             break;
         }
     }
-    if (code == sf::Keyboard::BackSpace && !chatOpen && !splitWindowOpen()) {
+    if (code == sf::Keyboard::BackSpace && !chatOpen && !isSplitPromptOpen()) {
         runChat("/NEXTHOSTILE");
         return;
     }
@@ -358,7 +354,7 @@ bool keyReleased(const sf::Event::KeyEvent& key)
         label_toggle = std::max(label_toggle - 1, 0);
         return false;
     }
-    if (dialogMode != dialogModeNoKeyCommands && !isChatLineOpen() && !splitWindowOpen())
+    if (dialogMode != dialogModeNoKeyCommands && !isChatLineOpen() && !isSplitPromptOpen())
         keyCommand(key.code);
     return true;
 }

@@ -17,6 +17,7 @@ GuiFeatureDraggable::~GuiFeatureDraggable()
     onDrop_ = nullptr;
     onDrag_ = nullptr;
     onMove_ = nullptr;
+    onDragCancel_ = nullptr;
     pressEvent_ = GuiEvent();
     releaseEvent_ = GuiEvent();
     moveEvent_ = GuiEvent();
@@ -77,6 +78,20 @@ void GuiFeatureDraggable::drop()
         Current::drag = nullptr;
 }
 
+void GuiFeatureDraggable::cancel()
+{
+    pressEvent_ = GuiEvent();
+    releaseEvent_ = GuiEvent();
+    moveEvent_ = GuiEvent();
+    dragging_ = false;
+    if (Current::drag == owner_)
+        Current::drag = nullptr;
+    if (onDragCancel_) {
+        const CancelCallback copy = onDragCancel_;
+        copy(owner_);
+    }
+}
+
 void GuiFeatureDraggable::execute(const float&)
 {
     if (!mayRun())
@@ -129,6 +144,12 @@ void GuiFeatureDraggable::execute(const float&)
     }
     if (dx == 0 && dy == 0)
         return;
+    // An owner that stays put reports the movement since the last step:
+    // the grab point follows the pointer.
+    if (noMove_) {
+        grabX_ -= dx;
+        grabY_ -= dy;
+    }
     if (onMove_) {
         const MoveCallback copy = onMove_;
         copy(owner_, moveEvent_, dx, dy);

@@ -8,6 +8,9 @@
 // the pointer, and ends in the first Prepare phase that reads the button
 // up from the mouse itself, so a release that went to another widget still
 // drops. Start, every step and the drop are reported through callbacks.
+// A drag whose owner is hidden or disabled before the button is up, or
+// whose release no drop took, is cancelled by the root at the end of its
+// Prepare phase: no drop, no saved position, only the cancel callback.
 
 #include "client/gui/feature/gui_feature.h"
 #include "client/gui/gui_event.h"
@@ -22,6 +25,7 @@ class GuiFeatureDraggable : public GuiFeature {
 public:
     using Callback = std::function<void(GuiWidget*, GuiEvent&)>;
     using MoveCallback = std::function<void(GuiWidget*, GuiEvent&, const int&, const int&)>;
+    using CancelCallback = std::function<void(GuiWidget*)>;
 
     explicit GuiFeatureDraggable(GuiWidget* owner) : GuiFeature(owner) {}
     ~GuiFeatureDraggable();
@@ -50,7 +54,8 @@ public:
         limitLeft_ = left;
         limitRight_ = right;
     }
-    // The owner stays where it is; the callbacks still report the steps.
+    // The owner stays where it is; the callbacks still report the steps,
+    // each as the pointer's movement since the step before.
     void setNoMove(const bool& value) { noMove_ = value; }
     bool isNoMove() const { return noMove_; }
     // The drag ends after every step and starts again while the button is
@@ -67,6 +72,12 @@ public:
     Callback getOnDrop() const { return onDrop_; }
     Callback getOnDrag() const { return onDrag_; }
     MoveCallback getOnMove() const { return onMove_; }
+    void setOnDragCancel(CancelCallback callback) { onDragCancel_ = std::move(callback); }
+    CancelCallback getOnDragCancel() const { return onDragCancel_; }
+
+    // Ends a drag without a drop: the stored events emptied, not dragging,
+    // Current::drag released when it is the owner, then the cancel callback.
+    void cancel();
 
 private:
     // Enabled, with an owner enabled and visible through its ancestors, and
@@ -92,6 +103,7 @@ private:
     Callback onDrop_;
     Callback onDrag_;
     MoveCallback onMove_;
+    CancelCallback onDragCancel_;
     bool oneStep_ = false;
     bool dragging_ = false;
 };

@@ -474,6 +474,29 @@ protected:
     bool newerCaptures = false;
 };
 
+// The split prompt is open exactly while its manager holds "split_pile"
+// open.
+using SplitPromptTest = TextEntryFixture;
+
+TEST_F(SplitPromptTest, IsOpenExactlyWhileTheManagerHoldsTheSplitWindowOpen)
+{
+    EXPECT_EQ(splitPrompt(), split);
+    EXPECT_FALSE(isSplitPromptOpen());
+    split->open();
+    EXPECT_TRUE(isSplitPromptOpen());
+    // A close takes effect at the manager's next update.
+    split->close();
+    CVClient::GuiMouseState still;
+    manager->update(0.0f, &still, 0, 0);
+    EXPECT_FALSE(isSplitPromptOpen());
+    split->open();
+    CVClient::GuiWindowManager* held = split->manager;
+    split->manager = nullptr;
+    EXPECT_FALSE(isSplitPromptOpen());
+    split->manager = held;
+    EXPECT_TRUE(isSplitPromptOpen());
+}
+
 struct EntryCase {
     const char* name;
     std::uint32_t character;
