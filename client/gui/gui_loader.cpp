@@ -252,7 +252,7 @@ const Step steps[] = {
     {"GuiLoader LoadGuiWindowInfoItem", "Loading GUI (WindowInfoItem)...", loadInfoItem},
     {"GuiLoader LoadGuiWindowInfoPsi", "Loading GUI (WindowInfoPsi)...", buildOnly<Gui::InfoPsi>},
     {"GuiLoader LoadGuiWindowInfoQuick", "Loading GUI (WindowInfoQuick)...", buildOnly<Gui::InfoQuick>},
-    {"GuiLoader LoadGuiWindowInfoStatus", "Loading GUI (WindowInfoStatus)...", buildOnly<Gui::InfoStatus>},
+    {"GuiLoader LoadGuiWindowInfoStatus", "Loading GUI (WindowInfoStatus)...", buildAndInstall<Gui::InfoStatus, GuiCallbacks::installInfoStatus>},
     {"GuiLoader LoadGuiWindowItemLocker", "Loading GUI (WindowItemLocker)...", buildOnly<Gui::ItemLocker>},
     {"GuiLoader LoadGuiWindowLauncher", "Loading GUI (WindowLauncher)...", loadLauncher},
     {"GuiLoader LoadGuiWindowMap", "Loading GUI (WindowMap)...", buildOnly<Gui::Map>},
@@ -322,6 +322,7 @@ bool GuiLoader::Unload()
 bool GuiLoader::UnloadGui()
 {
     const Log::Profiler block("GuiLoader UnloadGui");
+    GuiCallbacks::uninstallChatWindows();
     Gui::shutdown();
     return true;
 }

@@ -1,0 +1,39 @@
+// The chat's roads to the status and help windows: installed when the
+// loader builds the windows, taken back when it unloads the interface.
+
+#include "client/chat/chat_hooks.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_callbacks.h"
+#include "client/gui/window/gui_window_info_status.h"
+
+namespace CVAClient::GuiCallbacks {
+
+void installInfoStatus(GuiWindowInfoStatus* window)
+{
+    if (window == nullptr)
+        return;
+    ChatHooks hooks = chatHooks();
+    hooks.statusWindowExists = [] { return Gui::InfoStatus != nullptr; };
+    hooks.statusRefresh = [] { GuiWindowInfoStatus::takeStatusValues(); };
+    hooks.statusVisible = [] { return Gui::InfoStatus != nullptr && Gui::InfoStatus->isVisible(); };
+    hooks.statusShow = [] {
+        if (Gui::InfoStatus != nullptr)
+            Gui::InfoStatus->show();
+    };
+    setChatHooks(std::move(hooks));
+}
+
+void uninstallChatWindows()
+{
+    const ChatHooks defaults = defaultChatHooks();
+    ChatHooks hooks = chatHooks();
+    hooks.statusWindowExists = defaults.statusWindowExists;
+    hooks.statusRefresh = defaults.statusRefresh;
+    hooks.statusVisible = defaults.statusVisible;
+    hooks.statusShow = defaults.statusShow;
+    hooks.helpWindowExists = defaults.helpWindowExists;
+    hooks.helpOpenPage = defaults.helpOpenPage;
+    setChatHooks(std::move(hooks));
+}
+
+} // namespace CVAClient::GuiCallbacks
