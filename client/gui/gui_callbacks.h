@@ -49,6 +49,8 @@ void installMenuMain(GuiWindowMenuMain* window);
 void installMenuPet(GuiWindowMenuPet* window);
 void installMenuQuick(GuiWindowMenuQuick* window);
 void installInfoHelp(GuiWindowInfoHelp* window);
+// The chat's help hooks (exists, open a page).
+void installInfoHelpChat(GuiWindowInfoHelp* window);
 // The chat's status hooks (exists, take the reply's values, visible, show).
 void installInfoStatus(GuiWindowInfoStatus* window);
 // The chat's help and status hooks back to their window-less answers.

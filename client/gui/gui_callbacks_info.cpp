@@ -4,6 +4,7 @@
 #include "client/chat/chat_hooks.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_callbacks.h"
+#include "client/gui/window/gui_window_info_help.h"
 #include "client/gui/window/gui_window_info_status.h"
 
 namespace CVAClient::GuiCallbacks {
@@ -19,6 +20,19 @@ void installInfoStatus(GuiWindowInfoStatus* window)
     hooks.statusShow = [] {
         if (Gui::InfoStatus != nullptr)
             Gui::InfoStatus->show();
+    };
+    setChatHooks(std::move(hooks));
+}
+
+void installInfoHelpChat(GuiWindowInfoHelp* window)
+{
+    if (window == nullptr)
+        return;
+    ChatHooks hooks = chatHooks();
+    hooks.helpWindowExists = [] { return Gui::InfoHelp != nullptr; };
+    hooks.helpOpenPage = [](const std::string& page) {
+        if (Gui::InfoHelp != nullptr)
+            Gui::InfoHelp->openPage(page);
     };
     setChatHooks(std::move(hooks));
 }
