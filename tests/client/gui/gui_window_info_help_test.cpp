@@ -5,8 +5,10 @@
 
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_hooks.h"
+#include "client/chat/chat_server_lines.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/gui_callbacks.h"
+#include "client/gui/gui_loader.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/widget/gui_widget_tree_box.h"
@@ -275,6 +277,53 @@ TEST(HelpMacros, ExpandInTableOrder)
     EXPECT_NE(overview.find("\nnodeLabel = \"Map\"\nnodeId = \"1\"\n"), std::string::npos);
     EXPECT_EQ(overview.substr(overview.size() - 19), "teamModerators = \"\"");
     world = saved;
+}
+
+} // namespace
+
+namespace {
+
+class InfoWindowsWiringTest : public guitest::GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        setWorkingDirectories(folder_.path(), folder_.path());
+    }
+    void TearDown() override
+    {
+        setChatHooks(defaultChatHooks());
+        GuiFixture::TearDown();
+    }
+    testsupport::TempFolder folder_{"corvessa_infowire"};
+};
+
+TEST_F(InfoWindowsWiringTest, TheLoaderWiresTheChatAndTheUnloadTakesItBack)
+{
+    ASSERT_TRUE(GuiLoader::Load());
+    EXPECT_TRUE(chatHooks().helpWindowExists());
+    EXPECT_TRUE(chatHooks().statusWindowExists());
+    EXPECT_TRUE(Gui::InfoHelp->getOnQuickReference());
+
+    // The status listing's end shows the hidden window and leaves it open.
+    const auto listing = [] {
+        chatHandleServerLine("     Status:");
+        chatHandleServerLine("  Haste  25");
+        chatHandleServerLine("-End Transmission-");
+    };
+    listing();
+    EXPECT_TRUE(Gui::InfoStatus->isVisible());
+    EXPECT_EQ(Gui::InfoStatus->getHaste(), 25);
+    listing();
+    EXPECT_TRUE(Gui::InfoStatus->isVisible());
+
+    ASSERT_TRUE(GuiLoader::Unload());
+    EXPECT_FALSE(chatHooks().helpWindowExists());
+    EXPECT_FALSE(chatHooks().statusWindowExists());
+    // Nothing reaches a freed window.
+    listing();
+    ChatFactory::execute("/help Gameplay");
+    resetChatServerLines();
 }
 
 } // namespace
