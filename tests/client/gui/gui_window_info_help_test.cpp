@@ -133,7 +133,7 @@ TEST_F(HelpWindowTest, FirstShowReadsTheLibraryAndShowsTheWelcomePage)
     EXPECT_EQ(tree->getRootNodes()[1]->getChildren()[0]->getName(), "infoHelp_nodesTree_node3");
 }
 
-TEST_F(HelpWindowTest, LabelPathsFindTheirPages)
+TEST_F(HelpWindowTest, HelpOpenPageFindsLabelPaths)
 {
     writeBundle();
     showOnce();
@@ -160,7 +160,7 @@ TEST_F(HelpWindowTest, LabelPathsFindTheirPages)
     EXPECT_FALSE(help_->isVisible());
 }
 
-TEST_F(HelpWindowTest, NamesFromOutsideStayInsideTheLibrary)
+TEST_F(HelpWindowTest, HelpOpenPageKeepsNamesFromOutsideInsideTheLibrary)
 {
     writeBundle();
     showOnce();

@@ -19,6 +19,8 @@
 #include "client/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
 
+#include "support/gui_events.h"
+
 #include <memory>
 
 namespace {
@@ -92,6 +94,7 @@ class StatusWindowTest : public guitest::GuiFixture {
 protected:
     void SetUp() override
     {
+        host_ = guitest::HeadlessHost(1280, 1024);
         GuiFixture::SetUp();
         resetChatServerLines();
         world_.install();
@@ -133,6 +136,16 @@ protected:
         for (const std::string& line : entries)
             chatHandleServerLine(line.c_str());
         GuiWindowInfoStatus::takeStatusValues();
+    }
+
+    // A left click in the middle of the widget, through the event stages.
+    void click(GuiWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const int x = widget->getX(true) + widget->getWidth() / 2;
+        const int y = widget->getY(true) + widget->getHeight() / 2;
+        frame(testsupport::events::press(x, y));
+        frame(testsupport::events::release(x, y));
     }
 
     StatusTestWorld world_;
@@ -339,7 +352,7 @@ TEST_F(StatusWindowTest, ANewFirstWeaponRebuildsTheLaterRows)
     EXPECT_EQ(label("lblWeaponDamageTotal1")->getValue(), "50");
 }
 
-TEST_F(StatusWindowTest, StatusReplyValuesReachTheLabels)
+TEST_F(StatusWindowTest, StatusValuesOfTheReplyReachTheLabels)
 {
     ItemStructure gun = weaponItem(11, 1, 30, 20);
     world_.weapons[0] = &gun;
@@ -352,7 +365,7 @@ TEST_F(StatusWindowTest, StatusReplyValuesReachTheLabels)
     EXPECT_EQ(label("lblWeaponDelayHasted0")->getValue(), "16");
 }
 
-TEST_F(StatusWindowTest, BadReplyValuesKeepThePreviousOnes)
+TEST_F(StatusWindowTest, StatusValuesThatDoNotConvertKeepThePreviousOnes)
 {
     reply({"  Haste  25", "  Damage Mitigation  7.5%", "  Offense  40"});
     ASSERT_EQ(window_->getHaste(), 25);
@@ -388,30 +401,42 @@ TEST_F(StatusWindowTest, ButtonsSendStatusAndThePortraitDialogAsks)
 {
     std::vector<std::string> lines;
     ChatFactory::setExecuteHook([&](const std::string& line, ChatOrigin) { lines.push_back(line); });
-    GuiEvent event;
     showAndRun();
-    GuiWindowInfoStatus::onRefreshClick(widget<GuiWidgetButton>("btnRefresh"), event);
+    window_->setActive(true);
+    click(widget("btnRefresh"));
     EXPECT_EQ(lines, std::vector<std::string>{"/status"});
 
-    // The settings button of another window does nothing.
+    // The settings callback on a button of another window does nothing.
+    GuiEvent event;
     GuiWindow* other = makeWindow("other", 0, 0, 50, 50);
     auto* foreign = other->create<GuiWidgetButton>("btnSettings");
     GuiWindowInfoStatus::onSettingsClick(foreign, event);
     EXPECT_EQ(guitest::shownDialog(), "");
 
-    GuiWindowInfoStatus::onSettingsClick(widget<GuiWidgetButton>("btnSettings"), event);
+    // No: "/status" again, no reconnect.
+    window_->setActive(true);
+    click(widget("btnSettings"));
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(guitest::shownDialog(),
               "Changing your character portrait requires a reconnect.\nDo you want to proceed? | Info | infoStatus");
-    GuiWindowDialog* dialog = Gui::Dialog;
-    ASSERT_TRUE(dialog->getOnButtonA());
-    dialog->getOnButtonB()(dialog->getButtonB(), event);
+    click(Gui::Dialog->getButtonB());
     EXPECT_EQ(lines.back(), "/status");
     EXPECT_FALSE(reconnectRequested);
-    dialog->getOnButtonA()(dialog->getButtonA(), event);
+
+    // Yes: "/clearportrait", the dialog hidden, a reconnect asked for.
+    showAndRun();
+    window_->setActive(true);
+    click(widget("btnSettings"));
+    click(Gui::Dialog->getButtonA());
     EXPECT_EQ(lines.back(), "/clearportrait");
     EXPECT_TRUE(reconnectRequested);
     EXPECT_EQ(guitest::shownDialog(), "");
+
+    // Close hides the window.
+    showAndRun();
+    window_->setActive(true);
+    click(widget("btnClose"));
+    EXPECT_FALSE(window_->isVisible());
 }
 
 } // namespace
