@@ -113,6 +113,12 @@ inline std::int32_t player_tier = 0;
 // Discord activity. Nothing fills them yet.
 inline std::string character_name;
 inline std::string clan_name;
+// The player's player-versus-player points and the loaded fighters and
+// missiles (null when none), as the status window shows them. Nothing fills
+// them yet.
+inline std::int32_t pvp_points = 0;
+inline ItemStructure* fighter_item = nullptr;
+inline ItemStructure* missile_item = nullptr;
 // A countdown in game ticks and its start value (the HUD's progress fill).
 inline std::int32_t progress_countdown = 0;
 inline std::int32_t progress_total = 0;

@@ -28,6 +28,7 @@ class GuiWindowAbout;
 class GuiWindowAccount;
 class GuiWindowGroupInvitation;
 class GuiWindowInfoHelp;
+class GuiWindowInfoStatus;
 class GuiWindowLauncher;
 class GuiWindowMenuMain;
 class GuiWindowMenuPet;
@@ -48,6 +49,10 @@ void installMenuMain(GuiWindowMenuMain* window);
 void installMenuPet(GuiWindowMenuPet* window);
 void installMenuQuick(GuiWindowMenuQuick* window);
 void installInfoHelp(GuiWindowInfoHelp* window);
+// The chat's help hooks (exists, open a page).
+void installInfoHelpChat(GuiWindowInfoHelp* window);
+// The chat's status hooks (exists, take the reply's values, visible, show).
+void installInfoStatus(GuiWindowInfoStatus* window);
 void installQuit(GuiWindowQuit* window);
 void installGroupInvitation(GuiWindowGroupInvitation* window);
 

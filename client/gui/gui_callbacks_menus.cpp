@@ -45,8 +45,6 @@ void help(GuiWidget*, GuiEvent&)
     if (window == nullptr)
         return;
     showInFront(window);
-    if (window->hasNoPages())
-        window->requestRefresh();
 }
 
 void editor(GuiWidget*, GuiEvent&)
@@ -137,7 +135,7 @@ void installInfoHelp(GuiWindowInfoHelp* window)
 {
     if (window == nullptr)
         return;
-    window->setSlot("_nodesQuickReference", [](GuiWidget*, GuiEvent&) {
+    window->setOnQuickReference([](GuiWidgetButton*, GuiEvent&) {
         GuiWindowInfoQuick* quick = Gui::InfoQuick;
         if (quick == nullptr)
             return;
@@ -145,6 +143,7 @@ void installInfoHelp(GuiWindowInfoHelp* window)
         if (Current::modal == nullptr)
             quick->setActive(true);
     });
+    installInfoHelpChat(window);
 }
 
 } // namespace CVAClient::GuiCallbacks

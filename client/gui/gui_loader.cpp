@@ -224,13 +224,13 @@ bool loadProfiler()
     return true;
 }
 
-// The chat's hook set over this interface's windows. A window that is not
-// there, or whose part of the hooks has not been built yet, still counts as
-// absent: the help window (its pages are not read yet, so /help keeps its
-// chat listing), the psion and the status window.
+// The chat's hook set over this interface's windows: the group invitation's
+// added to what the status and help windows' load steps installed. A window
+// whose part of the hooks has not been built yet (the psion list) still
+// counts as absent.
 ChatHooks guiChatHooks()
 {
-    ChatHooks hooks = defaultChatHooks();
+    ChatHooks hooks = chatHooks();
     hooks.invitationWindowExists = [] { return Gui::GroupInvitation != nullptr; };
     hooks.invitationSetInviter = [](const std::string& name) {
         if (Gui::GroupInvitation != nullptr)
@@ -281,7 +281,7 @@ const Step steps[] = {
     {"GuiLoader LoadGuiWindowInfoItem", "Loading GUI (WindowInfoItem)...", loadInfoItem},
     {"GuiLoader LoadGuiWindowInfoPsi", "Loading GUI (WindowInfoPsi)...", buildOnly<Gui::InfoPsi>},
     {"GuiLoader LoadGuiWindowInfoQuick", "Loading GUI (WindowInfoQuick)...", buildOnly<Gui::InfoQuick>},
-    {"GuiLoader LoadGuiWindowInfoStatus", "Loading GUI (WindowInfoStatus)...", buildOnly<Gui::InfoStatus>},
+    {"GuiLoader LoadGuiWindowInfoStatus", "Loading GUI (WindowInfoStatus)...", buildAndInstall<Gui::InfoStatus, GuiCallbacks::installInfoStatus>},
     {"GuiLoader LoadGuiWindowItemLocker", "Loading GUI (WindowItemLocker)...", buildOnly<Gui::ItemLocker>},
     {"GuiLoader LoadGuiWindowLauncher", "Loading GUI (WindowLauncher)...", loadLauncher},
     {"GuiLoader LoadGuiWindowMap", "Loading GUI (WindowMap)...", buildOnly<Gui::Map>},

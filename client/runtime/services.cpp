@@ -31,6 +31,7 @@ constexpr unsigned longestReportTimeout = 300;
 
 const char* const defaultAccountSite = "https://account.corvessa.invalid";
 const char* const defaultGameSite = "https://www.corvessa.invalid";
+const char* const defaultDiscordInvite = "https://discord.corvessa.invalid";
 
 // The host part of "scheme://host[:port][/...]", brackets kept for IPv6.
 std::string hostOf(const std::string& url, std::size_t hostStart)
@@ -85,7 +86,7 @@ CrashReport readCrashReport()
 
 WebPages readWebPages()
 {
-    WebPages pages{defaultAccountSite, defaultGameSite};
+    WebPages pages{defaultAccountSite, defaultGameSite, defaultDiscordInvite};
     Trellum::IniFile ini;
     if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
         return pages;
@@ -96,6 +97,9 @@ WebPages readWebPages()
     const std::string site = acceptedWebPage(ini.getString(section, std::string("site"), std::string()));
     if (!site.empty())
         pages.site = site;
+    const std::string discord = acceptedWebPage(ini.getString(section, std::string("discord"), std::string()));
+    if (!discord.empty())
+        pages.discord = discord;
     return pages;
 }
 

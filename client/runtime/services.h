@@ -19,6 +19,8 @@
 //   [web]
 //   account = the account site, "https://account.corvessa.invalid" by default
 //   site    = the game's site, "https://www.corvessa.invalid" by default
+//   discord = the community chat server's invitation address,
+//             "https://discord.corvessa.invalid" by default
 //
 //   [report]
 //   url     = the forum's report endpoint, the [web] site + "/forum/misc.php"
@@ -72,6 +74,7 @@ bool isAcceptedCrashReportUrl(const std::string& url);
 struct WebPages {
     std::string account;
     std::string site;
+    std::string discord;
 };
 
 // The [web] settings, read on first use. Only an https address with a host

@@ -1,9 +1,9 @@
 #pragma once
-// Helpers of the patcher tests: ZIP archives written with minizip's zip.h,
-// and the output of a run replayed like a terminal. Temporary folders and
+// Helpers of the patcher tests: ZIP archives (support/zip), and the output of a run replayed like a terminal. Temporary folders and
 // whole files come from support/temp_folder.h.
 
 #include "support/temp_folder.h"
+#include "support/zip/zip_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,25 +12,10 @@
 
 namespace patchertest {
 
-struct ZipEntry {
-    std::string name;
-    std::string data;
-    bool folder = false;
-    // The Unix mode written to the external attributes, with "version made
-    // by" naming Unix; none gives an MS-DOS entry.
-    std::optional<unsigned> mode;
-    // Stored (0) or deflated (8).
-    int method = 8;
-    // With a stored entry: the uncompressed size its headers declare, in
-    // place of the data's own (the CRC stays that of the data).
-    std::optional<std::uint64_t> declaredSize;
-};
-
-// Writes the archive; false when minizip refused anything.
-bool writeZip(const std::string& path, const std::vector<ZipEntry>& entries);
-
-// A folder entry ("Data/") with the Unix mode 040755.
-ZipEntry folderEntry(const std::string& name);
+// The archive writer of every test that needs one.
+using testsupport::folderEntry;
+using testsupport::writeZip;
+using testsupport::ZipEntry;
 
 // The permission bits of a file (lstat), or -1.
 int modeOf(const std::string& path);

@@ -1,39 +1,91 @@
 #pragma once
-// The help window, hidden and unbuilt when created. Its widgets and
-// behaviour grow here; until then openPage only records the page asked for.
+// The help window ("infoHelp"): the help library (help_library.h) as a tree
+// of folders and pages beside the selected page's text, with Refresh, Close
+// and Quick reference below. Its title shows where the page lies ("Help >
+// Gameplay > Interface > Map").
+//
+// Pages are opened from outside by their label path through openPage: the
+// chat's "/help", "[&h...]" links in any text and the help buttons. A path
+// is only ever compared with the labels of the tree; it never becomes part
+// of a file path. Every rebuild of the tree happens in the execute phase of
+// the visible window, and a page's expanded text is cached until the next
+// rebuild. Main thread only.
 
+#include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window.h"
-#include "client/gui/window/gui_window_slots.h"
+#include "client/gui/window/help_library.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace CVAClient {
 
-class GuiWindowInfoHelp : public GuiWindow, public GuiWindowSlots {
+class GuiWidgetScrollBar;
+class GuiWidgetTextBlock;
+struct HelpMacroNode;
+
+class GuiWindowInfoHelp : public GuiWindow {
 public:
-    explicit GuiWindowInfoHelp(const std::string& name) : GuiWindow(name)
-    {
-        type_ = GuiType::WindowInfoHelp;
-    }
+    using Node = GuiWidgetTreeBox::Node;
 
-    void build() override { buildShell(); }
-    // The slot: "_nodesQuickReference".
+    explicit GuiWindowInfoHelp(const std::string& name);
+    ~GuiWindowInfoHelp() override;
 
-    // Whether the page tree holds no page yet; it stays empty until the
-    // pages are read here.
-    bool hasNoPages() const { return true; }
-    // Asks for the pages to be read at the window's next frame.
-    void requestRefresh() { refreshRequested_ = true; }
-    bool isRefreshRequested() const { return refreshRequested_; }
+    void build() override;
+    // The base toggle, then a rebuild asked for while the tree is empty. An
+    // unbuilt window only toggles.
+    void show() override;
+    // While visible and enabled: a pending rebuild, then the base execute.
+    void execute(const float& elapsed) override;
 
-    // Opens the page of that path ("Gameplay/Mining").
-    void openPage(const std::string& path) { openedPages_.push_back(path); }
-    const std::vector<std::string>& getOpenedPages() const { return openedPages_; }
+    // Opens the page of a label path ("Gameplay/Interface/Map"): remembers
+    // the page found, toggles the window and asks for a rebuild. An empty
+    // path only toggles; nothing without the tree.
+    void openPage(const std::string& path);
+    // The tree from the library, the current (or start) page selected.
+    void refresh();
+    void setRefreshPending(const bool& value) { refreshPending_ = value; }
+    bool isRefreshPending() const { return refreshPending_; }
+    void refreshIfPending();
+
+    // The Quick reference button's action.
+    void setOnQuickReference(ButtonAction action) { onQuickReference_ = std::move(action); }
+    ButtonAction getOnQuickReference() const { return onQuickReference_; }
+    static void onQuickReferenceButton(GuiWidgetButton* button, GuiEvent& event);
+    // Every node's select callback.
+    static void onNodeSelect(Node* node, GuiEvent& event);
+    // "Help > " + the ancestors' labels + the node's label; "Help" for null.
+    static std::string pageTitle(const Node* node);
+
+    // The page text of a node, read and expanded on first use, error pages
+    // read again each time; "No file specified!" for a folder.
+    std::string getPageText(const Node* node);
+    // The expansion for a node of this window's tree.
+    std::string expandMacros(const std::string& text, const Node* node) const;
+
+    GuiWidgetTreeBox* getTree() const { return tree_; }
+    GuiWidgetTextBlock* getTextBlock() const { return textBlock_; }
+    const std::string& getCurrentPage() const { return currentPage_; }
+    // The library entry behind a node; null for an unknown node.
+    const HelpLibrary::Entry* getEntry(const Node* node) const;
 
 private:
-    std::vector<std::string> openedPages_;
-    bool refreshRequested_ = false;
+    struct Page {
+        HelpLibrary::Entry entry;
+        std::string text;
+    };
+    void addEntries(const std::vector<HelpLibrary::Entry>& entries, Node* parent);
+    Node* addHelpNode(const HelpLibrary::Entry& entry, Node* parent);
+    HelpMacroNode macroNode(const Node* node) const;
+
+    ButtonAction onQuickReference_;
+    bool refreshPending_ = false;
+    std::string currentPage_;
+    GuiWidgetTreeBox* tree_ = nullptr;
+    GuiWidgetTextBlock* textBlock_ = nullptr;
+    // The library entries and cached texts, by node id.
+    std::map<std::int64_t, Page> pages_;
 };
 
 } // namespace CVAClient

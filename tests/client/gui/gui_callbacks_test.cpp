@@ -798,13 +798,17 @@ TEST_F(GuiCallbacksTest, HelpOpensAndClosesAndAsksForItsPages)
 {
     GuiCallbacks::installMenuQuick(Gui::MenuQuick);
     GuiCallbacks::installInfoHelp(Gui::InfoHelp);
+    Gui::InfoHelp->build();
     press(*Gui::MenuQuick, "btnSystemHelp");
     EXPECT_TRUE(Gui::InfoHelp->isVisible());
-    EXPECT_TRUE(Gui::InfoHelp->isRefreshRequested());
+    EXPECT_TRUE(Gui::InfoHelp->isRefreshPending());
     press(*Gui::MenuQuick, "btnSystemHelp");
     EXPECT_FALSE(Gui::InfoHelp->isVisible());
 
-    press(*Gui::InfoHelp, "_nodesQuickReference");
+    GuiEvent event{sf::Event()};
+    auto* quick = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(Gui::InfoHelp, "_nodesQuickReference"));
+    ASSERT_NE(quick, nullptr);
+    GuiWindowInfoHelp::onQuickReferenceButton(quick, event);
     EXPECT_TRUE(Gui::InfoQuick->isVisible());
     EXPECT_EQ(Current::active, Gui::InfoQuick);
 }

@@ -270,7 +270,11 @@ TEST_F(GuiReadable, HelpLinkOpensThePage)
     ASSERT_NE(Gui::InfoHelp, nullptr);
     showLinks("[&hGameplay/Mining]");
     frame(ev::release(102, 205));
-    EXPECT_EQ(Gui::InfoHelp->getOpenedPages(), std::vector<std::string>{"Gameplay/Mining"});
+    // The link builds the window and opens it; its next execute read the
+    // library (none here).
+    EXPECT_TRUE(Gui::InfoHelp->isBuilt());
+    EXPECT_TRUE(Gui::InfoHelp->isVisible());
+    EXPECT_FALSE(Gui::InfoHelp->isRefreshPending());
 }
 
 TEST_F(GuiReadable, CallbackReplacesTheDefault)

@@ -1,0 +1,312 @@
+#include "client/gui/window/help_library.h"
+
+#include "client/folders/working_directories.h"
+#include "client/runtime/log.h"
+#include "trellum/format.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace CVAClient {
+
+namespace {
+
+const std::string errorHead = "Error\n====\n";
+
+bool endsWith(const std::string& text, const std::string& part)
+{
+    return text.size() >= part.size() && text.compare(text.size() - part.size(), part.size(), part) == 0;
+}
+
+std::int64_t entryTime(const unz_file_info64& info)
+{
+    std::tm parts{};
+    parts.tm_sec = static_cast<int>(info.tmu_date.tm_sec);
+    parts.tm_min = static_cast<int>(info.tmu_date.tm_min);
+    parts.tm_hour = static_cast<int>(info.tmu_date.tm_hour);
+    parts.tm_mday = static_cast<int>(info.tmu_date.tm_mday);
+    parts.tm_mon = static_cast<int>(info.tmu_date.tm_mon);
+    parts.tm_year = static_cast<int>(info.tmu_date.tm_year) - 1900;
+    parts.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&parts);
+    return seconds == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(seconds);
+}
+
+// The current entry's information and name; false on a reader failure.
+bool currentEntry(unzFile archive, unz_file_info64& info, std::string& name)
+{
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    name.assign(info.size_filename, '\0');
+    if (info.size_filename == 0)
+        return true;
+    return unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size() + 1), nullptr, 0,
+                                   nullptr, 0) == UNZ_OK ||
+           unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                   0) == UNZ_OK;
+}
+
+std::vector<std::string> pieces(const std::string& name)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (end > start)
+            out.push_back(name.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+void readDirectoryInto(const std::string& folder, std::vector<HelpLibrary::Entry>& out)
+{
+    DIR* stream = ::opendir(folder.c_str());
+    if (stream == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* item = ::readdir(stream)) {
+        const std::string name = item->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            HelpLibrary::Entry entry;
+            entry.name = name;
+            entry.label = HelpLibrary::pageLabel(name);
+            entry.folder = true;
+            readDirectoryInto(path, entry.children);
+            entry.expand = HelpLibrary::expandMark(name);
+            out.push_back(std::move(entry));
+        } else if (S_ISREG(info.st_mode) && endsWith(name, ".txt")) {
+            HelpLibrary::Entry entry;
+            entry.name = name;
+            entry.label = HelpLibrary::pageLabel(name);
+            entry.filePath = path;
+            entry.fileChanged = static_cast<std::int64_t>(info.st_mtime);
+            entry.fileSize = static_cast<std::int64_t>(info.st_size);
+            out.push_back(std::move(entry));
+        }
+    }
+}
+
+} // namespace
+
+std::string HelpLibrary::pageLabel(const std::string& name)
+{
+    static const std::regex pattern(R"(^([0-9]+\.)?([\+\-]{1}\.?)?([^\\/:\*\?<>|]+)/?$)", std::regex::ECMAScript);
+    std::string base = endsWith(name, ".txt") ? name.substr(0, name.size() - 4) : name;
+    std::smatch match;
+    if (std::regex_match(base, match, pattern))
+        return match[3].str();
+    return base;
+}
+
+HelpLibrary::Expand HelpLibrary::expandMark(const std::string& name)
+{
+    if (name.find("+.") != std::string::npos)
+        return Expand::Expanded;
+    if (name.find("-.") != std::string::npos)
+        return Expand::Collapsed;
+    return Expand::Default;
+}
+
+std::string HelpLibrary::bundlePath() { return getCurrentWorkingDirectory() + "/Data/HelpPlain.zip"; }
+
+std::string HelpLibrary::directoryPath() { return getCurrentWorkingDirectory() + "/Data/HelpPlain"; }
+
+std::string HelpLibrary::relativePath(const std::string& path)
+{
+    const std::string base = getCurrentWorkingDirectory();
+    if (path.size() >= base.size() && path.compare(0, base.size(), base) == 0)
+        return path.substr(base.size());
+    return path;
+}
+
+std::string HelpLibrary::errorPage(const std::string& message) { return errorHead + message; }
+
+bool HelpLibrary::isErrorPage(const std::string& text) { return text.compare(0, errorHead.size(), errorHead) == 0; }
+
+std::vector<HelpLibrary::Entry> HelpLibrary::readBundleTree(const std::string& archivePath, std::string& error)
+{
+    const Log::Profiler block("GuiWindowInfoHelp RefreshRecursiveBundle");
+    std::vector<Entry> roots;
+    error.clear();
+    const std::string relative = relativePath(archivePath);
+    unzFile archive = unzOpen64(archivePath.c_str());
+    if (archive == nullptr) {
+        error = errorPage(Trellum::format("Failed to open bundle: \"%s\"", relative.c_str()));
+        return roots;
+    }
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) {
+        unzClose(archive);
+        error = errorPage(Trellum::format("Failed to get bundle entry: %d\nBundle: \"%s\"", -1, relative.c_str()));
+        return roots;
+    }
+    // The chain of open folders; each is the last child of the one before.
+    std::vector<Entry*> chain;
+    std::int64_t depth = 0;
+    for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
+        unz_file_info64 info{};
+        std::string name;
+        const int step = index == 0 ? unzGoToFirstFile(archive) : unzGoToNextFile(archive);
+        if (step != UNZ_OK || !currentEntry(archive, info, name)) {
+            unzClose(archive);
+            error = errorPage(Trellum::format("Failed to get bundle entry: %d\nBundle: \"%s\"",
+                                              static_cast<int>(index), relative.c_str()));
+            return roots;
+        }
+        name = name.c_str();
+        if (name.empty() || name == "/" || endsWith(name, "../") || endsWith(name, "./"))
+            continue;
+        const std::vector<std::string> parts = pieces(name);
+        if (parts.empty())
+            continue;
+        const std::int64_t entryDepth = static_cast<std::int64_t>(parts.size()) - 1;
+        while (depth != entryDepth && !chain.empty()) {
+            chain.pop_back();
+            --depth;
+        }
+        std::vector<Entry>& siblings = chain.empty() ? roots : chain.back()->children;
+        const std::string& own = parts.back();
+        if (endsWith(name, "/")) {
+            Entry entry;
+            entry.name = own;
+            entry.label = pageLabel(own);
+            entry.folder = true;
+            entry.expand = expandMark(own);
+            siblings.push_back(std::move(entry));
+            chain.push_back(&siblings.back());
+            ++depth;
+        } else if (endsWith(name, ".txt")) {
+            Entry entry;
+            entry.name = own;
+            entry.label = pageLabel(own);
+            entry.filePath = archivePath + "/" + name;
+            entry.fromBundle = true;
+            entry.archivePath = archivePath;
+            entry.entryName = name;
+            entry.fileChanged = entryTime(info);
+            entry.fileSize = static_cast<std::int64_t>(info.uncompressed_size);
+            siblings.push_back(std::move(entry));
+        }
+    }
+    unzClose(archive);
+    return roots;
+}
+
+std::vector<HelpLibrary::Entry> HelpLibrary::readDirectoryTree(const std::string& folder)
+{
+    const Log::Profiler block("GuiWindowInfoHelp RefreshRecursiveDirectory");
+    std::vector<Entry> roots;
+    readDirectoryInto(folder, roots);
+    return roots;
+}
+
+std::string HelpLibrary::readFromDirectory(const std::string& path)
+{
+    const Log::Profiler block("GuiWindowInfoHelp ReadFromDirectory");
+    const std::string relative = relativePath(path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return errorPage(Trellum::format("Directory entry does not exist: \"%s\"", relative.c_str()));
+    if (info.st_size > maximumPageSize)
+        return errorPage(Trellum::format("Directory entry is not readable: \"%s\"", relative.c_str()));
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return errorPage(Trellum::format("Directory entry is not readable: \"%s\"", relative.c_str()));
+    std::ostringstream content;
+    content << file.rdbuf();
+    std::string text = content.str();
+    if (text.empty())
+        return errorPage(Trellum::format("Directory entry is empty: \"%s\"", relative.c_str()));
+    return text;
+}
+
+std::string HelpLibrary::readFromBundle(const std::string& archivePath, const std::string& entryName)
+{
+    const Log::Profiler block("GuiWindowInfoHelp ReadFromBundle");
+    const std::string relative = relativePath(archivePath);
+    struct stat info {};
+    if (::stat(archivePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return errorPage(Trellum::format("Bundle does not exist: \"%s\"", relative.c_str()));
+    if (entryName.empty())
+        return errorPage("No file specified!");
+    unzFile archive = unzOpen64(archivePath.c_str());
+    if (archive == nullptr)
+        return errorPage(Trellum::format("Failed to open bundle: \"%s\"", relative.c_str()));
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) {
+        unzClose(archive);
+        return errorPage(Trellum::format("Failed to get bundle entry: %d\nBundle: \"%s\"", -1, relative.c_str()));
+    }
+    const std::string notRead = Trellum::format("Failed to read bundle entry: \"%s\"\nBundle: \"%s\"",
+                                                entryName.c_str(), relative.c_str());
+    if (unzLocateFile(archive, entryName.c_str(), 1) != UNZ_OK) {
+        unzClose(archive);
+        return errorPage(Trellum::format("Failed to find bundle entry: \"%s\"\nBundle: \"%s\"", entryName.c_str(),
+                                         relative.c_str()));
+    }
+    unz_file_info64 entry{};
+    if (unzGetCurrentFileInfo64(archive, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        entry.uncompressed_size > static_cast<ZPOS64_T>(maximumPageSize) ||
+        unzOpenCurrentFile(archive) != UNZ_OK) {
+        unzClose(archive);
+        return errorPage(notRead);
+    }
+    std::string content;
+    std::array<char, 4096> buffer{};
+    bool failed = false;
+    while (true) {
+        const int count = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (count < 0) {
+            failed = true;
+            break;
+        }
+        if (count == 0)
+            break;
+        content.append(buffer.data(), static_cast<std::size_t>(count));
+        if (content.size() > static_cast<std::size_t>(maximumPageSize)) {
+            failed = true;
+            break;
+        }
+    }
+    if (unzCloseCurrentFile(archive) != UNZ_OK)
+        failed = true;
+    unzClose(archive);
+    if (failed || content.size() != entry.uncompressed_size)
+        return errorPage(notRead);
+    if (content.empty())
+        return errorPage(Trellum::format("Bundle entry is empty: \"%s\"\nBundle: \"%s\"", entryName.c_str(),
+                                         relative.c_str()));
+    return content;
+}
+
+std::string HelpLibrary::readPage(const Entry& entry)
+{
+    if (entry.filePath.empty())
+        return errorPage("No file specified!");
+    if (entry.fromBundle)
+        return readFromBundle(entry.archivePath, entry.entryName);
+    return readFromDirectory(entry.filePath);
+}
+
+} // namespace CVAClient

@@ -1,0 +1,329 @@
+// The help window over a library written by the test, its page paths from
+// outside, the chat's roads to it, and the page macros.
+
+#include "gui_test_support.h"
+
+#include "client/chat/chat_factory.h"
+#include "client/chat/chat_hooks.h"
+#include "client/chat/chat_server_lines.h"
+#include "client/folders/working_directories.h"
+#include "client/gui/gui_callbacks.h"
+#include "client/gui/gui_loader.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_text_block.h"
+#include "client/gui/widget/gui_widget_tree_box.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_info_help.h"
+#include "client/gui/window/gui_window_info_status.h"
+#include "client/gui/window/help_macros.h"
+#include "support/temp_folder.h"
+#include "support/zip/zip_writer.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace CVAClient;
+using testsupport::ZipEntry;
+
+ZipEntry helpWindowPage(const std::string& name, const std::string& data)
+{
+    ZipEntry entry;
+    entry.name = name;
+    entry.data = data;
+    return entry;
+}
+
+std::vector<ZipEntry> helpWindowLibrary()
+{
+    return {
+        helpWindowPage("0.Welcome.txt", "Hello {nodeLabel}"),
+        testsupport::folderEntry("2.+.Gameplay/"),
+        testsupport::folderEntry("2.+.Gameplay/1.-.Interface/"),
+        helpWindowPage("2.+.Gameplay/1.-.Interface/3.Map.txt", "The interface map."),
+        testsupport::folderEntry("2.+.Gameplay/1.-.Interface/1.Chat/"),
+        helpWindowPage("2.+.Gameplay/1.-.Interface/1.Chat/1.Overview.txt", "Chat overview."),
+        helpWindowPage("2.+.Gameplay/3.Map.txt", "The gameplay map."),
+        helpWindowPage("2.+.Gameplay/Mining.txt", "Mining."),
+        testsupport::folderEntry("4.+Tools/"),
+        helpWindowPage("2.C.txt", "C"),
+        helpWindowPage("1.A.txt", "A"),
+    };
+}
+
+class HelpWindowTest : public guitest::GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        previous_ = getCurrentWorkingDirectory();
+        setCurrentWorkingDirectory(folder_.path());
+        std::filesystem::create_directories(folder_ / "Data");
+        testsupport::writeBytes(folder_ / "secret.txt", "secret");
+        Gui::Dialog->build();
+        help_ = Gui::InfoHelp;
+        help_->build();
+    }
+    void TearDown() override
+    {
+        ChatFactory::setExecuteHook({});
+        setChatHooks(defaultChatHooks());
+        setCurrentWorkingDirectory(previous_);
+        GuiFixture::TearDown();
+    }
+
+    void writeBundle() { ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(), helpWindowLibrary())); }
+    void writeFolder()
+    {
+        for (const ZipEntry& entry : helpWindowLibrary()) {
+            const std::string path = HelpLibrary::directoryPath() + "/" + entry.name;
+            if (entry.folder)
+                std::filesystem::create_directories(path);
+            else {
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                testsupport::writeBytes(path, entry.data);
+            }
+        }
+    }
+
+    // The window shown (if hidden) and one frame run.
+    void showOnce()
+    {
+        if (!help_->isVisible())
+            help_->show();
+        frame({});
+    }
+    // Opens the page on a hidden window, then runs the frame that shows it.
+    void open(const std::string& path)
+    {
+        if (help_->isVisible())
+            help_->hide();
+        help_->openPage(path);
+        frame({});
+    }
+    std::string text() { return help_->getTextBlock()->getText(); }
+    std::vector<std::string> rootLabels()
+    {
+        std::vector<std::string> out;
+        for (const auto& node : help_->getTree()->getRootNodes())
+            out.push_back(node->getText());
+        return out;
+    }
+
+    testsupport::TempFolder folder_{"corvessa_helpwin"};
+    std::string previous_;
+    GuiWindowInfoHelp* help_ = nullptr;
+};
+
+TEST_F(HelpWindowTest, FirstShowReadsTheLibraryAndShowsTheWelcomePage)
+{
+    writeBundle();
+    EXPECT_EQ(help_->getWidth(), 800);
+    EXPECT_TRUE(help_->getTree()->getRootNodes().empty());
+    showOnce();
+    EXPECT_EQ(text(), "Hello Welcome");
+    EXPECT_EQ(help_->getTitle(), "Help > Welcome");
+    EXPECT_EQ(rootLabels(), (std::vector<std::string>{"Welcome", "Gameplay", "Tools", "C", "A"}));
+    // The expand marks as the rebuild left them: the selection changes none.
+    GuiWidgetTreeBox* tree = help_->getTree();
+    EXPECT_TRUE(tree->getRootNodes()[1]->isExpanded());
+    EXPECT_FALSE(tree->getRootNodes()[1]->getChildren()[0]->isExpanded());
+    EXPECT_FALSE(tree->getRootNodes()[2]->isExpanded());
+    EXPECT_EQ(tree->getRootNodes()[0]->getName(), "infoHelp_node1");
+    EXPECT_EQ(tree->getRootNodes()[1]->getChildren()[0]->getName(), "infoHelp_nodesTree_node3");
+}
+
+TEST_F(HelpWindowTest, HelpOpenPageFindsLabelPaths)
+{
+    writeBundle();
+    showOnce();
+    struct Row {
+        const char* path;
+        const char* title;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"Gameplay/Interface/Map", "Help > Gameplay > Interface > Map", "The interface map."},
+        {"Gameplay/Nothing/Map", "Help > Gameplay > Map", "The gameplay map."},
+        // A folder keeps the page shown.
+        {"Gameplay/Interface", "Help > Gameplay > Map", "The gameplay map."},
+        {"Gameplay/Interface/Chat/Overview", "Help > Gameplay > Interface > Chat > Overview", "Chat overview."},
+    };
+    for (const Row& row : rows) {
+        open(row.path);
+        EXPECT_TRUE(help_->isVisible()) << row.path;
+        EXPECT_EQ(help_->getTitle(), row.title) << row.path;
+        EXPECT_EQ(text(), row.text) << row.path;
+    }
+    // Opening on the open window hides it.
+    help_->openPage("Gameplay/Mining");
+    EXPECT_FALSE(help_->isVisible());
+}
+
+TEST_F(HelpWindowTest, HelpOpenPageKeepsNamesFromOutsideInsideTheLibrary)
+{
+    writeBundle();
+    showOnce();
+    open("Gameplay/Mining");
+    for (const char* path : {"../../secret", "/etc/passwd", "Gameplay/../../x", "C:\\x", "..", "a//b", "/",
+                             "\\x\\y", "[&c/who]", "secret.txt"}) {
+        open(path);
+        EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Mining") << path;
+        EXPECT_EQ(text().find("secret"), std::string::npos) << path;
+    }
+    open(std::string(10000, 'a'));
+    EXPECT_EQ(text(), "Mining.");
+}
+
+TEST_F(HelpWindowTest, TheFolderLibraryServesOnlyWithoutTheArchive)
+{
+    writeFolder();
+    showOnce();
+    EXPECT_EQ(rootLabels(), (std::vector<std::string>{"Welcome", "A", "Gameplay", "C", "Tools"}));
+    EXPECT_EQ(text(), "Hello Welcome");
+
+    std::vector<ZipEntry> other = {helpWindowPage("0.Welcome.txt", "From the archive.")};
+    ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(), other));
+    help_->setRefreshPending(true);
+    frame({});
+    EXPECT_EQ(rootLabels(), std::vector<std::string>{"Welcome"});
+    // The page shown before was the folder's: no page of the archive is it.
+    EXPECT_EQ(text(), "<- Select page from the left side of this window!");
+    open("Welcome");
+    EXPECT_EQ(text(), "From the archive.");
+}
+
+TEST_F(HelpWindowTest, WithoutALibraryTheTextNamesBothPlaces)
+{
+    showOnce();
+    EXPECT_TRUE(help_->getTree()->getRootNodes().empty());
+    EXPECT_EQ(text(), "Error\n====\nNo data!\n\n1. Expected bundle: \"" + folder_.path() +
+                          "/Data/HelpPlain.zip\"\n2. Expected directory: \"" + folder_.path() + "/Data/HelpPlain\"");
+}
+
+TEST_F(HelpWindowTest, ChatHelpOpensItsPages)
+{
+    writeBundle();
+    GuiCallbacks::installInfoHelp(help_);
+    ASSERT_TRUE(chatHooks().helpWindowExists());
+    ChatFactory::execute("/help Gameplay/Interface/Map");
+    frame({});
+    EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Interface > Map");
+    help_->hide();
+    ChatFactory::execute("/help");
+    frame({});
+    EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Interface > Chat > Overview");
+    setChatHooks(defaultChatHooks());
+    EXPECT_FALSE(chatHooks().helpWindowExists());
+}
+
+TEST_F(HelpWindowTest, QuickReferenceWithoutAnActionWarns)
+{
+    GuiEvent event{sf::Event()};
+    auto* quick = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(help_, "_nodesQuickReference"));
+    ASSERT_NE(quick, nullptr);
+    GuiWindowInfoHelp::onQuickReferenceButton(quick, event);
+    EXPECT_EQ(guitest::shownDialog(), "Button not assigned! | Warning | no owner");
+}
+
+TEST_F(HelpWindowTest, AFolderClickShowsTheHintAndForgetsThePage)
+{
+    writeBundle();
+    showOnce();
+    GuiWidgetTreeBox::Node* gameplay = help_->getTree()->getRootNodes()[1].get();
+    GuiEvent event{sf::Event()};
+    GuiWindowInfoHelp::onNodeSelect(gameplay, event);
+    EXPECT_EQ(text(), "<- Select page from the left side of this window!");
+    EXPECT_EQ(help_->getTitle(), "Help > Gameplay");
+    EXPECT_EQ(help_->getCurrentPage(), "");
+    EXPECT_EQ(help_->getPageText(gameplay), "Error\n====\nNo file specified!");
+}
+
+TEST(HelpMacros, ExpandInTableOrder)
+{
+    StatusWorld& world = statusWorld();
+    const StatusWorld saved = world;
+    std::string name = "{characterName}[&cquit]";
+    std::string empty;
+    std::int32_t level = 0;
+    world.characterName = &name;
+    world.characterRace = &empty;
+    world.characterLevel = &level;
+    HelpMacroNode node;
+    node.id = 1;
+    node.depth = 0;
+    node.label = "Map";
+    node.title = "Help > {nodeId}";
+    node.count = 5;
+    node.pages = 3;
+    const std::pair<std::string, std::string> rows[] = {
+        {"no macros \xff\x00 here", "no macros \xff\x00 here"},
+        {"{nodeLabel} {nodeId} {nodeIndent}", "Map 1 0"},
+        {"[{teamModerators}]", "[]"},
+        {"{teamAll}", "'Tobrin', 'Merrow', 'Velmara', 'Pardo', 'Onsel', 'Quillan', 'Brisa', 'Ashgrove'"},
+        {"{characterAge}", "{characterAge}"},
+        {"{characterName}", "{characterName}[ &cquit]"},
+        {"{characterRace} {characterLevel}", "(unknown) 0"},
+        {"{nodeTitle}", "Help > {nodeId}"},
+        {"{nodeFilePath} {nodeFileSize}", "(unknown) 0.00 Byte"},
+        {"{nodeCount}/{nodePages}", "5/3"},
+        {"{", "{"},
+    };
+    for (const auto& [text, expected] : rows)
+        EXPECT_EQ(expandHelpMacros(text, node), expected) << text;
+    const std::string overview = expandHelpMacros("{debugMacros}", node);
+    EXPECT_EQ(overview.rfind("Debug macros:\n=============\ncharacterBank = \"", 0), 0u);
+    EXPECT_NE(overview.find("\ndebugMacros = \"(this)\"\n"), std::string::npos);
+    EXPECT_NE(overview.find("\nnodeLabel = \"Map\"\nnodeId = \"1\"\n"), std::string::npos);
+    EXPECT_EQ(overview.substr(overview.size() - 19), "teamModerators = \"\"");
+    world = saved;
+}
+
+} // namespace
+
+namespace {
+
+class InfoWindowsWiringTest : public guitest::GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        setWorkingDirectories(folder_.path(), folder_.path());
+    }
+    void TearDown() override
+    {
+        setChatHooks(defaultChatHooks());
+        GuiFixture::TearDown();
+    }
+    testsupport::TempFolder folder_{"corvessa_infowire"};
+};
+
+TEST_F(InfoWindowsWiringTest, TheLoaderWiresTheChatAndTheUnloadTakesItBack)
+{
+    ASSERT_TRUE(GuiLoader::Load());
+    EXPECT_TRUE(chatHooks().helpWindowExists());
+    EXPECT_TRUE(chatHooks().statusWindowExists());
+    EXPECT_TRUE(Gui::InfoHelp->getOnQuickReference());
+
+    // The status listing's end shows the hidden window and leaves it open.
+    const auto listing = [] {
+        chatHandleServerLine("     Status:");
+        chatHandleServerLine("  Haste  25");
+        chatHandleServerLine("-End Transmission-");
+    };
+    listing();
+    EXPECT_TRUE(Gui::InfoStatus->isVisible());
+    EXPECT_EQ(Gui::InfoStatus->getHaste(), 25);
+    listing();
+    EXPECT_TRUE(Gui::InfoStatus->isVisible());
+
+    ASSERT_TRUE(GuiLoader::Unload());
+    EXPECT_FALSE(chatHooks().helpWindowExists());
+    EXPECT_FALSE(chatHooks().statusWindowExists());
+    // Nothing reaches a freed window.
+    listing();
+    ChatFactory::execute("/help Gameplay");
+    resetChatServerLines();
+}
+
+} // namespace
