@@ -256,9 +256,9 @@ TEST_F(GuiLoaderTest, ChatServerLinesReachTheInvitationWindow)
     EXPECT_FALSE(chatHooks().invitationWindowExists());
     ASSERT_TRUE(GuiLoader::Load());
     EXPECT_TRUE(chatHooks().invitationWindowExists());
-    EXPECT_FALSE(chatHooks().helpWindowExists());
+    EXPECT_TRUE(chatHooks().helpWindowExists());
     EXPECT_FALSE(chatHooks().psionWindowExists());
-    EXPECT_FALSE(chatHooks().statusWindowExists());
+    EXPECT_TRUE(chatHooks().statusWindowExists());
     calls_.clear();
     chatHandleServerLine("** You have been invited to JOIN the group by BOBBY.");
     EXPECT_EQ(Gui::GroupInvitation->getInviter(), "BOBBY");
@@ -267,6 +267,8 @@ TEST_F(GuiLoaderTest, ChatServerLinesReachTheInvitationWindow)
     EXPECT_FALSE(Gui::GroupInvitation->isVisible());
     GuiLoader::Unload();
     EXPECT_FALSE(chatHooks().invitationWindowExists());
+    EXPECT_FALSE(chatHooks().helpWindowExists());
+    EXPECT_FALSE(chatHooks().statusWindowExists());
     resetChatServerLines();
 }
 
