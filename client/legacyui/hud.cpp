@@ -30,6 +30,8 @@
 #include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/hud_windows.h"
 #include "client/legacyui/quest_window.h"
+#include "client/local_map.h"
+#include "client/msgsin_ships.h"
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
@@ -301,6 +303,14 @@ GuiWidgetContainer* rightPanel(CVClient::GuiWidgetContainer& bottom)
     radar->markerSheet = graphic_text;
     radar->pulse1 = &gameTick().sweepA;
     radar->pulse2 = &gameTick().sweepB;
+    radar->layer0 = local_tiles[0];
+    radar->layer1 = local_tiles[1];
+    radar->explored = explored_map;
+    radar->animationCounter = &gameTick().phase;
+    radar->planets = &planets;
+    radar->contacts = &scan_contacts;
+    radar->piles = &piles;
+    radar->fields = &fields;
     panel->addChild(radar);
 
     auto* menu = new CVClient::GuiWidgetButtonGroup(0, 0, panel);
