@@ -121,19 +121,4 @@ void GuiWindowEditorItem::loadItem(const ItemStructure& item) { inputs = item; }
 
 void GuiWindowEditorItem::reset() { inputs = ItemStructure(); }
 
-GuiWindowScan::GuiWindowScan() : GuiWidgetContainerPaged(8, 5)
-{
-    type = T_WINDOW_SCAN;
-    rowColors.fill(sf::Color(50, 220, 50));
-    buffs = new GuiWindowShipBufs(graphic_bufs_small, 84, 8, 128, 181, 100, this);
-}
-
-GuiWindowScan::~GuiWindowScan() { delete_widget(buffs); }
-
-GuiWindowShipBufs* scan_buff_stack()
-{
-    auto* scan = find_widget<GuiWindowScan>("scan_gui");
-    return scan ? scan->buffs : nullptr;
-}
-
 } // namespace CVClient

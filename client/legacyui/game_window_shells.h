@@ -11,6 +11,7 @@
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/starnet_items.h"
 
@@ -192,44 +193,5 @@ public:
 
     ItemStructure inputs;
 };
-
-// The scan panel: five pages of texts about what the player scanned.
-class GuiWindowScan : public GuiWidgetContainerPaged {
-public:
-    static constexpr int itemRows = 8;
-    static constexpr int planetRows = 3;
-    // At (8, 0) without a parent, 5 pages (the HUD adds them), rows green;
-    // makes its buff stack.
-    GuiWindowScan();
-    ~GuiWindowScan() override;
-
-    std::string shipTitle;
-    std::string shipSubtitle;
-    int hull = 0;
-    int crew = 0;
-    int power = 0;
-    int shields = 0;
-    int psi = 0;
-    std::string shipStatus;
-    std::string itemName;
-    std::string itemKind;
-    std::array<std::string, itemRows> rowLabels;
-    std::array<std::string, itemRows> rowValues;
-    std::array<sf::Color, itemRows> rowColors;
-    std::string itemFooter;
-    std::string planetName;
-    std::array<std::string, planetRows> planetLabels;
-    std::array<std::string, planetRows> planetValues;
-    int lastShipId = -1;
-    int scannedSlot = 0;
-    // The scanned item (0 none) and the item the texts were built for.
-    int itemId = 0;
-    int builtItemId = 0;
-    // The scanned ship's buffs; owned.
-    GuiWindowShipBufs* buffs = nullptr;
-};
-
-// The buff stack of the registered "scan_gui" window; null without one.
-GuiWindowShipBufs* scan_buff_stack();
 
 } // namespace CVClient

@@ -237,13 +237,13 @@ void scanPages(CVClient::GuiWindowScan& scan)
                              "Starts a conversation with this NPC.", "ship_talk");
     talk->visible = false;
     text(*ship, 59, -31, "Scan", white);
-    ship->addChild(new CVClient::GuiWidgetLabelVar(64, -20, &scan.shipTitle, green, 0));
-    ship->addChild(new CVClient::GuiWidgetLabelVar(65, -10, &scan.shipSubtitle, green, 0));
+    ship->addChild(new CVClient::GuiWidgetLabelVar(64, -20, &scan.shipName, green, 0));
+    ship->addChild(new CVClient::GuiWidgetLabelVar(65, -10, &scan.shipType, green, 0));
     struct Number {
         const char* caption;
         int x;
         int y;
-        const int* value;
+        const float* value;
         int valueX;
         int valueY;
     };
@@ -254,7 +254,7 @@ void scanPages(CVClient::GuiWindowScan& scan)
                               {"Psi", 70, 76, &scan.psi, 68, 86}};
     for (const Number& n : numbers) {
         text(*ship, n.x, n.y, n.caption, green);
-        ship->addChild(new CVClient::GuiWidgetLabelVar(n.valueX, n.valueY, n.value, green, false, 0));
+        ship->addChild(new CVClient::GuiWidgetLabelVar(n.valueX, n.valueY, n.value, green, 0, 0));
     }
     ship->addChild(new CVClient::GuiWidgetText(66, 104, &scan.shipStatus, green, ship));
     scan.addChild(ship);
@@ -267,7 +267,7 @@ void scanPages(CVClient::GuiWindowScan& scan)
     for (int i = 0; i < CVClient::GuiWindowScan::itemRows; ++i)
         item->addChild(new CVClient::GuiWidgetLabelVar(&scan.rowLabels[i], -3, 17 + 11 * i, 90, &scan.rowValues[i],
                                                        &green, &scan.rowColors[i], 0, false));
-    item->addChild(new CVClient::GuiWidgetText(-3, 105, &scan.itemFooter, green, item));
+    item->addChild(new CVClient::GuiWidgetText(-3, 105, &scan.itemIdLine, green, item));
     scan.addChild(item);
 
     // Page 2: the scanned planet.
