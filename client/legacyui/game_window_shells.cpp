@@ -81,30 +81,6 @@ GuiWindowEnchant::GuiWindowEnchant(GuiWidgetContainer* parent) : GuiWidgetContai
 void GuiWindowEnchant::clear() { ++clears; }
 
 
-GuiWindowGroup::GuiWindowGroup() : GuiWidget(0, 0)
-{
-    type = T_WINDOW_GROUP;
-    w = 50;
-    h = 40;
-    button = new GuiWidgetButton(GuiWidgetButton::GroupLabel{}, x, y, &caption, sf::Color(50, 220, 50));
-    if (widgetRegistry)
-        widgetRegistry->add(button, "group_button");
-}
-
-GuiWindowGroup::~GuiWindowGroup() { delete_widget(button); }
-
-void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
-{
-    if (visible && button)
-        button->draw(elapsed, parentX + x, parentY + y);
-}
-
-void GuiWindowGroup::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)
-{
-    if (button)
-        button->update(elapsed, mouse, parentX + x, parentY + y);
-}
-
 GuiWindowEditorItem::GuiWindowEditorItem()
     : GuiWindow(graphic_frame_big, 550, 524, 3, true, widgetRegistry ? widgetRegistry->windowManager : nullptr,
                 widgetRegistry ? widgetRegistry->root : nullptr)

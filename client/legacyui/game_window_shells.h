@@ -11,6 +11,7 @@
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/starnet_items.h"
@@ -161,21 +162,6 @@ public:
     int stoneId = 0; // the enchantment stone (0 none)
 };
 
-
-// The group panel at the bottom of the gauge stack: 50 x 40 with its button.
-class GuiWindowGroup : public GuiWidget {
-public:
-    // At (0, 0); makes its button, registered as "group_button".
-    GuiWindowGroup();
-    // Deletes the button.
-    ~GuiWindowGroup() override;
-    void draw(float elapsed, int parentX, int parentY) override;
-    void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
-
-    // "", "Add", "Disband" or "Remove".
-    std::string caption;
-    GuiWidgetButton* button = nullptr;
-};
 
 // The developer's item editor window: 550 x 524, centred, frame style 3,
 // draggable, in the registry's window manager.
