@@ -24,15 +24,6 @@ GuiWindowShop::GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* pare
 
 void shop_scroll_clicked(int) {}
 
-GuiWindowQuest::GuiWindowQuest(GuiWindowManager* manager, GuiWidgetContainer* parent)
-    : GuiWindowTextLong(graphic_frame_big, 350, 150, nullptr, 330, 25, manager, parent, "")
-{
-    type = T_WINDOW_QUEST;
-    textSource = &talkText;
-    w = 350;
-    h = 150;
-}
-
 GuiWindowTrade::GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent)
     : GuiWindow(graphic_frame_big, 370, 200, 250, 240, 1, true, manager, parent)
 {

@@ -12,6 +12,7 @@
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_group.h"
+#include "client/legacyui/gui_window_quest.h"
 #include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/starnet_items.h"
@@ -60,15 +61,6 @@ public:
 
 // The shop list's scroll buttons (1 up, -1 down).
 void shop_scroll_clicked(int value);
-
-// The quest talk: a long text window bound to its own talk text.
-class GuiWindowQuest : public GuiWindowTextLong {
-public:
-    // At (350, 150), wrap width 330, 25 lines, no title; then 350 x 150.
-    GuiWindowQuest(GuiWindowManager* manager, GuiWidgetContainer* parent);
-
-    std::string talkText;
-};
 
 // The trade between two players.
 class GuiWindowTrade : public GuiWindow {
