@@ -213,7 +213,7 @@ void in_misc(SegmentReader& reader)
     case 4: {
         const std::int32_t slot = listed_slot(n1);
         if (slot != playerSlot)
-            open_examine_window(slot, n2 >= 0 && n2 < 8 ? rankTitles[n2] : "");
+            open_examine_window(slot, n2 >= 0 && n2 < 8 ? rankTitles[n2] : "?");
         break;
     }
     case 5:

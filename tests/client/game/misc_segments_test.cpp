@@ -230,7 +230,7 @@ TEST_F(MiscSegments, ExamineWindowsNeverForTheOwnShip)
     std::vector<std::string> titles;
     for (CVClient::GuiWindow* window : manager->drawOrder)
         titles.push_back(dynamic_cast<CVClient::GuiWindowExamine&>(*window).title->text);
-    EXPECT_EQ(titles, (std::vector<std::string>{"CAPT ", " ", " "}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"CAPT ", "? ", "? "}));
     EXPECT_EQ(ships[2].animation.flashState, 2);
     EXPECT_EQ(ships[2].animation.flashColour, 2);
     EXPECT_EQ(ships[2].animation.flashSteps, 15);
