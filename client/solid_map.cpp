@@ -109,11 +109,19 @@ void SolidMap::populate()
     static_assert(width == localMapSize && height == localMapSize);
     const bool emptyPerCell = std::find(doorTiles.begin(), doorTiles.end(), 0) != doorTiles.end();
     const std::uint8_t emptyCell = passability(0, 0, 0, false) != open ? 1 : 0;
-    for (std::int32_t lx = 0; lx < width; ++lx)
+    // A column empty on both layers is filled at once; most are.
+    static constexpr std::int32_t emptyColumn[localMapSize] = {};
+    for (std::int32_t lx = 0; lx < width; ++lx) {
+        if (!emptyPerCell && std::memcmp(local_tiles[0][lx], emptyColumn, sizeof emptyColumn) == 0
+            && std::memcmp(local_tiles[1][lx], emptyColumn, sizeof emptyColumn) == 0) {
+            std::memset(&solid_cells[lx * height], emptyCell, static_cast<std::size_t>(height));
+            continue;
+        }
         for (std::int32_t ly = 0; ly < height; ++ly) {
             const bool empty = local_tiles[0][lx][ly] == 0 && local_tiles[1][lx][ly] == 0;
             solid_cells[lx * height + ly] = empty && !emptyPerCell ? emptyCell : blocksAt(lx, ly, lx, ly) ? 1 : 0;
         }
+    }
 }
 
 void SolidMap::updateAround(std::int32_t x, std::int32_t y)

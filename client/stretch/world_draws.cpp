@@ -284,8 +284,12 @@ void textout()
 
     sf::VertexArray quads(sf::Quads);
     std::vector<Canvas::Tile> glyphs;
-    for (std::int32_t drawn = 0; drawn < shown && line >= 0 && y > top; ++drawn, --line, y -= chatPanelLineHeight)
+    // A line's backdrop starts 2 pixels above its y.
+    ChatPanel::top = y - 2;
+    for (std::int32_t drawn = 0; drawn < shown && line >= 0 && y > top; ++drawn, --line, y -= chatPanelLineHeight) {
         draw_log_line(static_cast<std::size_t>(line), y, quads, glyphs);
+        ChatPanel::top = y - 2;
+    }
     Canvas::vertices(quads);
     Canvas::tiles(bitmapFontSheet, glyphs);
 }

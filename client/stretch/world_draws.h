@@ -56,8 +56,9 @@ void reset_autopilot();
 // frame's mouse handling: the panel's top in window pixels and one record per
 // item link it drew (the link's left x, its underline's y, its width and the
 // item id). textout draws the newest lines of the text log (8 in the small
-// mode, 26 in the large one, none while hidden) from the view's bottom edge
-// upward, and keeps the top at that edge.
+// mode, 26 in the large one, none while hidden) from near the view's bottom
+// edge upward; the top is the upper edge of the highest line's backdrop (the
+// view's bottom edge while the panel is hidden).
 struct ChatItemLink {
     std::int32_t x = 0;
     std::int32_t y = 0;

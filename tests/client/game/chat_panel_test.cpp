@@ -93,6 +93,12 @@ TEST_F(ChatPanelDrawing, TheSmallPanelShowsTheEightNewestLinesUpward)
     EXPECT_EQ(calls.front().what, "vertices");
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const CanvasCall& c) { return c.what == "vertices"; }),
               1);
+    // The panel's top: the top of its highest line's backdrop.
+    EXPECT_EQ(ChatPanel::top, 608 - 60 - 7 * 15 - 2);
+    CVAClient::chatInputLine().inputState = 1;
+    textout();
+    EXPECT_EQ(ChatPanel::top, 608 - 92 - 7 * 15 - 2);
+    CVAClient::chatInputLine().inputState = 0;
 
     calls.clear();
     text_log_display_size = 2;
@@ -100,6 +106,7 @@ TEST_F(ChatPanelDrawing, TheSmallPanelShowsTheEightNewestLinesUpward)
         setLine(line, "x", sf::Color::White);
     textout();
     EXPECT_EQ(glyphText().size(), 26u);
+    EXPECT_EQ(ChatPanel::top, 608 - 60 - 25 * 15 - 2);
 
     calls.clear();
     text_log_display_size = 0;
@@ -107,6 +114,7 @@ TEST_F(ChatPanelDrawing, TheSmallPanelShowsTheEightNewestLinesUpward)
     textout();
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(ChatPanel::itemLinks.empty());
+    EXPECT_EQ(ChatPanel::top, 608) << "a hidden panel's top is the view's bottom";
 }
 
 TEST_F(ChatPanelDrawing, BackdropsColoursAndLinks)

@@ -2,23 +2,30 @@
 // from scripted button states, then one onButton per frame with recorders of
 // what it sends, steers, plays and requests.
 
+#include "client/asset/sprite_sheet.h"
+#include "client/chat/chat_input_line.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/item_requests.h"
+#include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/item_drag.h"
+#include "client/legacyui/quest_window.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/world_draws.h"
+#include "client/textlog.h"
 #include "client/world.h"
 #include "client/world_objects.h"
 #include "support/gui_events.h"
@@ -26,6 +33,7 @@
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -595,6 +603,52 @@ TEST_F(HudMouse, ALeftClickOnAnItemLinkRequestsTheItem)
         event();
         onButton();
     }
+}
+
+TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
+{
+    // The panel draws the newest log line with a link; the next frame's
+    // click lands on the drawn digits.
+    int savedWidths[glyphWidthCount] = {};
+    std::copy(std::begin(glyphWidths), std::end(glyphWidths), savedWidths);
+    std::fill(std::begin(glyphWidths), std::end(glyphWidths), 6);
+    SpriteSheet font;
+    SpriteSheet* const savedSheet = bitmapFontSheet;
+    bitmapFontSheet = &font;
+    std::vector<CanvasCall> drawn;
+    canvasRecorder = &drawn;
+    clear_text_log();
+    const std::string line = "Found [&i12345] here";
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        text_log.chars[textLogLines - 1][i] = static_cast<unsigned char>(line[i]);
+        text_log.colors[textLogLines - 1][i] = sf::Color::White;
+    }
+    text_log_display_size = 1;
+    bottom_panel_shown = true;
+    CVAClient::chatInputLine().inputState = 0;
+    textout();
+    canvasRecorder = nullptr;
+    bitmapFontSheet = savedSheet;
+    std::copy(std::begin(savedWidths), std::end(savedWidths), glyphWidths);
+    clear_text_log();
+    bottom_panel_shown = false;
+
+    // The glyph of "3" as the panel drew it.
+    const auto three = std::find_if(drawn.begin(), drawn.end(), [](const CanvasCall& call) {
+        return call.what == "tile" && call.frame == '3' - 31;
+    });
+    ASSERT_NE(three, drawn.end());
+    // The panel's top is the top of its highest line: 8 lines from y 548.
+    EXPECT_EQ(ChatPanel::top, 548 - 7 * 15 - 2);
+
+    leftClickAt(three->x + 3, three->y + 5);
+    onButton();
+    EXPECT_EQ(requestedItemIds(), std::vector<std::int32_t>{12345});
+
+    requestedItemIds().clear();
+    leftClickAt(three->x - 60, three->y + 5);
+    onButton();
+    EXPECT_TRUE(requestedItemIds().empty()) << "the text before the link opens nothing";
 }
 
 TEST_F(HudMouse, AStoppedHandlerOpensNoItemLink)

@@ -59,8 +59,13 @@ public:
                                         "XDG_CACHE_HOME=" + xdg / "cache", "XDG_RUNTIME_DIR=" + runtimeFolder(),
                                         "HOME=" + xdg.path(), "TZ=UTC", "PATH=/usr/bin:/bin",
                                         "no_proxy=127.0.0.1,localhost"};
-        if (!display.empty())
+        // In a build with AddressSanitizer, the leak check at exit would
+        // report what the GL driver keeps after it was unloaded, which no
+        // suppression can name, and end the client with a failure.
+        if (!display.empty()) {
             env.push_back("DISPLAY=" + display);
+            env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        }
         env.insert(env.end(), environment.begin(), environment.end());
         const std::string outPath = outputPath(), errPath = errorPath(), path = program / "CVAClient";
         const pid_t pid = ::fork();

@@ -6,8 +6,10 @@
 // show in the chat panel, an arrow key held for a second moves the view,
 // and a typed chat line shows while it is typed and reaches the server. The
 // quit window's Reconnect brings the title screen back for the new attempt
-// and the world again after the entry. Only X events reach the client; the
-// screenshots stay beside the test's output.
+// and the world again after the entry. A second road: another ship fires at
+// the own ship, and its bolts cross the space between them while the hits
+// show. Only X events reach the client; the screenshots stay beside the
+// test's output.
 
 #include "client_window_run.h"
 #include "platform/x11_display.h"
@@ -22,6 +24,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -102,6 +105,26 @@ std::vector<std::string> worldEntry()
         wire::frame(wire::segment(2, "!LOADDONE!")),
         wire::frame(wire::segment(2, welcomeLine) + wire::segment(20, wire::u16(vegaId) + vegaChat)),
     };
+}
+
+// A weapon's details: a laser (class 1) that fires two bolts a shot.
+constexpr int laserId = 500;
+std::string laserDetail()
+{
+    std::string name = "Laser";
+    name.resize(40, '\0');
+    std::string values = wire::u16(1); // the weapon class
+    for (int i = 1; i < 11; ++i)
+        values += wire::u16(0);
+    return wire::segment(27, wire::u32(laserId) + wire::u8(1) + name + wire::u8(1) + wire::u8(4) + wire::u8(1)
+                                 + values + wire::u32(0) + wire::u16(0) + wire::u8(0) + wire::u32(0));
+}
+
+// Vega fires the laser at the own ship from its first weapon slot.
+std::string vegaFires()
+{
+    return wire::frame(wire::segment(5, wire::u16(vegaId) + wire::u32(ownId) + wire::u32(laserId) + wire::u16(30)
+                                            + wire::u8(1) + wire::u8(0)));
 }
 
 bool received(const testsupport::FakeGameServer& game, int type, const std::string& data)
@@ -392,18 +415,19 @@ TEST_F(ClientWorld, ThePlayerSeesTheWorldChatsFliesAndReconnects)
     ASSERT_GT(vegaLine.lit, 20);
     EXPECT_NEAR(vegaLine.y - welcome.y, 15, 3);
 
-    // An arrow key held for a second: the own ship stays at the centre, the
-    // view around it moves.
+    // An arrow key held: the own ship stays at the centre, the view around
+    // it moves. The speed grows by the tick, and a busy machine draws few
+    // ticks a second, so the key stays down until the view has moved (or
+    // the wait gives up), not for a fixed time.
     x->focus(window);
     const Screen before = grab(*x, window);
     const Spot planetBefore = spotOf(before, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
     x->pressKey(XK_Up);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    x->releaseKey(XK_Up);
     const Screen flown = screenWhen([&](const Screen& s) {
         const Spot planet = spotOf(s, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
         return std::abs(planet.x - planetBefore.x) + std::abs(planet.y - planetBefore.y) > 8;
     });
+    x->releaseKey(XK_Up);
     save(flown, "flown");
     const Spot planetAfter = spotOf(flown, around(own, planetX - ownX + 2, planetY - ownY + 2, 150));
     EXPECT_GT(std::abs(planetAfter.x - planetBefore.x) + std::abs(planetAfter.y - planetBefore.y), 8)
@@ -440,6 +464,46 @@ TEST_F(ClientWorld, ThePlayerSeesTheWorldChatsFliesAndReconnects)
     const Screen back = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
     save(back, "world-again");
     EXPECT_TRUE(inTheWorld(back, title, centre)) << "the world did not come back";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
+TEST_F(ClientWorld, BoltsCrossTheSpaceBetweenTheShooterAndTheOwnShip)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    const Box centre = centreBox(title);
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game.sendChunks({wire::frame(laserDetail())}));
+    const Screen world = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    ASSERT_TRUE(inTheWorld(world, title, centre)) << "the title screen stayed";
+    const Spot own = spotOf(world, {world.width / 2 - 64, centre.y, 128, centre.h});
+    const Screen calm = screenWhen(
+        [&](const Screen& s) { return spotOf(s, around(own, vegaX - ownX, vegaY - ownY)).lit > 1500; });
+    save(calm, "before-the-fight");
+    // The space between the two ships, the ships' own pictures left out.
+    const int vegaCentre = calm.width / 2 + offsetX(vegaX - ownX);
+    const Box between{calm.width / 2 + 40, own.y - 40, vegaCentre - 40 - (calm.width / 2 + 40), 80};
+    ASSERT_GT(between.w, 40);
+    const int litBefore = calm.lit(between.x, between.y, between.w, between.h);
+
+    // Vega fires about ten times a second until the screen, read meanwhile,
+    // shows bolts between the ships.
+    std::atomic<bool> ceaseFire{false};
+    std::thread fire([&] {
+        while (!ceaseFire && game.sendChunks({vegaFires()}))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    const Screen fight = screenWhen([&](const Screen& s) {
+        return s.lit(between.x, between.y, between.w, between.h) > litBefore + 10;
+    });
+    ceaseFire = true;
+    fire.join();
+    save(fight, "fight");
+    EXPECT_GT(fight.lit(between.x, between.y, between.w, between.h), litBefore + 10)
+        << "no bolt crossed the space between the ships";
 
     const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
     pid = -1;
