@@ -55,7 +55,9 @@ GuiWindowQuest::GuiWindowQuest(GuiWindowManager* manager, GuiWidgetContainer* pa
     h = 150;
     portrait = new GuiWidgetImage(111, -128, 128, 128, nullptr, 1, false, nullptr);
     addChild(portrait);
-    setPortrait(0);
+    // Picture 20 is fetched with the first talk: the window stays hidden
+    // until then, and the picture set may read its pictures lazily.
+    portrait->setScale128();
 }
 
 void GuiWindowQuest::setPortrait(int n)
