@@ -354,8 +354,6 @@ void reset_msgsin_state()
     player_title_text.clear();
     HudLists::skillsRebuilt = 0;
     HudLists::actionsRebuilt = 0;
-    HudLists::groupRefreshed = 0;
-    HudLists::aggroModeSwitched = 0;
 }
 
 void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock)

@@ -139,8 +139,8 @@ void in_item_detail(SegmentReader& reader)
     for (const char* name : itemPanels)
         if (auto* panel = find_widget<CVClient::GuiWindowFabricate>(name); panel != nullptr && panel->itemId == id)
             panel->builtItemId = 0;
-    if (auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui"); scan != nullptr && scan->itemId == id)
-        scan->builtItemId = 0;
+    if (auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui"); scan != nullptr && scan->lastItemId == id)
+        scan->lastItemId = 0;
 
     if (item->bioex > 1)
         find_item(item->bioex);

@@ -11,6 +11,9 @@
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/window/gui_window_action.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_group.h"
+#include "client/legacyui/hud_rebuild.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/map.h"
@@ -60,6 +63,13 @@ ShipBuf* buff_definition(std::int32_t psi_id, bool& created)
 }
 
 // The oldest cache entry of an id (the last in list order).
+// Group data arrived: the HUD's group panel shows.
+void show_group_panel()
+{
+    if (auto* panel = find_widget<CVClient::GuiWindowGroup>("group_gui"))
+        panel->visible = true;
+}
+
 ShipDetail* last_ship_detail(std::int32_t id)
 {
     ShipDetail* found = nullptr;
@@ -149,7 +159,7 @@ void group_member(std::int32_t n1, std::int32_t n2, std::int32_t n3, std::int32_
         ship_at(slot).group_hull_max = n3;
         ship_at(slot).group_hull = n4;
     }
-    ++HudLists::groupRefreshed;
+    show_group_panel();
 }
 
 } // namespace
@@ -203,7 +213,7 @@ void in_misc(SegmentReader& reader)
     case 4: {
         const std::int32_t slot = listed_slot(n1);
         if (slot != playerSlot)
-            open_examine_window(slot, n2 >= 0 && n2 < 8 ? rankTitles[n2] : "");
+            open_examine_window(slot, n2 >= 0 && n2 < 8 ? rankTitles[n2] : "?");
         break;
     }
     case 5:
@@ -238,7 +248,7 @@ void in_misc(SegmentReader& reader)
             group_member_y[member] = n4;
             group_flag = 1;
             if (n2 != 0 || n3 != 0 || n4 != 0)
-                ++HudLists::groupRefreshed;
+                show_group_panel();
         }
         break;
     case 9: add_tile_placement(n1, n2, n3, n4, n5); break;
@@ -301,7 +311,7 @@ void in_misc(SegmentReader& reader)
         }
         break;
     case 20: pvp_flag = n1 != 0 ? 1 : 0; break;
-    case 21: ++HudLists::aggroModeSwitched; break;
+    case 21: toggle_aggro_mode(1); break;
     case 29: latency = static_cast<double>(tick_clock_ms()) - ping_sent_time; break;
     case 33:
         create_tile_renderer();

@@ -21,6 +21,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_quest.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/fatal_error.h"
@@ -50,7 +51,6 @@ constexpr std::int32_t levelSound = 17;
 constexpr std::int32_t experienceSkill = 45;
 constexpr std::int32_t chatAge = 240;
 constexpr std::int32_t shortChatAge = 40;
-constexpr std::int32_t defaultPortrait = 20;
 constexpr std::int32_t actionBarCount = 5;
 constexpr std::int32_t actionBarSlots = 10;
 const sf::Color yellow(230, 230, 30, 255);
@@ -352,10 +352,14 @@ void in_quest_talk(SegmentReader& reader)
         return;
     log_msg("in_quest_talk() id=%d size=%u txt='%s'", id, static_cast<unsigned>(text.size()), text.c_str());
     const Ship& ship = ships[static_cast<std::size_t>(listed_slot(id))];
-    quest_window = QuestWindow{text, ship.name, 0, quest_window.opened};
-    const std::int32_t marker = ship.group_marker;
-    quest_window.portrait = marker == 0 || marker > 21 ? defaultPortrait : marker - 1;
-    ++quest_window.opened;
+    auto* quest = find_widget<CVClient::GuiWindowQuest>("quest");
+    if (quest == nullptr)
+        return;
+    quest->setTalk(text);
+    quest->setTitle(ship.name);
+    quest->setPortrait(ship.group_marker);
+    quest->wrapLines();
+    quest->open();
 }
 
 // 81: kind u8 (1 whole bar, 2 one slot), bar u8 (0..4); kind 1: ten action

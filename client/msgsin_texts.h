@@ -18,14 +18,11 @@ namespace MsgsinHooks {
 inline std::function<void()> exitClient;
 } // namespace MsgsinHooks
 
-// How often the interface's lists were rebuilt or marked by the handlers:
-// the skill list ("skills_list"), the action list ("action_list"), the group
-// window ("group_gui") and the aggro window's mode switch.
+// How often the interface's lists were rebuilt by the handlers: the skill
+// list ("skills_list") and the action list ("action_list").
 // Stand-in: the handlers will rebuild those widgets; until they are built
 // only the counts change.
 namespace HudLists {
 inline int skillsRebuilt = 0;
 inline int actionsRebuilt = 0;
-inline int groupRefreshed = 0;
-inline int aggroModeSwitched = 0;
 } // namespace HudLists

@@ -24,15 +24,6 @@ GuiWindowShop::GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* pare
 
 void shop_scroll_clicked(int) {}
 
-GuiWindowQuest::GuiWindowQuest(GuiWindowManager* manager, GuiWidgetContainer* parent)
-    : GuiWindowTextLong(graphic_frame_big, 350, 150, nullptr, 330, 25, manager, parent, "")
-{
-    type = T_WINDOW_QUEST;
-    textSource = &talkText;
-    w = 350;
-    h = 150;
-}
-
 GuiWindowTrade::GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent)
     : GuiWindow(graphic_frame_big, 370, 200, 250, 240, 1, true, manager, parent)
 {
@@ -81,30 +72,6 @@ GuiWindowEnchant::GuiWindowEnchant(GuiWidgetContainer* parent) : GuiWidgetContai
 void GuiWindowEnchant::clear() { ++clears; }
 
 
-GuiWindowGroup::GuiWindowGroup() : GuiWidget(0, 0)
-{
-    type = T_WINDOW_GROUP;
-    w = 50;
-    h = 40;
-    button = new GuiWidgetButton(GuiWidgetButton::GroupLabel{}, x, y, &caption, sf::Color(50, 220, 50));
-    if (widgetRegistry)
-        widgetRegistry->add(button, "group_button");
-}
-
-GuiWindowGroup::~GuiWindowGroup() { delete_widget(button); }
-
-void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
-{
-    if (visible && button)
-        button->draw(elapsed, parentX + x, parentY + y);
-}
-
-void GuiWindowGroup::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)
-{
-    if (button)
-        button->update(elapsed, mouse, parentX + x, parentY + y);
-}
-
 GuiWindowEditorItem::GuiWindowEditorItem()
     : GuiWindow(graphic_frame_big, 550, 524, 3, true, widgetRegistry ? widgetRegistry->windowManager : nullptr,
                 widgetRegistry ? widgetRegistry->root : nullptr)
@@ -120,20 +87,5 @@ std::unique_ptr<ItemStructure> GuiWindowEditorItem::buildItem() const
 void GuiWindowEditorItem::loadItem(const ItemStructure& item) { inputs = item; }
 
 void GuiWindowEditorItem::reset() { inputs = ItemStructure(); }
-
-GuiWindowScan::GuiWindowScan() : GuiWidgetContainerPaged(8, 5)
-{
-    type = T_WINDOW_SCAN;
-    rowColors.fill(sf::Color(50, 220, 50));
-    buffs = new GuiWindowShipBufs(graphic_bufs_small, 84, 8, 128, 181, 100, this);
-}
-
-GuiWindowScan::~GuiWindowScan() { delete_widget(buffs); }
-
-GuiWindowShipBufs* scan_buff_stack()
-{
-    auto* scan = find_widget<GuiWindowScan>("scan_gui");
-    return scan ? scan->buffs : nullptr;
-}
 
 } // namespace CVClient

@@ -11,6 +11,9 @@
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_group.h"
+#include "client/legacyui/gui_window_quest.h"
+#include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/starnet_items.h"
 
@@ -61,15 +64,6 @@ public:
 
 // The shop list's scroll buttons (1 up, -1 down).
 void shop_scroll_clicked(int value);
-
-// The quest talk: a long text window bound to its own talk text.
-class GuiWindowQuest : public GuiWindowTextLong {
-public:
-    // At (350, 150), wrap width 330, 25 lines, no title; then 350 x 150.
-    GuiWindowQuest(GuiWindowManager* manager, GuiWidgetContainer* parent);
-
-    std::string talkText;
-};
 
 // The trade between two players.
 class GuiWindowTrade : public GuiWindow {
@@ -164,21 +158,6 @@ public:
 };
 
 
-// The group panel at the bottom of the gauge stack: 50 x 40 with its button.
-class GuiWindowGroup : public GuiWidget {
-public:
-    // At (0, 0); makes its button, registered as "group_button".
-    GuiWindowGroup();
-    // Deletes the button.
-    ~GuiWindowGroup() override;
-    void draw(float elapsed, int parentX, int parentY) override;
-    void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
-
-    // "", "Add", "Disband" or "Remove".
-    std::string caption;
-    GuiWidgetButton* button = nullptr;
-};
-
 // The developer's item editor window: 550 x 524, centred, frame style 3,
 // draggable, in the registry's window manager.
 class GuiWindowEditorItem : public GuiWindow {
@@ -195,44 +174,5 @@ public:
 
     ItemStructure inputs;
 };
-
-// The scan panel: five pages of texts about what the player scanned.
-class GuiWindowScan : public GuiWidgetContainerPaged {
-public:
-    static constexpr int itemRows = 8;
-    static constexpr int planetRows = 3;
-    // At (8, 0) without a parent, 5 pages (the HUD adds them), rows green;
-    // makes its buff stack.
-    GuiWindowScan();
-    ~GuiWindowScan() override;
-
-    std::string shipTitle;
-    std::string shipSubtitle;
-    int hull = 0;
-    int crew = 0;
-    int power = 0;
-    int shields = 0;
-    int psi = 0;
-    std::string shipStatus;
-    std::string itemName;
-    std::string itemKind;
-    std::array<std::string, itemRows> rowLabels;
-    std::array<std::string, itemRows> rowValues;
-    std::array<sf::Color, itemRows> rowColors;
-    std::string itemFooter;
-    std::string planetName;
-    std::array<std::string, planetRows> planetLabels;
-    std::array<std::string, planetRows> planetValues;
-    int lastShipId = -1;
-    int scannedSlot = 0;
-    // The scanned item (0 none) and the item the texts were built for.
-    int itemId = 0;
-    int builtItemId = 0;
-    // The scanned ship's buffs; owned.
-    GuiWindowShipBufs* buffs = nullptr;
-};
-
-// The buff stack of the registered "scan_gui" window; null without one.
-GuiWindowShipBufs* scan_buff_stack();
 
 } // namespace CVClient

@@ -390,6 +390,4 @@ void GuiWidgetButtonGroup::update(float, GuiMouseState* mouse, int parentX, int 
 // --- The HUD's callbacks ----------------------------------------------------------------------
 
 void info_row_clicked(int) {}
-void group_button_clicked(int) {}
-
 } // namespace CVClient

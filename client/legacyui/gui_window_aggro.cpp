@@ -1,18 +1,105 @@
 #include "client/legacyui/gui_window_aggro.h"
 
 #include "client/asset/graphic_slots.h"
+#include "client/clientmsgs.h"
+#include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/hud_rebuild.h"
+#include "client/starnet.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/canvas.h"
+#include "client/world.h"
 #include "trellum/format.h"
 
 #include <algorithm>
 
 namespace CVClient {
 
+namespace {
+
+constexpr int rowTop = 19;
+constexpr int rowStep = 13;
+constexpr int barWidth = 256;
+constexpr int barHeight = 12;
+constexpr int welcomedState = 9;
+
+bool welcomed() { return connection_state == welcomedState; }
+
+void aggro_mode_clicked(int) { toggle_aggro_mode(0); }
+
+} // namespace
+
 GuiWindowAggro::GuiWindowAggro(GuiWindowManager* manager)
     : GuiWindow(graphic_frame_big, 85, 15, 300, 150, 0, true, manager, nullptr)
 {
     type = T_WINDOW_AGGRO;
     center = false;
+    for (std::size_t i = 0; i < rowLimit; ++i) {
+        const int y = rowTop + rowStep * static_cast<int>(i);
+        bars[i] = new GuiWidgetProgressBar(graphic_bar, 0, y - 2, barWidth, barHeight, 0, 0, 0, &barValues[i],
+                                           sf::Color::White, sf::Color::White, 0, nullptr);
+        bars[i]->visible = false;
+        names[i] = new GuiWidgetText(-25, y, &rows[i].name, &rows[i].colour);
+        names[i]->useBorder = true;
+        addChild(bars[i]);
+        addChild(names[i]);
+    }
+    titleText = new GuiWidgetText(20, 2, &title_, sf::Color::White, nullptr);
+    titleText->drawMode = 5;
+    addChild(titleText);
+    modeButton = new GuiWidgetButton(GuiWidgetButton::SelectionRow{}, 2, &modeText, sf::Color(50, 220, 50),
+                                     aggro_mode_clicked, 0, nullptr);
+    modeButton->setTooltipText("Toggles aggro data recieved from either your target ship, or your scanned ship");
+}
+
+GuiWindowAggro::~GuiWindowAggro() { delete_widget(modeButton); }
+
+void GuiWindowAggro::draw(float elapsed, int parentX, int parentY)
+{
+    if (!welcomed())
+        return;
+    for (std::size_t i = 0; i < rowLimit; ++i) {
+        bars[i]->visible = rows[i].barVisible;
+        bars[i]->setMax(static_cast<unsigned>(std::max(rows[i].barMaximum, 0)));
+        bars[i]->setFillColor(rows[i].barColour);
+        barValues[i] = static_cast<unsigned>(std::max(rows[i].value, 0));
+    }
+    GuiWindow::draw(elapsed, parentX, parentY);
+    if (visible && modeButton != nullptr)
+        modeButton->draw(elapsed, parentX + x, parentY + y);
+}
+
+void GuiWindowAggro::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)
+{
+    if (!welcomed() || !visible || mouse == nullptr)
+        return;
+    if (modeButton != nullptr)
+        modeButton->update(elapsed, mouse, parentX + x, parentY + y);
+    GuiWindow::update(elapsed, mouse, parentX, parentY);
+    const int left = parentX + x;
+    const int top = parentY + y;
+    for (std::size_t i = 0; i < rowLimit; ++i) {
+        const Row& row = rows[i];
+        if (!row.barVisible)
+            continue;
+        const std::int32_t slot = std::clamp<std::int32_t>(row.slot, 0, shipTableSize - 1);
+        const std::int32_t id = ships[static_cast<std::size_t>(slot)].gid;
+        if (i == 0 && row.slot > 0 && id != target_id)
+            top_aggro_ship = id;
+        const int rowY = top + 17 + rowStep * static_cast<int>(i);
+        if (left <= mouse->x && mouse->x <= left + barWidth && rowY <= mouse->y && mouse->y <= rowY + barHeight) {
+            Canvas::rect(left, rowY, barWidth, barHeight, sf::Color(0, 255, 0), false);
+            if (mouse->leftEvent == 2 && row.slot > 0 && id != target_id) {
+                out_target(id, 0);
+                hovered_pile = nullptr;
+                selected_planet = nullptr;
+                selectedContainer = 0;
+                target_id = id;
+            }
+        }
+    }
 }
 
 void GuiWindowAggro::setTitle(const std::string& title)

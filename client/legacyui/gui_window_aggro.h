@@ -14,12 +14,17 @@
 
 namespace CVClient {
 
+class GuiWidgetButton;
+class GuiWidgetProgressBar;
+class GuiWidgetText;
+
 // The window that lists who is angry with a tracked ship: up to twenty
 // rows, strongest first, each a ship name coloured by its hull and a bar of
-// its aggro value against the strongest.
-// Stand-in: a window at (85, 15), 300 x 150, frame style 0, draggable, not
-// centred, that keeps what it is given; the row widgets, the drawing and
-// the clicks will come with the window.
+// its aggro value against the strongest; a click on a row targets its ship.
+// The mode button switches, on the server, whether the list follows the
+// player's target or the scanned ship. The aggro segment fills the rows;
+// each draw hands them to the row widgets. Nothing draws or reacts before
+// the server's welcome (connection state 9).
 class GuiWindowAggro : public GuiWindow {
 public:
     static constexpr std::size_t rowLimit = 20;
@@ -34,9 +39,18 @@ public:
         std::int32_t slot = 0; // ship table slot; 0 when empty
     };
 
+    // At (85, 15), 300 x 150, frame style 0, draggable, not centred, no
+    // parent: twenty bars with their names, the title and the mode button.
     explicit GuiWindowAggro(GuiWindowManager* manager = nullptr);
+    ~GuiWindowAggro() override;
+
+    void draw(float elapsed, int parentX, int parentY) override;
+    // The mode button, the window, then the rows: row 0 names the top aggro
+    // ship; a release over a row targets its ship.
+    void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
 
     std::int32_t trackedId() const { return trackedId_; }
+    std::int32_t trackedShip() const { return trackedId_; }
     void setTrackedId(std::int32_t id) { trackedId_ = id; }
     const std::string& title() const { return title_; }
     // An empty text empties the title; any other is followed by the tracked
@@ -54,7 +68,15 @@ public:
 
     // The window follows the player's target instead of a tracked ship.
     bool targetMode = false;
-    std::string modeText;
+    std::string modeText = "Mode: Selection";
+
+    // The row widgets (children) and the bars' values, and the title's text
+    // (a child) and the mode button (owned, drawn and updated here).
+    std::array<GuiWidgetProgressBar*, rowLimit> bars{};
+    std::array<GuiWidgetText*, rowLimit> names{};
+    std::array<unsigned, rowLimit> barValues{};
+    GuiWidgetText* titleText = nullptr;
+    GuiWidgetButton* modeButton = nullptr;
 
 private:
     std::int32_t trackedId_ = 0;

@@ -8,10 +8,18 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/chat/chat_input_line.h"
+#include "client/gui/gui_keyboard.h"
+#include "client/item_requests.h"
+#include "client/legacyui/hud_slot_callbacks.h"
 #include "client/starnet_ships.h"
+#include "client/stretch/canvas.h"
+#include "client/world.h"
 #include "client/stretch/bitmap_font.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace CVClient {
 
@@ -41,13 +49,19 @@ GuiWindowExamine::GuiWindowExamine(GuiWidgetContainer* parent)
     portrait = new GuiWidgetImage(35, 30, 128, 128, nullptr, 1, false, nullptr);
     title = new GuiWidgetText(0, 7, "", sf::Color(255, 255, 255), nullptr);
     subtitle = new GuiWidgetText(0, 17, "", sf::Color(220, 220, 110), nullptr);
+    shipView = new GuiWidgetDrawShip(69, 230);
+    shipView->onDriveClick = ship_view_drive_pressed;
+    shipView->onHullClick = ship_view_hull_pressed;
     closeButton = new GuiWidgetButton(GuiWidgetButton::Text{}, graphic_frame_small, 76, 330, "Close",
                                       examine_close_clicked, -1);
     for (GuiWidget* child : std::initializer_list<GuiWidget*>{weapons, systemRow1, systemRow2, systemRow3, portrait,
-                                                              title, subtitle, closeButton})
+                                                              title, subtitle, shipView, closeButton})
         addChild(child);
-    for (GuiWidgetItemSlotCollection* row : {weapons, systemRow1, systemRow2, systemRow3})
+    for (GuiWidgetItemSlotCollection* row : {weapons, systemRow1, systemRow2, systemRow3}) {
         row->setDetailTooltips(true);
+        row->onPress = examine_slot_pressed;
+        row->setOnPress(examine_slot_pressed);
+    }
     portrait->setScale128();
 }
 
@@ -64,6 +78,35 @@ void GuiWindowExamine::setShip(int slot)
                                                                             : nullptr;
     for (GuiWidgetItemSlotCollection* row : {weapons, systemRow1, systemRow2, systemRow3})
         row->ship = ship;
+    weapons->builtCount = 0;
+    shipView->slot = slot;
+}
+
+void GuiWindowExamine::draw(float elapsed, int parentX, int parentY)
+{
+    if (!visible)
+        return;
+    GuiWindow::draw(elapsed, parentX, parentY);
+    if (shipSlot < 1 || static_cast<std::size_t>(shipSlot) >= shipTableSize)
+        return;
+    const ExamineBadge badge = examineBadge(ships[static_cast<std::size_t>(shipSlot)].rank);
+    if (badge.frame >= 0)
+        Canvas::tinted(graphic_explosion, parentX + x + 40, parentY + y + 35, badge.frame, badge.tint);
+}
+
+ExamineBadge examineBadge(int tier)
+{
+    ExamineBadge badge;
+    if (tier <= 0)
+        return badge;
+    if (tier >= 10) {
+        badge.frame = 0;
+        badge.tint = sf::Color(200, 0, 40);
+        return badge;
+    }
+    badge.frame = 7 + (tier - 1) % 3;
+    badge.tint = tier <= 3 ? sf::Color(255, 255, 255) : tier <= 6 ? sf::Color(255, 235, 100) : sf::Color(200, 0, 40);
+    return badge;
 }
 
 void GuiWindowExamine::setPortrait(int n)
@@ -106,8 +149,31 @@ void GuiWindowExamine::setSystem(int location, ItemStructure* item)
 
 void examine_close_clicked(int id)
 {
+    std::printf("Trying to close window %d\n", id);
+    std::fflush(stdout);
     if (widgetRegistry && widgetRegistry->windowManager)
         widgetRegistry->windowManager->close(id);
+    hoveredItem = nullptr;
+}
+
+void examine_item_pressed(const ItemStructure* item)
+{
+    if (item == nullptr)
+        return;
+    const CVAClient::KeyboardModifiers keys = CVAClient::GuiKeyboard::modifiers();
+    if (keys.alt)
+        requestItem(item->id);
+    // Stand-in: a pending pile split will also keep the link out of the chat
+    // line once the split window sets its flag; no split is pending before.
+    if (keys.shift && chat_typing > 0)
+        for (const char c : "[" + std::to_string(item->id) + "]")
+            handle_input_char(static_cast<unsigned char>(c));
+}
+
+void examine_slot_pressed(GuiWidgetItemSlot* slot, GuiMouseState*)
+{
+    if (slot != nullptr)
+        examine_item_pressed(slot->getItem());
 }
 
 } // namespace CVClient

@@ -5,14 +5,15 @@
 // slots and its eight system slots. Every examine notice makes a new window
 // (open_examine_window, client/stretch/game_menu.h); the window manager owns
 // it from its registration and deletes it when its Close button closes it.
-//
-// Stand-in: the tier badge, the ship picture and the slots' Alt and Shift
-// presses (item details, item links in the chat line) come with the
-// window's own drawing and callbacks.
+// It draws the ship's tier badge and picture; its slots and the picture
+// answer Alt (the item's details) and Shift (the item's link typed into the
+// open chat line).
 //
 // Main thread only.
 
 #include "client/legacyui/gui_window.h"
+
+#include <SFML/Graphics/Color.hpp>
 
 #include <string>
 
@@ -21,7 +22,10 @@ struct ItemStructure;
 namespace CVClient {
 
 class GuiWidgetButton;
+class GuiWidgetDrawShip;
 class GuiWidgetImage;
+class GuiWidgetItemSlot;
+struct GuiMouseState;
 class GuiWidgetItemSlotCollection;
 class GuiWidgetText;
 
@@ -33,6 +37,9 @@ public:
     // 200 x 360 at (0, 0) in the parent on "graphic_frame_big", frame style
     // 1, draggable, not yet in a manager; the children below, empty.
     explicit GuiWindowExamine(GuiWidgetContainer* parent);
+
+    // The window, then the tier badge of the ship shown.
+    void draw(float elapsed, int parentX, int parentY) override;
 
     // The id from the manager, also the Close button's value.
     void setId(int id);
@@ -59,6 +66,7 @@ public:
     GuiWidgetImage* portrait = nullptr;
     GuiWidgetText* title = nullptr;
     GuiWidgetText* subtitle = nullptr;
+    GuiWidgetDrawShip* shipView = nullptr;
     GuiWidgetButton* closeButton = nullptr;
     // The ship table slot shown; 0 until set.
     int shipSlot = 0;
@@ -66,8 +74,23 @@ public:
     int portraitIndex = 20;
 };
 
-// The Close button: closes the examine window of that id through the window
-// manager, which then deletes it.
+// The tier badge of a tier: frame 7, 8, 9 by (tier - 1) mod 3 for tiers 1
+// to 9 (white, then (255, 235, 100), then (200, 0, 40) by threes) and frame
+// 0 in (200, 0, 40) from 10; frame -1 for none (0 and below).
+struct ExamineBadge {
+    int frame = -1;
+    sf::Color tint;
+};
+ExamineBadge examineBadge(int tier);
+
+// The Close button: prints "Trying to close window <id>" on standard output,
+// closes the examine window of that id through the window manager, which
+// then deletes it, and forgets the hovered item.
 void examine_close_clicked(int id);
+// A press on an examined slot: with Alt the item's details are asked for;
+// with Shift, while the chat line is open, "[id]" is typed into it.
+void examine_slot_pressed(GuiWidgetItemSlot* slot, GuiMouseState* mouse);
+// The same for an item shown elsewhere (the ship views' hull and drive).
+void examine_item_pressed(const ItemStructure* item);
 
 } // namespace CVClient

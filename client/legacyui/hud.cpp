@@ -30,6 +30,8 @@
 #include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/hud_windows.h"
 #include "client/legacyui/quest_window.h"
+#include "client/local_map.h"
+#include "client/msgsin_ships.h"
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
@@ -235,13 +237,13 @@ void scanPages(CVClient::GuiWindowScan& scan)
                              "Starts a conversation with this NPC.", "ship_talk");
     talk->visible = false;
     text(*ship, 59, -31, "Scan", white);
-    ship->addChild(new CVClient::GuiWidgetLabelVar(64, -20, &scan.shipTitle, green, 0));
-    ship->addChild(new CVClient::GuiWidgetLabelVar(65, -10, &scan.shipSubtitle, green, 0));
+    ship->addChild(new CVClient::GuiWidgetLabelVar(64, -20, &scan.shipName, green, 0));
+    ship->addChild(new CVClient::GuiWidgetLabelVar(65, -10, &scan.shipType, green, 0));
     struct Number {
         const char* caption;
         int x;
         int y;
-        const int* value;
+        const float* value;
         int valueX;
         int valueY;
     };
@@ -252,7 +254,7 @@ void scanPages(CVClient::GuiWindowScan& scan)
                               {"Psi", 70, 76, &scan.psi, 68, 86}};
     for (const Number& n : numbers) {
         text(*ship, n.x, n.y, n.caption, green);
-        ship->addChild(new CVClient::GuiWidgetLabelVar(n.valueX, n.valueY, n.value, green, false, 0));
+        ship->addChild(new CVClient::GuiWidgetLabelVar(n.valueX, n.valueY, n.value, green, 0, 0));
     }
     ship->addChild(new CVClient::GuiWidgetText(66, 104, &scan.shipStatus, green, ship));
     scan.addChild(ship);
@@ -265,7 +267,7 @@ void scanPages(CVClient::GuiWindowScan& scan)
     for (int i = 0; i < CVClient::GuiWindowScan::itemRows; ++i)
         item->addChild(new CVClient::GuiWidgetLabelVar(&scan.rowLabels[i], -3, 17 + 11 * i, 90, &scan.rowValues[i],
                                                        &green, &scan.rowColors[i], 0, false));
-    item->addChild(new CVClient::GuiWidgetText(-3, 105, &scan.itemFooter, green, item));
+    item->addChild(new CVClient::GuiWidgetText(-3, 105, &scan.itemIdLine, green, item));
     scan.addChild(item);
 
     // Page 2: the scanned planet.
@@ -301,6 +303,14 @@ GuiWidgetContainer* rightPanel(CVClient::GuiWidgetContainer& bottom)
     radar->markerSheet = graphic_text;
     radar->pulse1 = &gameTick().sweepA;
     radar->pulse2 = &gameTick().sweepB;
+    radar->layer0 = local_tiles[0];
+    radar->layer1 = local_tiles[1];
+    radar->explored = explored_map;
+    radar->animationCounter = &gameTick().phase;
+    radar->planets = &planets;
+    radar->contacts = &scan_contacts;
+    radar->piles = &piles;
+    radar->fields = &fields;
     panel->addChild(radar);
 
     auto* menu = new CVClient::GuiWidgetButtonGroup(0, 0, panel);

@@ -134,14 +134,16 @@ void portrait_clicked(int value)
 
 void radar_button_clicked(int value)
 {
+    // One zoom value: the frame copies Hud::radarZoom into the radar before
+    // it draws, so the buttons step that value (and the radar's, in step).
     auto* radar = find_widget<CVClient::GuiWindowRadar>("radar");
     switch (value) {
     case 0:
-        if (radar) {
-            radar->zoom += 1;
-            if (radar->zoom > radarZoomHigh)
-                radar->zoom = radarZoomLow;
-        }
+        Hud::radarZoom += 1;
+        if (Hud::radarZoom > radarZoomHigh || Hud::radarZoom < radarZoomLow)
+            Hud::radarZoom = radarZoomLow;
+        if (radar)
+            radar->zoom = Hud::radarZoom;
         break;
     case 1:
         if (radar)
@@ -149,11 +151,11 @@ void radar_button_clicked(int value)
         Hud::radarSwitch = Hud::radarSwitch == 0 ? 1 : 0;
         break;
     case 2:
-        if (radar) {
-            radar->zoom -= 1;
-            if (radar->zoom < radarZoomLow)
-                radar->zoom = radarZoomHigh;
-        }
+        Hud::radarZoom -= 1;
+        if (Hud::radarZoom < radarZoomLow || Hud::radarZoom > radarZoomHigh)
+            Hud::radarZoom = radarZoomHigh;
+        if (radar)
+            radar->zoom = Hud::radarZoom;
         break;
     default:
         break;

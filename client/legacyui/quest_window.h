@@ -1,12 +1,11 @@
 #pragma once
 // What the network handlers and the game entry reach of the older in-game
 // windows besides the in-game windows module (client/ingamewindows.h): the
-// Captain's Log notice, the bottom panel's show, the quest window and the
-// portrait.
+// Captain's Log notice, the bottom panel's show and the portrait.
 //
-// Stand-in: those windows will show the notice, the panel, the quest talk and
-// the portrait; until they are built each keeps the values it is given, so
-// the handlers' effects can be seen, and nothing is drawn. Main thread only.
+// Stand-in: those windows will show the notice, the panel and the portrait;
+// until they are built each keeps the values it is given, so the handlers'
+// effects can be seen, and nothing is drawn. Main thread only.
 
 #include "client/ingamewindows.h"
 
@@ -20,18 +19,6 @@ inline std::int32_t captain_log_notice = 0;
 
 inline bool bottom_panel_shown = false;
 void show_bottom_panel(bool show);
-
-// --- Quest window -------------------------------------------------------------------
-
-// The "quest" window: the talk text, its title, the portrait picture and how
-// often it was opened.
-struct QuestWindow {
-    std::string text;
-    std::string title;
-    std::int32_t portrait = 0;
-    std::int32_t opened = 0;
-};
-inline QuestWindow quest_window;
 
 // How often the "portrait" window was opened.
 inline std::int32_t portrait_window_opened = 0;

@@ -97,7 +97,8 @@ void age_shield_animations(GameTickState& tick)
 
 // Every buff loses one unit of time; one that falls below 1 is unlinked and
 // freed, then the panels that show that ship's list are rebuilt. The link
-// to the next record is read before a record is freed.
+// to the next record is read before a record is freed. Both panels then get
+// their lists again, with the times counted down.
 void buff_pass()
 {
     auto* ownPanel = find_widget<CVClient::GuiWindowShipBufs>("client_buf");
@@ -120,11 +121,13 @@ void buff_pass()
                 scanPanel->setBuffs(ship.buffs);
         }
     }
-    for (auto* panel : {ownPanel, scanPanel}) {
-        if (panel == nullptr)
-            continue;
-        for (std::int32_t& time : panel->iconTimes)
-            --time;
+    // The panels keep copies of the lists: hand them the times just counted.
+    if (ownPanel != nullptr)
+        ownPanel->setBuffs(ships[playerSlot].buffs);
+    if (scanPanel != nullptr && Hud::scanShipId != 0) {
+        const std::int32_t slot = find_gid(Hud::scanShipId);
+        if (slot > 0 && static_cast<std::size_t>(slot) < shipTableSize)
+            scanPanel->setBuffs(ships[slot].buffs);
     }
 }
 

@@ -28,6 +28,8 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
+#include "support/buff_panel_times.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -600,8 +602,8 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
     Hud::scanShipId = 77;
     gameTick().buffCycle = 11;
     updateGame(0.02f);
-    EXPECT_EQ(own.iconTimes, (std::vector<std::int32_t>{4}));
-    EXPECT_EQ(scan.buffs->iconTimes, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(testsupport::shownBuffTimes(own), (std::vector<std::int32_t>{4}));
+    EXPECT_EQ(testsupport::shownBuffTimes(*scan.buffs), (std::vector<std::int32_t>{2}));
     for (const int slot : {1, 3}) {
         delete ships[slot].buffs;
         ships[slot].buffs = nullptr;

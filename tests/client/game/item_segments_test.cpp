@@ -315,12 +315,11 @@ TEST_F(ItemSegments, PanelsShowingTheItemRebuild)
     auto* scan = new CVClient::GuiWindowScan();
     root->addChild(scan);
     enlist(scan, "scan_gui");
-    scan->itemId = 77;
-    scan->builtItemId = 77;
+    scan->lastItemId = 77;
     dispatch(27, ItemDetailFields().bytes());
     EXPECT_EQ(upgrade->builtItemId, 0);
     EXPECT_EQ(combine->builtItemId, 78);
-    EXPECT_EQ(scan->builtItemId, 0);
+    EXPECT_EQ(scan->lastItemId, 0);
 }
 
 // --- Equipment and cargo ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/quest_window.h"
 #include "client/map.h"
 #include "client/msgsin_texts.h"
@@ -87,7 +88,10 @@ TEST_F(MiscSegments, GroupSlotsAreBoundedAndClearTogether)
     ShipDetail* oldest = cacheDetail(600, "Old");
     cacheDetail(600, "New");
     Ship& member = place(3, 600, 310, 310);
-    const int refreshed = HudLists::groupRefreshed;
+    auto* panel = new CVClient::GuiWindowGroup();
+    panel->visible = false;
+    widgetRegistry->root->addChild(panel);
+    enlist(panel, "group_gui");
     dispatch(36, misc(7, 3, 600, 1000, 800));
     EXPECT_EQ(group_member_id[3], 600);
     EXPECT_EQ(group_hull_max[3], 1000);
@@ -95,7 +99,7 @@ TEST_F(MiscSegments, GroupSlotsAreBoundedAndClearTogether)
     EXPECT_EQ(group_detail[3], oldest);
     EXPECT_EQ(group_flag, 1);
     EXPECT_EQ(member.group_hull_max, 1000);
-    EXPECT_EQ(HudLists::groupRefreshed, refreshed + 1);
+    EXPECT_TRUE(panel->visible);
 
     dispatch(36, misc(7, 0, 0, 0, 0));
     EXPECT_EQ(group_flag, 0);
@@ -226,7 +230,7 @@ TEST_F(MiscSegments, ExamineWindowsNeverForTheOwnShip)
     std::vector<std::string> titles;
     for (CVClient::GuiWindow* window : manager->drawOrder)
         titles.push_back(dynamic_cast<CVClient::GuiWindowExamine&>(*window).title->text);
-    EXPECT_EQ(titles, (std::vector<std::string>{"CAPT ", " ", " "}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"CAPT ", "? ", "? "}));
     EXPECT_EQ(ships[2].animation.flashState, 2);
     EXPECT_EQ(ships[2].animation.flashColour, 2);
     EXPECT_EQ(ships[2].animation.flashSteps, 15);

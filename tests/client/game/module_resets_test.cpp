@@ -295,8 +295,6 @@ TEST(ModuleResets, MsgsinForgetsContactsTitleAndListCounts)
     player_title_text = "Captain";
     HudLists::skillsRebuilt = 2;
     HudLists::actionsRebuilt = 3;
-    HudLists::groupRefreshed = 4;
-    HudLists::aggroModeSwitched = 5;
 
     reset_msgsin_state();
 
@@ -304,8 +302,6 @@ TEST(ModuleResets, MsgsinForgetsContactsTitleAndListCounts)
     EXPECT_EQ(player_title_text, "");
     EXPECT_EQ(HudLists::skillsRebuilt, 0);
     EXPECT_EQ(HudLists::actionsRebuilt, 0);
-    EXPECT_EQ(HudLists::groupRefreshed, 0);
-    EXPECT_EQ(HudLists::aggroModeSwitched, 0);
 }
 
 TEST(ModuleResets, MapHasNoWindowRecordsOrDoors)

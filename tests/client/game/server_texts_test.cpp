@@ -10,6 +10,8 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_quest.h"
 #include "client/legacyui/quest_window.h"
 #include "client/msgsin_texts.h"
 #include "client/parsefile.h"
@@ -366,17 +368,24 @@ TEST_F(ServerTexts, QuestTalkShowsTheSpeakersPortrait)
         std::int32_t marker;
         std::int32_t portrait;
     };
+    auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);
+    widgetRegistry->root->addChild(manager);
+    widgetRegistry->windowManager = manager;
+    auto* quest = new CVClient::GuiWindowQuest(manager, widgetRegistry->root);
+    enlist(quest, "quest");
     Ship& giver = place(2, 9, 100, 100);
     giver.name = "Giver";
     for (const Row row : {Row{5, 4}, Row{0, 20}, Row{22, 20}, Row{21, 20}}) {
         giver.group_marker = row.marker;
-        dispatch(71, wire::u16(9) + "Bring ore.");
-        EXPECT_EQ(quest_window.portrait, row.portrait) << row.marker;
+        dispatch(71, wire::u16(9) + "Bring [ore].");
+        EXPECT_EQ(quest->portraitIndex, row.portrait) << row.marker;
     }
-    EXPECT_EQ(quest_window.title, "Giver");
-    EXPECT_EQ(quest_window.text, "Bring ore.");
+    EXPECT_TRUE(quest->visible);
+    EXPECT_EQ(quest->title, "Giver");
+    EXPECT_EQ(quest->shownText(), "Bring ore.");
+    EXPECT_EQ(quest->getKeyword(0), "Ore");
     dispatch(71, wire::u16(44) + "?");
-    EXPECT_EQ(quest_window.title, "");
+    EXPECT_EQ(quest->title, "");
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 
+#include "support/buff_panel_times.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -412,16 +414,16 @@ TEST_F(ShipSegments, BuffsAreListedByTimeAndShownForThePlayer)
     const int times[] = {30, 10, 20};
     for (int i = 0; i < 3; ++i) {
         dispatch(58, buff(1, i + 1, 7, times[i], 0, 2));
-        EXPECT_EQ(stack.iconTimes.size(), static_cast<std::size_t>(i + 1));
+        EXPECT_EQ(testsupport::shownBuffTimes(stack).size(), static_cast<std::size_t>(i + 1));
     }
     std::vector<std::int32_t> listed;
     for (const ShipBuf* b = ships[1].buffs; b != nullptr; b = b->next)
         listed.push_back(b->time);
     EXPECT_EQ(listed, (std::vector<std::int32_t>{10, 20, 30}));
-    EXPECT_EQ(stack.iconTimes.front(), 10);
+    EXPECT_EQ(testsupport::shownBuffTimes(stack).front(), 10);
 
     dispatch(59, wire::u16(1) + wire::u16(3));
-    EXPECT_EQ(stack.iconTimes[1], 3);
+    EXPECT_EQ(testsupport::shownBuffTimes(stack)[1], 3);
 }
 
 TEST_F(ShipSegments, TargetsBuffsGoToTheScanWindow)
@@ -431,7 +433,7 @@ TEST_F(ShipSegments, TargetsBuffsGoToTheScanWindow)
     place(2, 5, 100, 100);
     target_id = 5;
     dispatch(58, buff(5, 4, 7, 12, 1, 2));
-    EXPECT_EQ(scan.buffs->iconTimes, std::vector<std::int32_t>{12});
+    EXPECT_EQ(testsupport::shownBuffTimes(*scan.buffs), std::vector<std::int32_t>{12});
 }
 
 // --- Contacts and pixel targets ---------------------------------------------------------------------

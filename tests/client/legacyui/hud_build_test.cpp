@@ -24,6 +24,9 @@
 #include "client/stretch/game_window.h"
 #include "hud_build_fixture.h"
 
+#include "client/local_map.h"
+#include "client/msgsin_ships.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -255,6 +258,15 @@ TEST_F(HudBuild, RadarGetsTheMarkerSheetAndTheBeaconsPulseCounters)
     ASSERT_EQ(radar->pulse2, &gameTick().sweepB);
     EXPECT_EQ(*radar->pulse1, 40);
     EXPECT_EQ(*radar->pulse2, 80);
+    // The world it draws from.
+    EXPECT_EQ(radar->layer0, local_tiles[0]);
+    EXPECT_EQ(radar->layer1, local_tiles[1]);
+    EXPECT_EQ(radar->explored, explored_map);
+    EXPECT_EQ(radar->animationCounter, &gameTick().phase);
+    EXPECT_EQ(radar->planets, &planets);
+    EXPECT_EQ(radar->contacts, &scan_contacts);
+    EXPECT_EQ(radar->piles, &piles);
+    EXPECT_EQ(radar->fields, &fields);
 }
 
 TEST_F(HudBuild, WithTheCursorSheetTheCursorIsTheRootsLastChild)

@@ -23,6 +23,8 @@
 #include "hud_build_fixture.h"
 #include "hud_callbacks_fixture.h"
 
+#include "support/buff_panel_times.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -168,7 +170,7 @@ TEST_F(HudRebuild, SlotsAndBuffsAreFilledFromTheGameState)
     for (const char* screen :
          {"combine_slot", "salvage_slot", "enchant_slot", "upgrade_slot", "weap_cond_slot", "sys_cond_slot"})
         EXPECT_EQ(slotItem(screen, 1), &gem) << screen;
-    EXPECT_EQ(find_widget<GuiWindowShipBufs>("client_buf")->iconTimes, (std::vector<std::int32_t>{30, 90}));
+    EXPECT_EQ(testsupport::shownBuffTimes(*find_widget<GuiWindowShipBufs>("client_buf")), (std::vector<std::int32_t>{30, 90}));
     ships[1].buffs = nullptr;
 }
 

@@ -16,6 +16,9 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/hud_state.h"
+#include "client/local_map.h"
+#include "client/map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_menu.h"
@@ -121,6 +124,29 @@ TEST_F(HudDisplay, ExperienceBarShowsItsFillUpToTheProgress)
     EXPECT_EQ(pixel(picture, 630, 12), colourText(clearColour));
 }
 
+TEST_F(HudDisplay, RadarShowsAWallCellAsARedDot)
+{
+    ships[playerSlot].gid = 9;
+    ships[playerSlot].x = 300;
+    ships[playerSlot].y = 300;
+    ships[playerSlot].z = 0;
+    loaded_quadrant_x = 1;
+    loaded_quadrant_y = 1;
+    local_tiles[0][160][150] = 20;
+    auto* radar = find_widget<CVClient::GuiWindowRadar>("radar");
+    ASSERT_NE(radar, nullptr);
+    radar->zoom = 4;
+    sceneTexture->clear(clearColour);
+    radar->draw(frameSeconds, 0, 0);
+    const sf::Image picture = scenePicture();
+    local_tiles[0][160][150] = 0;
+    ships[playerSlot] = Ship{};
+    // Cell (160, 150) is world (320, 300): 74 and 64 pixels into the radar at (296, 5).
+    EXPECT_EQ(pixel(picture, 296 + 74, 5 + 64), colourText(sf::Color(200, 0, 40)));
+    EXPECT_NE(pixel(picture, 296 + 75, 5 + 64), colourText(sf::Color(200, 0, 40)));
+    EXPECT_NE(pixel(picture, 296 + 10, 5 + 100), colourText(clearColour));
+}
+
 TEST_F(HudDisplay, HiddenPanelDrawsNothingAtTheBottom)
 {
     drawFrame();
@@ -176,10 +202,15 @@ CVClient::GuiWidget* radarButton(std::size_t index, int zoom)
     panel->visible = true;
     panel->y = GameScreen::screenHeight - 160;
     find_widget<CVClient::GuiWindowRadar>("radar")->zoom = zoom;
+    Hud::radarZoom = zoom;
     return find_widget<CVClient::GuiWidgetContainer>("radar_buttons")->childList.at(index);
 }
 
-void expectZoom(int zoom) { EXPECT_EQ(find_widget<CVClient::GuiWindowRadar>("radar")->zoom, zoom); }
+void expectZoom(int zoom)
+{
+    EXPECT_EQ(find_widget<CVClient::GuiWindowRadar>("radar")->zoom, zoom);
+    EXPECT_EQ(Hud::radarZoom, zoom);
+}
 
 class HudIconClicks : public HudDisplay, public ::testing::WithParamInterface<IconClick> {
 protected:
