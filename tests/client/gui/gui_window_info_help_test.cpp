@@ -323,6 +323,8 @@ TEST_F(InfoWindowsWiringTest, TheLoaderWiresTheChatAndTheUnloadTakesItBack)
     // Nothing reaches a freed window.
     listing();
     ChatFactory::execute("/help Gameplay");
+    // The commands the listing made are freed as at exit.
+    ChatFactory::destroy(0, 0);
     resetChatServerLines();
 }
 
