@@ -19,6 +19,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_image.h"
+#include "client/gui/widget/gui_widget_item_slot.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_panel.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
@@ -154,9 +155,13 @@ void GuiWindowInfoStatus::Weapon::showEmpty()
         name->setValue("");
     }
     itemId = 0;
-    slotItem.reset();
-    if (slot != nullptr)
+    if (slot != nullptr) {
+        slot->setLocked(false);
+        slot->setItem(nullptr);
+        slot->setLocked(true);
+        slot->refresh();
         slot->setEnabled(false, false);
+    }
     if (type != nullptr)
         type->setVisible(false, false);
 }
@@ -435,9 +440,9 @@ void GuiWindowInfoStatus::buildWeapons(GuiWidgetGroupBox* group)
     for (std::int32_t i = 0; i < weaponCount; ++i) {
         weapons_.emplace_back(i);
         Weapon& weapon = weapons_.back();
-        auto* slot = create<GuiWidgetPanel>(Trellum::format("sltWeapon%d", i), group);
+        auto* slot = create<GuiWidgetItemSlot>(Trellum::format("sltWeapon%d", i), group);
         slot->setPosition(2, rowY);
-        slot->setSize(32, 32);
+        slot->setLocked(true);
         weapon.slot = slot;
         const std::int32_t x1 = slot->getRight() + 4;
         const auto label = [&](const char* name, const char* caption, const std::int32_t& captionWidth,
@@ -907,9 +912,13 @@ void GuiWindowInfoStatus::updateStatus()
             ammunitionChanged = true;
             row.itemId = weapon->id;
             row.slot->setEnabled(true, false);
-            row.slotItem = std::make_unique<Item>(weapon);
+            auto* view = new Item(weapon);
+            row.slot->setLocked(false);
+            row.slot->setItem(view);
+            row.slot->setLocked(true);
+            row.slot->refresh();
             row.name->setText("Name: ");
-            row.name->setValue(row.slotItem->getName());
+            row.name->setValue(view->getName());
             row.type->setValue(weaponClassName(weapon->num1));
             row.type->setVisible(true, false);
         }

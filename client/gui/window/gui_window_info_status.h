@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@ class GuiWidgetImage;
 class GuiWidgetLabel;
 class GuiWidgetPanel;
 class GuiWidgetProgressBar;
+class GuiWidgetItemSlot;
 class Item;
 
 // Where the window reads the world: by default the game state's own values
@@ -90,11 +90,8 @@ public:
         GuiWidgetLabel* name = nullptr;
         // -1 never filled, 0 empty, else the shown item's id.
         std::int32_t itemId = -1;
-        GuiWidget* slot = nullptr;
-        // Stand-in: the item slot widget will own the view (unlock, set,
-        // lock, refresh); until it exists the record keeps it and the slot
-        // is a plain panel of the same place and size.
-        std::unique_ptr<Item> slotItem;
+        // Locked: the player reads the weapon there but cannot drag it.
+        GuiWidgetItemSlot* slot = nullptr;
         GuiWidgetLabel* type = nullptr;
     };
 

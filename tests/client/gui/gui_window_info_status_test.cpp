@@ -10,10 +10,12 @@
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui_callbacks.h"
 #include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_item_slot.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_status.h"
+#include "client/item_view.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
@@ -256,6 +258,18 @@ TEST_F(StatusWindowTest, WeaponRowsFollowDamageDelayAndHaste)
     for (int mount = 1; mount <= 3; ++mount)
         EXPECT_EQ(label("lblWeaponName" + std::to_string(mount))->getText(),
                   "No weapon in slot #" + std::to_string(mount + 1) + "!");
+    // The mounted weapon shows in its locked slot; an empty mount's slot is
+    // empty and disabled.
+    auto* gunSlot = widget<GuiWidgetItemSlot>("sltWeapon0");
+    ASSERT_NE(gunSlot, nullptr);
+    ASSERT_NE(gunSlot->getItem(), nullptr);
+    EXPECT_EQ(gunSlot->getItem()->getId(), 11);
+    EXPECT_TRUE(gunSlot->isLocked());
+    EXPECT_TRUE(gunSlot->isEnabled());
+    auto* emptySlot = widget<GuiWidgetItemSlot>("sltWeapon1");
+    ASSERT_NE(emptySlot, nullptr);
+    EXPECT_EQ(emptySlot->getItem(), nullptr);
+    EXPECT_FALSE(emptySlot->isEnabled());
     frame({});
     EXPECT_EQ(label("lblStatusDPS")->getValue(), "15");
 
@@ -269,6 +283,12 @@ TEST_F(StatusWindowTest, WeaponRowsFollowDamageDelayAndHaste)
     showAndRun();
     EXPECT_EQ(label("lblWeaponDelayHasted0")->getValue(), "0");
     EXPECT_EQ(label("lblWeaponDps0")->getValue(), "0");
+
+    // Unmounted: the slot lets the weapon's view go.
+    world_.weapons[0] = nullptr;
+    showAndRun();
+    EXPECT_EQ(gunSlot->getItem(), nullptr);
+    EXPECT_EQ(label("lblWeaponName0")->getText(), "No weapon in slot #1!");
 }
 
 TEST_F(StatusWindowTest, MissileLauncherAddsItsMissilesDamage)
