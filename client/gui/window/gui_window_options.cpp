@@ -4,6 +4,7 @@
 #include "client/audio/audio_switches.h"
 #include "client/chat/chat_output.h"
 #include "client/clientmsgs.h"
+#include "client/config/configuration_property_color.h"
 #include "client/config/configurator.h"
 #include "client/config/key_bindings.h"
 #include "client/config/property_registry.h"
@@ -17,6 +18,7 @@
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_picker.h"
 #include "client/gui/widget/gui_widget_slider.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_box.h"
@@ -31,6 +33,7 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace CVAClient {
@@ -53,6 +56,39 @@ void applyCheck(GuiWidgetCheckBox* box, ConfigurationPropertyBool& setting)
 {
     if (box != nullptr)
         setting.set(box->isChecked());
+}
+
+// The GUI tab's colour pickers and the theme colours they show.
+void getPicker(GuiWidgetPicker* picker, const ConfigurationPropertyColor& setting)
+{
+    if (auto* colour = dynamic_cast<GuiWidgetPickerColor*>(picker))
+        colour->setColor(setting.get());
+}
+
+void applyPicker(GuiWidgetPicker* picker, ConfigurationPropertyColor& setting)
+{
+    if (auto* colour = dynamic_cast<GuiWidgetPickerColor*>(picker))
+        setting.set(colour->getColor());
+}
+
+struct PickerRow {
+    GuiWidgetPicker* GuiWindowOptions::*picker;
+    ConfigurationPropertyColor* setting;
+};
+
+const std::array<PickerRow, 8>& pickerRows()
+{
+    static const std::array<PickerRow, 8> rows = {{
+        {&GuiWindowOptions::tabGuiPckActive, &S::gui::colorActive},
+        {&GuiWindowOptions::tabGuiPckBackground, &S::gui::colorBackground},
+        {&GuiWindowOptions::tabGuiPckDefault, &S::gui::colorDefault},
+        {&GuiWindowOptions::tabGuiPckDisabled, &S::gui::colorDisabled},
+        {&GuiWindowOptions::tabGuiPckForeground, &S::gui::colorForeground},
+        {&GuiWindowOptions::tabGuiPckHover, &S::gui::colorHover},
+        {&GuiWindowOptions::tabGuiPckPressed, &S::gui::colorPressed},
+        {&GuiWindowOptions::tabGuiPckSelected, &S::gui::colorSelected},
+    }};
+    return rows;
 }
 
 // A slider's value, set with notification so its live callback runs.
@@ -434,7 +470,9 @@ void GuiWindowOptions::getOptions()
     // Gameplay.
     getRows(*this, gameplayRows());
 
-    // GUI. Stand-in: the eight colour pickers take their colours once the picker widget exists.
+    // GUI.
+    for (const PickerRow& row : pickerRows())
+        getPicker(this->*row.picker, *row.setting);
     getCheck(tabGuiChkFont, S::gui::font);
     getCheck(tabGuiChkReshade, S::gui::reshade);
     getSlider<std::int32_t>(tabGuiSldCursorBlinkRate, S::gui::cursorBlinkRate.get());
@@ -535,7 +573,9 @@ bool GuiWindowOptions::applyOptions()
     // Gameplay.
     applyRows(*this, gameplayRows());
 
-    // GUI. Stand-in: the eight colour pickers write their colours once the picker widget exists.
+    // GUI.
+    for (const PickerRow& row : pickerRows())
+        applyPicker(this->*row.picker, *row.setting);
     applyCheck(tabGuiChkFont, S::gui::font);
     applyCheck(tabGuiChkReshade, S::gui::reshade);
     if (const auto rate = sliderValue<std::int32_t>(tabGuiSldCursorBlinkRate))

@@ -8,6 +8,7 @@
 #include "client/audio/audio_fixture.h"
 
 #include "client/clientmsgs.h"
+#include "client/config/configuration_property_color.h"
 #include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/key_bindings.h"
@@ -25,6 +26,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/widget/gui_widget_picker.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_launcher.h"
@@ -856,6 +858,32 @@ TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestAppl
     options_->tabClientBtnBackupLifetime->setText("3600");
     EXPECT_TRUE(options_->applyOptions());
     EXPECT_EQ(S::client::configurationBackupLifetime.get(), 3600u);
+}
+
+TEST_F(GuiWindowOptionsTest, TheColourPickersShowAndWriteTheThemeColours)
+{
+    built();
+    // Two of the GUI tab's pickers, as that tab makes them; the others stay
+    // unbuilt and leave their colours alone.
+    auto* active = options_->create<GuiWidgetPickerColor>("tabGuiPckActive");
+    auto* hover = options_->create<GuiWidgetPickerColor>("tabGuiPckHover");
+    options_->tabGuiPckActive = active;
+    options_->tabGuiPckHover = hover;
+    const sf::Color selected = S::gui::colorSelected.get();
+    const sf::Color savedActive = S::gui::colorActive.get();
+    const sf::Color savedHover = S::gui::colorHover.get();
+    S::gui::colorActive.set(sf::Color(10, 20, 30, 40));
+    S::gui::colorHover.set(sf::Color(50, 60, 70, 80));
+    options_->show();
+    EXPECT_EQ(active->getColor(), sf::Color(10, 20, 30, 40));
+    EXPECT_EQ(hover->getColor(), sf::Color(50, 60, 70, 80));
+    active->setColor(sf::Color(1, 2, 3, 4));
+    EXPECT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::gui::colorActive.get(), sf::Color(1, 2, 3, 4));
+    EXPECT_EQ(S::gui::colorHover.get(), sf::Color(50, 60, 70, 80));
+    EXPECT_EQ(S::gui::colorSelected.get(), selected);
+    S::gui::colorActive.set(savedActive);
+    S::gui::colorHover.set(savedHover);
 }
 
 TEST(GuiWindowOptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
