@@ -102,6 +102,8 @@ TEST(HelpLibrary, LabelsDropOrderNumberExpandMarkAndTxt)
         {"3.Map.txt", "Map"},         {"2.+.Interface", "Interface"}, {"0.Welcome.txt", "Welcome"},
         {"Read me?.txt", "Read me?"}, {"4.+Tools", "Tools"},          {"1.-.Chat/", "Chat"},
         {"12.a:b.txt", "12.a:b"},     {"Intro.TXT", "Intro.TXT"},     {".txt", ""},
+        {"12.+.Trading/", "Trading"}, {"+.Hidden.txt", "Hidden"},     {"Docs", "Docs"},
+        {"a:b.txt", "a:b"},
     };
     for (const auto& [name, label] : rows)
         EXPECT_EQ(HelpLibrary::pageLabel(name), label) << name;
