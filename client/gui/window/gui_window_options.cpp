@@ -16,6 +16,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_picker.h"
@@ -307,6 +308,18 @@ GuiWidgetTabItem* GuiWindowOptions::makeTab(GuiWidgetTabControl* tabs, const std
     }
     tabs->layoutTabs();
     return tab;
+}
+
+GuiWidgetGroupBox* GuiWindowOptions::makeGroup(GuiWidget* parent, const std::string& name, const std::string& caption,
+                                               const std::string& tooltip, std::int32_t x, std::int32_t y,
+                                               std::int32_t width, std::int32_t height)
+{
+    auto* made = create<GuiWidgetGroupBox>(name, parent);
+    made->setText(caption);
+    made->getTooltip()->setText(tooltip);
+    made->setPosition(x, y);
+    made->setSize(width, height);
+    return made;
 }
 
 void GuiWindowOptions::build()

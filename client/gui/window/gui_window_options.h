@@ -39,6 +39,7 @@ namespace CVAClient {
 
 class GuiWidgetButton;
 class GuiWidgetCheckBox;
+class GuiWidgetGroupBox;
 class GuiWidgetListBox;
 class GuiWidgetPicker;
 class GuiWidgetScrollBar;
@@ -172,6 +173,10 @@ public:
     // with the tooltip. Null when the control refuses the name.
     GuiWidgetTabItem* makeTab(GuiWidgetTabControl* tabs, const std::string& name, const std::string& title,
                               const std::string& tooltip);
+    // A group box of a tab: caption, tooltip, place and size.
+    GuiWidgetGroupBox* makeGroup(GuiWidget* parent, const std::string& name, const std::string& caption,
+                                 const std::string& tooltip, std::int32_t x, std::int32_t y, std::int32_t width,
+                                 std::int32_t height);
     GuiWidgetTabControl* getTabs() const { return tabs_; }
 
     // --- The pending record. Controls are owned by the widget tree.

@@ -25,18 +25,6 @@ std::string filterCaption(const std::string& name, bool enabled)
     return name + " (" + (enabled ? "on" : "off") + ")";
 }
 
-GuiWidgetGroupBox* group(GuiWindowOptions& window, GuiWidget* parent, const std::string& name,
-                         const std::string& caption, const std::string& tooltip, std::int32_t x, std::int32_t y,
-                         std::int32_t width, std::int32_t height)
-{
-    auto* made = window.create<GuiWidgetGroupBox>(name, parent);
-    made->setText(caption);
-    made->getTooltip()->setText(tooltip);
-    made->setPosition(x, y);
-    made->setSize(width, height);
-    return made;
-}
-
 } // namespace
 
 void GuiWindowOptions::buildTabIntegration(GuiWidgetTabControl* tabs)
@@ -44,7 +32,7 @@ void GuiWindowOptions::buildTabIntegration(GuiWidgetTabControl* tabs)
     GuiWidgetTabItem* tab = makeTab(tabs, "tabIntegration", "Integration", "Integration options.");
     if (tab == nullptr)
         return;
-    GuiWidgetGroupBox* discord = group(*this, tab, "tabIntegrationFldDiscord", "Discord", "Discord specific options.",
+    GuiWidgetGroupBox* discord = makeGroup(tab, "tabIntegrationFldDiscord", "Discord", "Discord specific options.",
                                        2, 6, tab->getWidth() - 4, 115);
     struct Row {
         GuiWidgetCheckBox* GuiWindowOptions::*member;
@@ -102,7 +90,7 @@ void GuiWindowOptions::buildTabFilters(GuiWidgetTabControl* tabs)
     if (tab == nullptr)
         return;
     const std::string listTooltip = "List of available chat filters on your client.";
-    GuiWidgetGroupBox* available = group(*this, tab, "tabFiltersFldFilters", "Available filters", listTooltip, 2, 6,
+    GuiWidgetGroupBox* available = makeGroup(tab, "tabFiltersFldFilters", "Available filters", listTooltip, 2, 6,
                                          250, tab->getHeight() + tab->getY() - 8);
     tabFiltersLstData = create<GuiWidgetListBox>("tabFiltersLstData", available);
     tabFiltersLstData->getTooltip()->setText(listTooltip);
@@ -113,7 +101,7 @@ void GuiWindowOptions::buildTabFilters(GuiWidgetTabControl* tabs)
     tabFiltersScbData->attach(tabFiltersLstData);
     const std::int32_t configureX = available->getRight() + 3;
     GuiWidgetGroupBox* configure =
-        group(*this, tab, "tabFiltersFldConfigure", "Configure filter", "Configure currently selected chat filter.",
+        makeGroup(tab, "tabFiltersFldConfigure", "Configure filter", "Configure currently selected chat filter.",
               configureX, 6, tab->getWidth() - configureX - 2, available->getHeight());
     tabFiltersChkEnabled = create<GuiWidgetCheckBox>("tabFiltersChkEnabled", configure);
     tabFiltersChkEnabled->setText("Filter enabled");

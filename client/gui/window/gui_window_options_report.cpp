@@ -37,18 +37,6 @@ void stack(GuiWindowOptions& window, GuiWidget* parent, std::int32_t y, std::ini
     }
 }
 
-GuiWidgetGroupBox* group(GuiWindowOptions& window, GuiWidget* parent, const std::string& name,
-                         const std::string& caption, const std::string& tooltip, std::int32_t x, std::int32_t y,
-                         std::int32_t width, std::int32_t height)
-{
-    auto* made = window.create<GuiWidgetGroupBox>(name, parent);
-    made->setText(caption);
-    made->getTooltip()->setText(tooltip);
-    made->setPosition(x, y);
-    made->setSize(width, height);
-    return made;
-}
-
 } // namespace
 
 void GuiWindowOptions::buildTabChannels(GuiWidgetTabControl* tabs)
@@ -117,7 +105,7 @@ void GuiWindowOptions::buildTabReport(GuiWidgetTabControl* tabs)
     if (tab == nullptr)
         return;
     using W = GuiWindowOptions;
-    GuiWidgetGroupBox* extended = group(*this, tab, "tabReportFldExtended", "Extended report",
+    GuiWidgetGroupBox* extended = makeGroup(tab, "tabReportFldExtended", "Extended report",
                                         "Extended report categories.", 2, 6, 200, 105);
     const char* E = "When enabled, this type will add extended system details to the report ticket.";
     stack(*this, extended, 7,
@@ -131,7 +119,7 @@ void GuiWindowOptions::buildTabReport(GuiWidgetTabControl* tabs)
            {&W::tabReportChkExtendedSpam, "tabReportChkExtendedSpam", "Spam", E},
            {&W::tabReportChkExtendedTask, "tabReportChkExtendedTask", "Task", E}});
     GuiWidgetGroupBox* share =
-        group(*this, tab, "tabReportFldShare", "Share details", "Share details categories.",
+        makeGroup(tab, "tabReportFldShare", "Share details", "Share details categories.",
               extended->getRight() + 3, 6, tab->getWidth() - extended->getRight() - 5, 116);
     stack(*this, share, 7,
           {{&W::tabReportChkShareCPU, "tabReportChkShareCPU", "CPU",

@@ -208,11 +208,8 @@ void GuiWindowOptions::buildTabVideo(GuiWidgetTabControl* tabs)
               "When turning that off, you no longer see these funky weapon delay rings on your ship.", checkX,
               tabVideoChkExhaustIsDriveColor->getBottom() + 3);
 
-    auto* hardware = create<GuiWidgetGroupBox>("tabVideoFldHardware", tab);
-    hardware->setText("Hardware");
-    hardware->getTooltip()->setText("Available video hardware.");
-    hardware->setPosition(tabVideoLstMode->getRight() + 3, 6);
-    hardware->setSize(180, 45);
+    GuiWidgetGroupBox* hardware = makeGroup(tab, "tabVideoFldHardware", "Hardware", "Available video hardware.",
+                                            tabVideoLstMode->getRight() + 3, 6, 180, 45);
     const std::array<std::string, 4> lines = OptionsSteps::queryHardwareLines();
     const std::array<std::pair<const char*, const char*>, 4> hardwareLabels = {{
         {"tabVideoFldHardwareLblName", "Video card name."},
