@@ -8,6 +8,8 @@
 // Exit codes: 0 done, 1 no window or the picture could not be saved, 2 bad
 // arguments.
 
+#include "demo_support.h"
+
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_provider.h"
@@ -45,21 +47,6 @@ constexpr int windowY = 20;
 constexpr int windowWidth = 200;
 constexpr int windowHeight = 150;
 
-bool parseArguments(int argc, char** argv, std::string& screenshot)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-            if (screenshot.empty())
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The real window, with the mouse the demo moves instead of the player's.
 class DemoHost final : public GuiHost {
 public:
@@ -87,24 +74,6 @@ private:
     bool leftDown_ = false;
 };
 
-void runFrame(sf::RenderWindow& window, DemoHost& host, const std::vector<sf::Event>& events)
-{
-    constexpr float seconds = 1.0f / 60.0f;
-    Gui::beginFrame();
-    Gui::prepare(seconds);
-    for (const sf::Event& event : events) {
-        host.follow(event);
-        Gui::events().emplace_back(event);
-    }
-    Gui::processEvents(seconds);
-    Gui::execute(seconds);
-    windowTarget = &window;
-    window.clear(sf::Color(40, 40, 40));
-    Gui::draw(seconds);
-    windowTarget = nullptr;
-    Gui::tick(seconds);
-}
-
 void addObjectStrip()
 {
     AssetProvider::create();
@@ -130,7 +99,7 @@ std::string slotText(const GuiWidgetItemSlot* slot)
 int main(int argc, char** argv)
 {
     std::string screenshot;
-    if (!parseArguments(argc, argv, screenshot)) {
+    if (!guidemo::parseArguments(argc, argv, screenshot)) {
         std::cerr << "usage: gui_slots_demo [--screenshot file.png]\n";
         return 2;
     }
@@ -140,10 +109,7 @@ int main(int argc, char** argv)
     }
     init_game_variables(); // the glyph widths
     SpriteSheet font;
-    font.buildPages(testsupport::makeGlyphSheet(std::vector<int>(glyphWidths, glyphWidths + glyphWidthCount), 8), 8);
-    for (auto& page : font.pages)
-        page->setSmooth(false);
-    setBitmapFontSheet(&font);
+    guidemo::useGlyphFont(font);
     addObjectStrip();
 
     sf::RenderWindow window(sf::VideoMode(1024, 704), "gui_slots_demo");
@@ -191,12 +157,13 @@ int main(int argc, char** argv)
     const int toX = second->getX(true) + 16;
     const int toY = second->getY(true) + 16;
     namespace events = testsupport::events;
-    runFrame(window, host, {});
-    runFrame(window, host, {events::press(fromX, fromY)});
-    runFrame(window, host, {events::move(toX, toY)});
-    runFrame(window, host, {events::release(toX, toY)});
-    runFrame(window, host, {});
-    runFrame(window, host, {});
+    const auto follow = [&host](const sf::Event& event) { host.follow(event); };
+    guidemo::runFrame(window, {}, follow);
+    guidemo::runFrame(window, {events::press(fromX, fromY)}, follow);
+    guidemo::runFrame(window, {events::move(toX, toY)}, follow);
+    guidemo::runFrame(window, {events::release(toX, toY)}, follow);
+    guidemo::runFrame(window, {}, follow);
+    guidemo::runFrame(window, {}, follow);
 
     std::cout << "panel: " << panel->getWidth() << "x" << panel->getHeight() << " slots=" << panel->getSlotCount()
               << "\n";

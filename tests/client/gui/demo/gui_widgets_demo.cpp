@@ -7,6 +7,8 @@
 // It prints what each widget shows. Exit codes: 0 done, 1 no window or the
 // picture could not be saved, 2 bad arguments.
 
+#include "demo_support.h"
+
 #include "client/asset/sprite_sheet.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_ranging.h"
@@ -45,21 +47,6 @@ constexpr int windowX = 20;
 constexpr int windowY = 20;
 constexpr int windowWidth = 600;
 constexpr int windowHeight = 400;
-
-bool parseArguments(int argc, char** argv, std::string& screenshot)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-            if (screenshot.empty())
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 void useTheme()
 {
@@ -133,20 +120,6 @@ Demo build()
     return demo;
 }
 
-void runFrame(sf::RenderWindow& window)
-{
-    constexpr float seconds = 1.0f / 60.0f;
-    Gui::beginFrame();
-    Gui::prepare(seconds);
-    Gui::processEvents(seconds);
-    Gui::execute(seconds);
-    windowTarget = &window;
-    window.clear(sf::Color(40, 40, 40));
-    Gui::draw(seconds);
-    windowTarget = nullptr;
-    Gui::tick(seconds);
-}
-
 std::string captions(GuiWidgetTreeBox* tree)
 {
     std::string text;
@@ -160,7 +133,7 @@ std::string captions(GuiWidgetTreeBox* tree)
 int main(int argc, char** argv)
 {
     std::string screenshot;
-    if (!parseArguments(argc, argv, screenshot)) {
+    if (!guidemo::parseArguments(argc, argv, screenshot)) {
         std::cerr << "usage: gui_widgets_demo [--screenshot file.png]\n";
         return 2;
     }
@@ -170,10 +143,7 @@ int main(int argc, char** argv)
     }
     init_game_variables(); // the glyph widths
     SpriteSheet font;
-    font.buildPages(testsupport::makeGlyphSheet(std::vector<int>(glyphWidths, glyphWidths + glyphWidthCount), 8), 8);
-    for (auto& page : font.pages)
-        page->setSmooth(false);
-    setBitmapFontSheet(&font);
+    guidemo::useGlyphFont(font);
 
     sf::RenderWindow window(sf::VideoMode(1024, 704), "gui_widgets_demo");
     Gui::initialize(&window);
@@ -181,7 +151,7 @@ int main(int argc, char** argv)
     useTheme();
     const Demo demo = build();
     for (int frame = 0; frame < 3; ++frame)
-        runFrame(window);
+        guidemo::runFrame(window);
 
     GuiFeatureCollectable* rows = demo.list->getCollectable();
     std::cout << "list: first=" << rows->getFirstVisible() << " visible=" << rows->getVisibleCount()
