@@ -1,5 +1,6 @@
 #include "client/item_levels.h"
 
+#include "client/starnet.h"
 #include "client/starnet_items.h"
 
 #include <algorithm>
@@ -177,4 +178,23 @@ std::int32_t item_level(const ItemStructure* item)
     default:
         return -1;
     }
+}
+
+std::int32_t levelScaledValue(std::int32_t attribute, std::int32_t value, const ItemStructure* item)
+{
+    constexpr std::int32_t fullLevel = 180;
+    constexpr std::int32_t cloakCeiling = 325;
+    const std::int64_t player = 10LL * skills[52] + skills[46];
+    const std::int32_t level = item_level(item);
+    if (level <= 0 || player >= fullLevel || player >= level)
+        return value;
+    std::int64_t scaled = 0;
+    if (attribute == attributeCloak) {
+        const float factor = 2.0f - static_cast<float>(player) / static_cast<float>(level);
+        scaled = std::min<std::int64_t>(static_cast<std::int64_t>(std::trunc(static_cast<float>(value) * factor)),
+                                        cloakCeiling);
+    } else {
+        scaled = static_cast<std::int64_t>(value) * (player * 100 / level) / 100;
+    }
+    return scaled < 1 ? 1 : static_cast<std::int32_t>(scaled);
 }

@@ -30,3 +30,11 @@ std::int32_t item_level(const ItemStructure* item);
 std::int32_t calc_ratio_level(float damage, float delay);
 // The same level of whole damage and delay values.
 std::int32_t calc_ratio_level(std::int32_t damage, std::int32_t delay);
+
+// An item attribute's value as the player can use it: while the player's
+// level L (10 x skills[52] + skills[46]) is below 180 and below the item's
+// level I, Cloak (2) grows to trunc(value x (2 - L / I)) in single
+// precision, at most 325, and every other attribute shrinks to
+// value x (L x 100 / I) / 100 in whole numbers; a result below 1 is 1.
+// Otherwise, and for an item without a level, the value is unchanged.
+std::int32_t levelScaledValue(std::int32_t attribute, std::int32_t value, const ItemStructure* item);

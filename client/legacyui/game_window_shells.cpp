@@ -9,46 +9,10 @@
 
 namespace CVClient {
 
-GuiWindowLocker::GuiWindowLocker(GuiWindowManager* manager, GuiWidgetContainer* parent)
-    : GuiWindow(graphic_frame_big, 0, 0, 318, 230, 1, true, manager, parent), pageSource(&locker_page)
-{
-    type = T_WINDOW_LOCKER;
-    center = true;
-}
-
-GuiWindowShop::GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* parent)
-    : GuiWindow(graphic_frame_big, 350, 150, 350, 425, 2, true, manager, parent)
-{
-    type = T_WINDOW_SHOP;
-}
-
-void shop_scroll_clicked(int) {}
-
 GuiWindowTrade::GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent)
     : GuiWindow(graphic_frame_big, 370, 200, 250, 240, 1, true, manager, parent)
 {
     type = T_WINDOW_TRADE;
-}
-
-GuiWindowTrain::GuiWindowTrain(int* developmentPoints, int* statPoints, GuiWindowManager* manager,
-                               GuiWidgetContainer* parent)
-    : GuiWindow(graphic_frame_big, 650, 300, 2, true, manager, parent), developmentPoints(developmentPoints),
-      statPoints(statPoints)
-{
-    type = T_WINDOW_TRAIN;
-}
-
-GuiWindowShopPaint::GuiWindowShopPaint(GuiWindowManager* manager)
-    : GuiWindow(graphic_frame_big, 413, 227, 285, 200, 3, true, manager, nullptr)
-{
-    type = T_WINDOW_SHOPPAINT;
-}
-
-void GuiWindowShopPaint::setVisible(bool shown)
-{
-    GuiWindow::setVisible(shown);
-    hullColor = 0;
-    driveColor = 0;
 }
 
 GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileSheets)
@@ -56,21 +20,6 @@ GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileShe
 {
     type = T_WINDOW_MAP;
 }
-
-GuiWindowFabricate::GuiWindowFabricate(int x, int y, GuiWidgetContainer* parent) : GuiWidgetContainer(x, y, parent)
-{
-    type = T_WINDOW_FABRICATE;
-}
-
-void GuiWindowFabricate::clear() { ++clears; }
-
-GuiWindowEnchant::GuiWindowEnchant(GuiWidgetContainer* parent) : GuiWidgetContainer(150, 5, parent)
-{
-    type = T_WINDOW_ENCHANT;
-}
-
-void GuiWindowEnchant::clear() { ++clears; }
-
 
 GuiWindowEditorItem::GuiWindowEditorItem()
     : GuiWindow(graphic_frame_big, 550, 524, 3, true, widgetRegistry ? widgetRegistry->windowManager : nullptr,

@@ -387,7 +387,4 @@ void GuiWidgetButtonGroup::update(float, GuiMouseState* mouse, int parentX, int 
             childList[i]->update(1.0f, mouse, parentX + x, parentY + y);
 }
 
-// --- The HUD's callbacks ----------------------------------------------------------------------
-
-void info_row_clicked(int) {}
 } // namespace CVClient

@@ -161,8 +161,9 @@ protected:
     bool adoptButton(GuiWidgetButton* button);
 };
 
-// The HUD's callbacks of the list rows and the group labels; the HUD and the
-// legacy windows fill them in. Until then they do nothing.
+// The HUD's callbacks of the list rows and the group labels, defined by the
+// HUD and the windows that own those rows (info_row_clicked by the
+// information list, gui_window_info.cpp).
 void option_button_clicked(std::string text);
 void info_row_clicked(int value);
 void group_button_clicked(int value);

@@ -144,7 +144,7 @@ void build_hud_windows()
     paintWindow(manager);
     name(new CVClient::GuiWindowSplit(), "split_pile");
     name(new CVClient::GuiWindowAggro(manager), "aggro_window");
-    name(new CVClient::GuiWindowItemTooltip(graphic_frame_big, manager, nullptr), "item_tp");
+    name(new CVClient::GuiWindowItemTooltip(manager), "item_tp");
     name(new CVClient::GuiWindowProgressBatch(root), "progress_batch_dialog");
     name(new CVClient::GuiWindowEditorItem(), "editor_item");
     CVClient::ItemEditor::instance()->window = find_widget<CVClient::GuiWindowEditorItem>("editor_item");

@@ -1,10 +1,7 @@
 #pragma once
 // The locker window's values that the game screen's keys read. The window
-// itself is registered as "locker_window" (a CVClient::GuiWindow) and found
-// by name.
-//
-// Stand-in: the locker window will hold its pages of items; until it is
-// built only the page number is kept. Main thread only.
+// itself (gui_window_locker.h) is registered as "locker_window" and found by
+// name. Main thread only.
 
 #include <cstdint>
 

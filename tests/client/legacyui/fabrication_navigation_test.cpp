@@ -31,11 +31,14 @@ protected:
             auto* panel = new CVClient::GuiWindowFabricate(150, 5, windows["fabricate"]);
             windows["fabricate"]->addChild(panel);
             registry->add(panel, name);
+            // A shown item, which a clear forgets.
+            panel->itemId = 7;
             panels[name] = panel;
         }
         enchantPanel = new CVClient::GuiWindowEnchant(windows["enchant"]);
         windows["enchant"]->addChild(enchantPanel);
         registry->add(enchantPanel, "enchant_panel");
+        enchantPanel->itemId = 7;
         for (const char* name : {"salvage_chance", "enchant_chance"}) {
             auto* text = new CVClient::GuiWidgetText(22, 280, "50%", sf::Color(50, 220, 50), nullptr);
             windows["salvage"]->addChild(text);
@@ -97,17 +100,17 @@ TEST_F(FabricationNavigation, EnteringAScreenClearsItsPanelsAndChance)
 {
     clickIn("fabricate", [] { fabricate_menu_clicked(2); });
     for (const char* name : {"salvage_slot_1", "salvage_slot_2", "salvage_slot_3", "salvage_slot_4"})
-        EXPECT_EQ(panels[name]->clears, 1) << name;
+        EXPECT_EQ(panels[name]->itemId, 0) << name;
     EXPECT_EQ(texts["salvage_chance"]->text, "");
-    EXPECT_EQ(panels["combine_panel"]->clears, 0);
+    EXPECT_EQ(panels["combine_panel"]->itemId, 7);
 
     clickIn("fabricate", [] { fabricate_menu_clicked(5); });
-    EXPECT_EQ(enchantPanel->clears, 1);
+    EXPECT_EQ(enchantPanel->itemId, 0);
     EXPECT_EQ(texts["enchant_chance"]->text, "");
     clickIn("fabricate", [] { fabricate_menu_clicked(1); });
-    EXPECT_EQ(panels["combine_panel"]->clears, 1);
+    EXPECT_EQ(panels["combine_panel"]->itemId, 0);
     clickIn("fabricate", [] { fabricate_menu_clicked(8); });
-    EXPECT_EQ(panels["bioex_combine_panel"]->clears, 0) << "the gamble from the menu keeps its panel";
+    EXPECT_EQ(panels["bioex_combine_panel"]->itemId, 7) << "the gamble from the menu keeps its panel";
 }
 
 TEST_F(FabricationNavigation, BioexSelectionGamblesBeforeOpening)
@@ -115,13 +118,13 @@ TEST_F(FabricationNavigation, BioexSelectionGamblesBeforeOpening)
     clickIn("bioex_select", [] { bioex_select_clicked(2); });
     EXPECT_EQ(sent(), (std::vector<std::string>{"#F8"}));
     EXPECT_EQ(openNames(), (std::vector<std::string>{"bioex_combine_window"}));
-    EXPECT_EQ(panels["bioex_combine_panel"]->clears, 1);
+    EXPECT_EQ(panels["bioex_combine_panel"]->itemId, 0);
 
     clickIn("bioex_select", [] { bioex_select_clicked(0); });
     clickIn("bioex_select", [] { bioex_select_clicked(1); });
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(panels["bioex_graft_panel"]->clears, 1);
-    EXPECT_EQ(panels["bioex_insert_panel"]->clears, 1);
+    EXPECT_EQ(panels["bioex_graft_panel"]->itemId, 0);
+    EXPECT_EQ(panels["bioex_insert_panel"]->itemId, 0);
 }
 
 TEST_F(FabricationNavigation, BioexCancelGoesBackAndAnnouncesBioexAgain)
