@@ -122,10 +122,13 @@ void ItemEditor::openWindow(const ItemStructure* item)
 
 void ItemEditor::openNew()
 {
-    if (alreadyOpen())
-        return;
-    print_string_color("Opening item editor to create new item(s)...", green);
-    openWindow(nullptr);
+    onMainThread([this] {
+        if (alreadyOpen())
+            return true;
+        print_string_color("Opening item editor to create new item(s)...", green);
+        openWindow(nullptr);
+        return true;
+    });
 }
 
 void ItemEditor::openItem(std::int32_t id)
@@ -188,6 +191,14 @@ bool ItemEditor::openItemStep(std::int32_t id)
 }
 
 void ItemEditor::importItems(std::uint32_t n, bool combined)
+{
+    onMainThread([this, n, combined] {
+        importHere(n, combined);
+        return true;
+    });
+}
+
+void ItemEditor::importHere(std::uint32_t n, bool combined)
 {
     if (alreadyOpen())
         return;

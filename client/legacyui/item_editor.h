@@ -7,10 +7,11 @@
 // folder, and submits or deletes it on the server (wizards only). Every
 // outcome is a line of the game text log.
 //
-// Threads: openItem may run on the editor command's worker. Its checks, its
-// messages and its window and server steps are then handed to the main
-// thread (chatPostToMainThread) and it waits for each result; only its waits
-// of 1000 ms run on the worker. Everything else is main thread only.
+// Threads: openNew, openItem and importItems may run on the editor command's
+// worker. Their checks, messages and window and server steps are then handed
+// to the main thread (chatPostToMainThread), and the worker waits for each
+// result; only the waits of 1000 ms of openItem run on the worker.
+// Everything else is main thread only.
 
 #include "client/starnet_items.h"
 
@@ -96,6 +97,7 @@ private:
     void openWindow(const ItemStructure* item);
     // One pass of openItem on the main thread: true when it ended.
     bool openItemStep(std::int32_t id);
+    void importHere(std::uint32_t n, bool combined);
 };
 
 } // namespace CVClient
