@@ -620,7 +620,7 @@ void GuiWindowEditorItem::applyType(std::int32_t itemType)
     typeText = itemTypeName(itemType, ItemTypeNameStyle::Display, "ITEM_");
     complexityText = "-";
     if (itemType != 14 && itemType != 5)
-        showPreview(0, itemImage->getFrame());
+        showPreview(0, rowValue(RowImageNum));
     input(RowImageColor)->setInt(0);
     input(RowPlus)->setInt(0);
     input(RowCost)->setInt(0);

@@ -2,6 +2,7 @@
 // type, the humanized texts, the step buttons with their modifiers, the
 // change actions, loading and building a record, and the action buttons.
 
+#include "client/asset/graphic_slots.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_image.h"
@@ -260,6 +261,21 @@ TEST_F(ItemEditorWindow, TypeChangeClearsColourPlusCostAndBioex)
     field("Type")->setInt(32);
     EXPECT_EQ(num(1), 1100);
     EXPECT_EQ(field("Num1")->getMinValue(), 1100);
+}
+
+TEST_F(ItemEditorWindow, PreviewFollowsTheImageNumberAcrossTypeChanges)
+{
+    field("ImageNum")->setInt(5);
+    EXPECT_EQ(window->itemImage->getFrame(), 5);
+    EXPECT_EQ(window->finalImage->getFrame(), 5);
+    field("Type")->setInt(14);
+    EXPECT_EQ(window->itemImage->getFrame(), 1) << "a hull shows its hull picture";
+    EXPECT_FALSE(window->rowShown(Row::RowImageNum));
+    EXPECT_FALSE(window->rowShown(Row::RowImageColor));
+    field("Type")->setInt(16);
+    EXPECT_EQ(window->itemImage->getFrame(), 5);
+    EXPECT_EQ(window->itemImage->sheet, graphic_object);
+    EXPECT_TRUE(window->rowShown(Row::RowImageNum));
 }
 
 TEST_F(ItemEditorWindow, StepButtonsHonourTheModifiersAndTheRange)
