@@ -1,6 +1,7 @@
 #include "client/chat/chat_factory.h"
 
 #include "client/chat/chat_command.h"
+#include "client/chat/chat_client_commands.h"
 #include "client/chat/chat_command_table.h"
 #include "client/chat/chat_filters.h"
 #include "client/chat/chat_help.h"

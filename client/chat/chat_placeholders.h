@@ -82,16 +82,6 @@ public:
     explicit ChatCommandDonate(ChatInput* input) : ChatCommandPlaceholder(input, 21) {}
 };
 
-class ChatCommandEditor final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandEditor(ChatInput* input) : ChatCommandPlaceholder(input, 22) {}
-};
-
-class ChatCommandExit final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandExit(ChatInput* input) : ChatCommandPlaceholder(input, 23) {}
-};
-
 class ChatCommandExport final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandExport(ChatInput* input) : ChatCommandPlaceholder(input, 24) {}
@@ -107,29 +97,14 @@ public:
     explicit ChatCommandFXAA(ChatInput* input) : ChatCommandPlaceholder(input, 30) {}
 };
 
-class ChatCommandGame final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandGame(ChatInput* input) : ChatCommandPlaceholder(input, 31) {}
-};
-
 class ChatCommandGoogle final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandGoogle(ChatInput* input) : ChatCommandPlaceholder(input, 32) {}
 };
 
-class ChatCommandGui final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandGui(ChatInput* input) : ChatCommandPlaceholder(input, 35) {}
-};
-
 class ChatCommandHTTP final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandHTTP(ChatInput* input) : ChatCommandPlaceholder(input, 38) {}
-};
-
-class ChatCommandLauncher final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandLauncher(ChatInput* input) : ChatCommandPlaceholder(input, 43) {}
 };
 
 class ChatCommandModding final : public ChatCommandPlaceholder {
@@ -145,16 +120,6 @@ public:
 class ChatCommandReport final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandReport(ChatInput* input) : ChatCommandPlaceholder(input, 57) {}
-};
-
-class ChatCommandRestart final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandRestart(ChatInput* input) : ChatCommandPlaceholder(input, 60) {}
-};
-
-class ChatCommandSaveConfig final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandSaveConfig(ChatInput* input) : ChatCommandPlaceholder(input, 61) {}
 };
 
 class ChatCommandScreenshot final : public ChatCommandPlaceholder {

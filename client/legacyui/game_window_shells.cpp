@@ -21,20 +21,5 @@ GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileShe
     type = T_WINDOW_MAP;
 }
 
-GuiWindowEditorItem::GuiWindowEditorItem()
-    : GuiWindow(graphic_frame_big, 550, 524, 3, true, widgetRegistry ? widgetRegistry->windowManager : nullptr,
-                widgetRegistry ? widgetRegistry->root : nullptr)
-{
-    type = T_WINDOW_EDITORITEM;
-}
-
-std::unique_ptr<ItemStructure> GuiWindowEditorItem::buildItem() const
-{
-    return std::make_unique<ItemStructure>(inputs);
-}
-
-void GuiWindowEditorItem::loadItem(const ItemStructure& item) { inputs = item; }
-
-void GuiWindowEditorItem::reset() { inputs = ItemStructure(); }
 
 } // namespace CVClient

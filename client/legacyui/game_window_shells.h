@@ -31,7 +31,6 @@
 #include <string>
 #include <unordered_map>
 
-
 namespace CVClient {
 
 class GuiWidgetButton;
@@ -68,21 +67,6 @@ public:
     std::unordered_map<std::string, SpriteSheet*> sheets;
 };
 
-// The developer's item editor window: 550 x 524, centred, frame style 3,
-// draggable, in the registry's window manager.
-class GuiWindowEditorItem : public GuiWindow {
-public:
-    GuiWindowEditorItem();
-
-    // Stand-in: the editor's inputs are one item record until its fields
-    // exist. A new item from the inputs (the caller owns it).
-    std::unique_ptr<ItemStructure> buildItem() const;
-    // Puts the item's values into the inputs.
-    void loadItem(const ItemStructure& item);
-    // Empties the inputs.
-    void reset();
-
-    ItemStructure inputs;
 };
 
 } // namespace CVClient

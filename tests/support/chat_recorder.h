@@ -44,11 +44,16 @@ public:
             });
     }
 
-    // Polls (bounded) until no threaded command body runs; false on time-out.
+    // Polls (bounded) until no threaded command body runs, delivering what
+    // workers hand to the main thread meanwhile; false on time-out. Main
+    // thread only.
     static bool waitIdle(std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (CVAClient::chatThreadRunning.load()) {
+            // As the game tick does: a worker may wait for a step it handed
+            // to the main thread.
+            CVAClient::chatPump();
             if (std::chrono::steady_clock::now() > end)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -2,7 +2,7 @@
 
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_input.h"
-#include "client/chat/chat_placeholders.h"
+#include "client/chat/chat_client_commands.h"
 #include "client/item_view.h"
 
 namespace CVAClient {
@@ -27,7 +27,7 @@ void GuiWindowInfoItem::runEditorCommand(const std::string& line)
 {
     auto* command = new ChatCommandEditor(new ChatInput(line));
     if (command->matchesName() && command->matchesPrefix())
-        command->runThreaded();
+        command->execute();
     ChatFactory::add(command);
 }
 

@@ -42,7 +42,7 @@ const DispatchRow dispatchRows[] = {
     {"/xxx", false, {"/xxx"}, {}},
     {"/pow", false, {"/pow"}, {}},
     {"$game", false, {"$game"}, {}},
-    {"$game", true, {}, {"Red: Command '$game' is not implemented yet!"}},
+    {"$game", true, {}, {"Red: No game specified!"}},
     {"/LOCKER7 2", false, {}, {"Red: Command 'locker7' no longer supported, use '/locker 7' instead."}},
     {"/i 5", false, {}, {}},
     {"/%s%n", false, {"/%s%n"}, {}},

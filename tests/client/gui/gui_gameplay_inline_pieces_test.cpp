@@ -22,6 +22,7 @@
 #include "client/starnet_items.h"
 #include "client/world_objects.h"
 #include "support/chat_recorder.h"
+#include "support/text_log_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -251,10 +252,9 @@ TEST_F(GameplayInlinePieces, EditorCommandRunsOnItsThreadPastTheMatching)
     EXPECT_TRUE(live.back()->threaded());
     ASSERT_TRUE(chat.settle());
     EXPECT_TRUE(take_outgoing_packages().empty());
-    const std::vector<std::string> printed = chat.printed();
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_NE(printed[0].find("Threaded execution code not implemented for: '/editor item 42'"),
-              std::string::npos);
+    EXPECT_TRUE(chat.printed().empty());
+    // The editor's own answer, in the game text log: no server to ask.
+    EXPECT_EQ(testsupport::logLine(), "You need to be connected to server!");
 
     // Lines the command refuses stay in the list unrun until the cleanup.
     for (const std::string& line : {std::string("editor item 42"), std::string(), std::string(10000, 'e')}) {
@@ -263,7 +263,7 @@ TEST_F(GameplayInlinePieces, EditorCommandRunsOnItsThreadPastTheMatching)
         EXPECT_FALSE(live.back()->threaded());
     }
     ASSERT_TRUE(chat.settle());
-    EXPECT_EQ(chat.printed().size(), 1u);
+    EXPECT_TRUE(chat.printed().empty());
     EXPECT_EQ(ChatFactory::cleanup(), 0u);
     EXPECT_TRUE(ChatFactory::liveCommands().empty());
 }

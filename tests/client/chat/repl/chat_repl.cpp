@@ -30,12 +30,15 @@
 
 namespace {
 
-// Waits up to ten seconds for a threaded command's body to end.
+// Waits up to ten seconds for a threaded command's body to end, running
+// what it hands to the main thread meanwhile, as the game tick does.
 void waitForWorker()
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (CVAClient::chatThreadRunning.load() && std::chrono::steady_clock::now() < end)
+    while (CVAClient::chatThreadRunning.load() && std::chrono::steady_clock::now() < end) {
+        CVAClient::chatPump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace

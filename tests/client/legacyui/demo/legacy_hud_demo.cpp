@@ -5,6 +5,10 @@
 //   legacy_hud_demo --size 1024x768 --slide --screenshot hud.png
 //
 // It prints what it built, where the panel rests and where the picture went.
+// With --editor-demo it then opens the item editor on a new item, loads a
+// laser into it, exports it into the data folder (--data, else a temporary
+// one), closes the editor, imports the file again and prints the game text
+// log's lines and what the editor shows.
 // Exit codes: 0 done, 1 no window or the picture could not be saved, 2 bad
 // arguments.
 
@@ -17,15 +21,21 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_text_long.h"
+#include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_window_editor_item.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/item_definition.h"
+#include "client/legacyui/item_editor.h"
 #include "client/legacyui/quest_window.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/window_backend.h"
 #include "support/graphics/display.h"
+#include "client/textlog.h"
 #include "support/graphics/hud_sheets.h"
 #include "support/temp_folder.h"
+#include "support/text_log_lines.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -43,7 +53,9 @@ struct Options {
     int width = 1024;
     int height = 768;
     bool slide = false;
+    bool editorDemo = false;
     std::string screenshot;
+    std::string data;
 };
 
 // "WxH" with both sides from 1 to 16384.
@@ -67,6 +79,12 @@ bool parseArguments(int argc, char** argv, Options& options)
             options.slide = true;
         } else if (argument == "--size" && i + 1 < argc) {
             if (!parseSize(argv[++i], options.width, options.height))
+                return false;
+        } else if (argument == "--editor-demo") {
+            options.editorDemo = true;
+        } else if (argument == "--data" && i + 1 < argc) {
+            options.data = argv[++i];
+            if (options.data.empty())
                 return false;
         } else if (argument == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
@@ -95,6 +113,46 @@ void drawFrame(float seconds)
     widgetRegistry->root->draw(seconds, 0, 0);
 }
 
+// The editor's road through its files: new item, a laser loaded, exported,
+// closed, imported again.
+void runEditorDemo()
+{
+    CVClient::ItemEditor* editor = CVClient::ItemEditor::instance();
+    CVClient::GuiWindowEditorItem* window = editor->window;
+    if (!window) {
+        std::cout << "no item editor window\n";
+        return;
+    }
+    // The exported file stays where it is: no desktop editor is started.
+    editor->openFile = nullptr;
+    clear_text_log();
+    editor->openNew();
+    ItemStructure laser;
+    laser.id = 123;
+    laser.type = 1;
+    laser.name = "Laser";
+    laser.image_num = 7;
+    laser.image_color = 4;
+    laser.num1 = 2;
+    laser.num4 = 50;
+    laser.num7 = 14;
+    laser.num8 = 3;
+    laser.num9 = 20;
+    laser.cost = 1500;
+    window->loadItem(laser);
+    editor->exportItem(false);
+    window->close();
+    CVClient::GuiMouseState idle;
+    widgetRegistry->windowManager->update(0.0f, &idle, 0, 0);
+    editor->importItems(123, false);
+    for (const std::string& line : testsupport::logLines())
+        std::cout << line << "\n";
+    const auto shown = window->buildItem();
+    std::cout << "editor " << window->inputByName("ID")->getText() << " "
+              << CVClient::itemTypeName(shown->type, CVClient::ItemTypeNameStyle::Code, "") << " " << shown->name
+              << " | " << window->numText[0] << " | " << window->numText[3] << " | " << window->numText[8] << "\n";
+}
+
 std::size_t windowCount()
 {
     const CVClient::GuiWindowManager* manager = widgetRegistry->windowManager;
@@ -107,7 +165,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parseArguments(argc, argv, options)) {
-        std::cerr << "usage: legacy_hud_demo [--size WxH] [--slide] [--screenshot file.png]\n";
+        std::cerr << "usage: legacy_hud_demo [--size WxH] [--slide] [--data folder] [--editor-demo] "
+                     "[--screenshot file.png]\n";
         return 2;
     }
     if (!openWindow(options)) {
@@ -117,7 +176,8 @@ int main(int argc, char** argv)
     init_game_variables();
     // The progress dialogs find no "GUI" folder here and write no ini file.
     testsupport::TempFolder data;
-    setWorkingDirectories(data.path(), data.path());
+    const std::string dataFolder = options.data.empty() ? data.path() : options.data;
+    setWorkingDirectories(dataFolder, dataFolder);
     testsupport::GeneratedHudSheets sheets;
     drawToWindow = false;
 
@@ -138,6 +198,8 @@ int main(int argc, char** argv)
         std::cout << "bottom_panel (" << panel->x << "," << panel->y << ") offset " << GameScreen::panelOffset
                   << "\n";
     }
+    if (options.editorDemo)
+        runEditorDemo();
     drawFrame(frameSeconds);
 
     int status = 0;
