@@ -24,12 +24,6 @@ GuiWindowShop::GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* pare
 
 void shop_scroll_clicked(int) {}
 
-GuiWindowTrade::GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent)
-    : GuiWindow(graphic_frame_big, 370, 200, 250, 240, 1, true, manager, parent)
-{
-    type = T_WINDOW_TRADE;
-}
-
 GuiWindowTrain::GuiWindowTrain(int* developmentPoints, int* statPoints, GuiWindowManager* manager,
                                GuiWidgetContainer* parent)
     : GuiWindow(graphic_frame_big, 650, 300, 2, true, manager, parent), developmentPoints(developmentPoints),
