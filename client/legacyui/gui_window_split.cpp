@@ -21,8 +21,17 @@ namespace {
 
 constexpr int tooltipWidth = 500;
 
-void ok_clicked(int) { if (GuiWindowSplit* split = splitPrompt()) split->submit(1); }
-void cancel_clicked(int) { if (GuiWindowSplit* split = splitPrompt()) split->submit(0); }
+void ok_clicked(int)
+{
+    if (GuiWindowSplit* split = splitPrompt())
+        split->submit(1);
+}
+
+void cancel_clicked(int)
+{
+    if (GuiWindowSplit* split = splitPrompt())
+        split->submit(0);
+}
 
 GuiWidgetButton* iconButton(int x, int frame, int value, const char* tooltip)
 {

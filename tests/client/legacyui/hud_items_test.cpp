@@ -16,6 +16,7 @@
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/gui_window_trade.h"
@@ -574,6 +575,24 @@ TEST_F(HudItemsFixture, ShiftOnAWeaponTypesItsLinkIntoTheOpenChatLine)
     weapon_slot_pressed(&weapon, nullptr);
     EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "[1234]");
     EXPECT_EQ(selectedContainer, 0);
+}
+
+TEST_F(HudItemsFixture, APendingSplitKeepsItemLinksOutOfTheChatLine)
+{
+    ItemStructure gun;
+    gun.id = 1234;
+    ships[playerSlot].weapons[0] = &gun;
+    GuiWidgetItemSlot weapon(nullptr, 0, nullptr, 0, 0, "", 1, CVClient::SLOTS_WEAP, nullptr);
+    chat_typing = 1;
+    CVAClient::chatInputLine().inputState = 1;
+    keys.shift = true;
+    split_pending = true;
+    weapon_slot_pressed(&weapon, nullptr);
+    CVClient::examine_item_pressed(&gun);
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "");
+    split_pending = false;
+    CVClient::examine_item_pressed(&gun);
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "[1234]");
 }
 
 TEST_F(HudItemsFixture, CtrlMovesAStackAcrossOrSaysThereIsNoRoom)
