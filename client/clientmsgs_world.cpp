@@ -9,7 +9,7 @@
 #include "client/description_tables.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_map.h"
-#include "client/legacyui/item_drag.h"
+#include "client/legacyui/hud_items.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/parsefile.h"
 #include "client/runtime/fatal_error.h"
@@ -160,7 +160,7 @@ void remove_pile(Pile* pile)
 {
     if (pile == nullptr)
         return;
-    if (pile->item != nullptr && item_drag_source == pile->item)
+    if (hudItems.dragPile == pile || (pile->item != nullptr && hudItems.dragItem == pile->item))
         cancel_item_drag();
     if (hovered_pile == pile)
         hovered_pile = nullptr;

@@ -11,7 +11,7 @@
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/legacyui/quest_window.h"
-#include "client/legacyui/item_drag.h"
+#include "client/legacyui/hud_items.h"
 #include "client/map.h"
 #include "client/parsefile.h"
 #include "client/starnet.h"

@@ -352,8 +352,6 @@ void reset_msgsin_state()
     log_msg_reset_for_testing();
     free_scan_contacts();
     player_title_text.clear();
-    HudLists::skillsRebuilt = 0;
-    HudLists::actionsRebuilt = 0;
 }
 
 void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock)

@@ -13,6 +13,7 @@
 #include "client/gui/window/gui_window_action.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_group.h"
+#include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_rebuild.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
@@ -362,12 +363,12 @@ void in_misc_string(SegmentReader& reader)
                                   CVAClient::Log::LevelDebug);
             actionSlotBindings.fill(nullptr);
             free_records(playerActions);
-            ++HudLists::actionsRebuilt;
+            refill_action_list();
         } else if (upper == "DONE!") {
             CVAClient::Log::write("in_misc_string LIST_ACTION DONE!", CVAClient::Log::ChannelDefault,
                                   CVAClient::Log::LevelDebug);
             init_standard_actions();
-            ++HudLists::actionsRebuilt;
+            refill_action_list();
             CVAClient::GuiWindowAction::updateActions();
         } else if (find_player_action(text) == nullptr) {
             auto* action = new PlayerAction();

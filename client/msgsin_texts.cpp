@@ -22,6 +22,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_quest.h"
+#include "client/legacyui/hud_lists.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/fatal_error.h"
@@ -292,7 +293,7 @@ void in_skills(SegmentReader& reader)
         list += "]";
     }
     log_msg("in_skills() type=%d%s", kind, list.c_str());
-    ++HudLists::skillsRebuilt;
+    refill_skill_list();
     if (game_entered != 0)
         CVAClient::GuiWindowAction::updateSkills();
     update_experience_display();

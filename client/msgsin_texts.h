@@ -17,12 +17,3 @@ namespace MsgsinHooks {
 // Leaves the client ("ERROR:" and "#CC" while logging on); default exitClient.
 inline std::function<void()> exitClient;
 } // namespace MsgsinHooks
-
-// How often the interface's lists were rebuilt by the handlers: the skill
-// list ("skills_list") and the action list ("action_list").
-// Stand-in: the handlers will rebuild those widgets; until they are built
-// only the counts change.
-namespace HudLists {
-inline int skillsRebuilt = 0;
-inline int actionsRebuilt = 0;
-} // namespace HudLists

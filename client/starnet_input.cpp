@@ -14,6 +14,7 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_lists.h"
 #include "client/legacyui/locker_window.h"
 #include "client/legacyui/palette.h"
 #include "client/msgsin_texts.h"
@@ -356,7 +357,7 @@ void show_welcome_texts()
         for (const char* line : warningLines)
             print_coded_text(line);
     }
-    ++HudLists::actionsRebuilt;
+    refill_action_list();
 }
 
 // --- Planets ----------------------------------------------------------------------------------

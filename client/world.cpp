@@ -1,5 +1,7 @@
 #include "client/world.h"
 
+#include "client/legacyui/hud_items.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,7 +35,6 @@ void reset_world_values()
     area_map_overlay = 0;
     quick_targets = {};
     quick_target_count = 0;
-    chat_input_open = 0;
     group_member_not_leader = 0;
     pending_target_action = pending_target_param1 = pending_target_param2 = 0;
     targeting_mode = 0;
@@ -41,6 +42,7 @@ void reset_world_values()
     attack_request_ship = attack_request_delay = 0;
     selectedContainer = selectedPosition = 0;
     hoveredItem = nullptr;
+    reset_hud_item_state();
     selectedActionName.clear();
     blockingMode = 0;
     label_toggle = 0;

@@ -9,10 +9,6 @@
 
 namespace CVClient {
 
-GuiWindowTrade::GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent)
-    : GuiWindow(graphic_frame_big, 370, 200, 250, 240, 1, true, manager, parent)
-{
-    type = T_WINDOW_TRADE;
 }
 
 GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileSheets)

@@ -21,6 +21,7 @@
 #include "client/legacyui/gui_window_quest.h"
 #include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/gui_window_text_long.h"
+#include "client/legacyui/gui_window_trade.h"
 #include "client/starnet_items.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -37,25 +38,6 @@ class GuiWidgetButton;
 class GuiWindowManager;
 class GuiWindowShipBufs;
 
-// The trade between two players.
-class GuiWindowTrade : public GuiWindow {
-public:
-    // 250 x 240 at (370, 200), frame style 1, draggable; both credit texts
-    // "0", all colours white.
-    GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* parent);
-
-    static constexpr int slotCount = 9;
-    std::string partnerName;
-    std::string ownName;
-    // What each side puts on the table.
-    std::array<ItemStructure*, slotCount> ownItems{};
-    std::array<int, slotCount> ownQuantities{};
-    std::array<ItemStructure*, slotCount> partnerItems{};
-    std::array<int, slotCount> partnerQuantities{};
-    std::string ownCredits = "0";
-    std::string partnerCredits = "0";
-    sf::Color ownColor = sf::Color(255, 255, 255);
-    sf::Color partnerColor = sf::Color(255, 255, 255);
 };
 
 // The sector map drawn from the tile sets' sheets.

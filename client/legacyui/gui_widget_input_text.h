@@ -45,6 +45,10 @@ public:
     // The field holding the keyboard, visible or not; null for none.
     static GuiWidgetInputText* keyboardHolder();
 
+    // Takes the keyboard, as a press inside does; gives it back when held.
+    void takeKeyboard() { activate(); }
+    void releaseKeyboard() { deactivate(); }
+
     void setText(std::string newText);
     // "0" for an empty number field.
     std::string getText() const;

@@ -5,7 +5,8 @@
 #include "client/blink_phase.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_item_tooltip.h"
-#include "client/legacyui/hud_item_moves.h"
+#include "client/legacyui/hud_items.h"
+#include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/log.h"
@@ -515,7 +516,7 @@ bool moveSlotToCollection(int fromContainer, GuiWidgetItemSlot* source, int toCo
             if (static_cast<long long>(onStack) + amount > fullItemStack)
                 amount = fullItemStack - onStack;
             if (amount > 0) {
-                request_pile_move(fromContainer, fromPosition, 99, toContainer, index, 0, amount);
+                move_item(fromContainer, fromPosition, 99, toContainer, index, 0, amount);
                 return true;
             }
         }
@@ -523,7 +524,7 @@ bool moveSlotToCollection(int fromContainer, GuiWidgetItemSlot* source, int toCo
     index = target->findEmptySlot();
     if (index < 0)
         return false;
-    request_pile_move(fromContainer, fromPosition, 99, toContainer, index, 0, source->quantity);
+    move_item(fromContainer, fromPosition, 99, toContainer, index, 0, source->quantity);
     return true;
 }
 

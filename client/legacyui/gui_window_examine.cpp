@@ -8,6 +8,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/hud_items.h"
 #include "client/chat/chat_input_line.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/item_requests.h"
@@ -163,11 +164,8 @@ void examine_item_pressed(const ItemStructure* item)
     const CVAClient::KeyboardModifiers keys = CVAClient::GuiKeyboard::modifiers();
     if (keys.alt)
         requestItem(item->id);
-    // Stand-in: a pending pile split will also keep the link out of the chat
-    // line once the split window sets its flag; no split is pending before.
-    if (keys.shift && chat_typing > 0)
-        for (const char c : "[" + std::to_string(item->id) + "]")
-            handle_input_char(static_cast<unsigned char>(c));
+    if (keys.shift)
+        type_item_link(item->id);
 }
 
 void examine_slot_pressed(GuiWidgetItemSlot* slot, GuiMouseState*)

@@ -57,6 +57,12 @@ void update_mouse_event_state(const sf::Event& event);
 // values are made while the player's ship has state bit 0 set.
 void onButton();
 
+// The mouse lies strictly inside the map view.
+bool mouse_in_map_view(std::int32_t mx, std::int32_t my);
+// The mouse lies over the fully shown bottom panel: within 512 pixels of the
+// screen's centre and below its top.
+bool mouse_over_shown_panel(std::int32_t mx, std::int32_t my);
+
 // What onButton calls outside the HUD. An empty member means the real call;
 // tests install recorders.
 namespace HudMouseCalls {

@@ -14,7 +14,7 @@
 #include "client/item_requests.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_state.h"
-#include "client/legacyui/item_drag.h"
+#include "client/legacyui/hud_items.h"
 #include "client/starnet.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
@@ -118,26 +118,7 @@ void settleClickState(int& state, int& previous, bool heldNow, int downInRecord)
     previous = state;
 }
 
-// The mouse over the fully shown bottom panel: within 512 pixels of the
-// screen's centre (compared unsigned, so a position left of the window is
-// never inside) and below its top.
-bool overBottomPanel(std::int32_t mx, std::int32_t my)
-{
-    if (GameScreen::panelOffset != 0)
-        return false;
-    const std::int32_t centre = GameScreen::screenWidth / 2;
-    const auto x = static_cast<std::uint32_t>(mx);
-    return static_cast<std::uint32_t>(centre - panelHalfWidth) < x &&
-           x < static_cast<std::uint32_t>(centre + panelHalfWidth) && my > GameScreen::screenHeight - panelHeight;
-}
-
-// Floor division by 32 (map tiles).
-std::int32_t tiles(std::int32_t pixels) { return static_cast<std::int32_t>(std::floor(pixels / 32.0)); }
-
-bool insideMapView(std::int32_t mx, std::int32_t my)
-{
-    return 0 < mx && mx < GameScreen::screenWidth && 0 < my && my < GameScreen::playerAreaHeight;
-}
+bool insideMapView(std::int32_t mx, std::int32_t my) { return mouse_in_map_view(mx, my); }
 
 // The ship's screen box relative to the player's picture: from the offset
 // plus inset to that plus size, both edges excluded.
@@ -224,6 +205,22 @@ void openItemLinks(std::int32_t mx, std::int32_t my)
 
 } // namespace
 
+// Compared unsigned, so a position left of the window is never inside.
+bool mouse_over_shown_panel(std::int32_t mx, std::int32_t my)
+{
+    if (GameScreen::panelOffset != 0)
+        return false;
+    const std::int32_t centre = GameScreen::screenWidth / 2;
+    const auto x = static_cast<std::uint32_t>(mx);
+    return static_cast<std::uint32_t>(centre - panelHalfWidth) < x &&
+           x < static_cast<std::uint32_t>(centre + panelHalfWidth) && my > GameScreen::screenHeight - panelHeight;
+}
+
+bool mouse_in_map_view(std::int32_t mx, std::int32_t my)
+{
+    return 0 < mx && mx < GameScreen::screenWidth && 0 < my && my < GameScreen::playerAreaHeight;
+}
+
 void onButton()
 {
     if (Hud::trace)
@@ -273,12 +270,8 @@ void onButton()
         parkedLeftDown = parkedRightDown = parkedLeftClick = parkedRightClick = 0;
     }
 
-    if (item_drag_in_progress()) {
-        const Ship& player = ships[playerSlot];
-        advance_item_drag({Hud::leftHeld != 0, overBottomPanel(mx, my),
-                           player.x + tiles(mx - GameScreen::playerScreenX + 24) - 1,
-                           player.y + tiles(my - GameScreen::playerScreenY + 16) - 1});
-    }
+    if (hudItems.dragPhase > 0)
+        advance_item_drag(mx, my);
 
     if (item_exchange_mode == 0 && Hud::rightClick == 1 && CVAClient::Settings::gameplay::quickTarget.get())
         quickTarget(mx, my);

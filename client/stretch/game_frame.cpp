@@ -299,8 +299,7 @@ void updateFrame(float seconds)
 
     textout();
     // The input line shows from its opening until its closing slide ends.
-    chat_input_open = CVAClient::chatInputLine().inputState != 0 ? 1 : 0;
-    if (chat_input_open != 0)
+    if (CVAClient::chatInputLine().inputState != 0)
         show_input();
 
     if (game_in_progress != 0) {

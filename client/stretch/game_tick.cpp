@@ -18,6 +18,7 @@
 #include "client/legacyui/hud_keyboard.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
+#include "client/legacyui/quest_window.h"
 #include "client/msgsin.h"
 #include "client/msgsin_ships.h"
 #include "client/network.h"
@@ -401,6 +402,9 @@ void updateGame(float seconds)
     if (tick.toggle == 1 && request_queue_allowed(tick.phase))
         update_requests();
     fly_with_keys(seconds);
+    // A new Captain's Log entry fades to the resting notice.
+    if (captain_log_notice > 1)
+        --captain_log_notice;
     if (navigation_mode == 0)
         move_player_ship(seconds);
     update_ships(seconds);

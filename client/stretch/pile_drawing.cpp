@@ -7,8 +7,10 @@
 #include "client/bolts.h"
 #include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_items.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -68,8 +70,17 @@ std::int32_t screen_of(std::int32_t tile, float playerPixel, std::int32_t camera
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN / 2, INT32_MAX / 2));
 }
 
+// A press of the left button on the pile picks it up, while nothing is
+// dragged and no window is being moved.
+void pile_press(Pile& pile)
+{
+    if (Hud::leftHeld != 0 && Hud::mouseState.leftEvent == 1 && CVClient::windowDragFree && !item_drag_in_progress())
+        pick_up_pile(&pile);
+}
+
 void pile_clicks(Pile& pile)
 {
+    pile_press(pile);
     if (Hud::leftClick == 0)
         return;
     if (!alt_held() && target_id != 0) {

@@ -9,7 +9,7 @@
 #include "client/config/settings_schema.h"
 #include "client/item_levels.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/legacyui/item_drag.h"
+#include "client/legacyui/hud_items.h"
 #include "client/starnet.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"

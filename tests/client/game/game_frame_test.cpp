@@ -448,7 +448,7 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     area_map_overlay = 1;
     Hud::gameCursor = 1;
     updateFrame(0.0f);
-    EXPECT_EQ(chat_input_open, 1);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "show_input"), calls.end());
     CVAClient::chatInputLine().inputState = 0;
     area_map_overlay = 0;
     const auto begin = std::find(calls.begin(), calls.end(), "applyPostProcessing");

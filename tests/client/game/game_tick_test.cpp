@@ -15,6 +15,7 @@
 #include "client/textlog.h"
 #include "client/world.h"
 #include "client/legacyui/hud_state.h"
+#include "client/legacyui/quest_window.h"
 #include "client/stretch/vudavir_evod.h"
 #include "game_tick_fixture.h"
 
@@ -97,6 +98,22 @@ TEST_F(GameTick, KeyboardFlightRunsOnEveryCallAndTheSpeedFallsBack)
     CVAClient::Configurator::setActionKey(0, savedForward);
     setWindowBackend(nullptr);
     PlayerInput::forward = PlayerInput::strafe = 0;
+}
+
+TEST_F(GameTick, ANewLogEntryNoticeSettlesAtOne)
+{
+    captain_log_notice = 16;
+    std::vector<std::int32_t> seen;
+    for (int call = 0; call < 20; ++call) {
+        updateGame(0.01f);
+        seen.push_back(captain_log_notice);
+    }
+    EXPECT_EQ(seen[0], 15);
+    EXPECT_EQ(seen[14], 1);
+    EXPECT_EQ(captain_log_notice, 1);
+    captain_log_notice = 0;
+    updateGame(0.01f);
+    EXPECT_EQ(captain_log_notice, 0);
 }
 
 TEST_F(GameTick, UnusableFrameTimesCountAsZero)

@@ -6,7 +6,9 @@
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
 #include "client/game_entry.h"
+#include "client/config/action_slots.h"
 #include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
@@ -294,11 +296,25 @@ protected:
         welcome_shown = 0;
         game_entry_time = 10000;
         setTickClock([this] { return now; });
-        rebuilt = HudLists::actionsRebuilt;
         CVAClient::Settings::gameplay::helpTips.set(true);
+        // An action list with one usable action, to see it filled.
+        action.name = "Scan Ship";
+        action.skill = 3;
+        action.level = 1;
+        playerActions = &action;
+        skills[3] = 5;
+        auto* root = new CVClient::GuiWidgetContainer(0, 0);
+        widgetRegistry = new GuiWidgetRegistry(root);
+        actionList = new CVClient::GuiWidgetContainerScrollable(0, 250);
+        root->addChild(actionList);
+        widgetRegistry->add(actionList, "action_list");
     }
     void TearDown() override
     {
+        delete widgetRegistry;
+        widgetRegistry = nullptr;
+        playerActions = nullptr;
+        skills[3] = 0;
         setTickClock({});
         welcome_shown = 0;
         game_entry_time = 0;
@@ -306,8 +322,17 @@ protected:
         KeyFixture::TearDown();
     }
 
+    // Whether the welcome filled the action list since the last look.
+    bool actionListFilled()
+    {
+        const bool filled = !actionList->childList.empty();
+        actionList->clearChildren();
+        return filled;
+    }
+
     std::uint64_t now = 0;
-    int rebuilt = 0;
+    PlayerAction action;
+    CVClient::GuiWidgetContainerScrollable* actionList = nullptr;
 };
 
 TEST_F(WelcomeTexts, GreetOnceJustAfterThreeSeconds)
@@ -323,14 +348,14 @@ TEST_F(WelcomeTexts, GreetOnceJustAfterThreeSeconds)
               (std::vector<std::string>{"Welcome to Corvessa", "To chat, press return, then use the /s or shout command.",
                                         "Example: /s Hello Everyone!"}));
     EXPECT_EQ(gametest::logColor(0, 0), sf::Color(170, 170, 255));
-    EXPECT_EQ(HudLists::actionsRebuilt, rebuilt + 1);
+    EXPECT_TRUE(actionListFilled());
 
     for (int tick = 0; tick < 10000; ++tick) {
         now += 100;
         show_welcome_texts();
     }
     EXPECT_EQ(gametest::logLines().size(), 3u);
-    EXPECT_EQ(HudLists::actionsRebuilt, rebuilt + 1);
+    EXPECT_FALSE(actionListFilled());
 }
 
 TEST_F(WelcomeTexts, WarnAboutAccountTheftWithoutHelpTips)
@@ -344,7 +369,7 @@ TEST_F(WelcomeTexts, WarnAboutAccountTheftWithoutHelpTips)
     EXPECT_EQ(lines[2], "2. If someone suggests you download a seperate program to help you play better, it might "
                         "enable them to steal your account information.");
     EXPECT_EQ(lines[4], "4. You, the player, are responsible for your own account security.");
-    EXPECT_EQ(HudLists::actionsRebuilt, rebuilt + 1);
+    EXPECT_TRUE(actionListFilled());
 }
 
 TEST_F(WelcomeTexts, NoStampOrAnEarlierClockShowsNothing)

@@ -287,21 +287,17 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     EXPECT_EQ(quick_slot_table_b[29], 0);
 }
 
-TEST(ModuleResets, MsgsinForgetsContactsTitleAndListCounts)
+TEST(ModuleResets, MsgsinForgetsContactsAndTitle)
 {
     auto* contact = new ScanContact;
     contact->next = scan_contacts;
     scan_contacts = contact;
     player_title_text = "Captain";
-    HudLists::skillsRebuilt = 2;
-    HudLists::actionsRebuilt = 3;
 
     reset_msgsin_state();
 
     EXPECT_EQ(scan_contacts, nullptr);
     EXPECT_EQ(player_title_text, "");
-    EXPECT_EQ(HudLists::skillsRebuilt, 0);
-    EXPECT_EQ(HudLists::actionsRebuilt, 0);
 }
 
 TEST(ModuleResets, MapHasNoWindowRecordsOrDoors)

@@ -5,7 +5,9 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/bolts.h"
+#include "client/legacyui/gui_window.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_items.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
@@ -77,6 +79,10 @@ protected:
         piles = nullptr;
         hovered_pile = nullptr;
         Hud::leftClick = 0;
+        Hud::leftHeld = 0;
+        Hud::mouseState = {};
+        CVClient::windowDragFree = true;
+        reset_hud_item_state();
         PileInput::altHeld = {};
         set_effect_recorder(nullptr);
         ShipWorldFixture::TearDown();
@@ -98,6 +104,47 @@ TEST_F(PileFloor, ASecondClickOnTheSelectedPilePicksItUp)
     EXPECT_TRUE(startsWith(packets[0], "73 0C 01 00 28 00 32 02 00 00 00 63")) << packets[0];
     EXPECT_EQ(PlayerInput::doubleClickCounter, 3 + (20 >> 1));
     EXPECT_EQ(Hud::leftClick, 0);
+}
+
+TEST_F(PileFloor, APressOnThePileStartsDraggingIt)
+{
+    struct Row {
+        const char* name;
+        int held;
+        int event;
+        bool windowMoving;
+        bool dragging;
+        bool starts;
+    };
+    const Row rows[] = {
+        {"press", 1, 1, false, false, true},
+        {"held from before", 1, 3, false, false, false},
+        {"button up", 0, 1, false, false, false},
+        {"a window is being moved", 1, 1, true, false, false},
+        {"something else is dragged", 1, 1, false, true, false},
+    };
+    ItemStructure other;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset_hud_item_state();
+        if (row.dragging)
+            hudItems.dragItem = &other;
+        Hud::leftHeld = row.held;
+        Hud::mouseState.leftEvent = row.event;
+        CVClient::windowDragFree = !row.windowMoving;
+        show_piles();
+        EXPECT_EQ(hudItems.dragPile, row.starts ? &pile : nullptr);
+        EXPECT_EQ(hudItems.dragPhase, row.starts ? 1 : 0);
+    }
+    // The mouse away from the pile's square: nothing.
+    reset_hud_item_state();
+    CVClient::windowDragFree = true;
+    GameScreen::mouseX = 100;
+    Hud::leftHeld = 1;
+    Hud::mouseState.leftEvent = 1;
+    show_piles();
+    EXPECT_EQ(hudItems.dragPile, nullptr);
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(PileFloor, AFirstClickSelectsAndTheTargetIsClearedUnlessAltIsHeld)

@@ -8,7 +8,7 @@
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
-#include "client/legacyui/item_drag.h"
+#include "client/legacyui/hud_items.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/world_objects.h"
 
@@ -49,7 +49,7 @@ protected:
         reset_ship_table();
         target_id = 0;
         hovered_pile = nullptr;
-        item_drag_source = nullptr;
+        reset_hud_item_state();
     }
 
     // A ship in a slot, near the player unless moved.
@@ -107,12 +107,12 @@ TEST_F(TargetCycling, WithoutATargetTheFirstHostileIsTakenAtOnce)
     place(9, hostileBit);
     Pile pile;
     hovered_pile = &pile;
-    item_drag_source = &hull;
+    hudItems.dragItem = &hull;
     target_next_hostile();
     EXPECT_EQ(sentTargets(), std::vector<std::int32_t>{1007});
     EXPECT_EQ(target_id, 1007);
     EXPECT_EQ(hovered_pile, nullptr);
-    EXPECT_EQ(item_drag_source, nullptr);
+    EXPECT_EQ(hudItems.dragItem, nullptr);
 }
 
 struct ReachRow {

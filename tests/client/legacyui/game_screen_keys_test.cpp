@@ -43,6 +43,17 @@
 
 namespace {
 
+// The split window, keeping what it was submitted.
+struct KeysRecordingSplit : CVClient::GuiWindowSplit {
+    using CVClient::GuiWindowSplit::GuiWindowSplit;
+    void submit(int confirm) override
+    {
+        submitted.push_back(confirm);
+        CVClient::GuiWindowSplit::submit(confirm);
+    }
+    std::vector<int> submitted;
+};
+
 using CVClient::GuiWindow;
 using CVClient::GuiWindowManager;
 using Key = sf::Keyboard::Key;
@@ -118,7 +129,7 @@ protected:
         widgetRegistry->windowManager = manager;
         for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train"})
             addWindow(name);
-        split = new CVClient::GuiWindowSplit(nullptr, manager, root);
+        split = new KeysRecordingSplit(nullptr, manager, root);
         widgetRegistry->add(split, "split_pile");
     }
     void TearDown() override
@@ -155,7 +166,7 @@ protected:
 
     FakeWindowBackend* backend = nullptr;
     GuiWindowManager* manager = nullptr;
-    CVClient::GuiWindowSplit* split = nullptr;
+    KeysRecordingSplit* split = nullptr;
     std::map<std::string, GuiWindow*> windows;
     std::vector<std::string> sent;
     bool printScreen = false;
@@ -182,8 +193,8 @@ TEST_F(GameScreenKeys, EscapeCancelsTheDialogAndClosesTheTradingWindows)
     // The root's update at the end of the event ran the manager's close queue.
     for (const auto& [name, window] : windows)
         EXPECT_FALSE(manager->isOpen(window->windowId)) << name;
-    // The split window is submitted, not closed.
-    EXPECT_TRUE(manager->isOpen(split->windowId));
+    // The split window's submit closes it too.
+    EXPECT_FALSE(manager->isOpen(split->windowId));
 }
 
 TEST_F(GameScreenKeys, EscapeTellsTheServerOfATradeOnlyWhenItsWindowIsOpen)

@@ -9,7 +9,9 @@
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_item_tooltip.h"
-#include "client/legacyui/hud_item_moves.h"
+#include "client/legacyui/hud_items.h"
+#include "client/legacyui/hud_slot_callbacks.h"
+#include "client/network.h"
 #include "client/legacyui/palette.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
@@ -52,15 +54,15 @@ protected:
         cursor = new CVClient::GuiWidgetCursor(nullptr);
         root->addChild(cursor);
         widgetRegistry->cursor = cursor;
-        HudItemMoves::slotObserver = [this](const char* handler, GuiWidgetItemSlot* slot) {
-            slotCalls.emplace_back(handler, slot);
-        };
-        HudItemMoves::moveObserver = [this](const PileMoveRequest& request) { moves.push_back(request); };
+        take_outgoing_packages();
+        reset_hud_item_state();
     }
     void TearDown() override
     {
-        HudItemMoves::slotObserver = nullptr;
-        HudItemMoves::moveObserver = nullptr;
+        take_outgoing_packages();
+        reset_hud_item_state();
+        selectedContainer = 0;
+        selectedPosition = 0;
         delete widgetRegistry;
         widgetRegistry = nullptr;
         hoveredItem = nullptr;
@@ -95,9 +97,28 @@ protected:
     SpriteSheet icons;
     CVClient::GuiWidgetContainer* root = nullptr;
     CVClient::GuiWidgetCursor* cursor = nullptr;
-    std::vector<std::pair<std::string, GuiWidgetItemSlot*>> slotCalls;
-    std::vector<PileMoveRequest> moves;
 };
+
+// One item move as the queue holds it.
+struct SlotMoveSent {
+    int t1, x1, y1, t2, x2, y2, quantity;
+    bool operator==(const SlotMoveSent&) const = default;
+};
+
+// The item moves queued since the last call (big-endian fields, the
+// quantity signed).
+std::vector<SlotMoveSent> slotMovesSent()
+{
+    std::vector<SlotMoveSent> out;
+    for (const Package& package : take_outgoing_packages()) {
+        const auto* b = package.bytes.data();
+        if (package.length < 14 || b[0] != 0x73)
+            continue;
+        const auto u16 = [b](int at) { return (b[at] << 8) | b[at + 1]; };
+        out.push_back({b[2], u16(3), u16(5), b[7], u16(8), u16(10), static_cast<std::int16_t>(u16(12))});
+    }
+    return out;
+}
 
 // --- Layouts ------------------------------------------------------------------------------------
 
@@ -245,9 +266,9 @@ TEST_F(LegacySlotOwnShip, RowFollowsTheMountCount)
     row.update(0.0f, &press, 0, 0);
     GuiMouseState release = mouseAt(15 + 13 + 5, 7 + 5, 2);
     row.update(0.0f, &release, 0, 0);
-    ASSERT_EQ(slotCalls.size(), 2u);
-    EXPECT_EQ(slotCalls[0], std::make_pair(std::string("weapon_slot_pressed"), row.slots[0]));
-    EXPECT_EQ(slotCalls[1], std::make_pair(std::string("weapon_slot_released"), row.slots[0]));
+    // A plain press selects the weapon slot; the release names it as the drop.
+    EXPECT_EQ((std::vector<int>{selectedContainer, selectedPosition, hudItems.dropKind, hudItems.dropSlot}),
+              (std::vector<int>{1, 0, 1, 0}));
 }
 
 TEST_F(LegacySlotOwnShip, LargeOrMissingCountsStayInTheTable)
@@ -604,20 +625,20 @@ TEST_F(LegacySlot, MoveIntoCollectionStacksThenFillsAnEmptySlot)
         int quantity;       // of the source
         bool fullTarget;    // every other slot holds 10000 of item 5
         bool result;
-        std::vector<PileMoveRequest> requests;
+        std::vector<SlotMoveSent> requests;
     } cases[] = {
         {2, 9500, 600, false, true, {{7, 2, 99, 2, 2, 0, 500}}},
         {2, 10000, 600, false, true, {{7, 2, 99, 2, 0, 0, 600}}},
         {2, 100, 600, false, true, {{7, 2, 99, 2, 2, 0, 600}}},
         {-1, 0, 600, true, false, {}},
         {2, 10000, 600, true, false, {}},
-        {2, 9500, 0, false, true, {{7, 2, 99, 2, 0, 0, 0}}},
-        {2, 9500, -7, false, true, {{7, 2, 99, 2, 0, 0, -7}}},
+        // The message carries at least one piece.
+        {2, 9500, 0, false, true, {{7, 2, 99, 2, 0, 0, 1}}},
+        {2, 9500, -7, false, true, {{7, 2, 99, 2, 0, 0, 1}}},
     };
     ItemStructure gold = item(77, 3, "Gold");
     ItemStructure other = item(5, 3, "Other");
     for (const auto& c : cases) {
-        moves.clear();
         GuiWidgetItemSlotCollection cargo(&frames, &icons, 0, 0, 5, 3, CVClient::SLOTS_CARGO, 3, 0);
         if (c.fullTarget)
             for (int key = 1; key <= 15; ++key) {
@@ -632,7 +653,7 @@ TEST_F(LegacySlot, MoveIntoCollectionStacksThenFillsAnEmptySlot)
         locker->setItem(&gold);
         locker->set_qty(c.quantity);
         EXPECT_EQ(CVClient::moveSlotToCollection(7, locker.get(), 2, &cargo), c.result) << c.stackQuantity;
-        EXPECT_EQ(moves, c.requests) << c.stackQuantity << " " << c.quantity;
+        EXPECT_EQ(slotMovesSent(), c.requests) << c.stackQuantity << " " << c.quantity;
     }
 }
 
@@ -649,12 +670,11 @@ TEST_F(LegacySlot, MoveWithEmptyFirstSlotAndNullsOrFirstEmptyLater)
     locker->setItem(&gold);
     locker->set_qty(600);
     EXPECT_TRUE(CVClient::moveSlotToCollection(7, locker.get(), 2, &cargo));
-    EXPECT_EQ(moves, (std::vector<PileMoveRequest>{{7, 2, 99, 2, 4, 0, 600}}));
+    EXPECT_EQ(slotMovesSent(), (std::vector<SlotMoveSent>{{7, 2, 99, 2, 4, 0, 600}}));
 
-    moves.clear();
     EXPECT_FALSE(CVClient::moveSlotToCollection(7, nullptr, 2, &cargo));
     EXPECT_FALSE(CVClient::moveSlotToCollection(7, locker.get(), 2, nullptr));
-    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(slotMovesSent().empty());
     EXPECT_EQ(cargo.findStackSlot(nullptr), -1);
 }
 

@@ -39,6 +39,17 @@
 
 namespace {
 
+// The split window, keeping what it was submitted.
+struct EntryRecordingSplit : CVClient::GuiWindowSplit {
+    using CVClient::GuiWindowSplit::GuiWindowSplit;
+    void submit(int confirm) override
+    {
+        submitted.push_back(confirm);
+        CVClient::GuiWindowSplit::submit(confirm);
+    }
+    std::vector<int> submitted;
+};
+
 using Key = sf::Keyboard::Key;
 
 // The flight bindings the tests use: Forward, Backward, Left and Right with
@@ -443,7 +454,7 @@ protected:
         manager = new CVClient::GuiWindowManager(root);
         root->addChild(manager);
         widgetRegistry->windowManager = manager;
-        split = new CVClient::GuiWindowSplit(nullptr, manager, root);
+        split = new EntryRecordingSplit(nullptr, manager, root);
         widgetRegistry->add(split, "split_pile");
         game_running = 1;
         options_menu = 0;
@@ -469,7 +480,7 @@ protected:
     }
 
     CVClient::GuiWindowManager* manager = nullptr;
-    CVClient::GuiWindowSplit* split = nullptr;
+    EntryRecordingSplit* split = nullptr;
     std::vector<std::string> sent;
     bool newerCaptures = false;
 };

@@ -14,7 +14,8 @@
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
-#include "client/legacyui/item_drag.h"
+#include "client/legacyui/hud_items.h"
+#include "client/network.h"
 #include "client/legacyui/quest_window.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -95,7 +96,7 @@ protected:
         selected_planet = nullptr;
         hovered_pile = nullptr;
         selectedContainer = 0;
-        item_drag_source = nullptr;
+        reset_hud_item_state();
         requestedItemIds().clear();
         savedQuickTarget = CVAClient::Settings::gameplay::quickTarget.get();
         CVAClient::Settings::gameplay::quickTarget.set(true);
@@ -114,7 +115,7 @@ protected:
                            (item == &hull ? "hull" : "other") + "," + std::to_string(variation));
         };
         HudMouseCalls::nowMs = [this] { return now; };
-        ItemDrag::dropObserver = [this](const ItemDragStep& step) { drop = step; };
+        take_outgoing_packages();
     }
 
     void TearDown() override
@@ -125,8 +126,8 @@ protected:
         HudMouseCalls::steerToMouse = nullptr;
         HudMouseCalls::playMobSound = nullptr;
         HudMouseCalls::nowMs = nullptr;
-        ItemDrag::dropObserver = nullptr;
-        item_drag_source = nullptr;
+        take_outgoing_packages();
+        reset_hud_item_state();
         CVAClient::Settings::gameplay::quickTarget.set(savedQuickTarget);
         CVAClient::Current::focus = CVAClient::Current::hover = nullptr;
         CVAClient::Current::active = CVAClient::Current::modal = nullptr;
@@ -167,7 +168,6 @@ protected:
     ItemStructure hull;
     std::vector<std::string> sent;
     std::uint64_t now = 10000;
-    std::optional<ItemDragStep> drop;
     bool savedQuickTarget = true;
 };
 
@@ -362,7 +362,6 @@ TEST_F(HudMouse, TheNewerInterfaceUnderTheMouseStopsTheHandling)
 
 TEST_F(HudMouse, ADragKnowsWhetherTheMouseIsOverTheShownPanel)
 {
-    ItemStructure item;
     struct Row {
         int x;
         int y;
@@ -382,32 +381,37 @@ TEST_F(HudMouse, ADragKnowsWhetherTheMouseIsOverTheShownPanel)
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y) + " offset " +
                      std::to_string(row.panelOffset));
         GameScreen::panelOffset = row.panelOffset;
-        item_drag_source = &item;
-        drop.reset();
-        backend->mouse = {row.x, row.y};
-        left(true);
-        onButton();
-        EXPECT_FALSE(drop.has_value());
-        EXPECT_EQ(item_drag_source, &item);
-        left(false);
-        onButton();
-        ASSERT_TRUE(drop.has_value());
-        EXPECT_EQ(drop->overPanel, row.overPanel);
-        EXPECT_FALSE(drop->leftHeld);
-        EXPECT_EQ(item_drag_source, nullptr);
+        EXPECT_EQ(mouse_over_shown_panel(row.x, row.y), row.overPanel);
     }
 }
 
-TEST_F(HudMouse, ADropNamesTheMapTileUnderTheMouse)
+TEST_F(HudMouse, ADropOnTheMapMovesTheItemToTheTileUnderTheMouse)
 {
-    ItemStructure item;
-    item_drag_source = &item;
     // Tile x: 300 + floor((100 - 480 + 24) / 32) - 1 = 300 - 12 - 1; tile y:
     // 200 + floor((400 - 272 + 16) / 32) - 1 = 200 + 4 - 1.
-    leftClickAt(100, 400);
+    EXPECT_EQ(map_drop_address(100, 400), (ItemAddress{1, 287, 203}));
+
+    ItemStructure item;
+    item.id = 77;
+    backend->mouse = {100, 400};
+    hudItems.dragItem = &item;
+    hudItems.dragKind = 3;
+    hudItems.dragSlot = 4;
+    hudItems.dragQuantity = 7;
+    hudItems.dragPhase = 1;
+    left(true);
     onButton();
-    ASSERT_TRUE(drop.has_value());
-    EXPECT_EQ((std::vector<int>{drop->tileX, drop->tileY}), (std::vector<int>{287, 203}));
+    EXPECT_EQ(hudItems.dragPhase, 2);
+    EXPECT_TRUE(take_outgoing_packages().empty());
+    left(false);
+    onButton();
+    const std::vector<Package> sentMoves = take_outgoing_packages();
+    ASSERT_EQ(sentMoves.size(), 1u);
+    // (2, 4, 99) to (1, 287, 203), 7 pieces.
+    EXPECT_EQ(std::vector<std::uint8_t>(sentMoves[0].bytes.begin(), sentMoves[0].bytes.begin() + sentMoves[0].length),
+              (std::vector<std::uint8_t>{0x73, 0x0C, 2, 0, 4, 0, 99, 1, 0x01, 0x1F, 0, 203, 0, 7}));
+    EXPECT_EQ(hudItems.dragPhase, 0);
+    EXPECT_EQ(hudItems.dragItem, nullptr);
 }
 
 // --- Quick targeting ----------------------------------------------------------------------------

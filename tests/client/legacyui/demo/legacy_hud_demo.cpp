@@ -4,6 +4,10 @@
 //
 //   legacy_hud_demo --size 1024x768 --slide --screenshot hud.png
 //
+// With --drag-demo it also drags items between the HUD's slots through the
+// slots' own callbacks and the frame's drag step, and prints the messages
+// each drop queued for the server.
+//
 // It prints what it built, where the panel rests and where the picture went.
 // With --editor-demo it then opens the item editor on a new item, loads a
 // laser into it, exports it into the data folder (--data, else a temporary
@@ -16,16 +20,26 @@
 #include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/folders/working_directories.h"
+#include "client/gui/gui_keyboard.h"
+#include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_editor_item.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/item_definition.h"
 #include "client/legacyui/item_editor.h"
+#include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_items.h"
+#include "client/legacyui/hud_slot_callbacks.h"
+#include "client/network.h"
+#include "client/starnet.h"
+#include "client/starnet_items.h"
+#include "client/starnet_ships.h"
 #include "client/legacyui/quest_window.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
@@ -36,6 +50,7 @@
 #include "support/graphics/hud_sheets.h"
 #include "support/temp_folder.h"
 #include "support/text_log_lines.h"
+#include "support/wire_bytes.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -54,6 +69,7 @@ struct Options {
     int height = 768;
     bool slide = false;
     bool editorDemo = false;
+    bool dragDemo = false;
     std::string screenshot;
     std::string data;
 };
@@ -77,6 +93,8 @@ bool parseArguments(int argc, char** argv, Options& options)
         const std::string_view argument = argv[i];
         if (argument == "--slide") {
             options.slide = true;
+        } else if (argument == "--drag-demo") {
+            options.dragDemo = true;
         } else if (argument == "--size" && i + 1 < argc) {
             if (!parseSize(argv[++i], options.width, options.height))
                 return false;
@@ -159,6 +177,104 @@ std::size_t windowCount()
     return manager == nullptr ? 0 : manager->openWindows.size() + manager->hiddenWindows.size();
 }
 
+// The slot with the key in the named collection; null without one.
+CVClient::GuiWidgetItemSlot* slotOf(const char* collection, int key)
+{
+    auto* slots = find_widget<CVClient::GuiWidgetItemSlotCollection>(collection);
+    if (slots == nullptr)
+        return nullptr;
+    for (CVClient::GuiWidgetItemSlot* slot : slots->slots)
+        if (slot->slotKey == key)
+            return slot;
+    return nullptr;
+}
+
+CVClient::GuiWidgetItemSlot* systemSlot(int key)
+{
+    for (const char* row : {"sys_row_1", "sys_row_2", "sys_row_3"})
+        if (CVClient::GuiWidgetItemSlot* slot = slotOf(row, key))
+            return slot;
+    return nullptr;
+}
+
+// The messages queued since the last call as hex bytes; "nothing" for none.
+std::string queued()
+{
+    std::string text;
+    for (const Package& package : take_outgoing_packages())
+        text += (text.empty() ? "" : " | ") +
+                testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.begin() + package.length));
+    return text.empty() ? "nothing" : text;
+}
+
+// A press on one slot, a frame with the button held and the release on the
+// other, with the mouse over neither the map nor the panel.
+void drag(SlotEvent* press, CVClient::GuiWidgetItemSlot* from, SlotEvent* release, CVClient::GuiWidgetItemSlot* to)
+{
+    if (from == nullptr || to == nullptr)
+        return;
+    press(from, nullptr);
+    Hud::leftHeld = 1;
+    advance_item_drag(-1, -1);
+    Hud::leftHeld = 0;
+    release(to, nullptr);
+    advance_item_drag(-1, -1);
+}
+
+ItemStructure demoOre;
+ItemStructure demoWeapon;
+ItemStructure demoHull;
+
+// The player's ship with two weapon mounts, a weapon in the second, and 7
+// of an ore in cargo key 5.
+void stockTheShip()
+{
+    demoHull.type = 14;
+    demoHull.num1 = 2;
+    demoWeapon.id = 301;
+    demoWeapon.type = 1;
+    demoWeapon.name = "Laser";
+    demoOre.id = 77;
+    demoOre.type = 3;
+    demoOre.name = "Ore";
+    demoOre.image_num = 9;
+    Ship& player = ships[playerSlot];
+    player.gid = 1;
+    player.hull_item = &demoHull;
+    player.weapons[1] = &demoWeapon;
+    cargo_slots[4] = &demoOre;
+    cargo_quantity[4] = 7;
+}
+
+void dragDemo()
+{
+    if (auto* cargo = find_widget<CVClient::GuiWidgetItemSlotCollection>("cargo")) {
+        cargo->setItem(5, &demoOre);
+        cargo->setQuantity(5, 7);
+    }
+    take_outgoing_packages();
+    drag(cargo_slot_press, slotOf("cargo", 5), cargo_slot_release, slotOf("cargo", 10));
+    std::cout << "cargo 4 -> cargo 9: " << queued() << "\n";
+    CVAClient::GuiKeyboard::setSource([] { return CVAClient::KeyboardModifiers{false, true, false}; });
+    CVClient::GuiWidgetItemSlot* weapon = slotOf("weap_slots", 2);
+    weapon_slot_pressed(weapon, nullptr);
+    CVAClient::GuiKeyboard::setSource([] { return CVAClient::KeyboardModifiers{}; });
+    Hud::leftHeld = 1;
+    advance_item_drag(-1, -1);
+    Hud::leftHeld = 0;
+    system_slot_release(systemSlot(1), nullptr);
+    advance_item_drag(-1, -1);
+    std::cout << "weapon 1 -> system 0: " << queued() << "\n";
+    CVAClient::GuiKeyboard::setSource([] { return CVAClient::KeyboardModifiers{true, false, false}; });
+    drag(cargo_slot_press, slotOf("cargo", 5), cargo_slot_release, slotOf("cargo", 10));
+    CVAClient::GuiKeyboard::setSource(nullptr);
+    const CVClient::GuiWindowSplit* split = splitPrompt();
+    if (queued() == "nothing" && split_pending && split != nullptr)
+        std::cout << "shift cargo 4 -> cargo 9: split_pile open, amount " << split->amount() << "\n";
+    else
+        std::cout << "shift cargo 4 -> cargo 9: no split\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,7 +282,7 @@ int main(int argc, char** argv)
     Options options;
     if (!parseArguments(argc, argv, options)) {
         std::cerr << "usage: legacy_hud_demo [--size WxH] [--slide] [--data folder] [--editor-demo] "
-                     "[--screenshot file.png]\n";
+                     "[--drag-demo] [--screenshot file.png]\n";
         return 2;
     }
     if (!openWindow(options)) {
@@ -180,6 +296,8 @@ int main(int argc, char** argv)
     setWorkingDirectories(dataFolder, dataFolder);
     testsupport::GeneratedHudSheets sheets;
     drawToWindow = false;
+    if (options.dragDemo)
+        stockTheShip();
 
     build_hud();
     std::cout << "HUD " << GameScreen::screenWidth << "x" << GameScreen::screenHeight << ": "
@@ -201,6 +319,8 @@ int main(int argc, char** argv)
     if (options.editorDemo)
         runEditorDemo();
     drawFrame(frameSeconds);
+    if (options.dragDemo)
+        dragDemo();
 
     int status = 0;
     if (!options.screenshot.empty()) {
