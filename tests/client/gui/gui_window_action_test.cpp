@@ -18,6 +18,9 @@
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window_action_settings.h"
 #include "client/network.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "support/wire_bytes.h"
 #include "client/starnet.h"
 #include "gui_test_support.h"
 #include "support/chat_recorder.h"
@@ -348,6 +351,131 @@ TEST_F(GuiWindowActionBarTest, DisconnectEmptiesBarsAndLists)
     EXPECT_EQ(bars_[0]->getActionId(0), 0);
     EXPECT_EQ(settings_->getActionList(0)->getItemCount(), 0u);
     EXPECT_FALSE(settings_->isVisible());
+}
+
+// The packages queued for the server, as hex.
+std::vector<std::string> actionBarPackages()
+{
+    std::vector<std::string> texts;
+    for (const Package& package : take_outgoing_packages())
+        texts.push_back(testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
+    return texts;
+}
+
+std::string actionBarHex(const char* spaced) { return testsupport::wire::hex(testsupport::wire::fromHex(spaced)); }
+
+// In the game: the connection and client states of a running game.
+class ActionBarInGame {
+public:
+    ActionBarInGame() : connection_(connection_state), client_(clientState)
+    {
+        connection_state = 9;
+        clientState = 4;
+    }
+    ~ActionBarInGame()
+    {
+        connection_state = connection_;
+        clientState = client_;
+    }
+    ActionBarInGame(const ActionBarInGame&) = delete;
+    ActionBarInGame& operator=(const ActionBarInGame&) = delete;
+
+private:
+    std::int32_t connection_;
+    std::int32_t client_;
+};
+
+TEST_F(GuiWindowActionBarTest, ShiftRightClickEmptiesTheButtonAndTellsTheServer)
+{
+    ActionBarInGame inGame;
+    ASSERT_TRUE(isInGame());
+    bars_[0]->setActionsFromServer({0, 0, 0, 42, 0, 0, 0, 0, 0, 0});
+    bars_[0]->updateActionAll();
+    take_outgoing_packages();
+    chat_.clear();
+    keys_.shift = true;
+    CVAClient::GuiEvent click;
+    GuiWindowActionBar::onActionButtonRight(bars_[0]->getButton(3), click);
+    EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Cleared action on button #4 in bar #1!"}));
+    EXPECT_EQ(actionBarPackages(), (std::vector<std::string>{actionBarHex("7F 06 02 00 00 03 00 00")}));
+    GuiWindowActionBar::onActionButtonRight(bars_[0]->getButton(3), click);
+    EXPECT_EQ(chat_.printed().size(), 1u) << "a second Shift+right click prints nothing";
+    EXPECT_TRUE(actionBarPackages().empty()) << "and sends nothing";
+    keys_.shift = false;
+    bars_[0]->setActionFromServer(0, 42);
+    GuiWindowActionBar::onActionButtonRight(bars_[0]->getButton(0), click);
+    // In the game the chat's text goes out with the network's packages.
+    std::string queued;
+    for (const Package& package : take_outgoing_packages())
+        queued += std::string(package.bytes.begin(), package.bytes.begin() + package.length);
+    for (const std::string& text : chat_.sent())
+        queued += text;
+    EXPECT_NE(queued.find("/ask Scan Ship"), std::string::npos) << "a right click asks about the action";
+}
+
+TEST_F(GuiWindowActionBarTest, ResetActionsAsksFirst)
+{
+    ActionBarInGame inGame;
+    settings_->openSettings(0);
+    take_outgoing_packages();
+    chat_.clear();
+    auto* reset = dynamic_cast<CVAClient::GuiWidgetButton*>(
+        CVAClient::Gui::findWidget(settings_, "tabBar0FldOptionsBtnResetActions"));
+    ASSERT_NE(reset, nullptr);
+    CVAClient::GuiEvent click;
+    GuiWindowActionSettings::onResetActions(reset, click);
+    EXPECT_EQ(guitest::shownDialog(),
+              "Are you sure, that you want to reset all actions in this bar? | Question | actionSettingsTest");
+    ASSERT_NE(CVAClient::Gui::Dialog, nullptr);
+    EXPECT_EQ(bars_[0]->getActionId(0), 42) << "nothing before the answer";
+    CVAClient::Gui::Dialog->getOnButtonA()(nullptr, click);
+    EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Cleared all action buttons in bar #1!"}));
+    EXPECT_EQ(actionBarPackages(),
+              (std::vector<std::string>{actionBarHex("7F 16 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00")}));
+    EXPECT_EQ(bars_[0]->getActionId(0), 0);
+}
+
+TEST_F(GuiWindowActionBarTest, HotkeyListDisablesTheModesOfOtherBars)
+{
+    settings_->openSettings(0);
+    CVAClient::GuiWidgetListBox* hotkeys = settings_->getHotkeyList(0);
+    ASSERT_NE(hotkeys, nullptr);
+    EXPECT_TRUE(hotkeys->getItemByIndex(1)->isOwnEnabled()) << "Normal is bar 0's own";
+    EXPECT_FALSE(hotkeys->getItemByIndex(2)->isOwnEnabled()) << "Ctrl is bar 1's";
+    EXPECT_FALSE(hotkeys->getItemByIndex(6)->isOwnEnabled()) << "CtrlShift is bar 2's";
+    EXPECT_TRUE(hotkeys->getItemByIndex(4)->isOwnEnabled());
+    EXPECT_EQ(hotkeys->getSelectedIndex(), 1);
+}
+
+TEST_F(GuiWindowActionBarTest, ActionListItemsCarryTheirIdsAndColours)
+{
+    settings_->updateActionAll();
+    CVAClient::GuiWidgetListBox* list = settings_->getActionList(2);
+    ASSERT_EQ(list->getItemCount(), 3u);
+    EXPECT_EQ(list->getItemByIndex(0)->getText(), "(empty)");
+    EXPECT_EQ(list->getItemByIndex(1)->getText(), "Act: ");
+    EXPECT_EQ(list->getItemByIndex(1)->getValue(), "Scan Ship");
+    EXPECT_EQ(list->getItemByIndex(2)->getText(), "Psi: ");
+    EXPECT_EQ(list->getItemByIndex(2)->getStorage()->get<int>(0)->value, 43);
+    for (int index = 0; index < 5; ++index)
+        EXPECT_TRUE(bars_[static_cast<std::size_t>(index)]->getActionsChanged()) << index;
+}
+
+TEST_F(GuiWindowActionBarTest, PickingAnActionAssignsItToTheSelectedButton)
+{
+    settings_->updateActionAll();
+    settings_->openSettings(0);
+    CVAClient::GuiWidgetListBox* buttons = settings_->getButtonList(0);
+    buttons->selectByIndex(4);
+    CVAClient::GuiEvent event;
+    GuiWindowActionSettings::onButtonSelect(buttons, event);
+    EXPECT_EQ(bars_[0]->getBlinkButton(), 4);
+    CVAClient::GuiWidgetListBox* actions = settings_->getActionList(0);
+    actions->selectByIndex(2);
+    chat_.clear();
+    GuiWindowActionSettings::onActionSelect(actions, event);
+    EXPECT_EQ(bars_[0]->getActionId(4), 43);
+    EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Assigned action 'Blink' on button #5 in bar #1!"}));
 }
 
 } // namespace
