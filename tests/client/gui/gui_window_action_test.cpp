@@ -18,6 +18,7 @@
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window_action_settings.h"
 #include "client/network.h"
+#include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "support/wire_bytes.h"
@@ -476,6 +477,33 @@ TEST_F(GuiWindowActionBarTest, PickingAnActionAssignsItToTheSelectedButton)
     GuiWindowActionSettings::onActionSelect(actions, event);
     EXPECT_EQ(bars_[0]->getActionId(4), 43);
     EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Assigned action 'Blink' on button #5 in bar #1!"}));
+}
+
+TEST_F(GuiWindowActionBarTest, LegacyBarsSitInTheBottomPanel)
+{
+    struct Row {
+        int width, height, offset, bar, x, y;
+    };
+    const Row rows[] = {{1024, 768, 0, 0, 17, 569},
+                        {1024, 768, 0, 1, 352, 569},
+                        {1024, 768, 0, 2, 687, 569},
+                        {1280, 1024, 160, 0, 145, 985},
+                        {1024, 704, 0, 0, 17, 505}};
+    const int savedOffset = GameScreen::panelOffset;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " bar " + std::to_string(row.bar));
+        CVAClient::Gui::setSize(row.width, row.height);
+        GameScreen::panelOffset = row.offset;
+        GuiWindowActionBar* bar = bars_[static_cast<std::size_t>(row.bar)];
+        bar->setLegacy(true);
+        bar->placeLegacy();
+        EXPECT_EQ(bar->getX(true), row.x);
+        EXPECT_EQ(bar->getY(true), row.y);
+    }
+    GameScreen::panelOffset = savedOffset;
+    const bool locked = bars_[0]->isLocked();
+    bars_[0]->setLocked(!locked);
+    EXPECT_EQ(bars_[0]->isLocked(), locked) << "the lock is ignored in the legacy display";
 }
 
 } // namespace
