@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -393,7 +394,7 @@ void in_actionbar(SegmentReader& reader)
                 actions[1], actions[2], actions[3], actions[4], actions[5], actions[6], actions[7], actions[8],
                 actions[9]);
         if (window != nullptr)
-            window->slots = actions;
+            window->setActionsFromServer(std::vector<int>(actions.begin(), actions.end()));
         return;
     }
     const std::int32_t index = reader.u16();
@@ -406,5 +407,5 @@ void in_actionbar(SegmentReader& reader)
     }
     log_msg("in_actionbar_one() bar=%d index=%d action=%d", bar, index, action);
     if (window != nullptr)
-        window->slots[static_cast<std::size_t>(index)] = action;
+        window->setActionFromServer(index, action);
 }

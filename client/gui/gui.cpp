@@ -43,6 +43,10 @@ public:
     {
         return window_ != nullptr && window_->isOpen() && sf::Mouse::isButtonPressed(sf::Mouse::Left);
     }
+    bool isRightButtonDown() const override
+    {
+        return window_ != nullptr && window_->isOpen() && sf::Mouse::isButtonPressed(sf::Mouse::Right);
+    }
     sf::RenderWindow* getRenderWindow() const override { return window_; }
 
 private:
@@ -454,6 +458,8 @@ sf::Vector2i Gui::mousePosition()
 }
 
 bool Gui::isLeftButtonDown() { return instance_ != nullptr && instance_->host_->isLeftButtonDown(); }
+
+bool Gui::isRightButtonDown() { return instance_ != nullptr && instance_->host_->isRightButtonDown(); }
 
 void Gui::setSize(const int& width, const int& height)
 {

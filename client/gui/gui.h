@@ -131,6 +131,7 @@ public:
     // Whether the left button is held now (read from the mouse, not from
     // events); false without an instance.
     static bool isLeftButtonDown();
+    static bool isRightButtonDown();
     // Sizes layers 0 to 3; the cursor keeps its size.
     static void setSize(const int& width, const int& height);
     static sf::Vector2i getSize() { return {screenWidth_, screenHeight_}; }

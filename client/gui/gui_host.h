@@ -19,6 +19,8 @@ public:
     // Whether the left mouse button is held now, read from the mouse rather
     // than from events; false for a host without a mouse.
     virtual bool isLeftButtonDown() const { return false; }
+    // The same for the right button.
+    virtual bool isRightButtonDown() const { return false; }
     // The window drawn on; null for a host without one.
     virtual sf::RenderWindow* getRenderWindow() const { return nullptr; }
 };

@@ -120,10 +120,10 @@ void action_settings_clicked(int)
     CVAClient::GuiWindowActionSettings* settings = CVAClient::Gui::ActionSettings;
     if (!settings)
         return;
-    int bar = settings->currentBar;
+    int bar = settings->barIndex();
     if (bar < 0 || bar >= actionBarCount)
         bar = 0;
-    settings->showBar(bar);
+    settings->openSettings(bar);
 }
 
 void portrait_clicked(int value)

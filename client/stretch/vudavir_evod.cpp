@@ -18,6 +18,7 @@
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
+#include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_pet.h"
@@ -467,6 +468,7 @@ int programMain(int argc, char** argv)
     logInfo("Loading assets into memory...");
     installAssetDrawing();
     GuiWidgetScrollBar::installPainters();
+    GuiWindowActionBar::installPainters();
     AssetLoader::loadAll();
     installHullCount();
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());

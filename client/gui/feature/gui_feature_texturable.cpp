@@ -314,6 +314,8 @@ bool GuiFeatureTexturable::draw(const int& x, const int& y)
     case Texture::Static: drawPicture(px, py, currentFrame_); break;
     case Texture::Sliced9: drawSliced9(px, py); break;
     }
+    if (overlay_.a != 0)
+        Gui::drawRect(px, py, owner_->getWidth(), owner_->getHeight(), overlay_);
     return true;
 }
 

@@ -78,6 +78,10 @@ public:
     // Draws at (x, y) plus the offset; whether something was drawn.
     bool draw(const int& x, const int& y);
 
+    // A colour laid over the drawn picture (the owner's size); transparent
+    // for none. Kept through reset.
+    void setOverlay(const sf::Color& colour) { overlay_ = colour; }
+    sf::Color getOverlay() const { return overlay_; }
     void setColor(const sf::Color& colour) { colour_ = colour; }
     sf::Color getColor() const { return colour_; }
     void setFit(const bool& value) { fit_ = value; }
@@ -130,6 +134,7 @@ private:
     std::int32_t batchX_ = 0;
     std::int32_t batchY_ = 0;
     sf::Color colour_;
+    sf::Color overlay_ = sf::Color::Transparent;
     std::int32_t offsetX_ = 0;
     std::int32_t offsetY_ = 0;
     std::int32_t frameHeight_ = 0;

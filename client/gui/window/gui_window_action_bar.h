@@ -1,58 +1,173 @@
 #pragma once
-// One action bar (five exist), hidden and unbuilt when created. Its widgets and
-// behaviour grow here.
+// One of the five action bars: a small frameless window with ten action
+// buttons in a row or a column, a settings button and a drag handle. The
+// game server keeps which action sits on which button: it sends the ids
+// (setActionsFromServer, setActionFromServer) and receives every change the
+// player makes. A click casts the button's action through the chat, a right
+// click asks about it, Shift with a right click empties it; the digit keys
+// with the bar's keyboard mode cast too. The bar's look and hotkeys are the
+// settings of its group "actionbar.<index>". Bars 0..2 may sit at fixed
+// places in the older HUD's bottom panel (the legacy display).
+//
+// Per button, in its storage: key 0 the index, key 1 usable, key 2 the key
+// label. Main thread only.
 
 #include "client/gui/window/gui_window_action.h"
+
+#include "client/gui/gui_clock.h"
+
+#include <SFML/Graphics/Rect.hpp>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace sf {
+class RenderTarget;
+}
 
 namespace CVClient {
 class GuiWidgetAction;
 }
 
+class SpriteSheet;
+
 namespace CVAClient {
+
+class GuiWidgetButton;
 
 class GuiWindowActionBar : public GuiWindowAction {
 public:
-    explicit GuiWindowActionBar(const std::string& name) : GuiWindowAction(name)
-    {
-        type_ = GuiType::WindowActionBar;
-        // The player keeps flying while it is active.
-        blocksGameInput_ = false;
-    }
+    enum Orientation : int { Horizontal = 0, Vertical = 1 };
 
-    void build() override { buildShell(); }
-    void show() override
-    {
-        recordCall(this, "show");
-        GuiWindowAction::show();
-    }
+    explicit GuiWindowActionBar(const std::string& name);
+    ~GuiWindowActionBar() override;
 
-    // The bar this window is (0 .. 4). Until the bar is laid out here the
-    // index is only kept.
-    void setBarIndex(const int& index)
-    {
-        barIndex_ = index;
-        recordCall(this, "setBarIndex(" + std::to_string(index) + ")");
-    }
-    int getBarIndex() const { return barIndex_; }
-    // Applies the bar's stored settings; nothing to apply until the bar's
-    // settings are laid out here.
-    void loadConfiguration() { recordCall(this, "loadConfiguration"); }
+    void build() override;
+    void show() override;
+    void draw(const float& elapsed) override;
+    void execute(const float& elapsed) override;
+    void update(const float& elapsed, GuiEvent& event) override;
+    // Takes 0..4, then lays the bar out again without resizing.
+    void setBarIndex(const int& index) override;
 
-    // The action id of each of the ten slots (0 empty), as the server assigns them.
-    std::array<std::int32_t, 10> slots{};
+    // Applies the bar's stored settings; run by the loader after build.
+    void loadConfiguration();
+    // Places the buttons; full also sizes and moves the bar.
+    void updateLayout(const bool& full);
+
+    // --- Settings; each writes its setting back once the bar is configured.
+    void setCompact(const bool& value);
+    bool isCompact() const { return compact_; }
+    // Refused when another bar has the mode.
+    void setKeyboardMode(const int& mode);
+    int getKeyboardMode() const { return keyboardMode_; }
+    // Refused on for bars 3 and 4.
+    void setLegacy(const bool& value);
+    bool isLegacy() const { return legacy_; }
+    void setLocked(const bool& value);
+    bool isLocked() const { return locked_; }
+    void setOrientation(const int& value);
+    int getOrientation() const { return orientation_; }
+    void setUsage(const bool& value);
+    // Enabled and visible.
+    bool isShown() const { return isEnabled() && isVisible(); }
+
+    // --- Assignments
+    // Prints and, in the game, tells the server; nothing for an unchanged id.
+    void assignAction(const int& index, int id);
+    void assignAll(int id);
+    // Ten zeros, the migration allowed again, every button refreshed.
+    void reset();
+    // Only exactly ten ids; negative ones leave their button.
+    void setActionsFromServer(const std::vector<int>& ids);
+    void setActionFromServer(const int& index, const int& id);
+    const std::array<int, 10>& getActionIds() const { return actionIds_; }
+    int getActionId(const int& index) const { return isButtonInRange(index) ? actionIds_[index] : 0; }
+
+    // --- Refresh
+    void updateActionAll();
+    void updateSkillAll();
+    void updateAction(const int& index);
+    void updateSkill(const int& index);
+    void setUsable(const int& index, const bool& usable);
+    bool isUsable(const int& index);
+
+    // --- Actions
+    void castAction(const int& index);
+    void askAction(const int& index);
+    // Assigns the action carried from the older HUD's lists; whether it did.
+    bool assignCarried(const int& index);
+
+    // --- Looks
+    void setKeysShown(const bool& value);
+    bool areKeysShown() const { return keysShown_; }
+    void setKeysForced(const bool& value);
+    bool areKeysForced() const { return keysForced_; }
+    void setHighlight(const bool& value);
+    void setBlink(const int& index);
+    // The fixed place of a legacy bar in the older HUD's bottom panel.
+    void placeLegacy();
+    void migrateLocalConfiguration();
+
+    GuiWidgetButton* getButton(const int& index) const
+    {
+        return isButtonInRange(index) ? buttons_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    GuiWidgetButton* getSettingsButton() const { return settingsButton_; }
+    // The key label of a button ("" when none).
+    std::string getKeyLabel(const int& index);
+    sf::IntRect getDragArea() const { return dragArea_; }
 
     // The action row chosen in the older interface's lists (not owned), or
     // null; the older rows set it when clicked.
     void setChosenActionRow(CVClient::GuiWidgetAction* row) { chosenActionRow_ = row; }
     CVClient::GuiWidgetAction* getChosenActionRow() const { return chosenActionRow_; }
 
+    // The bar's default place in percent of the interface.
+    static float defaultX(const int& index);
+    static float defaultY(const int& index);
+
+    // Callbacks.
+    static void onActionButton(GuiWidgetButton* button, GuiEvent& event);
+    static void onActionButtonRight(GuiWidgetButton* button, GuiEvent& event);
+    static void onSettingsButton(GuiWidgetButton* button, GuiEvent& event);
+    static void onConnectionLost(GuiWidget* widget);
+
+    // The painters of the drag handles and the settings button's gear:
+    // cleared to transparent, drawn in opaque white.
+    static void paintDragAreaHorizontal(sf::RenderTarget& target);
+    static void paintDragAreaVertical(sf::RenderTarget& target);
+    static void paintButtonSettings(sf::RenderTarget& target);
+    // Installs the three with the asset loader; before it loads.
+    static void installPainters();
+
 private:
-    int barIndex_ = 0;
+    static GuiWindowActionBar* fromWidget(GuiWidget* widget);
+    void handleHotkey(GuiEvent& event);
+    void blinkStep();
+    void hoverActivation();
+    void drawLabels();
+    int buttonSize() const { return legacy_ ? 30 : 32; }
+
+    std::array<int, 10> actionIds_{};
+    GuiWidgetButton* settingsButton_ = nullptr;
+    std::array<GuiWidgetButton*, 10> buttons_{};
+    bool compact_ = false;
+    sf::IntRect dragArea_;
+    SpriteSheet* handleHorizontal_ = nullptr;
+    SpriteSheet* handleVertical_ = nullptr;
+    GuiClock blinkClock_;
+    bool blinkPhase_ = false;
     CVClient::GuiWidgetAction* chosenActionRow_ = nullptr;
+    int keyboardMode_ = None;
+    bool keysShown_ = false;
+    bool legacy_ = false;
+    bool locked_ = false;
+    bool migrated_ = false;
+    int orientation_ = Horizontal;
+    bool keysForced_ = false;
 };
 
 } // namespace CVAClient

@@ -17,6 +17,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/config/dynamic_groups.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
+#include "client/gui/window/gui_window_action_bar.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/starnet.h"
 #include "client/stretch/asset_drawing.h"
@@ -231,6 +232,53 @@ TEST_F(GuiScrollBarPictures, TheButtonsArePaintedByTheScrollBar)
                 for (int x = rect[0]; x < rect[0] + rect[2]; ++x)
                     ASSERT_EQ(pixels.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), sf::Color::White)
                         << x << "," << y;
+    }
+}
+
+// The action bar's three pictures come from the bar's painters once they are
+// installed before the start-up load: white outlines, grips and a gear on
+// transparency, at their fixed sizes.
+class ActionBarPictures : public AssetLoaderDisplay {
+protected:
+    void TearDown() override
+    {
+        for (const char* name : {"render_GuiWindowActionBarButtonSettings",
+                                 "render_GuiWindowActionBarDragAreaHorizontal",
+                                 "render_GuiWindowActionBarDragAreaVertical"})
+            AssetLoader::setPainter(name, {});
+        AssetLoaderDisplay::TearDown();
+    }
+};
+
+TEST_F(ActionBarPictures, TheHandlesAndTheGearArePaintedByTheBar)
+{
+    struct Picture {
+        const char* name;
+        unsigned width, height;
+        std::vector<std::array<unsigned, 2>> white;
+        std::vector<std::array<unsigned, 2>> clear;
+    };
+    const std::vector<Picture> pictures = {
+        {"render_GuiWindowActionBarDragAreaHorizontal", 15, 18, {{0, 0}, {14, 9}, {2, 2}, {12, 15}}, {{3, 3}, {7, 10}}},
+        {"render_GuiWindowActionBarDragAreaVertical", 18, 15, {{0, 0}, {9, 14}, {2, 2}, {15, 12}}, {{3, 3}, {10, 7}}},
+        {"render_GuiWindowActionBarButtonSettings", 13, 13, {{8, 1}, {11, 3}, {3, 11}, {9, 4}}, {{0, 0}, {12, 12}}},
+    };
+    defineAll();
+    GuiWindowActionBar::installPainters();
+    testing::internal::CaptureStdout();
+    AssetLoader::loadAll();
+    testing::internal::GetCapturedStdout();
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        auto* image = AssetProvider::get<AssetImageRender>(picture.name);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->getRenderTexture(), nullptr);
+        const sf::Image pixels = image->getRenderTexture()->getTexture().copyToImage();
+        ASSERT_EQ(pixels.getSize(), sf::Vector2u(picture.width, picture.height));
+        for (const std::array<unsigned, 2>& at : picture.white)
+            EXPECT_EQ(pixels.getPixel(at[0], at[1]), sf::Color::White) << at[0] << "," << at[1];
+        for (const std::array<unsigned, 2>& at : picture.clear)
+            EXPECT_EQ(pixels.getPixel(at[0], at[1]).a, 0) << at[0] << "," << at[1];
     }
 }
 

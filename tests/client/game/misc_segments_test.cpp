@@ -2,7 +2,9 @@
 // sub-code.
 
 #include "client/config/settings_schema.h"
+#include "client/gui/gui.h"
 #include "client/gui/window/gui_window_action.h"
+#include "client/gui/window/gui_window_action_settings.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_examine.h"
@@ -281,14 +283,16 @@ TEST_F(MiscSegments, TheActionListIsRebuilt)
     EXPECT_EQ(playerActions->cost, 25);
     EXPECT_EQ(playerActions->image_id, 9);
 
-    CVAClient::GuiWindowAction::actionsChanged = false;
+    CVAClient::GuiWindowActionSettings settings("misc_segments_action_settings");
+    CVAClient::Gui::ActionSettings = &settings;
     dispatch(38, miscString(6, 0, "DONE!"));
     dispatch(38, miscString(6, 0, "DONE!"));
     std::size_t count = 0;
     for (const PlayerAction* action = playerActions; action != nullptr; action = action->next)
         ++count;
     EXPECT_EQ(count, 17u);
-    EXPECT_TRUE(CVAClient::GuiWindowAction::actionsChanged);
+    EXPECT_TRUE(settings.getActionsChanged()) << "the settings window rebuilds its lists first";
+    CVAClient::Gui::ActionSettings = nullptr;
 }
 
 TEST_F(MiscSegments, PsionDescriptionsTakeTheirText)

@@ -7,6 +7,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_action.h"
 #include "client/gui/window/gui_window_action_bar.h"
+#include "client/gui/window/gui_window_action_settings.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
@@ -54,8 +55,6 @@ protected:
         money_text.clear();
         class_text.clear();
         settings::gameplay::damageText.set(true);
-        CVAClient::GuiWindowAction::skillsChanged = false;
-        CVAClient::GuiWindowAction::actionsChanged = false;
         skills.fill(0);
     }
     void TearDown() override
@@ -156,10 +155,18 @@ TEST_F(ServerTexts, ControlTexts)
     text(2, "#WAIT#");
     EXPECT_EQ(sent(), (std::vector<std::string>{wire::hex(wire::segment(109, "#GO#"))}));
 
+    CVAClient::GuiWindowActionBar bar("server_texts_level_bar");
+    CVAClient::GuiWindowActionSettings settings("server_texts_level_settings");
+    CVAClient::Gui::ActionBars.assign(5, nullptr);
+    CVAClient::Gui::ActionBars[0] = &bar;
+    CVAClient::Gui::ActionSettings = &settings;
     text(2, "##LEVEL#");
     EXPECT_EQ(sounds, (std::vector<SoundCall>{{17, 0, 0}}));
-    EXPECT_TRUE(CVAClient::GuiWindowAction::skillsChanged);
-    EXPECT_TRUE(CVAClient::GuiWindowAction::actionsChanged);
+    EXPECT_TRUE(bar.getSkillsChanged()) << "the skills refresh reaches the bars";
+    EXPECT_FALSE(bar.getActionsChanged()) << "the settings window passes the action refresh on";
+    EXPECT_TRUE(settings.getActionsChanged());
+    CVAClient::Gui::ActionBars.assign(5, nullptr);
+    CVAClient::Gui::ActionSettings = nullptr;
 }
 
 TEST_F(ServerTexts, ErrorsEndTheSession)
@@ -354,11 +361,11 @@ TEST_F(ServerTexts, ActionBarValuesAreChecked)
     for (int i = 1; i <= 10; ++i)
         ten += wire::u16(i);
     dispatch(81, wire::u8(1) + wire::u8(2) + ten);
-    EXPECT_EQ(bar.slots[9], 10);
+    EXPECT_EQ(bar.getActionId(9), 10);
     dispatch(81, wire::u8(2) + wire::u8(2) + wire::u16(4) + wire::u16(77));
-    EXPECT_EQ(bar.slots[4], 77);
+    EXPECT_EQ(bar.getActionId(4), 77);
     dispatch(81, wire::u8(1) + wire::u8(2) + ten.substr(0, 19));
-    EXPECT_EQ(bar.slots[4], 77);
+    EXPECT_EQ(bar.getActionId(4), 77);
     CVAClient::Gui::ActionBars.assign(5, nullptr);
 }
 

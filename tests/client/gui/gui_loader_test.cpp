@@ -18,6 +18,7 @@
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/hud_buttons.h"
 #include "client/legacyui/hud_state.h"
 #include "client/parsefile.h"
 #include "client/runtime/launcher.h"
@@ -199,6 +200,34 @@ TEST_F(GuiLoaderTest, ActionBarsAreIndexedBuiltShownAndConfiguredInTurn)
             seen.push_back(window->getName() + " " + call);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Gui::ActionBars.size(), 5u);
+}
+
+// A player who logs in finds the bars and their settings window built, and
+// the older HUD's Settings entry opens the window on the last bar shown.
+TEST_F(GuiLoaderTest, TheBarsAndTheirSettingsWindowAreBuilt)
+{
+    GuiLoader::Load();
+    ASSERT_EQ(Gui::ActionBars.size(), 5u);
+    for (GuiWindowActionBar* bar : Gui::ActionBars) {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isBuilt());
+        for (int index = 0; index < 10; ++index)
+            EXPECT_NE(bar->getButton(index), nullptr) << bar->getName() << " " << index;
+    }
+    GuiWindowActionSettings* settings = Gui::ActionSettings;
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isBuilt());
+    ASSERT_NE(settings->getTabs(), nullptr);
+    for (int bar = 0; bar < 5; ++bar)
+        EXPECT_NE(settings->getTabs()->getTabByName("tabBar" + std::to_string(bar)), nullptr) << bar;
+    action_settings_clicked(0);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->barIndex(), 0);
+    settings->openSettings(2);
+    settings->hide();
+    action_settings_clicked(0);
+    EXPECT_EQ(settings->barIndex(), 2) << "the window keeps the last bar";
+    settings->hide();
 }
 
 // The older interface's action rows and cursor reach this interface once

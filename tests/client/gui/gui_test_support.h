@@ -49,13 +49,16 @@ public:
     sf::Vector2u getSize() const override { return size_; }
     sf::Vector2i getMousePosition() const override { return mouse_; }
     bool isLeftButtonDown() const override { return leftDown_; }
+    bool isRightButtonDown() const override { return rightDown_; }
     void setMouse(int x, int y) { mouse_ = {x, y}; }
     void setLeftButton(bool down) { leftDown_ = down; }
+    void setRightButton(bool down) { rightDown_ = down; }
 
 private:
     sf::Vector2u size_;
     sf::Vector2i mouse_;
     bool leftDown_ = false;
+    bool rightDown_ = false;
 };
 
 // Widgets by name, made from lines of names indented by two blanks per

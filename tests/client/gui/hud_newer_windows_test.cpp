@@ -32,7 +32,7 @@ struct QuitRecorder : GuiWindowQuit {
 
 struct SettingsRecorder : GuiWindowActionSettings {
     explicit SettingsRecorder(const std::string& name) : GuiWindowActionSettings(name) {}
-    void showBar(int bar) override { bars.push_back(bar); }
+    void openSettings(const int& bar) override { bars.push_back(bar); }
     std::vector<int> bars;
 };
 
@@ -68,9 +68,9 @@ TEST_F(HudNewerWindows, ButtonsShowTheirWindowWhenItExists)
     EXPECT_EQ(options->shows, 1) << "only the value 1 shows it";
     quit_button_clicked(0);
     EXPECT_EQ(quit->modal, 1);
-    settings->currentBar = 7;
+    settings->setBarIndex(7);
     action_settings_clicked(0);
-    settings->currentBar = 3;
+    settings->setBarIndex(3);
     action_settings_clicked(0);
     EXPECT_EQ(settings->bars, (std::vector<int>{0, 3}));
 }

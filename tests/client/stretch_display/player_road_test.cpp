@@ -419,6 +419,60 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
 }
 
+// The first action bar at its default place (1.86 % and 94.79 % of the
+// 1024 x 768 window), and the inside of its first button.
+const Area firstActionButton{19 + 2 + 4, 728 + 2 + 4, 24, 24};
+
+// The skills with the first above 0, the first bar's ids 1, 0 ... 0, then
+// the action list, whose end installs the standard actions ("Locker" is 1).
+std::vector<std::string> actionsForTheFirstBar()
+{
+    std::string values = u16(50);
+    for (int i = 1; i < 60; ++i)
+        values += u16(0);
+    std::string ids = u16(1);
+    for (int i = 1; i < 10; ++i)
+        ids += u16(0);
+    return {
+        wire::frame(wire::segment(31, wire::u8(0) + values) + wire::segment(81, wire::u8(1) + wire::u8(0) + ids)),
+        wire::frame(wire::segment(38, u16(6) + u16(0) + "START!") + wire::segment(38, u16(6) + u16(0) + "DONE!")),
+    };
+}
+
+// The pixels inside the first button that differ clearly from the same
+// place in the second, still empty, button (35 pixels further right): an
+// icon against an empty button.
+int iconPixels(const Shot& shot)
+{
+    const Area& area = firstActionButton;
+    int changed = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            changed += close(shot.at(x, y), shot.at(x + 35, y), 24) ? 0 : 1;
+    return changed;
+}
+
+TEST_F(PlayerRoad, TheServersActionsShowOnTheFirstActionBar)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("bars-launcher"));
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
+    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entryWithHull(), std::chrono::milliseconds(50)));
+    const Shot world = shotWhen("bars-empty", [](const Shot& s) { return hullBarIn(s) > 100; });
+    ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
+    EXPECT_LT(iconPixels(world), 40) << "the first button is not empty before the server's ids";
+
+    ASSERT_TRUE(game_.sendChunks(actionsForTheFirstBar(), std::chrono::milliseconds(50)));
+    const Shot filled = shotWhen("bars-filled", [](const Shot& s) { return iconPixels(s) > 150; });
+    EXPECT_GT(iconPixels(filled), 150)
+        << "the first button shows no icon after the action list (see PlayerRoad-bars-filled.png)";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
+}
+
 TEST_F(PlayerRoad, ACharacterSavedBeforeTheClientIsKilledLogsInAtTheNextStart)
 {
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-first"));

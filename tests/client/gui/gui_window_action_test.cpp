@@ -1,0 +1,509 @@
+// The action bars and their settings window: the texts and tooltips, the
+// hotkeys through the root's frame, the assignments with what reaches the
+// server, the layout sizes and the settings window's list order.
+
+#include "client/clientmsgs.h"
+#include "client/config/action_slots.h"
+#include "client/description_tables.h"
+#include "client/gui/feature/gui_feature_storage.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/window/gui_test_environment.h"
+#include "client/gui/window/gui_window_action.h"
+#include "client/gui/window/gui_window_action_bar.h"
+#include "client/gui/window/gui_window_action_settings.h"
+#include "client/network.h"
+#include "client/stretch/game_window.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "support/wire_bytes.h"
+#include "client/starnet.h"
+#include "gui_test_support.h"
+#include "support/chat_recorder.h"
+#include "support/gui_events.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CVAClient::GuiWindowAction;
+using CVAClient::GuiWindowActionBar;
+using CVAClient::GuiWindowActionSettings;
+namespace ev = testsupport::events;
+
+// A catalogue built from an inline list; freed with the fixture.
+class ActionCatalogueFixture {
+public:
+    ActionCatalogueFixture() = default;
+    ~ActionCatalogueFixture() { clear(); }
+    PlayerAction* add(const std::string& name, int id, int type, int level = 0, int cost = 0, int skill = 0,
+                      int image = 0)
+    {
+        auto action = std::make_unique<PlayerAction>();
+        action->name = name;
+        action->id = id;
+        action->type = type;
+        action->level = level;
+        action->cost = cost;
+        action->skill = skill;
+        action->image_id = image;
+        PlayerAction* raw = action.get();
+        if (owned_.empty())
+            playerActions = raw;
+        else
+            owned_.back()->next = raw;
+        owned_.push_back(std::move(action));
+        return raw;
+    }
+    void clear()
+    {
+        playerActions = nullptr;
+        owned_.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<PlayerAction>> owned_;
+};
+
+TEST(GuiWindowActionTexts, KeyboardModesAndHotkeys)
+{
+    EXPECT_EQ(GuiWindowAction::keyboardModeFromName("Alt"), 3);
+    for (const char* name : {"alt", "", "Normal "})
+        EXPECT_EQ(GuiWindowAction::keyboardModeFromName(name), 0) << name;
+    EXPECT_EQ(GuiWindowAction::keyboardModeText(9), "(Unknown)");
+    EXPECT_EQ(GuiWindowAction::keyboardModeName(9), "None");
+
+    struct Row {
+        int mode;
+        const char* key;
+        const char* text;
+    };
+    const Row rows[] = {{1, "5", "[5]"},
+                        {5, "3", "[Ctrl] + [Alt] + [3]"},
+                        {0, "3", "(No keyboard input)"},
+                        {9, "3", "(Unknown)"}};
+    for (const Row& row : rows)
+        EXPECT_EQ(GuiWindowAction::hotkeyText(row.mode, row.key), row.text) << row.mode;
+    EXPECT_EQ(GuiWindowAction::buttonNumber(0), 1);
+    EXPECT_EQ(GuiWindowAction::buttonNumber(9), 0);
+    EXPECT_EQ(GuiWindowAction::buttonHotkeyText(2, 10), "[Ctrl] + [???]");
+    EXPECT_FALSE(GuiWindowAction::isKeyboardModeTaken(1, 0));
+}
+
+TEST(GuiWindowActionTexts, ModifiersMustMatchExactly)
+{
+    // control, alt, shift
+    EXPECT_TRUE(GuiWindowAction::keyboardModeMatches(1, false, false, false));
+    EXPECT_FALSE(GuiWindowAction::keyboardModeMatches(1, true, false, false));
+    EXPECT_TRUE(GuiWindowAction::keyboardModeMatches(6, true, false, true));
+    EXPECT_FALSE(GuiWindowAction::keyboardModeMatches(6, true, true, true));
+    EXPECT_FALSE(GuiWindowAction::keyboardModeMatches(0, false, false, false));
+}
+
+TEST(GuiWindowActionTexts, Tooltips)
+{
+    ActionCatalogueFixture catalogue;
+    PlayerAction* scan = catalogue.add("Scan Ship", 42, 3);
+    PlayerAction* skilled = catalogue.add("Overload", 121, 1, 3, 5, 0);
+    setActionDescription("Scan Ship", "Looks at a ship.");
+    EXPECT_EQ(GuiWindowAction::actionTooltip(1, 0, scan),
+              "Hotkey: [1]\n\nAction: Scan Ship\nDescription: Looks at a ship.");
+    const std::string text = GuiWindowAction::actionTooltip(9, 10, skilled);
+    EXPECT_NE(text.find("\nSkill: Offense"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nLevel: 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCost: 5 Psi"), std::string::npos) << text;
+    skilled->type = 5;
+    EXPECT_NE(GuiWindowAction::actionTooltip(9, 10, skilled).find("\nCost: 5 Power"), std::string::npos);
+    skilled->type = 3;
+    const std::string plain = GuiWindowAction::actionTooltip(9, 10, skilled);
+    EXPECT_NE(plain.find("\nCost: 5\n"), std::string::npos) << plain;
+    EXPECT_EQ(GuiWindowAction::actionTooltip(9, 10, nullptr), "(empty)");
+}
+
+TEST(GuiWindowActionTexts, SettingsListOrder)
+{
+    ActionCatalogueFixture catalogue;
+    catalogue.add("Blink", 1, 1);
+    catalogue.add("Evade", 2, 2);
+    catalogue.add("Locker", 3, 3);
+    catalogue.add("Attack", 4, 3);
+    catalogue.add("Aura", 5, 4);
+    catalogue.add("Barrage", 6, 5);
+    catalogue.add("Odd", 7, 6);
+    std::vector<std::string> names;
+    for (const PlayerAction* action : GuiWindowActionSettings::sortedActions())
+        names.push_back(GuiWindowActionSettings::actionPrefix(action->type) + action->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Act: Attack", "Act: Locker", "Man: Barrage", "Man: Evade",
+                                               "Psi: Aura", "Psi: Blink"}));
+    EXPECT_EQ(GuiWindowActionSettings::actionColor(2), sf::Color(120, 120, 245));
+    EXPECT_EQ(GuiWindowActionSettings::actionColor(4), sf::Color(210, 40, 150));
+}
+
+// Five built bars (0 Normal, 1 Ctrl, 2 CtrlShift) and a built settings
+// window on the root, the test environment on, button 0 of each bar holding
+// "Scan Ship".
+class GuiWindowActionBarTest : public guitest::GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        CVAClient::guiTestActive = true;
+        take_outgoing_packages();
+        skills.fill(0);
+        skills[0] = 50;
+        catalogue_.add("Scan Ship", 42, 3, 0, 0, 0, 7);
+        catalogue_.add("Blink", 43, 1, 0, 0, 0, 8);
+        bars_.assign(5, nullptr);
+        CVAClient::Gui::ActionBars.assign(5, nullptr);
+        for (int index = 0; index < 5; ++index) {
+            auto* window = CVAClient::Gui::create<GuiWindowActionBar>("actionBarTest" + std::to_string(index), "");
+            CVAClient::Gui::ActionBars[static_cast<std::size_t>(index)] = window;
+            bars_[static_cast<std::size_t>(index)] = window;
+            window->setBarIndex(index);
+            window->build();
+            window->show();
+            window->loadConfiguration();
+        }
+        settings_ = CVAClient::Gui::create<GuiWindowActionSettings>("actionSettingsTest", "");
+        CVAClient::Gui::ActionSettings = settings_;
+        settings_->build();
+        for (GuiWindowActionBar* window : bars_)
+            window->setKeyboardMode(GuiWindowAction::None);
+        bars_[0]->setKeyboardMode(GuiWindowAction::Normal);
+        bars_[1]->setKeyboardMode(GuiWindowAction::Ctrl);
+        bars_[2]->setKeyboardMode(GuiWindowAction::CtrlShift);
+        for (int index = 0; index < 3; ++index) {
+            bars_[static_cast<std::size_t>(index)]->setActionsFromServer({42, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            bars_[static_cast<std::size_t>(index)]->updateActionAll();
+            bars_[static_cast<std::size_t>(index)]->updateSkillAll();
+        }
+        chat_.clear();
+    }
+    void TearDown() override
+    {
+        CVAClient::guiTestActive = false;
+        CVAClient::Gui::ActionBars.assign(5, nullptr);
+        CVAClient::Gui::ActionSettings = nullptr;
+        take_outgoing_packages();
+        catalogue_.clear();
+        GuiFixture::TearDown();
+    }
+    void tap(int code, ev::Modifiers modifiers = {})
+    {
+        frame(ev::key(sf::Event::KeyPressed, code, modifiers));
+        frame(ev::key(sf::Event::KeyReleased, code, modifiers));
+    }
+
+    ActionCatalogueFixture catalogue_;
+    testsupport::ChatRecorder chat_;
+    std::vector<GuiWindowActionBar*> bars_;
+    GuiWindowActionSettings* settings_ = nullptr;
+};
+
+TEST_F(GuiWindowActionBarTest, LayoutSizes)
+{
+    GuiWindowActionBar* bar = bars_[3];
+    EXPECT_EQ(bar->getWidth(), 367);
+    EXPECT_EQ(bar->getHeight(), 36);
+    EXPECT_EQ(bar->getSettingsButton()->getX(), 352);
+    EXPECT_EQ(bar->getSettingsButton()->getY(), 21);
+    EXPECT_EQ(bar->getDragArea(), sf::IntRect(351, 2, 15, 18));
+    const int centreX = bar->getX(true) + bar->getWidth() / 2;
+    bar->setOrientation(GuiWindowActionBar::Vertical);
+    EXPECT_EQ(bar->getWidth(), 36);
+    EXPECT_EQ(bar->getHeight(), 367);
+    EXPECT_EQ(bar->getSettingsButton()->getX(), 21);
+    EXPECT_EQ(bar->getSettingsButton()->getY(), 352);
+    EXPECT_EQ(bar->getDragArea(), sf::IntRect(1, 352, 18, 15));
+    EXPECT_EQ(bar->getX(true) + bar->getWidth() / 2, centreX) << "turning keeps the centre";
+    bar->setOrientation(GuiWindowActionBar::Horizontal);
+    bar->setCompact(true);
+    EXPECT_EQ(bar->getWidth(), 351);
+    bars_[0]->setLegacy(true);
+    EXPECT_EQ(bars_[0]->getWidth(), 331);
+    EXPECT_EQ(bars_[0]->getHeight(), 34);
+    bars_[4]->setLegacy(true);
+    EXPECT_FALSE(bars_[4]->isLegacy()) << "bars 3 and 4 have no legacy display";
+}
+
+TEST_F(GuiWindowActionBarTest, HotkeysCastFromTheBarOfTheirMode)
+{
+    tap(sf::Keyboard::Num1);
+    EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "once, from bar 0 only";
+    chat_.clear();
+    tap(sf::Keyboard::Num1, {true, false, false});
+    EXPECT_EQ(chat_.sent().size(), 1u) << "Ctrl: bar 1 only";
+    chat_.clear();
+    tap(sf::Keyboard::Num1, {true, true, false});
+    EXPECT_EQ(chat_.sent().size(), 1u) << "Ctrl+Shift: bar 2 only";
+    chat_.clear();
+    tap(sf::Keyboard::Num1, {true, true, true});
+    EXPECT_TRUE(chat_.sent().empty()) << "Ctrl+Shift+Alt: no bar";
+    tap(sf::Keyboard::Num2);
+    EXPECT_TRUE(chat_.sent().empty()) << "an empty button casts nothing";
+    frame(ev::key(sf::Event::KeyPressed, sf::Keyboard::Num1));
+    EXPECT_TRUE(chat_.sent().empty()) << "a press alone casts nothing";
+    frame(ev::key(sf::Event::KeyReleased, sf::Keyboard::Num1));
+
+    chat_.clear();
+    bars_[0]->setActionsFromServer({0, 0, 0, 0, 0, 0, 0, 0, 0, 43});
+    bars_[0]->updateActionAll();
+    bars_[0]->updateSkillAll();
+    tap(sf::Keyboard::Numpad0);
+    tap(sf::Keyboard::Num0);
+    EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/cast Blink", "/cast Blink"}));
+}
+
+TEST_F(GuiWindowActionBarTest, WithoutConnectionTheBarsStayQuiet)
+{
+    CVAClient::guiTestActive = false;
+    tap(sf::Keyboard::Num1);
+    EXPECT_TRUE(chat_.sent().empty());
+}
+
+TEST_F(GuiWindowActionBarTest, AssignmentsPrintAndStayLocalOutsideTheGame)
+{
+    bars_[0]->assignAction(3, 42);
+    chat_.clear();
+    bars_[0]->assignAction(3, 0);
+    EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Cleared action on button #4 in bar #1!"}));
+    EXPECT_EQ(bars_[0]->getActionId(3), 0);
+    bars_[0]->assignAction(3, 0);
+    EXPECT_EQ(chat_.printed().size(), 1u) << "an unchanged id prints nothing";
+    EXPECT_TRUE(take_outgoing_packages().empty()) << "outside the game nothing is sent";
+    bars_[0]->assignAction(-1, 42);
+    bars_[0]->assignAction(10, 42);
+    bars_[0]->setBlink(12);
+    EXPECT_EQ(GuiWindowAction::bar(-1), nullptr);
+}
+
+TEST_F(GuiWindowActionBarTest, ServerIdsWaitForTheNextRefresh)
+{
+    bars_[3]->setActionsFromServer({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(bars_[3]->getActionId(0), 0) << "nine ids are ignored";
+    bars_[3]->setActionsFromServer({42, -1, 0, 0, 0, 0, 0, 0, 0, 65535});
+    EXPECT_EQ(bars_[3]->getActionId(0), 42);
+    bars_[3]->updateActionAll();
+    EXPECT_NE(bars_[3]->getButton(9)->getTooltip()->getText().find("Unknown action with ID '65535'!"),
+              std::string::npos);
+}
+
+TEST_F(GuiWindowActionBarTest, TheActionListReachesTheBarsThroughTheSettingsWindow)
+{
+    bars_[0]->setActionsFromServer({43, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    GuiWindowAction::updateActions();
+    EXPECT_TRUE(settings_->getActionsChanged());
+    frame(std::initializer_list<sf::Event>{});
+    EXPECT_FALSE(settings_->getActionsChanged());
+    EXPECT_TRUE(bars_[0]->getActionsChanged());
+    frame(std::initializer_list<sf::Event>{});
+    EXPECT_FALSE(bars_[0]->getActionsChanged());
+    EXPECT_TRUE(bars_[0]->isUsable(0)) << "usable at once after the action list";
+    CVAClient::GuiWidgetListBox* list = settings_->getActionList(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getItemCount(), 3u) << "(empty), Scan Ship, Blink";
+}
+
+TEST_F(GuiWindowActionBarTest, SettingsWindowOpensOnTheBar)
+{
+    CVAClient::GuiEvent click;
+    bars_[1]->getSettingsButton()->callOnButtonClick(click);
+    EXPECT_TRUE(settings_->isVisible());
+    EXPECT_EQ(settings_->getTitle(), "Action bar #2 settings");
+    EXPECT_TRUE(bars_[1]->isHighlighted());
+    EXPECT_FALSE(bars_[0]->isHighlighted());
+    EXPECT_EQ(bars_[1]->getKeyLabel(0), "C1");
+    EXPECT_EQ(bars_[1]->getKeyLabel(9), "C0");
+    EXPECT_EQ(bars_[1]->getBlinkButton(), 0);
+    settings_->hide();
+    EXPECT_FALSE(bars_[1]->isHighlighted());
+    EXPECT_FALSE(bars_[1]->areKeysForced());
+    EXPECT_EQ(bars_[1]->getBlinkButton(), -1);
+}
+
+TEST_F(GuiWindowActionBarTest, LegacyDisplayUnticksTheOtherOptions)
+{
+    settings_->openSettings(0);
+    settings_->getLegacyBox(0)->setChecked(true);
+    CVAClient::GuiEvent event;
+    GuiWindowActionSettings::onLegacyBox(settings_->getLegacyBox(0), event);
+    EXPECT_TRUE(bars_[0]->isLegacy());
+    EXPECT_FALSE(settings_->getCompactBox(0)->isEnabled());
+    EXPECT_FALSE(settings_->getLockedBox(0)->isChecked());
+    settings_->openSettings(3);
+    EXPECT_FALSE(settings_->getLegacyBox(3)->isEnabled());
+}
+
+TEST_F(GuiWindowActionBarTest, DisconnectEmptiesBarsAndLists)
+{
+    settings_->updateActionAll();
+    settings_->openSettings(0);
+    GuiWindowActionBar::onConnectionLost(bars_[0]);
+    GuiWindowActionSettings::onConnectionLost(settings_);
+    EXPECT_EQ(bars_[0]->getActionId(0), 0);
+    EXPECT_EQ(settings_->getActionList(0)->getItemCount(), 0u);
+    EXPECT_FALSE(settings_->isVisible());
+}
+
+// The packages queued for the server, as hex.
+std::vector<std::string> actionBarPackages()
+{
+    std::vector<std::string> texts;
+    for (const Package& package : take_outgoing_packages())
+        texts.push_back(testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
+    return texts;
+}
+
+std::string actionBarHex(const char* spaced) { return testsupport::wire::hex(testsupport::wire::fromHex(spaced)); }
+
+// In the game: the connection and client states of a running game.
+class ActionBarInGame {
+public:
+    ActionBarInGame() : connection_(connection_state), client_(clientState)
+    {
+        connection_state = 9;
+        clientState = 4;
+    }
+    ~ActionBarInGame()
+    {
+        connection_state = connection_;
+        clientState = client_;
+    }
+    ActionBarInGame(const ActionBarInGame&) = delete;
+    ActionBarInGame& operator=(const ActionBarInGame&) = delete;
+
+private:
+    std::int32_t connection_;
+    std::int32_t client_;
+};
+
+TEST_F(GuiWindowActionBarTest, ShiftRightClickEmptiesTheButtonAndTellsTheServer)
+{
+    ActionBarInGame inGame;
+    ASSERT_TRUE(isInGame());
+    bars_[0]->setActionsFromServer({0, 0, 0, 42, 0, 0, 0, 0, 0, 0});
+    bars_[0]->updateActionAll();
+    take_outgoing_packages();
+    chat_.clear();
+    keys_.shift = true;
+    CVAClient::GuiEvent click;
+    GuiWindowActionBar::onActionButtonRight(bars_[0]->getButton(3), click);
+    EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Cleared action on button #4 in bar #1!"}));
+    EXPECT_EQ(actionBarPackages(), (std::vector<std::string>{actionBarHex("7F 06 02 00 00 03 00 00")}));
+    GuiWindowActionBar::onActionButtonRight(bars_[0]->getButton(3), click);
+    EXPECT_EQ(chat_.printed().size(), 1u) << "a second Shift+right click prints nothing";
+    EXPECT_TRUE(actionBarPackages().empty()) << "and sends nothing";
+    keys_.shift = false;
+    bars_[0]->setActionFromServer(0, 42);
+    GuiWindowActionBar::onActionButtonRight(bars_[0]->getButton(0), click);
+    // In the game the chat's text goes out with the network's packages.
+    std::string queued;
+    for (const Package& package : take_outgoing_packages())
+        queued += std::string(package.bytes.begin(), package.bytes.begin() + package.length);
+    for (const std::string& text : chat_.sent())
+        queued += text;
+    EXPECT_NE(queued.find("/ask Scan Ship"), std::string::npos) << "a right click asks about the action";
+}
+
+TEST_F(GuiWindowActionBarTest, ResetActionsAsksFirst)
+{
+    ActionBarInGame inGame;
+    settings_->openSettings(0);
+    take_outgoing_packages();
+    chat_.clear();
+    auto* reset = dynamic_cast<CVAClient::GuiWidgetButton*>(
+        CVAClient::Gui::findWidget(settings_, "tabBar0FldOptionsBtnResetActions"));
+    ASSERT_NE(reset, nullptr);
+    CVAClient::GuiEvent click;
+    GuiWindowActionSettings::onResetActions(reset, click);
+    EXPECT_EQ(guitest::shownDialog(),
+              "Are you sure, that you want to reset all actions in this bar? | Question | actionSettingsTest");
+    ASSERT_NE(CVAClient::Gui::Dialog, nullptr);
+    EXPECT_EQ(bars_[0]->getActionId(0), 42) << "nothing before the answer";
+    CVAClient::Gui::Dialog->getOnButtonA()(nullptr, click);
+    EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Cleared all action buttons in bar #1!"}));
+    EXPECT_EQ(actionBarPackages(),
+              (std::vector<std::string>{actionBarHex("7F 16 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00")}));
+    EXPECT_EQ(bars_[0]->getActionId(0), 0);
+}
+
+TEST_F(GuiWindowActionBarTest, HotkeyListDisablesTheModesOfOtherBars)
+{
+    settings_->openSettings(0);
+    CVAClient::GuiWidgetListBox* hotkeys = settings_->getHotkeyList(0);
+    ASSERT_NE(hotkeys, nullptr);
+    EXPECT_TRUE(hotkeys->getItemByIndex(1)->isOwnEnabled()) << "Normal is bar 0's own";
+    EXPECT_FALSE(hotkeys->getItemByIndex(2)->isOwnEnabled()) << "Ctrl is bar 1's";
+    EXPECT_FALSE(hotkeys->getItemByIndex(6)->isOwnEnabled()) << "CtrlShift is bar 2's";
+    EXPECT_TRUE(hotkeys->getItemByIndex(4)->isOwnEnabled());
+    EXPECT_EQ(hotkeys->getSelectedIndex(), 1);
+}
+
+TEST_F(GuiWindowActionBarTest, ActionListItemsCarryTheirIdsAndColours)
+{
+    settings_->updateActionAll();
+    CVAClient::GuiWidgetListBox* list = settings_->getActionList(2);
+    ASSERT_EQ(list->getItemCount(), 3u);
+    EXPECT_EQ(list->getItemByIndex(0)->getText(), "(empty)");
+    EXPECT_EQ(list->getItemByIndex(1)->getText(), "Act: ");
+    EXPECT_EQ(list->getItemByIndex(1)->getValue(), "Scan Ship");
+    EXPECT_EQ(list->getItemByIndex(2)->getText(), "Psi: ");
+    EXPECT_EQ(list->getItemByIndex(2)->getStorage()->get<int>(0)->value, 43);
+    for (int index = 0; index < 5; ++index)
+        EXPECT_TRUE(bars_[static_cast<std::size_t>(index)]->getActionsChanged()) << index;
+}
+
+TEST_F(GuiWindowActionBarTest, PickingAnActionAssignsItToTheSelectedButton)
+{
+    settings_->updateActionAll();
+    settings_->openSettings(0);
+    CVAClient::GuiWidgetListBox* buttons = settings_->getButtonList(0);
+    buttons->selectByIndex(4);
+    CVAClient::GuiEvent event;
+    GuiWindowActionSettings::onButtonSelect(buttons, event);
+    EXPECT_EQ(bars_[0]->getBlinkButton(), 4);
+    CVAClient::GuiWidgetListBox* actions = settings_->getActionList(0);
+    actions->selectByIndex(2);
+    chat_.clear();
+    GuiWindowActionSettings::onActionSelect(actions, event);
+    EXPECT_EQ(bars_[0]->getActionId(4), 43);
+    EXPECT_EQ(chat_.printed(), (std::vector<std::string>{"Green: Assigned action 'Blink' on button #5 in bar #1!"}));
+}
+
+TEST_F(GuiWindowActionBarTest, LegacyBarsSitInTheBottomPanel)
+{
+    struct Row {
+        int width, height, offset, bar, x, y;
+    };
+    const Row rows[] = {{1024, 768, 0, 0, 17, 569},
+                        {1024, 768, 0, 1, 352, 569},
+                        {1024, 768, 0, 2, 687, 569},
+                        {1280, 1024, 160, 0, 145, 985},
+                        {1024, 704, 0, 0, 17, 505}};
+    const int savedOffset = GameScreen::panelOffset;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " bar " + std::to_string(row.bar));
+        CVAClient::Gui::setSize(row.width, row.height);
+        GameScreen::panelOffset = row.offset;
+        GuiWindowActionBar* bar = bars_[static_cast<std::size_t>(row.bar)];
+        bar->setLegacy(true);
+        bar->placeLegacy();
+        EXPECT_EQ(bar->getX(true), row.x);
+        EXPECT_EQ(bar->getY(true), row.y);
+    }
+    GameScreen::panelOffset = savedOffset;
+    const bool locked = bars_[0]->isLocked();
+    bars_[0]->setLocked(!locked);
+    EXPECT_EQ(bars_[0]->isLocked(), locked) << "the lock is ignored in the legacy display";
+}
+
+} // namespace
