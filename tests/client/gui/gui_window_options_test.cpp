@@ -28,6 +28,8 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_picker.h"
 #include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/feature/gui_feature_accessible.h"
+#include "client/gui/gui_event.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_main.h"
@@ -43,6 +45,7 @@
 #include "platform/system_files.h"
 #include "platform/wmi_provider.h"
 #include "support/chat_recorder.h"
+#include "support/gui_events.h"
 #include "support/temp_folder.h"
 #include "trellum/wmi.h"
 
@@ -884,6 +887,542 @@ TEST_F(GuiWindowOptionsTest, TheColourPickersShowAndWriteTheThemeColours)
     EXPECT_EQ(S::gui::colorSelected.get(), selected);
     S::gui::colorActive.set(savedActive);
     S::gui::colorHover.set(savedHover);
+}
+
+// --- The list-editor tabs -----------------------------------------------------------------
+
+// A list's item chosen as the player's click chooses it: selected, then the
+// list's selection callback.
+void optionsChoose(GuiWidgetListBox* list, const std::string& name)
+{
+    list->selectByName(name);
+    GuiEvent event{sf::Event()};
+    list->callOnListBoxSelect(event);
+}
+
+void optionsToggle(GuiWidgetCheckBox* box)
+{
+    box->setChecked(!box->isChecked());
+    GuiEvent event{sf::Event()};
+    box->callOnCheckBoxChecked(event);
+}
+
+bool optionsEnabled(GuiWidget* widget) { return widget->isEnabled(); }
+
+// The shared dialog's first button, as the player presses it.
+void optionsAnswerYes()
+{
+    GuiEvent event{sf::Event()};
+    GuiWidgetButton* yes = Gui::Dialog->getButtonA();
+    yes->getOnButtonClick()(yes, event);
+}
+
+void optionsAnswerNo()
+{
+    GuiEvent event{sf::Event()};
+    GuiWidgetButton* no = Gui::Dialog->getButtonB();
+    no->getOnButtonClick()(no, event);
+}
+
+using GuiWindowOptionsKeys = GuiWindowOptionsTest;
+using GuiWindowOptionsLogging = GuiWindowOptionsTest;
+using GuiWindowOptionsBookmarks = GuiWindowOptionsTest;
+using GuiWindowOptionsIgnores = GuiWindowOptionsTest;
+
+TEST_F(GuiWindowOptionsKeys, TheListShowsEveryActionAndTheSelectedKey)
+{
+    built();
+    options_->show();
+    const std::vector<std::string> names = optionsItemNames(options_->tabKeysLstData);
+    ASSERT_EQ(names.size(), 54u);
+    EXPECT_EQ(names.front(), "Forward");
+    EXPECT_EQ(names.back(), "Select_group_member_20");
+    EXPECT_EQ(optionsItemCaptions(options_->tabKeysLstData), names);
+    EXPECT_EQ(optionsSelectedName(options_->tabKeysLstData), "Forward");
+    EXPECT_EQ(options_->tabKeysInpName->getText(), "Forward");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "W");
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnBind));
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnUnbind));
+    EXPECT_FALSE(options_->tabKeysInpName->isEnabled());
+    EXPECT_FALSE(options_->tabKeysInpValue->isEnabled());
+
+    optionsChoose(options_->tabKeysLstData, "Target");
+    EXPECT_EQ(options_->tabKeysInpName->getText(), "Target");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnUnbind));
+
+    // A code without a name shows nothing but can still be unbound.
+    options_->keys[Configurator::actionId("Target")] = 101;
+    optionsChoose(options_->tabKeysLstData, "Target");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnUnbind));
+
+    // No table, no list and no buttons.
+    options_->keys.clear();
+    options_->fillTabKeys();
+    EXPECT_EQ(options_->tabKeysLstData->getItemCount(), 0u);
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnBind));
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnUnbind));
+}
+
+TEST_F(GuiWindowOptionsKeys, BindTakesTheFirstReleasedKeyAndApplyStoresIt)
+{
+    built();
+    options_->show();
+    optionsChoose(options_->tabKeysLstData, "Target");
+    press(options_->tabKeysBtnBind);
+    EXPECT_EQ(guitest::shownDialog(), "Press any keyboard key to assign key or ESC to cancel... | Waiting for input... | "
+                                      "options");
+    EXPECT_TRUE(Gui::Dialog->isModal());
+    EXPECT_FALSE(Gui::Dialog->getButtonA()->isOwnVisible());
+
+    frame(testsupport::events::keyPressed(sf::Keyboard::F1));
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_NE(guitest::shownDialog(), "");
+    frame(testsupport::events::keyReleased(sf::Keyboard::F1));
+    EXPECT_EQ(sf::Keyboard::F1, 85);
+    EXPECT_EQ(options_->keys.at(8), 85);
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "F1");
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnUnbind));
+    EXPECT_EQ(guitest::shownDialog(), "");
+    EXPECT_EQ(Current::active, options_);
+    EXPECT_FALSE(Gui::Dialog->getAccessible()->getOnKeyReleased());
+
+    // Escape keeps the binding; a key already bound elsewhere is taken too.
+    optionsChoose(options_->tabKeysLstData, "Backward");
+    const std::string before = options_->tabKeysInpValue->getText();
+    press(options_->tabKeysBtnBind);
+    frame(testsupport::events::keyReleased(sf::Keyboard::Escape));
+    EXPECT_EQ(guitest::shownDialog(), "");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), before);
+    press(options_->tabKeysBtnBind);
+    frame(testsupport::events::keyReleased(sf::Keyboard::W));
+    EXPECT_EQ(options_->keys.at(Configurator::actionId("Backward")), sf::Keyboard::W);
+    EXPECT_EQ(options_->keys.at(0), sf::Keyboard::W);
+
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(Configurator::actionKey(8, false), 85);
+    const std::string file = testsupport::readBytes(configFile("keys"));
+    EXPECT_NE(file.find("Target=F1"), std::string::npos) << file;
+    EXPECT_NE(file.find("Backward=W"), std::string::npos) << file;
+    EXPECT_NE(file.find("Forward=W"), std::string::npos) << file;
+
+    // Unbind, then Apply: unbound and empty.
+    optionsChoose(options_->tabKeysLstData, "Forward");
+    press(options_->tabKeysBtnUnbind);
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnUnbind));
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(Configurator::actionKey(0, false), -1);
+    EXPECT_EQ(Configurator::findProperty("keys", "Forward")->toString(), "");
+}
+
+TEST_F(GuiWindowOptionsKeys, ACaptureEndsWithItsMessage)
+{
+    built();
+    options_->show();
+    const auto forward = [this] { return options_->keys.at(0); };
+    const std::int32_t stored = forward();
+
+    struct Row {
+        const char* what;
+        bool endCaptureFirst;
+    };
+    for (const Row& row : {Row{"a later message", true}, Row{"a message over the capture", false}}) {
+        SCOPED_TRACE(row.what);
+        optionsChoose(options_->tabKeysLstData, "Forward");
+        press(options_->tabKeysBtnBind);
+        if (row.endCaptureFirst)
+            frame(testsupport::events::keyReleased(sf::Keyboard::Escape));
+        // A disconnect's message takes the shared dialog.
+        GuiWindowDialog::showMessage("Connection lost!", "Error", DialogType::Error, DialogButtons::Default, nullptr,
+                                     0.0f);
+        frame(testsupport::events::keyReleased(sf::Keyboard::K));
+        EXPECT_EQ(forward(), stored);
+        EXPECT_EQ(options_->tabKeysInpValue->getText(), Configurator::keyName(stored));
+        Gui::Dialog->hide();
+    }
+
+    // Two Bind presses in a row bind one key once.
+    press(options_->tabKeysBtnBind);
+    press(options_->tabKeysBtnBind);
+    frame(testsupport::events::keyReleased(sf::Keyboard::J));
+    EXPECT_EQ(forward(), sf::Keyboard::J);
+    frame(testsupport::events::keyReleased(sf::Keyboard::K));
+    EXPECT_EQ(forward(), sf::Keyboard::J);
+
+    // Bind while another window is modal: configured, never shown, never
+    // capturing.
+    GuiWindow* other = makeWindow("otherModal", 10, 10, 100, 100);
+    other->showModal();
+    ASSERT_EQ(Current::modal, other);
+    press(options_->tabKeysBtnBind);
+    EXPECT_EQ(guitest::shownDialog(), "");
+    frame(testsupport::events::keyReleased(sf::Keyboard::L));
+    EXPECT_EQ(forward(), sf::Keyboard::J);
+    other->hide();
+
+    // An action name that is no action binds nothing.
+    options_->tabKeysLstData->addItem("Dance", "Dance");
+    optionsChoose(options_->tabKeysLstData, "Dance");
+    press(options_->tabKeysBtnBind);
+    EXPECT_EQ(guitest::shownDialog(), "");
+    press(options_->tabKeysBtnUnbind);
+    EXPECT_EQ(options_->keys.count(Configurator::noAction), 0u);
+}
+
+TEST_F(GuiWindowOptionsLogging, TheTypeListShowsAndEditsThePendingSwitches)
+{
+    built();
+    S::logging::fileLogging.set(true);
+    options_->show();
+    EXPECT_EQ(optionsItemNames(options_->tabLoggingLstData),
+              (std::vector<std::string>{"Asset", "Client", "Configuration", "Filter", "GUI", "Launcher", "Message",
+                                        "Network"}));
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstData), "Asset");
+    EXPECT_EQ(options_->tabLoggingInpType->getText(), "Asset");
+    EXPECT_FALSE(options_->tabLoggingInpType->isEnabled());
+    EXPECT_TRUE(options_->tabLoggingChkConsole->isChecked());
+    EXPECT_FALSE(options_->tabLoggingChkFile->isChecked());
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Info");
+    EXPECT_EQ(optionsItemNames(options_->tabLoggingLstLevel),
+              (std::vector<std::string>{"Off", "Severe", "Critical", "Error", "Warning", "Info", "Config", "Debug",
+                                        "All"}));
+    EXPECT_TRUE(options_->tabLoggingChkFileLogging->isChecked());
+
+    optionsChoose(options_->tabLoggingLstData, "GUI");
+    EXPECT_FALSE(options_->tabLoggingChkConsole->isChecked());
+    EXPECT_TRUE(options_->tabLoggingChkFile->isChecked());
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Warning");
+
+    std::vector<std::string> before;
+    for (ConfigurationProperty* property : Configurator::properties())
+        if (property != nullptr && property->getGroup() == "logging")
+            before.push_back(property->getName() + "=" + property->toString());
+    optionsChoose(options_->tabLoggingLstLevel, "Debug");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::logging::guiLevel.get(), "Debug");
+    std::vector<std::string> after;
+    for (ConfigurationProperty* property : Configurator::properties())
+        if (property != nullptr && property->getGroup() == "logging")
+            after.push_back(property->getName() + "=" + property->toString());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            changed.push_back(after[i]);
+    EXPECT_EQ(changed, std::vector<std::string>{"guiLevel=Debug"});
+
+    // A toggle stays with its type.
+    optionsChoose(options_->tabLoggingLstData, "Client");
+    const bool file = options_->tabLoggingChkFile->isChecked();
+    optionsToggle(options_->tabLoggingChkFile);
+    optionsChoose(options_->tabLoggingLstData, "Filter");
+    EXPECT_TRUE(options_->tabLoggingChkFile->isChecked());
+    optionsChoose(options_->tabLoggingLstData, "Client");
+    EXPECT_EQ(options_->tabLoggingChkFile->isChecked(), !file);
+
+    // The global switch is its own setting.
+    options_->show();
+    options_->show();
+    optionsToggle(options_->tabLoggingChkFileLogging);
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_FALSE(S::logging::fileLogging.get());
+    EXPECT_TRUE(S::logging::clientFile.get());
+}
+
+TEST_F(GuiWindowOptionsLogging, LevelTextsThatNameNoLevelReadAsOff)
+{
+    built();
+    for (const char* text : {"Verbose", "", "debug", "All "}) {
+        SCOPED_TRACE(text);
+        S::logging::messageLevel.set(text);
+        options_->show();
+        optionsChoose(options_->tabLoggingLstData, "Message");
+        EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Off");
+        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_EQ(S::logging::messageLevel.get(), "Off");
+        options_->hide();
+    }
+    // The first type's unknown level leaves the level list as it was.
+    S::logging::assetLevel.set("Verbose");
+    optionsChoose(options_->tabLoggingLstLevel, "Config");
+    options_->show();
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Config");
+    EXPECT_EQ(options_->logTypes.at("Asset").level, 0);
+}
+
+TEST_F(GuiWindowOptionsBookmarks, EveryRefusalShowsItsMessageAndChangesNothing)
+{
+    built();
+    ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
+    options_->show();
+    struct Row {
+        const char* name;
+        const char* x;
+        const char* y;
+        const char* message; // "" when taken
+    };
+    const char* xRange = "Out of range error for X axis (20..8150)!";
+    const char* yRange = "Out of range error for Y axis (20..8150)!";
+    for (const Row& row : {Row{"Alpha", "20", "100", xRange}, Row{"Alpha", "21", "100", ""},
+                           Row{"Beta", "8149", "100", ""}, Row{"Gamma", "100", "8150", yRange},
+                           Row{"Gamma", "100", "20", yRange}, Row{"Gamma", "", "", xRange},
+                           Row{"Gamma", "100", "", yRange}, Row{"Gamma", "4294967296", "100", xRange},
+                           Row{"Gamma", "100", "4294967296", yRange}, Row{"home", "100", "100", ""},
+                           Row{"", "100", "100", "Invalid bookmark name, you can only use letters and numbers!"},
+                           Row{"Home", "100", "100", "A bookmark with that name does already exist!"}}) {
+        SCOPED_TRACE(std::string(row.name) + " " + row.x + " " + row.y);
+        optionsChoose(options_->tabBookmarksLstData, "_new_");
+        options_->tabBookmarksInpName->setText(row.name);
+        options_->tabBookmarksInpX->setText(row.x);
+        options_->tabBookmarksInpY->setText(row.y);
+        const auto pending = options_->bookmarks;
+        const auto captions = optionsItemCaptions(options_->tabBookmarksLstData);
+        press(options_->tabBookmarksBtnAdd);
+        if (std::string(row.message).empty()) {
+            EXPECT_EQ(guitest::shownDialog(), "");
+            EXPECT_EQ(options_->bookmarks.count(row.name), 1u);
+            continue;
+        }
+        EXPECT_EQ(guitest::shownDialog(), std::string(row.message) + " | Error | options");
+        EXPECT_TRUE(Gui::Dialog->isModal());
+        Gui::Dialog->hide();
+        EXPECT_EQ(options_->bookmarks, pending);
+        EXPECT_EQ(optionsItemCaptions(options_->tabBookmarksLstData), captions);
+        EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "_new_");
+        EXPECT_TRUE(optionsEnabled(options_->tabBookmarksBtnAdd));
+        EXPECT_TRUE(options_->tabBookmarksInpName->isEnabled());
+    }
+    EXPECT_EQ(options_->bookmarks.at("Alpha"), (Configurator::BookmarkPosition{21, 100}));
+    // The boxes refuse what their patterns refuse.
+    options_->tabBookmarksInpX->setText("12a");
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "100");
+    options_->tabBookmarksInpName->setText("My Place");
+    EXPECT_EQ(options_->tabBookmarksInpName->getText(), "Home");
+}
+
+TEST_F(GuiWindowOptionsBookmarks, AddSaveAndDeleteEditThePendingBookmarks)
+{
+    built();
+    ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
+    ASSERT_TRUE(Configurator::addBookmark("Base", 300, 400));
+    options_->show();
+    EXPECT_EQ(optionsItemCaptions(options_->tabBookmarksLstData),
+              (std::vector<std::string>{"(new)", "Base (300x400)", "Home (100x200)"}));
+    EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "_new_");
+    EXPECT_FALSE(optionsEnabled(options_->tabBookmarksBtnSave));
+    EXPECT_FALSE(optionsEnabled(options_->tabBookmarksBtnDelete));
+
+    options_->tabBookmarksInpName->setText("Zeta");
+    options_->tabBookmarksInpX->setText("30");
+    options_->tabBookmarksInpY->setText("40");
+    press(options_->tabBookmarksBtnAdd);
+    EXPECT_EQ(optionsItemCaptions(options_->tabBookmarksLstData).back(), "Zeta (30x40)");
+    EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "Zeta");
+    EXPECT_FALSE(options_->tabBookmarksInpName->isEnabled());
+    EXPECT_FALSE(optionsEnabled(options_->tabBookmarksBtnAdd));
+    EXPECT_TRUE(optionsEnabled(options_->tabBookmarksBtnSave));
+    EXPECT_TRUE(optionsEnabled(options_->tabBookmarksBtnDelete));
+    // Add on a stored bookmark does nothing.
+    press(options_->tabBookmarksBtnAdd);
+    EXPECT_EQ(guitest::shownDialog(), "");
+
+    options_->tabBookmarksInpX->setText("150");
+    press(options_->tabBookmarksBtnSave);
+    EXPECT_EQ(options_->tabBookmarksLstData->getItemByName("Zeta")->getText(), "Zeta (150x40)");
+    EXPECT_EQ(options_->bookmarks.at("Zeta"), (Configurator::BookmarkPosition{150, 40}));
+
+    optionsChoose(options_->tabBookmarksLstData, "Home");
+    EXPECT_EQ(options_->tabBookmarksInpName->getText(), "Home");
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "100");
+    options_->tabBookmarksInpY->setText("8150");
+    press(options_->tabBookmarksBtnSave);
+    EXPECT_EQ(guitest::shownDialog(), "Out of range error for Y axis (20..8150)! | Error | options");
+    Gui::Dialog->hide();
+    options_->tabBookmarksInpY->setText("222");
+    press(options_->tabBookmarksBtnSave);
+
+    optionsChoose(options_->tabBookmarksLstData, "Zeta");
+    press(options_->tabBookmarksBtnDelete);
+    EXPECT_EQ(guitest::shownDialog(), "Are you sure, that you want to delete 'Zeta'? | Delete 'Zeta'? | options");
+    optionsAnswerNo();
+    EXPECT_EQ(options_->bookmarks.count("Zeta"), 1u);
+    press(options_->tabBookmarksBtnDelete);
+    optionsAnswerYes();
+    EXPECT_EQ(options_->bookmarks.count("Zeta"), 0u);
+    EXPECT_EQ(options_->tabBookmarksLstData->getItemByName("Zeta"), nullptr);
+    EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "_new_");
+    EXPECT_TRUE(options_->tabBookmarksInpName->isEnabled());
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "");
+
+    optionsChoose(options_->tabBookmarksLstData, "Base");
+    press(options_->tabBookmarksBtnDelete);
+    optionsAnswerYes();
+    ASSERT_TRUE(options_->applyOptions());
+    Configurator::resetForTesting();
+    for (const auto& [name, position] : Configurator::bookmarks())
+        Configurator::removeBookmark(name);
+    ASSERT_TRUE(Configurator::load());
+    const std::map<std::string, Configurator::BookmarkPosition> expected = {{"Home", {100, 222}}};
+    EXPECT_EQ(Configurator::bookmarks(), expected);
+
+    // A question answered after a refill answers nothing.
+    options_->show();
+    optionsChoose(options_->tabBookmarksLstData, "Home");
+    press(options_->tabBookmarksBtnDelete);
+    options_->getOptions();
+    optionsAnswerYes();
+    EXPECT_EQ(options_->bookmarks.count("Home"), 1u);
+}
+
+TEST_F(GuiWindowOptionsIgnores, AddAndDeleteKeepTheRulesOfTheNameList)
+{
+    built();
+    options_->show();
+    EXPECT_EQ(optionsItemCaptions(options_->tabIgnoresLstData), std::vector<std::string>{"(new)"});
+    EXPECT_TRUE(optionsEnabled(options_->tabIgnoresBtnAdd));
+    EXPECT_FALSE(optionsEnabled(options_->tabIgnoresBtnDelete));
+
+    struct Row {
+        const char* name;
+        const char* message;
+    };
+    const char* length = "The player name must be within 4 to 14 characters!";
+    for (const Row& row : {Row{"Bob", length}, Row{"Bobbyjoeallenx", ""}, Row{"Bobbyjoeallenxy", length},
+                           Row{"Carla", ""}, Row{"Carla", "A player with that name does already exist!"},
+                           Row{"", length}}) {
+        SCOPED_TRACE(row.name);
+        optionsChoose(options_->tabIgnoresLstData, "_new_");
+        EXPECT_TRUE(options_->tabIgnoresInpName->isEnabled());
+        EXPECT_EQ(options_->tabIgnoresInpName->getText(), "");
+        options_->tabIgnoresInpName->setText(row.name);
+        const auto before = options_->ignores;
+        press(options_->tabIgnoresBtnAdd);
+        if (std::string(row.message).empty()) {
+            EXPECT_EQ(options_->ignores.back(), row.name);
+            EXPECT_EQ(optionsSelectedName(options_->tabIgnoresLstData), row.name);
+            EXPECT_FALSE(options_->tabIgnoresInpName->isEnabled());
+            EXPECT_FALSE(optionsEnabled(options_->tabIgnoresBtnAdd));
+            EXPECT_TRUE(optionsEnabled(options_->tabIgnoresBtnDelete));
+            continue;
+        }
+        EXPECT_EQ(guitest::shownDialog(), std::string(row.message) + " | Error | options");
+        Gui::Dialog->hide();
+        EXPECT_EQ(options_->ignores, before);
+    }
+    // The box takes one capital and small letters only.
+    optionsChoose(options_->tabIgnoresLstData, "_new_");
+    for (const char* refused : {"bob", "BoB", "Bo b"}) {
+        options_->tabIgnoresInpName->setText(refused);
+        EXPECT_EQ(options_->tabIgnoresInpName->getText(), "") << refused;
+    }
+
+    optionsChoose(options_->tabIgnoresLstData, "Carla");
+    press(options_->tabIgnoresBtnDelete);
+    EXPECT_EQ(guitest::shownDialog(), "Are you sure, that you want to delete 'Carla'? | Delete 'Carla'? | options");
+    optionsAnswerYes();
+    EXPECT_EQ(options_->ignores, std::vector<std::string>{"Bobbyjoeallenx"});
+    EXPECT_EQ(optionsSelectedName(options_->tabIgnoresLstData), "_new_");
+    ASSERT_TRUE(options_->applyOptions());
+    options_->show();
+    options_->show();
+    EXPECT_EQ(optionsItemNames(options_->tabIgnoresLstData), (std::vector<std::string>{"_new_", "Bobbyjoeallenx"}));
+    EXPECT_EQ(Configurator::findProperty("ignores", "ignore01")->toString(), "");
+}
+
+TEST_F(GuiWindowOptionsIgnores, AFullListRefusesEveryAddFirst)
+{
+    built();
+    for (int i = 0; i < 49; ++i)
+        ASSERT_TRUE(Configurator::addIgnore("Name" + std::string(1, static_cast<char>('a' + i % 26)) +
+                                            std::string(1, static_cast<char>('a' + i / 26))));
+    options_->show();
+    ASSERT_EQ(options_->ignores.size(), 49u);
+    options_->tabIgnoresInpName->setText("Fifty");
+    press(options_->tabIgnoresBtnAdd);
+    ASSERT_EQ(options_->ignores.size(), 50u);
+    const std::string full = "You can't have more than 50 ignored players! | Error | options";
+    optionsChoose(options_->tabIgnoresLstData, "_new_");
+    press(options_->tabIgnoresBtnAdd);
+    EXPECT_EQ(guitest::shownDialog(), full);
+    Gui::Dialog->hide();
+    optionsChoose(options_->tabIgnoresLstData, "Fifty");
+    press(options_->tabIgnoresBtnAdd);
+    EXPECT_EQ(guitest::shownDialog(), full);
+    Gui::Dialog->hide();
+    EXPECT_EQ(options_->ignores.size(), 50u);
+}
+
+TEST_F(GuiWindowOptionsTest, StoredNamesTheBoxesRefuseAreListedAndActOnThemselves)
+{
+    built();
+    ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
+    options_->show();
+    // As a hand-edited file or the chat's "/ignore add" leave them.
+    options_->bookmarks["My Place"] = {300, 400};
+    options_->ignores = {"Carla", "SPAMMER", "Zelda"};
+    options_->fillTabBookmarks();
+    options_->fillTabIgnores();
+    EXPECT_NE(options_->tabBookmarksLstData->getItemByName("My Place"), nullptr);
+    EXPECT_NE(options_->tabIgnoresLstData->getItemByName("SPAMMER"), nullptr);
+
+    optionsChoose(options_->tabBookmarksLstData, "Home");
+    optionsChoose(options_->tabBookmarksLstData, "My Place");
+    EXPECT_EQ(options_->tabBookmarksInpName->getText(), "");
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "300");
+    options_->tabBookmarksInpX->setText("333");
+    press(options_->tabBookmarksBtnSave);
+    EXPECT_EQ(options_->bookmarks.at("My Place"), (Configurator::BookmarkPosition{333, 400}));
+    EXPECT_EQ(options_->bookmarks.at("Home"), (Configurator::BookmarkPosition{100, 200}));
+    press(options_->tabBookmarksBtnDelete);
+    EXPECT_EQ(guitest::shownDialog(),
+              "Are you sure, that you want to delete 'My Place'? | Delete 'My Place'? | options");
+    optionsAnswerYes();
+    EXPECT_EQ(options_->bookmarks.count("My Place"), 0u);
+    EXPECT_EQ(options_->bookmarks.count("Home"), 1u);
+
+    optionsChoose(options_->tabIgnoresLstData, "Carla");
+    optionsChoose(options_->tabIgnoresLstData, "SPAMMER");
+    EXPECT_EQ(options_->tabIgnoresInpName->getText(), "");
+    press(options_->tabIgnoresBtnDelete);
+    optionsAnswerYes();
+    EXPECT_EQ(options_->ignores, (std::vector<std::string>{"Carla", "Zelda"}));
+}
+
+TEST(GuiWindowOptionsSteps, BookmarkAndIgnoreRefusalsComeInTheirOrder)
+{
+    struct Coordinates {
+        const char* x;
+        const char* y;
+        const char* refusal;
+    };
+    const std::string xRange = "Out of range error for X axis (20..8150)!";
+    const std::string yRange = "Out of range error for Y axis (20..8150)!";
+    for (const Coordinates& row : {Coordinates{"21", "8149", ""}, Coordinates{"20", "8150", "x"},
+                                   Coordinates{"8149", "8150", "y"}, Coordinates{"", "", "x"},
+                                   Coordinates{"0", "100", "x"}, Coordinates{"99999999999", "100", "x"},
+                                   Coordinates{"100", "4294967296", "y"}, Coordinates{"1a", "100", "x"}}) {
+        SCOPED_TRACE(std::string(row.x) + "," + row.y);
+        const std::string wanted = std::string(row.refusal) == "x" ? xRange : std::string(row.refusal) == "y" ? yRange : "";
+        EXPECT_EQ(OptionsSteps::bookmarkCoordinatesRefusal(row.x, row.y), wanted);
+    }
+    EXPECT_EQ(OptionsSteps::bookmarkNameRefusal("home", {{"Home", {30, 30}}}), "");
+    EXPECT_EQ(OptionsSteps::bookmarkNameRefusal("Home", {{"Home", {30, 30}}}),
+              "A bookmark with that name does already exist!");
+    for (const char* bad : {"", "My Place", "a.b", "_new_"})
+        EXPECT_EQ(OptionsSteps::bookmarkNameRefusal(bad, {}),
+                  "Invalid bookmark name, you can only use letters and numbers!")
+            << bad;
+    EXPECT_EQ(OptionsSteps::bookmarkCaption("Home", {100, 200}), "Home (100x200)");
+
+    EXPECT_EQ(OptionsSteps::ignoreCapacityRefusal(std::vector<std::string>(49, "Name")), "");
+    EXPECT_EQ(OptionsSteps::ignoreCapacityRefusal(std::vector<std::string>(50, "Name")),
+              "You can't have more than 50 ignored players!");
+    const std::string length = "The player name must be within 4 to 14 characters!";
+    for (const auto& [name, refusal] : std::vector<std::pair<std::string, std::string>>{
+             {"Bob", length}, {"Bobb", ""}, {std::string(14, 'a'), ""}, {std::string(15, 'a'), length},
+             {"Carla", "A player with that name does already exist!"}, {"carla", ""}})
+        EXPECT_EQ(OptionsSteps::ignoreNameRefusal(name, {"Carla"}), refusal) << name;
 }
 
 TEST(GuiWindowOptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
