@@ -27,6 +27,9 @@
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_picker.h"
+#include "client/gui/widget/gui_widget_slider.h"
+#include "client/gui/feature/gui_feature_ranging.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/gui_event.h"
@@ -46,14 +49,19 @@
 #include "platform/wmi_provider.h"
 #include "support/chat_recorder.h"
 #include "support/gui_events.h"
+#include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 #include "trellum/wmi.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -843,8 +851,6 @@ TEST_F(GuiWindowOptionsTest, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
 TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestApplies)
 {
     built();
-    // The client tab's box, as that tab makes it.
-    options_->tabClientBtnBackupLifetime = options_->create<GuiWidgetTextBox>("tabClientBtnBackupLifetime");
     S::client::configurationBackupLifetime.set(604800);
     options_->show();
     EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
@@ -866,12 +872,10 @@ TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestAppl
 TEST_F(GuiWindowOptionsTest, TheColourPickersShowAndWriteTheThemeColours)
 {
     built();
-    // Two of the GUI tab's pickers, as that tab makes them; the others stay
-    // unbuilt and leave their colours alone.
-    auto* active = options_->create<GuiWidgetPickerColor>("tabGuiPckActive");
-    auto* hover = options_->create<GuiWidgetPickerColor>("tabGuiPckHover");
-    options_->tabGuiPckActive = active;
-    options_->tabGuiPckHover = hover;
+    auto* active = dynamic_cast<GuiWidgetPickerColor*>(options_->tabGuiPckActive);
+    auto* hover = dynamic_cast<GuiWidgetPickerColor*>(options_->tabGuiPckHover);
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(hover, nullptr);
     const sf::Color selected = S::gui::colorSelected.get();
     const sf::Color savedActive = S::gui::colorActive.get();
     const sf::Color savedHover = S::gui::colorHover.get();
@@ -1423,6 +1427,533 @@ TEST(GuiWindowOptionsSteps, BookmarkAndIgnoreRefusalsComeInTheirOrder)
              {"Bob", length}, {"Bobb", ""}, {std::string(14, 'a'), ""}, {std::string(15, 'a'), length},
              {"Carla", "A player with that name does already exist!"}, {"carla", ""}})
         EXPECT_EQ(OptionsSteps::ignoreNameRefusal(name, {"Carla"}), refusal) << name;
+}
+
+// --- The GUI, audio and client tabs ------------------------------------------------------
+
+using GuiWindowOptionsGui = GuiWindowOptionsTest;
+using GuiWindowOptionsAudio = GuiWindowOptionsTest;
+using GuiWindowOptionsClient = GuiWindowOptionsTest;
+
+GuiWidgetTabItem* optionsPage(GuiWindowOptions* window, const std::string& name)
+{
+    return window->getTabs()->getTabByName(name);
+}
+
+GuiWidget* optionsWidget(GuiWindowOptions* window, const std::string& name)
+{
+    return Gui::findWidget(window, name);
+}
+
+void optionsSlide(GuiWidgetSlider* slider, std::int32_t value)
+{
+    slider->getRanging()->setValue<std::int32_t>(value, true);
+}
+
+TEST_F(GuiWindowOptionsGui, TheThreeTabsMakeEveryControlInItsPlace)
+{
+    built();
+    struct Page {
+        const char* name;
+        const char* tooltip;
+    };
+    for (const Page& page : {Page{"tabGui", "GUI options (GUI = Graphical User Interface)."},
+                             Page{"tabAudio", "Audio options."}, Page{"tabClient", "Client options."}}) {
+        GuiWidgetTabItem* tab = optionsPage(options_, page.name);
+        ASSERT_NE(tab, nullptr) << page.name;
+        EXPECT_EQ(tab->getTitleButton()->getWidth(), 75);
+        EXPECT_EQ(tab->getTitleButton()->getTooltip()->getText(), page.tooltip);
+    }
+    using Member = std::pair<GuiWidget*, const char*>;
+    for (const auto& [widget, name] : std::vector<Member>{
+             {options_->tabGuiSldCursorBlinkRate, "tabGuiSldCursorBlinkRate"},
+             {options_->tabGuiChkFont, "tabGuiChkFont"},
+             {options_->tabGuiSldKeyboardDelay, "tabGuiSldKeyboardDelay"},
+             {options_->tabGuiPckActive, "tabGuiPckActive"}, {options_->tabGuiPckBackground, "tabGuiPckBackground"},
+             {options_->tabGuiPckDefault, "tabGuiPckDefault"}, {options_->tabGuiPckDisabled, "tabGuiPckDisabled"},
+             {options_->tabGuiPckForeground, "tabGuiPckForeground"}, {options_->tabGuiPckHover, "tabGuiPckHover"},
+             {options_->tabGuiPckPressed, "tabGuiPckPressed"}, {options_->tabGuiPckSelected, "tabGuiPckSelected"},
+             {options_->tabGuiChkReshade, "tabGuiChkReshade"},
+             {options_->tabGuiSldReshadeAlpha_, "tabGuiSldReshadeAlpha_"},
+             {options_->tabGuiLstColorTheme, "tabGuiLstColorTheme"},
+             {options_->tabAudioChkSound, "tabAudioChkSound"},
+             {options_->tabAudioChkSoundBackground, "tabAudioChkSoundBackground"},
+             {options_->tabAudioChkSoundSpatial, "tabAudioChkSoundSpatial"},
+             {options_->tabAudioSldSound, "tabAudioSldSound"}, {options_->tabAudioChkMusic, "tabAudioChkMusic"},
+             {options_->tabAudioChkMusicBackground, "tabAudioChkMusicBackground"},
+             {options_->tabAudioSldMusic, "tabAudioSldMusic"},
+             {options_->tabClientChkCrashDump, "tabClientChkCrashDump"},
+             {options_->tabClientChkCrashDumpFull, "tabClientChkCrashDumpFull"},
+             {options_->tabClientChkDebug, "tabClientChkDebug"},
+             {options_->tabClientInpErrorURL, "tabClientInpErrorURL"},
+             {options_->tabClientChkGuiOnButtonRelease, "tabClientChkGuiOnButtonRelease"},
+             {options_->tabClientChkSkipLauncher_, "tabClientChkSkipLauncher_"},
+             {options_->tabClientChkModding_, "tabClientChkModding_"},
+             {options_->tabClientChkBackupEnabled, "tabClientChkBackupEnabled"},
+             {options_->tabClientBtnBackupLifetime, "tabClientBtnBackupLifetime"},
+             {options_->tabClientChkSimulateWrite_, "tabClientChkSimulateWrite_"}}) {
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_EQ(widget->getName(), name);
+        EXPECT_EQ(optionsWidget(options_, name), widget) << name;
+    }
+    options_->buildTabGui(nullptr);
+    options_->buildTabAudio(nullptr);
+    options_->buildTabClient(nullptr);
+
+    // GUI geometry.
+    const std::int32_t pageWidth = optionsPage(options_, "tabGui")->getWidth();
+    const std::vector<std::tuple<const char*, int, int>> guiGroups = {
+        {"tabGuiFldConfiguration", 6, 45}, {"tabGuiFldColors", 58, 89}, {"tabGuiFldReshade", 154, 33}};
+    for (const auto& [name, y, height] : guiGroups) {
+        GuiWidget* group = optionsWidget(options_, name);
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(group->getX(), 2) << name;
+        EXPECT_EQ(group->getY(), y) << name;
+        EXPECT_EQ(group->getHeight(), height) << name;
+        EXPECT_EQ(group->getWidth(), pageWidth - 4) << name;
+    }
+    EXPECT_EQ(options_->tabGuiChkFont->getX(), 2);
+    EXPECT_EQ(options_->tabGuiChkFont->getY(), 21);
+    EXPECT_EQ(options_->tabGuiSldKeyboardDelay->getY(), 32);
+    EXPECT_EQ(optionsWidget(options_, "tabGuiLblKeyboardDelay")->getY(), 34);
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getY(), 17);
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getWidth(), 100);
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getHeight(), 11);
+    const GuiWidgetPicker* first[] = {options_->tabGuiPckActive, options_->tabGuiPckBackground,
+                                      options_->tabGuiPckDefault, options_->tabGuiPckDisabled};
+    const char* secondLabels[] = {"tabGuiLblForeground", "tabGuiLblHover", "tabGuiLblPressed", "tabGuiLblSelected"};
+    const char* firstLabels[] = {"tabGuiLblActive", "tabGuiLblBackground", "tabGuiLblDefault", "tabGuiLblDisabled"};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(first[row]->getY(), 6 + 19 * row);
+        EXPECT_EQ(first[row]->getWidth(), 16);
+        EXPECT_EQ(first[row]->getHeight(), 16);
+        EXPECT_EQ(optionsWidget(options_, firstLabels[row])->getY(), 11 + 19 * row);
+        EXPECT_EQ(optionsWidget(options_, secondLabels[row])->getX(), first[row]->getRight() + 2);
+    }
+    EXPECT_EQ(options_->tabGuiLstColorTheme->getX(), options_->tabGuiPckForeground->getRight() + 3);
+    EXPECT_EQ(options_->tabGuiLstColorTheme->getY(), 6);
+
+    // Client geometry.
+    const std::vector<std::tuple<const char*, int, int>> clientGroups = {{"tabClientFldGeneral", 6, 66},
+                                                                         {"tabClientFldLauncher", 79, 16},
+                                                                         {"tabClientFldModding", 102, 35},
+                                                                         {"tabClientFldConfiguration", 144, 63}};
+    for (const auto& [name, y, height] : clientGroups) {
+        GuiWidget* group = optionsWidget(options_, name);
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(group->getY(), y) << name;
+        EXPECT_EQ(group->getHeight(), height) << name;
+    }
+}
+
+TEST_F(GuiWindowOptionsGui, SlidersShowTheirSettingsClampedAndStoreThem)
+{
+    struct Row {
+        const char* line;
+        std::function<std::string()> shown;
+        std::function<std::string()> stored;
+        const char* wanted;
+    };
+    GuiWindowOptions* w = options_;
+    const auto integer = [](GuiWidgetSlider* const* slider) {
+        return [slider] { return std::to_string((*slider)->getRanging()->getValue<std::int32_t>()); };
+    };
+    const auto real = [w] {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(w->tabGuiSldKeyboardDelay->getRanging()->getValue<float>()));
+        return std::string(text);
+    };
+    const auto storedDelay = [] {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(S::gui::keyboardDelay.get()));
+        return std::string(text);
+    };
+    const auto blink = [] { return std::to_string(S::gui::cursorBlinkRate.get()); };
+    for (const Row& row : {Row{"cursorBlinkRate=5", integer(&w->tabGuiSldCursorBlinkRate), blink, "10"},
+                           Row{"cursorBlinkRate=2000", integer(&w->tabGuiSldCursorBlinkRate), blink, "1000"},
+                           Row{"keyboardDelay=1.5", real, storedDelay, "1.0"},
+                           Row{"keyboardDelay=-0.2", real, storedDelay, "0.0"},
+                           Row{"keyboardDelay=nan", real, storedDelay, "0.0"}}) {
+        SCOPED_TRACE(row.line);
+        testsupport::writeBytes(configFile("gui"), std::string(row.line) + "\r\n");
+        ASSERT_TRUE(Configurator::load());
+        if (!options_->isBuilt())
+            built();
+        options_->show();
+        EXPECT_EQ(row.shown(), row.wanted);
+        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_EQ(row.stored(), row.wanted);
+        options_->hide();
+    }
+    // The opacity is rewritten by its handler on the show.
+    testsupport::writeBytes(configFile("gui"), "reshadeAlpha=300\r\n");
+    ASSERT_TRUE(Configurator::load());
+    options_->show();
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getRanging()->getValue<std::uint32_t>(), 255u);
+    EXPECT_EQ(S::gui::reshadeAlpha.get(), 255u);
+    EXPECT_TRUE(std::isfinite(Gui::keyboardDelay));
+}
+
+TEST_F(GuiWindowOptionsGui, PreviewsChangeTheRunningInterfaceUntilTheNextShow)
+{
+    built();
+    options_->show();
+    ASSERT_EQ(S::gui::cursorBlinkRate.get(), 250);
+    optionsSlide(options_->tabGuiSldCursorBlinkRate, 500);
+    EXPECT_EQ(Gui::cursorBlinkRate, 500);
+    EXPECT_EQ(S::gui::cursorBlinkRate.get(), 250);
+
+    auto* hover = dynamic_cast<GuiWidgetPickerColor*>(options_->tabGuiPckHover);
+    ASSERT_NE(hover, nullptr);
+    const sf::Color configured = S::gui::colorHover.get();
+    hover->setColor(sf::Color(1, 2, 3, 255));
+    EXPECT_EQ(Gui::theme.hover, sf::Color(1, 2, 3, 255));
+
+    const bool font = Gui::trueTypeFont;
+    ASSERT_EQ(options_->tabGuiChkFont->isChecked(), S::gui::font.get());
+    optionsToggle(options_->tabGuiChkFont);
+    const bool toggled = !S::gui::font.get();
+    EXPECT_EQ(Gui::trueTypeFont, toggled);
+
+    press(options_->btnClose);
+    options_->show();
+    EXPECT_EQ(Gui::cursorBlinkRate, 250);
+    EXPECT_EQ(hover->getColor(), configured);
+    EXPECT_EQ(Gui::theme.hover, configured);
+    EXPECT_EQ(options_->tabGuiChkFont->isChecked(), S::gui::font.get());
+    EXPECT_EQ(Gui::trueTypeFont, toggled);
+    Gui::trueTypeFont = font;
+}
+
+TEST_F(GuiWindowOptionsGui, AThemeFillsThePickersAndSwitchesReshadeOff)
+{
+    std::filesystem::create_directories(folder_ / "Data");
+    testsupport::writeBytes(folder_ / "Data/GuiColorThemes.ini",
+                            "[1]\nid=sea\ntitle=Sea\ncolorActive=#102030\ncolorBackground=#010203\n"
+                            "colorDefault=#0A0B0C\ncolorDisabled=#111111\ncolorForeground=#222222\n"
+                            "colorHover=#333333\ncolorPressed=#444444\ncolorSelected=#555555\n"
+                            "[2]\nid=sun\ntitle=Sun\ncolorActive=#FF8000\n");
+    const auto savedThemes = Gui::colorThemes;
+    Gui::loadColorThemes();
+    ASSERT_EQ(Gui::colorThemes.size(), 3u);
+    built();
+    S::gui::reshade.set(true);
+    options_->show();
+    EXPECT_EQ(optionsItemNames(options_->tabGuiLstColorTheme), (std::vector<std::string>{"current", "sea", "sun"}));
+    EXPECT_EQ(optionsItemCaptions(options_->tabGuiLstColorTheme),
+              (std::vector<std::string>{"Current", "Sea", "Sun"}));
+    EXPECT_TRUE(options_->tabGuiChkReshade->isChecked());
+
+    int calls = 0;
+    bool reshadeToggled = false;
+    options_->tabGuiChkReshade->setOnCheckBoxChecked([&](GuiWidgetCheckBox*, GuiEvent&) { reshadeToggled = true; });
+    GuiWidgetPicker* W::*const order[] = {&W::tabGuiPckActive,     &W::tabGuiPckBackground, &W::tabGuiPckDefault,
+                                          &W::tabGuiPckDisabled,   &W::tabGuiPckForeground, &W::tabGuiPckHover,
+                                          &W::tabGuiPckPressed,    &W::tabGuiPckSelected};
+    for (GuiWidgetPicker* W::*member : order) {
+        auto* picker = dynamic_cast<GuiWidgetPickerColor*>(options_->*member);
+        auto original = picker->getOnPickerColorChange();
+        picker->setOnPickerColorChange([&calls, original](GuiWidgetPickerColor* p, const sf::Color& c) {
+            ++calls;
+            original(p, c);
+        });
+    }
+    const auto before = Gui::theme.active;
+    optionsChoose(options_->tabGuiLstColorTheme, "current");
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Gui::theme.active, before);
+    EXPECT_TRUE(S::gui::reshade.get());
+
+    optionsChoose(options_->tabGuiLstColorTheme, "sea");
+    EXPECT_EQ(calls, 32);
+    const GuiColorTheme& sea = Gui::colorThemes[1];
+    const sf::Color wanted[] = {sea.active, sea.background, sea.defaultColor, sea.disabled,
+                                sea.foreground, sea.hover, sea.pressed, sea.selected};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(dynamic_cast<GuiWidgetPickerColor*>(options_->*order[i])->getColor(), wanted[i]) << i;
+    EXPECT_EQ(Gui::theme.active, sf::Color(16, 32, 48, 255));
+    EXPECT_EQ(Gui::theme.selected, sf::Color(0x55, 0x55, 0x55, 255));
+    EXPECT_FALSE(options_->tabGuiChkReshade->isChecked());
+    EXPECT_FALSE(reshadeToggled);
+    EXPECT_FALSE(S::gui::reshade.get());
+    // Reshade off: the window takes the theme's background again.
+    EXPECT_TRUE(options_->getColorizable()->getBackgroundUseTheme());
+
+    // An index past the list does nothing.
+    options_->tabGuiLstColorTheme->addItem("ghost", "Ghost");
+    calls = 0;
+    optionsChoose(options_->tabGuiLstColorTheme, "ghost");
+    EXPECT_EQ(calls, 0);
+    Gui::colorThemes = savedThemes;
+}
+
+TEST_F(GuiWindowOptionsGui, ReshadeAndOpacityAreWrittenAtOnceAndOutliveClose)
+{
+    built();
+    S::gui::reshade.set(false);
+    options_->show();
+    optionsToggle(options_->tabGuiChkReshade);
+    EXPECT_TRUE(S::gui::reshade.get());
+    options_->tabGuiSldReshadeAlpha_->getRanging()->setValue<std::uint32_t>(100, true);
+    EXPECT_EQ(S::gui::reshadeAlpha.get(), 100u);
+    EXPECT_EQ(options_->getColorizable()->getBackground().a, 100);
+    EXPECT_FALSE(options_->getColorizable()->getBackgroundUseTheme());
+    press(options_->btnClose);
+    EXPECT_TRUE(S::gui::reshade.get());
+    EXPECT_EQ(S::gui::reshadeAlpha.get(), 100u);
+    ASSERT_TRUE(Configurator::save());
+    const std::string written = testsupport::readBytes(configFile("gui"));
+    EXPECT_NE(written.find("reshadeAlpha=100"), std::string::npos) << written;
+}
+
+// The audio manager on recording objects, with every playSound seen.
+class GuiWindowOptionsAudioLive : public GuiWindowOptionsTest {
+protected:
+    void SetUp() override
+    {
+        GuiWindowOptionsTest::SetUp();
+        namespace Hooks = CVAClient::AudioHooks;
+        Hooks::setMusicMaker([this](const std::string& name, int track, const std::string& path) -> Audio* {
+            return new audiotest::FakeAudio(name, Audio::kindMusic, track, path, made_);
+        });
+        Hooks::setObserver([this](const Hooks::Call& call) {
+            if (call.entry == "Audio::playSound" && call.text == "sound_blip")
+                blips_.push_back(call.text + " " + std::to_string(call.numbers.empty() ? -1.0 : call.numbers[0]) +
+                                 " at " + std::to_string(Audio::getSoundVolume()));
+        });
+        AssetProvider::create();
+        Audio::initialize();
+    }
+    void TearDown() override
+    {
+        Audio::shutdown();
+        AssetProvider::destroy();
+        CVAClient::AudioHooks::setMusicMaker({});
+        CVAClient::AudioHooks::setObserver({});
+        spatialSound = true;
+        GuiWindowOptionsTest::TearDown();
+    }
+    std::vector<audiotest::FakeAudio*> made_;
+    std::vector<std::string> blips_;
+};
+
+TEST_F(GuiWindowOptionsAudioLive, EnabledAndVolumesActAtOnceAndTheBlipFollowsTheVolume)
+{
+    S::audio::soundEnabled.set(true);
+    S::audio::musicEnabled.set(true);
+    S::audio::soundVolume.set(12.7f);
+    S::audio::musicVolume.set(10.0f);
+    built();
+    options_->show();
+    EXPECT_EQ(blips_, std::vector<std::string>{"sound_blip 1.000000 at 12.000000"});
+    EXPECT_EQ(options_->tabAudioSldSound->getRanging()->getValue<std::int32_t>(), 12);
+    EXPECT_FLOAT_EQ(S::audio::soundVolume.get(), 12.0f);
+    frame({});
+    auto* soundValue = dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, "tabAudioLblSoundValue"));
+    auto* musicValue = dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, "tabAudioLblMusicValue"));
+    ASSERT_NE(soundValue, nullptr);
+    ASSERT_NE(musicValue, nullptr);
+    EXPECT_EQ(soundValue->getText() + soundValue->getValue(), "12%");
+    EXPECT_EQ(musicValue->getText() + musicValue->getValue(), "10%");
+
+    auto* music = AssetFactory::create<AssetAudioMusic>("music");
+    AssetProvider::queue(music);
+    AssetProvider::loadQueued();
+    music->names = {"a"};
+    music->files = {{"a", "/m/a.ogg"}};
+    Audio::keepMusicPlaying();
+    ASSERT_FALSE(made_.empty());
+    ASSERT_NE(made_.back(), nullptr);
+    optionsSlide(options_->tabAudioSldMusic, 0);
+    EXPECT_FLOAT_EQ(S::audio::musicVolume.get(), 0.0f);
+    EXPECT_FLOAT_EQ(made_.back()->volume, 0.0f);
+
+    blips_.clear();
+    optionsToggle(options_->tabAudioChkSound);
+    EXPECT_FALSE(S::audio::soundEnabled.get());
+    optionsToggle(options_->tabAudioChkSound);
+    EXPECT_EQ(blips_, (std::vector<std::string>{"sound_blip 1.000000 at 0.000000", "sound_blip 1.000000 at 12.000000"}));
+
+    // Background and spatial wait for Apply.
+    optionsToggle(options_->tabAudioChkSoundSpatial);
+    optionsToggle(options_->tabAudioChkMusicBackground);
+    const bool spatial = S::audio::soundSpatial.get();
+    const bool background = S::audio::musicInBackground.get();
+    press(options_->btnClose);
+    EXPECT_EQ(S::audio::soundSpatial.get(), spatial);
+    EXPECT_EQ(spatialSound, true);
+    EXPECT_EQ(S::audio::musicInBackground.get(), background);
+    options_->show();
+    optionsToggle(options_->tabAudioChkSoundSpatial);
+    optionsToggle(options_->tabAudioChkMusicBackground);
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::audio::soundSpatial.get(), !spatial);
+    EXPECT_EQ(spatialSound, !spatial);
+    EXPECT_EQ(S::audio::musicInBackground.get(), !background);
+}
+
+TEST_F(GuiWindowOptionsAudio, WithoutTheAudioManagerTheSettingsAreStillWritten)
+{
+    ASSERT_FALSE(Audio::isInitialised());
+    built();
+    for (const auto& [text, slider] : std::vector<std::pair<std::string, std::int32_t>>{
+             {"-5", 0}, {"1e9", 100}, {"nan", 0}, {"12.7", 12}, {"inf", 100}, {"-inf", 0}}) {
+        SCOPED_TRACE(text);
+        testsupport::writeBytes(configFile("audio"), "soundVolume=" + text + "\r\nmusicVolume=" + text + "\r\n");
+        ASSERT_TRUE(Configurator::load());
+        options_->show();
+        EXPECT_EQ(options_->tabAudioSldSound->getRanging()->getValue<std::int32_t>(), slider);
+        EXPECT_EQ(options_->tabAudioSldMusic->getRanging()->getValue<std::int32_t>(), slider);
+        EXPECT_FLOAT_EQ(S::audio::soundVolume.get(), static_cast<float>(slider));
+        options_->hide();
+    }
+    options_->show();
+    const bool sound = S::audio::soundEnabled.get();
+    optionsToggle(options_->tabAudioChkSound);
+    EXPECT_EQ(S::audio::soundEnabled.get(), !sound);
+    optionsSlide(options_->tabAudioSldMusic, 33);
+    EXPECT_FLOAT_EQ(S::audio::musicVolume.get(), 33.0f);
+}
+
+TEST_F(GuiWindowOptionsAudio, TheHardwareGroupListsTheSoundCards)
+{
+    struct Row {
+        const char* cards;
+        std::vector<std::string> names;
+    };
+    const std::string cards = " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+                              "                      HDA Intel PCH at 0xf7f10000 irq 32\n"
+                              " 1 [NVidia         ]: HDA-Intel - HDA NVidia\n"
+                              "                      HDA NVidia at 0xf7080000 irq 17\n"
+                              " 2 [Device         ]: USB-Audio - USB Audio Device\n"
+                              "                      Generic USB Audio Device at usb-0000:00:14.0-2\n";
+    std::filesystem::create_directories(folder_ / "sys-root/proc/asound");
+    testsupport::writeBytes(folder_ / "sys-root/proc/asound/cards", cards);
+    built();
+    GuiWidget* group = optionsWidget(options_, "tabAudioFldHardware");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getX(), 195);
+    EXPECT_EQ(group->getY(), 6);
+    EXPECT_EQ(group->getWidth(), 205);
+    EXPECT_EQ(group->getHeight(), 35);
+    const char* names[] = {"HDA Intel PCH", "HDA NVidia", "USB Audio Device"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, std::string("tabAudioLblHardware_") + names[i]));
+        ASSERT_NE(label, nullptr) << names[i];
+        EXPECT_EQ(label->getText(), names[i]);
+        EXPECT_EQ(label->getTooltip()->getText(), names[i]);
+        EXPECT_EQ(label->getY(), 6 + 10 * i);
+    }
+}
+
+TEST_F(GuiWindowOptionsAudio, WithoutCardsTheHardwareGroupIsEmpty)
+{
+    built();
+    GuiWidget* group = optionsWidget(options_, "tabAudioFldHardware");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getHeight(), 5);
+    EXPECT_EQ(guitest::childNames(group), "");
+}
+
+TEST_F(GuiWindowOptionsClient, TheLifetimeAndTheErrorAddressAreCheckedByApply)
+{
+    built();
+    testsupport::ClientLogCapture log(&CVAClient::Log::settingsLogger);
+    setWorkingDirectories(folder_.path(), folder_.path());
+    S::client::configurationBackupLifetime.set(604800);
+    S::client::errorURL.set("https://errors.corvessa.invalid/stored");
+    options_->show();
+    GuiWidgetTextBox* lifetime = options_->tabClientBtnBackupLifetime;
+    lifetime->setText("a");
+    EXPECT_EQ(lifetime->getText(), "604800");
+    lifetime->setText("0");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::client::configurationBackupLifetime.get(), 0u);
+    lifetime->setText("604800");
+    ASSERT_TRUE(options_->applyOptions());
+    for (const char* text : {"", "99999999999"}) {
+        SCOPED_TRACE(text);
+        log.clear();
+        lifetime->setText(text);
+        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_EQ(S::client::configurationBackupLifetime.get(), 604800u);
+        EXPECT_EQ(lifetime->getText(), "604800");
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+
+    struct Address {
+        std::string text;
+        bool stored;
+    };
+    for (const Address& row : {Address{"https://errors.corvessa.invalid/report", true}, Address{"", true},
+                               Address{"javascript:alert(1)", false}, Address{"file:///etc/passwd", false},
+                               Address{"https://a b", false}, Address{"https://x\ty", false},
+                               Address{"https://", false}, Address{"http://%s%n", true},
+                               Address{"https://" + std::string(10000, 'a'), true}}) {
+        SCOPED_TRACE(row.text.substr(0, 40));
+        S::client::errorURL.set("https://errors.corvessa.invalid/stored");
+        options_->tabClientInpErrorURL->setText(row.text);
+        const std::string typed = options_->tabClientInpErrorURL->getText();
+        log.clear();
+        ASSERT_TRUE(options_->applyOptions());
+        if (row.stored) {
+            EXPECT_EQ(S::client::errorURL.get(), row.text);
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        EXPECT_EQ(S::client::errorURL.get(), "https://errors.corvessa.invalid/stored");
+        EXPECT_EQ(options_->tabClientInpErrorURL->getText(), "https://errors.corvessa.invalid/stored");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find(typed), std::string::npos) << log.lines()[0].text;
+    }
+    for (const std::string address : {"http://x", "https://x.y/z?a=1"})
+        EXPECT_TRUE(OptionsSteps::isUsableErrorAddress(address)) << address;
+    for (const std::string address : {"http://", "ftp://x", "https://x\x7f", "HTTPS://x", " https://x"})
+        EXPECT_FALSE(OptionsSteps::isUsableErrorAddress(address)) << address;
+}
+
+TEST_F(GuiWindowOptionsClient, TheFolderButtonsOpenOnlyExistingFolders)
+{
+    built();
+    options_->show();
+    auto* mods = dynamic_cast<GuiWidgetButton*>(optionsWidget(options_, "tabClientBtnOpenModdingFolder"));
+    auto* configuration = dynamic_cast<GuiWidgetButton*>(optionsWidget(options_, "tabClientBtnOpenConfigurationFolder"));
+    ASSERT_NE(mods, nullptr);
+    ASSERT_NE(configuration, nullptr);
+    press(mods);
+    EXPECT_EQ(guitest::shownDialog(), "Folder does not exist! | Error | options");
+    EXPECT_TRUE(opened_.empty());
+    Gui::Dialog->hide();
+
+    testsupport::writeBytes(folder_ / "Mods", "not a folder");
+    press(mods);
+    EXPECT_EQ(guitest::shownDialog(), "Folder does not exist! | Error | options");
+    Gui::Dialog->hide();
+    std::filesystem::remove(folder_ / "Mods");
+
+    std::filesystem::create_directories(folder_ / "Mods");
+    std::filesystem::create_directories(folder_ / "Configuration");
+    press(mods);
+    press(configuration);
+    EXPECT_EQ(guitest::shownDialog(), "");
+    EXPECT_EQ(opened_, (std::vector<std::string>{folder_ / "Mods", folder_ / "Configuration"}));
+
+    // A button of another window does nothing.
+    auto* stranger = Gui::Dialog->getButtonA();
+    GuiEvent event{sf::Event()};
+    GuiWindowOptions::onClientOpenModdingFolder(stranger, event);
+    GuiWindowOptions::onClientOpenConfigurationFolder(nullptr, event);
+    EXPECT_EQ(opened_.size(), 2u);
+}
+
+TEST(GuiWindowOptionsSteps, SliderIntegersTruncateAndClampEveryFloat)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [value, wanted] : std::vector<std::pair<float, std::int32_t>>{
+             {12.7f, 12}, {0.9f, 0}, {-5.0f, 0}, {1e9f, 100}, {nan, 0}, {inf, 100}, {-inf, 0}, {100.0f, 100}})
+        EXPECT_EQ(OptionsSteps::sliderInteger(value, 0, 100), wanted) << value;
 }
 
 TEST(GuiWindowOptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)
