@@ -7,6 +7,9 @@
 
 #include "client/audio/audio_fixture.h"
 
+#include "client/asset/asset_factory.h"
+#include "client/asset/asset_provider.h"
+#include "client/asset/asset_text.h"
 #include "client/clientmsgs.h"
 #include "client/config/configuration_property_color.h"
 #include "client/config/configurator.h"
@@ -57,6 +60,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -1624,6 +1628,51 @@ TEST_F(GuiWindowOptionsGui, PreviewsChangeTheRunningInterfaceUntilTheNextShow)
     EXPECT_EQ(options_->tabGuiChkFont->isChecked(), S::gui::font.get());
     EXPECT_EQ(Gui::trueTypeFont, toggled);
     Gui::trueTypeFont = font;
+}
+
+TEST_F(GuiWindowOptionsGui, TheFontSwitchReachesEveryCaption)
+{
+    const std::string dejaVu = testsupport::readBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (dejaVu.empty())
+        GTEST_SKIP() << "no system font";
+    // TrueType glyphs live in textures, which need a display's context.
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    // Without the font asset every caption stays in the bitmap font.
+    Gui::trueTypeFont = true;
+    sink_.calls.clear();
+    Gui::drawText("Plain", 1, 2, sf::Color::White, false);
+    EXPECT_EQ(sink_.of("truetype").size(), 0u);
+    EXPECT_EQ(sink_.of("text").size(), 1u);
+    Gui::trueTypeFont = false;
+
+    std::filesystem::create_directories(folder_ / "Font");
+    testsupport::writeBytes(folder_ / "Font/gui.ttf", dejaVu);
+    AssetProvider::create();
+    auto* font = AssetFactory::create<AssetTextFont>("font_gui");
+    font->setFileName("gui");
+    AssetProvider::queue(font);
+    AssetProvider::loadQueued();
+    ASSERT_NE(font->getFont(), nullptr);
+    built();
+    options_->show();
+    const auto captions = [this](const char* word) {
+        sink_.calls.clear();
+        options_->btnApply->draw(0.0f);
+        Gui::drawText("Plain", 1, 2, sf::Color::White, false);
+        return sink_.of(word).size();
+    };
+    options_->tabGuiChkFont->setChecked(false);
+    optionsToggle(options_->tabGuiChkFont);
+    ASSERT_TRUE(Gui::trueTypeFont);
+    EXPECT_EQ(captions("truetype"), 2u);
+    EXPECT_EQ(captions("text"), 0u);
+    optionsToggle(options_->tabGuiChkFont);
+    EXPECT_EQ(captions("truetype"), 0u);
+    EXPECT_EQ(captions("text"), 2u);
+    Gui::trueTypeFont = false;
+    options_->hide();
+    AssetProvider::destroy();
 }
 
 TEST_F(GuiWindowOptionsGui, AThemeFillsThePickersAndSwitchesReshadeOff)
