@@ -23,6 +23,7 @@ using GuiWindowOptionsKeysDrawing = guidisplay::GuiDisplay;
 TEST_F(GuiWindowOptionsKeysDrawing, TheCaptureMessageOverTheKeysTabMatchesItsGoldenPicture)
 {
     useGoldenTheme();
+    const guidisplay::ThemeInSettings configured;
     GuiWindowOptions* options = Gui::Options;
     ASSERT_NE(options, nullptr);
     Gui::Dialog->build();
