@@ -320,7 +320,24 @@ std::vector<OptionsBoolRow> optionsBoolRows()
     namespace R = S::report;
     namespace I = S::integration;
     namespace V = S::video;
+    namespace A = S::audio;
+    namespace L = S::client;
     return {
+        {&W::tabAudioChkMusic, &A::musicEnabled},
+        {&W::tabAudioChkMusicBackground, &A::musicInBackground},
+        {&W::tabAudioChkSound, &A::soundEnabled},
+        {&W::tabAudioChkSoundBackground, &A::soundInBackground},
+        {&W::tabAudioChkSoundSpatial, &A::soundSpatial},
+        {&W::tabClientChkBackupEnabled, &L::configurationBackupEnabled},
+        {&W::tabClientChkCrashDump, &L::crashDump},
+        {&W::tabClientChkCrashDumpFull, &L::crashDumpFull},
+        {&W::tabClientChkDebug, &L::debug},
+        {&W::tabClientChkGuiOnButtonRelease, &L::guiOnButtonRelease},
+        {&W::tabClientChkModding_, &L::modding},
+        {&W::tabClientChkSimulateWrite_, &L::configurationSimulate},
+        {&W::tabClientChkSkipLauncher_, &L::skipLauncher},
+        {&W::tabGuiChkFont, &S::gui::font},
+        {&W::tabGuiChkReshade, &S::gui::reshade},
         {&W::tabChannelsChkAuction, &C::auction},
         {&W::tabChannelsChkCast, &C::cast},
         {&W::tabChannelsChkConnection, &C::connection},
@@ -1903,6 +1920,42 @@ TEST_F(GuiWindowOptionsAudio, WithoutCardsTheHardwareGroupIsEmpty)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->getHeight(), 5);
     EXPECT_EQ(guitest::childNames(group), "");
+}
+
+TEST_F(GuiWindowOptionsClient, TheLifetimeAndTheAddressGoFromTheirFileToTheirBoxesAndBack)
+{
+    built();
+    struct Row {
+        GuiWidgetTextBox* GuiWindowOptions::*box;
+        const char* key;
+        const char* stored;
+        const char* changed;
+        std::function<std::string()> setting;
+    };
+    for (const Row& row :
+         {Row{&W::tabClientBtnBackupLifetime, "configurationBackupLifetime", "3600", "7200",
+              [] { return std::to_string(S::client::configurationBackupLifetime.get()); }},
+          Row{&W::tabClientInpErrorURL, "errorURL", "https://errors.corvessa.invalid/a",
+              "https://errors.corvessa.invalid/b", [] { return S::client::errorURL.get(); }}}) {
+        SCOPED_TRACE(row.key);
+        const std::string file = configFile("client");
+        testsupport::writeBytes(file, std::string(row.key) + "=" + row.stored + "\r\n");
+        ASSERT_TRUE(Configurator::load());
+        GuiWidgetTextBox* box = options_->*row.box;
+        options_->show();
+        EXPECT_EQ(box->getText(), row.stored);
+        box->setText(row.changed);
+        press(options_->btnApply);
+        EXPECT_EQ(row.setting(), row.changed);
+        const std::string written = testsupport::readBytes(file);
+        EXPECT_NE(written.find(std::string(row.key) + "=" + row.changed), std::string::npos) << written;
+        box->setText(row.stored);
+        press(options_->btnClose);
+        options_->show();
+        EXPECT_EQ(box->getText(), row.changed);
+        EXPECT_EQ(testsupport::readBytes(file), written);
+        options_->hide();
+    }
 }
 
 TEST_F(GuiWindowOptionsClient, TheLifetimeAndTheErrorAddressAreCheckedByApply)
