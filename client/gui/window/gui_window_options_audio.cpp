@@ -59,8 +59,9 @@ void GuiWindowOptions::buildTabAudio(GuiWidgetTabControl* tabs)
     GuiWidgetTabItem* tab = makeTab(tabs, "tabAudio", "Audio", "Audio options.");
     if (tab == nullptr)
         return;
-    const auto checks = [this](GuiWidget* group, std::initializer_list<std::pair<GuiWidgetCheckBox**, const char*>> boxes,
-                               std::initializer_list<std::pair<const char*, const char*>> texts) {
+    using Boxes = std::initializer_list<std::pair<GuiWidgetCheckBox**, const char*>>;
+    using Texts = std::initializer_list<std::pair<const char*, const char*>>;
+    const auto checks = [this](GuiWidget* group, Boxes boxes, Texts texts) {
         std::int32_t y = 6;
         auto text = texts.begin();
         for (const auto& [member, name] : boxes) {

@@ -206,8 +206,9 @@ void GuiWindowOptions::onBookmarksAdd(GuiWidgetButton* button, GuiEvent&)
         refuse(window, refusal);
         return;
     }
-    const Configurator::BookmarkPosition position{*OptionsSteps::bookmarkCoordinate(window->tabBookmarksInpX->getText()),
-                                                  *OptionsSteps::bookmarkCoordinate(window->tabBookmarksInpY->getText())};
+    const Configurator::BookmarkPosition position{
+        *OptionsSteps::bookmarkCoordinate(window->tabBookmarksInpX->getText()),
+        *OptionsSteps::bookmarkCoordinate(window->tabBookmarksInpY->getText())};
     window->bookmarks[name] = position;
     window->tabBookmarksLstData->addItem(name, OptionsSteps::bookmarkCaption(name, position));
     window->tabBookmarksLstData->selectByName(name);

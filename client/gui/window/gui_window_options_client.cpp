@@ -88,8 +88,9 @@ void GuiWindowOptions::buildTabClient(GuiWidgetTabControl* tabs)
               "recomment to keep that turned on, to avoid weird button click behavior.",
               tabClientInpErrorURL->getBottom() + 3);
 
-    GuiWidgetGroupBox* launcher = makeGroup(tab, "tabClientFldLauncher", "Launcher", "Launcher specific client options.",
-                                            2, general->getBottom() + 7, groupWidth, 16);
+    GuiWidgetGroupBox* launcher = makeGroup(tab, "tabClientFldLauncher", "Launcher",
+                                            "Launcher specific client options.", 2, general->getBottom() + 7,
+                                            groupWidth, 16);
     tabClientChkSkipLauncher_ =
         check(launcher, "tabClientChkSkipLauncher_", "Skip launcher on start",
               "When turned on, the client will bypass the launcher, means it will directly connect with the last used "

@@ -135,7 +135,8 @@ void GuiWindowOptions::buildTabGui(GuiWidgetTabControl* tabs)
         "Configures window transparency.\nMin = 0 = fully transparent\nMax = 255 = fully opaque";
     GuiWidgetLabel* alphaLabel = caption(reshade, "tabGuiLblReshadeAlpha", "Alpha channel opacity:", alphaTooltip, 120,
                                          2, tabGuiChkReshade->getBottom() + 5);
-    tabGuiSldReshadeAlpha_ = slider(reshade, "tabGuiSldReshadeAlpha_", alphaTooltip, alphaLabel, alphaLabel->getY() - 2);
+    tabGuiSldReshadeAlpha_ =
+        slider(reshade, "tabGuiSldReshadeAlpha_", alphaTooltip, alphaLabel, alphaLabel->getY() - 2);
 
     // The ranges start at the settings, clamped, without their handlers.
     tabGuiSldCursorBlinkRate->getRanging()->set<std::int32_t>(10, G::cursorBlinkRate.get(), 1000, true);

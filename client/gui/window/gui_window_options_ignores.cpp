@@ -40,8 +40,8 @@ void GuiWindowOptions::buildTabIgnores(GuiWidgetTabControl* tabs)
 
     const std::int32_t configureX = data->getRight() + 3;
     GuiWidgetGroupBox* configure =
-        makeGroup(tab, "tabIgnoresFldConfigure_", "Configure ignored player", "Configure the currently selected player.",
-                  configureX, 6, tab->getWidth() - configureX - 2, 61);
+        makeGroup(tab, "tabIgnoresFldConfigure_", "Configure ignored player",
+                  "Configure the currently selected player.", configureX, 6, tab->getWidth() - configureX - 2, 61);
     const std::string nameTooltip =
         "Insert the character name you want to ignore here. It must begin with an uppercase letter and the length "
         "must be inside 4 and 14 characters.";

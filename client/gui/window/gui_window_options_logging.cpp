@@ -95,7 +95,8 @@ void GuiWindowOptions::buildTabLogging(GuiWidgetTabControl* tabs)
     const std::string levelTooltip =
         "Set logging level for currently selected logging type. A log message will one get added, when the level "
         "is higher or equals to the currently set logging level.";
-    GuiWidgetLabel* levelLabel = caption("tabLoggingLblLevel", "Level:", levelTooltip, tabLoggingChkFile->getBottom() + 6);
+    GuiWidgetLabel* levelLabel =
+        caption("tabLoggingLblLevel", "Level:", levelTooltip, tabLoggingChkFile->getBottom() + 6);
     tabLoggingLstLevel = create<GuiWidgetListBox>("tabLoggingLstLevel", configure);
     tabLoggingLstLevel->getTooltip()->setText(levelTooltip);
     tabLoggingLstLevel->setPosition(levelLabel->getRight() + 4, tabLoggingChkFile->getBottom() + 3);

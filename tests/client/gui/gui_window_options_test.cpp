@@ -996,8 +996,8 @@ TEST_F(GuiWindowOptionsKeys, BindTakesTheFirstReleasedKeyAndApplyStoresIt)
     options_->show();
     optionsChoose(options_->tabKeysLstData, "Target");
     press(options_->tabKeysBtnBind);
-    EXPECT_EQ(guitest::shownDialog(), "Press any keyboard key to assign key or ESC to cancel... | Waiting for input... | "
-                                      "options");
+    EXPECT_EQ(guitest::shownDialog(),
+              "Press any keyboard key to assign key or ESC to cancel... | Waiting for input... | options");
     EXPECT_TRUE(Gui::Dialog->isModal());
     EXPECT_FALSE(Gui::Dialog->getButtonA()->isOwnVisible());
 
@@ -1428,7 +1428,8 @@ TEST(GuiWindowOptionsSteps, BookmarkAndIgnoreRefusalsComeInTheirOrder)
                                    Coordinates{"0", "100", "x"}, Coordinates{"99999999999", "100", "x"},
                                    Coordinates{"100", "4294967296", "y"}, Coordinates{"1a", "100", "x"}}) {
         SCOPED_TRACE(std::string(row.x) + "," + row.y);
-        const std::string wanted = std::string(row.refusal) == "x" ? xRange : std::string(row.refusal) == "y" ? yRange : "";
+        const std::string refusal = row.refusal;
+        const std::string wanted = refusal == "x" ? xRange : refusal == "y" ? yRange : "";
         EXPECT_EQ(OptionsSteps::bookmarkCoordinatesRefusal(row.x, row.y), wanted);
     }
     EXPECT_EQ(OptionsSteps::bookmarkNameRefusal("home", {{"Home", {30, 30}}}), "");
@@ -1582,7 +1583,8 @@ TEST_F(GuiWindowOptionsGui, SlidersShowTheirSettingsClampedAndStoreThem)
     };
     const auto real = [w] {
         char text[32];
-        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(w->tabGuiSldKeyboardDelay->getRanging()->getValue<float>()));
+        const float delay = w->tabGuiSldKeyboardDelay->getRanging()->getValue<float>();
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(delay));
         return std::string(text);
     };
     const auto storedDelay = [] {
@@ -1839,7 +1841,8 @@ TEST_F(GuiWindowOptionsAudioLive, EnabledAndVolumesActAtOnceAndTheBlipFollowsThe
     optionsToggle(options_->tabAudioChkSound);
     EXPECT_FALSE(S::audio::soundEnabled.get());
     optionsToggle(options_->tabAudioChkSound);
-    EXPECT_EQ(blips_, (std::vector<std::string>{"sound_blip 1.000000 at 0.000000", "sound_blip 1.000000 at 12.000000"}));
+    EXPECT_EQ(blips_,
+              (std::vector<std::string>{"sound_blip 1.000000 at 0.000000", "sound_blip 1.000000 at 12.000000"}));
 
     // Background and spatial wait for Apply.
     optionsToggle(options_->tabAudioChkSoundSpatial);
@@ -1905,7 +1908,8 @@ TEST_F(GuiWindowOptionsAudio, TheHardwareGroupListsTheSoundCards)
     EXPECT_EQ(group->getHeight(), 35);
     const char* names[] = {"HDA Intel PCH", "HDA NVidia", "USB Audio Device"};
     for (int i = 0; i < 3; ++i) {
-        auto* label = dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, std::string("tabAudioLblHardware_") + names[i]));
+        auto* label =
+            dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, std::string("tabAudioLblHardware_") + names[i]));
         ASSERT_NE(label, nullptr) << names[i];
         EXPECT_EQ(label->getText(), names[i]);
         EXPECT_EQ(label->getTooltip()->getText(), names[i]);
@@ -2020,7 +2024,8 @@ TEST_F(GuiWindowOptionsClient, TheFolderButtonsOpenOnlyExistingFolders)
     built();
     options_->show();
     auto* mods = dynamic_cast<GuiWidgetButton*>(optionsWidget(options_, "tabClientBtnOpenModdingFolder"));
-    auto* configuration = dynamic_cast<GuiWidgetButton*>(optionsWidget(options_, "tabClientBtnOpenConfigurationFolder"));
+    auto* configuration =
+        dynamic_cast<GuiWidgetButton*>(optionsWidget(options_, "tabClientBtnOpenConfigurationFolder"));
     ASSERT_NE(mods, nullptr);
     ASSERT_NE(configuration, nullptr);
     press(mods);

@@ -44,9 +44,11 @@ TEST_F(GuiWindowOptionsGuiDrawing, AChosenThemeRecoloursTheGuiTabLikeItsGoldenPi
     useGoldenTheme();
     const auto savedThemes = Gui::colorThemes;
     const bool savedReshade = Settings::gui::reshade.get();
+    const sf::Color night(10, 10, 40, 255);
+    const sf::Color paper(230, 225, 210, 255);
     Gui::colorThemes = {GuiColorTheme(),
-                        optionsDrawingTheme("night", "Night", sf::Color(10, 10, 40, 255), sf::Color(200, 200, 255, 255)),
-                        optionsDrawingTheme("paper", "Paper", sf::Color(230, 225, 210, 255), sf::Color(40, 40, 40, 255))};
+                        optionsDrawingTheme("night", "Night", night, sf::Color(200, 200, 255, 255)),
+                        optionsDrawingTheme("paper", "Paper", paper, sf::Color(40, 40, 40, 255))};
     GuiWindowOptions* options = Gui::Options;
     ASSERT_NE(options, nullptr);
     options->build();
