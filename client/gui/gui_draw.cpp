@@ -2,6 +2,8 @@
 // share. Drawing goes through the drawing sink.
 
 #include "client/gui/gui.h"
+#include "client/asset/asset_provider.h"
+#include "client/asset/asset_text.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui_draw_sink.h"
 #include "client/gui/widget/gui_widget.h"
@@ -17,9 +19,15 @@
 namespace CVAClient {
 namespace {
 
-// The font of the "font_gui" asset. Font assets do not hand out their font
-// yet, so text is drawn in the bitmap font until they do.
-const sf::Font* guiFont() { return nullptr; }
+// The font of the "font_gui" asset; null without the provider, the asset or
+// its loaded font, and text is then drawn in the bitmap font.
+const sf::Font* guiFont()
+{
+    if (!AssetProvider::exists())
+        return nullptr;
+    AssetTextFont* asset = AssetProvider::get<AssetTextFont>("font_gui", true);
+    return asset != nullptr ? asset->getFont() : nullptr;
+}
 
 // Every byte its own code point (0..255), never through a locale.
 sf::String latin1(const std::string& text)

@@ -80,6 +80,11 @@ void GuiFeatureRanging::clampValue()
     auto* self = this;
     withType([self]<typename T>(std::type_identity<T>) {
         T& value = self->value_.get<T>();
+        // NaN passes every comparison: it becomes the minimum.
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isnan(value))
+                value = self->minimum_.get<T>();
+        }
         if (value < self->minimum_.get<T>())
             value = self->minimum_.get<T>();
         if (value > self->maximum_.get<T>())

@@ -177,6 +177,8 @@ public:
 
     // Below the minimum gives the minimum, then above the maximum the
     // maximum (so with minimum > maximum the value ends at the maximum).
+    // A floating NaN gives the minimum, -inf the minimum and +inf the
+    // maximum.
     void clampValue();
     // The value mapped onto 0..n: 0 for n <= 0, an empty range or the
     // minimum, n at the maximum, else n x (value - min) / (max - min)

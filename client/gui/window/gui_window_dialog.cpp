@@ -156,6 +156,8 @@ void GuiWindowDialog::setup(const std::string& text, const std::string& title, T
     edtText_->hide();
     lblText_->setWidth(0);
     onButtonA_ = onButtonB_ = onButtonC_ = nullptr;
+    // A key capture belongs to the message that installed it.
+    getAccessible()->setOnKeyReleased(nullptr);
     owner_ = owner;
     buttonPressed_ = Button::Unknown;
     setTitle(title.empty() ? "Dialog" : title);

@@ -6,7 +6,8 @@
 // The shared "dialog" window serves showMessage and is shown modally;
 // separate dialogs ("dialog_" + 16 characters, Gui::showDialog) are opened
 // with open and destroyed when they close. Every setup empties the button
-// callbacks, so callers install theirs on the returned dialog afterwards.
+// callbacks and the key-released callback of its accessible feature, so
+// callers install theirs on the returned dialog afterwards.
 // A button hides the dialog, then runs its callback, then re-activates the
 // owner's window; Escape (and C, except while the input box shows) closes it
 // without any callback.

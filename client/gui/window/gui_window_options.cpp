@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace CVAClient {
@@ -455,10 +456,11 @@ void GuiWindowOptions::applyAudioVolumes()
 
 void GuiWindowOptions::getOptions()
 {
+    ++reads_;
     // Audio.
     getRows(*this, audioRows());
-    getSlider<std::int32_t>(tabAudioSldMusic, static_cast<std::int32_t>(S::audio::musicVolume.get()));
-    getSlider<std::int32_t>(tabAudioSldSound, static_cast<std::int32_t>(S::audio::soundVolume.get()));
+    getSlider<std::int32_t>(tabAudioSldMusic, OptionsSteps::sliderInteger(S::audio::musicVolume.get(), 0, 100));
+    getSlider<std::int32_t>(tabAudioSldSound, OptionsSteps::sliderInteger(S::audio::soundVolume.get(), 0, 100));
     applyAudioVolumes();
 
     // Bookmarks.
@@ -639,8 +641,17 @@ void GuiWindowOptions::applyClient()
             tabClientBtnBackupLifetime->setText(std::to_string(S::client::configurationBackupLifetime.get()));
         }
     }
-    if (tabClientInpErrorURL != nullptr)
-        S::client::errorURL.set(tabClientInpErrorURL->getText());
+    if (tabClientInpErrorURL != nullptr) {
+        // The error popup opens this address later: keep one it can open.
+        const std::string address = tabClientInpErrorURL->getText();
+        if (OptionsSteps::isUsableErrorAddress(address)) {
+            S::client::errorURL.set(address);
+        } else {
+            Log::write("Options: error address '" + address + "' is no web address; keeping the stored one.",
+                       Log::ChannelSettings, Log::LevelWarning);
+            tabClientInpErrorURL->setText(S::client::errorURL.get());
+        }
+    }
 }
 
 void GuiWindowOptions::applyLogging()
@@ -832,6 +843,85 @@ std::optional<std::uint32_t> parseLifetime(const std::string& text)
     if (value > 0xFFFFFFFFull)
         return std::nullopt;
     return static_cast<std::uint32_t>(value);
+}
+
+std::shared_ptr<const std::regex> digitsPattern()
+{
+    static const auto pattern = std::make_shared<const std::regex>("^(|[0-9]+)$");
+    return pattern;
+}
+
+std::optional<std::uint32_t> bookmarkCoordinate(const std::string& text)
+{
+    const auto value = parseLifetime(text);
+    if (!value || *value <= 20 || *value >= 8150)
+        return std::nullopt;
+    return value;
+}
+
+std::string bookmarkCoordinatesRefusal(const std::string& x, const std::string& y)
+{
+    if (!bookmarkCoordinate(x))
+        return "Out of range error for X axis (20..8150)!";
+    if (!bookmarkCoordinate(y))
+        return "Out of range error for Y axis (20..8150)!";
+    return "";
+}
+
+std::string bookmarkNameRefusal(const std::string& name,
+                                const std::map<std::string, Configurator::BookmarkPosition>& pending)
+{
+    if (!Configurator::isValidBookmarkName(name))
+        return "Invalid bookmark name, you can only use letters and numbers!";
+    if (pending.find(name) != pending.end())
+        return "A bookmark with that name does already exist!";
+    return "";
+}
+
+std::string ignoreCapacityRefusal(const std::vector<std::string>& listed)
+{
+    if (listed.size() >= GuiWindowOptions::ignoreLimit)
+        return "You can't have more than " + std::to_string(GuiWindowOptions::ignoreLimit) + " ignored players!";
+    return "";
+}
+
+std::string ignoreNameRefusal(const std::string& name, const std::vector<std::string>& listed)
+{
+    constexpr std::size_t shortest = 4;
+    constexpr std::size_t longest = 14;
+    if (name.size() < shortest || name.size() > longest)
+        return "The player name must be within " + std::to_string(shortest) + " to " + std::to_string(longest) +
+               " characters!";
+    if (std::find(listed.begin(), listed.end(), name) != listed.end())
+        return "A player with that name does already exist!";
+    return "";
+}
+
+std::string bookmarkCaption(const std::string& name, const Configurator::BookmarkPosition& position)
+{
+    return name + " (" + std::to_string(position.x) + "x" + std::to_string(position.y) + ")";
+}
+
+bool isUsableErrorAddress(const std::string& address)
+{
+    if (address.empty())
+        return true;
+    for (const unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    for (const std::string scheme : {"http://", "https://"})
+        if (address.size() > scheme.size() && address.compare(0, scheme.size(), scheme) == 0)
+            return true;
+    return false;
+}
+
+std::int32_t sliderInteger(float value, std::int32_t minimum, std::int32_t maximum)
+{
+    if (std::isnan(value) || value <= static_cast<float>(minimum))
+        return minimum;
+    if (value >= static_cast<float>(maximum))
+        return maximum;
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace OptionsSteps

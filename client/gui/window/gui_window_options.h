@@ -20,13 +20,16 @@
 #include "client/config/dynamic_groups.h"
 #include "client/gui/window/gui_window.h"
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,11 +40,13 @@ class WmiQuery;
 
 namespace CVAClient {
 
+class GuiFeatureRanging;
 class GuiWidgetButton;
 class GuiWidgetCheckBox;
 class GuiWidgetGroupBox;
 class GuiWidgetListBox;
 class GuiWidgetPicker;
+class GuiWidgetPickerColor;
 class GuiWidgetScrollBar;
 class GuiWidgetSlider;
 class GuiWidgetTabControl;
@@ -79,6 +84,39 @@ bool writeIgnoreSlots(const std::vector<std::string>& names);
 // The backup lifetime's text as an unsigned 32-bit decimal; none for "",
 // anything but digits, or a value above 4294967295.
 std::optional<std::uint32_t> parseLifetime(const std::string& text);
+// The one digits-only pattern "^(|[0-9]+)$" of the bookmark coordinates
+// and the backup lifetime, compiled once.
+std::shared_ptr<const std::regex> digitsPattern();
+// A bookmark coordinate's text as a number strictly between 20 and 8150;
+// none for anything else, the empty text and numbers past 32 bits included.
+std::optional<std::uint32_t> bookmarkCoordinate(const std::string& text);
+// Why a bookmark's coordinates are refused, X before Y; "" when both fit.
+std::string bookmarkCoordinatesRefusal(const std::string& x, const std::string& y);
+// Why a new bookmark's name is refused: not letters and digits, or already
+// pending (exact comparison); "" when it is taken.
+std::string bookmarkNameRefusal(const std::string& name,
+                                const std::map<std::string, Configurator::BookmarkPosition>& pending);
+// Why a name cannot join the ignored players, checked in this order: the
+// list is full, the length is not 4..14, the name is listed (exact
+// comparison); "" when it can.
+std::string ignoreCapacityRefusal(const std::vector<std::string>& listed);
+std::string ignoreNameRefusal(const std::string& name, const std::vector<std::string>& listed);
+// The caption of a bookmark item: "Home (100x200)".
+std::string bookmarkCaption(const std::string& name, const Configurator::BookmarkPosition& position);
+// Whether the error address may be stored: empty, or "http://" or
+// "https://" and at least one more character, without blanks or control
+// bytes.
+bool isUsableErrorAddress(const std::string& address);
+// A float setting as a whole number on an integer slider: truncated toward
+// zero and clamped; NaN and -inf give the minimum, +inf the maximum.
+std::int32_t sliderInteger(float value, std::int32_t minimum, std::int32_t maximum);
+// The names of the sound devices, one per row of a finished query; a
+// missing, empty or null "Name" gives "".
+std::vector<std::string> soundDeviceNames(const Trellum::WmiQuery& query);
+// The same from a fresh query of the platform's sound devices; none when
+// the query fails.
+std::vector<std::string> querySoundDevices();
+
 // The hardware box's four lines from the first row of a finished video
 // controller query: name, memory + " VRAM", "WxHxBPP @RateHz", "Driver " +
 // version. A missing, empty or null property leaves its part empty; the
@@ -144,6 +182,51 @@ public:
     static void onIntegrationSetup(GuiWidgetButton* button, GuiEvent& event);
     static void onFiltersSelect(GuiWidgetListBox* list, GuiEvent& event);
     static void onFiltersEnabled(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onKeysSelect(GuiWidgetListBox* list, GuiEvent& event);
+    static void onKeysBind(GuiWidgetButton* button, GuiEvent& event);
+    static void onKeysUnbind(GuiWidgetButton* button, GuiEvent& event);
+    // The capture of one binding, installed on the shared dialog by Bind:
+    // the first key release sets the action's pending key (Escape keeps
+    // it), hides the dialog and removes the capture.
+    static void onKeyCaptured(GuiWidget* widget, GuiEvent& event, std::int32_t actionId, GuiWindowOptions* window);
+    static void onLoggingSelect(GuiWidgetListBox* list, GuiEvent& event);
+    static void onLoggingConsole(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onLoggingFile(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onLoggingLevel(GuiWidgetListBox* list, GuiEvent& event);
+    static void onBookmarksSelect(GuiWidgetListBox* list, GuiEvent& event);
+    static void onBookmarksSave(GuiWidgetButton* button, GuiEvent& event);
+    static void onBookmarksAdd(GuiWidgetButton* button, GuiEvent& event);
+    static void onBookmarksDelete(GuiWidgetButton* button, GuiEvent& event);
+    static void onBookmarksDeleteConfirmed(GuiWindowOptions* window, const std::string& name);
+    static void onIgnoresSelect(GuiWidgetListBox* list, GuiEvent& event);
+    static void onIgnoresAdd(GuiWidgetButton* button, GuiEvent& event);
+    static void onIgnoresDelete(GuiWidgetButton* button, GuiEvent& event);
+    static void onIgnoresDeleteConfirmed(GuiWindowOptions* window, const std::string& name);
+    // The GUI tab's previews: blink, delay, font and colours change the
+    // running interface only; reshade and its opacity write their setting
+    // and reshade at once; a theme fills the eight pickers.
+    static void onGuiCursorBlinkRate(GuiFeatureRanging* ranging);
+    static void onGuiKeyboardDelay(GuiFeatureRanging* ranging);
+    static void onGuiFont(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onGuiColorActive(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorBackground(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorDefault(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorDisabled(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorForeground(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorHover(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorPressed(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorSelected(GuiWidgetPickerColor* picker, const sf::Color& colour);
+    static void onGuiColorTheme(GuiWidgetListBox* list, GuiEvent& event);
+    static void onGuiReshade(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onGuiReshadeAlpha(GuiFeatureRanging* ranging);
+    // The audio tab's "Enabled" boxes and volumes write their setting at
+    // once and re-apply the volumes; the sound ones then play the blip.
+    static void onAudioSound(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onAudioSoundVolume(GuiFeatureRanging* ranging);
+    static void onAudioMusic(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onAudioMusicVolume(GuiFeatureRanging* ranging);
+    static void onClientOpenModdingFolder(GuiWidgetButton* button, GuiEvent& event);
+    static void onClientOpenConfigurationFolder(GuiWidgetButton* button, GuiEvent& event);
 
     // --- Tab builders, in the order the build runs them; each does nothing
     // for a null tab control.
@@ -226,6 +309,7 @@ public:
     GuiWidgetSlider* tabGuiSldCursorBlinkRate = nullptr;
     GuiWidgetSlider* tabGuiSldKeyboardDelay = nullptr;
     GuiWidgetSlider* tabGuiSldReshadeAlpha_ = nullptr;
+    GuiWidgetScrollBar* tabGuiScbColorTheme = nullptr;
 
     GuiWidgetCheckBox* tabClientChkBackupEnabled = nullptr;
     GuiWidgetCheckBox* tabClientChkCrashDump = nullptr;
@@ -328,8 +412,20 @@ private:
     void applyVideo();
     // The options window of a widget's window; null for any other window.
     static GuiWindowOptions* of(GuiWidget* widget);
+    // The editors' two states: a new entry or a stored one.
+    void showBookmarkEditorNew();
+    void showBookmarkEditorExisting();
+    void showIgnoreEditorNew();
+    void showIgnoreEditorExisting();
+    // The selected entry of a list editor: its name, "" for none or "(new)".
+    static std::string selectedEntry(GuiWidgetListBox* list);
+    // The folder below the data folder opened in the file manager, or the
+    // error dialog when it is no folder.
+    void openDataFolder(const std::string& name);
 
     GuiWidgetTabControl* tabs_ = nullptr;
+    // Counts the reads; a deletion asked before the last one answers nothing.
+    std::uint64_t reads_ = 0;
 };
 
 } // namespace CVAClient

@@ -225,6 +225,20 @@ TEST_F(DialogTest, NoHidesBeforeItsCallbackAndReactivatesTheOwner)
     EXPECT_EQ(sounds_, (std::vector<std::string>{"sound_click1"}));
 }
 
+TEST_F(DialogTest, EveryMessageStartsWithoutAKeyCapture)
+{
+    GuiWindowDialog* dialog = GuiWindowDialog::showMessage("Press a key", "Waiting", Type::Question, Buttons::Wait,
+                                                           nullptr, 0);
+    int captured = 0;
+    dialog->getAccessible()->setOnKeyReleased([&](GuiWidget*, GuiEvent&) { ++captured; });
+    frame(events::keyReleased(sf::Keyboard::K));
+    EXPECT_EQ(captured, 1);
+    GuiWindowDialog::showMessage("Connection lost!", "Error", Type::Error, Buttons::Default, nullptr, 0);
+    EXPECT_FALSE(dialog->getAccessible()->getOnKeyReleased());
+    frame(events::keyReleased(sf::Keyboard::K));
+    EXPECT_EQ(captured, 1);
+}
+
 TEST_F(DialogTest, EscapeAndCCloseWithoutCallbackButCIsTextInTheInputBox)
 {
     struct Row {

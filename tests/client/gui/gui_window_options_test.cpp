@@ -7,6 +7,9 @@
 
 #include "client/audio/audio_fixture.h"
 
+#include "client/asset/asset_factory.h"
+#include "client/asset/asset_provider.h"
+#include "client/asset/asset_text.h"
 #include "client/clientmsgs.h"
 #include "client/config/configuration_property_color.h"
 #include "client/config/configurator.h"
@@ -27,7 +30,12 @@
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_picker.h"
+#include "client/gui/widget/gui_widget_slider.h"
+#include "client/gui/feature/gui_feature_ranging.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/feature/gui_feature_accessible.h"
+#include "client/gui/gui_event.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_main.h"
@@ -43,14 +51,21 @@
 #include "platform/system_files.h"
 #include "platform/wmi_provider.h"
 #include "support/chat_recorder.h"
+#include "support/gui_events.h"
+#include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 #include "trellum/wmi.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -305,7 +320,24 @@ std::vector<OptionsBoolRow> optionsBoolRows()
     namespace R = S::report;
     namespace I = S::integration;
     namespace V = S::video;
+    namespace A = S::audio;
+    namespace L = S::client;
     return {
+        {&W::tabAudioChkMusic, &A::musicEnabled},
+        {&W::tabAudioChkMusicBackground, &A::musicInBackground},
+        {&W::tabAudioChkSound, &A::soundEnabled},
+        {&W::tabAudioChkSoundBackground, &A::soundInBackground},
+        {&W::tabAudioChkSoundSpatial, &A::soundSpatial},
+        {&W::tabClientChkBackupEnabled, &L::configurationBackupEnabled},
+        {&W::tabClientChkCrashDump, &L::crashDump},
+        {&W::tabClientChkCrashDumpFull, &L::crashDumpFull},
+        {&W::tabClientChkDebug, &L::debug},
+        {&W::tabClientChkGuiOnButtonRelease, &L::guiOnButtonRelease},
+        {&W::tabClientChkModding_, &L::modding},
+        {&W::tabClientChkSimulateWrite_, &L::configurationSimulate},
+        {&W::tabClientChkSkipLauncher_, &L::skipLauncher},
+        {&W::tabGuiChkFont, &S::gui::font},
+        {&W::tabGuiChkReshade, &S::gui::reshade},
         {&W::tabChannelsChkAuction, &C::auction},
         {&W::tabChannelsChkCast, &C::cast},
         {&W::tabChannelsChkConnection, &C::connection},
@@ -840,8 +872,6 @@ TEST_F(GuiWindowOptionsTest, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
 TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestApplies)
 {
     built();
-    // The client tab's box, as that tab makes it.
-    options_->tabClientBtnBackupLifetime = options_->create<GuiWidgetTextBox>("tabClientBtnBackupLifetime");
     S::client::configurationBackupLifetime.set(604800);
     options_->show();
     EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
@@ -863,12 +893,10 @@ TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestAppl
 TEST_F(GuiWindowOptionsTest, TheColourPickersShowAndWriteTheThemeColours)
 {
     built();
-    // Two of the GUI tab's pickers, as that tab makes them; the others stay
-    // unbuilt and leave their colours alone.
-    auto* active = options_->create<GuiWidgetPickerColor>("tabGuiPckActive");
-    auto* hover = options_->create<GuiWidgetPickerColor>("tabGuiPckHover");
-    options_->tabGuiPckActive = active;
-    options_->tabGuiPckHover = hover;
+    auto* active = dynamic_cast<GuiWidgetPickerColor*>(options_->tabGuiPckActive);
+    auto* hover = dynamic_cast<GuiWidgetPickerColor*>(options_->tabGuiPckHover);
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(hover, nullptr);
     const sf::Color selected = S::gui::colorSelected.get();
     const sf::Color savedActive = S::gui::colorActive.get();
     const sf::Color savedHover = S::gui::colorHover.get();
@@ -884,6 +912,1155 @@ TEST_F(GuiWindowOptionsTest, TheColourPickersShowAndWriteTheThemeColours)
     EXPECT_EQ(S::gui::colorSelected.get(), selected);
     S::gui::colorActive.set(savedActive);
     S::gui::colorHover.set(savedHover);
+}
+
+// --- The list-editor tabs -----------------------------------------------------------------
+
+// A list's item chosen as the player's click chooses it: selected, then the
+// list's selection callback.
+void optionsChoose(GuiWidgetListBox* list, const std::string& name)
+{
+    list->selectByName(name);
+    GuiEvent event{sf::Event()};
+    list->callOnListBoxSelect(event);
+}
+
+void optionsToggle(GuiWidgetCheckBox* box)
+{
+    box->setChecked(!box->isChecked());
+    GuiEvent event{sf::Event()};
+    box->callOnCheckBoxChecked(event);
+}
+
+bool optionsEnabled(GuiWidget* widget) { return widget->isEnabled(); }
+
+// The shared dialog's first button, as the player presses it.
+void optionsAnswerYes()
+{
+    GuiEvent event{sf::Event()};
+    GuiWidgetButton* yes = Gui::Dialog->getButtonA();
+    yes->getOnButtonClick()(yes, event);
+}
+
+void optionsAnswerNo()
+{
+    GuiEvent event{sf::Event()};
+    GuiWidgetButton* no = Gui::Dialog->getButtonB();
+    no->getOnButtonClick()(no, event);
+}
+
+using GuiWindowOptionsKeys = GuiWindowOptionsTest;
+using GuiWindowOptionsLogging = GuiWindowOptionsTest;
+using GuiWindowOptionsBookmarks = GuiWindowOptionsTest;
+using GuiWindowOptionsIgnores = GuiWindowOptionsTest;
+
+TEST_F(GuiWindowOptionsKeys, TheListShowsEveryActionAndTheSelectedKey)
+{
+    built();
+    options_->show();
+    const std::vector<std::string> names = optionsItemNames(options_->tabKeysLstData);
+    ASSERT_EQ(names.size(), 54u);
+    EXPECT_EQ(names.front(), "Forward");
+    EXPECT_EQ(names.back(), "Select_group_member_20");
+    EXPECT_EQ(optionsItemCaptions(options_->tabKeysLstData), names);
+    EXPECT_EQ(optionsSelectedName(options_->tabKeysLstData), "Forward");
+    EXPECT_EQ(options_->tabKeysInpName->getText(), "Forward");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "W");
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnBind));
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnUnbind));
+    EXPECT_FALSE(options_->tabKeysInpName->isEnabled());
+    EXPECT_FALSE(options_->tabKeysInpValue->isEnabled());
+
+    optionsChoose(options_->tabKeysLstData, "Target");
+    EXPECT_EQ(options_->tabKeysInpName->getText(), "Target");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnUnbind));
+
+    // A code without a name shows nothing but can still be unbound.
+    options_->keys[Configurator::actionId("Target")] = 101;
+    optionsChoose(options_->tabKeysLstData, "Target");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnUnbind));
+
+    // No table, no list and no buttons.
+    options_->keys.clear();
+    options_->fillTabKeys();
+    EXPECT_EQ(options_->tabKeysLstData->getItemCount(), 0u);
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnBind));
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnUnbind));
+}
+
+TEST_F(GuiWindowOptionsKeys, BindTakesTheFirstReleasedKeyAndApplyStoresIt)
+{
+    built();
+    options_->show();
+    optionsChoose(options_->tabKeysLstData, "Target");
+    press(options_->tabKeysBtnBind);
+    EXPECT_EQ(guitest::shownDialog(),
+              "Press any keyboard key to assign key or ESC to cancel... | Waiting for input... | options");
+    EXPECT_TRUE(Gui::Dialog->isModal());
+    EXPECT_FALSE(Gui::Dialog->getButtonA()->isOwnVisible());
+
+    frame(testsupport::events::keyPressed(sf::Keyboard::F1));
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_NE(guitest::shownDialog(), "");
+    frame(testsupport::events::keyReleased(sf::Keyboard::F1));
+    EXPECT_EQ(sf::Keyboard::F1, 85);
+    EXPECT_EQ(options_->keys.at(8), 85);
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "F1");
+    EXPECT_TRUE(optionsEnabled(options_->tabKeysBtnUnbind));
+    EXPECT_EQ(guitest::shownDialog(), "");
+    EXPECT_EQ(Current::active, options_);
+    EXPECT_FALSE(Gui::Dialog->getAccessible()->getOnKeyReleased());
+
+    // Escape keeps the binding; a key already bound elsewhere is taken too.
+    optionsChoose(options_->tabKeysLstData, "Backward");
+    const std::string before = options_->tabKeysInpValue->getText();
+    press(options_->tabKeysBtnBind);
+    frame(testsupport::events::keyReleased(sf::Keyboard::Escape));
+    EXPECT_EQ(guitest::shownDialog(), "");
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), before);
+    press(options_->tabKeysBtnBind);
+    frame(testsupport::events::keyReleased(sf::Keyboard::W));
+    EXPECT_EQ(options_->keys.at(Configurator::actionId("Backward")), sf::Keyboard::W);
+    EXPECT_EQ(options_->keys.at(0), sf::Keyboard::W);
+
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(Configurator::actionKey(8, false), 85);
+    const std::string file = testsupport::readBytes(configFile("keys"));
+    EXPECT_NE(file.find("Target=F1"), std::string::npos) << file;
+    EXPECT_NE(file.find("Backward=W"), std::string::npos) << file;
+    EXPECT_NE(file.find("Forward=W"), std::string::npos) << file;
+
+    // Unbind, then Apply: unbound and empty.
+    optionsChoose(options_->tabKeysLstData, "Forward");
+    press(options_->tabKeysBtnUnbind);
+    EXPECT_EQ(options_->tabKeysInpValue->getText(), "");
+    EXPECT_FALSE(optionsEnabled(options_->tabKeysBtnUnbind));
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(Configurator::actionKey(0, false), -1);
+    EXPECT_EQ(Configurator::findProperty("keys", "Forward")->toString(), "");
+}
+
+TEST_F(GuiWindowOptionsKeys, ACaptureEndsWithItsMessage)
+{
+    built();
+    options_->show();
+    const auto forward = [this] { return options_->keys.at(0); };
+    const std::int32_t stored = forward();
+
+    struct Row {
+        const char* what;
+        bool endCaptureFirst;
+    };
+    for (const Row& row : {Row{"a later message", true}, Row{"a message over the capture", false}}) {
+        SCOPED_TRACE(row.what);
+        optionsChoose(options_->tabKeysLstData, "Forward");
+        press(options_->tabKeysBtnBind);
+        if (row.endCaptureFirst)
+            frame(testsupport::events::keyReleased(sf::Keyboard::Escape));
+        // A disconnect's message takes the shared dialog.
+        GuiWindowDialog::showMessage("Connection lost!", "Error", DialogType::Error, DialogButtons::Default, nullptr,
+                                     0.0f);
+        frame(testsupport::events::keyReleased(sf::Keyboard::K));
+        EXPECT_EQ(forward(), stored);
+        EXPECT_EQ(options_->tabKeysInpValue->getText(), Configurator::keyName(stored));
+        Gui::Dialog->hide();
+    }
+
+    // Two Bind presses in a row bind one key once.
+    press(options_->tabKeysBtnBind);
+    press(options_->tabKeysBtnBind);
+    frame(testsupport::events::keyReleased(sf::Keyboard::J));
+    EXPECT_EQ(forward(), sf::Keyboard::J);
+    frame(testsupport::events::keyReleased(sf::Keyboard::K));
+    EXPECT_EQ(forward(), sf::Keyboard::J);
+
+    // Bind while another window is modal: configured, never shown, never
+    // capturing.
+    GuiWindow* other = makeWindow("otherModal", 10, 10, 100, 100);
+    other->showModal();
+    ASSERT_EQ(Current::modal, other);
+    press(options_->tabKeysBtnBind);
+    EXPECT_EQ(guitest::shownDialog(), "");
+    frame(testsupport::events::keyReleased(sf::Keyboard::L));
+    EXPECT_EQ(forward(), sf::Keyboard::J);
+    other->hide();
+
+    // An action name that is no action binds nothing.
+    options_->tabKeysLstData->addItem("Dance", "Dance");
+    optionsChoose(options_->tabKeysLstData, "Dance");
+    press(options_->tabKeysBtnBind);
+    EXPECT_EQ(guitest::shownDialog(), "");
+    press(options_->tabKeysBtnUnbind);
+    EXPECT_EQ(options_->keys.count(Configurator::noAction), 0u);
+}
+
+TEST_F(GuiWindowOptionsLogging, TheTypeListShowsAndEditsThePendingSwitches)
+{
+    built();
+    S::logging::fileLogging.set(true);
+    options_->show();
+    EXPECT_EQ(optionsItemNames(options_->tabLoggingLstData),
+              (std::vector<std::string>{"Asset", "Client", "Configuration", "Filter", "GUI", "Launcher", "Message",
+                                        "Network"}));
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstData), "Asset");
+    EXPECT_EQ(options_->tabLoggingInpType->getText(), "Asset");
+    EXPECT_FALSE(options_->tabLoggingInpType->isEnabled());
+    EXPECT_TRUE(options_->tabLoggingChkConsole->isChecked());
+    EXPECT_FALSE(options_->tabLoggingChkFile->isChecked());
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Info");
+    EXPECT_EQ(optionsItemNames(options_->tabLoggingLstLevel),
+              (std::vector<std::string>{"Off", "Severe", "Critical", "Error", "Warning", "Info", "Config", "Debug",
+                                        "All"}));
+    EXPECT_TRUE(options_->tabLoggingChkFileLogging->isChecked());
+
+    optionsChoose(options_->tabLoggingLstData, "GUI");
+    EXPECT_FALSE(options_->tabLoggingChkConsole->isChecked());
+    EXPECT_TRUE(options_->tabLoggingChkFile->isChecked());
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Warning");
+
+    std::vector<std::string> before;
+    for (ConfigurationProperty* property : Configurator::properties())
+        if (property != nullptr && property->getGroup() == "logging")
+            before.push_back(property->getName() + "=" + property->toString());
+    optionsChoose(options_->tabLoggingLstLevel, "Debug");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::logging::guiLevel.get(), "Debug");
+    std::vector<std::string> after;
+    for (ConfigurationProperty* property : Configurator::properties())
+        if (property != nullptr && property->getGroup() == "logging")
+            after.push_back(property->getName() + "=" + property->toString());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            changed.push_back(after[i]);
+    EXPECT_EQ(changed, std::vector<std::string>{"guiLevel=Debug"});
+
+    // A toggle stays with its type.
+    optionsChoose(options_->tabLoggingLstData, "Client");
+    const bool file = options_->tabLoggingChkFile->isChecked();
+    optionsToggle(options_->tabLoggingChkFile);
+    optionsChoose(options_->tabLoggingLstData, "Filter");
+    EXPECT_TRUE(options_->tabLoggingChkFile->isChecked());
+    optionsChoose(options_->tabLoggingLstData, "Client");
+    EXPECT_EQ(options_->tabLoggingChkFile->isChecked(), !file);
+
+    // The global switch is its own setting.
+    options_->show();
+    options_->show();
+    optionsToggle(options_->tabLoggingChkFileLogging);
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_FALSE(S::logging::fileLogging.get());
+    EXPECT_TRUE(S::logging::clientFile.get());
+}
+
+TEST_F(GuiWindowOptionsLogging, LevelTextsThatNameNoLevelReadAsOff)
+{
+    built();
+    for (const char* text : {"Verbose", "", "debug", "All "}) {
+        SCOPED_TRACE(text);
+        S::logging::messageLevel.set(text);
+        options_->show();
+        optionsChoose(options_->tabLoggingLstData, "Message");
+        EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Off");
+        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_EQ(S::logging::messageLevel.get(), "Off");
+        options_->hide();
+    }
+    // The first type's unknown level leaves the level list as it was.
+    S::logging::assetLevel.set("Verbose");
+    optionsChoose(options_->tabLoggingLstLevel, "Config");
+    options_->show();
+    EXPECT_EQ(optionsSelectedName(options_->tabLoggingLstLevel), "Config");
+    EXPECT_EQ(options_->logTypes.at("Asset").level, 0);
+}
+
+TEST_F(GuiWindowOptionsBookmarks, EveryRefusalShowsItsMessageAndChangesNothing)
+{
+    built();
+    ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
+    options_->show();
+    struct Row {
+        const char* name;
+        const char* x;
+        const char* y;
+        const char* message; // "" when taken
+    };
+    const char* xRange = "Out of range error for X axis (20..8150)!";
+    const char* yRange = "Out of range error for Y axis (20..8150)!";
+    for (const Row& row : {Row{"Alpha", "20", "100", xRange}, Row{"Alpha", "21", "100", ""},
+                           Row{"Beta", "8149", "100", ""}, Row{"Gamma", "100", "8150", yRange},
+                           Row{"Gamma", "100", "20", yRange}, Row{"Gamma", "", "", xRange},
+                           Row{"Gamma", "100", "", yRange}, Row{"Gamma", "4294967296", "100", xRange},
+                           Row{"Gamma", "100", "4294967296", yRange}, Row{"home", "100", "100", ""},
+                           Row{"", "100", "100", "Invalid bookmark name, you can only use letters and numbers!"},
+                           Row{"Home", "100", "100", "A bookmark with that name does already exist!"}}) {
+        SCOPED_TRACE(std::string(row.name) + " " + row.x + " " + row.y);
+        optionsChoose(options_->tabBookmarksLstData, "_new_");
+        options_->tabBookmarksInpName->setText(row.name);
+        options_->tabBookmarksInpX->setText(row.x);
+        options_->tabBookmarksInpY->setText(row.y);
+        const auto pending = options_->bookmarks;
+        const auto captions = optionsItemCaptions(options_->tabBookmarksLstData);
+        press(options_->tabBookmarksBtnAdd);
+        if (std::string(row.message).empty()) {
+            EXPECT_EQ(guitest::shownDialog(), "");
+            EXPECT_EQ(options_->bookmarks.count(row.name), 1u);
+            continue;
+        }
+        EXPECT_EQ(guitest::shownDialog(), std::string(row.message) + " | Error | options");
+        EXPECT_TRUE(Gui::Dialog->isModal());
+        Gui::Dialog->hide();
+        EXPECT_EQ(options_->bookmarks, pending);
+        EXPECT_EQ(optionsItemCaptions(options_->tabBookmarksLstData), captions);
+        EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "_new_");
+        EXPECT_TRUE(optionsEnabled(options_->tabBookmarksBtnAdd));
+        EXPECT_TRUE(options_->tabBookmarksInpName->isEnabled());
+    }
+    EXPECT_EQ(options_->bookmarks.at("Alpha"), (Configurator::BookmarkPosition{21, 100}));
+    // The boxes refuse what their patterns refuse.
+    options_->tabBookmarksInpX->setText("12a");
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "100");
+    options_->tabBookmarksInpName->setText("My Place");
+    EXPECT_EQ(options_->tabBookmarksInpName->getText(), "Home");
+}
+
+TEST_F(GuiWindowOptionsBookmarks, AddSaveAndDeleteEditThePendingBookmarks)
+{
+    built();
+    ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
+    ASSERT_TRUE(Configurator::addBookmark("Base", 300, 400));
+    options_->show();
+    EXPECT_EQ(optionsItemCaptions(options_->tabBookmarksLstData),
+              (std::vector<std::string>{"(new)", "Base (300x400)", "Home (100x200)"}));
+    EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "_new_");
+    EXPECT_FALSE(optionsEnabled(options_->tabBookmarksBtnSave));
+    EXPECT_FALSE(optionsEnabled(options_->tabBookmarksBtnDelete));
+
+    options_->tabBookmarksInpName->setText("Zeta");
+    options_->tabBookmarksInpX->setText("30");
+    options_->tabBookmarksInpY->setText("40");
+    press(options_->tabBookmarksBtnAdd);
+    EXPECT_EQ(optionsItemCaptions(options_->tabBookmarksLstData).back(), "Zeta (30x40)");
+    EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "Zeta");
+    EXPECT_FALSE(options_->tabBookmarksInpName->isEnabled());
+    EXPECT_FALSE(optionsEnabled(options_->tabBookmarksBtnAdd));
+    EXPECT_TRUE(optionsEnabled(options_->tabBookmarksBtnSave));
+    EXPECT_TRUE(optionsEnabled(options_->tabBookmarksBtnDelete));
+    // Add on a stored bookmark does nothing.
+    press(options_->tabBookmarksBtnAdd);
+    EXPECT_EQ(guitest::shownDialog(), "");
+
+    options_->tabBookmarksInpX->setText("150");
+    press(options_->tabBookmarksBtnSave);
+    EXPECT_EQ(options_->tabBookmarksLstData->getItemByName("Zeta")->getText(), "Zeta (150x40)");
+    EXPECT_EQ(options_->bookmarks.at("Zeta"), (Configurator::BookmarkPosition{150, 40}));
+
+    optionsChoose(options_->tabBookmarksLstData, "Home");
+    EXPECT_EQ(options_->tabBookmarksInpName->getText(), "Home");
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "100");
+    options_->tabBookmarksInpY->setText("8150");
+    press(options_->tabBookmarksBtnSave);
+    EXPECT_EQ(guitest::shownDialog(), "Out of range error for Y axis (20..8150)! | Error | options");
+    Gui::Dialog->hide();
+    options_->tabBookmarksInpY->setText("222");
+    press(options_->tabBookmarksBtnSave);
+
+    optionsChoose(options_->tabBookmarksLstData, "Zeta");
+    press(options_->tabBookmarksBtnDelete);
+    EXPECT_EQ(guitest::shownDialog(), "Are you sure, that you want to delete 'Zeta'? | Delete 'Zeta'? | options");
+    optionsAnswerNo();
+    EXPECT_EQ(options_->bookmarks.count("Zeta"), 1u);
+    press(options_->tabBookmarksBtnDelete);
+    optionsAnswerYes();
+    EXPECT_EQ(options_->bookmarks.count("Zeta"), 0u);
+    EXPECT_EQ(options_->tabBookmarksLstData->getItemByName("Zeta"), nullptr);
+    EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "_new_");
+    EXPECT_TRUE(options_->tabBookmarksInpName->isEnabled());
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "");
+
+    optionsChoose(options_->tabBookmarksLstData, "Base");
+    press(options_->tabBookmarksBtnDelete);
+    optionsAnswerYes();
+    ASSERT_TRUE(options_->applyOptions());
+    Configurator::resetForTesting();
+    for (const auto& [name, position] : Configurator::bookmarks())
+        Configurator::removeBookmark(name);
+    ASSERT_TRUE(Configurator::load());
+    const std::map<std::string, Configurator::BookmarkPosition> expected = {{"Home", {100, 222}}};
+    EXPECT_EQ(Configurator::bookmarks(), expected);
+
+    // A question answered after a refill answers nothing.
+    options_->show();
+    optionsChoose(options_->tabBookmarksLstData, "Home");
+    press(options_->tabBookmarksBtnDelete);
+    options_->getOptions();
+    optionsAnswerYes();
+    EXPECT_EQ(options_->bookmarks.count("Home"), 1u);
+}
+
+TEST_F(GuiWindowOptionsIgnores, AddAndDeleteKeepTheRulesOfTheNameList)
+{
+    built();
+    options_->show();
+    EXPECT_EQ(optionsItemCaptions(options_->tabIgnoresLstData), std::vector<std::string>{"(new)"});
+    EXPECT_TRUE(optionsEnabled(options_->tabIgnoresBtnAdd));
+    EXPECT_FALSE(optionsEnabled(options_->tabIgnoresBtnDelete));
+
+    struct Row {
+        const char* name;
+        const char* message;
+    };
+    const char* length = "The player name must be within 4 to 14 characters!";
+    for (const Row& row : {Row{"Bob", length}, Row{"Bobbyjoeallenx", ""}, Row{"Bobbyjoeallenxy", length},
+                           Row{"Carla", ""}, Row{"Carla", "A player with that name does already exist!"},
+                           Row{"", length}}) {
+        SCOPED_TRACE(row.name);
+        optionsChoose(options_->tabIgnoresLstData, "_new_");
+        EXPECT_TRUE(options_->tabIgnoresInpName->isEnabled());
+        EXPECT_EQ(options_->tabIgnoresInpName->getText(), "");
+        options_->tabIgnoresInpName->setText(row.name);
+        const auto before = options_->ignores;
+        press(options_->tabIgnoresBtnAdd);
+        if (std::string(row.message).empty()) {
+            EXPECT_EQ(options_->ignores.back(), row.name);
+            EXPECT_EQ(optionsSelectedName(options_->tabIgnoresLstData), row.name);
+            EXPECT_FALSE(options_->tabIgnoresInpName->isEnabled());
+            EXPECT_FALSE(optionsEnabled(options_->tabIgnoresBtnAdd));
+            EXPECT_TRUE(optionsEnabled(options_->tabIgnoresBtnDelete));
+            continue;
+        }
+        EXPECT_EQ(guitest::shownDialog(), std::string(row.message) + " | Error | options");
+        Gui::Dialog->hide();
+        EXPECT_EQ(options_->ignores, before);
+    }
+    // The box takes one capital and small letters only.
+    optionsChoose(options_->tabIgnoresLstData, "_new_");
+    for (const char* refused : {"bob", "BoB", "Bo b"}) {
+        options_->tabIgnoresInpName->setText(refused);
+        EXPECT_EQ(options_->tabIgnoresInpName->getText(), "") << refused;
+    }
+
+    optionsChoose(options_->tabIgnoresLstData, "Carla");
+    press(options_->tabIgnoresBtnDelete);
+    EXPECT_EQ(guitest::shownDialog(), "Are you sure, that you want to delete 'Carla'? | Delete 'Carla'? | options");
+    optionsAnswerYes();
+    EXPECT_EQ(options_->ignores, std::vector<std::string>{"Bobbyjoeallenx"});
+    EXPECT_EQ(optionsSelectedName(options_->tabIgnoresLstData), "_new_");
+    ASSERT_TRUE(options_->applyOptions());
+    options_->show();
+    options_->show();
+    EXPECT_EQ(optionsItemNames(options_->tabIgnoresLstData), (std::vector<std::string>{"_new_", "Bobbyjoeallenx"}));
+    EXPECT_EQ(Configurator::findProperty("ignores", "ignore01")->toString(), "");
+}
+
+TEST_F(GuiWindowOptionsIgnores, AFullListRefusesEveryAddFirst)
+{
+    built();
+    for (int i = 0; i < 49; ++i)
+        ASSERT_TRUE(Configurator::addIgnore("Name" + std::string(1, static_cast<char>('a' + i % 26)) +
+                                            std::string(1, static_cast<char>('a' + i / 26))));
+    options_->show();
+    ASSERT_EQ(options_->ignores.size(), 49u);
+    options_->tabIgnoresInpName->setText("Fifty");
+    press(options_->tabIgnoresBtnAdd);
+    ASSERT_EQ(options_->ignores.size(), 50u);
+    const std::string full = "You can't have more than 50 ignored players! | Error | options";
+    optionsChoose(options_->tabIgnoresLstData, "_new_");
+    press(options_->tabIgnoresBtnAdd);
+    EXPECT_EQ(guitest::shownDialog(), full);
+    Gui::Dialog->hide();
+    optionsChoose(options_->tabIgnoresLstData, "Fifty");
+    press(options_->tabIgnoresBtnAdd);
+    EXPECT_EQ(guitest::shownDialog(), full);
+    Gui::Dialog->hide();
+    EXPECT_EQ(options_->ignores.size(), 50u);
+}
+
+TEST_F(GuiWindowOptionsTest, StoredNamesTheBoxesRefuseAreListedAndActOnThemselves)
+{
+    built();
+    ASSERT_TRUE(Configurator::addBookmark("Home", 100, 200));
+    options_->show();
+    // As a hand-edited file or the chat's "/ignore add" leave them.
+    options_->bookmarks["My Place"] = {300, 400};
+    options_->ignores = {"Carla", "SPAMMER", "Zelda"};
+    options_->fillTabBookmarks();
+    options_->fillTabIgnores();
+    EXPECT_NE(options_->tabBookmarksLstData->getItemByName("My Place"), nullptr);
+    EXPECT_NE(options_->tabIgnoresLstData->getItemByName("SPAMMER"), nullptr);
+
+    optionsChoose(options_->tabBookmarksLstData, "Home");
+    optionsChoose(options_->tabBookmarksLstData, "My Place");
+    EXPECT_EQ(options_->tabBookmarksInpName->getText(), "");
+    EXPECT_EQ(options_->tabBookmarksInpX->getText(), "300");
+    options_->tabBookmarksInpX->setText("333");
+    press(options_->tabBookmarksBtnSave);
+    EXPECT_EQ(options_->bookmarks.at("My Place"), (Configurator::BookmarkPosition{333, 400}));
+    EXPECT_EQ(options_->bookmarks.at("Home"), (Configurator::BookmarkPosition{100, 200}));
+    press(options_->tabBookmarksBtnDelete);
+    EXPECT_EQ(guitest::shownDialog(),
+              "Are you sure, that you want to delete 'My Place'? | Delete 'My Place'? | options");
+    optionsAnswerYes();
+    EXPECT_EQ(options_->bookmarks.count("My Place"), 0u);
+    EXPECT_EQ(options_->bookmarks.count("Home"), 1u);
+
+    optionsChoose(options_->tabIgnoresLstData, "Carla");
+    optionsChoose(options_->tabIgnoresLstData, "SPAMMER");
+    EXPECT_EQ(options_->tabIgnoresInpName->getText(), "");
+    press(options_->tabIgnoresBtnDelete);
+    optionsAnswerYes();
+    EXPECT_EQ(options_->ignores, (std::vector<std::string>{"Carla", "Zelda"}));
+}
+
+TEST(GuiWindowOptionsSteps, BookmarkAndIgnoreRefusalsComeInTheirOrder)
+{
+    struct Coordinates {
+        const char* x;
+        const char* y;
+        const char* refusal;
+    };
+    const std::string xRange = "Out of range error for X axis (20..8150)!";
+    const std::string yRange = "Out of range error for Y axis (20..8150)!";
+    for (const Coordinates& row : {Coordinates{"21", "8149", ""}, Coordinates{"20", "8150", "x"},
+                                   Coordinates{"8149", "8150", "y"}, Coordinates{"", "", "x"},
+                                   Coordinates{"0", "100", "x"}, Coordinates{"99999999999", "100", "x"},
+                                   Coordinates{"100", "4294967296", "y"}, Coordinates{"1a", "100", "x"}}) {
+        SCOPED_TRACE(std::string(row.x) + "," + row.y);
+        const std::string refusal = row.refusal;
+        const std::string wanted = refusal == "x" ? xRange : refusal == "y" ? yRange : "";
+        EXPECT_EQ(OptionsSteps::bookmarkCoordinatesRefusal(row.x, row.y), wanted);
+    }
+    EXPECT_EQ(OptionsSteps::bookmarkNameRefusal("home", {{"Home", {30, 30}}}), "");
+    EXPECT_EQ(OptionsSteps::bookmarkNameRefusal("Home", {{"Home", {30, 30}}}),
+              "A bookmark with that name does already exist!");
+    for (const char* bad : {"", "My Place", "a.b", "_new_"})
+        EXPECT_EQ(OptionsSteps::bookmarkNameRefusal(bad, {}),
+                  "Invalid bookmark name, you can only use letters and numbers!")
+            << bad;
+    EXPECT_EQ(OptionsSteps::bookmarkCaption("Home", {100, 200}), "Home (100x200)");
+
+    EXPECT_EQ(OptionsSteps::ignoreCapacityRefusal(std::vector<std::string>(49, "Name")), "");
+    EXPECT_EQ(OptionsSteps::ignoreCapacityRefusal(std::vector<std::string>(50, "Name")),
+              "You can't have more than 50 ignored players!");
+    const std::string length = "The player name must be within 4 to 14 characters!";
+    for (const auto& [name, refusal] : std::vector<std::pair<std::string, std::string>>{
+             {"Bob", length}, {"Bobb", ""}, {std::string(14, 'a'), ""}, {std::string(15, 'a'), length},
+             {"Carla", "A player with that name does already exist!"}, {"carla", ""}})
+        EXPECT_EQ(OptionsSteps::ignoreNameRefusal(name, {"Carla"}), refusal) << name;
+}
+
+// --- The GUI, audio and client tabs ------------------------------------------------------
+
+using GuiWindowOptionsGui = GuiWindowOptionsTest;
+using GuiWindowOptionsAudio = GuiWindowOptionsTest;
+using GuiWindowOptionsClient = GuiWindowOptionsTest;
+
+GuiWidgetTabItem* optionsPage(GuiWindowOptions* window, const std::string& name)
+{
+    return window->getTabs()->getTabByName(name);
+}
+
+GuiWidget* optionsWidget(GuiWindowOptions* window, const std::string& name)
+{
+    return Gui::findWidget(window, name);
+}
+
+void optionsSlide(GuiWidgetSlider* slider, std::int32_t value)
+{
+    slider->getRanging()->setValue<std::int32_t>(value, true);
+}
+
+TEST_F(GuiWindowOptionsGui, TheThreeTabsMakeEveryControlInItsPlace)
+{
+    built();
+    struct Page {
+        const char* name;
+        const char* tooltip;
+    };
+    for (const Page& page : {Page{"tabGui", "GUI options (GUI = Graphical User Interface)."},
+                             Page{"tabAudio", "Audio options."}, Page{"tabClient", "Client options."}}) {
+        GuiWidgetTabItem* tab = optionsPage(options_, page.name);
+        ASSERT_NE(tab, nullptr) << page.name;
+        EXPECT_EQ(tab->getTitleButton()->getWidth(), 75);
+        EXPECT_EQ(tab->getTitleButton()->getTooltip()->getText(), page.tooltip);
+    }
+    using Member = std::pair<GuiWidget*, const char*>;
+    for (const auto& [widget, name] : std::vector<Member>{
+             {options_->tabGuiSldCursorBlinkRate, "tabGuiSldCursorBlinkRate"},
+             {options_->tabGuiChkFont, "tabGuiChkFont"},
+             {options_->tabGuiSldKeyboardDelay, "tabGuiSldKeyboardDelay"},
+             {options_->tabGuiPckActive, "tabGuiPckActive"}, {options_->tabGuiPckBackground, "tabGuiPckBackground"},
+             {options_->tabGuiPckDefault, "tabGuiPckDefault"}, {options_->tabGuiPckDisabled, "tabGuiPckDisabled"},
+             {options_->tabGuiPckForeground, "tabGuiPckForeground"}, {options_->tabGuiPckHover, "tabGuiPckHover"},
+             {options_->tabGuiPckPressed, "tabGuiPckPressed"}, {options_->tabGuiPckSelected, "tabGuiPckSelected"},
+             {options_->tabGuiChkReshade, "tabGuiChkReshade"},
+             {options_->tabGuiSldReshadeAlpha_, "tabGuiSldReshadeAlpha_"},
+             {options_->tabGuiLstColorTheme, "tabGuiLstColorTheme"},
+             {options_->tabAudioChkSound, "tabAudioChkSound"},
+             {options_->tabAudioChkSoundBackground, "tabAudioChkSoundBackground"},
+             {options_->tabAudioChkSoundSpatial, "tabAudioChkSoundSpatial"},
+             {options_->tabAudioSldSound, "tabAudioSldSound"}, {options_->tabAudioChkMusic, "tabAudioChkMusic"},
+             {options_->tabAudioChkMusicBackground, "tabAudioChkMusicBackground"},
+             {options_->tabAudioSldMusic, "tabAudioSldMusic"},
+             {options_->tabClientChkCrashDump, "tabClientChkCrashDump"},
+             {options_->tabClientChkCrashDumpFull, "tabClientChkCrashDumpFull"},
+             {options_->tabClientChkDebug, "tabClientChkDebug"},
+             {options_->tabClientInpErrorURL, "tabClientInpErrorURL"},
+             {options_->tabClientChkGuiOnButtonRelease, "tabClientChkGuiOnButtonRelease"},
+             {options_->tabClientChkSkipLauncher_, "tabClientChkSkipLauncher_"},
+             {options_->tabClientChkModding_, "tabClientChkModding_"},
+             {options_->tabClientChkBackupEnabled, "tabClientChkBackupEnabled"},
+             {options_->tabClientBtnBackupLifetime, "tabClientBtnBackupLifetime"},
+             {options_->tabClientChkSimulateWrite_, "tabClientChkSimulateWrite_"}}) {
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_EQ(widget->getName(), name);
+        EXPECT_EQ(optionsWidget(options_, name), widget) << name;
+    }
+    options_->buildTabGui(nullptr);
+    options_->buildTabAudio(nullptr);
+    options_->buildTabClient(nullptr);
+
+    // GUI geometry.
+    const std::int32_t pageWidth = optionsPage(options_, "tabGui")->getWidth();
+    const std::vector<std::tuple<const char*, int, int>> guiGroups = {
+        {"tabGuiFldConfiguration", 6, 45}, {"tabGuiFldColors", 58, 89}, {"tabGuiFldReshade", 154, 33}};
+    for (const auto& [name, y, height] : guiGroups) {
+        GuiWidget* group = optionsWidget(options_, name);
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(group->getX(), 2) << name;
+        EXPECT_EQ(group->getY(), y) << name;
+        EXPECT_EQ(group->getHeight(), height) << name;
+        EXPECT_EQ(group->getWidth(), pageWidth - 4) << name;
+    }
+    EXPECT_EQ(options_->tabGuiChkFont->getX(), 2);
+    EXPECT_EQ(options_->tabGuiChkFont->getY(), 21);
+    EXPECT_EQ(options_->tabGuiSldKeyboardDelay->getY(), 32);
+    EXPECT_EQ(optionsWidget(options_, "tabGuiLblKeyboardDelay")->getY(), 34);
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getY(), 17);
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getWidth(), 100);
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getHeight(), 11);
+    const GuiWidgetPicker* first[] = {options_->tabGuiPckActive, options_->tabGuiPckBackground,
+                                      options_->tabGuiPckDefault, options_->tabGuiPckDisabled};
+    const char* secondLabels[] = {"tabGuiLblForeground", "tabGuiLblHover", "tabGuiLblPressed", "tabGuiLblSelected"};
+    const char* firstLabels[] = {"tabGuiLblActive", "tabGuiLblBackground", "tabGuiLblDefault", "tabGuiLblDisabled"};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(first[row]->getY(), 6 + 19 * row);
+        EXPECT_EQ(first[row]->getWidth(), 16);
+        EXPECT_EQ(first[row]->getHeight(), 16);
+        EXPECT_EQ(optionsWidget(options_, firstLabels[row])->getY(), 11 + 19 * row);
+        EXPECT_EQ(optionsWidget(options_, secondLabels[row])->getX(), first[row]->getRight() + 2);
+    }
+    EXPECT_EQ(options_->tabGuiLstColorTheme->getX(), options_->tabGuiPckForeground->getRight() + 3);
+    EXPECT_EQ(options_->tabGuiLstColorTheme->getY(), 6);
+
+    // Client geometry.
+    const std::vector<std::tuple<const char*, int, int>> clientGroups = {{"tabClientFldGeneral", 6, 66},
+                                                                         {"tabClientFldLauncher", 79, 16},
+                                                                         {"tabClientFldModding", 102, 35},
+                                                                         {"tabClientFldConfiguration", 144, 63}};
+    for (const auto& [name, y, height] : clientGroups) {
+        GuiWidget* group = optionsWidget(options_, name);
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(group->getY(), y) << name;
+        EXPECT_EQ(group->getHeight(), height) << name;
+    }
+}
+
+TEST_F(GuiWindowOptionsGui, SlidersShowTheirSettingsClampedAndStoreThem)
+{
+    struct Row {
+        const char* line;
+        std::function<std::string()> shown;
+        std::function<std::string()> stored;
+        const char* wanted;
+    };
+    GuiWindowOptions* w = options_;
+    const auto integer = [](GuiWidgetSlider* const* slider) {
+        return [slider] { return std::to_string((*slider)->getRanging()->getValue<std::int32_t>()); };
+    };
+    const auto real = [w] {
+        char text[32];
+        const float delay = w->tabGuiSldKeyboardDelay->getRanging()->getValue<float>();
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(delay));
+        return std::string(text);
+    };
+    const auto storedDelay = [] {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(S::gui::keyboardDelay.get()));
+        return std::string(text);
+    };
+    const auto blink = [] { return std::to_string(S::gui::cursorBlinkRate.get()); };
+    for (const Row& row : {Row{"cursorBlinkRate=5", integer(&w->tabGuiSldCursorBlinkRate), blink, "10"},
+                           Row{"cursorBlinkRate=2000", integer(&w->tabGuiSldCursorBlinkRate), blink, "1000"},
+                           Row{"keyboardDelay=1.5", real, storedDelay, "1.0"},
+                           Row{"keyboardDelay=-0.2", real, storedDelay, "0.0"},
+                           Row{"keyboardDelay=nan", real, storedDelay, "0.0"}}) {
+        SCOPED_TRACE(row.line);
+        testsupport::writeBytes(configFile("gui"), std::string(row.line) + "\r\n");
+        ASSERT_TRUE(Configurator::load());
+        if (!options_->isBuilt())
+            built();
+        options_->show();
+        EXPECT_EQ(row.shown(), row.wanted);
+        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_EQ(row.stored(), row.wanted);
+        options_->hide();
+    }
+    // The opacity is rewritten by its handler on the show.
+    testsupport::writeBytes(configFile("gui"), "reshadeAlpha=300\r\n");
+    ASSERT_TRUE(Configurator::load());
+    options_->show();
+    EXPECT_EQ(options_->tabGuiSldReshadeAlpha_->getRanging()->getValue<std::uint32_t>(), 255u);
+    EXPECT_EQ(S::gui::reshadeAlpha.get(), 255u);
+    EXPECT_TRUE(std::isfinite(Gui::keyboardDelay));
+}
+
+TEST_F(GuiWindowOptionsGui, PreviewsChangeTheRunningInterfaceUntilTheNextShow)
+{
+    built();
+    options_->show();
+    ASSERT_EQ(S::gui::cursorBlinkRate.get(), 250);
+    optionsSlide(options_->tabGuiSldCursorBlinkRate, 500);
+    EXPECT_EQ(Gui::cursorBlinkRate, 500);
+    EXPECT_EQ(S::gui::cursorBlinkRate.get(), 250);
+
+    auto* hover = dynamic_cast<GuiWidgetPickerColor*>(options_->tabGuiPckHover);
+    ASSERT_NE(hover, nullptr);
+    const sf::Color configured = S::gui::colorHover.get();
+    hover->setColor(sf::Color(1, 2, 3, 255));
+    EXPECT_EQ(Gui::theme.hover, sf::Color(1, 2, 3, 255));
+
+    const bool font = Gui::trueTypeFont;
+    ASSERT_EQ(options_->tabGuiChkFont->isChecked(), S::gui::font.get());
+    optionsToggle(options_->tabGuiChkFont);
+    const bool toggled = !S::gui::font.get();
+    EXPECT_EQ(Gui::trueTypeFont, toggled);
+
+    press(options_->btnClose);
+    options_->show();
+    EXPECT_EQ(Gui::cursorBlinkRate, 250);
+    EXPECT_EQ(hover->getColor(), configured);
+    EXPECT_EQ(Gui::theme.hover, configured);
+    EXPECT_EQ(options_->tabGuiChkFont->isChecked(), S::gui::font.get());
+    EXPECT_EQ(Gui::trueTypeFont, toggled);
+    Gui::trueTypeFont = font;
+}
+
+TEST_F(GuiWindowOptionsGui, TheFontSwitchReachesEveryCaption)
+{
+    const std::string dejaVu = testsupport::readBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (dejaVu.empty())
+        GTEST_SKIP() << "no system font";
+    // TrueType glyphs live in textures, which need a display's context.
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    // Without the font asset every caption stays in the bitmap font.
+    Gui::trueTypeFont = true;
+    sink_.calls.clear();
+    Gui::drawText("Plain", 1, 2, sf::Color::White, false);
+    EXPECT_EQ(sink_.of("truetype").size(), 0u);
+    EXPECT_EQ(sink_.of("text").size(), 1u);
+    Gui::trueTypeFont = false;
+
+    std::filesystem::create_directories(folder_ / "Font");
+    testsupport::writeBytes(folder_ / "Font/gui.ttf", dejaVu);
+    AssetProvider::create();
+    auto* font = AssetFactory::create<AssetTextFont>("font_gui");
+    font->setFileName("gui");
+    AssetProvider::queue(font);
+    AssetProvider::loadQueued();
+    ASSERT_NE(font->getFont(), nullptr);
+    built();
+    options_->show();
+    const auto captions = [this](const char* word) {
+        sink_.calls.clear();
+        options_->btnApply->draw(0.0f);
+        Gui::drawText("Plain", 1, 2, sf::Color::White, false);
+        return sink_.of(word).size();
+    };
+    options_->tabGuiChkFont->setChecked(false);
+    optionsToggle(options_->tabGuiChkFont);
+    ASSERT_TRUE(Gui::trueTypeFont);
+    EXPECT_EQ(captions("truetype"), 2u);
+    EXPECT_EQ(captions("text"), 0u);
+    optionsToggle(options_->tabGuiChkFont);
+    EXPECT_EQ(captions("truetype"), 0u);
+    EXPECT_EQ(captions("text"), 2u);
+    Gui::trueTypeFont = false;
+    options_->hide();
+    AssetProvider::destroy();
+}
+
+TEST_F(GuiWindowOptionsGui, AThemeFillsThePickersAndSwitchesReshadeOff)
+{
+    std::filesystem::create_directories(folder_ / "Data");
+    testsupport::writeBytes(folder_ / "Data/GuiColorThemes.ini",
+                            "[1]\nid=sea\ntitle=Sea\ncolorActive=#102030\ncolorBackground=#010203\n"
+                            "colorDefault=#0A0B0C\ncolorDisabled=#111111\ncolorForeground=#222222\n"
+                            "colorHover=#333333\ncolorPressed=#444444\ncolorSelected=#555555\n"
+                            "[2]\nid=sun\ntitle=Sun\ncolorActive=#FF8000\n");
+    const auto savedThemes = Gui::colorThemes;
+    Gui::loadColorThemes();
+    ASSERT_EQ(Gui::colorThemes.size(), 3u);
+    built();
+    S::gui::reshade.set(true);
+    options_->show();
+    EXPECT_EQ(optionsItemNames(options_->tabGuiLstColorTheme), (std::vector<std::string>{"current", "sea", "sun"}));
+    EXPECT_EQ(optionsItemCaptions(options_->tabGuiLstColorTheme),
+              (std::vector<std::string>{"Current", "Sea", "Sun"}));
+    EXPECT_TRUE(options_->tabGuiChkReshade->isChecked());
+
+    int calls = 0;
+    bool reshadeToggled = false;
+    options_->tabGuiChkReshade->setOnCheckBoxChecked([&](GuiWidgetCheckBox*, GuiEvent&) { reshadeToggled = true; });
+    GuiWidgetPicker* W::*const order[] = {&W::tabGuiPckActive,     &W::tabGuiPckBackground, &W::tabGuiPckDefault,
+                                          &W::tabGuiPckDisabled,   &W::tabGuiPckForeground, &W::tabGuiPckHover,
+                                          &W::tabGuiPckPressed,    &W::tabGuiPckSelected};
+    for (GuiWidgetPicker* W::*member : order) {
+        auto* picker = dynamic_cast<GuiWidgetPickerColor*>(options_->*member);
+        auto original = picker->getOnPickerColorChange();
+        picker->setOnPickerColorChange([&calls, original](GuiWidgetPickerColor* p, const sf::Color& c) {
+            ++calls;
+            original(p, c);
+        });
+    }
+    const auto before = Gui::theme.active;
+    optionsChoose(options_->tabGuiLstColorTheme, "current");
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Gui::theme.active, before);
+    EXPECT_TRUE(S::gui::reshade.get());
+
+    optionsChoose(options_->tabGuiLstColorTheme, "sea");
+    EXPECT_EQ(calls, 32);
+    const GuiColorTheme& sea = Gui::colorThemes[1];
+    const sf::Color wanted[] = {sea.active, sea.background, sea.defaultColor, sea.disabled,
+                                sea.foreground, sea.hover, sea.pressed, sea.selected};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(dynamic_cast<GuiWidgetPickerColor*>(options_->*order[i])->getColor(), wanted[i]) << i;
+    EXPECT_EQ(Gui::theme.active, sf::Color(16, 32, 48, 255));
+    EXPECT_EQ(Gui::theme.selected, sf::Color(0x55, 0x55, 0x55, 255));
+    EXPECT_FALSE(options_->tabGuiChkReshade->isChecked());
+    EXPECT_FALSE(reshadeToggled);
+    EXPECT_FALSE(S::gui::reshade.get());
+    // Reshade off: the window takes the theme's background again.
+    EXPECT_TRUE(options_->getColorizable()->getBackgroundUseTheme());
+
+    // An index past the list does nothing.
+    options_->tabGuiLstColorTheme->addItem("ghost", "Ghost");
+    calls = 0;
+    optionsChoose(options_->tabGuiLstColorTheme, "ghost");
+    EXPECT_EQ(calls, 0);
+    Gui::colorThemes = savedThemes;
+}
+
+TEST_F(GuiWindowOptionsGui, ReshadeAndOpacityAreWrittenAtOnceAndOutliveClose)
+{
+    built();
+    S::gui::reshade.set(false);
+    options_->show();
+    optionsToggle(options_->tabGuiChkReshade);
+    EXPECT_TRUE(S::gui::reshade.get());
+    options_->tabGuiSldReshadeAlpha_->getRanging()->setValue<std::uint32_t>(100, true);
+    EXPECT_EQ(S::gui::reshadeAlpha.get(), 100u);
+    EXPECT_EQ(options_->getColorizable()->getBackground().a, 100);
+    EXPECT_FALSE(options_->getColorizable()->getBackgroundUseTheme());
+    press(options_->btnClose);
+    EXPECT_TRUE(S::gui::reshade.get());
+    EXPECT_EQ(S::gui::reshadeAlpha.get(), 100u);
+    ASSERT_TRUE(Configurator::save());
+    const std::string written = testsupport::readBytes(configFile("gui"));
+    EXPECT_NE(written.find("reshadeAlpha=100"), std::string::npos) << written;
+}
+
+// The audio manager on recording objects, with every playSound seen.
+class GuiWindowOptionsAudioLive : public GuiWindowOptionsTest {
+protected:
+    void SetUp() override
+    {
+        GuiWindowOptionsTest::SetUp();
+        namespace Hooks = CVAClient::AudioHooks;
+        Hooks::setMusicMaker([this](const std::string& name, int track, const std::string& path) -> Audio* {
+            return new audiotest::FakeAudio(name, Audio::kindMusic, track, path, made_);
+        });
+        Hooks::setObserver([this](const Hooks::Call& call) {
+            if (call.entry == "Audio::playSound" && call.text == "sound_blip")
+                blips_.push_back(call.text + " " + std::to_string(call.numbers.empty() ? -1.0 : call.numbers[0]) +
+                                 " at " + std::to_string(Audio::getSoundVolume()));
+        });
+        AssetProvider::create();
+        Audio::initialize();
+    }
+    void TearDown() override
+    {
+        Audio::shutdown();
+        AssetProvider::destroy();
+        CVAClient::AudioHooks::setMusicMaker({});
+        CVAClient::AudioHooks::setObserver({});
+        spatialSound = true;
+        GuiWindowOptionsTest::TearDown();
+    }
+    std::vector<audiotest::FakeAudio*> made_;
+    std::vector<std::string> blips_;
+};
+
+TEST_F(GuiWindowOptionsAudioLive, EnabledAndVolumesActAtOnceAndTheBlipFollowsTheVolume)
+{
+    S::audio::soundEnabled.set(true);
+    S::audio::musicEnabled.set(true);
+    S::audio::soundVolume.set(12.7f);
+    S::audio::musicVolume.set(10.0f);
+    built();
+    options_->show();
+    EXPECT_EQ(blips_, std::vector<std::string>{"sound_blip 1.000000 at 12.000000"});
+    EXPECT_EQ(options_->tabAudioSldSound->getRanging()->getValue<std::int32_t>(), 12);
+    EXPECT_FLOAT_EQ(S::audio::soundVolume.get(), 12.0f);
+    frame({});
+    auto* soundValue = dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, "tabAudioLblSoundValue"));
+    auto* musicValue = dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, "tabAudioLblMusicValue"));
+    ASSERT_NE(soundValue, nullptr);
+    ASSERT_NE(musicValue, nullptr);
+    EXPECT_EQ(soundValue->getText() + soundValue->getValue(), "12%");
+    EXPECT_EQ(musicValue->getText() + musicValue->getValue(), "10%");
+
+    auto* music = AssetFactory::create<AssetAudioMusic>("music");
+    AssetProvider::queue(music);
+    AssetProvider::loadQueued();
+    music->names = {"a"};
+    music->files = {{"a", "/m/a.ogg"}};
+    Audio::keepMusicPlaying();
+    ASSERT_FALSE(made_.empty());
+    ASSERT_NE(made_.back(), nullptr);
+    optionsSlide(options_->tabAudioSldMusic, 0);
+    EXPECT_FLOAT_EQ(S::audio::musicVolume.get(), 0.0f);
+    EXPECT_FLOAT_EQ(made_.back()->volume, 0.0f);
+
+    blips_.clear();
+    optionsToggle(options_->tabAudioChkSound);
+    EXPECT_FALSE(S::audio::soundEnabled.get());
+    optionsToggle(options_->tabAudioChkSound);
+    EXPECT_EQ(blips_,
+              (std::vector<std::string>{"sound_blip 1.000000 at 0.000000", "sound_blip 1.000000 at 12.000000"}));
+
+    // Background and spatial wait for Apply.
+    optionsToggle(options_->tabAudioChkSoundSpatial);
+    optionsToggle(options_->tabAudioChkMusicBackground);
+    const bool spatial = S::audio::soundSpatial.get();
+    const bool background = S::audio::musicInBackground.get();
+    press(options_->btnClose);
+    EXPECT_EQ(S::audio::soundSpatial.get(), spatial);
+    EXPECT_EQ(spatialSound, true);
+    EXPECT_EQ(S::audio::musicInBackground.get(), background);
+    options_->show();
+    optionsToggle(options_->tabAudioChkSoundSpatial);
+    optionsToggle(options_->tabAudioChkMusicBackground);
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::audio::soundSpatial.get(), !spatial);
+    EXPECT_EQ(spatialSound, !spatial);
+    EXPECT_EQ(S::audio::musicInBackground.get(), !background);
+}
+
+TEST_F(GuiWindowOptionsAudio, WithoutTheAudioManagerTheSettingsAreStillWritten)
+{
+    ASSERT_FALSE(Audio::isInitialised());
+    built();
+    for (const auto& [text, slider] : std::vector<std::pair<std::string, std::int32_t>>{
+             {"-5", 0}, {"1e9", 100}, {"nan", 0}, {"12.7", 12}, {"inf", 100}, {"-inf", 0}}) {
+        SCOPED_TRACE(text);
+        testsupport::writeBytes(configFile("audio"), "soundVolume=" + text + "\r\nmusicVolume=" + text + "\r\n");
+        ASSERT_TRUE(Configurator::load());
+        options_->show();
+        EXPECT_EQ(options_->tabAudioSldSound->getRanging()->getValue<std::int32_t>(), slider);
+        EXPECT_EQ(options_->tabAudioSldMusic->getRanging()->getValue<std::int32_t>(), slider);
+        EXPECT_FLOAT_EQ(S::audio::soundVolume.get(), static_cast<float>(slider));
+        options_->hide();
+    }
+    options_->show();
+    const bool sound = S::audio::soundEnabled.get();
+    optionsToggle(options_->tabAudioChkSound);
+    EXPECT_EQ(S::audio::soundEnabled.get(), !sound);
+    optionsSlide(options_->tabAudioSldMusic, 33);
+    EXPECT_FLOAT_EQ(S::audio::musicVolume.get(), 33.0f);
+}
+
+TEST_F(GuiWindowOptionsAudio, TheHardwareGroupListsTheSoundCards)
+{
+    struct Row {
+        const char* cards;
+        std::vector<std::string> names;
+    };
+    const std::string cards = " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+                              "                      HDA Intel PCH at 0xf7f10000 irq 32\n"
+                              " 1 [NVidia         ]: HDA-Intel - HDA NVidia\n"
+                              "                      HDA NVidia at 0xf7080000 irq 17\n"
+                              " 2 [Device         ]: USB-Audio - USB Audio Device\n"
+                              "                      Generic USB Audio Device at usb-0000:00:14.0-2\n";
+    std::filesystem::create_directories(folder_ / "sys-root/proc/asound");
+    testsupport::writeBytes(folder_ / "sys-root/proc/asound/cards", cards);
+    built();
+    GuiWidget* group = optionsWidget(options_, "tabAudioFldHardware");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getX(), 195);
+    EXPECT_EQ(group->getY(), 6);
+    EXPECT_EQ(group->getWidth(), 205);
+    EXPECT_EQ(group->getHeight(), 35);
+    const char* names[] = {"HDA Intel PCH", "HDA NVidia", "USB Audio Device"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label =
+            dynamic_cast<GuiWidgetLabel*>(optionsWidget(options_, std::string("tabAudioLblHardware_") + names[i]));
+        ASSERT_NE(label, nullptr) << names[i];
+        EXPECT_EQ(label->getText(), names[i]);
+        EXPECT_EQ(label->getTooltip()->getText(), names[i]);
+        EXPECT_EQ(label->getY(), 6 + 10 * i);
+    }
+}
+
+TEST_F(GuiWindowOptionsAudio, WithoutCardsTheHardwareGroupIsEmpty)
+{
+    built();
+    GuiWidget* group = optionsWidget(options_, "tabAudioFldHardware");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getHeight(), 5);
+    EXPECT_EQ(guitest::childNames(group), "");
+}
+
+TEST_F(GuiWindowOptionsClient, TheLifetimeAndTheAddressGoFromTheirFileToTheirBoxesAndBack)
+{
+    built();
+    struct Row {
+        GuiWidgetTextBox* GuiWindowOptions::*box;
+        const char* key;
+        const char* stored;
+        const char* changed;
+        std::function<std::string()> setting;
+    };
+    for (const Row& row :
+         {Row{&W::tabClientBtnBackupLifetime, "configurationBackupLifetime", "3600", "7200",
+              [] { return std::to_string(S::client::configurationBackupLifetime.get()); }},
+          Row{&W::tabClientInpErrorURL, "errorURL", "https://errors.corvessa.invalid/a",
+              "https://errors.corvessa.invalid/b", [] { return S::client::errorURL.get(); }}}) {
+        SCOPED_TRACE(row.key);
+        const std::string file = configFile("client");
+        testsupport::writeBytes(file, std::string(row.key) + "=" + row.stored + "\r\n");
+        ASSERT_TRUE(Configurator::load());
+        GuiWidgetTextBox* box = options_->*row.box;
+        options_->show();
+        EXPECT_EQ(box->getText(), row.stored);
+        box->setText(row.changed);
+        press(options_->btnApply);
+        EXPECT_EQ(row.setting(), row.changed);
+        const std::string written = testsupport::readBytes(file);
+        EXPECT_NE(written.find(std::string(row.key) + "=" + row.changed), std::string::npos) << written;
+        box->setText(row.stored);
+        press(options_->btnClose);
+        options_->show();
+        EXPECT_EQ(box->getText(), row.changed);
+        EXPECT_EQ(testsupport::readBytes(file), written);
+        options_->hide();
+    }
+}
+
+TEST_F(GuiWindowOptionsClient, TheLifetimeAndTheErrorAddressAreCheckedByApply)
+{
+    built();
+    testsupport::ClientLogCapture log(&CVAClient::Log::settingsLogger);
+    setWorkingDirectories(folder_.path(), folder_.path());
+    S::client::configurationBackupLifetime.set(604800);
+    S::client::errorURL.set("https://errors.corvessa.invalid/stored");
+    options_->show();
+    GuiWidgetTextBox* lifetime = options_->tabClientBtnBackupLifetime;
+    lifetime->setText("a");
+    EXPECT_EQ(lifetime->getText(), "604800");
+    lifetime->setText("0");
+    ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(S::client::configurationBackupLifetime.get(), 0u);
+    lifetime->setText("604800");
+    ASSERT_TRUE(options_->applyOptions());
+    for (const char* text : {"", "99999999999"}) {
+        SCOPED_TRACE(text);
+        log.clear();
+        lifetime->setText(text);
+        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_EQ(S::client::configurationBackupLifetime.get(), 604800u);
+        EXPECT_EQ(lifetime->getText(), "604800");
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+
+    struct Address {
+        std::string text;
+        bool stored;
+    };
+    for (const Address& row : {Address{"https://errors.corvessa.invalid/report", true}, Address{"", true},
+                               Address{"javascript:alert(1)", false}, Address{"file:///etc/passwd", false},
+                               Address{"https://a b", false}, Address{"https://x\ty", false},
+                               Address{"https://", false}, Address{"http://%s%n", true},
+                               Address{"https://" + std::string(10000, 'a'), true}}) {
+        SCOPED_TRACE(row.text.substr(0, 40));
+        S::client::errorURL.set("https://errors.corvessa.invalid/stored");
+        options_->tabClientInpErrorURL->setText(row.text);
+        const std::string typed = options_->tabClientInpErrorURL->getText();
+        log.clear();
+        ASSERT_TRUE(options_->applyOptions());
+        if (row.stored) {
+            EXPECT_EQ(S::client::errorURL.get(), row.text);
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        EXPECT_EQ(S::client::errorURL.get(), "https://errors.corvessa.invalid/stored");
+        EXPECT_EQ(options_->tabClientInpErrorURL->getText(), "https://errors.corvessa.invalid/stored");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find(typed), std::string::npos) << log.lines()[0].text;
+    }
+    for (const std::string address : {"http://x", "https://x.y/z?a=1"})
+        EXPECT_TRUE(OptionsSteps::isUsableErrorAddress(address)) << address;
+    for (const std::string address : {"http://", "ftp://x", "https://x\x7f", "HTTPS://x", " https://x"})
+        EXPECT_FALSE(OptionsSteps::isUsableErrorAddress(address)) << address;
+}
+
+TEST_F(GuiWindowOptionsClient, TheFolderButtonsOpenOnlyExistingFolders)
+{
+    built();
+    options_->show();
+    auto* mods = dynamic_cast<GuiWidgetButton*>(optionsWidget(options_, "tabClientBtnOpenModdingFolder"));
+    auto* configuration =
+        dynamic_cast<GuiWidgetButton*>(optionsWidget(options_, "tabClientBtnOpenConfigurationFolder"));
+    ASSERT_NE(mods, nullptr);
+    ASSERT_NE(configuration, nullptr);
+    press(mods);
+    EXPECT_EQ(guitest::shownDialog(), "Folder does not exist! | Error | options");
+    EXPECT_TRUE(opened_.empty());
+    Gui::Dialog->hide();
+
+    testsupport::writeBytes(folder_ / "Mods", "not a folder");
+    press(mods);
+    EXPECT_EQ(guitest::shownDialog(), "Folder does not exist! | Error | options");
+    Gui::Dialog->hide();
+    std::filesystem::remove(folder_ / "Mods");
+
+    std::filesystem::create_directories(folder_ / "Mods");
+    std::filesystem::create_directories(folder_ / "Configuration");
+    press(mods);
+    press(configuration);
+    EXPECT_EQ(guitest::shownDialog(), "");
+    EXPECT_EQ(opened_, (std::vector<std::string>{folder_ / "Mods", folder_ / "Configuration"}));
+
+    // A button of another window does nothing.
+    auto* stranger = Gui::Dialog->getButtonA();
+    GuiEvent event{sf::Event()};
+    GuiWindowOptions::onClientOpenModdingFolder(stranger, event);
+    GuiWindowOptions::onClientOpenConfigurationFolder(nullptr, event);
+    EXPECT_EQ(opened_.size(), 2u);
+}
+
+TEST(GuiWindowOptionsSteps, SliderIntegersTruncateAndClampEveryFloat)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [value, wanted] : std::vector<std::pair<float, std::int32_t>>{
+             {12.7f, 12}, {0.9f, 0}, {-5.0f, 0}, {1e9f, 100}, {nan, 0}, {inf, 100}, {-inf, 0}, {100.0f, 100}})
+        EXPECT_EQ(OptionsSteps::sliderInteger(value, 0, 100), wanted) << value;
 }
 
 TEST(GuiWindowOptionsSteps, TheLifetimeTextConvertsOnlyWhenItFits)

@@ -1,6 +1,8 @@
 #include "gui_display_support.h"
 
 #include "client/asset/sprite_sheet.h"
+#include "client/config/configuration_property_color.h"
+#include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window.h"
 #include "client/legacyui/glyph_widths.h"
@@ -124,6 +126,36 @@ void GuiDisplay::useGoldenTheme()
     theme.pressed = sf::Color(240, 60, 60);
     theme.selected = sf::Color(200, 0, 200);
     CVAClient::Gui::theme = theme;
+}
+
+namespace {
+
+std::vector<CVAClient::ConfigurationPropertyColor*> themeSettings()
+{
+    namespace G = CVAClient::Settings::gui;
+    return {&G::colorActive,     &G::colorBackground, &G::colorDefault, &G::colorDisabled,
+            &G::colorForeground, &G::colorHover,      &G::colorPressed, &G::colorSelected};
+}
+
+} // namespace
+
+ThemeInSettings::ThemeInSettings()
+{
+    const CVAClient::GuiThemeColors& theme = CVAClient::Gui::theme;
+    const sf::Color colours[] = {theme.active,     theme.background, theme.defaultColor, theme.disabled,
+                                 theme.foreground, theme.hover,      theme.pressed,      theme.selected};
+    std::size_t i = 0;
+    for (CVAClient::ConfigurationPropertyColor* setting : themeSettings()) {
+        saved_.push_back(setting->toString());
+        setting->set(colours[i++]);
+    }
+}
+
+ThemeInSettings::~ThemeInSettings()
+{
+    std::size_t i = 0;
+    for (CVAClient::ConfigurationPropertyColor* setting : themeSettings())
+        setting->fromString(saved_[i++]);
 }
 
 CVAClient::GuiWindow* GuiDisplay::openPlainWindow(int width, int height)

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class SpriteSheet;
 
@@ -33,6 +34,20 @@ namespace guidisplay {
 // golden folder beside these tests. With CORVESSA_WRITE_GOLDEN=1 the area is
 // written there first; regenerate deliberately, when the drawing changes.
 ::testing::AssertionResult matchesGolden(const sf::Image& picture, const sf::IntRect& area, const std::string& name);
+
+// The running theme's eight colours written into the "gui" colour settings
+// for as long as it lives, so a window that shows the configured colours
+// (the options) keeps the golden theme; the settings come back at its end.
+class ThemeInSettings {
+public:
+    ThemeInSettings();
+    ~ThemeInSettings();
+    ThemeInSettings(const ThemeInSettings&) = delete;
+    ThemeInSettings& operator=(const ThemeInSettings&) = delete;
+
+private:
+    std::vector<std::string> saved_;
+};
 
 class GuiDisplay : public ::testing::Test {
 protected:

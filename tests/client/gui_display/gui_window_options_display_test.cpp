@@ -27,6 +27,7 @@ using GuiWindowOptionsDrawing = guidisplay::GuiDisplay;
 TEST_F(GuiWindowOptionsDrawing, TheVideoTabMatchesItsGoldenPicture)
 {
     useGoldenTheme();
+    const guidisplay::ThemeInSettings configured;
     // A machine whose files tell nothing.
     platform::setSystemRoot("/nonexistent/corvessa-options-root");
     platform::clearDisplayFacts();
