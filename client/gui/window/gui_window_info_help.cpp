@@ -337,37 +337,47 @@ void GuiWindowInfoHelp::openPage(const std::string& path)
             pieces.push_back(path.substr(start, end - start));
         start = end + 1;
     }
-    const Node* remembered = nullptr;
-    std::string rememberedPath;
-    const auto take = [&](const Node* node) {
-        remembered = node;
-        const HelpLibrary::Entry* entry = getEntry(node);
-        rememberedPath = entry != nullptr ? entry->filePath : std::string();
-    };
-    for (std::size_t level = 0; level < pieces.size(); ++level) {
-        const std::string& piece = pieces[level];
-        if (level == 0) {
+    // Level 0 searches the roots; a deeper level the node found last, then
+    // its children. A level without a match keeps the node, so the next
+    // piece is searched below the same folder.
+    PathSearch search;
+    search.components = std::move(pieces);
+    for (; search.index < search.components.size(); ++search.index) {
+        if (search.index == 0) {
             for (const auto& root : tree_->getRootNodes())
-                if (root->getText() == piece) {
-                    take(root.get());
+                if (!matchPathComponent(root.get(), search))
                     break;
-                }
             continue;
         }
-        if (remembered == nullptr)
+        Node* below = search.found;
+        if (below == nullptr)
             break;
-        if (remembered->getText() == piece)
-            take(remembered);
-        for (const auto& child : remembered->getChildren())
-            if (child->getText() == piece) {
-                take(child.get());
+        matchPathComponent(below, search);
+        for (const auto& child : below->getChildren())
+            if (!matchPathComponent(child.get(), search))
                 break;
-            }
     }
-    if (endsWith(rememberedPath, ".txt"))
-        currentPage_ = rememberedPath;
+    if (endsWith(search.foundPath, ".txt"))
+        currentPage_ = search.foundPath;
     show();
     refreshPending_ = true;
+}
+
+bool GuiWindowInfoHelp::matchPathComponent(Node* node, PathSearch& search) const
+{
+    if (node == nullptr || search.index >= search.components.size())
+        return false;
+    const std::string& component = search.components[search.index];
+    if (component.empty())
+        return false;
+    if (search.index != 0 && search.found == nullptr)
+        return false;
+    if (node->getText() != component)
+        return true;
+    const HelpLibrary::Entry* entry = getEntry(node);
+    search.foundPath = entry != nullptr ? entry->filePath : std::string();
+    search.found = node;
+    return false;
 }
 
 void GuiWindowInfoHelp::onQuickReferenceButton(GuiWidgetButton* button, GuiEvent& event)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace CVAClient {
 
@@ -48,6 +49,20 @@ public:
     void setRefreshPending(const bool& value) { refreshPending_ = value; }
     bool isRefreshPending() const { return refreshPending_; }
     void refreshIfPending();
+
+    // The state of a label-path search: the path's pieces, the piece looked
+    // for, and the node and page path found so far.
+    struct PathSearch {
+        std::vector<std::string> components;
+        std::size_t index = 0;
+        Node* found = nullptr;
+        std::string foundPath;
+    };
+    // One node of the search: a node labelled like the current piece is
+    // taken (node and page path) and stops the walk (false). Nothing to
+    // look for (no node, an empty or missing piece, or a deeper piece while
+    // nothing was found) stops it too; any other node goes on (true).
+    bool matchPathComponent(Node* node, PathSearch& search) const;
 
     // The Quick reference button's action.
     void setOnQuickReference(ButtonAction action) { onQuickReference_ = std::move(action); }

@@ -141,6 +141,8 @@ GuiWindowInfoStatus::Weapon::~Weapon()
     type = nullptr;
 }
 
+GuiWindowInfoStatus::Weapon::Weapon(const Weapon&) = default;
+GuiWindowInfoStatus::Weapon& GuiWindowInfoStatus::Weapon::operator=(const Weapon&) = default;
 GuiWindowInfoStatus::Weapon::Weapon(Weapon&&) noexcept = default;
 GuiWindowInfoStatus::Weapon& GuiWindowInfoStatus::Weapon::operator=(Weapon&&) noexcept = default;
 

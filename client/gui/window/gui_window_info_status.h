@@ -74,6 +74,10 @@ public:
     struct Weapon {
         explicit Weapon(const std::int32_t& index);
         virtual ~Weapon();
+        // A copy names the same widgets; the window owns them, so neither
+        // copy nor original frees any.
+        Weapon(const Weapon&);
+        Weapon& operator=(const Weapon&);
         Weapon(Weapon&&) noexcept;
         Weapon& operator=(Weapon&&) noexcept;
 

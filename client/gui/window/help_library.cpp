@@ -109,6 +109,11 @@ void readDirectoryInto(const std::string& folder, std::vector<HelpLibrary::Entry
 
 } // namespace
 
+bool HelpLibrary::isSkippedEntry(const std::string& entryName)
+{
+    return entryName.empty() || entryName == "/" || endsWith(entryName, "../") || endsWith(entryName, "./");
+}
+
 std::string HelpLibrary::pageLabel(const std::string& name)
 {
     static const std::regex pattern(R"(^([0-9]+\.)?([\+\-]{1}\.?)?([^\\/:\*\?<>|]+)/?$)", std::regex::ECMAScript);
@@ -175,7 +180,7 @@ std::vector<HelpLibrary::Entry> HelpLibrary::readBundleTree(const std::string& a
             return roots;
         }
         name = name.c_str();
-        if (name.empty() || name == "/" || endsWith(name, "../") || endsWith(name, "./"))
+        if (isSkippedEntry(name))
             continue;
         const std::vector<std::string> parts = pieces(name);
         if (parts.empty())

@@ -51,6 +51,9 @@ public:
     // "3.Map.txt" -> "Map", "2.+.Interface" -> "Interface", "Read me?.txt"
     // -> "Read me?" (the pattern does not match; only ".txt" goes).
     static std::string pageLabel(const std::string& name);
+    // Archive entries the tree leaves out: "", "/" and names ending in
+    // "../" or "./".
+    static bool isSkippedEntry(const std::string& entryName);
     // "+." anywhere expands, else "-." anywhere collapses.
     static Expand expandMark(const std::string& name);
 

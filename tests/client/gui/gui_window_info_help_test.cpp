@@ -160,6 +160,40 @@ TEST_F(HelpWindowTest, HelpOpenPageFindsLabelPaths)
     EXPECT_FALSE(help_->isVisible());
 }
 
+TEST_F(HelpWindowTest, OnePathStepTakesTheFirstLabelMatchAndStopsWhereNothingIsSought)
+{
+    writeBundle();
+    showOnce();
+    GuiWidgetTreeBox::Node* gameplay = help_->getTree()->getRootNodes()[1].get();
+    GuiWidgetTreeBox::Node* map = gameplay->getChildren()[1].get();
+    ASSERT_EQ(map->getText(), "Map");
+
+    GuiWindowInfoHelp::PathSearch search;
+    search.components = {"Gameplay", "Map"};
+    // A deeper piece while the first found nothing: stop at once.
+    search.index = 1;
+    EXPECT_FALSE(help_->matchPathComponent(map, search));
+    EXPECT_EQ(search.found, nullptr);
+    // Another label goes on; the equal one is taken and stops the walk.
+    search.index = 0;
+    EXPECT_TRUE(help_->matchPathComponent(help_->getTree()->getRootNodes()[0].get(), search));
+    EXPECT_FALSE(help_->matchPathComponent(gameplay, search));
+    EXPECT_EQ(search.found, gameplay);
+    EXPECT_EQ(search.foundPath, "");
+    search.index = 1;
+    EXPECT_FALSE(help_->matchPathComponent(map, search));
+    EXPECT_EQ(search.found, map);
+    EXPECT_EQ(search.foundPath, HelpLibrary::bundlePath() + "/2.+.Gameplay/3.Map.txt");
+    // No node, an empty piece or no piece left: nothing to look for.
+    EXPECT_FALSE(help_->matchPathComponent(nullptr, search));
+    search.components = {"", "Map"};
+    search.index = 0;
+    EXPECT_FALSE(help_->matchPathComponent(gameplay, search));
+    search.index = 2;
+    EXPECT_FALSE(help_->matchPathComponent(gameplay, search));
+    EXPECT_EQ(search.found, map);
+}
+
 TEST_F(HelpWindowTest, HelpOpenPageKeepsNamesFromOutsideInsideTheLibrary)
 {
     writeBundle();

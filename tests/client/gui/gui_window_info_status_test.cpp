@@ -184,6 +184,36 @@ TEST_F(StatusWindowTest, BuildLaysOutTheGroupsOnceAt400Pixels)
     EXPECT_EQ(widget("btnClose")->getX(), (400 - 75 - window_->getPaddingHorizontal()) / 2);
 }
 
+TEST_F(StatusWindowTest, AWeaponRowCopyNamesTheSameWidgetsAndFreesNone)
+{
+    window_->build();
+    const GuiWindowInfoStatus::Weapon& row = window_->getWeapons()[2];
+    const unsigned long long widgets = Gui::countWidgets;
+    {
+        GuiWindowInfoStatus::Weapon copy = row;
+        copy.dps = 12.5f;
+        copy.itemId = 77;
+        GuiWindowInfoStatus::Weapon assigned(0);
+        assigned = copy;
+        for (const GuiWindowInfoStatus::Weapon* each : {&copy, &assigned}) {
+            EXPECT_EQ(each->index, 2);
+            EXPECT_EQ(each->dps, 12.5f);
+            EXPECT_EQ(each->itemId, 77);
+            EXPECT_EQ(each->ammo, row.ammo);
+            EXPECT_EQ(each->damageTotal, row.damageTotal);
+            EXPECT_EQ(each->delayHasted, row.delayHasted);
+            EXPECT_EQ(each->dpsLabel, row.dpsLabel);
+            EXPECT_EQ(each->name, row.name);
+            EXPECT_EQ(each->slot, row.slot);
+            EXPECT_EQ(each->type, row.type);
+        }
+        EXPECT_NE(row.slot, nullptr);
+    }
+    // The copies are gone; the window's widgets are all still there.
+    EXPECT_EQ(Gui::countWidgets, widgets);
+    EXPECT_EQ(row.name->getName(), "lblWeaponName2");
+}
+
 TEST_F(StatusWindowTest, LabelsShowUnknownUntilAValueArrives)
 {
     for (const char* name : {"lblCharacterClass", "lblCharacterLevel", "lblShipHullType", "lblStatusOffense",

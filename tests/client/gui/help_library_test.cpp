@@ -112,6 +112,16 @@ TEST(HelpLibrary, LabelsDropOrderNumberExpandMarkAndTxt)
     EXPECT_EQ(HelpLibrary::expandMark("1.-.Interface"), HelpLibrary::Expand::Collapsed);
 }
 
+TEST(HelpLibrary, ArchiveEntriesOfNoNameOrDotsAreSkipped)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"", true},       {"/", true},      {"x/../", true},  {"a/./", true},   {"../", true},
+        {"Help/", false}, {"a.txt", false}, {"a..b/", false}, {"x/..", false},
+    };
+    for (const auto& [name, skipped] : rows)
+        EXPECT_EQ(HelpLibrary::isSkippedEntry(name), skipped) << '"' << name << '"';
+}
+
 TEST_F(HelpLibraryTest, ArchiveTreeKeepsArchiveOrderAndOnlyTxtPages)
 {
     ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(), helpFixtureEntries()));
