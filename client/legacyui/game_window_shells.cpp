@@ -51,12 +51,6 @@ void GuiWindowShopPaint::setVisible(bool shown)
     driveColor = 0;
 }
 
-GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileSheets)
-    : GuiWidgetContainer(0, 0), sheets(std::move(tileSheets))
-{
-    type = T_WINDOW_MAP;
-}
-
 GuiWindowFabricate::GuiWindowFabricate(int x, int y, GuiWidgetContainer* parent) : GuiWidgetContainer(x, y, parent)
 {
     type = T_WINDOW_FABRICATE;

@@ -110,15 +110,6 @@ public:
     int driveColor = 3;
 };
 
-// The sector map drawn from the tile sets' sheets.
-class GuiWindowMap : public GuiWidgetContainer {
-public:
-    // At (0, 0) without a parent; keeps the map of sheets.
-    explicit GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> sheets);
-
-    std::unordered_map<std::string, SpriteSheet*> sheets;
-};
-
 // A chance or rate line of a crafting panel: its value, its text
 // ("Chance   :45%") and the colour of that text.
 struct CraftingChance {
