@@ -5,6 +5,7 @@
 
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_editor_item.h"
+#include "client/legacyui/gui_window_sector_map.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_widget_action.h"
