@@ -50,7 +50,7 @@ void redraw()
 // A progress dot in the newest line of the text log, then a redraw.
 void progress_dot(std::size_t column)
 {
-    text_log.chars[textLogLines - 1][column] = '.';
+    text_log.chars(textLogLines - 1)[column] = '.';
     redraw();
 }
 

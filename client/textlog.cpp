@@ -26,9 +26,17 @@ TextLogGrid::TextLogGrid()
 {
     for (std::size_t line = 0; line < textLogLines; ++line)
         for (std::size_t column = 0; column < textLogColumns; ++column) {
-            chars[line][column] = 0;
-            colors[line][column] = colorBlack;
+            chars_[line][column] = 0;
+            colors_[line][column] = colorBlack;
         }
+}
+
+void TextLogGrid::scroll()
+{
+    const std::size_t newest = oldest_;
+    oldest_ = (oldest_ + 1) % textLogLines;
+    std::fill_n(chars_[newest], textLogColumns, 0);
+    std::fill_n(colors_[newest], textLogColumns, sf::Color(colorBlack));
 }
 
 namespace {
@@ -49,15 +57,11 @@ std::int32_t byte_width(unsigned char byte)
     return byte < 32 || byte >= 128 ? 0 : glyph_width[byte];
 }
 
-unsigned char* last_line() { return text_log.chars[textLogLines - 1]; }
+unsigned char* last_line() { return text_log.chars(textLogLines - 1); }
 
 void new_line()
 {
-    std::memmove(text_log.chars[0], text_log.chars[1], sizeof text_log.chars[0] * (textLogLines - 1));
-    std::memmove(static_cast<void*>(text_log.colors[0]), text_log.colors[1],
-                 sizeof text_log.colors[0] * (textLogLines - 1));
-    std::fill_n(last_line(), textLogColumns, 0);
-    std::fill_n(text_log.colors[textLogLines - 1], textLogColumns, sf::Color(colorBlack));
+    text_log.scroll();
     column = 0;
     running_width = 0;
 }
@@ -67,7 +71,7 @@ void continuation_line()
     new_line();
     for (column = 0; column < 2; ++column) {
         last_line()[column] = ' ';
-        text_log.colors[textLogLines - 1][column] = colorWhite;
+        text_log.colors(textLogLines - 1)[column] = colorWhite;
     }
     running_width = continuationWidth;
 }
@@ -78,7 +82,7 @@ void put(unsigned char byte, sf::Color colour)
     if (column >= textLogColumns)
         continuation_line();
     last_line()[column] = byte;
-    text_log.colors[textLogLines - 1][column] = colour;
+    text_log.colors(textLogLines - 1)[column] = colour;
     ++column;
 }
 

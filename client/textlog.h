@@ -25,10 +25,25 @@ inline constexpr std::int32_t textLogStartWidth = 750;
 // The window width less this is the log width.
 inline constexpr std::int32_t textLogWidthMargin = 274;
 
-struct TextLogGrid {
+// The lines are kept in a ring, so a new line costs one line's work, not a
+// move of the whole grid.
+class TextLogGrid {
+public:
     TextLogGrid();
-    unsigned char chars[textLogLines][textLogColumns];
-    sf::Color colors[textLogLines][textLogColumns];
+    // Line 0 is the oldest, textLogLines - 1 the newest.
+    unsigned char* chars(std::size_t line) { return chars_[slot(line)]; }
+    const unsigned char* chars(std::size_t line) const { return chars_[slot(line)]; }
+    sf::Color* colors(std::size_t line) { return colors_[slot(line)]; }
+    const sf::Color* colors(std::size_t line) const { return colors_[slot(line)]; }
+    // Drops the oldest line; the newest is then empty, in the blank colour.
+    void scroll();
+
+private:
+    std::size_t slot(std::size_t line) const { return (oldest_ + line) % textLogLines; }
+
+    std::size_t oldest_ = 0;
+    unsigned char chars_[textLogLines][textLogColumns];
+    sf::Color colors_[textLogLines][textLogColumns];
 };
 
 // --- Module state (main thread only) -----------------------------------------

@@ -168,7 +168,7 @@ std::int32_t glyph_advance(unsigned char code)
 // 100; a link that does not close on its line is only text.
 void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std::vector<Canvas::Tile>& glyphs)
 {
-    const auto at = [line](std::size_t column) { return text_log.chars[line][column]; };
+    const auto at = [line](std::size_t column) { return text_log.chars(line)[column]; };
     if (at(0) == 0)
         return;
     std::int32_t width = 0;
@@ -184,7 +184,7 @@ void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std
     std::string linkText;
     for (std::size_t column = 0; column < textLogColumns && at(column) != 0; ++column) {
         const unsigned char code = at(column);
-        sf::Color colour = text_log.colors[line][column];
+        sf::Color colour = text_log.colors(line)[column];
         if (colour.r == chatPanelDimColour.r && colour.g == chatPanelDimColour.g && colour.b == chatPanelDimColour.b)
             colour = chatPanelDimShownAs;
         if (code == '[' && column + 1 < textLogColumns && at(column + 1) == '&') {

@@ -14,7 +14,7 @@ namespace testsupport {
 // Line 159 - back of the log, up to its first empty cell.
 inline std::string logLine(std::size_t back = 0)
 {
-    const unsigned char* chars = text_log.chars[textLogLines - 1 - back];
+    const unsigned char* chars = text_log.chars(textLogLines - 1 - back);
     std::string line;
     for (std::size_t column = 0; column < textLogColumns && chars[column] != 0; ++column)
         line += static_cast<char>(chars[column]);
@@ -23,7 +23,7 @@ inline std::string logLine(std::size_t back = 0)
 
 inline sf::Color logColor(std::size_t back, std::size_t column)
 {
-    return text_log.colors[textLogLines - 1 - back][column];
+    return text_log.colors(textLogLines - 1 - back)[column];
 }
 
 // The lines written since the log was cleared, oldest first.

@@ -133,8 +133,8 @@ void fillChatLog()
         }
         text.resize(textLogColumns);
         for (std::size_t i = 0; i < textLogColumns; ++i) {
-            text_log.chars[line][i] = static_cast<unsigned char>(text[i]);
-            text_log.colors[line][i] = sf::Color(200, 200, 200);
+            text_log.chars(line)[i] = static_cast<unsigned char>(text[i]);
+            text_log.colors(line)[i] = sf::Color(200, 200, 200);
         }
     }
 }
@@ -189,10 +189,10 @@ void BM_PlainGlyphBatch(benchmark::State& state)
         for (std::size_t line = textLogLines - 26; line < textLogLines; ++line) {
             int x = 53;
             for (std::size_t column = 0; column < textLogColumns; ++column) {
-                const int frame = text_log.chars[line][column] - 31;
+                const int frame = text_log.chars(line)[column] - 31;
                 // Where the panel puts the line: the newest 60 rows above the bottom.
                 const int y = 768 - 60 - static_cast<int>(textLogLines - 1 - line) * 15;
-                glyphs.addTile(x, y + 1, frame, text_log.colors[line][column]);
+                glyphs.addTile(x, y + 1, frame, text_log.colors(line)[column]);
                 x += glyphWidths[frame];
             }
         }

@@ -71,7 +71,7 @@ TEST_F(AutopilotTest, ArrivalWithoutAFollowedShipStopsAndTellsTheServer)
     EXPECT_EQ(navigation_y, 0);
     EXPECT_EQ(player.nav_x, pointX);
     EXPECT_EQ(player.speed, 0);
-    const std::string last(reinterpret_cast<const char*>(text_log.chars[textLogLines - 1]));
+    const std::string last(reinterpret_cast<const char*>(text_log.chars(textLogLines - 1)));
     EXPECT_NE(last.find("NavStop2"), std::string::npos) << last;
     // The next step has no point: nothing.
     move_ship_towards_nav_point(0.016f);

@@ -26,7 +26,7 @@ std::vector<EffectCall>& bulletEffects()
 
 void recordBulletEffect(const EffectCall& call) { bulletEffects().push_back(call); }
 
-std::string lastLogLine() { return reinterpret_cast<const char*>(text_log.chars[textLogLines - 1]); }
+std::string lastLogLine() { return reinterpret_cast<const char*>(text_log.chars(textLogLines - 1)); }
 
 class BulletHits : public gametest::ShipWorldFixture {
 protected:

@@ -64,8 +64,8 @@ protected:
     static void setLine(std::size_t line, const std::string& text, const sf::Color& colour)
     {
         for (std::size_t i = 0; i < textLogColumns; ++i) {
-            text_log.chars[line][i] = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-            text_log.colors[line][i] = colour;
+            text_log.chars(line)[i] = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+            text_log.colors(line)[i] = colour;
         }
     }
 

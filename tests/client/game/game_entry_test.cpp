@@ -172,7 +172,7 @@ TEST_F(GameEntry, FieldStartUpShowsItsProgressThenEmptiesTheLog)
         EXPECT_EQ(factor, 0.03125f);
         std::string dots;
         for (std::size_t column = 12; column < 16; ++column) {
-            const unsigned char c = text_log.chars[textLogLines - 1][column];
+            const unsigned char c = text_log.chars(textLogLines - 1)[column];
             dots += c == 0 ? '_' : static_cast<char>(c);
         }
         frames.push_back(dots);

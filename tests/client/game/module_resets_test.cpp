@@ -74,7 +74,7 @@ TEST(ModuleResets, TextLogIsEmptyAtItsStartWidthAndColour)
     EXPECT_EQ(text_log_width, textLogStartWidth);
     EXPECT_EQ(text_code_color, 32);
     EXPECT_EQ(shared_text[0], '\0');
-    EXPECT_EQ(text_log.chars[textLogLines - 1][0], 0);
+    EXPECT_EQ(text_log.chars(textLogLines - 1)[0], 0);
 }
 
 TEST(ModuleResets, WorldValuesAreAtTheirStart)

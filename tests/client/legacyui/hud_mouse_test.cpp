@@ -624,8 +624,8 @@ TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
     clear_text_log();
     const std::string line = "Found [&i12345] here";
     for (std::size_t i = 0; i < line.size(); ++i) {
-        text_log.chars[textLogLines - 1][i] = static_cast<unsigned char>(line[i]);
-        text_log.colors[textLogLines - 1][i] = sf::Color::White;
+        text_log.chars(textLogLines - 1)[i] = static_cast<unsigned char>(line[i]);
+        text_log.colors(textLogLines - 1)[i] = sf::Color::White;
     }
     text_log_display_size = 1;
     bottom_panel_shown = true;
