@@ -1,8 +1,8 @@
-# The sanitizer builds (the fuzz targets, the race tests) compile every
-# library a second and a third time, and most of a library source's compile
-# time is the standard library and SFML headers it includes, read again for
-# each source. With CORVESSA_PCH, each library reads them once, from a
-# precompiled header. The usual build does without: there, objects stay
+# Most of a library source's compile time is the standard library and SFML
+# headers it includes, read again for each source. With CORVESSA_PCH, each
+# library reads them once, from a precompiled header: the README's test
+# command and CI (whose three builds compile every library three times) turn
+# it on. A developer's usual build does without: there, objects stay
 # shareable through ccache between checkouts (a precompiled header names its
 # build folder), and every source must name the headers it uses, which a
 # header included by force would hide.
@@ -16,5 +16,12 @@ set(CORVESSA_PCH_HEADERS
 function(corvessa_use_pch target)
     if(CORVESSA_PCH)
         target_precompile_headers(${target} PRIVATE ${CORVESSA_PCH_HEADERS})
+        # With the header precompiled, GCC 12 inlines std::string's copies
+        # differently and reports bounds it cannot know as broken ("forming
+        # offset 32 is out of the bounds [0, 32]"); builds without the header
+        # keep the warning.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-array-bounds)
+        endif()
     endif()
 endfunction()

@@ -134,7 +134,7 @@ function(corvessa_test_binary name)
     # A ThreadSanitizer build adds the sources at the end of the folder's
     # CMakeLists.txt, once its subsets are known (corvessa_tsan_sources).
     add_executable(${name} ${compiled})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_main GTest::gmock GTest::gtest Threads::Threads)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     corvessa_set_warnings(${name})
     # A fixture in an anonymous namespace of a grouped source is a base of
@@ -292,8 +292,10 @@ function(corvessa_test_subset name)
     endif()
 endfunction()
 
-# Registers the tests of a binary one by one, so that CTest can filter and
-# time them: each subset with its own properties, then the others.
+# Registers the tests of a binary with CTest, one CTest test per suite, so
+# that a suite's tests share one start of the binary: each subset with its
+# own properties, then the others. The suites are listed after each build
+# by cmake/RegisterTestSuites.cmake, from the arguments written here.
 function(corvessa_discover_tests name)
     get_target_property(labels ${name} CORVESSA_TEST_LABELS)
     get_target_property(locks ${name} CORVESSA_TEST_RESOURCE_LOCK)
@@ -304,6 +306,7 @@ function(corvessa_discover_tests name)
             set(${variable} "")
         endif()
     endforeach()
+    set(entries "")
     set(excluded "")
     if(count GREATER 0)
         foreach(index RANGE 1 ${count})
@@ -319,9 +322,9 @@ function(corvessa_discover_tests name)
             if(NOT timeout)
                 set(timeout ${binaryTimeout})
             endif()
-            set(allLabels ${labels} ${subsetLabels})
-            set(allLocks ${locks} ${subsetLocks})
-            corvessa_gtest_discover(${name} "${filter}" "${allLabels}" "${allLocks}" ${timeout})
+            corvessa_suite_entry(entry ${index} "${filter}" "${labels};${subsetLabels}" "${locks};${subsetLocks}"
+                ${timeout})
+            string(APPEND entries "${entry}")
             if(excluded)
                 string(APPEND excluded ":")
             endif()
@@ -329,26 +332,38 @@ function(corvessa_discover_tests name)
         endforeach()
         set(excluded "-${excluded}")
     endif()
-    corvessa_gtest_discover(${name} "${excluded}" "${labels}" "${locks}" ${binaryTimeout})
+    corvessa_suite_entry(entry 0 "${excluded}" "${labels}" "${locks}" ${binaryTimeout})
+    string(APPEND entries "${entry}")
+
+    set(arguments "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_arguments.cmake")
+    set(listed "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    file(WRITE "${arguments}" "${entries}")
+    add_custom_command(TARGET ${name} POST_BUILD
+        BYPRODUCTS "${listed}"
+        COMMAND "${CMAKE_COMMAND}" "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+                "-DTEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" "-DARGUMENTS_FILE=${arguments}"
+                "-DCTEST_FILE=${listed}" -P "${PROJECT_SOURCE_DIR}/cmake/RegisterTestSuites.cmake"
+        VERBATIM)
+    set(included "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+    file(WRITE "${included}"
+        "if(EXISTS \"${listed}\")\n"
+        "    include(\"${listed}\")\n"
+        "else()\n"
+        "    add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${included}")
 endfunction()
 
-function(corvessa_gtest_discover name filter labels locks timeout)
-    set(props TIMEOUT ${timeout})
-    if(labels)
-        list(APPEND props LABELS "${labels}")
-    endif()
-    # Tests that share something outside the process (the X server's
-    # clipboard) name it here, and CTest runs them one at a time.
-    if(locks)
-        list(APPEND props RESOURCE_LOCK "${locks}")
-    endif()
-    set(filterArguments "")
-    if(filter)
-        set(filterArguments TEST_FILTER "${filter}")
-    endif()
-    gtest_discover_tests(${name}
-        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-        DISCOVERY_TIMEOUT 60
-        ${filterArguments}
-        PROPERTIES ${props})
+# Sets <out> to one entry of the registration's arguments: the tests that
+# the GoogleTest filter chooses, with their labels, resource locks and the
+# time limit of one test.
+function(corvessa_suite_entry out index filter labels locks timeout)
+    list(REMOVE_ITEM labels "")
+    list(REMOVE_ITEM locks "")
+    string(CONCAT entry "list(APPEND entries ${index})\n"
+                        "set(entryFilter_${index} [==[${filter}]==])\n"
+                        "set(entryLabels_${index} [==[${labels}]==])\n"
+                        "set(entryLocks_${index} [==[${locks}]==])\n"
+                        "set(entryTimeout_${index} ${timeout})\n")
+    set(${out} "${entry}" PARENT_SCOPE)
 endfunction()
