@@ -12,12 +12,14 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window_game_tetris.h"
 #include "client/gui/window/gui_window_group_loot.h"
 #include "client/gui/window/gui_window_info_item.h"
 #include "client/gui/window/gui_window_info_psi.h"
 #include "client/gui/window/gui_window_map.h"
+#include "client/item_view.h"
 #include "client/network.h"
 #include "client/starnet_items.h"
 #include "client/world_objects.h"
@@ -135,7 +137,8 @@ TEST_F(GameplayInlinePieces, LootSortIsStableAndOnlyForCategoriesWithItems)
 
 TEST_F(GameplayInlinePieces, ItemLineShowsNameCountAndId)
 {
-    GuiWindow* loot = Gui::GroupLoot;
+    GuiWindowGroupLoot* loot = Gui::GroupLoot;
+    loot->build();
     auto* tree = loot->create<GuiWidgetTreeBox>("treLoot");
     LootNode category(tree, nullptr);
     ItemStructure ore;
@@ -152,7 +155,8 @@ TEST_F(GameplayInlinePieces, ItemLineShowsNameCountAndId)
     ASSERT_TRUE(static_cast<bool>(line->getOnNodeSelect()));
     GuiEvent event;
     line->callOnNodeSelect(event);
-    EXPECT_EQ(Gui::GroupLoot->getShownItem(), &ore);
+    ASSERT_NE(loot->getDetails()->getItem(), nullptr);
+    EXPECT_EQ(loot->getDetails()->getItem()->getId(), 42);
 
     GuiWindowGroupLoot::addItemNode(&category, nullptr, 3);
     GuiWindowGroupLoot::addItemNode(nullptr, &ore, 3);
