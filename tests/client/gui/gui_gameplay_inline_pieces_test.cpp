@@ -227,11 +227,15 @@ TEST_F(GameplayInlinePieces, PsionCallbacksAskFillAndClose)
     GuiWindowInfoPsi::doAction(nullptr, event);
     EXPECT_EQ(lines.size(), 2u);
 
-    auto* skill = psi->create<GuiWidgetCheckBox>("chkSkill");
-    GuiWindowInfoPsi::doFilter(skill, event);
-    EXPECT_EQ(psi->getFillCount(), 1);
+    // A filter refills the table: its placeholders go.
+    psi->build();
+    GuiWidgetLabel* firstAction = psi->getRows()[1].actionLabel;
     GuiWindowInfoPsi::doFilter(other->create<GuiWidgetCheckBox>("chkSkill"), event);
-    EXPECT_EQ(psi->getFillCount(), 1);
+    EXPECT_EQ(firstAction->getText(), "ActionValue");
+    auto* skill = dynamic_cast<GuiWidgetCheckBox*>(Gui::findWidget(psi, "chkSkill"));
+    ASSERT_NE(skill, nullptr);
+    GuiWindowInfoPsi::doFilter(skill, event);
+    EXPECT_NE(firstAction->getText(), "ActionValue");
 
     ASSERT_TRUE(psi->isOwnVisible());
     GuiWindowInfoPsi::doClose(other->create<GuiWidgetButton>("btnClose"), event);
