@@ -275,11 +275,8 @@ GuiWindowGroupLoot::Node* GuiWindowGroupLoot::addItem(ItemStructure* item)
 {
     if (item == nullptr || tree_ == nullptr)
         return nullptr;
-    std::int32_t amount = 1;
-    const auto entry = std::find_if(entries_.begin(), entries_.end(),
-                                    [item](const Entry& pair) { return pair.first == item->id; });
-    if (entry != entries_.end())
-        amount = entry->second;
+    const auto first = firstAmounts_.find(item->id);
+    const std::int32_t amount = first != firstAmounts_.end() ? first->second : 1;
 
     Node* target = nullptr;
     if (item->detail != 0) {

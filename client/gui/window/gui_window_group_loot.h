@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,8 +60,16 @@ public:
 
     // The loot list as the server sent it: (item id, amount) in its order.
     using Entry = std::pair<std::int32_t, std::int32_t>;
-    void clearEntries() { entries_.clear(); }
-    void addEntry(const std::int32_t& id, const std::int32_t& amount) { entries_.emplace_back(id, amount); }
+    void clearEntries()
+    {
+        entries_.clear();
+        firstAmounts_.clear();
+    }
+    void addEntry(const std::int32_t& id, const std::int32_t& amount)
+    {
+        entries_.emplace_back(id, amount);
+        firstAmounts_.emplace(id, amount); // the first of an id stays
+    }
     const std::vector<Entry>& getEntries() const { return entries_; }
     // Rebuilds the tree from the entries (ids below 1 skipped), sorted.
     // Nothing before the build.
@@ -117,6 +126,8 @@ private:
     Node* namedRoot(Node*& slot, const std::string& text, const std::string& tooltip);
 
     std::vector<Entry> entries_;
+    // The amount of each id's first entry, so filing needs no search.
+    std::unordered_map<std::int32_t, std::int32_t> firstAmounts_;
     GuiWidgetPanelItemInfo* details_ = nullptr;
     GuiWidgetTreeBox* tree_ = nullptr;
     GuiWidgetScrollBar* scroll_ = nullptr;
