@@ -42,7 +42,7 @@ std::string display_name_of(const std::string& name)
 void request_galaxy_redraw()
 {
     if (CVAClient::Gui::Map != nullptr)
-        CVAClient::Gui::Map->redraw = true;
+        CVAClient::GuiWindowMap::setRedraw(true);
 }
 
 ItemStructure* item_or_none(std::int32_t id) { return id >= 1 ? find_item(id) : nullptr; }

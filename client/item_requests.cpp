@@ -26,7 +26,6 @@ constexpr std::int32_t detailKnown = 0;
 constexpr std::int32_t detailDue = 1;
 constexpr std::int32_t detailDeferred = 5;
 constexpr std::int32_t detailSent = 32;
-const char* const windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
 std::unique_ptr<std::vector<std::unique_ptr<ItemRequest>>> requests;
 std::vector<std::int32_t> requested;
@@ -71,14 +70,7 @@ void openInformation(ItemRequest* request)
     hideDialog(request);
     if (CVAClient::Gui::instance() == nullptr)
         return;
-    const std::string name = "infoitem_" + std::to_string(request->item->id) + "_"
-                             + Trellum::randomString(16, windowNameAlphabet, 0);
-    auto* window = CVAClient::Gui::create<CVAClient::GuiWindowInfoItem>(name, "");
-    window->build();
-    window->setItem(new CVAClient::Item(request->item));
-    CVAClient::Gui::reshade(window, CVAClient::Settings::gui::reshade.get(),
-                            static_cast<unsigned char>(CVAClient::Settings::gui::reshadeAlpha.get() & 0xFFu));
-    window->show();
+    CVAClient::openItemInformationWindow(request->item);
 }
 
 } // namespace

@@ -245,11 +245,11 @@ void in_group_loot(SegmentReader& reader)
 
     CVAClient::GuiWindowGroupLoot* window = CVAClient::Gui::GroupLoot;
     if (window != nullptr && (flag == 0 || flag == 1))
-        window->entries().clear();
+        window->clearEntries();
     for (const SlotEntry& entry : entries) {
         recordOf(entry.id);
         if (window != nullptr)
-            window->entries().emplace_back(entry.id, entry.quantity);
+            window->addEntry(entry.id, entry.quantity);
     }
     if (window != nullptr && (flag == 0 || flag == 255))
         window->refresh();

@@ -166,6 +166,24 @@ bool loadActionBar()
 // No window of its own is loaded here.
 bool loadInfoItem() { return true; }
 
+// The psion list and the chat's psion hooks over it.
+bool loadInfoPsi()
+{
+    build(Gui::InfoPsi);
+    ChatHooks hooks = chatHooks();
+    hooks.psionWindowExists = [] { return Gui::InfoPsi != nullptr; };
+    hooks.psionRefresh = [] {
+        if (Gui::InfoPsi != nullptr)
+            Gui::InfoPsi->fill();
+    };
+    hooks.psionShow = [] {
+        if (Gui::InfoPsi != nullptr)
+            Gui::InfoPsi->show();
+    };
+    setChatHooks(hooks);
+    return true;
+}
+
 bool loadLauncher()
 {
     GuiWindowLauncher* window = Gui::Launcher;
@@ -225,9 +243,7 @@ bool loadProfiler()
 }
 
 // The chat's hook set over this interface's windows: the group invitation's
-// added to what the status and help windows' load steps installed. A window
-// whose part of the hooks has not been built yet (the psion list) still
-// counts as absent.
+// added to what the status, help and psion windows' load steps installed.
 ChatHooks guiChatHooks()
 {
     ChatHooks hooks = chatHooks();
@@ -279,7 +295,7 @@ const Step steps[] = {
     {"GuiLoader LoadGuiWindowGroupLoot", "Loading GUI (WindowGroupLoot)...", buildOnly<Gui::GroupLoot>},
     {"GuiLoader LoadGuiWindowInfoHelp", "Loading GUI (WindowInfoHelp)...", buildAndInstall<Gui::InfoHelp, GuiCallbacks::installInfoHelp>},
     {"GuiLoader LoadGuiWindowInfoItem", "Loading GUI (WindowInfoItem)...", loadInfoItem},
-    {"GuiLoader LoadGuiWindowInfoPsi", "Loading GUI (WindowInfoPsi)...", buildOnly<Gui::InfoPsi>},
+    {"GuiLoader LoadGuiWindowInfoPsi", "Loading GUI (WindowInfoPsi)...", loadInfoPsi},
     {"GuiLoader LoadGuiWindowInfoQuick", "Loading GUI (WindowInfoQuick)...", buildOnly<Gui::InfoQuick>},
     {"GuiLoader LoadGuiWindowInfoStatus", "Loading GUI (WindowInfoStatus)...", buildAndInstall<Gui::InfoStatus, GuiCallbacks::installInfoStatus>},
     {"GuiLoader LoadGuiWindowItemLocker", "Loading GUI (WindowItemLocker)...", buildOnly<Gui::ItemLocker>},

@@ -2,7 +2,8 @@
 // their nineteen types (type index, length, data) go through the dispatcher
 // with every window, panel, collection and text they fill present, and then
 // the information list and tooltip of every item record they made or
-// changed are built. The player is in game.
+// changed are built, and the group loot window files the loot pages. The
+// player is in game.
 
 #include "fuzz/protocol_harness.h"
 #include "client/asset/sprite_sheet.h"
@@ -111,6 +112,9 @@ void start_items()
         MsgsinHooks::exitClient = [] {};
         init_game_variables();
         CVAClient::Gui::initialize(host);
+        // The loot window files what the group-loot pages bring.
+        if (CVAClient::Gui::GroupLoot != nullptr)
+            CVAClient::Gui::GroupLoot->build();
         return true;
     }();
     (void)started;
@@ -123,8 +127,11 @@ void clear_items(GuiWidgetRegistry* registry)
 {
     delete registry;
     widgetRegistry = nullptr;
-    if (CVAClient::Gui::GroupLoot != nullptr)
-        CVAClient::Gui::GroupLoot->entries().clear();
+    // The loot tree points at item records: it empties before they go.
+    if (CVAClient::Gui::GroupLoot != nullptr) {
+        CVAClient::Gui::GroupLoot->clearEntries();
+        CVAClient::Gui::GroupLoot->refresh();
+    }
     weapon_slots.fill(nullptr);
     system_slots.fill(nullptr);
     cargo_slots.fill(nullptr);
@@ -143,6 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start_items();
     GuiWidgetRegistry* registry = build_windows();
     protocolharness::forEachSegment(data, size, itemTypes, [](const Segment& segment) { dispatch_segment(segment); });
+    // Pending loot items whose records the segments completed move out of
+    // "Loading" as a shown window's frame would move them.
+    if (CVAClient::Gui::GroupLoot != nullptr)
+        CVAClient::Gui::GroupLoot->updateLoading();
     // Every record the segments made or changed, with any Bio-Ex record the
     // lists add on the way (they join the head, before the walk's start).
     for (ItemStructure* record = item_list; record != nullptr; record = record->next) {

@@ -188,7 +188,17 @@ std::string GuiWidgetTreeBox::defaultName(const std::int64_t& id) const { return
 
 Node* GuiWidgetTreeBox::addNode(const std::string& text, const std::string& name, const std::string& tooltip)
 {
-    auto node = std::make_unique<Node>(this, nullptr);
+    return adoptRoot(std::make_unique<Node>(this, nullptr), text, name, tooltip);
+}
+
+Node* GuiWidgetTreeBox::adoptRoot(std::unique_ptr<Node> node, const std::string& text, const std::string& name,
+                                  const std::string& tooltip)
+{
+    if (node == nullptr)
+        return nullptr;
+    node->tree_ = this;
+    node->parent_ = nullptr;
+    node->depth_ = 0;
     node->id_ = static_cast<std::int64_t>(++nodeCounter_);
     node->text_ = text;
     node->name_ = name.empty() ? defaultName(node->id_) : name;

@@ -93,6 +93,9 @@ public:
     // A root with the next id; its name is the tree's name + "_node" + id
     // when empty.
     virtual Node* addNode(const std::string& text, const std::string& name, const std::string& tooltip);
+    // The same for a root of a kind of node made by its owner.
+    Node* adoptRoot(std::unique_ptr<Node> node, const std::string& text, const std::string& name,
+                    const std::string& tooltip);
     // Deletes every node; the ids start again at 1.
     void clearNodes();
     const std::vector<std::unique_ptr<Node>>& getRootNodes() const { return rootNodes_; }

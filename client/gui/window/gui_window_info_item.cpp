@@ -3,9 +3,25 @@
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_client_commands.h"
+#include "client/config/settings_schema.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_panel_item.h"
+#include "client/gui/window/gui_window_dialog.h"
 #include "client/item_view.h"
+#include "trellum/format.h"
+#include "trellum/random.h"
 
 namespace CVAClient {
+namespace {
+
+constexpr std::int32_t buttonWidth = 75;
+constexpr std::int32_t buttonHeight = 16;
+constexpr const char* windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
+
+// The window the last arrived item opened; cleared when it goes.
+GuiWindowInfoItem* lastOpened = nullptr;
+
+} // namespace
 
 GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
 {
@@ -14,13 +30,81 @@ GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
     blocksGameInput_ = false;
 }
 
-GuiWindowInfoItem::~GuiWindowInfoItem() = default;
+GuiWindowInfoItem::~GuiWindowInfoItem()
+{
+    if (lastOpened == this)
+        lastOpened = nullptr;
+    clear();
+}
+
+void GuiWindowInfoItem::clear()
+{
+    btnClose_ = nullptr;
+    btnEditor_ = nullptr;
+    panItem_ = nullptr;
+}
+
+void GuiWindowInfoItem::build()
+{
+    if (built_)
+        return;
+    destroyOnClose_ = true;
+    setTitle("???");
+    setCloseButtonVisible(true);
+    resize(400, 286, true);
+
+    panItem_ = create<GuiWidgetPanelItemInfo>("panItem");
+    panItem_->setSize(400, panItem_->getHeight() + 50);
+
+    btnClose_ = create<GuiWidgetButton>("btnClose");
+    btnClose_->setSize(buttonWidth, buttonHeight);
+    btnClose_->setPosition((getWidth() - getPaddingLeft() - getPaddingRight() - buttonWidth) / 2,
+                           panItem_->getY() + panItem_->getHeight() + 1);
+    btnClose_->setText("Close");
+    btnClose_->setOnButtonClick(&GuiWindow::onCloseButton);
+
+    btnEditor_ = create<GuiWidgetButton>("btnEditor");
+    btnEditor_->setSize(buttonWidth, buttonHeight);
+    btnEditor_->setPosition(btnClose_->getRight() + 3, btnClose_->getY());
+    btnEditor_->setText("Editor");
+    btnEditor_->setOnButtonClick(&GuiWindowInfoItem::onEditorButton);
+
+    setBuilt(true);
+    updatePosition();
+}
 
 void GuiWindowInfoItem::setItem(Item* item)
 {
-    item_.reset(item);
-    if (item_)
-        setTitle(item_->getName());
+    if (item == nullptr)
+        return;
+    if (panItem_ == nullptr) {
+        delete item;
+        return;
+    }
+    setTitle(item->getName());
+    panItem_->setItem(item);
+}
+
+Item* GuiWindowInfoItem::getItem() const
+{
+    return panItem_ != nullptr ? panItem_->getItem() : nullptr;
+}
+
+void GuiWindowInfoItem::onEditorButton(GuiWidgetButton* button, GuiEvent&)
+{
+    if (button == nullptr || button->getWindow() == nullptr
+        || button->getWindow()->getType() != GuiType::WindowInfoItem)
+        return;
+    auto* window = static_cast<GuiWindowInfoItem*>(button->getWindow());
+    const Item* item = window->getItem();
+    if (item == nullptr) {
+        Gui::showDialog("No item assigned to this window!", "Error", DialogType::Error, DialogButtons::Default, window,
+                        0.0f, true);
+        return;
+    }
+    // The id of the live record while it exists, else the view's copy.
+    runEditorCommand(Trellum::format("/editor item %ld", static_cast<long>(item->getId())));
+    window->close();
 }
 
 void GuiWindowInfoItem::runEditorCommand(const std::string& line)
@@ -29,6 +113,28 @@ void GuiWindowInfoItem::runEditorCommand(const std::string& line)
     if (command->matchesName() && command->matchesPrefix())
         command->execute();
     ChatFactory::add(command);
+}
+
+GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item)
+{
+    if (item == nullptr || Gui::instance() == nullptr)
+        return nullptr;
+    if (lastOpened != nullptr) {
+        lastOpened->hide();
+        if (lastOpened->getDestroyOnClose())
+            Gui::destroyQueueAdd(lastOpened);
+        lastOpened = nullptr;
+    }
+    const std::string name = "infoitem_" + std::to_string(item->id) + "_"
+                             + Trellum::randomString(16, windowNameAlphabet, 0);
+    auto* window = Gui::create<GuiWindowInfoItem>(name, "");
+    window->build();
+    window->setItem(new Item(item));
+    Gui::reshade(window, Settings::gui::reshade.get(),
+                 static_cast<unsigned char>(Settings::gui::reshadeAlpha.get() & 0xFFu));
+    window->show();
+    lastOpened = window;
+    return window;
 }
 
 } // namespace CVAClient

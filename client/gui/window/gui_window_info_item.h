@@ -1,14 +1,20 @@
 #pragma once
-// The item information window, hidden and unbuilt when created. Its widgets and
-// behaviour grow here.
+// The item information window: one item in an item information panel, with
+// Close and an Editor button that opens the developer item editor for it.
+// One window per shown item, created under a fresh "infoitem" name when a
+// requested item arrives and destroyed when closed. It does not block the
+// game's own key controls while active. Main thread only.
 
 #include "client/gui/window/gui_window.h"
 
-#include <memory>
 #include <string>
+
+struct ItemStructure;
 
 namespace CVAClient {
 
+class GuiWidgetButton;
+class GuiWidgetPanelItemInfo;
 class Item;
 
 class GuiWindowInfoItem : public GuiWindow {
@@ -16,13 +22,26 @@ public:
     explicit GuiWindowInfoItem(const std::string& name);
     ~GuiWindowInfoItem() override;
 
-    void build() override { buildShell(); }
+    // Destroy-on-close, title "???", 400 x 286 centred, the item panel
+    // "panItem" and the buttons "btnClose" and "btnEditor" under it. Once.
+    void build() override;
 
-    // Stand-in: the information panel is not built yet; the window keeps and
-    // owns the view the panel will show. Takes the view (null empties it);
-    // a view's name becomes the title.
+    // Takes the view: its name becomes the title and the panel shows it.
+    // Null changes nothing; on an unbuilt window the view is freed and
+    // nothing else changes.
     void setItem(Item* item);
-    Item* getItem() const { return item_.get(); }
+    // The panel's item; null without a panel.
+    Item* getItem() const;
+    // Forgets the widget pointers (the widget tree owns the widgets).
+    void clear();
+    GuiWidgetPanelItemInfo* getPanel() const { return panItem_; }
+    GuiWidgetButton* getEditorButton() const { return btnEditor_; }
+
+    // The Editor button: with an item, "/editor item <id>" for the client's
+    // own editor command (nothing goes to the server), then the window
+    // closes; without one, the separate error dialog "No item assigned to
+    // this window!" and the window stays. Only for an item window's button.
+    static void onEditorButton(GuiWidgetButton* button, GuiEvent& event);
 
     // The item editor's command for the line, past the chat's matching: when
     // its name and then its prefix accept the line it starts on its thread.
@@ -30,7 +49,15 @@ public:
     static void runEditorCommand(const std::string& line);
 
 private:
-    std::unique_ptr<Item> item_;
+    GuiWidgetButton* btnClose_ = nullptr;
+    GuiWidgetButton* btnEditor_ = nullptr;
+    GuiWidgetPanelItemInfo* panItem_ = nullptr;
 };
+
+// A requested item arrived: the window opened for the one before is hidden
+// (and queued for destruction), and a new window under a fresh name from
+// "infoitem" shows a view of the item, in the interface's transparency
+// theme. Nothing without an interface or for a null item.
+GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item);
 
 } // namespace CVAClient

@@ -1,30 +1,79 @@
 #pragma once
-// The psionics information window, hidden and unbuilt when created. Its
-// widgets grow here; its callbacks and the order of its action names are
-// here already.
+// The psion list window ("infoPsi"): the maneuvers and psions of the
+// server's last psion list as a table of up to 90 lines in up to three
+// columns (action, required skill and level, cost), coloured by kind and by
+// the player's own level against the required one. Six check boxes filter
+// the list and switch its order; a click on an action asks the server about
+// it ("/ask <name>"). The chat side fills and toggles it at the end of a
+// listing. Main thread only.
 
 #include "client/gui/window/gui_window.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace CVAClient {
 
 class GuiWidgetButton;
 class GuiWidgetCheckBox;
+class GuiWidgetLabel;
 
 class GuiWindowInfoPsi : public GuiWindow {
 public:
     using PsionTable = std::map<std::string, std::string>;
+    using SkillLevels = std::map<std::string, std::int32_t>;
 
-    explicit GuiWindowInfoPsi(const std::string& name) : GuiWindow(name) { type_ = GuiType::WindowInfoPsi; }
+    static constexpr std::size_t rowCount = 93;
+    static constexpr std::size_t rowsPerColumn = 31;
+    static constexpr std::size_t shownMax = 90;
 
-    void build() override { buildShell(); }
+    // One table row: a column's header or one action.
+    struct PsiRow {
+        bool isHeader = false;
+        GuiWidgetLabel* actionLabel = nullptr;
+        GuiWidgetLabel* costLabel = nullptr;
+        GuiWidgetLabel* skillLabel = nullptr;
+    };
 
-    // Stand-in: the list is not built yet; fill counts the requests to
-    // fill it again, as the check boxes make them.
-    void fill() { ++fills_; }
-    int getFillCount() const { return fills_; }
+    // What the check boxes let through (all at first) and the order (by
+    // name at first).
+    struct Filters {
+        bool psion = true;
+        bool maneuver = true;
+        bool unlearned = true;
+        bool current = true;
+        bool learned = true;
+        bool bySkill = false;
+    };
+
+    explicit GuiWindowInfoPsi(const std::string& name);
+    ~GuiWindowInfoPsi() override;
+
+    // The 93 labelled rows, Close and the six check boxes. Once.
+    void build() override;
+    // The base, then the separator lines of the shown columns.
+    void draw(const float& elapsed) override;
+
+    // The chat side's psion list, filtered and ordered by the check boxes,
+    // into the table; the window as wide as its used columns. Nothing before
+    // the build.
+    void fill();
+    std::int32_t getShownCount() const { return shownCount_; }
+    const std::vector<PsiRow>& getRows() const { return rows_; }
+    Filters getFilters() const;
+
+    // --- The list, free of widgets.
+    // The player's level (tenths / 10) of each of the 27 named skills.
+    static SkillLevels playerSkillLevels();
+    // A level text as a number: 0 for "" or no number, the 32-bit ends
+    // beyond them.
+    static std::int32_t requiredLevel(const std::string& text);
+    // The action names the filters let through, in name order, or by
+    // actionKey (stable) with bySkill. An entry of fewer than five fields is
+    // left out; a skill the player lacks counts as level 0.
+    static std::vector<std::string> shownActions(const PsionTable& table, const SkillLevels& levels,
+                                                 const Filters& filters);
 
     // The sort key of an action name by the psion table ("kind|skill|level|
     // cost|status"): skill + " " + level, a level of 9 or less with a
@@ -46,8 +95,18 @@ public:
 
 private:
     static GuiWindowInfoPsi* psiOf(GuiWidget* widget);
+    // Close centred, the check boxes beside it.
+    void placeBottomRow();
 
-    int fills_ = 0;
+    GuiWidgetButton* btnClose_ = nullptr;
+    GuiWidgetCheckBox* chkCurrent_ = nullptr;
+    GuiWidgetCheckBox* chkLearned_ = nullptr;
+    GuiWidgetCheckBox* chkManeuver_ = nullptr;
+    GuiWidgetCheckBox* chkPsion_ = nullptr;
+    GuiWidgetCheckBox* chkSkill_ = nullptr;
+    GuiWidgetCheckBox* chkUnlearned_ = nullptr;
+    std::int32_t shownCount_ = 0;
+    std::vector<PsiRow> rows_;
 };
 
 } // namespace CVAClient

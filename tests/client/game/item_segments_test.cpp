@@ -397,27 +397,35 @@ TEST_F(ItemSegments, GroupLootPagesMakeOneList)
 {
     CVAClient::GuiWindowGroupLoot* loot = CVAClient::Gui::GroupLoot;
     ASSERT_NE(loot, nullptr);
+    loot->build();
+    // The lines of the tree: the items wait for their details under "Loading".
+    const auto lines = [loot] {
+        const CVAClient::GuiWindowGroupLoot::Node* loading = loot->getLoadingNode();
+        return loading != nullptr ? loading->getChildren().size() : 0u;
+    };
     using Entries = std::vector<CVAClient::GuiWindowGroupLoot::Entry>;
     dispatch(79, wire::u8(1) + wire::u16(2) + itemSlotEntries({{1, 1}, {2, 2}}));
     dispatch(79, wire::u8(2) + wire::u16(1) + itemSlotEntries({{3, 3}}));
-    EXPECT_EQ(loot->getRefreshCount(), 0);
+    EXPECT_TRUE(loot->getTree()->getRootNodes().empty()) << "no rebuild before the last page";
     dispatch(79, wire::u8(255) + wire::u16(1) + itemSlotEntries({{4, 4}}));
-    EXPECT_EQ(loot->entries(), (Entries{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
-    EXPECT_EQ(loot->getRefreshCount(), 1);
+    EXPECT_EQ(loot->getEntries(), (Entries{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+    EXPECT_EQ(lines(), 4u);
 
     // A whole list replaces it; a count beyond the data changes nothing.
     dispatch(79, wire::u8(0) + wire::u16(1) + itemSlotEntries({{9, 1}}));
-    EXPECT_EQ(loot->entries(), (Entries{{9, 1}}));
-    EXPECT_EQ(loot->getRefreshCount(), 2);
+    EXPECT_EQ(loot->getEntries(), (Entries{{9, 1}}));
+    EXPECT_EQ(lines(), 1u);
     LogRecorder log;
     dispatch(79, wire::u8(0) + wire::u16(65535) + itemSlotEntries({{5, 5}}));
-    EXPECT_EQ(loot->entries(), (Entries{{9, 1}}));
-    EXPECT_EQ(loot->getRefreshCount(), 2);
+    EXPECT_EQ(loot->getEntries(), (Entries{{9, 1}}));
+    EXPECT_EQ(lines(), 1u);
     EXPECT_TRUE(hasText(log.texts("Message"), "in_group_loot() segment too short! length=9 minimum=393213"));
 
     // A middle page without a first one appends.
     dispatch(79, wire::u8(254) + wire::u16(1) + itemSlotEntries({{0, 7}}));
-    EXPECT_EQ(loot->entries(), (Entries{{9, 1}, {0, 7}}));
+    EXPECT_EQ(loot->getEntries(), (Entries{{9, 1}, {0, 7}}));
+    loot->clearEntries();
+    loot->refresh();
 }
 
 TEST_F(ItemSegments, DamageTimersSwitchModulesBackOn)

@@ -12,12 +12,14 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window_game_tetris.h"
 #include "client/gui/window/gui_window_group_loot.h"
 #include "client/gui/window/gui_window_info_item.h"
 #include "client/gui/window/gui_window_info_psi.h"
 #include "client/gui/window/gui_window_map.h"
+#include "client/item_view.h"
 #include "client/network.h"
 #include "client/starnet_items.h"
 #include "client/world_objects.h"
@@ -136,7 +138,8 @@ TEST_F(GameplayInlinePieces, LootSortIsStableAndOnlyForCategoriesWithItems)
 
 TEST_F(GameplayInlinePieces, ItemLineShowsNameCountAndId)
 {
-    GuiWindow* loot = Gui::GroupLoot;
+    GuiWindowGroupLoot* loot = Gui::GroupLoot;
+    loot->build();
     auto* tree = loot->create<GuiWidgetTreeBox>("treLoot");
     LootNode category(tree, nullptr);
     ItemStructure ore;
@@ -153,7 +156,8 @@ TEST_F(GameplayInlinePieces, ItemLineShowsNameCountAndId)
     ASSERT_TRUE(static_cast<bool>(line->getOnNodeSelect()));
     GuiEvent event;
     line->callOnNodeSelect(event);
-    EXPECT_EQ(Gui::GroupLoot->getShownItem(), &ore);
+    ASSERT_NE(loot->getDetails()->getItem(), nullptr);
+    EXPECT_EQ(loot->getDetails()->getItem()->getId(), 42);
 
     GuiWindowGroupLoot::addItemNode(&category, nullptr, 3);
     GuiWindowGroupLoot::addItemNode(nullptr, &ore, 3);
@@ -224,11 +228,15 @@ TEST_F(GameplayInlinePieces, PsionCallbacksAskFillAndClose)
     GuiWindowInfoPsi::doAction(nullptr, event);
     EXPECT_EQ(lines.size(), 2u);
 
-    auto* skill = psi->create<GuiWidgetCheckBox>("chkSkill");
-    GuiWindowInfoPsi::doFilter(skill, event);
-    EXPECT_EQ(psi->getFillCount(), 1);
+    // A filter refills the table: its placeholders go.
+    psi->build();
+    GuiWidgetLabel* firstAction = psi->getRows()[1].actionLabel;
     GuiWindowInfoPsi::doFilter(other->create<GuiWidgetCheckBox>("chkSkill"), event);
-    EXPECT_EQ(psi->getFillCount(), 1);
+    EXPECT_EQ(firstAction->getText(), "ActionValue");
+    auto* skill = dynamic_cast<GuiWidgetCheckBox*>(Gui::findWidget(psi, "chkSkill"));
+    ASSERT_NE(skill, nullptr);
+    GuiWindowInfoPsi::doFilter(skill, event);
+    EXPECT_NE(firstAction->getText(), "ActionValue");
 
     ASSERT_TRUE(psi->isOwnVisible());
     GuiWindowInfoPsi::doClose(other->create<GuiWidgetButton>("btnClose"), event);

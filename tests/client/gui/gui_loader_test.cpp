@@ -286,7 +286,7 @@ TEST_F(GuiLoaderTest, ChatServerLinesReachTheInvitationWindow)
     ASSERT_TRUE(GuiLoader::Load());
     EXPECT_TRUE(chatHooks().invitationWindowExists());
     EXPECT_TRUE(chatHooks().helpWindowExists());
-    EXPECT_FALSE(chatHooks().psionWindowExists());
+    EXPECT_TRUE(chatHooks().psionWindowExists());
     EXPECT_TRUE(chatHooks().statusWindowExists());
     calls_.clear();
     chatHandleServerLine("** You have been invited to JOIN the group by BOBBY.");
@@ -298,6 +298,33 @@ TEST_F(GuiLoaderTest, ChatServerLinesReachTheInvitationWindow)
     EXPECT_FALSE(chatHooks().invitationWindowExists());
     EXPECT_FALSE(chatHooks().helpWindowExists());
     EXPECT_FALSE(chatHooks().statusWindowExists());
+    EXPECT_FALSE(chatHooks().psionWindowExists());
+    resetChatServerLines();
+}
+
+// The end of a psion listing refills the psion list and then toggles it.
+TEST_F(GuiLoaderTest, APsionListingRefillsAndTogglesThePsionWindow)
+{
+    setChatHooks(defaultChatHooks());
+    ASSERT_TRUE(GuiLoader::Load());
+    GuiWindowInfoPsi* psi = Gui::InfoPsi;
+    for (const char* line : {"Psion List:", "Psion: Evasive Turn [Beam 5] 3 Cost", "Manuever: Barrel Roll [Bolt 2] 4 Power",
+                             "Psion: Calm Mind [Beam 12] 1 Psi", "-End Transmission-"})
+        chatHandleServerLine(line);
+    EXPECT_TRUE(psi->isVisible());
+    EXPECT_EQ(psi->getShownCount(), 3);
+    EXPECT_EQ(psi->getWidth(), 310);
+    // Name order.
+    EXPECT_EQ(psi->getRows()[1].actionLabel->getText(), "Barrel Roll");
+    EXPECT_EQ(psi->getRows()[2].actionLabel->getText(), "Calm Mind");
+    EXPECT_EQ(psi->getRows()[3].actionLabel->getText(), "Evasive Turn");
+    EXPECT_EQ(psi->getRows()[4].actionLabel->getText(), "");
+    // A listing while it shows refills it and hides it.
+    for (const char* line : {"Psion List:", "Psion: Evasive Turn [Beam 5] 3 Cost", "-End Transmission-"})
+        chatHandleServerLine(line);
+    EXPECT_FALSE(psi->isVisible());
+    EXPECT_EQ(psi->getShownCount(), 1);
+    GuiLoader::Unload();
     resetChatServerLines();
 }
 

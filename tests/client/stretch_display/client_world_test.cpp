@@ -510,4 +510,36 @@ TEST_F(ClientWorld, BoltsCrossTheSpaceBetweenTheShooterAndTheOwnShip)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
 }
 
+TEST_F(ClientWorld, SlashMapOpensTheGalaxyMapOverTheWorld)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    const Box centre = centreBox(title);
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    const Screen world = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    ASSERT_TRUE(inTheWorld(world, title, centre)) << "the title screen stayed";
+
+    // "/map" typed into the chat: the map window fills the middle with the
+    // galaxy picture's blue background and its purple sector grid.
+    x->focus(window);
+    x->tapKey(XK_Return);
+    for (const unsigned long key : {XK_slash, XK_m, XK_a, XK_p})
+        x->tapKey(key);
+    x->tapKey(XK_Return);
+    const auto bluish = [](sf::Color c) { return c.b > c.r + 30 && c.b > c.g + 30; };
+    const auto grid = [](sf::Color c) { return near(c, sf::Color(152, 67, 237), 40); };
+    const Box middle{world.width / 2 - 200, world.height / 2 - 200, 400, 400};
+    const Screen map = screenWhen([&](const Screen& s) {
+        return s.count(middle.x, middle.y, middle.w, middle.h, bluish) > middle.w * middle.h / 2;
+    });
+    save(map, "galaxy-map");
+    EXPECT_GT(map.count(middle.x, middle.y, middle.w, middle.h, bluish), middle.w * middle.h / 2)
+        << "no galaxy map in the middle";
+    EXPECT_GT(map.count(middle.x, middle.y, middle.w, middle.h, grid), 400) << "no sector grid";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
 } // namespace
