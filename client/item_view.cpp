@@ -32,7 +32,6 @@ const char* const ratioText = "Ratio = (damage * 100) / delay.\nWhen Ratio is bi
                               "51, else WeaponLevel = 1.\nA negative result will be 0.";
 const char* const complexText =
     "Calculated by a very complex formula, that takes a lot of variables into account.";
-const char* const windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
 constexpr std::int32_t typeWeapon = 1;
 constexpr std::int32_t typeSystem = 20;
@@ -440,15 +439,10 @@ void Item::useGimmick() const
     }
     const std::int32_t startLevel = r.num2;
     const std::int32_t randomizer = r.num3 < 7 ? r.num3 : 1;
-    const std::string name = "gameTetris_" + Trellum::randomString(16, windowNameAlphabet, 0);
-    auto* window = Gui::create<GuiWindowGameTetris>(name, "");
-    window->build();
-    window->setDestroyOnClose(true);
-    Gui::reshade(window, Settings::gui::reshade.get(),
-                 static_cast<unsigned char>(Settings::gui::reshadeAlpha.get() & 0xFFu));
-    window->setStartLevel(std::max(startLevel, 0));
-    window->setRandomizer(randomizer);
-    window->show();
+    GuiWindowGameTetris* window = GuiWindowGameTetris::open(std::max(startLevel, 0), randomizer);
+    if (window != nullptr)
+        Gui::reshade(window, Settings::gui::reshade.get(),
+                     static_cast<unsigned char>(Settings::gui::reshadeAlpha.get() & 0xFFu));
 }
 
 void useItem(Item* view)

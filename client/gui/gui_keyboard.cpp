@@ -24,6 +24,12 @@ bool haveDisplay()
     return displayFound;
 }
 
+std::function<bool(int)>& installedHeldSource()
+{
+    static std::function<bool(int)> source;
+    return source;
+}
+
 bool held(sf::Keyboard::Key left, sf::Keyboard::Key right)
 {
     return sf::Keyboard::isKeyPressed(left) || sf::Keyboard::isKeyPressed(right);
@@ -46,5 +52,16 @@ KeyboardModifiers GuiKeyboard::modifiers()
 }
 
 void GuiKeyboard::setSource(std::function<KeyboardModifiers()> source) { installedSource() = std::move(source); }
+
+bool GuiKeyboard::isKeyHeld(const int& key)
+{
+    if (installedHeldSource())
+        return installedHeldSource()(key);
+    if (key < 0 || key >= sf::Keyboard::KeyCount || !haveDisplay())
+        return false;
+    return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
+}
+
+void GuiKeyboard::setHeldSource(std::function<bool(int)> source) { installedHeldSource() = std::move(source); }
 
 } // namespace CVAClient

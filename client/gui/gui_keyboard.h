@@ -1,6 +1,7 @@
 #pragma once
 // The modifier keys as the interface reads them at the moment of a call
-// (either key of a pair counts). One seam: tests install their own source.
+// (either key of a pair counts), and any single key held. One seam each:
+// tests install their own sources.
 
 #include <functional>
 
@@ -19,6 +20,12 @@ public:
     static KeyboardModifiers modifiers();
     // An empty function restores the keyboard.
     static void setSource(std::function<KeyboardModifiers()> source);
+    // Whether the key (an sf::Keyboard::Key) is held now, from the installed
+    // source or the keyboard as above; keys outside SFML's range are never
+    // held.
+    static bool isKeyHeld(const int& key);
+    // An empty function restores the keyboard.
+    static void setHeldSource(std::function<bool(int)> source);
 };
 
 } // namespace CVAClient

@@ -3,6 +3,7 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_loader.h"
 #include "client/asset/asset_provider.h"
+#include "client/audio/audio_hooks.h"
 #include "client/chat/chat_hooks.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
@@ -99,6 +100,25 @@ bool loadGuiProfiler()
     return true;
 }
 
+// One value of the audio manager in the watcher, by its type.
+void watchAudioValue(const AudioHooks::Watch& watch)
+{
+    switch (watch.type) {
+    case AudioHooks::Watch::Int:
+        GuiWatcher::watch<int>(static_cast<const int*>(watch.value), watch.name, watch.group);
+        break;
+    case AudioHooks::Watch::Unsigned:
+        GuiWatcher::watch<unsigned int>(static_cast<const unsigned int*>(watch.value), watch.name, watch.group);
+        break;
+    case AudioHooks::Watch::Bool:
+        GuiWatcher::watch<bool>(static_cast<const bool*>(watch.value), watch.name, watch.group);
+        break;
+    case AudioHooks::Watch::String:
+        GuiWatcher::watch<std::string>(static_cast<const std::string*>(watch.value), watch.name, watch.group);
+        break;
+    }
+}
+
 bool loadGuiWatcher()
 {
     GuiWatcher::setEnabled(true);
@@ -109,6 +129,8 @@ bool loadGuiWatcher()
     GuiWatcher::watch<unsigned long long>(&Gui::countWidgets, "Gui::countWidgets", "GUI");
     GuiWatcher::watch<unsigned long long>(&Gui::countWindows, "Gui::countWindows", "GUI");
     GuiWatcher::enableGroup("GUI", true);
+    // The audio manager's own values, those it kept so far first, in order.
+    AudioHooks::setWatchRegistration(&watchAudioValue);
     return true;
 }
 
@@ -370,6 +392,8 @@ bool GuiLoader::UnloadGui()
     setChatHooks(defaultChatHooks());
     // The account window's login dialogs go with the window.
     setAccountLoginInterface(nullptr);
+    // No watch may point into the watcher that goes with the interface.
+    AudioHooks::setWatchRegistration({});
     Gui::shutdown();
     return true;
 }

@@ -23,7 +23,7 @@ std::int64_t steadyMicroseconds()
 
 struct ProfilerState {
     ProfilerState()
-        : log(10), timers(8), results(8)
+        : timers(8), results(8)
     {
         timers.max_load_factor(1.0f);
         results.max_load_factor(1.0f);
@@ -183,6 +183,8 @@ std::vector<std::string> GuiProfiler::getLog(unsigned count)
 }
 
 const std::deque<std::string>& GuiProfiler::getLogQueue() { return state().log; }
+
+void GuiProfiler::clearLog() { state().log.clear(); }
 
 void GuiProfiler::start(const std::string& name)
 {

@@ -44,6 +44,8 @@ public:
     // The latest count notes, oldest first; all 10 for a larger count.
     static std::vector<std::string> getLog(unsigned count);
     static const std::deque<std::string>& getLogQueue();
+    // Forgets every note.
+    static void clearLog();
 
     // start leaves a running stopwatch alone; stop records only the first
     // result and keeps the stopwatch running; unknown names give zero.

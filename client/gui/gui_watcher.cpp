@@ -157,13 +157,13 @@ void GuiWatcher::selectGroup(const std::string& group)
 void GuiWatcher::enableGroup(const std::string& group, const bool& on)
 {
     if (GuiWindowWatcher* target = builtWindow())
-        target->enableGroup(group, on);
+        target->setGroupEnabled(group, on);
 }
 
 void GuiWatcher::isolateGroup(const std::string& group, const bool& remove, const bool& on)
 {
     if (GuiWindowWatcher* target = builtWindow())
-        target->isolateGroup(group, remove, on);
+        target->applyToOtherGroups(group, remove, on);
 }
 
 GuiWidgetLabel* GuiWatcher::findEntry(const std::string& name, const std::string& group)
@@ -187,7 +187,7 @@ bool GuiWatcher::removeEntry(const std::string& name, const std::string& group)
 int GuiWatcher::countEntries()
 {
     GuiWindowWatcher* target = builtWindow();
-    return target != nullptr ? target->countEntries() : 0;
+    return target != nullptr ? target->entryCount() : 0;
 }
 
 std::int32_t GuiWatcher::getNameWidth()
@@ -205,19 +205,15 @@ std::int32_t GuiWatcher::getValueWidth()
 void GuiWatcher::setNameWidth(const std::int32_t& width, const bool& force)
 {
     GuiWindowWatcher* target = builtWindow();
-    if (target == nullptr)
-        return;
-    if (width + target->getValueWidth() >= 200 && (force || width > target->getNameWidth()))
-        target->setNameWidth(width);
+    if (target != nullptr)
+        target->setNameWidth(width, force);
 }
 
 void GuiWatcher::setValueWidth(const std::int32_t& width, const bool& force)
 {
     GuiWindowWatcher* target = builtWindow();
-    if (target == nullptr)
-        return;
-    if (width + target->getNameWidth() >= 200 && (force || width > target->getValueWidth()))
-        target->setValueWidth(width);
+    if (target != nullptr)
+        target->setValueWidth(width, force);
 }
 
 // --- Live watches --------------------------------------------------------------------------------
@@ -281,9 +277,7 @@ void GuiWatcher::pushText(const std::string& text, const std::string& name, cons
     GuiWindowWatcher* target = builtWindow();
     if (target == nullptr)
         return;
-    GuiWidgetLabel* label = target->findEntry(name, group);
-    if (label == nullptr)
-        label = target->addEntry(name, group);
+    GuiWidgetLabel* label = target->findOrAddEntry(name, group);
     if (label != nullptr && label->isEnabled() && label->isVisible())
         label->setValue(text);
 }

@@ -75,16 +75,20 @@ public:
     static bool isShowing(const std::string& group);
     static std::string currentGroup();
     static void selectGroup(const std::string& group);
+    // The window's setGroupEnabled.
     static void enableGroup(const std::string& group, const bool& on);
+    // The window's applyToOtherGroups.
     static void isolateGroup(const std::string& group, const bool& remove, const bool& on);
     static GuiWidgetLabel* findEntry(const std::string& name, const std::string& group);
     static bool hasEntry(const std::string& name, const std::string& group);
     static bool removeEntry(const std::string& name, const std::string& group);
+    // The window's entryCount.
     static int countEntries();
     static std::int32_t getNameWidth();
     static std::int32_t getValueWidth();
-    // Taken when width + the other column is at least 200 and either force
-    // is set or the width is larger than now.
+    // The window's setNameWidth / setValueWidth: taken when width + the
+    // other column is at least 200 and either force is set or the width is
+    // larger than now.
     static void setNameWidth(const std::int32_t& width, const bool& force);
     static void setValueWidth(const std::int32_t& width, const bool& force);
 

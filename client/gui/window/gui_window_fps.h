@@ -1,19 +1,32 @@
 #pragma once
-// The frame-rate window, hidden and unbuilt when created. Its widgets and
-// behaviour grow here.
+// The frame-rate overlay: the frames per second as a whole number in a
+// colour that runs through all hues (0.1 degree per frame), with the
+// frame-rate history as a diagram in the number's tooltip. The number is
+// the mean of the last completed 100 ms; "?" before the first frame.
+// Main thread only.
 
 #include "client/gui/window/gui_window.h"
 
 namespace CVAClient {
 
+class GuiWidgetDiagram;
+class GuiWidgetLabel;
+
 class GuiWindowFPS : public GuiWindow {
 public:
-    explicit GuiWindowFPS(const std::string& name) : GuiWindow(name)
-    {
-        type_ = GuiType::WindowFPS;
-    }
+    explicit GuiWindowFPS(const std::string& name);
+    ~GuiWindowFPS() override;
 
-    void build() override { buildShell(); }
+    void build() override;
+    // The base execute, one unforced sample, the number and the next hue.
+    void execute(const float& elapsed) override;
+
+    GuiWidgetDiagram* getDiagram() const { return dgrFPS; }
+    GuiWidgetLabel* getLabel() const { return lblFPS; }
+
+private:
+    GuiWidgetDiagram* dgrFPS = nullptr;
+    GuiWidgetLabel* lblFPS = nullptr;
 };
 
 } // namespace CVAClient

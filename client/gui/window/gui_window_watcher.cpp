@@ -1,21 +1,34 @@
 #include "client/gui/window/gui_window_watcher.h"
 
 #include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui_profiler.h"
+#include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "trellum/random.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace CVAClient {
 namespace {
 
 constexpr std::int32_t margin = 2;
-// Room above the pages for the row of group captions.
-constexpr std::int32_t captionRow = 12;
-constexpr std::int32_t minimumHeight = 60;
-constexpr std::int32_t entryHeight = 10;
+constexpr std::int32_t rowGap = 3;
+
+// The caption's or value part's Disabled colour becomes its Normal colour,
+// so an entry keeps its look while the window or its group is inactive.
+void keepNormalWhenDisabled(GuiFeatureColorizable* colours)
+{
+    if (colours == nullptr)
+        return;
+    colours->setDisabled(colours->getForeground());
+    colours->setDisabledUseTheme(false);
+}
 
 } // namespace
 
@@ -32,53 +45,58 @@ void GuiWindowWatcher::build()
 {
     if (built_)
         return;
-    tabs_ = create<GuiWidget>("tabs");
-    tabs_->getCollectable()->setEnabled(true);
+    setTitle("Watcher (0)");
+    rememberPosition(true, 32.12890625f, 37.630207f);
+    setCloseButtonVisible(true);
+    tabs_ = create<GuiWidgetTabControl>("tabs");
     tabs_->setPosition(margin, margin);
-    tabs_->setEnabled(true, false);
-    tabs_->setVisible(true, false);
     empty_ = create<GuiWidgetLabel>("lblEmpty");
     empty_->setText("Nothing to watch!");
+    empty_->autoSize();
     empty_->setPosition(margin, margin);
-    empty_->setEnabled(true, false);
-    empty_->setVisible(true, false);
-    setTitle("Watcher (0)");
-    layout();
+    refresh();
     setBuilt(true);
+    updatePosition();
 }
 
 std::string GuiWindowWatcher::groupCaption(const std::string& group) { return group.empty() ? "Default" : group; }
 
-GuiWidget* GuiWindowWatcher::groupPage(const std::string& group) const
+GuiWidgetTabItem* GuiWindowWatcher::groupPage(const std::string& group) const
 {
-    const auto found = groups_.find(group);
-    return found == groups_.end() ? nullptr : found->second.page;
+    return tabs_ != nullptr && hasGroup(group) ? tabs_->getTabByName(group) : nullptr;
 }
 
 GuiWidgetLabel* GuiWindowWatcher::addEntry(const std::string& name, const std::string& group)
 {
-    if (!built_ || tabs_ == nullptr)
+    if (tabs_ == nullptr)
         return nullptr;
     const std::string entryName = name.empty() ? Trellum::randomString(8, randomNameAlphabet) : name;
     removeEntry(entryName, group);
-    Group& slot = groups_[group];
-    if (slot.page == nullptr) {
-        slot.page = create<GuiWidget>("tab_" + groupCaption(group), tabs_);
-        slot.page->getCollectable()->setEnabled(true);
-        slot.page->getReadable()->setText(groupCaption(group), 0);
-        slot.page->getTooltip()->setText("Group");
-        slot.page->setPosition(0, captionRow);
-        slot.page->setEnabled(true, false);
-        slot.page->setVisible(false, false);
+    if (!hasGroup(group)) {
+        Entries entries;
+        entries.max_load_factor(1.0f);
+        entries.rehash(8);
+        groups_.emplace(group, std::move(entries));
     }
-    auto* label = create<GuiWidgetLabel>("watcher_" + group + "_" + entryName, slot.page);
-    label->setPosition(margin, margin);
-    label->setEnabled(true, false);
-    label->setVisible(true, false);
+    GuiWidgetTabItem* tab = tabs_->getTabByName(group);
+    if (tab == nullptr) {
+        tab = tabs_->createTab(group, groupCaption(group));
+        if (tab != nullptr && tab->getTitleButton() != nullptr)
+            tab->getTitleButton()->getTooltip()->setText("Group");
+    }
+    GuiWidget* parent = tab != nullptr ? static_cast<GuiWidget*>(tab) : this;
+    auto* label = create<GuiWidgetLabel>("watcher_" + group + "_" + entryName, parent);
+    keepNormalWhenDisabled(label->getColorizable());
+    keepNormalWhenDisabled(label->getColorizableValue());
+    label->setEnabled(tab == nullptr || tab->isOwnEnabled(), false);
     label->setText(entryName + " ");
+    label->setTextDirection(0);
+    label->autoSize();
+    label->setPosition(margin, margin);
     label->setValue("(null)");
-    slot.entries[entryName] = label;
-    selectGroup(group);
+    label->setValueDirection(0);
+    groups_[group][entryName] = label;
+    tabs_->selectByName(group);
     refresh();
     return label;
 }
@@ -88,8 +106,14 @@ GuiWidgetLabel* GuiWindowWatcher::findEntry(const std::string& name, const std::
     const auto found = groups_.find(group);
     if (found == groups_.end())
         return nullptr;
-    const auto entry = found->second.entries.find(name);
-    return entry == found->second.entries.end() ? nullptr : entry->second;
+    const auto entry = found->second.find(name);
+    return entry == found->second.end() ? nullptr : entry->second;
+}
+
+GuiWidgetLabel* GuiWindowWatcher::findOrAddEntry(const std::string& name, const std::string& group)
+{
+    GuiWidgetLabel* label = findEntry(name, group);
+    return label != nullptr ? label : addEntry(name, group);
 }
 
 bool GuiWindowWatcher::hasEntry(const std::string& name, const std::string& group) const
@@ -99,106 +123,167 @@ bool GuiWindowWatcher::hasEntry(const std::string& name, const std::string& grou
 
 bool GuiWindowWatcher::removeEntry(const std::string& name, const std::string& group)
 {
+    GuiWidgetLabel* label = findEntry(name, group);
+    GuiWidgetTabItem* tab = groupPage(group);
+    if (label == nullptr || tab == nullptr || !tab->getCollectable()->removeWidget(label))
+        return false;
     const auto found = groups_.find(group);
-    if (found == groups_.end())
-        return false;
-    const auto entry = found->second.entries.find(name);
-    if (entry == found->second.entries.end())
-        return false;
-    GuiWidgetLabel* label = entry->second;
-    found->second.entries.erase(entry);
-    found->second.page->getCollectable()->removeChild(label);
+    found->second.erase(name);
+    if (found->second.empty()) {
+        groups_.erase(found);
+        tabs_->removeTab(group);
+    }
     refresh();
     return true;
 }
 
-int GuiWindowWatcher::countEntries() const
+int GuiWindowWatcher::entryCount() const
 {
     std::size_t count = 0;
-    for (const auto& [group, slot] : groups_)
-        count += slot.entries.size();
+    for (const auto& [group, entries] : groups_)
+        count += entries.size();
     return static_cast<int>(count);
+}
+
+std::string GuiWindowWatcher::currentGroup() const
+{
+    GuiWidgetTabItem* tab = tabs_ != nullptr ? tabs_->getSelectedTab() : nullptr;
+    return tab != nullptr ? tab->getName() : std::string();
 }
 
 void GuiWindowWatcher::selectGroup(const std::string& group)
 {
+    if (tabs_ != nullptr && tabs_->getTabByName(group) != nullptr)
+        tabs_->selectByName(group);
+}
+
+void GuiWindowWatcher::setGroupEnabled(const std::string& group, const bool& enabled)
+{
+    GuiWidgetTabItem* tab = groupPage(group);
+    if (tab == nullptr)
+        return;
+    tab->setEnabled(enabled, true);
+    if (enabled)
+        tabs_->selectByName(group);
+}
+
+void GuiWindowWatcher::applyToOtherGroups(const std::string& group, const bool& remove, const bool& enabled)
+{
     if (!hasGroup(group))
         return;
-    current_ = group;
-    for (auto& [name, slot] : groups_)
-        slot.page->setVisible(name == current_, false);
-}
-
-void GuiWindowWatcher::enableGroup(const std::string& group, const bool& on)
-{
-    GuiWidget* page = groupPage(group);
-    if (page == nullptr)
-        return;
-    page->setEnabled(on, true);
-    if (on)
-        selectGroup(group);
-}
-
-void GuiWindowWatcher::isolateGroup(const std::string& group, const bool& remove, const bool& on)
-{
-    std::vector<std::pair<std::string, std::string>> doomed;
-    for (auto& [name, slot] : groups_) {
-        if (name == group)
-            continue;
-        if (!remove) {
-            slot.page->setEnabled(on, true);
-            continue;
+    if (remove) {
+        std::vector<std::pair<std::string, std::string>> doomed;
+        for (const auto& [groupName, entries] : groups_) {
+            if (groupName == group)
+                continue;
+            for (const auto& [entryName, label] : entries)
+                doomed.emplace_back(entryName, groupName);
         }
-        for (const auto& [entryName, label] : slot.entries)
-            doomed.emplace_back(entryName, name);
+        for (const auto& [entryName, groupName] : doomed)
+            removeEntry(entryName, groupName);
+        selectGroup(group);
+        return;
     }
-    for (const auto& [entryName, groupName] : doomed)
-        removeEntry(entryName, groupName);
-    selectGroup(group);
+    for (const auto& [groupName, entries] : groups_) {
+        if (groupName == group)
+            continue;
+        GuiWidgetTabItem* tab = tabs_->getTabByName(groupName);
+        if (tab == nullptr)
+            continue;
+        tab->setEnabled(enabled, true);
+        if (enabled)
+            tabs_->selectByName(groupName);
+    }
 }
 
 void GuiWindowWatcher::refresh()
 {
-    const int count = countEntries();
+    if (tabs_ == nullptr || empty_ == nullptr)
+        return;
+    const int count = entryCount();
     setTitle("Watcher (" + std::to_string(count) + ")");
-    if (empty_ != nullptr)
-        empty_->setVisible(count == 0, false);
-    layout();
-}
-
-void GuiWindowWatcher::setNameWidth(const std::int32_t& width)
-{
-    nameWidth_ = width;
-    layout();
-}
-
-void GuiWindowWatcher::setValueWidth(const std::int32_t& width)
-{
-    valueWidth_ = width;
-    layout();
-}
-
-void GuiWindowWatcher::layout()
-{
-    const std::int32_t width = std::max(nameWidth_, 0) + std::max(valueWidth_, 0) + 4 * margin;
-    std::size_t rows = 0;
-    for (auto& [group, slot] : groups_) {
-        std::int32_t y = margin;
-        for (GuiWidget* child : slot.page->getCollectable()->getChildren()) {
-            auto* label = static_cast<GuiWidgetLabel*>(child);
-            label->setTextMinWidth(nameWidth_);
-            label->setValueMinWidth(valueWidth_);
-            label->setPosition(margin, y);
-            y += entryHeight;
-        }
-        slot.page->setSize(width - 2 * margin, y + margin);
-        rows = std::max(rows, slot.entries.size());
+    if (count == 0) {
+        empty_->setVisible(true, false);
+        tabs_->setVisible(false, false);
+        resize(200, empty_->getHeight() + 21, true);
+        empty_->setX((getWidth() - 4) / 2 - empty_->getWidth() / 2);
+        return;
     }
-    if (tabs_ != nullptr)
-        tabs_->setSize(width - 2 * margin, captionRow + static_cast<std::int32_t>(rows) * entryHeight + 2 * margin);
-    const std::int32_t height =
-        std::max(minimumHeight, captionRow + static_cast<std::int32_t>(rows) * entryHeight + 6 * margin);
-    resize(width, height, false);
+    empty_->setVisible(false, false);
+    tabs_->setVisible(true, false);
+    std::int32_t maxRight = 0;
+    std::int32_t maxBottom = 0;
+    for (GuiWidget* child : tabs_->getCollectable()->getChildren()) {
+        if (child == nullptr || child->getType() != GuiType::WidgetTabItem)
+            continue;
+        auto* tab = static_cast<GuiWidgetTabItem*>(child);
+        GuiWidgetButton* title = tab->getTitleButton();
+        if (title == nullptr)
+            continue;
+        if (title->getX() + title->getWidth() > maxRight)
+            maxRight = title->getX() + title->getWidth() - 2;
+        std::vector<GuiWidget*>& children = tab->getCollectable()->getChildren();
+        if (!std::is_sorted(children.begin(), children.end(), &GuiFeatureCollectable::lessByName))
+            tab->getCollectable()->sort(&GuiFeatureCollectable::lessByName);
+        const GuiWidgetLabel* previous = nullptr;
+        for (GuiWidget* entry : tab->getCollectable()->getChildren()) {
+            if (entry == nullptr || entry->getType() != GuiType::WidgetLabel)
+                continue;
+            auto* label = static_cast<GuiWidgetLabel*>(entry);
+            // Only a changed width costs a new layout.
+            if (label->getTextMinWidth() != nameWidth_)
+                label->setTextMinWidth(nameWidth_);
+            label->autoSize();
+            if (label->getValueMinWidth() != valueWidth_)
+                label->setValueMinWidth(valueWidth_);
+            label->setY(previous == nullptr ? margin : previous->getY() + previous->getHeight() + rowGap);
+            maxBottom = std::max(maxBottom, label->getY() + label->getHeight());
+            maxRight = std::max(maxRight, label->getX() + label->getWidth());
+            previous = label;
+        }
+    }
+    resize(maxRight + 6, maxBottom + 42, true);
+    tabs_->setHeight(maxBottom + 21);
+    tabs_->setWidth(maxRight + 2);
+    tabs_->layoutTabs();
+    updatePosition();
+}
+
+void GuiWindowWatcher::prepare(const float& elapsed)
+{
+    if (!isEnabled() || !isVisible())
+        return;
+    if (type_ == GuiType::WindowWatcher)
+        GuiProfiler::count(GuiProfiler::Phase::Prepare);
+    GuiWindow::prepare(elapsed);
+    const std::int32_t room = getWidth() - 6;
+    for (const auto& [group, entries] : groups_) {
+        for (const auto& [name, label] : entries) {
+            const GuiFeatureReadable* caption = label->hasReadable() ? label->getReadable() : nullptr;
+            const std::int32_t captionWidth = caption != nullptr ? caption->getWidth() : 0;
+            const std::int32_t valueWidth = label->hasReadableValue() ? label->getReadableValue()->getWidth() : 0;
+            if (captionWidth + valueWidth > room) {
+                refresh();
+                return;
+            }
+        }
+    }
+}
+
+void GuiWindowWatcher::setNameWidth(const std::int32_t& width, const bool& force)
+{
+    if (static_cast<std::int64_t>(width) + valueWidth_ < 200 || !(force || width > nameWidth_))
+        return;
+    nameWidth_ = width;
+    refresh();
+}
+
+void GuiWindowWatcher::setValueWidth(const std::int32_t& width, const bool& force)
+{
+    if (static_cast<std::int64_t>(width) + nameWidth_ < 200 || !(force || width > valueWidth_))
+        return;
+    valueWidth_ = width;
+    refresh();
 }
 
 } // namespace CVAClient

@@ -7,6 +7,7 @@
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_game_tetris.h"
 #include "client/item_view.h"
 #include "client/db.h"
@@ -63,9 +64,9 @@ TEST_F(ItemViewGui, FallingBlockGimmickOpensItsGame)
     EXPECT_EQ(name.substr(0, 11), "gameTetris_");
     EXPECT_EQ(name.find_first_not_of("abcdefghijklm0123456789nopqrstuvwxyz", 11), std::string::npos) << name;
     EXPECT_EQ(game->getStartLevel(), 5);
-    EXPECT_EQ(game->getLevelLabel(), "5");
+    EXPECT_EQ(game->getLevelLabel()->getText(), "5");
     EXPECT_EQ(game->getRandomizer(), 1);
-    EXPECT_EQ(game->getRandomizerLabel(), "GameBoy");
+    EXPECT_EQ(game->getRandomizerLabel()->getText(), "GameBoy");
     EXPECT_TRUE(game->getDestroyOnClose());
     EXPECT_TRUE(game->isVisible());
     EXPECT_EQ(guitest::shownDialog(), "");

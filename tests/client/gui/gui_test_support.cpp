@@ -136,6 +136,7 @@ std::string childNames(GuiWidget* widget)
 void GuiFixture::SetUp()
 {
     GuiKeyboard::setSource([this] { return keys_; });
+    GuiKeyboard::setHeldSource([this](int key) { return heldKeys_.count(key) != 0; });
     auto lines = captured_;
     platform::setDebugCaptureHook([lines](const std::string& text) { lines->push_back(text); });
     Gui::initialize(host_);
@@ -200,6 +201,7 @@ void GuiFixture::TearDown()
     AudioHooks::setObserver({});
     platform::setDebugCaptureHook({});
     GuiKeyboard::setSource({});
+    GuiKeyboard::setHeldSource({});
     GuiProfiler::setEnabled(false);
     GuiProfiler::setClock({});
     GuiProfiler::reset();

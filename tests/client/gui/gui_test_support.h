@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,8 @@ public:
 
     HeadlessHost host_;
     CVAClient::KeyboardModifiers keys_;
+    // The keys (sf::Keyboard::Key) GuiKeyboard::isKeyHeld answers as held.
+    std::set<int> heldKeys_;
     std::shared_ptr<std::vector<std::string>> captured_ = std::make_shared<std::vector<std::string>>();
 };
 

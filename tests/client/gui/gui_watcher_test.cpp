@@ -11,6 +11,7 @@
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_watcher.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,15 @@ using namespace CVAClient;
 
 class GuiWatcherTest : public guitest::GuiFixture {
 public:
-    // The entry names of a group's page, in the page's order.
+    // The entry names of a group's tab, in the tab's order (its title
+    // button left out).
     static std::vector<std::string> entryNames(const std::string& group)
     {
         std::vector<std::string> names;
         if (GuiWidget* page = Gui::Watcher->groupPage(group))
             for (GuiWidget* child : page->getCollectable()->getChildren())
-                names.push_back(child->getName());
+                if (child->getType() == GuiType::WidgetLabel)
+                    names.push_back(child->getName());
         return names;
     }
 
