@@ -273,14 +273,8 @@ void ChatCommandGame::execute()
                      GuiWindowGameTetris::randomizerName(randomizer).c_str());
     if (!Gui::instance())
         return;
-    auto* window =
-        Gui::create<GuiWindowGameTetris>("gameTetris_" + Trellum::randomString(16, randomNameAlphabet), "");
-    window->build();
-    window->setDestroyOnClose(true);
-    applyTheme(window);
-    window->setStartLevel(level);
-    window->setRandomizer(randomizer);
-    window->show();
+    if (auto* window = GuiWindowGameTetris::open(level, randomizer))
+        applyTheme(window);
 }
 
 std::vector<std::string> ChatCommandGame::help() const
