@@ -11,6 +11,7 @@
 #include "client/chat/chat_placeholders.h"
 #include "client/chat/chat_server_actions.h"
 #include "client/chat/chat_toggles.h"
+#include "client/chat/chat_web_commands.h"
 #include "client/chat/chat_weapon_calc.h"
 #include "client/chat/chat_window_commands.h"
 #include "client/chat/level_table.h"

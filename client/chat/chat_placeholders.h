@@ -47,21 +47,6 @@ public:
     explicit ChatCommandBug(ChatInput* input) : ChatCommandPlaceholder(input, 7) {}
 };
 
-class ChatCommandCalc final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandCalc(ChatInput* input) : ChatCommandPlaceholder(input, 8) {}
-};
-
-class ChatCommandBrannock final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandBrannock(ChatInput* input) : ChatCommandPlaceholder(input, 12) {}
-};
-
-class ChatCommandClock final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandClock(ChatInput* input) : ChatCommandPlaceholder(input, 14) {}
-};
-
 class ChatCommandCountDown final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandCountDown(ChatInput* input) : ChatCommandPlaceholder(input, 16) {}
@@ -112,19 +97,9 @@ public:
     explicit ChatCommandGame(ChatInput* input) : ChatCommandPlaceholder(input, 31) {}
 };
 
-class ChatCommandGoogle final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandGoogle(ChatInput* input) : ChatCommandPlaceholder(input, 32) {}
-};
-
 class ChatCommandGui final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandGui(ChatInput* input) : ChatCommandPlaceholder(input, 35) {}
-};
-
-class ChatCommandHTTP final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandHTTP(ChatInput* input) : ChatCommandPlaceholder(input, 38) {}
 };
 
 class ChatCommandLauncher final : public ChatCommandPlaceholder {
@@ -183,11 +158,6 @@ public:
 class ChatCommandVoice final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandVoice(ChatInput* input) : ChatCommandPlaceholder(input, 69) {}
-};
-
-class ChatCommandYoda final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandYoda(ChatInput* input) : ChatCommandPlaceholder(input, 71) {}
 };
 
 class ChatCommandYoutube final : public ChatCommandPlaceholder {
