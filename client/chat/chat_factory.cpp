@@ -5,6 +5,7 @@
 #include "client/chat/chat_filters.h"
 #include "client/chat/chat_help.h"
 #include "client/chat/chat_ignore.h"
+#include "client/chat/chat_link_commands.h"
 #include "client/chat/chat_navigation.h"
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_output.h"

@@ -32,19 +32,9 @@ public:
     explicit ChatCommandAsset(ChatInput* input) : ChatCommandPlaceholder(input, 1) {}
 };
 
-class ChatCommandBrowser final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandBrowser(ChatInput* input) : ChatCommandPlaceholder(input, 5) {}
-};
-
 class ChatCommandBSP final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandBSP(ChatInput* input) : ChatCommandPlaceholder(input, 6) {}
-};
-
-class ChatCommandBug final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandBug(ChatInput* input) : ChatCommandPlaceholder(input, 7) {}
 };
 
 class ChatCommandCountDown final : public ChatCommandPlaceholder {
@@ -55,16 +45,6 @@ public:
 class ChatCommandDebug final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandDebug(ChatInput* input) : ChatCommandPlaceholder(input, 18) {}
-};
-
-class ChatCommandDiscord final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandDiscord(ChatInput* input) : ChatCommandPlaceholder(input, 19) {}
-};
-
-class ChatCommandDonate final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandDonate(ChatInput* input) : ChatCommandPlaceholder(input, 21) {}
 };
 
 class ChatCommandEditor final : public ChatCommandPlaceholder {
@@ -80,11 +60,6 @@ public:
 class ChatCommandExport final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandExport(ChatInput* input) : ChatCommandPlaceholder(input, 24) {}
-};
-
-class ChatCommandForum final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandForum(ChatInput* input) : ChatCommandPlaceholder(input, 29) {}
 };
 
 class ChatCommandFXAA final : public ChatCommandPlaceholder {
@@ -115,11 +90,6 @@ public:
 class ChatCommandMusic final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandMusic(ChatInput* input) : ChatCommandPlaceholder(input, 49) {}
-};
-
-class ChatCommandReport final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandReport(ChatInput* input) : ChatCommandPlaceholder(input, 57) {}
 };
 
 class ChatCommandRestart final : public ChatCommandPlaceholder {
@@ -153,16 +123,6 @@ public:
 class ChatCommandUpdate final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandUpdate(ChatInput* input) : ChatCommandPlaceholder(input, 68) {}
-};
-
-class ChatCommandVoice final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandVoice(ChatInput* input) : ChatCommandPlaceholder(input, 69) {}
-};
-
-class ChatCommandYoutube final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandYoutube(ChatInput* input) : ChatCommandPlaceholder(input, 72) {}
 };
 
 // The sample command: name "xxx", prefix '/'.
