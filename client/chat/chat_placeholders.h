@@ -27,24 +27,9 @@ public:
     explicit ChatCommandAbout(ChatInput* input) : ChatCommandPlaceholder(input, 0) {}
 };
 
-class ChatCommandAsset final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandAsset(ChatInput* input) : ChatCommandPlaceholder(input, 1) {}
-};
-
-class ChatCommandBSP final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandBSP(ChatInput* input) : ChatCommandPlaceholder(input, 6) {}
-};
-
 class ChatCommandCountDown final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandCountDown(ChatInput* input) : ChatCommandPlaceholder(input, 16) {}
-};
-
-class ChatCommandDebug final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandDebug(ChatInput* input) : ChatCommandPlaceholder(input, 18) {}
 };
 
 class ChatCommandEditor final : public ChatCommandPlaceholder {
@@ -60,11 +45,6 @@ public:
 class ChatCommandExport final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandExport(ChatInput* input) : ChatCommandPlaceholder(input, 24) {}
-};
-
-class ChatCommandFXAA final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandFXAA(ChatInput* input) : ChatCommandPlaceholder(input, 30) {}
 };
 
 class ChatCommandGame final : public ChatCommandPlaceholder {
@@ -100,14 +80,6 @@ public:
 class ChatCommandSaveConfig final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandSaveConfig(ChatInput* input) : ChatCommandPlaceholder(input, 61) {}
-};
-
-class ChatCommandScreenshot final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandScreenshot(ChatInput* input) : ChatCommandPlaceholder(input, 62) {}
-
-private:
-    std::string text_; // the name of the last screenshot taken
 };
 
 class ChatCommandSuggest final : public ChatCommandPlaceholder {
