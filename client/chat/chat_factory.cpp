@@ -12,6 +12,7 @@
 #include "client/chat/chat_output.h"
 #include "client/chat/chat_placeholders.h"
 #include "client/chat/chat_server_actions.h"
+#include "client/chat/chat_system_commands.h"
 #include "client/chat/chat_toggles.h"
 #include "client/chat/chat_web_commands.h"
 #include "client/chat/chat_weapon_calc.h"

@@ -27,11 +27,6 @@ public:
     explicit ChatCommandAbout(ChatInput* input) : ChatCommandPlaceholder(input, 0) {}
 };
 
-class ChatCommandCountDown final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandCountDown(ChatInput* input) : ChatCommandPlaceholder(input, 16) {}
-};
-
 class ChatCommandEditor final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandEditor(ChatInput* input) : ChatCommandPlaceholder(input, 22) {}
@@ -62,16 +57,6 @@ public:
     explicit ChatCommandLauncher(ChatInput* input) : ChatCommandPlaceholder(input, 43) {}
 };
 
-class ChatCommandModding final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandModding(ChatInput* input) : ChatCommandPlaceholder(input, 48) {}
-};
-
-class ChatCommandMusic final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandMusic(ChatInput* input) : ChatCommandPlaceholder(input, 49) {}
-};
-
 class ChatCommandRestart final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandRestart(ChatInput* input) : ChatCommandPlaceholder(input, 60) {}
@@ -85,16 +70,6 @@ public:
 class ChatCommandSuggest final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandSuggest(ChatInput* input) : ChatCommandPlaceholder(input, 66) {}
-};
-
-class ChatCommandSync final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandSync(ChatInput* input) : ChatCommandPlaceholder(input, 67) {}
-};
-
-class ChatCommandUpdate final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandUpdate(ChatInput* input) : ChatCommandPlaceholder(input, 68) {}
 };
 
 // The sample command: name "xxx", prefix '/'.

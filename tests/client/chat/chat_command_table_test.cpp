@@ -4,6 +4,7 @@
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_navigation.h"
 #include "client/chat/chat_placeholders.h"
+#include "client/chat/chat_system_commands.h"
 #include "support/recording_program.h"
 #include "support/temp_folder.h"
 
@@ -93,6 +94,7 @@ TEST_F(ChatCommandTable, ExactlyTheListedRowsUseTheWorker)
     testsupport::TempFolder bin("chat_table_bin");
     environmenttest::writeScript(bin / "xdg-open", "exit 0\n");
     environmenttest::PathPrefix path(bin.path());
+    ChatCommandCountDown::setSleepForTesting([](int) {});
     const auto rows = listing();
     std::set<int> threaded;
     for (int index = 0; index < ChatFactory::commandCount; ++index) {
@@ -111,6 +113,7 @@ TEST_F(ChatCommandTable, ExactlyTheListedRowsUseTheWorker)
         ASSERT_TRUE(recorder.settle());
         ChatFactory::cleanup();
     }
+    ChatCommandCountDown::setSleepForTesting({});
     EXPECT_EQ(threaded, (std::set<int>{8, 12, 14, 16, 19, 22, 26, 32, 38, 48, 49, 68, 69, 71}));
 }
 
