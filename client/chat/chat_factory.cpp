@@ -3,6 +3,7 @@
 #include "client/chat/chat_command.h"
 #include "client/chat/chat_command_table.h"
 #include "client/chat/chat_debug_commands.h"
+#include "client/chat/chat_export_commands.h"
 #include "client/chat/chat_filters.h"
 #include "client/chat/chat_help.h"
 #include "client/chat/chat_ignore.h"

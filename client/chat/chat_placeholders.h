@@ -22,11 +22,6 @@ private:
     int index_;
 };
 
-class ChatCommandAbout final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandAbout(ChatInput* input) : ChatCommandPlaceholder(input, 0) {}
-};
-
 class ChatCommandEditor final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandEditor(ChatInput* input) : ChatCommandPlaceholder(input, 22) {}
@@ -35,11 +30,6 @@ public:
 class ChatCommandExit final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandExit(ChatInput* input) : ChatCommandPlaceholder(input, 23) {}
-};
-
-class ChatCommandExport final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandExport(ChatInput* input) : ChatCommandPlaceholder(input, 24) {}
 };
 
 class ChatCommandGame final : public ChatCommandPlaceholder {
@@ -65,11 +55,6 @@ public:
 class ChatCommandSaveConfig final : public ChatCommandPlaceholder {
 public:
     explicit ChatCommandSaveConfig(ChatInput* input) : ChatCommandPlaceholder(input, 61) {}
-};
-
-class ChatCommandSuggest final : public ChatCommandPlaceholder {
-public:
-    explicit ChatCommandSuggest(ChatInput* input) : ChatCommandPlaceholder(input, 66) {}
 };
 
 // The sample command: name "xxx", prefix '/'.
