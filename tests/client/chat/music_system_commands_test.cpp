@@ -10,6 +10,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/pending_actions.h"
 #include "client/runtime/services.h"
+#include "client/msgsin.h"
 #include "client/starnet.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"
@@ -285,4 +286,21 @@ TEST_F(UpdateCommand, LatestVersionChangesNothing)
     EXPECT_EQ(lines[lines.size() - 2], "- Latest version detected! (41)");
     EXPECT_FALSE(updatePending.load());
     EXPECT_EQ(clientState, 2);
+}
+
+TEST_F(UpdateCommand, ServerWelcomeRunsTheRealCheck)
+{
+    testsupport::ScriptedReply reply;
+    reply.body = "42";
+    reply_.set(reply);
+    const std::string welcome("#UP please update\0", 18);
+    SegmentReader reader(reinterpret_cast<const std::uint8_t*>(welcome.data()), welcome.size());
+    in_welcome(reader);
+    ASSERT_TRUE(recorder.settle());
+    EXPECT_EQ(recorder.printed(), std::vector<std::string>{"Lavender: > Checking update..."});
+    const auto lines = testsupport::logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "- Outdated version detected! (41 < 42)");
+    EXPECT_EQ(lines.back(), "< Checking update done!");
+    EXPECT_EQ(clientState, 5);
 }
