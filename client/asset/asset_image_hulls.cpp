@@ -242,10 +242,10 @@ std::uint32_t AssetImageHulls::animateHull(HullAnimation& animation, std::int32_
     return graphic_hulls->animate(&animation);
 }
 
-void AssetImageHulls::reload(std::uint32_t key)
+bool AssetImageHulls::reload(std::uint32_t key)
 {
     if (sheets.count(key) == 0 || metas.count(key) == 0)
-        return;
+        return false;
     const std::unordered_map<std::uint32_t, std::string> files = findFiles();
     const auto found = files.find(key);
     const std::string path = found != files.end() ? found->second : std::string();
@@ -253,13 +253,14 @@ void AssetImageHulls::reload(std::uint32_t key)
     SpriteSheet* sheet = path.empty() ? nullptr : readSheet(path, true, where, "reload", false);
     if (sheet == nullptr) {
         AssetLog::debug(logPrefix("reload") + "Reloading failed: " + where);
-        return;
+        return false;
     }
     SpriteSheet*& slot = sheets[key];
     delete slot;
     slot = sheet;
     readMeta(key, path, width > 0 ? height / width : 0);
     AssetLog::debug(logPrefix("reload") + "Reloading succeeded: " + where);
+    return true;
 }
 
 void AssetImageHulls::setDrawForTesting(std::function<std::int32_t(std::int32_t, std::int32_t)> draw)

@@ -120,8 +120,9 @@ public:
 
     // Reads one hull's picture and .ini again after they changed on disk;
     // nothing unless the key has a sheet and settings. A picture that cannot
-    // be read keeps the old sheet and settings.
-    void reload(std::uint32_t key);
+    // be read keeps the old sheet and settings. True when the picture was
+    // replaced.
+    bool reload(std::uint32_t key);
 
     // The uniform draw of a frame from [min, max]: the foundation's random
     // range unless a test installed its own (empty restores it).

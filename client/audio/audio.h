@@ -73,6 +73,8 @@ public:
     // 0 to 100.
     virtual void setVolume(float volume) = 0;
     virtual float getVolume() const = 0;
+    // The 1-based track of a music object; 0 for any other object.
+    virtual int getTrackNumber() const { return 0; }
 
     // The status code of an SFML source status (sf::SoundSource::Status).
     static int statusCode(int sourceStatus);

@@ -22,7 +22,7 @@ public:
     void open(const std::string& path);
     bool isOpened() const { return opened_; }
     std::string getPath() const { return path_; }
-    int getTrackNumber() const { return trackNumber_; }
+    int getTrackNumber() const override { return trackNumber_; }
 
 private:
     std::string path_;

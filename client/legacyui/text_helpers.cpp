@@ -1,5 +1,9 @@
 #include "client/legacyui/text_helpers.h"
 
+#include "client/chat/chat_export_commands.h"
+#include "client/chat/chat_factory.h"
+#include "client/chat/chat_input.h"
+
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/palette.h"
 #include "trellum/file.h"
@@ -427,6 +431,13 @@ void showHelpTip()
 
 void runSuggestCommand(const std::string& line)
 {
-    if (suggestCommand != nullptr)
+    if (suggestCommand != nullptr) {
         suggestCommand(line);
+        return;
+    }
+    // The tip makes the command itself and hands it to the chat's live list.
+    auto* command = new CVAClient::ChatCommandSuggest(new CVAClient::ChatInput(line));
+    if (command->matches())
+        command->execute();
+    CVAClient::ChatFactory::add(command);
 }

@@ -99,8 +99,9 @@ void flashWindow(sf::Window* window);
 
 // --- Help tips ----------------------------------------------------------------------
 
-// Where the help tips go. Start-up points these at the game text log's
-// coloured print and at the chat's command runner; both do nothing while null.
+// Where the help tips go. Start-up points the print at the game text log's
+// coloured print; it does nothing while null. The "/suggest" tip runs the
+// chat's suggest command itself unless a test installs its own runner.
 using HelpTipPrintHook = void (*)(const char* text, sf::Color colour);
 using SuggestCommandHook = void (*)(const std::string& line);
 void setHelpTipPrintHook(HelpTipPrintHook hook);

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace CVAClient::Services {
 
@@ -24,6 +25,7 @@ std::optional<WebApi> loaded;
 std::optional<CrashReport> loadedCrashReport;
 std::optional<WebPages> loadedWebPages;
 std::optional<ReportEndpoint> loadedReport;
+std::optional<ChatAddresses> loadedChat;
 
 const char* const defaultReportToken = "q6t9w6p9z6h9u6g9v6n9a6c9f6l9y6o9";
 constexpr unsigned defaultReportTimeout = 30;
@@ -142,7 +144,122 @@ bool isLoopbackHost(const std::string& host)
     return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
 }
 
+bool isHostCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+bool allOf(const std::string& text, const char* allowed)
+{
+    return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
+}
+
+const char* const digits = "0123456789";
+const char* const upperAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+const char* const nameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+bool isDottedIpv4(const std::string& text)
+{
+    const std::vector<std::string> parts = Trellum::split(text, ".");
+    if (parts.size() != 4)
+        return false;
+    for (const std::string& part : parts)
+        if (!allOf(part, digits) || part.size() > 3 || std::stoi(part) > 255)
+            return false;
+    return true;
+}
+
+ChatAddresses readChatAddresses()
+{
+    ChatAddresses chat{"https://jokes.corvessa.invalid",
+                       "https://dates.corvessa.invalid",
+                       "https://search.corvessa.invalid",
+                       "https://yoda.corvessa.invalid",
+                       "https://wiki.corvessa.invalid/Reverse_Polish_notation",
+                       "https://invite.corvessa.invalid/corvessa",
+                       "0",
+                       "0",
+                       "https://donate.corvessa.invalid",
+                       "CORVESSA00000",
+                       "https://video.corvessa.invalid",
+                       "192.0.2.10",
+                       "Corvessa"};
+    Trellum::IniFile ini;
+    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+        return chat;
+    const std::string section = "chat";
+    auto read = [&](const char* key) { return ini.getString(section, std::string(key), std::string()); };
+    auto address = [&](const char* key, std::string& value, bool withPath) {
+        const std::string taken = acceptedChatAddress(read(key), withPath);
+        if (!taken.empty())
+            value = taken;
+    };
+    auto checked = [&](const char* key, std::string& value, bool (*rule)(const std::string&)) {
+        const std::string text = read(key);
+        if (rule(text))
+            value = text;
+    };
+    address("jokes", chat.jokes, false);
+    address("dates", chat.dates, false);
+    address("search", chat.search, false);
+    address("yodaSite", chat.yodaSite, false);
+    address("rpnArticle", chat.rpnArticle, true);
+    address("discordInvite", chat.discordInvite, true);
+    address("donationHost", chat.donationHost, false);
+    address("video", chat.video, false);
+    checked("discordServer", chat.discordServer, [](const std::string& t) { return allOf(t, digits) && t.size() <= 20; });
+    checked("discordChannel", chat.discordChannel, [](const std::string& t) { return allOf(t, digits) && t.size() <= 20; });
+    checked("donationButton", chat.donationButton, [](const std::string& t) { return t.size() == 13 && allOf(t, upperAndDigits); });
+    checked("voiceServer", chat.voiceServer, &isDottedIpv4);
+    checked("voiceChannel", chat.voiceChannel, [](const std::string& t) { return t.size() <= 64 && allOf(t, nameCharacters); });
+    return chat;
+}
+
 } // namespace
+
+std::string acceptedChatAddress(const std::string& url, bool withPath)
+{
+    if (!isPlainUrlText(url))
+        return {};
+    std::size_t hostStart = 0;
+    if (Trellum::startsWith(url, "https://"))
+        hostStart = 8;
+    else if (Trellum::startsWith(url, "http://"))
+        hostStart = 7;
+    else
+        return {};
+    std::size_t at = hostStart;
+    while (at < url.size() && isHostCharacter(url[at]))
+        ++at;
+    const std::string host = url.substr(hostStart, at - hostStart);
+    if (host.empty() || (hostStart == 7 && !isLoopbackHost(host)))
+        return {};
+    if (at < url.size() && url[at] == ':') {
+        const std::size_t portStart = ++at;
+        while (at < url.size() && url[at] >= '0' && url[at] <= '9')
+            ++at;
+        if (at == portStart || at - portStart > 5)
+            return {};
+    }
+    std::string taken = url;
+    if (at < url.size()) {
+        if (url[at] != '/')
+            return {};
+        if (!withPath && at + 1 != url.size())
+            return {};
+    }
+    if (taken.back() == '/' && taken.size() > at)
+        taken.pop_back();
+    return taken;
+}
+
+const ChatAddresses& chatAddresses()
+{
+    std::lock_guard lock(servicesMutex);
+    if (!loadedChat)
+        loadedChat = readChatAddresses();
+    return *loadedChat;
+}
 
 bool isAcceptedCrashReportUrl(const std::string& url)
 {
@@ -215,6 +332,7 @@ void reload()
 {
     std::lock_guard lock(servicesMutex);
     loadedReport.reset();
+    loadedChat.reset();
     loadedWebPages.reset();
     loaded.reset();
     loadedCrashReport.reset();

@@ -22,6 +22,18 @@
 //   discord = the community chat server's invitation address,
 //             "https://discord.corvessa.invalid" by default
 //
+//   [chat]   the outside addresses of the chat's lookup and link commands
+//   jokes, dates, search, yodaSite, video, donationHost, discordInvite =
+//            "https://" + a host of letters, digits, "." and "-" with an
+//            optional ":" and port (discordInvite also a path); rpnArticle
+//            the same with a path
+//   discordServer, discordChannel = decimal digits ("0" by default)
+//   donationButton = 13 of A..Z and 0..9 ("CORVESSA00000" by default)
+//   voiceServer = a dotted IPv4 address ("192.0.2.10" by default)
+//   voiceChannel = letters, digits, "-" and "_" ("Corvessa" by default)
+//   An address over "http://" is taken only for a loopback host; any value
+//   that fails its rule gives the default.
+//
 //   [report]
 //   url     = the forum's report endpoint, the [web] site + "/forum/misc.php"
 //             by default
@@ -82,6 +94,28 @@ struct WebPages {
 const WebPages& webPages();
 // The address as taken for [web], or "" when it is refused.
 std::string acceptedWebPage(const std::string& url);
+
+struct ChatAddresses {
+    std::string jokes;
+    std::string dates;
+    std::string search;
+    std::string yodaSite;
+    std::string rpnArticle;
+    std::string discordInvite;
+    std::string discordServer;
+    std::string discordChannel;
+    std::string donationHost;
+    std::string donationButton;
+    std::string video;
+    std::string voiceServer;
+    std::string voiceChannel;
+};
+
+// The [chat] settings, read on first use.
+const ChatAddresses& chatAddresses();
+// The address as taken for [chat] (without a trailing "/"), or "" when it
+// is refused; withPath lets a path follow the host.
+std::string acceptedChatAddress(const std::string& url, bool withPath);
 
 struct ReportEndpoint {
     std::string url;

@@ -18,6 +18,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (CVAClient::Services::isAcceptedCrashReportUrl(url) && url.back() != '/')
         std::abort();
+    // A [chat] address is the value itself, at most without a trailing "/",
+    // over https or to a loopback host over http, and without a path unless
+    // one is allowed.
+    for (bool withPath : {false, true}) {
+        const std::string chat = CVAClient::Services::acceptedChatAddress(url, withPath);
+        if (chat.empty())
+            continue;
+        if (url.compare(0, chat.size(), chat) != 0 || url.size() - chat.size() > 1)
+            std::abort();
+        if (!secure && chat.rfind("http://127.0.0.1", 0) != 0 && chat.rfind("http://localhost", 0) != 0)
+            std::abort();
+        const std::size_t hostStart = secure ? 8 : 7;
+        if (!withPath && chat.find('/', hostStart) != std::string::npos)
+            std::abort();
+    }
     const std::string page = CVAClient::Services::acceptedWebPage(url);
     if (page.empty())
         return 0;

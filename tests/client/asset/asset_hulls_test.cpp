@@ -334,6 +334,6 @@ TEST_F(AssetHulls, UnusedSlotsThrowAndUnknownReloadDoesNothing)
     EXPECT_THROW(hulls_.getSpriteSheet(), std::logic_error);
     EXPECT_THROW(hulls_.setHeight(3), std::logic_error);
     clearJournal();
-    hulls_.reload(42);
+    EXPECT_FALSE(hulls_.reload(42));
     EXPECT_TRUE(lines.empty());
 }

@@ -98,7 +98,7 @@ TEST_F(AssetSetsDisplay, HullReadsStripAndSettingsAndReloads)
     putPicture(folder + "/hull1.png", 32, 64);
     put(folder + "/hull1.ini", "frames=1\n");
     clearJournal();
-    hulls.reload(0);
+    EXPECT_TRUE(hulls.reload(0));
     EXPECT_TRUE(logged(prefix(hulls, "reload") + "Reloading succeeded: #0 '" + folder + "/hull1.png'"));
     EXPECT_EQ(hulls.getMeta(0)->getImageCount(), 2);
     EXPECT_EQ(hulls.getMeta(0)->getFrameCount(), 2u);
@@ -106,7 +106,7 @@ TEST_F(AssetSetsDisplay, HullReadsStripAndSettingsAndReloads)
     std::filesystem::remove(folder + "/hull1.png");
     const SpriteSheet* kept = hulls.getSpriteSheet(0);
     clearJournal();
-    hulls.reload(0);
+    EXPECT_FALSE(hulls.reload(0));
     EXPECT_TRUE(logged(prefix(hulls, "reload") + "Reloading failed: #0 ''"));
     EXPECT_EQ(hulls.getSpriteSheet(0), kept);
     EXPECT_EQ(hulls.getMeta(0)->getFrameCount(), 2u);

@@ -61,6 +61,7 @@ public:
     int getStatus() const override { return status; }
     void setVolume(float value) override { volume = value; }
     float getVolume() const override { return volume; }
+    int getTrackNumber() const override { return track; }
 
     // A new object reports playing, so it survives the removal passes until a
     // test stops it.

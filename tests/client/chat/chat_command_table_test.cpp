@@ -3,7 +3,10 @@
 #include "client/chat/chat_command.h"
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_navigation.h"
-#include "client/chat/chat_placeholders.h"
+#include "client/chat/chat_command_sample.h"
+#include "client/chat/chat_system_commands.h"
+#include "support/recording_program.h"
+#include "support/temp_folder.h"
 
 #include <cxxabi.h>
 
@@ -87,12 +90,20 @@ TEST_F(ChatCommandTable, EveryCreatedCommandMatchesTheListing)
 TEST_F(ChatCommandTable, ExactlyTheListedRowsUseTheWorker)
 {
     makeWizard();
+    // The link commands open their addresses: a silent opener takes them.
+    testsupport::TempFolder bin("chat_table_bin");
+    environmenttest::writeScript(bin / "xdg-open", "exit 0\n");
+    environmenttest::PathPrefix path(bin.path());
+    ChatCommandCountDown::setSleepForTesting([](int) {});
     const auto rows = listing();
     std::set<int> threaded;
     for (int index = 0; index < ChatFactory::commandCount; ++index) {
         ASSERT_TRUE(recorder.waitIdle());
         const auto& row = rows[static_cast<std::size_t>(index)];
-        const std::string line = std::string(1, row[3][0]) + row[2].substr(0, row[2].find(','));
+        std::string line = std::string(1, row[3][0]) + row[2].substr(0, row[2].find(','));
+        if (index == 19)
+            line += " voice"; // the bare word prints its help on the main thread
+
         ChatCommand* command = ChatFactory::create(new ChatInput(line), index);
         command->execute();
         if (command->threaded() && command->thread())
@@ -102,6 +113,7 @@ TEST_F(ChatCommandTable, ExactlyTheListedRowsUseTheWorker)
         ASSERT_TRUE(recorder.settle());
         ChatFactory::cleanup();
     }
+    ChatCommandCountDown::setSleepForTesting({});
     EXPECT_EQ(threaded, (std::set<int>{8, 12, 14, 16, 19, 22, 26, 32, 38, 48, 49, 68, 69, 71}));
 }
 

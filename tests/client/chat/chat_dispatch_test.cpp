@@ -2,7 +2,6 @@
 
 #include "client/chat/chat_command.h"
 #include "client/chat/chat_input.h"
-#include "client/chat/chat_placeholders.h"
 #include "client/chat/chat_window_commands.h"
 #include "client/config/dynamic_groups.h"
 #include "platform/message_box.h"
@@ -76,9 +75,31 @@ TEST_F(ChatDispatchRules, LockerNameRunsTheLockerCommand)
     EXPECT_NE(dynamic_cast<const ChatCommandLocker*>(live[0]), nullptr);
 }
 
+namespace {
+
+// A threaded command that runs the default body.
+class DefaultBodyCommand final : public ChatCommand {
+public:
+    explicit DefaultBodyCommand(ChatInput* input) : ChatCommand(input) {}
+    std::vector<std::string> names() const override { return {"deflt"}; }
+    std::vector<char> prefixes() const override { return {'/'}; }
+    std::vector<std::string> help() const override { return {}; }
+    void execute() override { runThreaded(); }
+};
+
+// Runs the line through a fresh default-body command handed to the live list.
+void runDefaultBody(const std::string& line)
+{
+    auto* command = new DefaultBodyCommand(new ChatInput(line));
+    command->execute();
+    ChatFactory::add(command);
+}
+
+} // namespace
+
 TEST_F(ChatDispatchRules, ThreadedCommandPrintsOnTheMainThreadAfterPump)
 {
-    ChatFactory::execute("/search x");
+    runDefaultBody("/search x");
     ASSERT_TRUE(recorder.waitIdle());
     EXPECT_TRUE(recorder.lines().empty()); // queued until the pump
     chatPump();
@@ -206,7 +227,7 @@ TEST_F(ChatThreads, SecondThreadedCommandIsRefusedUntilTheFirstEnds)
     auto* blocking = new BlockingCommand(new ChatInput("/block"));
     blocking->execute();
     ChatFactory::add(blocking);
-    ChatFactory::execute("/calc 1"); // the body may not have begun yet
+    runDefaultBody("/calc 1"); // the body may not have begun yet
     EXPECT_EQ(recorder.printed(), std::vector<std::string>{"Red: Sorry, another threaded command is already running!"});
 
     ChatFactory::execute("hello");
@@ -234,14 +255,15 @@ TEST_F(ChatThreads, BodyThatThrowsLowersTheFlagAndIsReported)
     ASSERT_TRUE(recorder.settle());
     EXPECT_FALSE(chatThreadRunning.load());
     EXPECT_EQ(recorder.printed(), std::vector<std::string>{"Red: Threaded command '/boom it' failed!"});
-    run("/calc 2"); // the client runs on, and the next threaded command starts
+    runDefaultBody("/calc 2"); // the client runs on, and the next threaded command starts
+    ASSERT_TRUE(recorder.settle());
     EXPECT_EQ(recorder.printed().back(), "Red: Threaded execution code not implemented for: '/calc 2'");
 }
 
 TEST_F(ChatThreads, FiftyThreadedLinesRunOneAtATimeAndAllAreJoined)
 {
     for (int i = 0; i < 50; ++i)
-        ChatFactory::execute("/calc 1");
+        runDefaultBody("/calc 1");
     EXPECT_EQ(ChatFactory::destroy(30, 10), 0);
     chatPump();
     int ran = 0;

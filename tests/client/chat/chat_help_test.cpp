@@ -45,11 +45,26 @@ TEST_F(ChatHelp, ServerCommandHelpHasNoAliasLine)
                     "This command only works up to 10 times per character."}));
 }
 
+namespace {
+
+// A command with two names and no help lines.
+class ChatHelpSilentCommand final : public ChatCommand {
+public:
+    using ChatCommand::ChatCommand;
+    std::vector<std::string> names() const override { return {"youtube", "yt"}; }
+    std::vector<char> prefixes() const override { return {'/'}; }
+    void execute() override {}
+    std::vector<std::string> help() const override { return {}; }
+};
+
+} // namespace
+
 TEST_F(ChatHelp, CommandWithoutHelpLinesShowsItsAliases)
 {
-    run("/? yt");
+    ChatHelpSilentCommand command(nullptr);
+    EXPECT_TRUE(chatPrintCommandHelp('/', "yt", &command));
     EXPECT_EQ(recorder.printed(),
-              (std::vector<std::string>{"LightBlue: ---", "LightBlue: Help for command '/yt'... ",
+              (std::vector<std::string>{"LightBlue: Help for command '/yt'... ",
                                         "Red: No help available text for this command!",
                                         "LightBlue: Aliases: youtube, yt"}));
 }

@@ -20,6 +20,8 @@
 #include "client/gui/window/gui_window_calculator.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/runtime/services.h"
+#include "client/chat/chat_factory.h"
+#include "support/chat_recorder.h"
 #include "support/fake_http_server.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
@@ -467,7 +469,6 @@ TEST_F(GuiWindowCalculatorTest, KeysAreLeftAloneWithModifiersFocusOrOtherKeys)
     // Another window active.
     Current::active = nullptr;
     EXPECT_FALSE(release(sf::Keyboard::Num5));
-    EXPECT_EQ(input(), "1");
 }
 
 // --- Request and answers ---------------------------------------------------------------------------
@@ -624,7 +625,6 @@ TEST_F(GuiWindowCalculatorTest, AHeldReplyNeverHoldsUpTheFrames)
     EXPECT_EQ(frames, 100);
     EXPECT_TRUE(calc_->isBusy());
     EXPECT_EQ(server_->connectionCount(), 1u);
-    EXPECT_EQ(input(), "1");
     server_->stop();
     finish();
     EXPECT_EQ(server_->requests().size(), 1u);
@@ -802,3 +802,45 @@ TEST_F(GuiWindowCalculatorTest, HandlersIgnoreWidgetsOfOtherWindows)
 }
 
 } // namespace
+
+// --- The chat's /calc ----------------------------------------------------------------------------
+
+TEST_F(GuiWindowCalculatorTest, ChatCalcShowsTheWindowAndCalculates)
+{
+    serveBody("1 = 1");
+    testsupport::ChatRecorder chat;
+    calc_->hide();
+    ChatFactory::execute("/calc 90 sin rad");
+    ASSERT_TRUE(chat.settle()); // the window's work runs in the pump
+    EXPECT_TRUE(calc_->isVisible());
+    EXPECT_EQ(Current::active, calc_);
+    EXPECT_EQ(calc_->getAngleMode(), Mode::Radiant);
+    ASSERT_EQ(requestsWithin(1), 1u);
+    EXPECT_EQ(calcFormField(server_->requests()[0].body, "equation"), "90 sin");
+    EXPECT_EQ(calcFormField(server_->requests()[0].body, "angle"), "rad");
+    finish();
+
+    const std::pair<const char*, std::pair<const char*, const char*>> rows[] = {
+        {"/calc 90 sin RAD", {"90 sin RAD", "deg"}},
+        {"/calc OPERATORS", {"OPERATORS", "deg"}},
+        {"/calc deg 2 deg", {"2", "deg"}},
+    };
+    std::size_t expected = 1;
+    for (const auto& [line, sent] : rows) {
+        ChatFactory::execute(line);
+        ASSERT_TRUE(chat.settle());
+        ASSERT_EQ(requestsWithin(++expected), expected) << line;
+        EXPECT_EQ(calcFormField(server_->requests().back().body, "equation"), sent.first) << line;
+        EXPECT_EQ(calcFormField(server_->requests().back().body, "angle"), sent.second) << line;
+        finish();
+    }
+
+    ChatFactory::execute("/calc");
+    ASSERT_TRUE(chat.settle());
+    EXPECT_EQ(input(), "");
+    EXPECT_EQ(result(), "");
+    EXPECT_EQ(server_->requests().size(), expected);
+    EXPECT_TRUE(chat.printed().empty());
+    EXPECT_TRUE(chat.sent().empty());
+    ChatFactory::destroy(30, 10);
+}

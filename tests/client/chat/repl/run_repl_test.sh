@@ -5,7 +5,7 @@ repl="$1"
 expected="$2"
 out=$(mktemp) || exit 1
 trap 'rm -f "$out"' EXIT
-printf 'hello\n!help\n#help\n/ignore add bOB\n/ignore list\n/calc 1+1\n/nosuch\n' | "$repl" > "$out"
+printf 'hello\n!help\n#help\n/ignore add bOB\n/ignore list\n/http\n/nosuch\n' | "$repl" > "$out"
 status=$?
 diff -u "$expected" "$out" || exit 1
 exit "$status"

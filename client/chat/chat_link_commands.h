@@ -1,0 +1,92 @@
+#pragma once
+// The chat commands that lead out of the game: browser (any secure web
+// address), discord, donate and youtube (the community's fixed addresses),
+// voice (the voice server, or the community chat's voice channel), and bug,
+// forum and report, which only say that those services moved.
+//
+// Everything opens through shellOpen (xdg-open with the address as its one
+// argument, http and https only); no text reaches a shell. Typed text that
+// becomes part of an address is percent-encoded. The community chat's own
+// "discord:" links and the voice server's "ts3server:" links are not web
+// addresses: they are shown (the voice link on standard output) and a
+// warning is logged, but nothing opens them. Addresses come from
+// Services.ini [chat].
+
+#include "client/chat/chat_row_command.h"
+
+#include <string>
+#include <vector>
+
+namespace CVAClient {
+
+// Letters, digits, "-", "_", "." and "~" kept, every other byte "%XX".
+std::string chatPercentEncode(const std::string& text);
+
+class ChatCommandBrowser final : public ChatRowCommand<5> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+    // Whether the address may be handed to the browser: "https://", then at
+    // least one byte that is not "/", and only printable ASCII without
+    // blanks.
+    static bool isOpenableAddress(const std::string& address);
+};
+
+class ChatCommandBug final : public ChatRowCommand<7> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+};
+
+class ChatCommandDiscord final : public ChatRowCommand<19> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+    static void openInviteLink(ChatInput* input);
+    static void openVoiceLink(ChatInput* input);
+};
+
+class ChatCommandDonate final : public ChatRowCommand<21> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+};
+
+class ChatCommandForum final : public ChatRowCommand<29> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+};
+
+class ChatCommandReport final : public ChatRowCommand<57> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+};
+
+class ChatCommandVoice final : public ChatRowCommand<69> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+    static void threadBody(ChatInput* input);
+    // Builds the voice server link, writes it to standard output and logs
+    // that it is not opened. The character name stands in for an empty
+    // nickname.
+    static void openTeamSpeak(const std::string& nickname, const std::string& channel, const std::string& bookmark);
+};
+
+class ChatCommandYoutube final : public ChatRowCommand<72> {
+public:
+    using ChatRowCommand::ChatRowCommand;
+    void execute() override;
+    std::vector<std::string> help() const override;
+};
+
+} // namespace CVAClient
