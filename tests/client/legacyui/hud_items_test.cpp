@@ -70,13 +70,13 @@ std::vector<std::string> itemsSent()
 // The newest line of the game text log and its first colour.
 std::string itemsLogLine()
 {
-    const unsigned char* line = text_log.chars[textLogLines - 1];
+    const unsigned char* line = text_log.chars(textLogLines - 1);
     std::string text;
     for (std::size_t i = 0; i < textLogColumns && line[i] != 0; ++i)
         text.push_back(static_cast<char>(line[i]));
     return text;
 }
-sf::Color itemsLogColour() { return text_log.colors[textLogLines - 1][0]; }
+sf::Color itemsLogColour() { return text_log.colors(textLogLines - 1)[0]; }
 
 // The slot with the key in the named collection; null without one.
 GuiWidgetItemSlot* itemsSlotOf(const char* collection, int key)
