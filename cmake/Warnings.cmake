@@ -134,7 +134,7 @@ function(corvessa_test_binary name)
     # A ThreadSanitizer build adds the sources at the end of the folder's
     # CMakeLists.txt, once its subsets are known (corvessa_tsan_sources).
     add_executable(${name} ${compiled})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_main GTest::gmock GTest::gtest Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_main GTest::gmock Threads::Threads)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     corvessa_set_warnings(${name})
     # A fixture in an anonymous namespace of a grouped source is a base of
