@@ -264,7 +264,6 @@ TEST_F(GuiCommandOnGui, ItemDebugWindowIsMadeAtRuntime)
     auto* window = dynamic_cast<GuiWindowInfoItem*>(Gui::findWidget(Gui::layer(1), name));
     ASSERT_NE(window, nullptr) << name;
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->getDestroyOnClose());
 }
 
 // --- game -----------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "client/gui/window/gui_window_info_item.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/item_view.h"
+#include "client/legacyui/item_editor.h"
 #include "client/network.h"
 #include "client/starnet_items.h"
 #include "support/chat_recorder.h"
@@ -26,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,23 +117,44 @@ TEST_F(GuiWindowInfoItemTest, EditorWithoutAnItemComplainsAndStays)
     EXPECT_TRUE(window->isVisible());
 }
 
+// An item editor that only notes which items it was asked to open.
+class InfoItemNotingEditor final : public CVClient::ItemEditor {
+public:
+    void openItem(std::int32_t id) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        opened.push_back(id);
+    }
+    std::vector<std::int32_t> openedItems()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return opened;
+    }
+
+    std::mutex lock;
+    std::vector<std::int32_t> opened;
+};
+
 TEST_F(GuiWindowInfoItemTest, EditorHandsTheItemToTheEditorCommand)
 {
     testsupport::ChatRecorder chat;
     ChatFactory::cleanup();
+    auto* editor = new InfoItemNotingEditor();
+    CVClient::ItemEditor::replaceInstance(editor);
     GuiWindowInfoItem* window = openItemInformationWindow(&ore_);
     ASSERT_NE(window, nullptr);
     // The live record is gone: the view's own copy still names the id.
     window->getItem()->setCopy(ore_);
     click(window->getEditorButton());
     ASSERT_TRUE(chat.settle());
-    const std::vector<std::string> printed = chat.printed();
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_NE(printed[0].find("'/editor item 42'"), std::string::npos) << printed[0];
+    // "/editor item 42" reached the editor; the window asked the server nothing.
+    EXPECT_EQ(editor->openedItems(), (std::vector<std::int32_t>{42}));
+    EXPECT_TRUE(chat.printed().empty());
     EXPECT_TRUE(take_outgoing_packages().empty());
     EXPECT_FALSE(window->isVisible());
     Gui::tick(0.016f);
     ChatFactory::cleanup();
+    CVClient::ItemEditor::destroy();
 }
 
 TEST_F(GuiWindowInfoItemTest, AnUnbuiltWindowTakesNoItem)

@@ -343,6 +343,24 @@ protected:
     }
 
     // The screen once the check holds for it; the last one read otherwise.
+    // A new player meets the quick reference over the world at the game
+    // entry; Ctrl+Shift+Home, as its title says, puts it away. The screen
+    // once the picture left the centre.
+    Screen putAwayTheQuickReference(const Screen& shown, const Box& centre)
+    {
+        x->focus(window);
+        x->pressKey(XK_Control_L);
+        x->pressKey(XK_Shift_L);
+        x->tapKey(XK_Home);
+        x->releaseKey(XK_Shift_L);
+        x->releaseKey(XK_Control_L);
+        const Screen away =
+            screenWhen([&](const Screen& s) { return s.changed(shown, centre.x, centre.y, centre.w, centre.h) > 2000; });
+        save(away, "quick-reference-away");
+        EXPECT_GT(away.changed(shown, centre.x, centre.y, centre.w, centre.h), 2000) << "the quick reference stayed";
+        return away;
+    }
+
     Screen screenWhen(const std::function<bool(const Screen&)>& check,
                       std::chrono::seconds limit = std::chrono::seconds(30))
     {
@@ -380,9 +398,10 @@ TEST_F(ClientWorld, ThePlayerSeesTheWorldChatsFliesAndReconnects)
 
     // In the world: the title screen no longer fills the centre.
     ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
-    const Screen world = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
-    save(world, "world");
-    ASSERT_TRUE(inTheWorld(world, title, centre)) << "the title screen stayed";
+    const Screen entered = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    save(entered, "world");
+    ASSERT_TRUE(inTheWorld(entered, title, centre)) << "the title screen stayed";
+    const Screen world = putAwayTheQuickReference(entered, centre);
 
     // The own ship at the centre, the others where their positions put them
     // (a ship shows once its detail came).
@@ -477,8 +496,9 @@ TEST_F(ClientWorld, BoltsCrossTheSpaceBetweenTheShooterAndTheOwnShip)
     const Box centre = centreBox(title);
     ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
     ASSERT_TRUE(game.sendChunks({wire::frame(laserDetail())}));
-    const Screen world = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
-    ASSERT_TRUE(inTheWorld(world, title, centre)) << "the title screen stayed";
+    const Screen entered = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    ASSERT_TRUE(inTheWorld(entered, title, centre)) << "the title screen stayed";
+    const Screen world = putAwayTheQuickReference(entered, centre);
     const Spot own = spotOf(world, {world.width / 2 - 64, centre.y, 128, centre.h});
     const Screen calm = screenWhen(
         [&](const Screen& s) { return spotOf(s, around(own, vegaX - ownX, vegaY - ownY)).lit > 1500; });

@@ -70,6 +70,8 @@ constexpr int quitDisconnectX = 512, quitDisconnectY = 393;
 const Area aboutTexts{258, 286, 505, 195};
 const Area aboutRightOfTheMenu{620, 380, 140, 100};
 const Area captainsLogLines{312, 235, 300, 40};
+// The quick reference's picture, centred.
+const Area quickReference{200, 160, 620, 460};
 const Area menuButtons{410, 320, 204, 130};
 const Area quitButtons{256, 384, 140, 16};
 
@@ -379,6 +381,18 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
     EXPECT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
     EXPECT_EQ(hullBarIn(title), 0);
+
+    // A new player meets the quick reference over the world; Ctrl+Shift+Home,
+    // as its title says, puts it away.
+    x_->focus(window_);
+    x_->pressKey(XK_Control_L);
+    x_->pressKey(XK_Shift_L);
+    x_->tapKey(XK_Home);
+    x_->releaseKey(XK_Shift_L);
+    x_->releaseKey(XK_Control_L);
+    const Shot cleared =
+        shotWhen("quick-reference-away", [&](const Shot& s) { return brightKept(world, s, quickReference) < 0.3; });
+    EXPECT_LT(brightKept(world, cleared, quickReference), 0.3) << "the quick reference stayed";
 
     // Escape, About: About's texts show.
     x_->focus(window_);
