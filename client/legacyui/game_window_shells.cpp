@@ -15,12 +15,6 @@ GuiWindowTrade::GuiWindowTrade(GuiWindowManager* manager, GuiWidgetContainer* pa
     type = T_WINDOW_TRADE;
 }
 
-GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileSheets)
-    : GuiWidgetContainer(0, 0), sheets(std::move(tileSheets))
-{
-    type = T_WINDOW_MAP;
-}
-
 GuiWindowEditorItem::GuiWindowEditorItem()
     : GuiWindow(graphic_frame_big, 550, 524, 3, true, widgetRegistry ? widgetRegistry->windowManager : nullptr,
                 widgetRegistry ? widgetRegistry->root : nullptr)

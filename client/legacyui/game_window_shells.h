@@ -59,15 +59,6 @@ public:
     sf::Color partnerColor = sf::Color(255, 255, 255);
 };
 
-// The sector map drawn from the tile sets' sheets.
-class GuiWindowMap : public GuiWidgetContainer {
-public:
-    // At (0, 0) without a parent; keeps the map of sheets.
-    explicit GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> sheets);
-
-    std::unordered_map<std::string, SpriteSheet*> sheets;
-};
-
 // The developer's item editor window: 550 x 524, centred, frame style 3,
 // draggable, in the registry's window manager.
 class GuiWindowEditorItem : public GuiWindow {

@@ -4,6 +4,7 @@
 // test names a class not built yet, and no widget can be of it.
 
 #include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/gui_window_sector_map.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_widget_action.h"

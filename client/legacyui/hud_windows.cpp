@@ -4,6 +4,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/fabrication.h"
 #include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/gui_window_sector_map.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_image.h"

@@ -6,6 +6,7 @@
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/fixed_sheets.h"
 #include "client/stretch/graphics_batcher.h"
+#include "client/stretch/render_target.h"
 
 #include <utility>
 
@@ -241,6 +242,21 @@ void vertices(const sf::VertexArray& vertices)
         record(std::move(made));
     }
     drawDrawable(vertices);
+}
+
+void vertices(const sf::VertexArray& vertices, const sf::Texture* texture, const sf::Transform& transform)
+{
+    if (canvasRecorder) {
+        CanvasCall made;
+        made.what = "vertices";
+        made.vertices = vertices;
+        made.texture = texture;
+        made.transform = transform;
+        record(std::move(made));
+    }
+    sf::RenderStates states(transform);
+    states.texture = texture;
+    drawToCurrentTarget(vertices, states);
 }
 
 // --- Bitmap-font texts -------------------------------------------------------------------

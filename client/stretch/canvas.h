@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <string>
@@ -20,6 +21,9 @@
 
 class CGraphicsBatcher;
 class SpriteSheet;
+namespace sf {
+class Texture;
+}
 
 struct CanvasCall {
     // The call's name: "frame", "tinted", "rotated", "scaled", "scaledTinted",
@@ -47,8 +51,11 @@ struct CanvasCall {
     bool shadow = false;
     bool filled = false;
     std::string text;
-    // The vertices of a vertex batch.
+    // The vertices of a vertex batch, with the texture and the transform
+    // it was drawn with (none and the identity for a plain batch).
     sf::VertexArray vertices;
+    const sf::Texture* texture = nullptr;
+    sf::Transform transform;
 };
 
 // Null when nothing records.
@@ -107,6 +114,8 @@ void rect(int x, int y, int w, int h, const sf::Color& colour, bool filled);
 // A batch of vertices in its own primitive type, one draw call; recorded
 // with its vertices.
 void vertices(const sf::VertexArray& vertices);
+// The same with a texture and a transform.
+void vertices(const sf::VertexArray& vertices, const sf::Texture* texture, const sf::Transform& transform);
 
 // --- Bitmap-font texts -------------------------------------------------------------------
 

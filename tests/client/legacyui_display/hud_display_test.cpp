@@ -5,6 +5,7 @@
 // which take their hit box from their sheet, clicked at their centre with
 // the modifier keys held.
 
+#include "client/asset/sprite_sheet.h"
 #include "client/db.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/hud_callbacks_fixture.h"
@@ -15,6 +16,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_sector_map.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_state.h"
 #include "client/local_map.h"
@@ -24,6 +26,7 @@
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_texture.h"
+#include "client/stretch/tileset_table.h"
 #include "client/stretch_display/game_window_suite.h"
 #include "support/graphics/hud_sheets.h"
 #include "support/temp_folder.h"
@@ -34,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,6 +149,50 @@ TEST_F(HudDisplay, RadarShowsAWallCellAsARedDot)
     EXPECT_EQ(pixel(picture, 296 + 74, 5 + 64), colourText(sf::Color(200, 0, 40)));
     EXPECT_NE(pixel(picture, 296 + 75, 5 + 64), colourText(sf::Color(200, 0, 40)));
     EXPECT_NE(pixel(picture, 296 + 10, 5 + 100), colourText(clearColour));
+}
+
+TEST_F(HudDisplay, SectorMapShowsEachExploredTileInItsShrunkenSquare)
+{
+    // A strip of four 64-pixel frames, each its own colour, the first at
+    // the bottom.
+    const sf::Color frameColours[] = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
+    sf::Image strip;
+    strip.create(64, 256);
+    for (unsigned frame = 0; frame < 4; ++frame)
+        for (unsigned y = 0; y < 64; ++y)
+            for (unsigned x = 0; x < 64; ++x)
+                strip.setPixel(x, 256 - 64 * (frame + 1) + y, frameColours[frame]);
+    SpriteSheet tiles;
+    tiles.buildPages(strip, 64);
+    ASSERT_EQ(tiles.pages.size(), 1u);
+    ASSERT_EQ(tiles.framesPerColumn, 4);
+    reset_tileset_table();
+    add_tile_range("tiles", 100, 4, 1);
+    CVClient::GuiWindowMap map({{"tiles", &tiles}});
+    ships[playerSlot].z = 1;
+    explored_map[128 * localMapSize + 128] = 1;
+    local_tiles[0][128][128] = 100;
+    explored_map[129 * localMapSize + 128] = 1;
+    local_tiles[0][129][128] = 101;
+
+    // The map's place in the centred 730 x 730 window at 1024 x 768.
+    sceneTexture->clear(clearColour);
+    map.draw(frameSeconds, 147, 19);
+    const sf::Image picture = scenePicture();
+    explored_map[128 * localMapSize + 128] = 0;
+    explored_map[129 * localMapSize + 128] = 0;
+    local_tiles[0][128][128] = 0;
+    local_tiles[0][129][128] = 0;
+    ships[playerSlot] = Ship{};
+    reset_tileset_table();
+
+    // Cell (128, 128) covers x 153.1 .. 158.7 and y 36.1 .. 41.5, its
+    // neighbour to the right x 158.7 .. 164.3.
+    EXPECT_EQ(pixel(picture, 155, 38), colourText(frameColours[0]));
+    EXPECT_EQ(pixel(picture, 157, 40), colourText(frameColours[0]));
+    EXPECT_EQ(pixel(picture, 161, 38), colourText(frameColours[1]));
+    for (const auto& [x, y] : {std::pair{151u, 38u}, {166u, 38u}, {155u, 34u}, {155u, 43u}})
+        EXPECT_EQ(pixel(picture, x, y), colourText(clearColour)) << x << ", " << y;
 }
 
 TEST_F(HudDisplay, HiddenPanelDrawsNothingAtTheBottom)
