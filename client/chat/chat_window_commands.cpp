@@ -81,12 +81,15 @@ void toggleBottomPanel()
         panel->toggle();
 }
 
-// The shop window for buying or selling.
+// The shop window for buying or selling: the mode picks what the window
+// lists and its title before it opens.
 void showShop(std::int32_t mode)
 {
     dialogMode = mode;
-    if (auto* shop = find_widget<CVClient::GuiWindowShop>("shop"))
+    if (auto* shop = find_widget<CVClient::GuiWindowShop>("shop")) {
+        shop->selling = mode == sellingMode;
         shop->show();
+    }
     else
         chatPrint("Shop window not found!", ChatColor::Red);
 }

@@ -174,6 +174,19 @@ TEST_F(WindowCommands, ShopNeedsATypeATargetAndTheRightKind)
     EXPECT_EQ(dialogMode, 7);
 }
 
+TEST_F(WindowCommands, SellAndBuyChooseWhatTheShopListsAndItsTitle)
+{
+    selectPlanet(7);
+    planet->name = "Vega";
+    EXPECT_TRUE(printedBy("/sell").empty());
+    EXPECT_TRUE(shop->selling);
+    EXPECT_EQ(shop->title, "Selling to Vega");
+    EXPECT_TRUE(printedBy("/buy").empty());
+    EXPECT_FALSE(shop->selling) << "a purchase after a sale lists the planet's goods again";
+    EXPECT_EQ(shop->title, "Buying from Vega");
+    EXPECT_EQ(dialogMode, 8);
+}
+
 TEST_F(WindowCommands, MapTogglesTheSectorMapIndoors)
 {
     ships[playerSlot].z = 1;

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,43 @@ TEST_F(HudRebuild, AggroWindowInTargetModeIsOpenAgainInTargetMode)
     EXPECT_EQ(fresh->modeText, "Mode: Target");
     EXPECT_TRUE(widgetRegistry->windowManager->isOpen(fresh->getWindowId()));
     EXPECT_TRUE(legacytest::sentTexts().empty());
+}
+
+TEST_F(HudRebuild, NewWindowSizeKeepsTheBeaconTheAggroModeAndThePlayersBuffs)
+{
+    Hud::radarSwitch = 1;
+    toggle_aggro_mode(1);
+    auto second = std::make_unique<ShipBuf>();
+    second->time = 90;
+    auto first = std::make_unique<ShipBuf>();
+    first->time = 30;
+    first->next = second.get();
+    ships[1].buffs = first.get();
+    ships[1].gid = 1;
+    ships[1].x = 100;
+
+    // The game window made anew at 1280 x 800.
+    GameScreen::screenWidth = 1280;
+    GameScreen::screenHeight = 800;
+    reset_hud();
+    EXPECT_TRUE(find_widget<GuiWindowRadar>("radar")->beacon);
+    auto* aggro = find_widget<GuiWindowAggro>("aggro_window");
+    ASSERT_NE(aggro, nullptr);
+    EXPECT_TRUE(widgetRegistry->windowManager->isOpen(aggro->getWindowId()));
+    EXPECT_EQ(aggro->modeText, "Mode: Target");
+    auto* buffs = find_widget<GuiWindowShipBufs>("client_buf");
+    ASSERT_NE(buffs, nullptr);
+    EXPECT_EQ(buffs->maxHeight, 800 - 180) << "the column breaks by the new height";
+    EXPECT_EQ(testsupport::shownBuffTimes(*buffs), (std::vector<std::int32_t>{30, 90}));
+
+    // The world frees its buff records; the panel draws from its own copies.
+    ships[1].buffs = nullptr;
+    first.reset();
+    second.reset();
+    buffs->draw(0.0f, 0, 0);
+    EXPECT_EQ(testsupport::shownBuffTimes(*buffs), (std::vector<std::int32_t>{30, 90}));
+    ships[1].gid = 0;
+    ships[1].x = 0;
 }
 
 TEST_F(HudRebuild, AggroModeSwitchedTwiceTellsTheServerTwiceAndComesBack)

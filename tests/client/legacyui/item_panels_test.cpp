@@ -234,6 +234,8 @@ protected:
     {
         skills.fill(0);
         sheets.reset();
+        // The records find_item added to the item list.
+        free_records(item_list);
         WidgetTest::TearDown();
     }
     std::unique_ptr<testsupport::BareHudSheets> sheets;
@@ -452,6 +454,7 @@ TEST(EnchantPanel, BuildsOncePerItemAndDrawsTheTintedPicture)
     panel->clear();
     EXPECT_EQ(panel->stoneId, 0);
     EXPECT_TRUE(panel->titleText.empty());
+    free_records(item_list);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // which take their hit box from their sheet, clicked at their centre with
 // the modifier keys held.
 
+#include "client/asset/asset_image_hulls.h"
+#include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/db.h"
 #include "client/gui/gui_keyboard.h"
@@ -16,12 +18,14 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/gui_window_sector_map.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_state.h"
 #include "client/local_map.h"
 #include "client/map.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_window.h"
@@ -128,7 +132,7 @@ TEST_F(HudDisplay, ExperienceBarShowsItsFillUpToTheProgress)
     EXPECT_EQ(pixel(picture, 630, 12), colourText(clearColour));
 }
 
-TEST_F(HudDisplay, RadarShowsAWallCellAsARedDot)
+TEST_F(HudDisplay, RadarWindowShowsAWallCellAsARedDot)
 {
     ships[playerSlot].gid = 9;
     ships[playerSlot].x = 300;
@@ -193,6 +197,68 @@ TEST_F(HudDisplay, SectorMapShowsEachExploredTileInItsShrunkenSquare)
     EXPECT_EQ(pixel(picture, 161, 38), colourText(frameColours[1]));
     for (const auto& [x, y] : {std::pair{151u, 38u}, {166u, 38u}, {155u, 34u}, {155u, 43u}})
         EXPECT_EQ(pixel(picture, x, y), colourText(clearColour)) << x << ", " << y;
+}
+
+TEST_F(HudDisplay, ScanWindowShowsTheTargetsHullCentredBesideItsGauges)
+{
+    // A 32-pixel hull frame in four quarters of their own colour: the scan
+    // panel draws it at twice its size, 64 x 64.
+    const sf::Color quarters[] = {{220, 60, 60}, {60, 220, 60}, {60, 60, 220}, {220, 220, 60}};
+    sf::Image frame;
+    frame.create(32, 32);
+    for (unsigned y = 0; y < 32; ++y)
+        for (unsigned x = 0; x < 32; ++x)
+            frame.setPixel(x, y, quarters[(y >= 16 ? 2 : 0) + (x >= 16 ? 1 : 0)]);
+    CVAClient::AssetImageHulls hulls;
+    auto* sheet = new SpriteSheet;
+    sheet->buildPages(frame, 32);
+    hulls.sheets[3] = sheet;
+    CVAClient::AssetImageHulls* const savedHulls = graphic_hulls;
+    SpriteSheet* const savedTarget = graphic_target;
+    graphic_hulls = &hulls;
+    // Without the level marker, which would cover the picture's corner.
+    graphic_target = nullptr;
+    ItemStructure hull;
+    hull.type = 14;
+    hull.name = "Corvette";
+    hull.num2 = 0;
+    hull.num3 = 3;
+    ships[7] = Ship{};
+    ships[7].gid = 300;
+    ships[7].name = "Vega";
+    ships[7].detail_state = 1;
+    ships[7].hull_item = &hull;
+    ships[7].max_hull = ships[7].hull = 100;
+    target_id = 300;
+    auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui");
+    ASSERT_NE(scan, nullptr);
+
+    sceneTexture->clear(clearColour);
+    scan->draw(frameSeconds, 200, 300);
+    const sf::Image picture = scenePicture();
+    target_id = 0;
+    ships[7] = Ship{};
+    graphic_hulls = savedHulls;
+    graphic_target = savedTarget;
+
+    const int cx = 200 + scan->x + 180;
+    const int cy = 300 + scan->y + 84;
+    const auto at = [&](int x, int y) { return pixel(picture, static_cast<unsigned>(x), static_cast<unsigned>(y)); };
+    EXPECT_EQ(at(cx - 20, cy - 20), colourText(quarters[0]));
+    EXPECT_EQ(at(cx + 20, cy - 20), colourText(quarters[1]));
+    EXPECT_EQ(at(cx - 20, cy + 20), colourText(quarters[2]));
+    EXPECT_EQ(at(cx + 20, cy + 20), colourText(quarters[3]));
+    // The quarters meet at the centre (blended there by the scaling), and
+    // the picture covers 32 pixels to each side.
+    EXPECT_EQ(at(cx - 2, cy - 2), colourText(quarters[0]));
+    EXPECT_EQ(at(cx + 1, cy + 1), colourText(quarters[3]));
+    EXPECT_EQ(at(cx - 2, cy + 1), colourText(quarters[2]));
+    EXPECT_EQ(at(cx + 1, cy - 2), colourText(quarters[1]));
+    EXPECT_EQ(at(cx - 32, cy - 32), colourText(quarters[0]));
+    EXPECT_EQ(at(cx + 31, cy + 31), colourText(quarters[3]));
+    for (const auto& [x, y] : {std::pair{cx - 33, cy - 20}, {cx + 32, cy - 20}, {cx - 20, cy - 33}, {cx + 20, cy + 32}})
+        for (const sf::Color& quarter : quarters)
+            EXPECT_NE(at(x, y), colourText(quarter)) << x - cx << ", " << y - cy;
 }
 
 TEST_F(HudDisplay, HiddenPanelDrawsNothingAtTheBottom)

@@ -13,6 +13,12 @@
 // laser into it, exports it into the data folder (--data, else a temporary
 // one), closes the editor, imports the file again and prints the game text
 // log's lines and what the editor shows.
+// With --rebuild-demo WxH it also switches the aggro window to target mode,
+// re-creates the game window at that size and rebuilds the HUD as the
+// connection loop does after a video-mode change.
+//
+// It prints what it built, where the panel rests, what the rebuild kept and
+// where the picture went.
 // Exit codes: 0 done, 1 no window or the picture could not be saved, 2 bad
 // arguments.
 
@@ -25,6 +31,7 @@
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/gui_window_text_long.h"
@@ -40,6 +47,7 @@
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
+#include "client/legacyui/hud_rebuild.h"
 #include "client/legacyui/quest_window.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
@@ -55,6 +63,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -72,6 +81,9 @@ struct Options {
     bool dragDemo = false;
     std::string screenshot;
     std::string data;
+    // The size of the re-created window; 0 for no rebuild.
+    int rebuildWidth = 0;
+    int rebuildHeight = 0;
 };
 
 // "WxH" with both sides from 1 to 16384.
@@ -104,6 +116,9 @@ bool parseArguments(int argc, char** argv, Options& options)
             options.data = argv[++i];
             if (options.data.empty())
                 return false;
+        } else if (argument == "--rebuild-demo" && i + 1 < argc) {
+            if (!parseSize(argv[++i], options.rebuildWidth, options.rebuildHeight))
+                return false;
         } else if (argument == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
             if (options.screenshot.empty())
@@ -115,12 +130,12 @@ bool parseArguments(int argc, char** argv, Options& options)
     return true;
 }
 
-bool openWindow(const Options& options)
+bool openWindow(int width, int height)
 {
     if (!testsupport::holdDisplay())
         return false;
-    CVAClient::Settings::video::resolutionWidth.set(options.width);
-    CVAClient::Settings::video::resolutionHeight.set(options.height);
+    CVAClient::Settings::video::resolutionWidth.set(width);
+    CVAClient::Settings::video::resolutionHeight.set(height);
     CVAClient::Configurator::setFullscreen(false);
     return create_game_window();
 }
@@ -273,6 +288,42 @@ void dragDemo()
         std::cout << "shift cargo 4 -> cargo 9: split_pile open, amount " << split->amount() << "\n";
     else
         std::cout << "shift cargo 4 -> cargo 9: no split\n";
+void printBuilt(const char* what)
+{
+    std::cout << what << " " << GameScreen::screenWidth << "x" << GameScreen::screenHeight << ": "
+              << widgetRegistry->names.size() << " names, " << windowCount() << " windows\n";
+}
+
+// The aggro window in target mode, a new game window of the size given and
+// the HUD rebuilt in it; prints what came back. False without a window.
+bool rebuildDemo(const Options& options)
+{
+    toggle_aggro_mode(1);
+    if (!openWindow(options.rebuildWidth, options.rebuildHeight)) {
+        std::cerr << "no game window at " << options.rebuildWidth << "x" << options.rebuildHeight << "\n";
+        return false;
+    }
+    reset_hud();
+    printBuilt("rebuild");
+    if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel")) {
+        if (panel->atRest == 0 && panel->direction == 1)
+            std::cout << "bottom_panel sliding to (" << panel->fromX << "," << panel->fromY << ")\n";
+        else
+            std::cout << "bottom_panel " << (panel->visible ? "shown" : "hidden") << " at (" << panel->x << ","
+                      << panel->y << ")\n";
+    }
+    if (auto* aggro = find_widget<CVClient::GuiWindowAggro>("aggro_window")) {
+        const bool open = widgetRegistry->windowManager->isOpen(aggro->getWindowId());
+        std::cout << "aggro_window " << (open ? "open" : "closed") << ", " << aggro->modeText << "\n";
+    }
+    if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain")) {
+        const std::string log = captain->shownText();
+        std::size_t lines = static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n'));
+        if (!log.empty() && log.back() != '\n')
+            ++lines;
+        std::cout << "captain " << lines << " lines\n";
+    }
+    return true;
 }
 
 } // namespace
@@ -282,10 +333,10 @@ int main(int argc, char** argv)
     Options options;
     if (!parseArguments(argc, argv, options)) {
         std::cerr << "usage: legacy_hud_demo [--size WxH] [--slide] [--data folder] [--editor-demo] "
-                     "[--drag-demo] [--screenshot file.png]\n";
+                     "[--drag-demo] [--rebuild-demo WxH] [--screenshot file.png]\n";
         return 2;
     }
-    if (!openWindow(options)) {
+    if (!openWindow(options.width, options.height)) {
         std::cerr << "no game window: run under xvfb-run -a\n";
         return 1;
     }
@@ -300,8 +351,7 @@ int main(int argc, char** argv)
         stockTheShip();
 
     build_hud();
-    std::cout << "HUD " << GameScreen::screenWidth << "x" << GameScreen::screenHeight << ": "
-              << widgetRegistry->names.size() << " names, " << windowCount() << " windows\n";
+    printBuilt("HUD");
 
     for (const char* line : {"Left the starbase.", "Entered the nebula.", "Scanned an unknown contact."})
         add_captain_log(line);
@@ -323,7 +373,17 @@ int main(int argc, char** argv)
         dragDemo();
 
     int status = 0;
-    if (!options.screenshot.empty()) {
+    if (options.rebuildWidth > 0) {
+        if (!rebuildDemo(options))
+            status = 1;
+        else if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel"))
+            for (int frame = 0; frame < 120 && panel->atRest == 0; ++frame)
+                drawFrame(frameSeconds);
+    }
+    if (status == 0)
+        drawFrame(frameSeconds);
+
+    if (status == 0 && !options.screenshot.empty()) {
         sceneTexture->display();
         if (sceneTexture->getTexture().copyToImage().saveToFile(options.screenshot)) {
             std::cout << "saved " << options.screenshot << "\n";
