@@ -288,6 +288,8 @@ void dragDemo()
         std::cout << "shift cargo 4 -> cargo 9: split_pile open, amount " << split->amount() << "\n";
     else
         std::cout << "shift cargo 4 -> cargo 9: no split\n";
+}
+
 void printBuilt(const char* what)
 {
     std::cout << what << " " << GameScreen::screenWidth << "x" << GameScreen::screenHeight << ": "
