@@ -14,6 +14,7 @@
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_check_box.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_action.h"

@@ -7,6 +7,7 @@
 #include "client/chat/chat_world.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_editor_item.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/item_definition.h"
 #include "client/legacyui/item_editor.h"
 #include "client/network.h"

@@ -8,6 +8,8 @@
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_editor_item.h"
 #include "client/legacyui/item_editor.h"
 #include "client/legacyui/palette.h"
