@@ -120,10 +120,10 @@ struct Field {
 void update_requests();
 // The field effects near the player (client/clientmsgs_world.cpp).
 void emit_field_particles();
-// Stand-in: the projectile steps will move the bolts, missiles and bullets
-// and check their hits; they do nothing yet.
+// The projectile steps: the bolts and missiles move (bolts.cpp).
 void update_bolts(float seconds);
 void update_missiles(float seconds);
+// Stand-in: the bullet step will move the bullets; it does nothing yet.
 void update_bullets(float seconds);
 
 // Every world step above reports its name here when set (tests).

@@ -4,9 +4,8 @@
 // chat panel's controls and the game cursor are drawn by world_effects.cpp
 // and ship_drawing.cpp. fill_tile_layer, show_surrounding_stars, lerpColor
 // and draw_small_text_at are whole.
-// Stand-in: piles and shots will be drawn by their own units and the
-// autopilot step will steer toward the navigation point; until they are
-// built these steps draw and do nothing.
+// The piles (pile_drawing.cpp), the shots (shots_drawing.cpp) and the
+// autopilot (stretch_autopilot.cpp) have units of their own.
 // The space background (show_bsp) is space_background.h's, the drifting
 // stars (move_stars, show_stars) stretch_ship.h's and post-processing
 // (applyPostProcessing) post_processing.h's.
