@@ -1,8 +1,8 @@
-# Most of a library source's compile time is the standard library and SFML
-# headers it includes, read again for each source. With CORVESSA_PCH, each
-# library reads them once, from a precompiled header: the README's test
-# command and CI (whose three builds compile every library three times) turn
-# it on. A developer's usual build does without: there, objects stay
+# The sanitizer builds (the fuzz targets, the race tests) compile every
+# library a second and a third time, and most of a library source's compile
+# time is the standard library and SFML headers it includes, read again for
+# each source. With CORVESSA_PCH, each library reads them once, from a
+# precompiled header. The usual build does without: there, objects stay
 # shareable through ccache between checkouts (a precompiled header names its
 # build folder), and every source must name the headers it uses, which a
 # header included by force would hide.
@@ -18,10 +18,10 @@ function(corvessa_use_pch target)
         target_precompile_headers(${target} PRIVATE ${CORVESSA_PCH_HEADERS})
         # With the header precompiled, GCC 12 inlines std::string's copies
         # differently and reports bounds it cannot know as broken ("forming
-        # offset 32 is out of the bounds [0, 32]"); builds without the header
-        # keep the warning.
+        # offset 32 is out of the bounds [0, 32]", "writing 18 bytes into a
+        # region of size 16"); builds without the header keep the warnings.
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${target} PRIVATE -Wno-array-bounds)
+            target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
         endif()
     endif()
 endfunction()
