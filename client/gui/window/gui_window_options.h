@@ -419,6 +419,9 @@ private:
     void showIgnoreEditorExisting();
     // The selected entry of a list editor: its name, "" for none or "(new)".
     static std::string selectedEntry(GuiWidgetListBox* list);
+    // Asks whether to delete the entry; a Yes runs confirmed, unless the
+    // window was filled again between question and answer.
+    void askToDelete(const std::string& name, void (*confirmed)(GuiWindowOptions*, const std::string&));
     // The folder below the data folder opened in the file manager, or the
     // error dialog when it is no folder.
     void openDataFolder(const std::string& name);

@@ -36,6 +36,19 @@ std::string GuiWindowOptions::selectedEntry(GuiWidgetListBox* list)
     return item->getName();
 }
 
+void GuiWindowOptions::askToDelete(const std::string& name,
+                                   void (*confirmed)(GuiWindowOptions*, const std::string&))
+{
+    GuiWindowDialog* dialog =
+        GuiWindowDialog::showMessage("Are you sure, that you want to delete '" + name + "'?", "Delete '" + name + "'?",
+                                     DialogType::Question, DialogButtons::YesNo, this, 0.0f);
+    if (dialog != nullptr)
+        dialog->setOnButtonA([this, name, confirmed, read = reads_](GuiWidgetButton*, GuiEvent&) {
+            if (reads_ == read)
+                confirmed(this, name);
+        });
+}
+
 void GuiWindowOptions::buildTabBookmarks(GuiWidgetTabControl* tabs)
 {
     GuiWidgetTabItem* tab = makeTab(tabs, "tabBookmarks", "Bookmarks", "Bookmark options.");
@@ -223,14 +236,7 @@ void GuiWindowOptions::onBookmarksDelete(GuiWidgetButton* button, GuiEvent&)
     const std::string name = selectedEntry(window->tabBookmarksLstData);
     if (name.empty() || window->bookmarks.find(name) == window->bookmarks.end())
         return;
-    GuiWindowDialog* dialog =
-        GuiWindowDialog::showMessage("Are you sure, that you want to delete '" + name + "'?", "Delete '" + name + "'?",
-                                     DialogType::Question, DialogButtons::YesNo, window, 0.0f);
-    if (dialog != nullptr)
-        dialog->setOnButtonA([window, name, read = window->reads_](GuiWidgetButton*, GuiEvent&) {
-            if (window->reads_ == read)
-                onBookmarksDeleteConfirmed(window, name);
-        });
+    window->askToDelete(name, &onBookmarksDeleteConfirmed);
 }
 
 void GuiWindowOptions::onBookmarksDeleteConfirmed(GuiWindowOptions* window, const std::string& name)

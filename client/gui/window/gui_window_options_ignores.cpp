@@ -160,14 +160,7 @@ void GuiWindowOptions::onIgnoresDelete(GuiWidgetButton* button, GuiEvent&)
     const std::string name = selectedEntry(window->tabIgnoresLstData);
     if (name.empty() || std::find(window->ignores.begin(), window->ignores.end(), name) == window->ignores.end())
         return;
-    GuiWindowDialog* dialog =
-        GuiWindowDialog::showMessage("Are you sure, that you want to delete '" + name + "'?", "Delete '" + name + "'?",
-                                     DialogType::Question, DialogButtons::YesNo, window, 0.0f);
-    if (dialog != nullptr)
-        dialog->setOnButtonA([window, name, read = window->reads_](GuiWidgetButton*, GuiEvent&) {
-            if (window->reads_ == read)
-                onIgnoresDeleteConfirmed(window, name);
-        });
+    window->askToDelete(name, &onIgnoresDeleteConfirmed);
 }
 
 void GuiWindowOptions::onIgnoresDeleteConfirmed(GuiWindowOptions* window, const std::string& name)
