@@ -1,8 +1,8 @@
 #pragma once
 // Image strips registered under their asset names for the life of the
 // object, with sprite sheets that have frames but no pictures, so item
-// slots and the cursor find "graphic_object" (and "graphic_cursor") without
-// a window. Make it before the GUI root: the cursor looks its strip up when
+// slots and the cursor find "graphic_object" (and "graphic_cursor", or a
+// strip added by name) without a window. Make it before the GUI root: the cursor looks its strip up when
 // the root builds it.
 
 #include "client/asset/asset_factory.h"
@@ -33,7 +33,7 @@ public:
     CVAClient::AssetImageStrip* object = nullptr;
     CVAClient::AssetImageStrip* cursor = nullptr;
 
-private:
+    // One more strip of that many frames under that name.
     static CVAClient::AssetImageStrip* add(const std::string& name, int frames)
     {
         auto* asset = CVAClient::AssetFactory::create<CVAClient::AssetImageStrip>(name);

@@ -2,35 +2,56 @@
 // hotkeys through the root's frame, the assignments with what reaches the
 // server, the layout sizes and the settings window's list order.
 
+#include "client/asset/asset_image.h"
 #include "client/clientmsgs.h"
 #include "client/config/action_slots.h"
+#include "client/config/configuration_property.h"
+#include "client/config/configurator.h"
+#include "client/config/property_registry.h"
+#include "client/config/dynamic_groups.h"
+#include "client/folders/working_directories.h"
 #include "client/description_tables.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_storage.h"
+#include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
+#include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_test_environment.h"
 #include "client/gui/window/gui_window_action.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window_action_settings.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/msgsin.h"
 #include "client/network.h"
+#include "client/runtime/launcher.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "support/wire_bytes.h"
 #include "client/starnet.h"
+#include "gui_item_strips.h"
 #include "gui_test_support.h"
 #include "support/chat_recorder.h"
 #include "support/gui_events.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,6 +177,11 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
+        // The bars write their settings back; each test starts from the
+        // values before it.
+        for (CVAClient::ConfigurationProperty* property : CVAClient::Configurator::properties())
+            if (property != nullptr && property->getGroup().rfind("actionbar", 0) == 0)
+                barSettings_.emplace_back(property, property->toString());
         CVAClient::guiTestActive = true;
         take_outgoing_packages();
         skills.fill(0);
@@ -195,6 +221,8 @@ protected:
         CVAClient::Gui::ActionSettings = nullptr;
         take_outgoing_packages();
         catalogue_.clear();
+        for (const auto& [property, text] : barSettings_)
+            property->fromString(text);
         GuiFixture::TearDown();
     }
     void tap(int code, ev::Modifiers modifiers = {})
@@ -207,6 +235,7 @@ protected:
     testsupport::ChatRecorder chat_;
     std::vector<GuiWindowActionBar*> bars_;
     GuiWindowActionSettings* settings_ = nullptr;
+    std::vector<std::pair<CVAClient::ConfigurationProperty*, std::string>> barSettings_;
 };
 
 TEST_F(GuiWindowActionBarTest, LayoutSizes)
@@ -504,6 +533,352 @@ TEST_F(GuiWindowActionBarTest, LegacyBarsSitInTheBottomPanel)
     const bool locked = bars_[0]->isLocked();
     bars_[0]->setLocked(!locked);
     EXPECT_EQ(bars_[0]->isLocked(), locked) << "the lock is ignored in the legacy display";
+}
+
+// --- The migration of a character's old slots ------------------------------------------------
+
+// The launcher's selected character "Alba" with her old slot settings, the
+// older HUD's slot names, and everything put back afterwards.
+class ActionBarAlbaCharacter {
+public:
+    ActionBarAlbaCharacter() : slotNames_(actionSlotNames)
+    {
+        ready_ = CVAClient::Configurator::addCharacter("Alba", "abcd1");
+        CVAClient::Gui::Launcher->build();
+        CVAClient::Gui::Launcher->setStoredCharacters({{"Alba", "abcd1"}});
+        CVAClient::Gui::Launcher->selectCharacter("Alba");
+    }
+    ~ActionBarAlbaCharacter()
+    {
+        CVAClient::Configurator::removeCharacter("Alba");
+        actionSlotNames = slotNames_;
+        CVAClient::Launcher::destroy();
+    }
+    ActionBarAlbaCharacter(const ActionBarAlbaCharacter&) = delete;
+    ActionBarAlbaCharacter& operator=(const ActionBarAlbaCharacter&) = delete;
+
+    bool ready() const { return ready_; }
+    static CVAClient::ConfigurationPropertyString* slot(std::uint32_t index)
+    {
+        return CVAClient::Configurator::characterActionProperty("Alba", index);
+    }
+
+private:
+    std::array<std::string, actionSlotCount> slotNames_;
+    bool ready_ = false;
+};
+
+TEST_F(GuiWindowActionBarTest, TheSelectedCharactersOldSlotsMoveIntoTheFirstBarOnce)
+{
+    ActionBarInGame inGame;
+    ActionBarAlbaCharacter alba;
+    ASSERT_TRUE(alba.ready());
+    ASSERT_EQ(CVAClient::Gui::Launcher->characterName(), "Alba");
+    catalogue_.add("Locker", 1, 3, 0, 0, 0, 46);
+    ASSERT_NE(ActionBarAlbaCharacter::slot(0), nullptr);
+    ActionBarAlbaCharacter::slot(0)->set("Locker");
+    ActionBarAlbaCharacter::slot(2)->set(" scan SHIP ");
+    ActionBarAlbaCharacter::slot(10)->set("Blink");
+    for (std::size_t index = 0; index < 11; ++index)
+        actionSlotNames[index] = "old" + std::to_string(index);
+
+    bars_[0]->reset();
+    take_outgoing_packages();
+    chat_.clear();
+    bars_[0]->updateActionAll();
+    EXPECT_EQ(chat_.printed(),
+              (std::vector<std::string>{"Yellow: Migrating local action bar configuration into action bar #1...",
+                                        "Green: Assigned action 'Locker' on button #1 in bar #1!",
+                                        "Green: Assigned action 'Scan Ship' on button #3 in bar #1!",
+                                        "Yellow: Migrated local action bar configuration into action bar #1!"}));
+    EXPECT_EQ(actionBarPackages(), (std::vector<std::string>{actionBarHex("7F 06 02 00 00 00 00 01"),
+                                                             actionBarHex("7F 06 02 00 00 02 00 2A")}));
+    EXPECT_EQ(bars_[0]->getActionId(0), 1);
+    EXPECT_EQ(bars_[0]->getActionId(2), 42);
+    for (std::size_t index = 0; index < 10; ++index)
+        EXPECT_EQ(actionSlotNames[index], "") << index;
+    EXPECT_EQ(actionSlotNames[10], "old10") << "the next bar's slots stay";
+    EXPECT_EQ(ActionBarAlbaCharacter::slot(0)->get(), "Locker") << "the settings stay";
+    EXPECT_EQ(ActionBarAlbaCharacter::slot(2)->get(), " scan SHIP ");
+
+    bars_[0]->assignAll(0);
+    take_outgoing_packages();
+    chat_.clear();
+    bars_[0]->updateActionAll();
+    EXPECT_TRUE(chat_.printed().empty()) << "a second run before the next reset does nothing";
+    EXPECT_TRUE(actionBarPackages().empty());
+    EXPECT_EQ(bars_[0]->getActionId(0), 0);
+}
+
+TEST_F(GuiWindowActionBarTest, NoMigrationIntoABarThatHoldsActions)
+{
+    ActionBarAlbaCharacter alba;
+    ASSERT_TRUE(alba.ready());
+    ActionBarAlbaCharacter::slot(0)->set("Blink");
+    bars_[0]->reset();
+    bars_[0]->setActionsFromServer({0, 0, 0, 0, 0, 0, 0, 0, 0, 42});
+    chat_.clear();
+    bars_[0]->updateActionAll();
+    EXPECT_TRUE(chat_.printed().empty());
+    EXPECT_EQ(bars_[0]->getActionId(0), 0);
+}
+
+// --- The settings window's blinking, on a stepped clock --------------------------------------
+
+class GuiWindowActionBarClockTest : public GuiWindowActionBarTest {
+protected:
+    void SetUp() override
+    {
+        // Before the bars exist: their blink clocks start on it.
+        CVAClient::GuiProfiler::setClock([this] { return clockMicros_; });
+        GuiWindowActionBarTest::SetUp();
+    }
+    // The clock this many milliseconds after the start, then one frame.
+    void frameAt(int milliseconds)
+    {
+        clockMicros_ = startMicros + std::int64_t{milliseconds} * 1000;
+        frame(std::initializer_list<sf::Event>{});
+    }
+
+    static constexpr std::int64_t startMicros = 5'000'000;
+    std::int64_t clockMicros_ = startMicros;
+};
+
+TEST_F(GuiWindowActionBarClockTest, TheSettingsButtonOpensTheWindowOnItsBarWhoseButtonBlinks)
+{
+    CVAClient::GuiEvent click;
+    bars_[1]->getSettingsButton()->callOnButtonClick(click);
+    EXPECT_TRUE(settings_->isVisible());
+    EXPECT_EQ(settings_->getTitle(), "Action bar #2 settings");
+    ASSERT_NE(settings_->getTabs()->getSelectedTab(), nullptr);
+    EXPECT_EQ(settings_->getTabs()->getSelectedTab()->getName(), "tabBar1");
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        GuiWindowActionBar* bar = bars_[static_cast<std::size_t>(index)];
+        EXPECT_TRUE(bar->areKeysForced());
+        EXPECT_EQ(bar->isHighlighted(), index == 1);
+        EXPECT_EQ(bar->getBlinkButton(), index == 1 ? 0 : -1);
+    }
+    std::vector<std::string> labels;
+    for (int index = 0; index < 10; ++index)
+        labels.push_back(bars_[1]->getKeyLabel(index));
+    EXPECT_EQ(labels, (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C0"}));
+    EXPECT_EQ(bars_[2]->getKeyLabel(2), "CS3");
+    EXPECT_EQ(bars_[3]->getKeyLabel(0), "") << "no labels without a keyboard mode";
+
+    // Button 0 holds an action: its overlay turns dark and back every 250 ms.
+    const sf::Color dimmed(63, 63, 63, 160);
+    auto overlay = [this] { return bars_[1]->getButton(0)->getTexturable()->getOverlay(); };
+    EXPECT_EQ(overlay(), sf::Color::Transparent);
+    struct Step {
+        int milliseconds;
+        bool dark;
+    };
+    const Step steps[] = {{100, false}, {249, false}, {250, true}, {400, true}, {499, true},
+                          {500, false}, {740, false}, {750, true}};
+    for (const Step& step : steps) {
+        frameAt(step.milliseconds);
+        EXPECT_EQ(overlay(), step.dark ? dimmed : sf::Color::Transparent) << step.milliseconds << " ms";
+    }
+    EXPECT_EQ(bars_[0]->getButton(0)->getTexturable()->getOverlay(), sf::Color::Transparent)
+        << "only the selected bar blinks";
+
+    settings_->hide();
+    for (GuiWindowActionBar* bar : bars_) {
+        EXPECT_FALSE(bar->areKeysForced());
+        EXPECT_FALSE(bar->areKeysShown());
+        EXPECT_FALSE(bar->isHighlighted());
+        EXPECT_EQ(bar->getBlinkButton(), -1);
+    }
+    EXPECT_EQ(overlay(), sf::Color::Transparent) << "hiding ends a dark phase";
+    for (int milliseconds : {1000, 1250, 1500, 1750}) {
+        frameAt(milliseconds);
+        EXPECT_EQ(overlay(), sf::Color::Transparent) << milliseconds << " ms";
+    }
+}
+
+TEST_F(GuiWindowActionBarClockTest, AnEmptySelectedButtonBlinksItsBackground)
+{
+    settings_->updateActionAll();
+    settings_->openSettings(0);
+    CVAClient::GuiWidgetListBox* buttons = settings_->getButtonList(0);
+    buttons->selectByIndex(4);
+    CVAClient::GuiEvent event;
+    GuiWindowActionSettings::onButtonSelect(buttons, event);
+    ASSERT_EQ(bars_[0]->getBlinkButton(), 4);
+    CVAClient::GuiFeatureColorizable* colours = bars_[0]->getButton(4)->getColorizable();
+    EXPECT_TRUE(colours->getBackgroundUseTheme());
+    frameAt(250);
+    EXPECT_FALSE(colours->getBackgroundUseTheme());
+    EXPECT_EQ(colours->getBackground(), sf::Color(63, 63, 63, 255));
+    frameAt(500);
+    EXPECT_TRUE(colours->getBackgroundUseTheme());
+    frameAt(750);
+    settings_->hide();
+    EXPECT_TRUE(colours->getBackgroundUseTheme()) << "hiding ends a dark phase";
+}
+
+// --- Save --------------------------------------------------------------------------------------
+
+// Saves go to a folder of the test's own.
+class GuiWindowActionSaveTest : public GuiWindowActionBarTest {
+protected:
+    void SetUp() override
+    {
+        GuiWindowActionBarTest::SetUp();
+        setWorkingDirectories(folder_.path(), folder_.path());
+        CVAClient::Configurator::resetForTesting();
+        keyDisplay_ = GuiWindowAction::actionKeyDisplay;
+        save_ = dynamic_cast<CVAClient::GuiWidgetButton*>(CVAClient::Gui::findWidget(settings_, "btnSave"));
+    }
+    void TearDown() override
+    {
+        ::chmod(configuration().c_str(), 0700);
+        GuiWindowAction::setKeyDisplay(keyDisplay_);
+        CVAClient::Configurator::resetForTesting();
+        GuiWindowActionBarTest::TearDown();
+    }
+    std::string configuration() const { return folder_ / "Configuration"; }
+    // Save pressed; the line it printed.
+    std::string pressSave()
+    {
+        chat_.clear();
+        CVAClient::GuiEvent click;
+        GuiWindowActionSettings::onSave(save_, click);
+        const std::vector<std::string> printed = chat_.printed();
+        return printed.size() == 1 ? printed.front() : "lines: " + std::to_string(printed.size());
+    }
+
+    testsupport::TempFolder folder_;
+    CVAClient::GuiWidgetButton* save_ = nullptr;
+    bool keyDisplay_ = false;
+};
+
+TEST_F(GuiWindowActionSaveTest, SaveSaysWhetherTheConfigurationWasWritten)
+{
+    ASSERT_NE(save_, nullptr);
+    EXPECT_EQ(pressSave(), "Green: Configuration successfully saved!");
+    EXPECT_TRUE(std::filesystem::is_regular_file(configuration() + "/actionbars.ini"));
+
+    // A folder where the action bars' file goes: no one can replace it, root
+    // neither.
+    std::filesystem::remove(configuration() + "/actionbars.ini");
+    std::filesystem::create_directories(configuration() + "/actionbars.ini/blocked");
+    GuiWindowAction::setKeyDisplay(!keyDisplay_);
+    EXPECT_EQ(pressSave(), "Red: Failed to save configuration!");
+    EXPECT_EQ(GuiWindowAction::actionKeyDisplay, !keyDisplay_) << "the value stays in memory";
+}
+
+TEST_F(GuiWindowActionSaveTest, AReadOnlyConfigurationFolderFailsTheSave)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    ASSERT_NE(save_, nullptr);
+    ASSERT_EQ(pressSave(), "Green: Configuration successfully saved!");
+    ASSERT_EQ(::chmod(configuration().c_str(), 0500), 0);
+    GuiWindowAction::setKeyDisplay(!keyDisplay_);
+    EXPECT_EQ(pressSave(), "Red: Failed to save configuration!");
+    EXPECT_EQ(GuiWindowAction::actionKeyDisplay, !keyDisplay_) << "the value stays in memory";
+}
+
+// --- The server's road: segments through the real handlers --------------------------------------
+
+// The bars with the icon strip "graphic_bufs_big" of 100 frames.
+class GuiWindowActionServerRoad : public GuiWindowActionBarTest {
+protected:
+    GuiWindowActionServerRoad() { icons_ = guitest::HeadlessStrips::add("graphic_bufs_big", 100); }
+    void TearDown() override
+    {
+        // The server's list is the game's own: freed here, with what the
+        // action list bound to it.
+        actionSlotBindings.fill(nullptr);
+        actionSlotNames = slotNames_;
+        free_records(playerActions);
+        GuiWindowActionBarTest::TearDown();
+    }
+    // The segments, made by the wire helpers, handled as the game tick does.
+    static void deliver(const std::vector<std::string>& segments)
+    {
+        std::vector<Segment>& queue = lock_incoming();
+        for (const std::string& bytes : segments) {
+            Segment segment;
+            segment.type = static_cast<unsigned char>(bytes.at(0));
+            segment.length = static_cast<unsigned char>(bytes.at(1));
+            segment.data.assign(bytes.begin() + 2, bytes.end());
+            segment.data.push_back(0);
+            queue.push_back(std::move(segment));
+        }
+        unlock_incoming();
+        drain_segments();
+    }
+    static std::string actionListLine(const std::string& text)
+    {
+        namespace wire = testsupport::wire;
+        return wire::segment(38, wire::u16(6) + wire::u16(0) + text);
+    }
+    void frames(int count)
+    {
+        for (int index = 0; index < count; ++index)
+            frame(std::initializer_list<sf::Event>{});
+    }
+
+    guitest::HeadlessStrips strips_;
+    CVAClient::AssetImageStrip* icons_ = nullptr;
+    std::array<std::string, actionSlotCount> slotNames_ = actionSlotNames;
+};
+
+TEST_F(GuiWindowActionServerRoad, TheServersActionsReachTheFirstBarAfterTheActionList)
+{
+    namespace wire = testsupport::wire;
+    // The server's list replaces the catalogue; the fixture's records go first.
+    catalogue_.clear();
+    skills.fill(0);
+    setActionDescription("Locker", "Opens the locker.");
+    std::string skillValues = wire::u16(10);
+    for (int index = 1; index < 60; ++index)
+        skillValues += wire::u16(0);
+    std::string bar0 = wire::u8(1) + wire::u8(0) + wire::u16(1);
+    for (int index = 1; index < 10; ++index)
+        bar0 += wire::u16(0);
+    deliver({wire::segment(31, wire::u8(0) + skillValues), wire::segment(81, bar0), actionListLine("START!"),
+             actionListLine("DONE!")});
+    EXPECT_EQ(skills[0], 10);
+    EXPECT_EQ(bars_[0]->getActionId(0), 1);
+    CVAClient::GuiWidgetButton* button = bars_[0]->getButton(0);
+    EXPECT_NE(button->getTooltip()->getText().find("Scan Ship"), std::string::npos)
+        << "the look waits for the refresh";
+
+    frames(2);
+    CVAClient::GuiFeatureTexturable* texture = button->getTexturable();
+    EXPECT_EQ(texture->getStrip(), icons_);
+    EXPECT_EQ(texture->getCurrentFrame(), 46u);
+    EXPECT_EQ(button->getTooltip()->getText(), "Hotkey: [1]\n\nAction: Locker\nDescription: Opens the locker.\n"
+                                               "\n[MouseLeft] = Execute this action."
+                                               "\n[MouseRight] = Ask computer about this action."
+                                               "\n[Shift] + [MouseRight] = Remove action from this button."
+                                               "\n Hold [Alt] = Show keys on all buttons.");
+    EXPECT_TRUE(bars_[0]->isUsable(0)) << "usable at once";
+    EXPECT_TRUE(button->isEnabled());
+    // Its hotkey acts ("/Locker" is the client's own command, so nothing
+    // goes to the server): the bar takes the key from the game.
+    gameEvents_.clear();
+    tap(sf::Keyboard::Num1);
+    EXPECT_TRUE(gameEvents_.empty());
+    take_outgoing_packages();
+
+    // One slot from the server: the id at once, the look at the next action refresh.
+    deliver({wire::segment(81, wire::u8(2) + wire::u8(0) + wire::u16(3) + wire::u16(1))});
+    EXPECT_EQ(bars_[0]->getActionId(3), 1);
+    frames(2);
+    CVAClient::GuiWidgetButton* fourth = bars_[0]->getButton(3);
+    EXPECT_EQ(fourth->getTooltip()->getText(), "Hotkey: [4]\n\n(empty)");
+    EXPECT_EQ(fourth->getTexturable()->getStrip(), nullptr);
+    GuiWindowAction::updateActions();
+    frames(2);
+    EXPECT_EQ(fourth->getTexturable()->getStrip(), icons_);
+    EXPECT_EQ(fourth->getTexturable()->getCurrentFrame(), 46u);
+    EXPECT_EQ(fourth->getTooltip()->getText().rfind("Hotkey: [4]\n\nAction: Locker\n", 0), 0u)
+        << fourth->getTooltip()->getText();
 }
 
 } // namespace
