@@ -178,6 +178,8 @@ protected:
     void TearDown() override
     {
         reset_ship_table();
+        // A new ship's hull and drive records.
+        free_records(item_list);
         group_member_id.fill(0);
         markerPosition = MapPoint();
         navigation_x = navigation_y = navigation_mode = 0;

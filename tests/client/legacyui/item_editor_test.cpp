@@ -56,6 +56,8 @@ protected:
         CVAClient::ChatWorld::setForTesting(0, false, 0);
         take_outgoing_packages();
         ItemEditor::destroy();
+        // The records an item request made while it waited.
+        free_records(item_list);
         HudBuildTest::TearDown();
     }
 
