@@ -13,6 +13,7 @@
 #include "client/gui/window/gui_window_map.h"
 #include "client/network.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/world.h"
 #include "client/world_objects.h"
