@@ -132,7 +132,12 @@ TEST_F(HudDisplay, ExperienceBarShowsItsFillUpToTheProgress)
     EXPECT_EQ(pixel(picture, 630, 12), colourText(clearColour));
 }
 
-TEST_F(HudDisplay, RadarWindowShowsAWallCellAsARedDot)
+// Suites named after the window they read back.
+class RadarWindowDisplay : public HudDisplay {};
+class SectorMapDisplay : public HudDisplay {};
+class ScanWindowDisplay : public HudDisplay {};
+
+TEST_F(RadarWindowDisplay, AWallCellShowsAsARedDot)
 {
     ships[playerSlot].gid = 9;
     ships[playerSlot].x = 300;
@@ -155,7 +160,7 @@ TEST_F(HudDisplay, RadarWindowShowsAWallCellAsARedDot)
     EXPECT_NE(pixel(picture, 296 + 10, 5 + 100), colourText(clearColour));
 }
 
-TEST_F(HudDisplay, SectorMapShowsEachExploredTileInItsShrunkenSquare)
+TEST_F(SectorMapDisplay, EachExploredTileShowsInItsShrunkenSquare)
 {
     // A strip of four 64-pixel frames, each its own colour, the first at
     // the bottom.
@@ -199,7 +204,7 @@ TEST_F(HudDisplay, SectorMapShowsEachExploredTileInItsShrunkenSquare)
         EXPECT_EQ(pixel(picture, x, y), colourText(clearColour)) << x << ", " << y;
 }
 
-TEST_F(HudDisplay, ScanWindowShowsTheTargetsHullCentredBesideItsGauges)
+TEST_F(ScanWindowDisplay, TheTargetsHullSitsCentredBesideItsGauges)
 {
     // A 32-pixel hull frame in four quarters of their own colour: the scan
     // panel draws it at twice its size, 64 x 64.
