@@ -260,8 +260,12 @@ void ChatCommandClock::threadBody(ChatInput* input)
         printSentence();
     else if (word == "time")
         printTime();
-    else
-        chatShowHelp(input->prefix(), word);
+    else {
+        // The help goes through the command factory, which the main thread owns.
+        const char prefix = input->prefix();
+        const std::string command = word;
+        chatPostToMainThread([prefix, command] { chatShowHelp(prefix, command); });
+    }
 }
 
 void ChatCommandClock::printTime()
