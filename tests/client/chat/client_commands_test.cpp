@@ -37,6 +37,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -264,6 +265,22 @@ TEST_F(GuiCommandOnGui, ItemDebugWindowIsMadeAtRuntime)
     auto* window = dynamic_cast<GuiWindowInfoItem*>(Gui::findWidget(Gui::layer(1), name));
     ASSERT_NE(window, nullptr) << name;
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(GuiCommandOnGui, FiftyItemDebugWindowsEachStandOnTheirOwn)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < 50; ++i) {
+        const Lines printed = printedBy("/gui itemdbg");
+        ASSERT_EQ(printed.size(), 1u);
+        const std::size_t start = printed[0].find("randomItem_");
+        ASSERT_NE(start, std::string::npos) << printed[0];
+        names.insert(printed[0].substr(start, 19));
+    }
+    ASSERT_EQ(names.size(), 50u);
+    for (const std::string& name : names)
+        EXPECT_NE(dynamic_cast<GuiWindowInfoItem*>(Gui::findWidget(Gui::layer(1), name)), nullptr) << name;
+    // The GUI root's teardown destroys all fifty with the layer.
 }
 
 // --- game -----------------------------------------------------------------------------
