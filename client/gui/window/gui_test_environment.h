@@ -1,11 +1,9 @@
 #pragma once
 // The GUI test environment, chosen by client.testEnvironment = "gui".
 
-namespace CVAClient {
+#include "client/gui/window/gui_test_state.h"
 
-// Set while the interface test environment runs: the action windows then
-// work without a game connection.
-inline bool guiTestActive = false;
+namespace CVAClient {
 
 // Runs the GUI test environment and ends the process.
 // Stand-in: will open the interface's test windows for a visual check; until
