@@ -10,8 +10,10 @@
 #include "client/legacyui/gui_window_info.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud_controls.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
+#include "client/legacyui/shared_controls.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/parsefile.h"
 #include "client/runtime/fatal_error.h"
@@ -21,6 +23,7 @@
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/screen_shared.h"
 #include "client/world.h"
 #include "client/world_objects.h"
 #include "trellum/text.h"
@@ -150,7 +153,8 @@ void drawIcon(int x, int y, int icon, int size)
 
 bool iconButton(int which, int x, int y)
 {
-    using namespace HudPointer;
+    const int mouseX = GameScreen::mouseX;
+    const int mouseY = GameScreen::mouseY;
     const int base = 42 + 3 * which;
     const bool inside = x <= mouseX && mouseX < x + 15 && y <= mouseY && mouseY < y + 15;
     int frame = base;
@@ -161,8 +165,8 @@ bool iconButton(int which, int x, int y)
         frame = base + 1;
         pressed = true;
     } else if (inside) {
-        frame = leftDown != 0 ? base + 2 : base + 1;
-        pressed = leftClick != 0;
+        frame = Hud::leftHeld != 0 ? base + 2 : base + 1;
+        pressed = Hud::leftClick != 0;
     }
     Canvas::frame(graphic_frame_small, x, y, frame);
     return pressed;
@@ -234,8 +238,8 @@ void drawGalaxyMap()
     const int top = cy - 64;
     const int right = cx + 166;
     const int bottom = cy + 104;
-    const int mx = HudPointer::mouseX;
-    const int my = HudPointer::mouseY;
+    const int mx = GameScreen::mouseX;
+    const int my = GameScreen::mouseY;
 
     drawWindowStyle(3, left, top, right - left + 32, bottom - top + 32);
     Canvas::textCentered((left + right) / 2 + 16, top + 6, colorWhite, false, "Galaxy Map");
@@ -297,7 +301,7 @@ void drawGalaxyMap()
 
     const bool insideBox = left <= mx && mx < right + 32 && top <= my && my < bottom + 32;
     const bool insideView = 0 < mx && mx < GameScreen::screenWidth && 0 < my && my < GameScreen::playerAreaHeight;
-    if (HudPointer::leftClick != 0 && !insideBox && insideView)
+    if (Hud::leftClick != 0 && !insideBox && insideView)
         dialogMode = 0;
     HudPointer::clearLive();
 }

@@ -35,7 +35,6 @@ void reset_world_values()
     area_map_overlay = 0;
     quick_targets = {};
     quick_target_count = 0;
-    group_member_not_leader = 0;
     pending_target_action = pending_target_param1 = pending_target_param2 = 0;
     targeting_mode = 0;
     pending_group_target = 0;

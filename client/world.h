@@ -52,8 +52,6 @@ inline std::int32_t area_map_overlay = 0;
 // The quick-target list: up to 20 ship ids, quick_target_count of them used.
 inline std::array<std::int32_t, 20> quick_targets{};
 inline std::int32_t quick_target_count = 0;
-// 1 while the player belongs to a group and is not its leader.
-inline std::int32_t group_member_not_leader = 0;
 // Targeting states that a click on a target completes: the action waiting
 // for its target with its two parameters, the targeting mode and the
 // pending group target (0 none each).

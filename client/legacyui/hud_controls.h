@@ -1,28 +1,22 @@
 #pragma once
-// The HUD's pointer state and immediate-mode controls, shared by the HUD and
-// the in-game dialogs: the legacy pointer state with its parked copies, the
-// current target record, the portrait number and its click callback, the bar
-// line and the text button.
+// The HUD's pointer state shared with the in-game dialogs, the current target
+// record, the portrait number and its click callback, and the bar line of the
+// immediate-mode buttons (the buttons themselves: shared_controls.h).
 //
-// The game screen's mouse handling (onButton, hud_input.h) parks the button
-// values here while an in-game dialog is up; a dialog copies them into the
-// live values while it draws. Main thread only.
+// The live pointer values are the game screen's mouse values
+// (GameScreen::mouseX/mouseY, Hud::leftHeld, Hud::rightHeld, Hud::leftClick,
+// Hud::rightClick). The game screen's mouse handling (onButton, hud_input.h)
+// parks the button values here, with a copy of the position, while an in-game
+// dialog is up; a dialog copies them back into the live values while it draws.
+// Main thread only.
 
 #include <cstdint>
 #include <string>
 
 namespace HudPointer {
-// The live pointer state: window pixels, buttons held (0/1), and 1 in the
-// frame of a click.
-inline std::int32_t mouseX = 0;
-inline std::int32_t mouseY = 0;
-inline std::int32_t leftDown = 0;
-inline std::int32_t rightDown = 0;
-inline std::int32_t leftClick = 0;
-inline std::int32_t rightClick = 0;
 // The parked copies: the button values are moved here while an in-game
-// dialog is up (dialogMode >= 1) and cleared otherwise; nothing writes the
-// parked position yet.
+// dialog is up (dialogMode >= 1) and cleared otherwise; the position is
+// copied.
 inline std::int32_t parkedX = 0;
 inline std::int32_t parkedY = 0;
 inline std::int32_t parkedLeftDown = 0;
@@ -32,7 +26,7 @@ inline std::int32_t parkedRightClick = 0;
 
 // Copies the parked values into the live ones.
 void restoreParked();
-// Clears all six live values.
+// Clears all six live values (position and buttons).
 void clearLive();
 } // namespace HudPointer
 
@@ -47,12 +41,6 @@ inline void (*portraitClick)(int value) = nullptr;
 
 // A bar of 16-pixel tiles of the "graphic_frame_small" sheet at row y from x
 // to x + width: middles, a left and a right end. Lit (frames 2, 1, 3) while
-// interactive and not pressed, else the pressed frames 29, 28, 30.
+// interactive and not pressed (the left button held over it), else the
+// pressed frames 29, 28, 30.
 void drawBarLine(int x, int y, int width, bool interactive);
-
-// An immediate-mode button at (x, y): a bar 8 pixels per character plus 6
-// wide with the label centred, white while the pointer is over an enabled
-// button, else near black. Returns 1 in the frame of a left click over an
-// enabled button (the click is cleared and sound 10 plays), else 0; an empty
-// label draws nothing.
-int text_button(int x, int y, const std::string& text, bool enabled);

@@ -261,6 +261,8 @@ void onButton()
 
     using namespace HudPointer;
     if (dialogMode >= 1) {
+        parkedX = mx;
+        parkedY = my;
         parkedLeftDown = Hud::leftHeld;
         parkedRightDown = Hud::rightHeld;
         parkedLeftClick = Hud::leftClick;

@@ -13,16 +13,6 @@ void trace(const char* name)
 
 } // namespace
 
-void draw_captain_panel() { trace("captain_panel"); }
-void draw_captain_buttons(std::int32_t, bool groupButtons)
-{
-    trace(groupButtons ? "captain_buttons_group" : "captain_buttons");
-}
-void draw_target_marker() { trace("target_marker"); }
-void draw_second_target_marker() { trace("second_target_marker"); }
-void draw_navigation_marker() { trace("navigation_marker"); }
-void draw_group_markers() { trace("group_markers"); }
-
 void draw_window_manager(float seconds)
 {
     trace("window_manager");

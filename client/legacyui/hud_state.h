@@ -1,10 +1,8 @@
 #pragma once
 // The in-game HUD as the game tick and the frame reach it: its values, the
 // in-game dialog mode and the HUD's per-frame steps. (The widgets it finds by
-// name are in the registry.)
-// Stand-in: the steps will draw and run the HUD's panels; until the HUD is
-// built each does the least the frame relies on and the drawing steps draw
-// nothing.
+// name are in the registry; the panels it draws each frame are in
+// client/legacyui/hud_panels.h.)
 //
 // Main thread only.
 
@@ -44,15 +42,5 @@ inline std::function<void(const char*)> trace;
 // HUD's pointer state.
 inline std::int32_t dialogMode = 0;
 
-// The captain panel and the captain buttons: PvP at x, reset and hardcore
-// beside it when shown.
-void draw_captain_panel();
-void draw_captain_buttons(std::int32_t x, bool groupButtons);
-// The HUD's markers over the world: the target, the second target, the
-// navigation point and the group members.
-void draw_target_marker();
-void draw_second_target_marker();
-void draw_navigation_marker();
-void draw_group_markers();
 // The registry's window manager draws its open windows at the screen origin.
 void draw_window_manager(float seconds);

@@ -15,6 +15,7 @@
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_panels.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/network.h"
@@ -293,7 +294,7 @@ void updateFrame(float seconds)
         draw_world(tick, seconds);
 
     drawToWindow = true;
-    draw_captain_panel();
+    draw_log_indicator();
     show_chat_bubbles();
     draw_splash();
 
@@ -318,7 +319,11 @@ void updateFrame(float seconds)
     if (player_exists()) {
         draw_traffic_graph();
         show_text_panel_controls();
-        draw_captain_buttons(width / 2, group_member_not_leader == 0);
+        draw_pvp_button(width / 2);
+        if (group_flag == 0 || group_member_id[0] == player.gid) {
+            draw_instance_reset_button(width / 2 + 80);
+            draw_hardcore_button(width / 2 - 80);
+        }
     }
     draw_navigation();
 

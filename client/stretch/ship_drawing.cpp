@@ -10,6 +10,7 @@
 #include "client/config/render_switches.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
+#include "client/legacyui/shared_controls.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/real_timer.h"
 #include "client/starnet.h"
@@ -256,9 +257,9 @@ void draw_status_bars(Ship& ship, std::int32_t x, std::int32_t y)
     if ((ship.hull != 0 || toggle) && (ship.hull < ship.max_hull || toggle)) {
         if (visible(barY)) {
             if (ship.max_hull > 0)
-                draw_hull_bar(barX, barY, ship.hull, ship.max_hull);
+                draw_status_bar(barX, barY, ship.hull, ship.max_hull);
             else
-                draw_hull_bar(barX, barY, ship.hull_damage, 100);
+                draw_status_bar(barX, barY, ship.hull_damage, 100);
         }
         barY += 5;
     }

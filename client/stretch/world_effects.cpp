@@ -8,6 +8,7 @@
 #include "client/clientmsgs.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_panels.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
@@ -442,11 +443,6 @@ void draw_overcharge_bar(std::int32_t x, std::int32_t y, std::int32_t value, std
         Canvas::stretched(graphic_bar, x - 8 + barLength - excess, y, excess, 4, 6, lightenColor(colour, 20));
 }
 
-void draw_hull_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum)
-{
-    draw_health_bar(x, y, value, maximum, colorGreen);
-}
-
 void draw_dotted_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     const auto usable = [](std::int64_t x, std::int64_t y) {
@@ -570,14 +566,14 @@ void show_player()
 
 void show_hud_markers(std::int32_t playerId)
 {
-    if (target_id != 0 && target_id != playerId)
-        draw_target_marker();
-    if (attack_target_id != 0)
-        draw_second_target_marker();
     if (navigation_x > 0 && navigation_y > 0)
-        draw_navigation_marker();
+        draw_nav_point_arrow();
+    if (attack_target_id != 0)
+        draw_attack_target_arrow();
+    if (target_id != 0 && target_id != playerId)
+        draw_selected_ship_arrow();
     if (group_flag != 0)
-        draw_group_markers();
+        draw_group_arrows();
 }
 
 void applyStatusEffect()

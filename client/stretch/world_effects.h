@@ -38,8 +38,6 @@ void draw_health_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::in
 // The same, with the excess over the maximum marked at the right end.
 void draw_overcharge_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum,
                          const sf::Color& colour);
-// The hull bar of the ship status bars.
-void draw_hull_bar(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t maximum);
 // Dots (frame 15 of the radar sheet) from (x1, y1) to (x2, y2).
 void draw_dotted_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
@@ -74,10 +72,10 @@ inline std::uint64_t lastMouseSteering = 0;
 inline SpriteSheet* cursorSheet = nullptr;
 } // namespace WorldEffectSwitches
 
-// The HUD markers that show_player draws over the world: the target marker
-// for a target other than the player, the second-target marker, the
-// navigation marker when both navigation coordinates are positive, and the
-// group markers while the player is in a group.
+// The direction arrows that show_player draws around the player's ship: the
+// navigation point's when both its coordinates are positive, the attack
+// target's, the selected ship's for a target other than the player, and the
+// group members' while the player is in a group.
 void show_hud_markers(std::int32_t playerId);
 // The cloak look of the post-processing, once per frame: while the player's
 // ship is cloaked, grey (0.3) and at least grain 16; otherwise full colour,

@@ -454,8 +454,9 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     const auto begin = std::find(calls.begin(), calls.end(), "applyPostProcessing");
     ASSERT_NE(begin, calls.end());
     EXPECT_EQ(std::vector<std::string>(begin + 1, calls.end()),
-              (std::vector<std::string>{"captain_panel", "show_chat_bubbles", "textout", "show_input", "draw_radar",
-                                        "show_text_panel_controls", "captain_buttons_group", "drawAreaMap",
+              (std::vector<std::string>{"draw_log_indicator", "show_chat_bubbles", "textout", "show_input", "draw_radar",
+                                        "show_text_panel_controls", "draw_pvp_button",
+                                        "draw_instance_reset_button", "draw_hardcore_button", "drawAreaMap",
                                         "show_game_cursor"}));
     EXPECT_EQ(radar.range, 3);
     EXPECT_EQ(radar.zoom, 2);

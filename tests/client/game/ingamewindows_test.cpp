@@ -11,6 +11,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud_controls.h"
+#include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
@@ -82,8 +83,8 @@ protected:
     }
     static bool livePointerClear()
     {
-        using namespace HudPointer;
-        return mouseX == 0 && mouseY == 0 && leftDown == 0 && rightDown == 0 && leftClick == 0 && rightClick == 0;
+        return GameScreen::mouseX == 0 && GameScreen::mouseY == 0 && Hud::leftHeld == 0 && Hud::rightHeld == 0 &&
+               Hud::leftClick == 0 && Hud::rightClick == 0;
     }
 
     // The dialog's own frame tiles (the buttons' bars left out).
@@ -440,13 +441,13 @@ TEST_F(InGameWindows, BarLineTilesAndPressedFrames)
     EXPECT_EQ(tiles, (std::vector<std::tuple<int, int>>{{116, 2}, {124, 2}, {100, 1}, {140, 3}}));
 
     drawn.clear();
-    HudPointer::leftDown = 1;
-    HudPointer::mouseX = 155;
-    HudPointer::mouseY = 66;
+    Hud::leftHeld = 1;
+    GameScreen::mouseX = 155;
+    GameScreen::mouseY = 66;
     drawBarLine(100, 50, 40, true);
     EXPECT_EQ(calls("tile")[2].frame, 28);
     drawn.clear();
-    HudPointer::mouseY = 50;
+    GameScreen::mouseY = 50;
     drawBarLine(100, 50, 40, true);
     EXPECT_EQ(calls("tile")[2].frame, 1) << "the top row is outside";
     drawn.clear();

@@ -159,6 +159,16 @@ protected:
         return pixels;
     }
 
+    // The centred texts drawn, the "Scan" button's label left out.
+    std::vector<CanvasCall> labels() const
+    {
+        std::vector<CanvasCall> found;
+        for (const CanvasCall& call : drawn.of("textCentered"))
+            if (call.text != "Scan")
+                found.push_back(call);
+        return found;
+    }
+
     testsupport::CanvasRecorder drawn;
     SpriteSheet textSheet;
     SpriteSheet frameSheet;
@@ -232,6 +242,23 @@ TEST_F(RadarFixture, RadarLayerAboveZeroKeepsZoomFour)
     draw();
     EXPECT_EQ(Hud::radarZoom, 4);
     EXPECT_EQ(drawn.of("vertices").size(), 1u); // the tile map, drawn at zoom 4
+}
+
+TEST_F(RadarFixture, RadarButtonsDrawTheirFramesAndLabel)
+{
+    GameScreen::mouseX = rx + 15;
+    GameScreen::mouseY = ry + 130;
+    draw();
+    std::vector<std::pair<int, int>> zoomFrames;
+    for (const CanvasCall& call : drawn.of("frame"))
+        if (call.sheet == graphic_frame_small)
+            zoomFrames.emplace_back(call.x, call.frame);
+    EXPECT_EQ(zoomFrames, (std::vector<std::pair<int, int>>{{rx + 14, 13}, {rx + 97, 5}}));
+    std::vector<std::string> scan;
+    for (const CanvasCall& call : drawn.of("textCentered"))
+        if (call.text == "Scan")
+            scan.push_back(call.text);
+    EXPECT_EQ(scan.size(), 1u);
 }
 
 TEST_F(RadarFixture, RadarWithoutAPlayerIdDoesNothing)
@@ -323,7 +350,7 @@ TEST_F(RadarFixture, RadarPlanetOnTheMarginNamesItselfAfterTheTileMap)
 
     Hud::radarZoom = 3;
     draw();
-    EXPECT_TRUE(drawn.of("textCentered").empty());
+    EXPECT_TRUE(labels().empty());
 }
 
 struct TileRow {
@@ -430,13 +457,13 @@ TEST_F(RadarFixture, RadarContactNameUnderTheMouse)
     GameScreen::mouseX = rx + 66;
     GameScreen::mouseY = ry + 72;
     draw();
-    ASSERT_EQ(drawn.of("textCentered").size(), 1u);
-    EXPECT_EQ(drawn.of("textCentered")[0].text, "Unknown");
-    EXPECT_EQ(drawn.of("textCentered")[0].colour, sf::Color(255, 255, 255, 248));
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_EQ(labels()[0].text, "Unknown");
+    EXPECT_EQ(labels()[0].colour, sf::Color(255, 255, 255, 248));
     contact.name = "Scout";
     GameScreen::mouseX = rx + 67; // three pixels off: not strictly near
     draw();
-    EXPECT_TRUE(drawn.of("textCentered").empty());
+    EXPECT_TRUE(labels().empty());
 }
 
 TEST_F(RadarFixture, RadarFieldFillsItsSquareDarkenedByThePhase)
@@ -494,9 +521,9 @@ TEST_F(RadarFixture, RadarOtherShipsNearby)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[1].colour, sf::Color(colorOffWhite)); // not the player's
     EXPECT_EQ(std::make_pair(shown[1].x, shown[1].y), std::make_pair(rx + 82, ry + 62));
-    ASSERT_EQ(drawn.of("textCentered").size(), 1u);
-    EXPECT_EQ(drawn.of("textCentered")[0].x, rx + 82);
-    EXPECT_EQ(drawn.of("textCentered")[0].y, ry + 50);
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_EQ(labels()[0].x, rx + 82);
+    EXPECT_EQ(labels()[0].y, ry + 50);
 
     other.x = 1120;
     draw();
@@ -630,7 +657,7 @@ TEST_P(RadarTarget, LevelColoursTheTargetTexts)
 {
     ships[2].level = GetParam().level;
     draw();
-    const std::vector<CanvasCall> texts = drawn.of("textCentered");
+    const std::vector<CanvasCall> texts = labels();
     ASSERT_EQ(texts.size(), 3u);
     for (const CanvasCall& text : texts)
         EXPECT_EQ(text.colour, GetParam().colour);
@@ -647,7 +674,7 @@ TEST_F(RadarTarget, RadarTargetShowsLevelHullAndCrew)
     ships[2].level = 30;
     draw();
     EXPECT_EQ(ships[2].con, 3);
-    const std::vector<CanvasCall> texts = drawn.of("textCentered");
+    const std::vector<CanvasCall> texts = labels();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(std::make_tuple(texts[0].text, texts[0].x, texts[0].y), std::make_tuple(std::string("[L30] Raider"), rx + 64, ry + 147));
     EXPECT_EQ(std::make_tuple(texts[1].text, texts[1].x, texts[1].y), std::make_tuple(std::string("H 30.0"), rx - 11, ry + 133));
@@ -656,12 +683,12 @@ TEST_F(RadarTarget, RadarTargetShowsLevelHullAndCrew)
     ships[2].max_hull = 0;
     ships[2].max_crew = -5;
     draw();
-    EXPECT_EQ(drawn.of("textCentered").at(1).text, "H 0.0");
-    EXPECT_EQ(drawn.of("textCentered").at(2).text, "C 0.0");
+    EXPECT_EQ(labels().at(1).text, "H 0.0");
+    EXPECT_EQ(labels().at(2).text, "C 0.0");
 
     requested_target_id = 601;
     draw();
-    EXPECT_TRUE(drawn.of("textCentered").empty());
+    EXPECT_TRUE(labels().empty());
 }
 
 } // namespace

@@ -14,8 +14,12 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "client/blink_phase.h"
+#include "client/chat/chat_input_line.h"
+#include "client/legacyui/hud_panels.h"
 #include "client/legacyui/quest_window.h"
 #include "client/starnet.h"
+#include "client/stretch/game_window.h"
 #include "support/gui_events.h"
 
 #include <regex>
@@ -373,6 +377,21 @@ TEST_F(AboutWindowTest, CaptainsLogBlinksUntilPressedThenClearsTheUnreadCount)
     EXPECT_TRUE(themed(captain));
     frame({});
     EXPECT_TRUE(themed(captain));
+}
+
+TEST_F(AboutWindowTest, TheLogIndicatorAsksForAttentionWhileItBlinksWhite)
+{
+    about_->build();
+    GameScreen::playerAreaHeight = 768;
+    CVAClient::chatInputLine().inputState = 0;
+    captain_log_notice = 16;
+    blinkPhase = 4;
+    draw_log_indicator();
+    EXPECT_FALSE(about_->getAttention()) << "the grey half of the cycle";
+    blinkPhase = 6;
+    draw_log_indicator();
+    EXPECT_TRUE(about_->getAttention());
+    blinkPhase = 1;
 }
 
 TEST_F(AboutWindowTest, AHiddenWindowDoesNotBlink)

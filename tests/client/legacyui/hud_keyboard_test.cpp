@@ -17,13 +17,19 @@
 #include "client/legacyui/hud_state.h"
 #include "client/network.h"
 #include "client/starnet.h"
+#include "client/starnet_input.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_screen_keys.h"
+#include "client/stretch/game_tick.h"
+#include "client/stretch/game_window.h"
 #include "client/stretch/player_input.h"
+#include "client/stretch/vudavir_evod.h"
 #include "client/world.h"
 #include "client/world_objects.h"
+#include "support/canvas_recorder.h"
 #include "support/client_log_capture.h"
+#include "support/gui_events.h"
 #include "widget_probes.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -638,3 +644,72 @@ TEST_F(TextEntryFixture, AnOlderTextFieldKeepsTheCharacters)
 }
 
 } // namespace
+
+// --- The chat line opened and closed from the game screen ------------------------------------
+
+class HudPanelsChatLine : public TextEntryFixture {
+protected:
+    void SetUp() override
+    {
+        TextEntryFixture::SetUp();
+        game_in_progress = 1;
+        splash_screen = 0;
+        GameScreen::playerAreaHeight = 608;
+    }
+    void TearDown() override
+    {
+        game_in_progress = 0;
+        chatInputClear();
+        CVAClient::chatInputLine().inputState = 0;
+        TextEntryFixture::TearDown();
+    }
+    // The characters show_input draws this frame, the cursor left out.
+    static std::string shownLine()
+    {
+        testsupport::CanvasRecorder canvas;
+        show_input();
+        std::string shown;
+        for (const CanvasCall& call : canvas.of("text"))
+            if (call.text != "_")
+                shown += call.text;
+        return shown;
+    }
+    static bool drawsAnything()
+    {
+        testsupport::CanvasRecorder canvas;
+        show_input();
+        return !canvas.calls.empty();
+    }
+};
+
+TEST_F(HudPanelsChatLine, ReturnOpensTheLineAndReturnOrEscapeClosesIt)
+{
+    EXPECT_FALSE(drawsAnything());
+    handle_text_entry(13);
+    EXPECT_EQ(CVAClient::chatInputLine().inputState, 1);
+    for (char c : std::string("hi"))
+        handle_text_entry(static_cast<unsigned char>(c));
+    EXPECT_EQ(shownLine(), "hi");
+
+    // Return sends the line and starts the closing slide: the line is empty
+    // at once and gone when the slide ends.
+    handle_text_entry(13);
+    EXPECT_EQ(chat_typing, 0);
+    EXPECT_EQ(shownLine(), "");
+    update_alternate_tick();
+    EXPECT_EQ(shownLine(), "");
+    update_alternate_tick();
+    EXPECT_EQ(CVAClient::chatInputLine().inputState, 0);
+    EXPECT_FALSE(drawsAnything());
+
+    // Escape closes it outright.
+    handle_text_entry(13);
+    handle_text_entry('x');
+    EXPECT_EQ(shownLine(), "x");
+    sf::Event escape = testsupport::events::keyPressed(sf::Keyboard::Escape);
+    handle_window_event(escape, 0.1f);
+    EXPECT_EQ(chat_typing, 0);
+    EXPECT_FALSE(drawsAnything());
+    handle_text_entry('y');
+    EXPECT_FALSE(drawsAnything()) << "typing on the closed line draws nothing";
+}

@@ -7,6 +7,7 @@
 #include "client/legacyui/palette.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/drawing_primitives.h"
+#include "client/stretch/game_menu.h"
 
 #include "client/asset/post_effects.h"
 
@@ -385,14 +386,15 @@ TEST_F(ShipDrawing, StatusBarsOnlyForDamagedOrLabelledShips)
     placeShip(2, 20);
     ships[2].max_hull = ships[2].hull = 100;
     show(2, 300, 200);
-    EXPECT_TRUE(of("stretchedRotated").empty());
+    EXPECT_TRUE(of("stretched").empty());
     ships[2].hull = 40;
     show(2, 300, 200);
-    const auto bars = of("stretchedRotated");
+    const auto bars = of("stretched");
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[0].x, 317 - 8);
     EXPECT_EQ(bars[0].y, 259);
     EXPECT_EQ(bars[1].w, 46 * 40 / 100);
+    EXPECT_EQ(bars[1].colour, gauge_color(40, 100)) << "the hull bar shows how damaged the ship is";
 }
 
 struct OverlayExhaustRow {

@@ -580,14 +580,14 @@ TEST_F(PlayerDrawing, HudMarkersFollowTargetsNavigationAndGroup)
     const Row rows[] = {
         {"none", 0, 0, 0, 0, 0, {}},
         {"self as target", self, 0, 0, 0, 0, {}},
-        {"another target", self + 5, 0, 0, 0, 0, {"target_marker"}},
-        {"second target", 0, 7, 0, 0, 0, {"second_target_marker"}},
-        {"navigation point", 0, 0, 4, 9, 0, {"navigation_marker"}},
+        {"another target", self + 5, 0, 0, 0, 0, {"draw_selected_ship_arrow"}},
+        {"attack target", 0, 7, 0, 0, 0, {"draw_attack_target_arrow"}},
+        {"navigation point", 0, 0, 4, 9, 0, {"draw_nav_point_arrow"}},
         {"navigation x only", 0, 0, 4, 0, 0, {}},
         {"navigation y only", 0, 0, 0, 9, 0, {}},
-        {"in a group", 0, 0, 0, 0, 1, {"group_markers"}},
+        {"in a group", 0, 0, 0, 0, 1, {"draw_group_arrows"}},
         {"all", self + 5, 7, 1, 1, 1,
-         {"target_marker", "second_target_marker", "navigation_marker", "group_markers"}},
+         {"draw_nav_point_arrow", "draw_attack_target_arrow", "draw_selected_ship_arrow", "draw_group_arrows"}},
     };
     std::vector<std::string> traced;
     Hud::trace = [&traced](const char* name) { traced.emplace_back(name); };
@@ -601,7 +601,7 @@ TEST_F(PlayerDrawing, HudMarkersFollowTargetsNavigationAndGroup)
         show_player();
         std::vector<std::string> markers;
         for (const std::string& name : traced) {
-            if (name.find("marker") != std::string::npos)
+            if (name.find("_arrow") != std::string::npos)
                 markers.push_back(name);
         }
         EXPECT_EQ(markers, row.markers) << row.name;
