@@ -3,8 +3,12 @@
 // allocation floor), headless; and one frame of the built tree (update and
 // draw, the bottom panel out and the Captain's Log open on 500 lines) beside
 // an empty frame (clear and display), with draw calls per frame as a
-// counter. The frames need a display: run the program under xvfb-run -a;
-// without one they are skipped.
+// counter. Then one frame of the immediate-mode panels (the navigation,
+// attack and selected-ship arrows, 20 group arrows, the Captain's Log
+// indicator after a new entry, the three mode buttons and 200 status bars)
+// beside the same sprites put into one vertex array, drawn in one call. The
+// frames need a display: run the program under xvfb-run -a; without one they
+// are skipped.
 
 #include "bench/bench_window.h"
 #include "client/asset/graphic_slots.h"
@@ -19,8 +23,19 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_text_long.h"
+#include "client/blink_phase.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/hud_panels.h"
 #include "client/legacyui/quest_window.h"
+#include "client/legacyui/shared_controls.h"
+#include "client/starnet.h"
+#include "client/starnet_ships.h"
+#include "client/stretch/canvas.h"
+#include "client/stretch/render_target.h"
+#include "client/stretch/screen_shared.h"
+#include "client/world.h"
+#include "support/canvas_recorder.h"
+#include "support/graphics/generated_images.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
@@ -30,8 +45,12 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <benchmark/benchmark.h>
 
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,5 +199,117 @@ void BM_EmptyFrame(benchmark::State& state)
     runFrames(state, [] {});
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// --- The immediate-mode panels ----------------------------------------------------------
+
+// The world state of one busy frame: a navigation point, an attack target
+// and a selected ship far away, 20 group members far away, a new log entry
+// in the white half of the cycle, connected with a ship.
+void setUpPanelWorld()
+{
+    static bool done = false;
+    static SpriteSheet pointer;
+    if (done)
+        return;
+    done = true;
+    pointer.loadFromImage(testsupport::makePlainImage(16, 16, sf::Color::White));
+    graphic_pointer = &pointer;
+    GameScreen::playerScreenX = 480;
+    GameScreen::playerScreenY = 320;
+    GameScreen::playerAreaHeight = 768;
+    GameScreen::paddedWidth = 1024 + 128;
+    GameScreen::paddedHeight = 768 + 128;
+    Ship& own = ships[playerSlot];
+    own.gid = 5;
+    own.x = own.y = 1000;
+    own.px = own.py = 32000.0f;
+    ships[2].gid = 40;
+    ships[2].px = 32800.0f;
+    ships[2].py = 31000.0f;
+    ships[3].gid = 41;
+    ships[3].px = 31000.0f;
+    ships[3].py = 32900.0f;
+    target_id = 40;
+    attack_target_id = 41;
+    navigation_x = 1200;
+    navigation_y = 900;
+    group_flag = 1;
+    for (std::size_t place = 0; place < groupSize; ++place) {
+        group_member_id[place] = 100 + static_cast<std::int32_t>(place);
+        group_member_x[place] = 1000 + 20 * static_cast<std::int32_t>(place) - 200;
+        group_member_y[place] = 1000 + (place % 2 == 0 ? 40 : -40);
+    }
+    captain_log_notice = 12;
+    blinkPhase = 6;
+    connection_state = 1;
+}
+
+void drawPanels()
+{
+    draw_nav_point_arrow();
+    draw_attack_target_arrow();
+    draw_selected_ship_arrow();
+    draw_group_arrows();
+    draw_log_indicator();
+    draw_pvp_button(512);
+    draw_instance_reset_button(512 + 80);
+    draw_hardcore_button(512 - 80);
+    for (int bar = 0; bar < 200; ++bar)
+        draw_status_bar(40 + (bar % 20) * 48, 60 + (bar / 20) * 60, 10 + bar % 50, 60);
+}
+
+void BM_PanelsFrame(benchmark::State& state)
+{
+    if (!builtHud()) {
+        state.SkipWithError("no X display: run under xvfb-run -a");
+        return;
+    }
+    setUpPanelWorld();
+    benchsupport::runSceneFrames(state, "drawCalls", true, drawPanels);
+}
+BENCHMARK(BM_PanelsFrame)->Unit(benchmark::kMicrosecond);
+
+// The reference: one quad per sprite the panels drew (texts as one quad
+// each, lines as thin quads), in one vertex array on one texture.
+void BM_PanelsOneVertexArray(benchmark::State& state)
+{
+    if (!builtHud()) {
+        state.SkipWithError("no X display: run under xvfb-run -a");
+        return;
+    }
+    setUpPanelWorld();
+    std::vector<CanvasCall> calls;
+    {
+        testsupport::CanvasRecorder recorder;
+        drawPanels();
+        calls = recorder.calls;
+    }
+    sf::VertexArray quads(sf::Quads);
+    for (const CanvasCall& call : calls) {
+        float w = 16.0f;
+        float h = 16.0f;
+        if (call.what == "stretched") {
+            w = static_cast<float>(call.w);
+            h = static_cast<float>(call.h);
+        } else if (call.what == "textCentered") {
+            w = 8.0f * static_cast<float>(call.text.size());
+            h = 8.0f;
+        } else if (call.what == "line" || call.what == "box") {
+            w = static_cast<float>(std::max(1, call.w - call.x));
+            h = 1.0f;
+        }
+        const sf::Vector2f at(static_cast<float>(call.x), static_cast<float>(call.y));
+        quads.append(sf::Vertex(at, call.colour, {0.0f, 0.0f}));
+        quads.append(sf::Vertex(at + sf::Vector2f(w, 0.0f), call.colour, {16.0f, 0.0f}));
+        quads.append(sf::Vertex(at + sf::Vector2f(w, h), call.colour, {16.0f, 4.0f}));
+        quads.append(sf::Vertex(at + sf::Vector2f(0.0f, h), call.colour, {0.0f, 4.0f}));
+    }
+    const sf::Texture* texture = graphic_bar != nullptr && !graphic_bar->pages.empty() ? graphic_bar->pages[0].get()
+                                                                                         : nullptr;
+    state.counters["sprites"] = static_cast<double>(calls.size());
+    benchsupport::runSceneFrames(state, "drawCalls", true,
+                                 [&] { Canvas::vertices(quads, texture, sf::Transform::Identity); });
+}
+BENCHMARK(BM_PanelsOneVertexArray)->Unit(benchmark::kMicrosecond);
 
 } // namespace
