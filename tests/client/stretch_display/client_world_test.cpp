@@ -489,6 +489,58 @@ TEST_F(ClientWorld, ThePlayerSeesTheWorldChatsFliesAndReconnects)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
 }
 
+// A ship far to the right, clicked: the selected ship's green arrow shows
+// on the ring right of the own ship; the Captain's Log indicator's blue box
+// stands at the view's lower left.
+TEST_F(ClientWorld, AFarShipClickedGetsTheGreenArrowBesideTheOwnShip)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    const Box centre = centreBox(title);
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    const Screen entered = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    ASSERT_TRUE(inTheWorld(entered, title, centre)) << "the title screen stayed";
+    const Screen world = putAwayTheQuickReference(entered, centre);
+    const Spot own = spotOf(world, {world.width / 2 - 64, centre.y, 128, centre.h});
+    ASSERT_GT(own.lit, 1500);
+
+    constexpr int rigelId = 10;
+    constexpr int rigelX = ownX + 12;
+    ASSERT_TRUE(game.sendChunks({wire::frame(shipMove(rigelId, rigelX, ownY) + shipDetail(rigelId, "RIGEL"))},
+                                std::chrono::milliseconds(50)));
+    const Box rigelBox = around(own, rigelX - ownX, 0);
+    const Screen rigel = screenWhen([&](const Screen& s) { return spotOf(s, rigelBox).lit > 1500; });
+    const Spot rigelSpot = spotOf(rigel, rigelBox);
+    ASSERT_GT(rigelSpot.lit, 1500) << "the far ship never showed";
+
+    // The arrow: straight right on the selected ship's ring, about 100
+    // pixels right of the own ship's centre.
+    const sf::Color arrowGreen(50, 220, 50);
+    const Box arrowBox{own.x + 60, own.y - 40, 80, 80};
+    const auto arrowIn = [&](const Screen& s) {
+        return spotWhere(s, arrowBox, [&](sf::Color c) { return near(c, arrowGreen, 40); });
+    };
+    EXPECT_EQ(arrowIn(rigel).lit, 0) << "an arrow before any target";
+    const Screen selected = screenWhen([&](const Screen& s) {
+        if (arrowIn(s).lit > 10)
+            return true;
+        x->click(window, rigelSpot.x, rigelSpot.y);
+        return false;
+    });
+    save(selected, "far-ship-selected");
+    const Spot arrow = arrowIn(selected);
+    EXPECT_GT(arrow.lit, 10) << "no green arrow toward the selected ship";
+    EXPECT_NEAR(arrow.y, own.y, 20);
+
+    // The log indicator's box: blue, 10 x 14 from (5, view bottom - 17); the
+    // bottom panel starts slid out, so the view reaches the window's bottom.
+    const Spot box = spotWhere(selected, {0, 0, 40, selected.height},
+                               [](sf::Color c) { return near(c, sf::Color(40, 40, 255), 20); });
+    EXPECT_GT(box.lit, 20) << "no log indicator";
+    EXPECT_NEAR(box.x, 10, 3);
+    EXPECT_NEAR(box.y, selected.height - 17 + 7, 4);
+}
+
 TEST_F(ClientWorld, BoltsCrossTheSpaceBetweenTheShooterAndTheOwnShip)
 {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
