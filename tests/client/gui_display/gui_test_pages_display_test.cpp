@@ -10,6 +10,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui.h"
@@ -28,6 +29,9 @@
 #include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_test_state.h"
 #include "client/gui/window/gui_test_widgets.h"
+#include "client/gui/window/gui_test_windows.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_window.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/starnet.h"
@@ -45,6 +49,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -120,6 +125,8 @@ protected:
         Gui::trueTypeFont = false;
         guiTestMouseX = 0;
         guiTestMouseY = 0;
+        // As the runner does: the shared message dialog is built.
+        Gui::Dialog->build();
         testsupport::makeGuiTestTabControl();
     }
 
@@ -236,6 +243,16 @@ protected:
     {
         guiTestTabControl->selectByName(page);
         frame();
+    }
+
+    // The windows whose names start so, in layer order.
+    static std::vector<GuiWindow*> windowsNamed(const std::string& start)
+    {
+        std::vector<GuiWindow*> found;
+        for (GuiWidget* child : Gui::layer(1)->getCollectable()->getChildren())
+            if (child->getName().rfind(start, 0) == 0)
+                found.push_back(dynamic_cast<GuiWindow*>(child));
+        return found;
     }
 
     template <typename T>
@@ -495,6 +512,112 @@ TEST_F(GuiTestPages, TheTabControlPageMovesTheTabsOfItsOwnControlOrOfTheWholeTes
     click(find<GuiWidgetButton>("testTabTabControlBtnGlobalTop"));
     EXPECT_EQ(guiTestTabControl->getAlignment(), GuiWidgetTabControl::Alignment::Top);
     EXPECT_EQ(local->getAlignment(), GuiWidgetTabControl::Alignment::Left);
+}
+
+TEST_F(GuiTestPages, WindowOpensTheFirstTestWindowAndTheDialogsYesTheSecondModally)
+{
+    buildPages();
+    guiTestWindow();
+    GuiProfiler::setEnabled(true);
+    showPage("testTabButton");
+    auto* window = dynamic_cast<GuiWindow*>(Gui::findWidget(Gui::layer(1), "testWindow"));
+    auto* window2 = dynamic_cast<GuiWindow*>(Gui::findWidget(Gui::layer(1), "testWindow2"));
+    ASSERT_TRUE(window && window2);
+    ASSERT_FALSE(window->isVisible());
+
+    click(find<GuiWidgetButton>("testButton"));
+    EXPECT_EQ(GuiProfiler::getLog(1), std::vector<std::string>{"Open window..."});
+    EXPECT_TRUE(window->isVisible());
+    window->hide();
+    frame();
+
+    click(find<GuiWidgetButton>("testButton2"));
+    GuiWindowDialog* dialog = Gui::Dialog;
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Current::modal, dialog);
+    EXPECT_EQ(dialog->getTitle(), "Open window 2?");
+    EXPECT_EQ(dialog->getLabel()->getText(), "Do you want to open window 2?");
+    click(dialog->getButtonA());
+    // The window's own notes may follow.
+    const std::vector<std::string> notes = GuiProfiler::getLog(10);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "Open window 2..."), notes.end());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window2->isVisible());
+    EXPECT_EQ(Current::modal, window2);
+}
+
+TEST_F(GuiTestPages, EachProgressDialogShowsItsRandomValueAndRunsItsBarOnlyAtTenOrLess)
+{
+    buildPages();
+    showPage("testTabButton");
+    for (int i = 0; i < 3; ++i) {
+        click(find<GuiWidgetButton>("testButton4"));
+        // A new dialog stands on top of the button: it goes before the next.
+        const std::vector<GuiWindow*> dialogs = windowsNamed("dialogProgress_");
+        ASSERT_EQ(dialogs.size(), 1u);
+        auto* dialog = dynamic_cast<GuiWindowDialogProgress*>(dialogs.front());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getName().size(), std::string("dialogProgress_").size() + 16);
+        EXPECT_EQ(dialog->getTitle(), dialog->getName());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->getShowCancel());
+        EXPECT_TRUE(dialog->getPercentMode());
+        EXPECT_TRUE(dialog->getDestroyOnClose());
+        const int value = dialog->getBar()->getRanging()->getValue<int>();
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, 100);
+        EXPECT_EQ(dialog->getLabel()->getText(), "Progress at " + std::to_string(value) + " of 100.");
+        EXPECT_EQ(dialog->getBarAnimation(), value <= 10) << value;
+        dialog->close();
+        frame();
+        EXPECT_TRUE(windowsNamed("dialogProgress_").empty());
+    }
+}
+
+TEST_F(GuiTestPages, ImagesPickersLabelsAndTheSliderAnswerAsTheirPagesSay)
+{
+    host_.mouse = {0, 0};
+    buildPages();
+    GuiProfiler::setEnabled(true);
+
+    showPage("testTabImage");
+    auto* single = find<GuiWidgetImage>("static_single");
+    ASSERT_NE(single, nullptr);
+    // Without its picture the image keeps its size; the next one follows 5
+    // pixels right of it.
+    EXPECT_EQ(single->getSize(), std::make_pair(200, 200));
+    EXPECT_EQ(find<GuiWidgetImage>("static_strip")->getX(), single->getRight() + 5);
+    EXPECT_EQ(find<GuiWidgetImage>("sliced9_strip")->getSize(), std::make_pair(200, 200));
+    click(single);
+    EXPECT_EQ(GuiProfiler::getLog(1), std::vector<std::string>{"Image clicked: static_single"});
+
+    showPage("testTabPicker");
+    click(find<GuiWidgetButton>("testPickerTrap"));
+    const std::vector<GuiWindow*> dialogs = windowsNamed("dialog_");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* debug = dynamic_cast<GuiWindowDialog*>(dialogs.front());
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->getTitle(), "Debug");
+    EXPECT_EQ(debug->getLabel()->getText(), "Trap got clicked.");
+    debug->close();
+    frame();
+
+    showPage("testTabLabel");
+    auto* label = find<GuiWidgetLabel>("testLabel");
+    auto* label2 = find<GuiWidgetLabel>("testLabel2");
+    ASSERT_TRUE(label && label2);
+    EXPECT_EQ(label->getText(), "Label (watching mouse X)");
+    EXPECT_EQ(label2->getY(), label->getHeight() + 10);
+    frame({events::move(700, 300)});
+    frame();
+    EXPECT_EQ(label->getValue(), "700");
+    EXPECT_EQ(label2->getValue(), "300");
+
+    showPage("testTabSlider");
+    frame();
+    auto* sliderLabel = find<GuiWidgetLabel>("testSliderLabel");
+    ASSERT_NE(sliderLabel, nullptr);
+    EXPECT_EQ(sliderLabel->getText(), "50");
 }
 
 } // namespace
