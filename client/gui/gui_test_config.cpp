@@ -1,6 +1,8 @@
 #include "client/gui/gui_test_config.h"
 
+#include "client/runtime/log.h"
 #include "trellum/ini.h"
+#include "trellum/logger.h"
 
 #include <filesystem>
 #include <system_error>
@@ -27,7 +29,11 @@ bool guiTestConfigInt(const std::string& key, const std::string& section, int de
     try {
         return config->getInt(def, section, key) != 0;
     } catch (const std::exception&) {
-        return def != 0;
+        // A switch the user wrote and the client cannot read stays off.
+        if (Trellum::Logger* logger = Log::guiLogger())
+            logger->warning("Test configuration value of '" + key + "' in section '" + section
+                            + "' is out of range, reading it as 0!");
+        return false;
     }
 }
 

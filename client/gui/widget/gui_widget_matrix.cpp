@@ -9,6 +9,7 @@
 #include "client/runtime/log.h"
 #include "trellum/format.h"
 #include "trellum/logger.h"
+#include "trellum/random.h"
 
 #include <algorithm>
 #include <climits>
@@ -183,6 +184,15 @@ void GuiWidgetMatrix::setCells(const std::vector<sf::Color>& colours, const unsi
 void GuiWidgetMatrix::setCells(const std::vector<sf::Color>& colours, const std::uint64_t& index)
 {
     writeRun(toIntegers(colours), index);
+}
+
+void GuiWidgetMatrix::randomize()
+{
+    if (isReadOnly())
+        return;
+    const Trellum::RandomRequest<unsigned int> request(0u, 0xFFFFFFFFu, 0);
+    for (std::uint32_t& cell : cells_)
+        cell = Trellum::randomRange<unsigned int>(request);
 }
 
 void GuiWidgetMatrix::drawRectangle(const sf::Color& colour, const unsigned& column, const unsigned& row,

@@ -62,6 +62,12 @@ public:
     bool isDrawing() const { return drawing_; }
     void setFrozen(const bool& value) { frozen_ = value; }
     bool isFrozen() const { return frozen_; }
+    // Inverts the frozen flag; the new value.
+    bool toggleFrozen()
+    {
+        frozen_ = !frozen_;
+        return frozen_;
+    }
     // Not ready, drawing or frozen.
     bool isReadOnly() const { return !ready_ || drawing_ || frozen_; }
     std::vector<std::uint32_t>& getCells() { return cells_; }
@@ -73,6 +79,9 @@ public:
     void stop();
 
     // --- Cell writes, ignored while read-only.
+    // Every cell, in cell order, a colour drawn uniformly from the whole
+    // 32-bit range (so alpha is random too).
+    void randomize();
     void fill(const sf::Color& colour);
     void setCell(const sf::Color& colour, const unsigned& column, const unsigned& row);
     void setCell(const std::uint32_t& colour, const unsigned& column, const unsigned& row);

@@ -1,24 +1,25 @@
-// The harness's opening of its configuration.
+// The test environment's loading of its configuration.
 
 #include "client/folders/working_directories.h"
 #include "client/gui/gui_test_config.h"
 #include "trellum/ini.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace CVAClient {
 
 bool guiTestConfigOpen()
 {
-    guiTestConfigPath() = getDataWorkingDirectory() + "/Configuration/testEnvironment.gui.ini";
     Trellum::IniFile*& config = guiTestConfig();
-    if (config == nullptr)
-        config = new Trellum::IniFile();
-    std::error_code error;
-    if (std::filesystem::is_regular_file(guiTestConfigPath(), error))
-        config->load(guiTestConfigPath());
-    return config != nullptr;
+    if (config != nullptr)
+        return false;
+    guiTestConfigPath() = getDataWorkingDirectory() + "/Configuration/testEnvironment.gui.ini";
+    // The constructor reads the file once (a missing or unreadable one gives
+    // an empty object); the second read is the one whose result counts.
+    config = new Trellum::IniFile(guiTestConfigPath());
+    const bool loaded = config->load();
+    // Every key read and missing is added with its default, so the file
+    // written at the end of the first run lists every switch.
+    config->storeDefaults = true;
+    return loaded;
 }
 
 } // namespace CVAClient

@@ -1,13 +1,15 @@
 #pragma once
-// The GUI test environment, chosen by client.testEnvironment = "gui".
+// The interface test environment, chosen by client.testEnvironment = "gui".
 
 #include "client/gui/window/gui_test_state.h"
 
 namespace CVAClient {
 
-// Runs the GUI test environment and ends the process.
-// Stand-in: will open the interface's test windows for a visual check; until
-// then it reports itself and ends.
+// Runs the interface test environment (gui_test_runner.h) and ends the
+// process with code 0 after its last run and the teardown of the services
+// the environment step started. Without an X display it says so on standard
+// error and ends with code 1. Returns only when a test took the process end
+// over.
 void runGuiTestEnvironment();
 
 } // namespace CVAClient
