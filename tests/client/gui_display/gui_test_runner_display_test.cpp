@@ -302,10 +302,12 @@ TEST_F(GuiTestRunner, HotKeysActOnKeyReleasesAndOnlyWhereTheyMay)
 TEST_F(GuiTestRunner, F5RestartsFromAFreshConfigurationRootAndWindow)
 {
     std::vector<bool> watcherOn;
+    std::vector<bool> infoItem;
     const std::string out = run([&](int frame, int window) {
         if (frame != 1)
             return;
         watcherOn.push_back(GuiWatcher::isEnabled());
+        infoItem.push_back(windowNamed("infoItem") != nullptr);
         if (window == 1) {
             // A file that exists by now is what the next run reads.
             writeConfiguration("watcher=0\r\n");
@@ -318,6 +320,7 @@ TEST_F(GuiTestRunner, F5RestartsFromAFreshConfigurationRootAndWindow)
     });
     EXPECT_EQ(backend_->titles.size(), 2u);
     EXPECT_EQ(watcherOn, (std::vector<bool>{true, false}));
+    EXPECT_EQ(infoItem, (std::vector<bool>{true, true})) << "each root makes its own";
     EXPECT_EQ(testsupport::readBytes(configurationPath()), "watcher=0\r\n");
     const std::vector<std::string> printed = guitestrun::lines(out);
     ASSERT_EQ(printed.size(), 7u) << out;
