@@ -309,7 +309,8 @@ void guiTestWindowWatcher()
     windowTest(
         "guiTestWindowWatcher",
         [] {
-            build(Gui::Watcher);
+            // Through the facade, which then knows its window is built.
+            GuiWatcher::build();
             GuiWatcher::watch<float>(&guiTestFrameTime, "dt", "Test");
             GuiWatcher::watch<int>(&guiTestMouseX, "wX", "Test");
             GuiWatcher::watch<int>(&guiTestMouseY, "wY", "Test");

@@ -117,3 +117,21 @@ TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GuiTestProgramHeadless, WithoutADisplayTheTestEnvironmentSaysSoAndFails)
+{
+    clientrun::ClientProgram client;
+    testsupport::writeBytes(client.program / "Configuration/client.ini", "testEnvironment=gui\r\n");
+    const int status = clientrun::ClientProgram::wait(client.start());
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(client.error().find("No display available for the interface test environment!\n"), std::string::npos)
+        << client.error();
+    EXPECT_EQ(client.output().find("Testing started!"), std::string::npos);
+    EXPECT_EQ(client.output().find("GUI test environment"), std::string::npos);
+    EXPECT_FALSE(testsupport::exists(client.program / "Configuration/testEnvironment.gui.ini"));
+}
+
+} // namespace
