@@ -8,6 +8,7 @@
 
 #include "client/chat/chat_hooks.h"
 #include "client/chat/chat_server_lines.h"
+#include "client/config/dynamic_groups.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_loader.h"
@@ -38,6 +39,10 @@ public:
         CVAClient::setChatHooks(CVAClient::defaultChatHooks());
         ChatExecuteHook::call = [this](const char* line) { chat_.emplace_back(line); };
         take_outgoing_packages();
+        // No position stored by an earlier run: each window starts at its
+        // default place.
+        for (const char* name : {"menuQuick", "menuPet", "groupInvitation"})
+            CVAClient::Configurator::setWindowPosition(name, {-1.0f, -1.0f});
         ASSERT_TRUE(CVAClient::GuiLoader::Load());
     }
     void TearDown() override
