@@ -83,7 +83,7 @@ constexpr int popupLauncherX = 630, popupLauncherY = 415;
 
 // The quick menu's "QM" near the bottom-right corner, the pop-up it opens
 // above itself, the pop-up's "Calc", and a stretch in the middle of the
-// calculator that opens.
+// calculator that opens (its white frames and captions).
 constexpr int quickMenuX = 1003, quickMenuY = 661;
 const Area quickMenuPopup{806, 470, 211, 176};
 constexpr int popupCalculatorX = 824, popupCalculatorY = 593;
@@ -199,16 +199,6 @@ int saturatedIn(const Shot& shot, const Area& area)
     return shot.count(area, [](sf::Color c) {
         return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 200;
     });
-}
-
-// The pixels of the area whose brightness moved by more than 40.
-int changedIn(const Shot& before, const Shot& after, const Area& area)
-{
-    int changed = 0;
-    for (int y = area.y; y < area.y + area.h; ++y)
-        for (int x = area.x; x < area.x + area.w; ++x)
-            changed += std::abs(before.brightness(x, y) - after.brightness(x, y)) > 40 ? 1 : 0;
-    return changed;
 }
 
 int hullBarIn(const Shot& shot) { return shot.count(gauges, [](sf::Color c) { return close(c, hullColour, 10); }); }
@@ -430,20 +420,19 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     const Shot calculator = shotWhen(
         "quick-menu-calculator",
         [&](const Shot& s) {
-            return changedIn(cleared, s, calculatorMiddle) > 2000
-                   && saturatedIn(s, quickMenuPopup) < saturatedBefore + 300;
+            return brightIn(s, calculatorMiddle) > 1500 && saturatedIn(s, quickMenuPopup) < saturatedBefore + 300;
         },
         [&] { x_->click(window_, popupCalculatorX, popupCalculatorY); });
-    EXPECT_GT(changedIn(cleared, calculator, calculatorMiddle), 2000) << "Calc opened no calculator";
+    EXPECT_GT(brightIn(calculator, calculatorMiddle), 1500) << "Calc opened no calculator";
     EXPECT_LT(saturatedIn(calculator, quickMenuPopup), saturatedBefore + 300) << "the pop-up stayed open";
     const Shot reopened = shotWhen(
         "quick-menu-again", [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) > saturatedBefore + 1500; },
         [&] { x_->click(window_, quickMenuX, quickMenuY); });
     ASSERT_GT(saturatedIn(reopened, quickMenuPopup), saturatedBefore + 1500) << "QM opened no pop-up again";
     const Shot calculatorAway = shotWhen(
-        "quick-menu-calculator-away", [&](const Shot& s) { return changedIn(cleared, s, calculatorMiddle) < 200; },
+        "quick-menu-calculator-away", [&](const Shot& s) { return brightIn(s, calculatorMiddle) < 300; },
         [&] { x_->click(window_, popupCalculatorX, popupCalculatorY); });
-    EXPECT_LT(changedIn(cleared, calculatorAway, calculatorMiddle), 200) << "the calculator stayed";
+    EXPECT_LT(brightIn(calculatorAway, calculatorMiddle), 300) << "the calculator stayed";
 
     // Escape, About: About's texts show.
     x_->focus(window_);
