@@ -134,6 +134,9 @@ void enter_game()
     toggle_game_menu();
     send_point_requests();
     show_bottom_panel(true);
+    // The in-game interface: the HUD's bottom parts and the quick and pet
+    // menus.
+    setHudPanelVisible(true);
     ping_sent_time = static_cast<double>(tick_clock_ms());
     init_standard_actions();
     actionsReady = 1;

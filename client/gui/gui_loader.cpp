@@ -206,6 +206,27 @@ bool loadInfoPsi()
     return true;
 }
 
+// The invitation window and the chat's four hooks over it; the chat's
+// other hooks keep what they hold.
+bool loadGroupInvitation()
+{
+    build(Gui::GroupInvitation);
+    GuiCallbacks::installGroupInvitation(Gui::GroupInvitation);
+    ChatHooks hooks = chatHooks();
+    hooks.invitationWindowExists = [] { return Gui::GroupInvitation != nullptr && Gui::GroupInvitation->isBuilt(); };
+    hooks.invitationSetInviter = [](const std::string& name) { GuiWindowGroupInvitation::invite(name); };
+    hooks.invitationShow = [] {
+        if (Gui::GroupInvitation != nullptr)
+            Gui::GroupInvitation->show();
+    };
+    hooks.invitationHide = [] {
+        if (Gui::GroupInvitation != nullptr)
+            Gui::GroupInvitation->hide();
+    };
+    setChatHooks(hooks);
+    return true;
+}
+
 bool loadLauncher()
 {
     GuiWindowLauncher* window = Gui::Launcher;
@@ -264,30 +285,8 @@ bool loadProfiler()
     return true;
 }
 
-// The chat's hook set over this interface's windows: the group invitation's
-// added to what the status, help and psion windows' load steps installed.
-ChatHooks guiChatHooks()
-{
-    ChatHooks hooks = chatHooks();
-    hooks.invitationWindowExists = [] { return Gui::GroupInvitation != nullptr; };
-    hooks.invitationSetInviter = [](const std::string& name) {
-        if (Gui::GroupInvitation != nullptr)
-            Gui::GroupInvitation->setInviter(name);
-    };
-    hooks.invitationShow = [] {
-        if (Gui::GroupInvitation != nullptr)
-            Gui::GroupInvitation->show();
-    };
-    hooks.invitationHide = [] {
-        if (Gui::GroupInvitation != nullptr)
-            Gui::GroupInvitation->hide();
-    };
-    return hooks;
-}
-
 bool loadDone()
 {
-    setChatHooks(guiChatHooks());
     Gui::reshadeAll();
     if (Launcher::isRunning() && Gui::Launcher != nullptr)
         Gui::Launcher->show();
@@ -313,7 +312,7 @@ const Step steps[] = {
     {"GuiLoader LoadGuiWindowCalculator", "Loading GUI (WindowCalculator)...", buildOnly<Gui::Calculator>},
     {"GuiLoader LoadGuiWindowDialog", "Loading GUI (WindowDialog)...", buildOnly<Gui::Dialog>},
     {"GuiLoader LoadGuiWindowFPS", "Loading GUI (WindowFPS)...", buildOnly<Gui::FPS>},
-    {"GuiLoader LoadGuiWindowGroupInvitation", "Loading GUI (WindowGroupInvitation)...", buildAndInstall<Gui::GroupInvitation, GuiCallbacks::installGroupInvitation>},
+    {"GuiLoader LoadGuiWindowGroupInvitation", "Loading GUI (WindowGroupInvitation)...", loadGroupInvitation},
     {"GuiLoader LoadGuiWindowGroupLoot", "Loading GUI (WindowGroupLoot)...", buildOnly<Gui::GroupLoot>},
     {"GuiLoader LoadGuiWindowInfoHelp", "Loading GUI (WindowInfoHelp)...", buildAndInstall<Gui::InfoHelp, GuiCallbacks::installInfoHelp>},
     {"GuiLoader LoadGuiWindowInfoItem", "Loading GUI (WindowInfoItem)...", loadInfoItem},

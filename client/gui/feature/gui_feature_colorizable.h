@@ -72,6 +72,8 @@ public:
     // Hue plus step (0 once above 360), at full saturation and value.
     sf::Color cycleHue(const double& step);
     double getHue() const { return hue_; }
+    // Where the next cycle step starts from.
+    void setHue(const double& hue) { hue_ = hue; }
 
     // Colour conversions: any notation of the foundation's colours; a packed
     // word red..alpha (0 gives transparent black); an RGB number, opaque.

@@ -58,6 +58,21 @@ public:
     virtual void initButton();
     virtual void initPopup();
 
+    // The owner's own trigger and pop-up, for a picker that makes neither
+    // itself: each set renews whether the picker is complete. The trigger
+    // must be the picker's child, the pop-up a child of the "pickers"
+    // layer; the picker then destroys the pop-up with itself.
+    void setButton(GuiWidget* button)
+    {
+        button_ = button;
+        complete_ = button_ != nullptr && popup_ != nullptr;
+    }
+    void setPopup(GuiWidget* popup)
+    {
+        popup_ = popup;
+        complete_ = button_ != nullptr && popup_ != nullptr;
+    }
+
     // The same as the mouse does, from code, without the completeness
     // test; the callback comes last.
     void open();

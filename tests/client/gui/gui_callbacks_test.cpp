@@ -31,6 +31,7 @@
 #include "client/runtime/pending_actions.h"
 #include "client/runtime/services.h"
 #include "client/starnet.h"
+#include "client/world_objects.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
 #include "platform/debug_output.h"
@@ -722,7 +723,11 @@ TEST_P(GuiQuickMenu, EachButtonDoesItsOneThing)
     GuiCallbacks::installMenuQuick(Gui::MenuQuick);
     const MenuRow& row = GetParam();
     account_->hide();
+    // A player with a pet action, for whom the pet menu shows.
+    const std::int32_t savedPetFlag = pet_actions_flag;
+    pet_actions_flag = 1;
     press(*Gui::MenuQuick, row.slot);
+    pet_actions_flag = savedPetFlag;
     EXPECT_EQ(chat_, row.chat != nullptr ? std::vector<std::string>{row.chat} : std::vector<std::string>{});
     std::vector<const GuiWidget*> visible;
     for (GuiWidget* child : Gui::layer(1)->getCollectable()->getChildren())

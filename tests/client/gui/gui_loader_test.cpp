@@ -291,7 +291,7 @@ TEST_F(GuiLoaderTest, ChatServerLinesReachTheInvitationWindow)
     EXPECT_TRUE(chatHooks().statusWindowExists());
     calls_.clear();
     chatHandleServerLine("** You have been invited to JOIN the group by BOBBY.");
-    EXPECT_EQ(Gui::GroupInvitation->getInviter(), "BOBBY");
+    EXPECT_EQ(Gui::GroupInvitation->getTitle(), "Group invitation from BOBBY");
     EXPECT_TRUE(Gui::GroupInvitation->isVisible());
     chatHandleServerLine("** You have declined BOBBY's invitation.");
     EXPECT_FALSE(Gui::GroupInvitation->isVisible());

@@ -27,6 +27,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/msgsin_texts.h"
 #include "client/starnet.h"
+#include "client/world_objects.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_tick.h"
@@ -353,7 +354,11 @@ TEST_F(ConnectionLoop, HudPanelHidesItsWidgetsAndOnlyTheMenusThatShow)
     EXPECT_FALSE(Gui::MenuPet->isVisible());
     EXPECT_FALSE(Gui::MenuQuick->isVisible());
 
+    // The pet menu shows only for a player with a pet action.
+    const std::int32_t savedPetFlag = pet_actions_flag;
+    pet_actions_flag = 1;
     setHudPanelVisible(true);
+    pet_actions_flag = savedPetFlag;
     for (CVClient::GuiWidget* widget : names)
         EXPECT_TRUE(widget->visible);
     EXPECT_TRUE(Gui::MenuPet->isVisible());

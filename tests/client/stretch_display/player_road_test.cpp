@@ -81,6 +81,14 @@ const Area errorPopup{322, 338, 400, 90};
 const sf::Color popupTeal(60, 138, 150);
 constexpr int popupLauncherX = 630, popupLauncherY = 415;
 
+// The quick menu's "QM" near the bottom-right corner, the pop-up it opens
+// above itself, the pop-up's "Calc", and a stretch in the middle of the
+// calculator that opens (its white frames and captions).
+constexpr int quickMenuX = 1003, quickMenuY = 661;
+const Area quickMenuPopup{806, 470, 211, 176};
+constexpr int popupCalculatorX = 824, popupCalculatorY = 593;
+const Area calculatorMiddle{400, 300, 200, 150};
+
 // The HUD's gauges stand at the top right.
 const Area gauges{940, 0, 84, 120};
 const sf::Color hullColour(107, 0, 16);
@@ -183,6 +191,14 @@ int popupIn(const Shot& shot)
 bool showsTheLauncher(const Shot& shot)
 {
     return brightIn(shot, launcherTitle) > 20 && greenIn(shot, launcherServerRow) > 100;
+}
+
+// The quick menu draws in one fully saturated hue.
+int saturatedIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 200;
+    });
 }
 
 int hullBarIn(const Shot& shot) { return shot.count(gauges, [](sf::Color c) { return close(c, hullColour, 10); }); }
@@ -393,6 +409,30 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     const Shot cleared =
         shotWhen("quick-reference-away", [&](const Shot& s) { return brightKept(world, s, quickReference) < 0.3; });
     EXPECT_LT(brightKept(world, cleared, quickReference), 0.3) << "the quick reference stayed";
+
+    // "QM" opens the quick menu's pop-up above it; its "Calc" closes the
+    // pop-up and opens the calculator; "QM" and "Calc" again close it.
+    const int saturatedBefore = saturatedIn(cleared, quickMenuPopup);
+    const Shot quick = shotWhen(
+        "quick-menu", [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) > saturatedBefore + 1500; },
+        [&] { x_->click(window_, quickMenuX, quickMenuY); });
+    ASSERT_GT(saturatedIn(quick, quickMenuPopup), saturatedBefore + 1500) << "QM opened no pop-up";
+    const Shot calculator = shotWhen(
+        "quick-menu-calculator",
+        [&](const Shot& s) {
+            return brightIn(s, calculatorMiddle) > 1500 && saturatedIn(s, quickMenuPopup) < saturatedBefore + 300;
+        },
+        [&] { x_->click(window_, popupCalculatorX, popupCalculatorY); });
+    EXPECT_GT(brightIn(calculator, calculatorMiddle), 1500) << "Calc opened no calculator";
+    EXPECT_LT(saturatedIn(calculator, quickMenuPopup), saturatedBefore + 300) << "the pop-up stayed open";
+    const Shot reopened = shotWhen(
+        "quick-menu-again", [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) > saturatedBefore + 1500; },
+        [&] { x_->click(window_, quickMenuX, quickMenuY); });
+    ASSERT_GT(saturatedIn(reopened, quickMenuPopup), saturatedBefore + 1500) << "QM opened no pop-up again";
+    const Shot calculatorAway = shotWhen(
+        "quick-menu-calculator-away", [&](const Shot& s) { return brightIn(s, calculatorMiddle) < 300; },
+        [&] { x_->click(window_, popupCalculatorX, popupCalculatorY); });
+    EXPECT_LT(brightIn(calculatorAway, calculatorMiddle), 300) << "the calculator stayed";
 
     // Escape, About: About's texts show.
     x_->focus(window_);
