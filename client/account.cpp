@@ -205,9 +205,9 @@ Trellum::JsonObject apiRequest(const std::string& method, const std::string& end
     if (body.empty() || body[0] != '{')
         return {};
     Trellum::JsonValue value = Trellum::jsonParse(body);
-    if (value.type != Trellum::JsonType::Object)
+    if (value.type() != Trellum::JsonType::Object)
         return {};
-    return std::move(value.object);
+    return std::move(value).object();
 }
 
 Trellum::JsonObject requestLogin(const std::string& username, const std::string& password)

@@ -4,6 +4,7 @@
 #include "trellum/conversion.h"
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -50,51 +51,207 @@ std::wstring jsonEscape(const std::string& text)
     return jsonEscape(platform::widen(text));
 }
 
-// --- Numbers and strings -------------------------------------------------------
-
-JsonNumber::JsonNumber(const std::string& literal) : text(platform::widen(literal)) {}
-JsonNumber::JsonNumber(const std::wstring& literal) : text(literal) {}
-JsonNumber::JsonNumber(double value) : text(platform::widen(Trellum::toString(value))) {}
-JsonNumber::JsonNumber(float value) : text(platform::widen(Trellum::toString(value))) {}
-JsonNumber::JsonNumber(int value) : text(platform::widen(Trellum::toString(value))) {}
-JsonNumber::JsonNumber(long value) : text(platform::widen(Trellum::toString(value))) {}
-
-std::string JsonNumber::toString() const
-{
-    return platform::narrow(text);
-}
-
-std::wstring JsonNumber::toWString() const
-{
-    return text;
-}
-
-double JsonNumber::toDouble() const
-{
-    return convert<double>(text);
-}
-
-float JsonNumber::toFloat() const
-{
-    return convert<float>(text);
-}
-
-int JsonNumber::toInt() const
-{
-    return convert<int>(text);
-}
-
-std::int32_t JsonNumber::toLong() const
-{
-    return static_cast<std::int32_t>(convert<long>(text));
-}
-
-bool JsonNumber::isEmpty() const
-{
-    return text.empty();
-}
+// --- The tree's byte form ----------------------------------------------------------
+//
+// A text of units is kept as bytes: each unit as UTF-8 would write a code point
+// of that number (longer forms past 0x10FFFF, so any 32-bit unit fits). The
+// form is self-delimiting and its byte order is the units' order, so keys
+// compare and sort as bytes, and ASCII is kept as it stands.
 
 namespace {
+
+using Unit = std::uint32_t;
+
+inline Unit unitOf(char c) { return static_cast<Unit>(platform::widenByte(c)); }
+inline Unit unitOf(wchar_t c) { return static_cast<Unit>(c); }
+
+// Appends one unit in the byte form.
+void appendUnit(std::string& out, Unit u)
+{
+    if (u < 0x80) {
+        out.push_back(static_cast<char>(u));
+        return;
+    }
+    int more;
+    unsigned lead;
+    if (u < 0x800) {
+        more = 1;
+        lead = 0xC0 | (u >> 6);
+    } else if (u < 0x10000) {
+        more = 2;
+        lead = 0xE0 | (u >> 12);
+    } else if (u < 0x200000) {
+        more = 3;
+        lead = 0xF0 | (u >> 18);
+    } else if (u < 0x4000000) {
+        more = 4;
+        lead = 0xF8 | (u >> 24);
+    } else if (u < 0x80000000u) {
+        more = 5;
+        lead = 0xFC | (u >> 30);
+    } else {
+        more = 6;
+        lead = 0xFE;
+    }
+    out.push_back(static_cast<char>(lead));
+    for (int shift = 6 * (more - 1); shift >= 0; shift -= 6)
+        out.push_back(static_cast<char>(0x80 | ((u >> shift) & 0x3F)));
+}
+
+// The unit that begins at text[i]; i moves past it.
+inline Unit nextUnit(const std::string& text, std::size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80)
+        return lead;
+    int more;
+    Unit u;
+    if (lead < 0xE0) {
+        more = 1;
+        u = lead & 0x1F;
+    } else if (lead < 0xF0) {
+        more = 2;
+        u = lead & 0x0F;
+    } else if (lead < 0xF8) {
+        more = 3;
+        u = lead & 0x07;
+    } else if (lead < 0xFC) {
+        more = 4;
+        u = lead & 0x03;
+    } else if (lead < 0xFE) {
+        more = 5;
+        u = lead & 0x01;
+    } else {
+        more = 6;
+        u = 0;
+    }
+    for (; more > 0 && i < text.size(); --more)
+        u = (u << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    return u;
+}
+
+// The number of units in a text of the byte form.
+std::size_t unitCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string fromNarrow(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        appendUnit(out, unitOf(c));
+    return out;
+}
+
+std::string fromWide(std::wstring_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t c : text)
+        appendUnit(out, unitOf(c));
+    return out;
+}
+
+std::wstring toWide(const std::string& text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        out.push_back(static_cast<wchar_t>(nextUnit(text, i)));
+    return out;
+}
+
+std::string toNarrow(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        out.push_back(platform::narrowUnit(static_cast<wchar_t>(nextUnit(text, i))));
+    return out;
+}
+
+// Appends one unit in its escaped form (see jsonEscape).
+void appendEscaped(std::string& out, Unit c)
+{
+    switch (c) {
+    case '"': out += "\\\""; break;
+    case '/': out += "\\/"; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default: appendUnit(out, c); break;
+    }
+}
+
+template <typename Char>
+std::string escapedForm(const std::basic_string<Char>& plain)
+{
+    std::string out;
+    out.reserve(plain.size() + plain.size() / 8);
+    for (const Char c : plain)
+        appendEscaped(out, unitOf(c));
+    return out;
+}
+
+// Resolves escapes unit by unit (see jsonUnescape), handing each unit of
+// the plain text to put.
+class Unescaper {
+public:
+    template <typename Put>
+    void operator()(Unit c, Put&& put)
+    {
+        if (!escaped_) {
+            if (c == '\\')
+                escaped_ = true;
+            else
+                put(c);
+            return;
+        }
+        escaped_ = false;
+        switch (c) {
+        case 'b': put(Unit('\b')); break;
+        case 'f': put(Unit('\f')); break;
+        case 'n': put(Unit('\n')); break;
+        case 'r': put(Unit('\r')); break;
+        case 't': put(Unit('\t')); break;
+        case 'u':
+            put(Unit('\\'));
+            put(Unit('u'));
+            break;
+        default: put(c); break;
+        }
+    }
+
+private:
+    bool escaped_ = false;
+};
+
+// The plain text of an escaped text in the byte form, as wide or narrow
+// text.
+template <typename Out>
+Out unescapedForm(const std::string& escaped)
+{
+    Out out;
+    out.reserve(escaped.size());
+    Unescaper unescape;
+    const auto put = [&out](Unit u) {
+        if constexpr (std::is_same_v<Out, std::string>)
+            out.push_back(platform::narrowUnit(static_cast<wchar_t>(u)));
+        else
+            out.push_back(static_cast<wchar_t>(u));
+    };
+    for (std::size_t i = 0; i < escaped.size();)
+        unescape(nextUnit(escaped, i), put);
+    return out;
+}
 
 std::uint32_t atLeast24(std::size_t length)
 {
@@ -103,40 +260,164 @@ std::uint32_t atLeast24(std::size_t length)
 
 } // namespace
 
-std::uint32_t JsonNumber::sizeEstimate() const
+// The parser's and the writer's way into the tree.
+struct JsonAccess {
+    static const std::string& text(const JsonNumber& number) { return number.text_; }
+    static const std::string& text(const JsonString& string) { return string.text_; }
+    static JsonValue number(std::string text)
+    {
+        JsonNumber number;
+        number.text_ = std::move(text);
+        return JsonValue(std::move(number));
+    }
+    static JsonValue string(std::string escaped)
+    {
+        JsonString string;
+        string.text_ = std::move(escaped);
+        return JsonValue(std::move(string));
+    }
+    static JsonNumber numberOf(std::string text)
+    {
+        JsonNumber number;
+        number.text_ = std::move(text);
+        return number;
+    }
+    static JsonString stringOf(std::string escaped)
+    {
+        JsonString string;
+        string.text_ = std::move(escaped);
+        return string;
+    }
+};
+
+// --- Numbers and strings -------------------------------------------------------
+
+JsonNumber::JsonNumber(const std::string& literal) : text_(fromNarrow(literal)) {}
+JsonNumber::JsonNumber(const std::wstring& literal) : text_(fromWide(literal)) {}
+JsonNumber::JsonNumber(double value) : text_(fromNarrow(Trellum::toString(value))) {}
+JsonNumber::JsonNumber(float value) : text_(fromNarrow(Trellum::toString(value))) {}
+JsonNumber::JsonNumber(int value) : text_(fromNarrow(Trellum::toString(value))) {}
+JsonNumber::JsonNumber(long value) : text_(fromNarrow(Trellum::toString(value))) {}
+
+std::string JsonNumber::toString() const
 {
-    return atLeast24(text.size());
+    return toNarrow(text_);
 }
 
-JsonString::JsonString(const std::string& plain) : text(jsonEscape(plain)) {}
-JsonString::JsonString(const std::wstring& plain) : text(jsonEscape(plain)) {}
+std::wstring JsonNumber::toWString() const
+{
+    return toWide(text_);
+}
+
+double JsonNumber::toDouble() const
+{
+    return convert<double>(toWide(text_));
+}
+
+float JsonNumber::toFloat() const
+{
+    return convert<float>(toWide(text_));
+}
+
+int JsonNumber::toInt() const
+{
+    return convert<int>(toWide(text_));
+}
+
+std::int32_t JsonNumber::toLong() const
+{
+    return static_cast<std::int32_t>(convert<long>(toWide(text_)));
+}
+
+bool JsonNumber::isEmpty() const
+{
+    return text_.empty();
+}
+
+std::uint32_t JsonNumber::sizeEstimate() const
+{
+    return atLeast24(unitCount(text_));
+}
+
+JsonString::JsonString(const std::string& plain) : text_(escapedForm(plain)) {}
+JsonString::JsonString(const std::wstring& plain) : text_(escapedForm(plain)) {}
 
 std::string JsonString::toString() const
 {
-    return platform::narrow(jsonUnescape(text));
+    return unescapedForm<std::string>(text_);
 }
 
 std::wstring JsonString::toWString() const
 {
-    return jsonUnescape(text);
+    return unescapedForm<std::wstring>(text_);
+}
+
+std::wstring JsonString::escapedW() const
+{
+    return toWide(text_);
+}
+
+bool JsonString::isEmpty() const
+{
+    return text_.empty();
 }
 
 std::uint32_t JsonString::sizeEstimate() const
 {
-    return atLeast24(text.size());
+    return atLeast24(unitCount(text_));
 }
 
 // --- Values and documents ----------------------------------------------------------
 
-JsonValue::JsonValue(JsonArray value) : array(std::move(value)), type(JsonType::Array) {}
-JsonValue::JsonValue(bool value) : boolean(value), type(JsonType::Bool) {}
-JsonValue::JsonValue(JsonNumber value) : number(std::move(value)), type(JsonType::Number) {}
-JsonValue::JsonValue(JsonObject value) : object(std::move(value)), type(JsonType::Object) {}
-JsonValue::JsonValue(JsonString escaped) : string(std::move(escaped)), type(JsonType::String) {}
+JsonValue::JsonValue(JsonArray value) : data_(std::in_place_type<JsonArray>, std::move(value)) {}
+JsonValue::JsonValue(bool value) : data_(std::in_place_type<bool>, value) {}
+JsonValue::JsonValue(JsonNumber value) : data_(std::in_place_type<JsonNumber>, std::move(value)) {}
+JsonValue::JsonValue(JsonObject value) : data_(std::in_place_type<JsonObject>, std::move(value)) {}
+JsonValue::JsonValue(JsonString escaped) : data_(std::in_place_type<JsonString>, std::move(escaped)) {}
+
+namespace {
+
+// The part a value holds, or the part's default.
+template <typename Part, typename Data>
+const Part& partOf(const Data& data)
+{
+    static const Part none{};
+    const Part* held = std::get_if<Part>(&data);
+    return held ? *held : none;
+}
+
+template <typename Part, typename Data>
+Part takePart(Data& data)
+{
+    Part* held = std::get_if<Part>(&data);
+    return held ? std::move(*held) : Part();
+}
+
+} // namespace
+
+const JsonArray& JsonValue::array() const& { return partOf<JsonArray>(data_); }
+const JsonNumber& JsonValue::number() const& { return partOf<JsonNumber>(data_); }
+const JsonObject& JsonValue::object() const& { return partOf<JsonObject>(data_); }
+const JsonString& JsonValue::string() const& { return partOf<JsonString>(data_); }
+JsonArray JsonValue::array() && { return takePart<JsonArray>(data_); }
+JsonNumber JsonValue::number() && { return takePart<JsonNumber>(data_); }
+JsonObject JsonValue::object() && { return takePart<JsonObject>(data_); }
+JsonString JsonValue::string() && { return takePart<JsonString>(data_); }
+
+bool JsonValue::boolean() const
+{
+    const bool* held = std::get_if<bool>(&data_);
+    return held && *held;
+}
 
 std::uint32_t JsonValue::sizeEstimate() const
 {
-    return number.sizeEstimate() + 5 + string.sizeEstimate() + object.sizeEstimate() + array.sizeEstimate();
+    return number().sizeEstimate() + 5 + string().sizeEstimate() + object().sizeEstimate() + array().sizeEstimate();
+}
+
+std::wstring JsonMember::keyW() const
+{
+    return toWide(key);
 }
 
 JsonDocument::JsonDocument(JsonValue content) : value(std::move(content)) {}
@@ -181,67 +462,67 @@ bool JsonArray::has(std::uint32_t index) const
 JsonArray JsonArray::getArray(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->array : JsonArray();
+    return v ? v->array() : JsonArray();
 }
 
 bool JsonArray::getBool(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->boolean : false;
+    return v ? v->boolean() : false;
 }
 
 double JsonArray::getDouble(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->number.toDouble() : 0.0;
+    return v ? v->number().toDouble() : 0.0;
 }
 
 float JsonArray::getFloat(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->number.toFloat() : 0.0f;
+    return v ? v->number().toFloat() : 0.0f;
 }
 
 int JsonArray::getInt(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->number.toInt() : 0;
+    return v ? v->number().toInt() : 0;
 }
 
 std::int32_t JsonArray::getLong(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->number.toLong() : 0;
+    return v ? v->number().toLong() : 0;
 }
 
 bool JsonArray::isNull(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->type == JsonType::Null : true;
+    return v ? v->type() == JsonType::Null : true;
 }
 
 JsonNumber JsonArray::getNumber(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->number : JsonNumber();
+    return v ? v->number() : JsonNumber();
 }
 
 JsonObject JsonArray::getObject(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->object : JsonObject();
+    return v ? v->object() : JsonObject();
 }
 
 std::string JsonArray::getString(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->string.toString() : std::string();
+    return v ? v->string().toString() : std::string();
 }
 
 std::wstring JsonArray::getStringW(std::uint32_t index) const
 {
     const JsonValue* v = elementAt(values, index);
-    return v ? v->string.toWString() : std::wstring();
+    return v ? v->string().toWString() : std::wstring();
 }
 
 template <>
@@ -287,99 +568,169 @@ std::uint32_t JsonArray::sizeEstimate() const
 
 namespace {
 
-// The member under key, or null when missing.
-const JsonValue* memberAt(const std::map<std::wstring, JsonValue>& members, const std::wstring& key)
+using Members = std::vector<JsonMember>;
+
+bool keyBefore(const JsonMember& member, const std::string& key)
 {
-    auto it = members.find(key);
-    return it != members.end() ? &it->second : nullptr;
+    return member.key < key;
+}
+
+// The member's value under a key in the byte form, or null when missing.
+const JsonValue* memberAt(const Members& members, const std::string& key)
+{
+    const auto at = std::lower_bound(members.begin(), members.end(), key, keyBefore);
+    return at != members.end() && at->key == key ? &at->value : nullptr;
 }
 
 // Inserts value under key unless the key is present.
-void insertOnly(std::map<std::wstring, JsonValue>& members, const std::wstring& key, JsonValue value)
+void insertOnly(Members& members, std::string key, JsonValue value)
 {
-    members.try_emplace(key, std::move(value));
+    if (members.empty() || members.back().key < key) {
+        members.push_back(JsonMember{std::move(key), std::move(value)});
+        return;
+    }
+    const auto at = std::lower_bound(members.begin(), members.end(), key, keyBefore);
+    if (at->key != key)
+        members.insert(at, JsonMember{std::move(key), std::move(value)});
+}
+
+const JsonValue* memberAt(const Members& members, const std::wstring& key)
+{
+    return memberAt(members, fromWide(key));
+}
+
+const JsonValue* memberAtNarrow(const Members& members, const std::string& key)
+{
+    return memberAt(members, fromNarrow(key));
 }
 
 } // namespace
 
-bool JsonObject::has(const std::string& key) const { return has(platform::widen(key)); }
-bool JsonObject::has(const std::wstring& key) const { return members.find(key) != members.end(); }
+const JsonValue* JsonObject::find(const std::string& key) const { return memberAtNarrow(members, key); }
+const JsonValue* JsonObject::find(const std::wstring& key) const { return memberAt(members, key); }
 
-JsonArray JsonObject::getArray(const std::string& key) const { return getArray(platform::widen(key)); }
+bool JsonObject::has(const std::string& key) const { return find(key) != nullptr; }
+bool JsonObject::has(const std::wstring& key) const { return find(key) != nullptr; }
+
+JsonArray JsonObject::getArray(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->array() : JsonArray();
+}
 JsonArray JsonObject::getArray(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->array : JsonArray();
+    const JsonValue* v = find(key);
+    return v ? v->array() : JsonArray();
 }
 
-bool JsonObject::getBool(const std::string& key) const { return getBool(platform::widen(key)); }
+bool JsonObject::getBool(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->boolean() : false;
+}
 bool JsonObject::getBool(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->boolean : false;
+    const JsonValue* v = find(key);
+    return v ? v->boolean() : false;
 }
 
-double JsonObject::getDouble(const std::string& key) const { return getDouble(platform::widen(key)); }
+double JsonObject::getDouble(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->number().toDouble() : 0.0;
+}
 double JsonObject::getDouble(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->number.toDouble() : 0.0;
+    const JsonValue* v = find(key);
+    return v ? v->number().toDouble() : 0.0;
 }
 
-float JsonObject::getFloat(const std::string& key) const { return getFloat(platform::widen(key)); }
+float JsonObject::getFloat(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->number().toFloat() : 0.0f;
+}
 float JsonObject::getFloat(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->number.toFloat() : 0.0f;
+    const JsonValue* v = find(key);
+    return v ? v->number().toFloat() : 0.0f;
 }
 
-int JsonObject::getInt(const std::string& key) const { return getInt(platform::widen(key)); }
+int JsonObject::getInt(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->number().toInt() : 0;
+}
 int JsonObject::getInt(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->number.toInt() : 0;
+    const JsonValue* v = find(key);
+    return v ? v->number().toInt() : 0;
 }
 
-std::int32_t JsonObject::getLong(const std::string& key) const { return getLong(platform::widen(key)); }
+std::int32_t JsonObject::getLong(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->number().toLong() : 0;
+}
 std::int32_t JsonObject::getLong(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->number.toLong() : 0;
+    const JsonValue* v = find(key);
+    return v ? v->number().toLong() : 0;
 }
 
-bool JsonObject::isNull(const std::string& key) const { return isNull(platform::widen(key)); }
+bool JsonObject::isNull(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->type() == JsonType::Null : true;
+}
 bool JsonObject::isNull(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->type == JsonType::Null : true;
+    const JsonValue* v = find(key);
+    return v ? v->type() == JsonType::Null : true;
 }
 
-JsonNumber JsonObject::getNumber(const std::string& key) const { return getNumber(platform::widen(key)); }
+JsonNumber JsonObject::getNumber(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->number() : JsonNumber();
+}
 JsonNumber JsonObject::getNumber(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->number : JsonNumber();
+    const JsonValue* v = find(key);
+    return v ? v->number() : JsonNumber();
 }
 
-JsonObject JsonObject::getObject(const std::string& key) const { return getObject(platform::widen(key)); }
+JsonObject JsonObject::getObject(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->object() : JsonObject();
+}
 JsonObject JsonObject::getObject(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->object : JsonObject();
+    const JsonValue* v = find(key);
+    return v ? v->object() : JsonObject();
 }
 
-std::string JsonObject::getString(const std::string& key) const { return getString(platform::widen(key)); }
+std::string JsonObject::getString(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->string().toString() : std::string();
+}
 std::string JsonObject::getString(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->string.toString() : std::string();
+    const JsonValue* v = find(key);
+    return v ? v->string().toString() : std::string();
 }
 
-std::wstring JsonObject::getStringW(const std::string& key) const { return getStringW(platform::widen(key)); }
+std::wstring JsonObject::getStringW(const std::string& key) const
+{
+    const JsonValue* v = find(key);
+    return v ? v->string().toWString() : std::wstring();
+}
 std::wstring JsonObject::getStringW(const std::wstring& key) const
 {
-    const JsonValue* v = memberAt(members, key);
-    return v ? v->string.toWString() : std::wstring();
+    const JsonValue* v = find(key);
+    return v ? v->string().toWString() : std::wstring();
 }
 
 template <>
@@ -394,114 +745,125 @@ std::string JsonObject::get<std::string>(const std::wstring& key) const
     return getString(key);
 }
 
-void JsonObject::setArray(const std::string& key, const JsonArray& value) { setArray(platform::widen(key), value); }
-void JsonObject::setArray(const std::wstring& key, const JsonArray& value)
-{
-    insertOnly(members, key, JsonValue(value));
-}
+void JsonObject::setArray(const std::string& key, const JsonArray& value) { insertOnly(members, fromNarrow(key), JsonValue(value)); }
+void JsonObject::setArray(const std::wstring& key, const JsonArray& value) { insertOnly(members, fromWide(key), JsonValue(value)); }
+void JsonObject::setBool(const std::string& key, bool value) { insertOnly(members, fromNarrow(key), JsonValue(value)); }
+void JsonObject::setBool(const std::wstring& key, bool value) { insertOnly(members, fromWide(key), JsonValue(value)); }
 
-void JsonObject::setBool(const std::string& key, bool value) { setBool(platform::widen(key), value); }
-void JsonObject::setBool(const std::wstring& key, bool value)
+void JsonObject::setDouble(const std::string& key, double value)
 {
-    insertOnly(members, key, JsonValue(value));
+    insertOnly(members, fromNarrow(key), JsonValue(JsonNumber(value)));
 }
-
-void JsonObject::setDouble(const std::string& key, double value) { setDouble(platform::widen(key), value); }
 void JsonObject::setDouble(const std::wstring& key, double value)
 {
-    insertOnly(members, key, JsonValue(JsonNumber(value)));
+    insertOnly(members, fromWide(key), JsonValue(JsonNumber(value)));
 }
-
-void JsonObject::setFloat(const std::string& key, float value) { setFloat(platform::widen(key), value); }
+void JsonObject::setFloat(const std::string& key, float value)
+{
+    insertOnly(members, fromNarrow(key), JsonValue(JsonNumber(value)));
+}
 void JsonObject::setFloat(const std::wstring& key, float value)
 {
-    insertOnly(members, key, JsonValue(JsonNumber(value)));
+    insertOnly(members, fromWide(key), JsonValue(JsonNumber(value)));
 }
-
-void JsonObject::setInt(const std::string& key, int value) { setInt(platform::widen(key), value); }
+void JsonObject::setInt(const std::string& key, int value)
+{
+    insertOnly(members, fromNarrow(key), JsonValue(JsonNumber(value)));
+}
 void JsonObject::setInt(const std::wstring& key, int value)
 {
-    insertOnly(members, key, JsonValue(JsonNumber(value)));
+    insertOnly(members, fromWide(key), JsonValue(JsonNumber(value)));
 }
-
-void JsonObject::setLong(const std::string& key, long value) { setLong(platform::widen(key), value); }
+void JsonObject::setLong(const std::string& key, long value)
+{
+    insertOnly(members, fromNarrow(key), JsonValue(JsonNumber(value)));
+}
 void JsonObject::setLong(const std::wstring& key, long value)
 {
-    insertOnly(members, key, JsonValue(JsonNumber(value)));
+    insertOnly(members, fromWide(key), JsonValue(JsonNumber(value)));
 }
+void JsonObject::setNull(const std::string& key) { insertOnly(members, fromNarrow(key), JsonValue()); }
+void JsonObject::setNull(const std::wstring& key) { insertOnly(members, fromWide(key), JsonValue()); }
 
-void JsonObject::setNull(const std::string& key) { setNull(platform::widen(key)); }
-void JsonObject::setNull(const std::wstring& key)
+void JsonObject::setNumber(const std::string& key, const JsonNumber& value)
 {
-    insertOnly(members, key, JsonValue());
+    insertOnly(members, fromNarrow(key), JsonValue(value));
 }
-
-void JsonObject::setNumber(const std::string& key, const JsonNumber& value) { setNumber(platform::widen(key), value); }
 void JsonObject::setNumber(const std::wstring& key, const JsonNumber& value)
 {
-    insertOnly(members, key, JsonValue(value));
+    insertOnly(members, fromWide(key), JsonValue(value));
 }
-
-void JsonObject::setObject(const std::string& key, const JsonObject& value) { setObject(platform::widen(key), value); }
+void JsonObject::setObject(const std::string& key, const JsonObject& value)
+{
+    insertOnly(members, fromNarrow(key), JsonValue(value));
+}
 void JsonObject::setObject(const std::wstring& key, const JsonObject& value)
 {
-    insertOnly(members, key, JsonValue(value));
+    insertOnly(members, fromWide(key), JsonValue(value));
 }
 
 void JsonObject::setString(const std::string& key, const std::string& plain)
 {
-    insertOnly(members, platform::widen(key), JsonValue(JsonString(plain)));
+    insertOnly(members, fromNarrow(key), JsonValue(JsonString(plain)));
 }
 
 void JsonObject::setString(const std::string& key, const std::wstring& plain)
 {
-    insertOnly(members, platform::widen(key), JsonValue(JsonString(plain)));
+    insertOnly(members, fromNarrow(key), JsonValue(JsonString(plain)));
 }
 
 void JsonObject::setString(const std::string& key, const JsonString& escaped)
 {
-    insertOnly(members, platform::widen(key), JsonValue(escaped));
+    insertOnly(members, fromNarrow(key), JsonValue(escaped));
 }
 
 void JsonObject::setString(const std::wstring& key, const JsonString& escaped)
 {
-    insertOnly(members, key, JsonValue(escaped));
+    insertOnly(members, fromWide(key), JsonValue(escaped));
 }
 
 void JsonObject::setStringW(const std::wstring& key, const std::wstring& plain)
 {
-    insertOnly(members, key, JsonValue(JsonString(plain)));
+    insertOnly(members, fromWide(key), JsonValue(JsonString(plain)));
 }
 
 std::uint32_t JsonObject::sizeEstimate() const
 {
     std::uint32_t total = 8;
-    for (const auto& [key, v] : members)
-        total += static_cast<std::uint32_t>(key.size()) + v.sizeEstimate();
+    for (const JsonMember& member : members)
+        total += static_cast<std::uint32_t>(unitCount(member.key)) + member.value.sizeEstimate();
     return total;
 }
 
 // --- Writer --------------------------------------------------------------------
 //
-// Written straight into the text asked for: the narrow forms narrow each
-// unit as it is written.
+// Written straight into the text asked for: the narrow forms cut each unit to
+// its low byte as it is written, runs of ASCII are copied whole.
 
 namespace {
 
-inline void put(std::wstring& out, wchar_t c) { out.push_back(c); }
-inline void put(std::string& out, wchar_t c) { out.push_back(platform::narrowUnit(c)); }
+inline void put(std::wstring& out, char c) { out.push_back(static_cast<wchar_t>(c)); }
+inline void put(std::string& out, char c) { out.push_back(c); }
+inline void putUnit(std::wstring& out, Unit u) { out.push_back(static_cast<wchar_t>(u)); }
+inline void putUnit(std::string& out, Unit u) { out.push_back(platform::narrowUnit(static_cast<wchar_t>(u))); }
 
+// A text of the byte form, unit by unit.
 template <typename Out>
-void putText(Out& out, const std::wstring& text)
+void putText(Out& out, const std::string& text)
 {
-    if constexpr (std::is_same_v<Out, std::wstring>) {
-        out += text;
-    } else {
-        const std::size_t at = out.size();
-        out.resize(at + text.size());
-        char* to = out.data() + at;
-        for (const wchar_t c : text)
-            *to++ = platform::narrowUnit(c);
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        if constexpr (std::is_same_v<Out, std::string>) {
+            std::size_t ascii = i;
+            while (ascii < size && static_cast<unsigned char>(text[ascii]) < 0x80)
+                ++ascii;
+            out.append(text, i, ascii - i);
+            i = ascii;
+            if (i == size)
+                break;
+        }
+        putUnit(out, nextUnit(text, i));
     }
 }
 
@@ -512,20 +874,38 @@ void putAscii(Out& out, const char* text)
         out.push_back(static_cast<typename Out::value_type>(*text));
 }
 
-template <typename Out>
-void putEscaped(Out& out, const std::wstring& plain)
+inline bool needsEscape(unsigned char c)
 {
-    for (const wchar_t c : plain) {
-        switch (c) {
-        case L'"': putAscii(out, "\\\""); break;
-        case L'/': putAscii(out, "\\/"); break;
-        case L'\\': putAscii(out, "\\\\"); break;
-        case L'\b': putAscii(out, "\\b"); break;
-        case L'\f': putAscii(out, "\\f"); break;
-        case L'\n': putAscii(out, "\\n"); break;
-        case L'\r': putAscii(out, "\\r"); break;
-        case L'\t': putAscii(out, "\\t"); break;
-        default: put(out, c); break;
+    return c == '"' || c == '/' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// A plain text of the byte form in its escaped form.
+template <typename Out>
+void putEscaped(Out& out, const std::string& plain)
+{
+    std::size_t i = 0;
+    const std::size_t size = plain.size();
+    while (i < size) {
+        if constexpr (std::is_same_v<Out, std::string>) {
+            std::size_t run = i;
+            while (run < size && static_cast<unsigned char>(plain[run]) < 0x80 &&
+                   !needsEscape(static_cast<unsigned char>(plain[run])))
+                ++run;
+            out.append(plain, i, run - i);
+            i = run;
+            if (i == size)
+                break;
+        }
+        switch (const Unit c = nextUnit(plain, i)) {
+        case '"': putAscii(out, "\\\""); break;
+        case '/': putAscii(out, "\\/"); break;
+        case '\\': putAscii(out, "\\\\"); break;
+        case '\b': putAscii(out, "\\b"); break;
+        case '\f': putAscii(out, "\\f"); break;
+        case '\n': putAscii(out, "\\n"); break;
+        case '\r': putAscii(out, "\\r"); break;
+        case '\t': putAscii(out, "\\t"); break;
+        default: putUnit(out, c); break;
         }
     }
 }
@@ -536,40 +916,40 @@ void write(const JsonValue& value, Out& out);
 template <typename Out>
 void write(const JsonArray& value, Out& out)
 {
-    put(out, L'[');
+    put(out, '[');
     bool first = true;
     for (const JsonValue& v : value.values) {
         if (!first)
-            put(out, L',');
+            put(out, ',');
         first = false;
         write(v, out);
     }
-    put(out, L']');
+    put(out, ']');
 }
 
 template <typename Out>
 void write(const JsonObject& value, Out& out)
 {
-    put(out, L'{');
+    put(out, '{');
     bool first = true;
-    for (const auto& [key, v] : value.members) {
+    for (const JsonMember& member : value.members) {
         if (!first)
-            put(out, L',');
+            put(out, ',');
         first = false;
-        put(out, L'"');
-        putEscaped(out, key);
+        put(out, '"');
+        putEscaped(out, member.key);
         putAscii(out, "\":");
-        write(v, out);
+        write(member.value, out);
     }
-    put(out, L'}');
+    put(out, '}');
 }
 
 template <typename Out>
 void write(const JsonString& value, Out& out)
 {
-    put(out, L'"');
-    putText(out, value.text);
-    put(out, L'"');
+    put(out, '"');
+    putText(out, JsonAccess::text(value));
+    put(out, '"');
 }
 
 template <typename Out>
@@ -581,13 +961,13 @@ void write(bool value, Out& out)
 template <typename Out>
 void write(const JsonValue& value, Out& out)
 {
-    switch (value.type) {
-    case JsonType::Array: write(value.array, out); break;
-    case JsonType::Bool: write(value.boolean, out); break;
-    case JsonType::Number: putText(out, value.number.text); break;
-    case JsonType::String: write(value.string, out); break;
-    case JsonType::Object: write(value.object, out); break;
-    default: putAscii(out, "null"); break; // Null and any tag outside 0..5
+    switch (value.type()) {
+    case JsonType::Array: write(value.array(), out); break;
+    case JsonType::Bool: write(value.boolean(), out); break;
+    case JsonType::Number: putText(out, JsonAccess::text(value.number())); break;
+    case JsonType::String: write(value.string(), out); break;
+    case JsonType::Object: write(value.object(), out); break;
+    default: putAscii(out, "null"); break;
     }
 }
 
@@ -605,7 +985,7 @@ std::wstring jsonStringifyW() { return L"null"; }
 std::wstring jsonStringifyW(const JsonValue& value) { return written<std::wstring>(value); }
 std::wstring jsonStringifyW(const JsonArray& value) { return written<std::wstring>(value); }
 std::wstring jsonStringifyW(const JsonObject& value) { return written<std::wstring>(value); }
-std::wstring jsonStringifyW(const JsonNumber& value) { return value.text; }
+std::wstring jsonStringifyW(const JsonNumber& value) { return value.toWString(); }
 std::wstring jsonStringifyW(const JsonString& value) { return written<std::wstring>(value); }
 std::wstring jsonStringifyW(bool value) { return written<std::wstring>(value); }
 std::wstring jsonStringifyW(const JsonDocument& document) { return written<std::wstring>(document.value); }
@@ -614,19 +994,12 @@ std::string jsonStringify() { return "null"; }
 std::string jsonStringify(const JsonValue& value) { return written<std::string>(value); }
 std::string jsonStringify(const JsonArray& value) { return written<std::string>(value); }
 std::string jsonStringify(const JsonObject& value) { return written<std::string>(value); }
-std::string jsonStringify(const JsonNumber& value) { return platform::narrow(value.text); }
+std::string jsonStringify(const JsonNumber& value) { return value.toString(); }
 std::string jsonStringify(const JsonString& value) { return written<std::string>(value); }
 std::string jsonStringify(bool value) { return written<std::string>(value); }
 std::string jsonStringify(const JsonDocument& document) { return written<std::string>(document.value); }
 
 // --- Parser ----------------------------------------------------------------------
-//
-// A lenient scanner: one level of state per open container, all levels
-// sharing the text and the position. A nested container starts a new level
-// on its own opening bracket; when it closes, its array or object becomes
-// the enclosing level's "last array" or "last object", and the enclosing
-// level goes on just past the closing bracket. The levels live on a heap
-// stack, not the call stack, so hostile nesting cannot overflow it.
 
 namespace {
 
@@ -634,76 +1007,57 @@ namespace {
 // refused as a whole: nothing a web service sends comes close.
 constexpr std::size_t maxNesting = 512;
 
-// A unit of the text as the tree keeps it: bytes widen by the one rule,
-// wide units stay as they are.
-inline wchar_t unitOf(char c) { return platform::widenByte(c); }
-inline wchar_t unitOf(wchar_t c) { return c; }
-
 // The escaped form the tree keeps for the raw text between two quotes: the
 // same as jsonEscape(jsonUnescape(raw)), made in one pass. Most strings need
-// no change and are only widened.
+// no change and are copied as they stand.
 template <typename Char>
-void storeEscaped(const Char* raw, std::size_t size, std::wstring& out)
+void storeEscaped(const Char* raw, std::size_t size, std::string& out)
 {
-    const auto plain = [](Char c) {
-        return c != Char('\\') && c != Char('/') && c != Char('"') && c != Char('\b') && c != Char('\f') &&
-               c != Char('\n') && c != Char('\r') && c != Char('\t');
+    const auto plainAscii = [](Char c) {
+        return c >= Char(0) && c < Char(0x80) && !needsEscape(static_cast<unsigned char>(c));
     };
     out.clear();
     std::size_t i = 0;
-    while (i < size && plain(raw[i]))
+    while (i < size && plainAscii(raw[i]))
         ++i;
     out.reserve(size + (i < size ? size / 8 : 0));
-    for (std::size_t k = 0; k < i; ++k)
-        out.push_back(unitOf(raw[k]));
-    const auto escapeOne = [&out](wchar_t c) { escapeUnit(out, c); };
+    if constexpr (std::is_same_v<Char, char>) {
+        out.assign(raw, i);
+    } else {
+        for (std::size_t k = 0; k < i; ++k)
+            out.push_back(static_cast<char>(raw[k]));
+    }
     for (; i < size; ++i) {
-        const wchar_t c = unitOf(raw[i]);
-        if (c != L'\\') {
-            escapeOne(c);
+        const Unit c = unitOf(raw[i]);
+        if (c != '\\') {
+            appendEscaped(out, c);
             continue;
         }
         if (++i == size)
             break; // a lone trailing backslash gives nothing
-        switch (const wchar_t e = unitOf(raw[i])) {
-        case L'b': out += L"\\b"; break;
-        case L'f': out += L"\\f"; break;
-        case L'n': out += L"\\n"; break;
-        case L'r': out += L"\\r"; break;
-        case L't': out += L"\\t"; break;
-        case L'u': out += L"\\\\u"; break; // "\u" is kept as two characters
-        default: escapeOne(e); break;
+        switch (const Unit e = unitOf(raw[i])) {
+        case 'b': out += "\\b"; break;
+        case 'f': out += "\\f"; break;
+        case 'n': out += "\\n"; break;
+        case 'r': out += "\\r"; break;
+        case 't': out += "\\t"; break;
+        case 'u': out += "\\\\u"; break; // "\u" is kept as two characters
+        default: appendEscaped(out, e); break;
         }
     }
 }
 
-// The plain text of the raw text between two quotes: jsonUnescape(raw).
+// The plain text of the raw text between two quotes, in the byte form:
+// jsonUnescape(raw).
 template <typename Char>
-void storePlain(const Char* raw, std::size_t size, std::wstring& out)
+void storePlain(const Char* raw, std::size_t size, std::string& out)
 {
     out.clear();
     out.reserve(size);
-    bool escaped = false;
-    for (std::size_t i = 0; i < size; ++i) {
-        const wchar_t c = unitOf(raw[i]);
-        if (!escaped) {
-            if (c == L'\\')
-                escaped = true;
-            else
-                out += c;
-            continue;
-        }
-        escaped = false;
-        switch (c) {
-        case L'b': out += L'\b'; break;
-        case L'f': out += L'\f'; break;
-        case L'n': out += L'\n'; break;
-        case L'r': out += L'\r'; break;
-        case L't': out += L'\t'; break;
-        case L'u': out += L"\\u"; break;
-        default: out += c; break;
-        }
-    }
+    Unescaper unescape;
+    const auto put = [&out](Unit u) { appendUnit(out, u); };
+    for (std::size_t i = 0; i < size; ++i)
+        unescape(unitOf(raw[i]), put);
 }
 
 // A lenient scanner: one level of state per open container, all levels
@@ -725,10 +1079,13 @@ struct Level {
     // The key was stored already: every later store under it finds it
     // present and stores nothing.
     bool keyStored = false;
+    // The members so far are in key order, each key once. Replies list their
+    // keys in order; other texts are put in order when the object closes.
+    bool inOrder = true;
     JsonType pending = JsonType::Null; // what the next ',' or closing bracket stores
     bool pendingBool = false;
-    std::wstring key;              // plain key of the pending member
-    std::wstring numberText;       // characters of the pending number
+    std::string key;               // plain key of the pending member
+    std::string numberText;        // characters of the pending number
     std::size_t stringBegin = 0;   // raw characters of the last string,
     std::size_t stringEnd = 0;     // escapes as written: [begin, end)
     JsonArray elements;            // built in array mode
@@ -748,7 +1105,8 @@ public:
 private:
     // The value the pending kind names. The last array and last object are
     // moved out: the pending kind only names them again after a new nested
-    // container has replaced them.
+    // container has replaced them, so taking a value that is then not stored
+    // changes nothing later.
     JsonValue takePending(Level& level)
     {
         switch (level.pending) {
@@ -756,17 +1114,14 @@ private:
         case JsonType::Bool: return JsonValue(level.pendingBool);
         case JsonType::Number: {
             // Taken once: a new number starts its text afresh.
-            JsonValue value;
-            value.type = JsonType::Number;
-            value.number.text = std::move(level.numberText);
+            JsonValue value = JsonAccess::number(std::move(level.numberText));
             level.numberText.clear();
             return value;
         }
         case JsonType::String: {
-            JsonValue value;
-            value.type = JsonType::String;
-            storeEscaped(text_ + level.stringBegin, level.stringEnd - level.stringBegin, value.string.text);
-            return value;
+            std::string escaped;
+            storeEscaped(text_ + level.stringBegin, level.stringEnd - level.stringBegin, escaped);
+            return JsonAccess::string(std::move(escaped));
         }
         case JsonType::Object: return JsonValue(std::move(level.lastObject));
         default: return JsonValue();
@@ -781,11 +1136,19 @@ private:
             level.elements.values.push_back(takePending(level));
         } else if (level.objectMode && !level.keyStored) {
             auto& members = level.members.members;
-            // Replies list their keys in order: the end is the usual place.
-            const std::size_t before = members.size();
-            const auto at = members.try_emplace(members.end(), level.key);
-            if (members.size() != before)
-                at->second = takePending(level);
+            if (members.empty() || members.back().key < level.key) {
+                members.push_back(JsonMember{std::move(level.key), takePending(level)});
+            } else if (!level.inOrder) {
+                // Duplicates are dropped when the object closes.
+                members.push_back(JsonMember{std::move(level.key), takePending(level)});
+            } else {
+                const auto at = std::lower_bound(members.begin(), members.end(), level.key, keyBefore);
+                if (at->key != level.key) {
+                    level.inOrder = false;
+                    members.push_back(JsonMember{std::move(level.key), takePending(level)});
+                }
+            }
+            level.key.clear();
             level.keyStored = true;
         }
     }
@@ -797,12 +1160,21 @@ private:
         storePending(level);
         if (level.objectMode) {
             auto& m = level.members.members;
-            if (m.size() == 1 && m.begin()->second.type == JsonType::Null)
+            if (!level.inOrder) {
+                // Key order; of the same key the first stored stays.
+                std::stable_sort(m.begin(), m.end(),
+                                 [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+                m.erase(std::unique(m.begin(), m.end(),
+                                    [](const JsonMember& a, const JsonMember& b) { return a.key == b.key; }),
+                        m.end());
+                level.inOrder = true;
+            }
+            if (m.size() == 1 && m.front().value.type() == JsonType::Null)
                 m.clear();
             level.result = JsonValue(std::move(level.members));
         } else {
             auto& v = level.elements.values;
-            if (v.size() == 1 && v.front().type == JsonType::Null)
+            if (v.size() == 1 && v.front().type() == JsonType::Null)
                 v.clear();
             level.result = JsonValue(std::move(level.elements));
         }
@@ -822,9 +1194,9 @@ private:
     static void returnToParent(Level& parent, JsonValue&& child)
     {
         if (parent.pending == JsonType::Object)
-            parent.lastObject = std::move(child.object);
+            parent.lastObject = std::move(child).object();
         else
-            parent.lastArray = std::move(child.array);
+            parent.lastArray = std::move(child).array();
     }
 
     static bool isNumberCharacter(Char c)
@@ -950,10 +1322,10 @@ JsonValue Scanner<Char>::parse(std::uint32_t& position)
             if (isNumberCharacter(c) && !level.boolSeen) {
                 if (!level.numberStarted) {
                     level.numberStarted = true;
-                    level.numberText.assign(1, unitOf(c));
+                    level.numberText.assign(1, static_cast<char>(c));
                     level.pending = JsonType::Number;
                 } else {
-                    level.numberText += unitOf(c);
+                    level.numberText.push_back(static_cast<char>(c));
                 }
             }
             break; // a backslash, white space and anything else are ignored
@@ -974,18 +1346,30 @@ JsonValue Scanner<Char>::parse(std::uint32_t& position)
 
 } // namespace
 
-std::wstring jsonUnescape(const std::wstring& text)
+namespace {
+
+template <typename Char>
+std::wstring unescapedWide(const Char* text, std::size_t size)
 {
     std::wstring out;
-    storePlain(text.data(), text.size(), out);
+    out.reserve(size);
+    Unescaper unescape;
+    const auto put = [&out](Unit u) { out.push_back(static_cast<wchar_t>(u)); };
+    for (std::size_t i = 0; i < size; ++i)
+        unescape(unitOf(text[i]), put);
     return out;
+}
+
+} // namespace
+
+std::wstring jsonUnescape(const std::wstring& text)
+{
+    return unescapedWide(text.data(), text.size());
 }
 
 std::wstring jsonUnescape(const std::string& text)
 {
-    std::wstring out;
-    storePlain(text.data(), text.size(), out);
-    return out;
+    return unescapedWide(text.data(), text.size());
 }
 
 JsonValue jsonParse(const std::wstring& text, std::uint32_t& position)

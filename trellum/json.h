@@ -2,15 +2,18 @@
 // The library's JSON: a value tree and its text (parser, writer, prettifier,
 // compactor).
 //
-// Everything is wide text (std::wstring of 16-bit units, 0..0xFFFF). Narrow
-// text given to or asked of the tree crosses by the one rule of
-// platform/wide.h (bytes sign-extended to 16 bits, units cut to their low
-// byte), so narrow text of any bytes comes back unchanged.
+// Everything is wide text (16-bit units, 0..0xFFFF). Narrow text given to or
+// asked of the tree crosses by the one rule of platform/wide.h (bytes
+// sign-extended to 16 bits, units cut to their low byte), so narrow text of
+// any bytes comes back unchanged. Inside the tree a text is kept as bytes:
+// each unit in the form UTF-8 gives a code point of that number, so ASCII
+// costs a byte and byte order is unit order.
 //
 // The tree in brief:
-//  - A JsonValue holds an array, a bool, a number, an object and a string side
-//    by side, plus a tag that says which one is meant. Every constructor leaves
-//    the parts it does not set at their defaults.
+//  - A JsonValue is a tagged union: null, an array, a bool, a number, an
+//    object or a string. Reading a part the value does not hold gives that
+//    part's default, as if every value held all five parts and only the one
+//    its tag names were ever set.
 //  - Typed reads never look at the tag (only isNull does): reading the wrong
 //    kind gives that part's default. A missing key or an index at or past the
 //    end gives the kind's default and never throws.
@@ -36,8 +39,8 @@
 #include "trellum/exceptions.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace Trellum {
@@ -54,6 +57,7 @@ enum class JsonType : std::int32_t {
 };
 
 class JsonValue;
+struct JsonAccess; // the parser's and the writer's way into the tree
 
 // Escapes plain text: '"' -> \", '/' -> \/, '\' -> \\, U+0008 -> \b,
 // U+000C -> \f, U+000A -> \n, U+000D -> \r, U+0009 -> \t. Every other unit,
@@ -70,8 +74,6 @@ std::wstring jsonUnescape(const std::string& text); // widened first
 // A number as its literal text ("12", "-3.5", "1e3"); empty means no number.
 class JsonNumber {
 public:
-    std::wstring text;
-
     JsonNumber() = default;
     explicit JsonNumber(const std::string& literal);  // widened, otherwise as given
     explicit JsonNumber(const std::wstring& literal); // as given
@@ -97,24 +99,33 @@ public:
     bool isEmpty() const;
     // max(24, length).
     std::uint32_t sizeEstimate() const;
+
+private:
+    friend struct JsonAccess;
+    std::string text_; // the tree's byte form
 };
 
 // A string in escaped form: the text between the quotes of the JSON text.
 class JsonString {
 public:
-    std::wstring text;
-
     JsonString() = default;
     explicit JsonString(const std::string& plain);  // widened, then escaped
     explicit JsonString(const std::wstring& plain); // escaped
 
     std::string toString() const;   // unescaped, then narrowed
     std::wstring toWString() const; // unescaped
+    std::wstring escapedW() const;  // the escaped text, as held
+    bool isEmpty() const;
     // max(24, length of the escaped text).
     std::uint32_t sizeEstimate() const;
+
+private:
+    friend struct JsonAccess;
+    std::string text_; // escaped, in the tree's byte form
 };
 
 class JsonObject;
+struct JsonMember;
 
 // An ordered list of values. Indexes at or past values.size() read as the
 // kind's default (isNull gives true) and make setters do nothing.
@@ -170,13 +181,18 @@ public:
     std::uint32_t sizeEstimate() const;
 };
 
-// Members by plain key, ordered by 16-bit code unit. Lookups are exact (no
-// folding, trimming or unescaping). A narrow key is widened first and then
-// behaves as the wide key. A missing key reads as the kind's default (isNull
-// gives true). Setters insert only when the key is absent.
+// Members by plain key, ordered by 16-bit code unit (a flat list, sorted by
+// key, each key once: change it only through the setters). Lookups are exact
+// (no folding, trimming or unescaping). A narrow key is widened first and
+// then behaves as the wide key. A missing key reads as the kind's default
+// (isNull gives true). Setters insert only when the key is absent.
 class JsonObject {
 public:
-    std::map<std::wstring, JsonValue> members;
+    std::vector<JsonMember> members;
+
+    // The member's value under key, or null when missing.
+    const JsonValue* find(const std::string& key) const;
+    const JsonValue* find(const std::wstring& key) const;
 
     bool has(const std::string& key) const;
     bool has(const std::wstring& key) const;
@@ -238,17 +254,10 @@ public:
     std::uint32_t sizeEstimate() const;
 };
 
-// Any JSON value: all five parts side by side, and the tag that says which
-// one is meant. Client code reads type and object directly.
+// Any JSON value: a tagged union of the five kinds and null. A part the value
+// does not hold reads as that part's default.
 class JsonValue {
 public:
-    JsonArray array;
-    bool boolean = false;
-    JsonNumber number;
-    JsonObject object;
-    JsonString string;
-    JsonType type = JsonType::Null;
-
     JsonValue() = default; // null
     explicit JsonValue(JsonArray value);
     explicit JsonValue(bool value);
@@ -259,9 +268,37 @@ public:
     JsonValue(const char*) = delete;
     JsonValue(const wchar_t*) = delete;
 
+    JsonType type() const { return static_cast<JsonType>(kinds[data_.index()]); }
+    const JsonArray& array() const&;
+    bool boolean() const;
+    const JsonNumber& number() const&;
+    const JsonObject& object() const&;
+    const JsonString& string() const&;
+    // From a value about to go away: the part is moved out.
+    JsonArray array() &&;
+    JsonNumber number() &&;
+    JsonObject object() &&;
+    JsonString string() &&;
+
     // max(24, number length) + 5 + max(24, string length) + the object's
     // and the array's estimates; 73 for a default value.
     std::uint32_t sizeEstimate() const;
+
+private:
+    friend struct JsonAccess;
+    using Data = std::variant<std::monostate, JsonArray, bool, JsonNumber, JsonObject, JsonString>;
+    // The tag of each alternative of Data, in order.
+    static constexpr std::int32_t kinds[] = {2, 0, 1, 3, 5, 4};
+    Data data_;
+};
+
+// One member of an object: its plain key in the tree's byte form, and its
+// value.
+struct JsonMember {
+    std::string key;
+    JsonValue value;
+
+    std::wstring keyW() const; // the key as wide text
 };
 
 // A value with a library instance id (taken by both constructors).

@@ -14,6 +14,10 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace CVAClient {
 
 namespace {
@@ -34,6 +38,22 @@ T drawElement(const std::vector<T>& list)
     const std::int32_t last = static_cast<std::int32_t>(list.size()) - 1;
     const std::int32_t at = drawUniform(0, last);
     return list[static_cast<std::size_t>(at < 0 ? 0 : at > last ? last : at)];
+}
+
+// The frame a section name stands for: the index written in decimal with no
+// sign and no leading zero (the name Trellum::toString gives it), or
+// SIZE_MAX for any other name.
+std::size_t frameSectionIndex(const std::wstring& name)
+{
+    if (name.empty() || name.size() > 9 || (name[0] == L'0' && name.size() > 1))
+        return SIZE_MAX;
+    std::size_t index = 0;
+    for (const wchar_t c : name) {
+        if (c < L'0' || c > L'9')
+            return SIZE_MAX;
+        index = index * 10 + static_cast<std::size_t>(c - L'0');
+    }
+    return index;
 }
 
 std::vector<std::uint32_t> asUnsigned(const std::vector<std::int32_t>& values)
@@ -147,16 +167,25 @@ AssetImageHullsMeta* AssetImageHulls::readMeta(std::uint32_t key, const std::str
                             + " for #" + Trellum::toString(key) + " '" + iniPath + "'");
             last = maxFrameIndex;
         }
+        // The frames that have a section of their own, found in one pass over
+        // the sections rather than one look-up for each of up to 4,096 frames.
+        std::vector<bool> hasOwnSection(static_cast<std::size_t>(last) + 1, false);
+        for (const auto& entry : ini.sections) {
+            const std::size_t index = frameSectionIndex(entry.first);
+            if (index < hasOwnSection.size())
+                hasOwnSection[index] = true;
+        }
+        const std::vector<std::uint32_t> defaultNextAnyUnsigned = asUnsigned(defaultNextAny);
         meta->frames.reserve(static_cast<std::size_t>(last) + 1);
         for (std::int32_t index = 0; index <= last; ++index) {
-            const std::string section = Trellum::toString(index);
             AssetImageHullsMeta::AnimationFrame frame;
             frame.index = static_cast<std::uint32_t>(index);
             frame.delay = defaultDelay;
             frame.next = defaultNext;
-            frame.nextAny = asUnsigned(defaultNextAny);
+            frame.nextAny = defaultNextAnyUnsigned;
             frame.tile = defaultTile;
-            if (ini.hasSection(section)) {
+            if (hasOwnSection[static_cast<std::size_t>(index)]) {
+                const std::string section = Trellum::toString(index);
                 frame.delay = AssetIni::getFloat(ini, defaultDelay, section, "delay");
                 frame.next = AssetIni::getInt(ini, defaultNext, section, "next");
                 frame.nextAny = asUnsigned(AssetIni::getIntList(ini, defaultNextAny, section, "nextAny"));

@@ -48,9 +48,9 @@ bool localNow(std::tm& out)
 Trellum::JsonObject topObject(const std::string& body)
 {
     const Trellum::JsonValue value = Trellum::jsonParse(body);
-    if (value.type != Trellum::JsonType::Object)
+    if (value.type() != Trellum::JsonType::Object)
         return {};
-    return value.object;
+    return value.object();
 }
 
 } // namespace

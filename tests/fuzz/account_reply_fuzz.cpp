@@ -11,14 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = fuzzsupport::text(data, size);
     CVAClient::findAccountServerByText(text);
     const Trellum::JsonValue value = Trellum::jsonParse(text);
-    if (value.type != Trellum::JsonType::Object)
+    if (value.type() != Trellum::JsonType::Object)
         return 0;
-    CVAClient::isValidTokenReply(value.object);
-    if (CVAClient::isValidLoginReply(value.object)) {
+    CVAClient::isValidTokenReply(value.object());
+    if (CVAClient::isValidLoginReply(value.object())) {
         CVAClient::AccountInfo info;
         std::vector<CVAClient::AccountCharacter> characters;
         std::vector<CVAClient::AccountServer> servers;
-        CVAClient::readLoginReply(value.object, info, characters, servers);
+        CVAClient::readLoginReply(value.object(), info, characters, servers);
         for (const CVAClient::AccountCharacter& character : characters) {
             if (character.actions.size() != CVAClient::kAccountActionCount)
                 __builtin_trap();

@@ -11,6 +11,7 @@
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
+#include "client/starnet_items.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
 
@@ -23,6 +24,8 @@ constexpr int shipTypes[] = {7, 9, 13, 14, 18, 19, 21, 22, 23, 28, 32, 58, 59, 6
 constexpr int maxFramesPerInput = 16;
 
 fuzzsupport::ShipSlots slots;
+// The inputs run so far: the clock of the warning windows.
+std::int64_t inputsRun = 0;
 
 // Frees what an input made. It runs before the input ends, so the fuzzer
 // sees no memory kept from one input to the next, which it would take for a
@@ -31,15 +34,24 @@ void clear_world()
 {
     slots.reset();
     free_records(ship_details);
+    // The ship details and the ship table pointed at these; both are reset.
+    free_records(item_list);
     free_records(buff_definitions);
     free_scan_contacts();
     take_outgoing_packages();
+    sync_pending = 0;
 }
 
 void start_world()
 {
     static const bool started = [] {
         CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
+        // A warning window lasts a thousand inputs rather than a second, so
+        // whether an input's warnings are written or held (and kept) does not
+        // depend on how fast the inputs run: an input that ends holding a
+        // warning it did not hold before keeps memory, and the fuzzer would
+        // check every such input for a leak.
+        set_log_msg_warning_clock_for_testing([] { return inputsRun; });
         init_game_variables();
         clear_world();
         return true;
@@ -57,6 +69,7 @@ void start_world()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    ++inputsRun;
     start_world();
     // The frame update walks the whole ship table, so a long input gets it
     // after its first segments and once after the last only.

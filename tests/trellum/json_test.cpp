@@ -21,7 +21,7 @@ namespace {
 
 int tag(const JsonValue& v)
 {
-    return static_cast<int>(v.type);
+    return static_cast<int>(v.type());
 }
 
 std::string repeated(const std::string& piece, int count)
@@ -100,19 +100,19 @@ TEST(TrellumJsonParse, Table)
 
 TEST(TrellumJsonParse, ContainersHoldWhatTheTextSays)
 {
-    EXPECT_FALSE(Trellum::jsonParse("{\"a\":null}").object.has("a"));
+    EXPECT_FALSE(Trellum::jsonParse("{\"a\":null}").object().has("a"));
 
     const JsonValue commaInString = Trellum::jsonParse("[\"a,b]\"]");
-    ASSERT_EQ(commaInString.array.values.size(), 1u);
-    EXPECT_EQ(commaInString.array.getString(0), "a,b]");
+    ASSERT_EQ(commaInString.array().values.size(), 1u);
+    EXPECT_EQ(commaInString.array().getString(0), "a,b]");
 
     const JsonValue quotedKey = Trellum::jsonParse("{\"x\\\"y\":1}");
-    EXPECT_TRUE(quotedKey.object.has("x\"y"));
-    EXPECT_EQ(quotedKey.object.getInt("x\"y"), 1);
+    EXPECT_TRUE(quotedKey.object().has("x\"y"));
+    EXPECT_EQ(quotedKey.object().getInt("x\"y"), 1);
 
     const JsonValue trailingComma = Trellum::jsonParse("[1,]");
-    EXPECT_EQ(trailingComma.array.values.size(), 2u);
-    EXPECT_TRUE(trailingComma.array.isNull(1));
+    EXPECT_EQ(trailingComma.array().values.size(), 2u);
+    EXPECT_TRUE(trailingComma.array().isNull(1));
 }
 
 TEST(TrellumJsonParse, PositionForm)
@@ -147,14 +147,14 @@ TEST(TrellumJsonParse, StringsAreStoredInOneEscapedForm)
     for (const std::string& text : {std::string("{\"k\":\"a/b\"}"), std::string("{\"k\":\"a\\/b\"}")}) {
         SCOPED_TRACE(text);
         const JsonValue v = Trellum::jsonParse(text);
-        EXPECT_EQ(v.object.getString("k"), "a/b");
+        EXPECT_EQ(v.object().getString("k"), "a/b");
         EXPECT_EQ(Trellum::jsonStringify(v), "{\"k\":\"a\\/b\"}");
     }
 
-    EXPECT_EQ(Trellum::jsonParse("[\"a\\tb\"]").array.getString(0), "a\tb");
+    EXPECT_EQ(Trellum::jsonParse("[\"a\\tb\"]").array().getString(0), "a\tb");
 
     const JsonValue u = Trellum::jsonParse("[\"\\u00e9\"]");
-    EXPECT_EQ(u.array.getString(0), "\\u00e9");
+    EXPECT_EQ(u.array().getString(0), "\\u00e9");
     EXPECT_EQ(Trellum::jsonStringify(u), "[\"\\\\u00e9\"]");
 }
 
@@ -162,8 +162,8 @@ TEST(TrellumJsonParse, HighBytesComeBackByteForByte)
 {
     const std::string text = "{\"caf\xC3\xA9\":\"\x80\xFF\xE9\"}";
     const JsonValue v = Trellum::jsonParse(text);
-    EXPECT_EQ(v.object.getString("caf\xC3\xA9"), "\x80\xFF\xE9");
-    EXPECT_EQ(v.object.getStringW(L"caf\xFFC3\xFFA9"), L"\xFF80\xFFFF\xFFE9");
+    EXPECT_EQ(v.object().getString("caf\xC3\xA9"), "\x80\xFF\xE9");
+    EXPECT_EQ(v.object().getStringW(L"caf\xFFC3\xFFA9"), L"\xFF80\xFFFF\xFFE9");
     EXPECT_EQ(Trellum::jsonStringify(v), text);
 }
 
@@ -172,7 +172,7 @@ TEST(TrellumJsonParse, AccountLoginReply)
     const std::string text = loginReply();
     const JsonValue reply = Trellum::jsonParse(text);
     ASSERT_EQ(tag(reply), 5);
-    const JsonObject payload = reply.object.getObject("payload");
+    const JsonObject payload = reply.object().getObject("payload");
     const JsonArray characters = payload.getObject("characters").getArray("data");
     ASSERT_EQ(characters.values.size(), 2u);
     EXPECT_EQ(characters.getObject(0).getString("password"), "pw-\"K3/str3l\\");
@@ -180,9 +180,9 @@ TEST(TrellumJsonParse, AccountLoginReply)
     EXPECT_EQ(characters.getObject(0).getArray("actions").getString(29), "action 29");
     EXPECT_EQ(characters.getObject(1).getString("character"), "Caf\xC3\xA9 Wren");
     EXPECT_EQ(payload.getObject("servers").getArray("data").getObject(0).getInt("port"), 5120);
-    EXPECT_EQ(reply.object.getString("endpoint"), "/api/v1/client/auth/login");
-    EXPECT_EQ(reply.object.getInt("status"), 200);
-    EXPECT_DOUBLE_EQ(reply.object.getDouble("runtime"), 0.0123);
+    EXPECT_EQ(reply.object().getString("endpoint"), "/api/v1/client/auth/login");
+    EXPECT_EQ(reply.object().getInt("status"), 200);
+    EXPECT_DOUBLE_EQ(reply.object().getDouble("runtime"), 0.0123);
 
     // Written back unchanged; re-indented and compacted again, it is the same.
     EXPECT_EQ(Trellum::jsonStringify(reply), text);
@@ -233,12 +233,12 @@ TEST(TrellumJsonParse, NestingIsLimitedTo512Levels)
     EXPECT_EQ(tag(deepest), 0);
     const JsonValue* inner = &deepest;
     int depth = 1;
-    while (!inner->array.values.empty() && inner->array.values[0].type == JsonType::Array) {
-        inner = &inner->array.values[0];
+    while (!inner->array().values.empty() && inner->array().values[0].type() == JsonType::Array) {
+        inner = &inner->array().values[0];
         ++depth;
     }
     EXPECT_EQ(depth, 512);
-    EXPECT_EQ(inner->array.getInt(0), 7);
+    EXPECT_EQ(inner->array().getInt(0), 7);
 
     std::uint32_t position = 0;
     const JsonValue tooDeep = Trellum::jsonParse(repeated("[", 513) + repeated("]", 513), position);
@@ -295,16 +295,16 @@ TEST(TrellumJsonParse, LongStringAndLongArray)
 {
     const std::string big(1 << 20, 'x');
     const JsonValue s = Trellum::jsonParse("[\"" + big + "\"]");
-    EXPECT_EQ(s.array.getString(0), big);
+    EXPECT_EQ(s.array().getString(0), big);
 
     std::string many = "[";
     for (int i = 0; i < 100000; ++i)
         many += "[1],";
     many += "2]";
     const JsonValue a = Trellum::jsonParse(many);
-    ASSERT_EQ(a.array.values.size(), 100001u);
-    EXPECT_EQ(a.array.getArray(99999).getInt(0), 1);
-    EXPECT_EQ(a.array.getInt(100000), 2);
+    ASSERT_EQ(a.array().values.size(), 100001u);
+    EXPECT_EQ(a.array().getArray(99999).getInt(0), 1);
+    EXPECT_EQ(a.array().getInt(100000), 2);
 }
 
 TEST(TrellumJsonTree, ConstructedValues)
@@ -313,24 +313,24 @@ TEST(TrellumJsonTree, ConstructedValues)
 
     const JsonValue no(false);
     EXPECT_EQ(tag(no), 1);
-    EXPECT_EQ(no.number.toInt(), 0);
-    EXPECT_THROW(no.number.toDouble(), std::invalid_argument);
+    EXPECT_EQ(no.number().toInt(), 0);
+    EXPECT_THROW(no.number().toDouble(), std::invalid_argument);
 
     const JsonString s(std::wstring(L"a\"b/\t"));
-    EXPECT_EQ(s.text, L"a\\\"b\\/\\t");
-    EXPECT_EQ(s.text.size(), 8u);
+    EXPECT_EQ(s.escapedW(), L"a\\\"b\\/\\t");
+    EXPECT_EQ(s.escapedW().size(), 8u);
     EXPECT_EQ(s.toWString(), L"a\"b/\t");
 
     const JsonString high(std::string("\xE9"));
-    EXPECT_EQ(high.text, std::wstring(1, wchar_t(0xFFE9)));
+    EXPECT_EQ(high.escapedW(), std::wstring(1, wchar_t(0xFFE9)));
     EXPECT_EQ(high.toString(), "\xE9");
 
     const JsonValue str(JsonString(std::string("x")));
     EXPECT_EQ(tag(str), 4);
-    EXPECT_TRUE(str.number.isEmpty());
-    EXPECT_TRUE(str.array.values.empty());
-    EXPECT_TRUE(str.object.members.empty());
-    EXPECT_FALSE(str.boolean);
+    EXPECT_TRUE(str.number().isEmpty());
+    EXPECT_TRUE(str.array().values.empty());
+    EXPECT_TRUE(str.object().members.empty());
+    EXPECT_FALSE(str.boolean());
 }
 
 TEST(TrellumJsonTree, NumberTexts)
@@ -352,7 +352,7 @@ TEST(TrellumJsonTree, NumberTexts)
         {JsonNumber(std::wstring(L" 12 ")), L" 12 "},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(row.number.text, row.text);
+        EXPECT_EQ(row.number.toWString(), row.text);
     }
 }
 
@@ -429,7 +429,7 @@ TEST(TrellumJsonTree, KeySettersOnlyInsert)
     o.setBool(L"s", true);
     EXPECT_FALSE(o.isNull("s"));
     EXPECT_EQ(o.getString("s"), "x");
-    EXPECT_EQ(tag(o.members.at(L"s")), 4);
+    EXPECT_EQ(tag(*o.find(L"s")), 4);
 }
 
 TEST(TrellumJsonTree, ReadsIgnoreTheTag)
@@ -448,9 +448,9 @@ TEST(TrellumJsonTree, ReadsIgnoreTheTag)
     EXPECT_EQ(o.getString("int"), "");
     EXPECT_FALSE(o.getBool("int"));
     EXPECT_EQ(o.getString("slash"), "a/b");
-    EXPECT_EQ(o.members.at(L"slash").string.text, L"a\\/b");
+    EXPECT_EQ(o.find(L"slash")->string().escapedW(), L"a\\/b");
     EXPECT_THROW(o.getDouble("big"), std::out_of_range);
-    EXPECT_EQ(o.getNumber("big").text, L"1e999"); // the tree is unchanged
+    EXPECT_EQ(o.getNumber("big").toWString(), L"1e999"); // the tree is unchanged
 
     EXPECT_FALSE(o.getBool("missing"));
     EXPECT_EQ(o.getInt("missing"), 0);
@@ -478,7 +478,7 @@ TEST(TrellumJsonTree, IndexSettersReplaceOnlyExistingElements)
 
     a.setBool(0, true);
     EXPECT_EQ(tag(a.values[0]), 1);
-    EXPECT_TRUE(a.values[0].string.text.empty());
+    EXPECT_TRUE(a.values[0].string().isEmpty());
     EXPECT_TRUE(a.getBool(0));
     a.setNull(1);
     EXPECT_TRUE(a.isNull(1));
@@ -505,11 +505,6 @@ TEST(TrellumJsonWriter, Table)
     accented.setInt(std::wstring(L"\x00E9t\x00E9"), 1);
     accented.setInt("z", 2);
 
-    JsonValue strange(true);
-    strange.type = static_cast<JsonType>(7);
-    JsonValue negative(true);
-    negative.type = static_cast<JsonType>(-1);
-
     JsonArray withEmpty;
     withEmpty.addNumber(JsonNumber());
     withEmpty.addInt(1);
@@ -534,8 +529,6 @@ TEST(TrellumJsonWriter, Table)
     const Row rows[] = {
         {Trellum::jsonStringifyW(ordered), L"{\"a\":1,\"b\":2}"},
         {Trellum::jsonStringifyW(accented), L"{\"z\":2,\"\x00E9t\x00E9\":1}"},
-        {Trellum::jsonStringifyW(strange), L"null"},
-        {Trellum::jsonStringifyW(negative), L"null"},
         {Trellum::jsonStringifyW(withEmpty), L"[,1]"},
         {Trellum::jsonStringifyW(escapedKey), L"{\"a\\\"\\/\\n\":\"q\"}"},
         {Trellum::jsonStringifyW(mixed), L"[\"t\\tab\",\"r\\/w\",false,null,[],{},-0.5,-3]"},

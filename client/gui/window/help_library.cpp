@@ -8,18 +8,156 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace CVAClient {
 
 namespace {
 
 const std::string errorHead = "Error\n====\n";
+
+// The archive is read with pread at a position kept here, through a buffer
+// of its own. The archive reader seeks before nearly every read and reads
+// its headers a byte at a time; through a stdio stream every seek was a
+// system call that also threw the stream's buffer away, some sixty for one
+// page. A damaged archive can make the reader ask again and again past its
+// end: a read there returns nothing without asking the system, the end being
+// where it was when the archive was opened.
+struct ArchiveFile {
+    int descriptor = -1;
+    std::int64_t position = 0;
+    std::int64_t size = 0;
+    bool failed = false;
+    std::int64_t bufferStart = 0; // the file offset of buffer[0]
+    std::size_t buffered = 0;     // bytes of the buffer that hold the file
+    std::array<char, 8192> buffer;
+};
+
+voidpf openArchive(voidpf, const void* path, int mode)
+{
+    if (path == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    const int descriptor = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    auto* file = new ArchiveFile;
+    file->descriptor = descriptor;
+    file->size = static_cast<std::int64_t>(info.st_size);
+    return file;
+}
+
+// Reads up to size bytes at offset; the count, or -1 on an error.
+ssize_t readAt(ArchiveFile& file, char* to, std::size_t size, std::int64_t offset)
+{
+    while (true) {
+        const ssize_t count = ::pread(file.descriptor, to, size, offset);
+        if (count >= 0 || errno != EINTR)
+            return count;
+    }
+}
+
+uLong readArchive(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto& file = *static_cast<ArchiveFile*>(stream);
+    char* to = static_cast<char*>(buffer);
+    uLong done = 0;
+    while (done < size) {
+        const std::int64_t into = file.position - file.bufferStart;
+        if (into >= 0 && static_cast<std::size_t>(into) < file.buffered) {
+            const std::size_t part =
+                std::min<std::size_t>(size - done, file.buffered - static_cast<std::size_t>(into));
+            std::copy_n(file.buffer.data() + into, part, to + done);
+            done += static_cast<uLong>(part);
+            file.position += static_cast<std::int64_t>(part);
+            continue;
+        }
+        if (file.position >= file.size)
+            break;
+        const bool direct = size - done >= file.buffer.size();
+        const ssize_t count = direct ? readAt(file, to + done, size - done, file.position)
+                                     : readAt(file, file.buffer.data(), file.buffer.size(), file.position);
+        if (count < 0)
+            file.failed = true;
+        if (count <= 0)
+            break;
+        if (direct) {
+            done += static_cast<uLong>(count);
+            file.position += count;
+        } else {
+            file.bufferStart = file.position;
+            file.buffered = static_cast<std::size_t>(count);
+        }
+    }
+    return done;
+}
+
+uLong writeArchive(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T tellArchive(voidpf, voidpf stream)
+{
+    return static_cast<ZPOS64_T>(static_cast<ArchiveFile*>(stream)->position);
+}
+
+long seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* file = static_cast<ArchiveFile*>(stream);
+    std::int64_t base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+        base = file->position;
+    } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
+        base = file->size;
+    } else if (origin != ZLIB_FILEFUNC_SEEK_SET) {
+        return -1;
+    }
+    const std::int64_t target = base + static_cast<std::int64_t>(offset);
+    if (target < 0)
+        return -1;
+    file->position = target;
+    return 0;
+}
+
+int closeArchive(voidpf, voidpf stream)
+{
+    auto* file = static_cast<ArchiveFile*>(stream);
+    const int result = ::close(file->descriptor);
+    delete file;
+    return result;
+}
+
+int archiveError(voidpf, voidpf stream)
+{
+    return static_cast<ArchiveFile*>(stream)->failed ? 1 : 0;
+}
+
+unzFile openBundle(const std::string& path)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = openArchive;
+    functions.zread_file = readArchive;
+    functions.zwrite_file = writeArchive;
+    functions.ztell64_file = tellArchive;
+    functions.zseek64_file = seekArchive;
+    functions.zclose_file = closeArchive;
+    functions.zerror_file = archiveError;
+    return unzOpen2_64(path.c_str(), &functions);
+}
 
 bool endsWith(const std::string& text, const std::string& part)
 {
@@ -155,7 +293,7 @@ std::vector<HelpLibrary::Entry> HelpLibrary::readBundleTree(const std::string& a
     std::vector<Entry> roots;
     error.clear();
     const std::string relative = relativePath(archivePath);
-    unzFile archive = unzOpen64(archivePath.c_str());
+    unzFile archive = openBundle(archivePath);
     if (archive == nullptr) {
         error = errorPage(Trellum::format("Failed to open bundle: \"%s\"", relative.c_str()));
         return roots;
@@ -255,7 +393,7 @@ std::string HelpLibrary::readFromBundle(const std::string& archivePath, const st
         return errorPage(Trellum::format("Bundle does not exist: \"%s\"", relative.c_str()));
     if (entryName.empty())
         return errorPage("No file specified!");
-    unzFile archive = unzOpen64(archivePath.c_str());
+    unzFile archive = openBundle(archivePath);
     if (archive == nullptr)
         return errorPage(Trellum::format("Failed to open bundle: \"%s\"", relative.c_str()));
     unz_global_info64 global{};

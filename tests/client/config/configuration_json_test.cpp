@@ -42,7 +42,7 @@ std::string compact(bool mask, bool empties)
 
 Trellum::JsonObject root(bool mask, bool empties)
 {
-    return toJSON(mask, empties).value.object;
+    return toJSON(mask, empties).value.object();
 }
 
 // Each test leaves the registry and the tables as it found them.
@@ -99,7 +99,7 @@ TEST_F(ConfigurationJson, GroupsComeInByteOrder)
     const Trellum::JsonObject document = root(true, false);
     std::vector<std::wstring> names;
     for (const auto& member : document.members)
-        names.push_back(member.first);
+        names.push_back(member.keyW());
     const auto at = [&names](const std::wstring& name) {
         return std::find(names.begin(), names.end(), name) - names.begin();
     };
@@ -198,7 +198,7 @@ TEST_F(ConfigurationJson, OutsideTextsAreEscaped)
     ASSERT_TRUE(text->isRegistered());
     const std::string compactText = compact(false, false);
     const Trellum::JsonValue parsed = Trellum::jsonParse(compactText);
-    EXPECT_EQ(parsed.object.getObject("dup").getString("q\"k").size(), text->get().size());
+    EXPECT_EQ(parsed.object().getObject("dup").getString("q\"k").size(), text->get().size());
 }
 
 TEST(StoredCharacters, EveryNamedCharacterWithItsLastPassword)
