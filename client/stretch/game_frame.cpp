@@ -102,8 +102,8 @@ void answer_network_error()
 }
 
 // The world straight onto the window's back buffer (cleared at the end of
-// the last frame) while no post-processing pass is due: the scene texture's
-// clear and its full-screen copy cost more than the world. While a pass is
+// the last frame) while no post-processing pass is due, which saves the
+// scene texture's clear and its full-screen copy. While a pass is
 // due, and before the game is in progress (when the world is not shown), the
 // world goes into the scene texture as it always did. A pass that becomes due
 // during the world (the sun's distortion, the cloak) reads the window instead.
