@@ -23,10 +23,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace CVClient {
 
 namespace {
+
+// The square a slot covers: the slot, its frame and its picture.
+int slotReach(const GuiWidgetItemSlot& slot)
+{
+    int reach = std::max(slot.w, slot.h);
+    if (slot.frameSheet)
+        reach = std::max(reach, slot.frameSheet->frameSize);
+    if (slot.iconSheet)
+        reach = std::max(reach, slot.iconSheet->frameSize);
+    return reach;
+}
 
 constexpr std::array<ItemSlotKindInfo, itemSlotKindCount> kindTable{{
     {"SLOTS_WEAP", "weap_slots", 1},
@@ -254,20 +266,32 @@ bool GuiWidgetItemSlot::hits(int ax, int ay, int mx, int my) const
 
 void GuiWidgetItemSlot::draw(float, int parentX, int parentY)
 {
+    for (int layer = 0; layer < layerCount; ++layer)
+        drawLayer(layer, parentX, parentY);
+}
+
+void GuiWidgetItemSlot::drawLayer(int layer, int parentX, int parentY)
+{
     if (!visible)
         return;
     const int ax = parentX + x;
     const int ay = parentY + y;
 
-    Canvas::frame(frameSheet, ax, ay, baseFrame + highlight);
-    if (item) {
-        Canvas::tinted(iconSheet, ax, ay, item->image_num, paletteColor(item->image_color));
-        label.clear();
-    } else {
-        if (const auto placeholder = itemSlotPlaceholder(kind, slotKey))
-            Canvas::tinted(iconSheet, ax, ay, placeholder->frame,
+    if (layer == 0) {
+        Canvas::frame(frameSheet, ax, ay, baseFrame + highlight);
+        return;
+    }
+    if (layer == 1) {
+        if (item) {
+            Canvas::tinted(iconSheet, ax, ay, item->image_num, paletteColor(item->image_color));
+            label.clear();
+        } else {
+            if (const auto placeholder = itemSlotPlaceholder(kind, slotKey))
+                Canvas::tinted(iconSheet, ax, ay, placeholder->frame,
                                placeholder->shadedWhite ? shadeColor(colorWhite, 80) : withAlpha(colorDarkGrey, 125));
-        label = defaultLabel;
+            label = defaultLabel;
+        }
+        return;
     }
     if (quantity != 0)
         Canvas::smallTextCentered(ax + 26, ay, colorWhite, intToString(quantity));
@@ -428,8 +452,28 @@ void GuiWidgetItemSlotCollection::draw(float elapsed, int parentX, int parentY)
         if (ship->hull_item->num1 != builtCount)
             rebuildWeaponRow(ship->hull_item->num1);
     }
-    for (GuiWidgetItemSlot* slot : slots)
-        slot->draw(elapsed, parentX + x, parentY + y);
+    if (!slotsApart()) {
+        for (GuiWidgetItemSlot* slot : slots)
+            slot->draw(elapsed, parentX + x, parentY + y);
+        return;
+    }
+    for (int layer = 0; layer < GuiWidgetItemSlot::layerCount; ++layer)
+        for (GuiWidgetItemSlot* slot : slots)
+            slot->drawLayer(layer, parentX + x, parentY + y);
+}
+
+bool GuiWidgetItemSlotCollection::slotsApart() const
+{
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const GuiWidgetItemSlot& a = *slots[i];
+        for (std::size_t k = i + 1; k < slots.size(); ++k) {
+            const GuiWidgetItemSlot& b = *slots[k];
+            const int reach = std::max(slotReach(a), slotReach(b));
+            if (std::abs(a.x - b.x) < reach && std::abs(a.y - b.y) < reach)
+                return false;
+        }
+    }
+    return true;
 }
 
 void GuiWidgetItemSlotCollection::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)

@@ -102,8 +102,16 @@ public:
     // Leaves hoveredItem as it is, also when this slot published it.
     ~GuiWidgetItemSlot() override = default;
 
+    // The three layers in turn.
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
+
+    // One layer of the slot: 0 the frame, 1 the item's picture (or the
+    // placeholder), 2 the texts and the picked-up outline. A collection
+    // draws each layer of all its slots before the next, so that a grid's
+    // frames and pictures join into one run of each sheet.
+    void drawLayer(int layer, int parentX, int parentY);
+    static constexpr int layerCount = 3;
 
     // Shows the item (null: empty); the tooltip text is chosen again by the
     // next update.
@@ -163,7 +171,9 @@ public:
     ~GuiWidgetItemSlotCollection() override;
 
     // Own-ship collection: stops while the ship is absent or has no hull
-    // item, rebuilds the row when the mount count changed. Then every slot.
+    // item, rebuilds the row when the mount count changed. Then every slot,
+    // layer by layer while no two slots overlap (the pixels are then those
+    // of slot after slot), else slot after slot.
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
 
@@ -202,6 +212,9 @@ public:
 
 private:
     void rebuildWeaponRow(int mountCount);
+    // No two slots' squares (the largest of the slot and its sheets' frames)
+    // meet.
+    bool slotsApart() const;
 };
 
 // The largest stack a slot takes when items are moved into a collection.

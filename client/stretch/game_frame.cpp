@@ -29,6 +29,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
+#include "client/stretch/post_processing.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/stretch_map.h"
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -100,13 +102,22 @@ void answer_network_error()
     }
 }
 
-// The world into the scene texture, then onto the window.
+// The world straight onto the window's back buffer (cleared at the end of
+// the last frame) while no post-processing pass is due, which saves the
+// scene texture's clear and its full-screen copy. While a pass is
+// due, and before the game is in progress (when the world is not shown), the
+// world goes into the scene texture as it always did. A pass that becomes due
+// during the world (the sun's distortion, the cloak) reads the window instead.
 void draw_world(GameTickState& tick, float seconds)
 {
     Ship& player = ships[playerSlot];
-    drawToWindow = false;
-    if (windowTarget != nullptr && sceneTexture)
+    const bool throughScene = game_in_progress == 0 || postProcessingDue();
+    drawToWindow = !throughScene;
+    const bool scene = throughScene && windowTarget != nullptr && sceneTexture;
+    if (scene)
         sceneTexture->clear(sf::Color(0, 0, 0, 255));
+    // The world's sprites in runs, ended before the scene texture is shown.
+    std::optional<DrawBatch> batch(std::in_place);
     if (player.x != tick.lastPlayerX || player.y != tick.lastPlayerY) {
         tick.lastPlayerX = player.x;
         tick.lastPlayerY = player.y;
@@ -160,18 +171,26 @@ void draw_world(GameTickState& tick, float seconds)
             particleEngine->draw(static_cast<float>(GameScreen::playerScreenX),
                                  static_cast<float>(GameScreen::playerScreenY), player.px, player.py);
         }
-        if (windowTarget != nullptr && sceneTexture)
+        flushDrawBatch();
+        if (scene)
             sceneTexture->display();
     }
     if (second_countdown > 0 || progress_countdown > 0)
         show_countdown_meters();
     show_player();
     show_tracked_markers();
+    batch.reset();
     // The draws just above land after the display: show them too.
-    if (windowTarget != nullptr && sceneTexture)
+    if (scene)
         sceneTexture->display();
 
-    if (game_in_progress != 0 && !applyPostProcessing(seconds)) {
+    if (game_in_progress == 0)
+        return;
+    if (!throughScene) {
+        applyPostProcessing(seconds, PostSource::Window);
+        return;
+    }
+    if (!applyPostProcessing(seconds)) {
         drawToWindow = true;
         if (windowTarget != nullptr && sceneTexture)
             drawToCurrentTarget(sf::Sprite(sceneTexture->getTexture()));
@@ -356,12 +375,17 @@ void updateWindow(float seconds)
         }
         // The window manager and the cursor are children of the root too, so
         // both draw twice.
-        if (widgetRegistry->root != nullptr)
-            widgetRegistry->root->draw(seconds, 0, 0);
-        if (widgetRegistry->windowManager != nullptr)
-            draw_window_manager(seconds);
-        if (widgetRegistry->cursor != nullptr)
-            widgetRegistry->cursor->draw(seconds, 0, 0);
+        {
+            // The older interface's sprites in runs; the newer interface
+            // below draws on the window itself, after them.
+            DrawBatch batch;
+            if (widgetRegistry->root != nullptr)
+                widgetRegistry->root->draw(seconds, 0, 0);
+            if (widgetRegistry->windowManager != nullptr)
+                draw_window_manager(seconds);
+            if (widgetRegistry->cursor != nullptr)
+                widgetRegistry->cursor->draw(seconds, 0, 0);
+        }
         CVAClient::Gui::execute(seconds);
         CVAClient::Gui::draw(seconds);
     }

@@ -64,12 +64,13 @@ bool outsideCover(float value, int cover)
     return whole < -128 || whole > cover;
 }
 
+// The effect texture, or the world's target (the scene texture, or the
+// window while the world is drawn straight onto it).
 sf::RenderTarget* lightTarget(bool intoEffect)
 {
     if (windowTarget == nullptr)
         return nullptr;
-    return intoEffect ? static_cast<sf::RenderTarget*>(effectTexture.get())
-                      : static_cast<sf::RenderTarget*>(sceneTexture.get());
+    return intoEffect ? static_cast<sf::RenderTarget*>(effectTexture.get()) : currentTarget();
 }
 
 // Frame 1 of the light sheet centred on (cx, cy), appended as a quad.

@@ -12,6 +12,7 @@
 #include "trellum/format.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -25,6 +26,8 @@ constexpr float grainTimeWrap = 963.0f;
 
 std::unique_ptr<sf::RenderTexture> ppSource;
 std::unique_ptr<sf::RenderTexture> ppTarget;
+// The window's back buffer, read when the scene was drawn straight onto it.
+std::unique_ptr<sf::Texture> windowCopy;
 
 sf::Shader* shader_of(PostEffect effect)
 {
@@ -198,31 +201,60 @@ void setupPostProcessing(int width, int height)
     register_watches();
 }
 
-bool applyPostProcessing(float seconds)
+namespace {
+
+bool chainReady()
+{
+    return CVAClient::Settings::video::shaders.get() && shadersEnabled && ppSource && ppTarget &&
+           windowTarget != nullptr && sceneTexture && sf::Shader::isAvailable();
+}
+
+} // namespace
+
+bool postProcessingDue() { return chainReady() && !post_pass_plan(present_post_shaders()).empty(); }
+
+bool applyPostProcessing(float seconds, PostSource source)
 {
     if (FrameTrace::call)
         FrameTrace::call("applyPostProcessing");
-    if (!CVAClient::Settings::video::shaders.get() || !shadersEnabled || !ppSource || !ppTarget ||
-        windowTarget == nullptr || !sceneTexture || !sf::Shader::isAvailable())
+    if (!chainReady())
         return false;
-
-    ppSource->draw(sf::Sprite(sceneTexture->getTexture()));
-    ppSource->display();
 
     const PostShaderSet shaders = present_post_shaders();
     if (grain_pass_due(shaders))
         advance_grain_time(seconds);
     const std::vector<PostPass> plan = post_pass_plan(shaders);
-    for (const PostPass& pass : plan)
-        run_pass(*shader_of(pass.effect), pass);
     if (plan.empty())
         return false;
+
+    sf::RenderWindow* window = windowBackend().window();
+    if (source == PostSource::Window) {
+        // The back buffer as the scene texture would hold it.
+        if (window == nullptr)
+            return false;
+        if (!windowCopy)
+            windowCopy = std::make_unique<sf::Texture>();
+        if (windowCopy->getSize() != window->getSize() &&
+            !windowCopy->create(window->getSize().x, window->getSize().y))
+            return false;
+        windowCopy->update(*window);
+        ppSource->draw(sf::Sprite(*windowCopy));
+    } else {
+        ppSource->draw(sf::Sprite(sceneTexture->getTexture()));
+    }
+    ppSource->display();
+
+    for (const PostPass& pass : plan)
+        run_pass(*shader_of(pass.effect), pass);
+    if (source == PostSource::Window)
+        windowTarget->clear(sf::Color(0, 0, 0, 255));
     windowTarget->draw(sf::Sprite(ppSource->getTexture()));
     return true;
 }
 
 void releasePostProcessing()
 {
+    windowCopy.reset();
     ppSource.reset();
     ppTarget.reset();
 }

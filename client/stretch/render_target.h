@@ -4,8 +4,9 @@
 // The render-target rule: while there is no window target nothing is drawn;
 // otherwise a draw goes to the window when drawToWindow is set and to the
 // scene texture when it is not, and adds one to drawCalls. The frame driver
-// clears drawToWindow while it draws the world (which thus lands in the scene
-// texture) and sets it again before the interface.
+// clears drawToWindow while it draws the world through the scene texture
+// (only while a post-processing pass is due) and sets it again before the
+// interface.
 //
 // The sprite sheets draw by this rule too: this unit installs it as their
 // draw function when the program starts.
@@ -58,7 +59,7 @@ inline int particlesDrawn = 0;
 inline bool shadersEnabled = false;
 
 // The current target by the rule: the paint target, the window, the scene
-// texture, or null.
+// texture, or null. A caller draws on it itself, so a kept run is drawn first.
 sf::RenderTarget* currentTarget();
 
 // Runs paint with the paint target set to target and drawToWindow off, then
@@ -70,10 +71,34 @@ void drawToCurrentTarget(const sf::Drawable& drawable, const sf::RenderStates& s
 void drawToCurrentTarget(const sf::Drawable& drawable);
 
 // The particle engine's draw: with shaders enabled and the pass flag set,
-// the drawable goes through the effect texture and lands in the scene texture
-// with the given states (one effect pass); otherwise straight into the scene
-// texture with default states (one draw call). Nothing without a window.
+// the drawable goes through the effect texture and lands on the world's
+// target by the rule (the scene texture, or the window while the world is
+// drawn straight onto it) with the given states (one effect pass); otherwise
+// straight onto that target with default states (one draw call). Nothing
+// without a window and a scene texture.
 void drawThroughEffectTexture(const sf::Drawable& drawable, const sf::RenderStates& states, bool pass);
+
+// Joined draws. While a DrawBatch lives, sprite draws by the rule (every
+// sheet frame) are not drawn at once: a run of them on the same target with
+// the same texture and blend mode, and without a shader, is kept and drawn as
+// one call when a draw that does not join comes, when someone asks for the
+// current target, paints into a texture or draws through the effect texture,
+// and when the last DrawBatch ends. Each sprite's four corners are placed on
+// the CPU exactly as the graphics library places a lone sprite's, and
+// appended as the two triangles its strip makes, in the same order; the
+// draws keep their order, so the pixels are the same as drawn one by one.
+// Inside a batch, drawCalls counts the calls made: one per run. Outside every
+// batch each draw is made at once, as before.
+class DrawBatch {
+public:
+    DrawBatch();
+    ~DrawBatch();
+    DrawBatch(const DrawBatch&) = delete;
+    DrawBatch& operator=(const DrawBatch&) = delete;
+};
+
+// Draws the kept run now (nothing when none is kept).
+void flushDrawBatch();
 
 // Copies this frame's counters into the last-frame figures and starts the
 // next frame at 0. The frame driver calls it after the window is displayed.

@@ -1,8 +1,10 @@
 #pragma once
-// The game window of the drawing benchmarks: 1024 x 768, windowed, without
+// The game window of the drawing benchmarks: 1280 x 1024, windowed, without
 // vertical synchronisation or a frame limit, the end of a frame that brings
-// the scene texture onto the window and shows it, and the loop that draws a
-// benchmark's frames and counts their draw calls.
+// the scene texture onto the window and shows it, and the loops that draw a
+// benchmark's frames (into the scene texture, or straight onto the window as
+// the frame driver does while no post-processing pass is due) and count
+// their draw calls.
 
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
@@ -23,8 +25,8 @@ inline bool openBenchWindow()
 {
     if (!testsupport::holdDisplay())
         return false;
-    CVAClient::Settings::video::resolutionWidth.set(1024);
-    CVAClient::Settings::video::resolutionHeight.set(768);
+    CVAClient::Settings::video::resolutionWidth.set(1280);
+    CVAClient::Settings::video::resolutionHeight.set(1024);
     CVAClient::Configurator::setFullscreen(false);
     CVAClient::Settings::video::verticalSynchronization.set(false);
     if (!create_game_window())
@@ -62,6 +64,26 @@ void runSceneFrames(benchmark::State& state, const char* counter, bool present, 
             sceneTexture->display();
     }
     drawToWindow = true;
+    state.counters[counter] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+}
+
+// One iteration a frame straight onto the window, as the frame driver draws
+// while no post-processing pass is due: drawFrame on the cleared back buffer,
+// then the window shown. The draw calls of drawFrame, per frame, go to the
+// counter of that name.
+template <typename DrawFrame>
+void runWindowFrames(benchmark::State& state, const char* counter, DrawFrame drawFrame)
+{
+    sf::RenderWindow* window = windowBackend().window();
+    double calls = 0;
+    for (auto _ : state) {
+        drawCalls = 0;
+        drawToWindow = true;
+        window->clear(sf::Color::Black);
+        drawFrame();
+        calls += drawCalls;
+        window->display();
+    }
     state.counters[counter] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
 }
 

@@ -1,6 +1,7 @@
 // The ships of one frame with labels, weapon arcs and status bars on, for 50
 // and 500 ships: show_mobs with its shared line, quad and glyph batches,
-// against the same ships with every label drawn by its own draw_text.
+// against the same ships with every label drawn by its own draw_text, and
+// with the sprites joined in runs (as the frame driver draws the world).
 // Counters per frame: draw calls and heap allocations (counted by the
 // replaced operator new below). They need a display: run the program under
 // xvfb-run -a; without one every row skips with a message.
@@ -142,6 +143,16 @@ void BM_ShowMobsBatched(benchmark::State& state)
     runFrames(state, [] { show_mobs(); });
 }
 
+// The same, with the sprites joined in runs as the frame driver draws the
+// world.
+void BM_ShowMobsJoined(benchmark::State& state)
+{
+    runFrames(state, [] {
+        DrawBatch batch;
+        show_mobs();
+    });
+}
+
 // The same ships, each drawn with batches of its own and its label by
 // draw_text (one draw per glyph page and label).
 void BM_ShowMobsPerLabel(benchmark::State& state)
@@ -169,6 +180,7 @@ void BM_ShowMobsPerLabel(benchmark::State& state)
 }
 
 BENCHMARK(BM_ShowMobsBatched)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowMobsJoined)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowMobsPerLabel)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,13 @@
 // The older HUD: one rebuild (build_hud and the registry's destruction) beside
 // creating and deleting as many bare widgets in one container (the
-// allocation floor), headless; and one frame of the built tree (update and
-// draw, the bottom panel out and the Captain's Log open on 500 lines) beside
-// an empty frame (clear and display), with draw calls per frame as a
-// counter. Then one frame of the immediate-mode panels (the navigation,
+// allocation floor), headless; and one frame of the built tree at 1280 x 1024
+// (update and draw, the bottom panel out and the Captain's Log open on 500
+// lines) beside an empty frame, with draw calls per frame as a counter. The
+// frames are drawn as the frame driver draws them: BM_HudFrame and
+// BM_EmptyFrame straight onto the window's back buffer (clear, the HUD's
+// sprites joined in runs, display), the ...ThroughScene pair into the scene
+// texture that is then copied onto the window, as while a post-processing
+// pass is due. Then one frame of the immediate-mode panels (the navigation,
 // attack and selected-ship arrows, 20 group arrows, the Captain's Log
 // indicator after a new entry, the three mode buttons and 200 status bars)
 // beside the same sprites put into one vertex array, drawn in one call. The
@@ -171,34 +175,50 @@ GuiWidgetContainer* builtHud()
     return widgetRegistry->root;
 }
 
+enum class FramePath { Window, Scene };
+
 template <typename Frame>
-void runFrames(benchmark::State& state, Frame frame)
+void runFrames(benchmark::State& state, FramePath path, Frame frame)
 {
     if (!builtHud()) {
         state.SkipWithError("no X display: run under xvfb-run -a");
         return;
     }
-    benchsupport::runSceneFrames(state, "drawCalls", true, frame);
+    if (path == FramePath::Window)
+        benchsupport::runWindowFrames(state, "drawCalls", frame);
+    else
+        benchsupport::runSceneFrames(state, "drawCalls", true, frame);
 }
 
-void BM_HudFrame(benchmark::State& state)
+// The HUD's update and draw, the sprites joined as in the frame driver.
+void hudFrame()
 {
-    CVClient::GuiMouseState mouse;
+    static CVClient::GuiMouseState mouse;
     mouse.x = 500;
     mouse.y = 300;
-    runFrames(state, [&mouse] {
-        GuiWidgetContainer* root = widgetRegistry->root;
-        root->update(1.0f / 60.0f, &mouse, 0, 0);
-        root->draw(1.0f / 60.0f, 0, 0);
-    });
+    GuiWidgetContainer* root = widgetRegistry->root;
+    root->update(1.0f / 60.0f, &mouse, 0, 0);
+    DrawBatch batch;
+    root->draw(1.0f / 60.0f, 0, 0);
 }
+
+void BM_HudFrame(benchmark::State& state) { runFrames(state, FramePath::Window, hudFrame); }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state)
 {
-    runFrames(state, [] {});
+    runFrames(state, FramePath::Window, [] {});
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameThroughScene(benchmark::State& state) { runFrames(state, FramePath::Scene, hudFrame); }
+BENCHMARK(BM_HudFrameThroughScene)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrameThroughScene(benchmark::State& state)
+{
+    runFrames(state, FramePath::Scene, [] {});
+}
+BENCHMARK(BM_EmptyFrameThroughScene)->Unit(benchmark::kMicrosecond);
 
 // --- The immediate-mode panels ----------------------------------------------------------
 

@@ -4,7 +4,10 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/db.h"
 #include "client/legacyui/gui_widget_item_slot.h"
+#include "client/legacyui/glyph_widths.h"
 #include "client/starnet_items.h"
+#include "client/stretch/bitmap_font.h"
+#include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch_display/game_window_suite.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,6 +79,61 @@ TEST_F(LegacySlotDrawing, CargoSlotShowsFrameTintedItemAndHover)
     cargo.draw(0.0f, 100, 100);
     shot = scenePicture();
     EXPECT_EQ(testsupport::frameNumberOf(shot.getPixel(136, 136)), 14);
+}
+
+TEST_F(LegacySlotDrawing, AGridDrawnLayerByLayerShowsWhatSlotAfterSlotShows)
+{
+    if (!ready())
+        return;
+    SpriteSheet font;
+    font.buildPages(testsupport::makeGlyphSheet(std::vector<int>(glyphWidths, glyphWidths + glyphWidthCount), 16), 16);
+    SpriteSheet* const previousFont = bitmapFontSheet;
+    setBitmapFontSheet(&font);
+    ItemStructure gems[4];
+    // Spacing 3 keeps the slots apart (drawn layer by layer); -12 makes them
+    // overlap (drawn slot after slot).
+    for (int spacing : {3, -12}) {
+        SCOPED_TRACE(spacing);
+        CVClient::GuiWidgetItemSlotCollection cargo(&frames, &items, 0, 0, 5, 3, CVClient::SLOTS_CARGO, spacing, 0);
+        for (int i = 0; i < 4; ++i) {
+            gems[i].id = 10 + i;
+            gems[i].type = 3;
+            gems[i].image_num = 1 + i * 2;
+            gems[i].image_color = 2 + i;
+            cargo.setItem(2 + i * 3, &gems[i]);
+            cargo.setQuantity(2 + i * 3, 5 + i * 40);
+        }
+        GameScreen::mouseX = 0;
+        GameScreen::mouseY = 0;
+
+        sceneTexture->clear(sf::Color::Black);
+        drawCalls = 0;
+        for (CVClient::GuiWidgetItemSlot* slot : cargo.slots)
+            slot->draw(0.0f, 100 + cargo.x, 100 + cargo.y);
+        const int oneByOne = drawCalls;
+        const sf::Image expected = scenePicture();
+
+        sceneTexture->clear(sf::Color::Black);
+        drawCalls = 0;
+        {
+            DrawBatch batch;
+            cargo.draw(0.0f, 100, 100);
+        }
+        const int drawn = drawCalls;
+        const sf::Image shot = scenePicture();
+        int differing = 0;
+        for (unsigned y = 0; y < shot.getSize().y; ++y)
+            for (unsigned x = 0; x < shot.getSize().x; ++x)
+                differing += shot.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        if (spacing > 0) {
+            // 15 frames, 4 pictures and 4 quantities one by one; layer by
+            // layer one run of frames, one of pictures, then the 4 texts.
+            EXPECT_EQ(oneByOne, 23);
+            EXPECT_EQ(drawn, 6);
+        }
+    }
+    setBitmapFontSheet(previousFont);
 }
 
 } // namespace

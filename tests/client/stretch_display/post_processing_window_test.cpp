@@ -182,6 +182,33 @@ TEST_F(PostProcessingWindow, PassesRunInTheirOrder)
     expect_grey_near(postWindowPicture().getPixel(300, 300), 164);
 }
 
+TEST_F(PostProcessingWindow, AWorldDrawnOnTheWindowPassesAsTheSceneWould)
+{
+    // Gamma halves: the window's own picture (10, 200, 30) comes back halved,
+    // the scene texture's red is not read.
+    shader_gamma = halving.get();
+    PostProcessing::GammaValue = 2.0f;
+    EXPECT_TRUE(postProcessingDue());
+    const int passes = lastEffectPasses;
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60, PostSource::Window));
+    EXPECT_EQ(lastEffectPasses, passes + 1);
+    const sf::Color shown = postWindowPicture().getPixel(512, 384);
+    EXPECT_NEAR(shown.r, 5, 1);
+    EXPECT_NEAR(shown.g, 100, 1);
+    EXPECT_NEAR(shown.b, 15, 1);
+}
+
+TEST_F(PostProcessingWindow, NoPassIsDueWithoutAnEffectOrWithShadersOff)
+{
+    EXPECT_FALSE(postProcessingDue());
+    setDamageDistortion(10);
+    EXPECT_TRUE(postProcessingDue());
+    CVAClient::Settings::video::shaders.set(false);
+    EXPECT_FALSE(postProcessingDue());
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60, PostSource::Window));
+    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(10, 200, 30));
+}
+
 TEST_F(PostProcessingWindow, ShadersSwitchedOffDrawNothing)
 {
     setDamageDistortion(10);
