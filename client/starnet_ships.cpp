@@ -75,12 +75,14 @@ public:
 
 private:
     // An id's place; id 0 marks an empty place (id 0 is never stored).
+    // Slots and counts are below 5,000, so both fit 16 bits.
     struct Entry {
         std::int32_t id = 0;
-        std::int32_t first = 0;
-        std::int32_t count = 0;
+        std::int16_t first = 0;
+        std::int16_t count = 0;
     };
     static constexpr std::size_t places = 8192;
+    static_assert(shipTableSize <= 32767, "slots and counts fit the entries' 16 bits");
 
     static std::size_t home(std::int32_t id)
     {
@@ -138,7 +140,7 @@ private:
         // itself still shows the old id, so the walk starts past it).
         for (std::size_t next = static_cast<std::size_t>(slot) + 1; next < shipTableSize; ++next) {
             if (ships[next].gid == id) {
-                entry->first = static_cast<std::int32_t>(next);
+                entry->first = static_cast<std::int16_t>(next);
                 return;
             }
         }
@@ -156,12 +158,12 @@ private:
         Entry& entry = entries_[place];
         if (entry.id == 0) {
             entry.id = id;
-            entry.first = slot;
+            entry.first = static_cast<std::int16_t>(slot);
             entry.count = 1;
             return;
         }
         if (slot < entry.first)
-            entry.first = slot;
+            entry.first = static_cast<std::int16_t>(slot);
         ++entry.count;
     }
 
