@@ -145,10 +145,6 @@ void dispatch_segment(const Segment& segment);
 
 // --- Trace lines ------------------------------------------------------------------
 
-// The protocol's trace line: written on the Message channel at Debug, to the
-// log file and the debugger output only, when client.debug was on at the
-// first line of the run (read once).
-void log_msg_write(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Whether trace lines are known to be off (the first line of the run has
 // read the switch, and it is off): the handlers' lines then cost one test.
 inline std::atomic<int> messageTraceRead{0};
@@ -157,6 +153,11 @@ inline bool log_msg_known_off()
     return messageTraceRead.load(std::memory_order_acquire) != 0
            && !messageTraceEnabled.load(std::memory_order_relaxed);
 }
+// log_msg's body, out of line.
+void log_msg_write(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// The protocol's trace line: written on the Message channel at Debug, to the
+// log file and the debugger output only, when client.debug was on at the
+// first line of the run (read once).
 #if defined(__clang__)
 void log_msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 #else
