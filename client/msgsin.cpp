@@ -7,6 +7,7 @@
 #include "client/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
+#include "client/starnet_ships.h"
 #include "trellum/format.h"
 
 #include <algorithm>
@@ -41,43 +42,6 @@ SegmentReader::SegmentReader(const Segment& segment)
 {
 }
 
-bool SegmentReader::take(std::size_t count)
-{
-    if (failed_)
-        return false;
-    if (count > length_ - position_) {
-        failed_ = true;
-        needed_ = position_ + count;
-        return false;
-    }
-    return true;
-}
-
-std::uint8_t SegmentReader::u8()
-{
-    if (!take(1))
-        return 0;
-    return data_[position_++];
-}
-
-std::uint16_t SegmentReader::u16()
-{
-    if (!take(2))
-        return 0;
-    const std::uint16_t value = net_u16(data_ + position_);
-    position_ += 2;
-    return value;
-}
-
-std::int32_t SegmentReader::u32()
-{
-    if (!take(4))
-        return 0;
-    const std::int32_t value = net_u32(data_ + position_);
-    position_ += 4;
-    return value;
-}
-
 std::string SegmentReader::text()
 {
     if (failed_)
@@ -105,13 +69,7 @@ void SegmentReader::skip(std::size_t count)
         position_ += count;
 }
 
-bool SegmentReader::reportShort(const char* name) const
-{
-    if (!failed_)
-        return false;
-    warnTooShort(name, length_, needed_);
-    return true;
-}
+void SegmentReader::reportShortSegment(const char* name) const { warnTooShort(name, length_, needed_); }
 
 // --- Drain and dispatch ---------------------------------------------------------------
 
@@ -174,6 +132,7 @@ void drain_segments()
     single.clear();
     take_incoming_segments(batch, single);
 
+    const ShipClockHold stamps;
     const std::uint32_t connection = network_generation();
     bool ended = false;
     for (const Segment& segment : single) {
@@ -210,7 +169,7 @@ namespace {
 // The first trace line of the run (or after a reset) reads the trace level
 // and copies client.debug into the switch: 0 not read yet, 1 read.
 std::mutex traceMutex;
-std::atomic<int> traceState{0};
+std::atomic<int>& traceState = messageTraceRead;
 std::int32_t traceLevel = CVAClient::Log::LevelWarning;
 
 // After that the switch alone decides, read at every line: the
@@ -239,12 +198,21 @@ void log_msg_text(const std::string& text)
     CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelDebug);
 }
 
-void log_msg(const char* fmt, ...)
+void log_msg_write(const char* fmt, ...)
 {
     if (!traceOn() || fmt == nullptr)
         return;
     TRELLUM_FORWARD_ARGS(fmt, args, log_msg_text(Trellum::formatArgs(fmt, args)));
 }
+
+#if defined(__clang__)
+void log_msg(const char* fmt, ...)
+{
+    if (log_msg_known_off() || !traceOn() || fmt == nullptr)
+        return;
+    TRELLUM_FORWARD_ARGS(fmt, args, log_msg_text(Trellum::formatArgs(fmt, args)));
+}
+#endif
 
 // --- Repeated warnings ------------------------------------------------------------------
 

@@ -13,6 +13,9 @@
 // msgsin_misc.cpp; each takes a SegmentReader and changes the game state it
 // names.
 
+#include "client/config/trace_switch.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,9 +51,28 @@ public:
     SegmentReader(const std::uint8_t* data, std::size_t length) : data_(data), length_(length) {}
     explicit SegmentReader(const Segment& segment);
 
-    std::uint8_t u8();
-    std::uint16_t u16();
-    std::int32_t u32(); // signed, as net_u32
+    std::uint8_t u8()
+    {
+        if (!take(1))
+            return 0;
+        return data_[position_++];
+    }
+    std::uint16_t u16()
+    {
+        if (!take(2))
+            return 0;
+        const std::uint16_t value = net_u16(data_ + position_);
+        position_ += 2;
+        return value;
+    }
+    std::int32_t u32() // signed, as net_u32
+    {
+        if (!take(4))
+            return 0;
+        const std::int32_t value = net_u32(data_ + position_);
+        position_ += 4;
+        return value;
+    }
     // The text from here up to the next 0 byte (the appended 0 ends the
     // last one); the position moves past its 0 byte.
     std::string text();
@@ -69,10 +91,27 @@ public:
 
     // When a read failed: "<name>() segment too short! length=%d
     // minimum=%d" at Warning, and true.
-    bool reportShort(const char* name) const;
+    bool reportShort(const char* name) const
+    {
+        if (!failed_)
+            return false;
+        reportShortSegment(name);
+        return true;
+    }
 
 private:
-    bool take(std::size_t count);
+    bool take(std::size_t count)
+    {
+        if (failed_)
+            return false;
+        if (count > length_ - position_) {
+            failed_ = true;
+            needed_ = position_ + count;
+            return false;
+        }
+        return true;
+    }
+    void reportShortSegment(const char* name) const;
 
     const std::uint8_t* data_;
     std::size_t length_;
@@ -106,10 +145,28 @@ void dispatch_segment(const Segment& segment);
 
 // --- Trace lines ------------------------------------------------------------------
 
+// Whether trace lines are known to be off (the first line of the run has
+// read the switch, and it is off): the handlers' lines then cost one test.
+inline std::atomic<int> messageTraceRead{0};
+inline bool log_msg_known_off()
+{
+    return messageTraceRead.load(std::memory_order_acquire) != 0
+           && !messageTraceEnabled.load(std::memory_order_relaxed);
+}
+// log_msg's body, out of line.
+void log_msg_write(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The protocol's trace line: written on the Message channel at Debug, to the
 // log file and the debugger output only, when client.debug was on at the
 // first line of the run (read once).
+#if defined(__clang__)
 void log_msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+#else
+__attribute__((always_inline, format(printf, 1, 2))) inline void log_msg(const char* fmt, ...)
+{
+    if (!log_msg_known_off())
+        log_msg_write(fmt, __builtin_va_arg_pack());
+}
+#endif
 // The same for a text that is already formatted.
 void log_msg_text(const std::string& text);
 // A refused value, on the Message channel at Warning. A server can repeat

@@ -403,7 +403,7 @@ void in_aggro(SegmentReader& reader)
     if (window != nullptr) {
         if (welcome_shown != 0 && window->manager != nullptr && !window->manager->isOpen(window->getWindowId()))
             window->open();
-        window->setTitle(tracked != 0 ? slotShip(find_gid(tracked)).name : std::string());
+        window->setTitle(tracked != 0 ? slotShip(find_gid(tracked)).name.str() : std::string());
         window->setShip(tracked);
         for (CVClient::GuiWindowAggro::Row& row : window->rows) {
             row.name.clear();

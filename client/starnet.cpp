@@ -326,7 +326,7 @@ void close_game(const char* reason)
     CVAClient::exitClient();
 }
 
-void set_current_function(const char* name)
+void set_current_function_text(const char* name)
 {
     // As snprintf with "%s" would, without its formatting: cut to the
     // buffer, always ended.

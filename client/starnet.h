@@ -328,8 +328,19 @@ inline std::function<void(const char*)> call;
 // exit flag and leaves through the exit routine.
 void close_game(const char* reason);
 
-// Writes the breadcrumb of the running routine into current_function.
-void set_current_function(const char* name);
+// Writes the breadcrumb of the running routine into current_function: the
+// name cut to the buffer, always ended (as snprintf with "%s" would). A name
+// the compiler knows (a literal) that fits is one fixed-size copy.
+void set_current_function_text(const char* name);
+inline void set_current_function(const char* name)
+{
+    if (__builtin_constant_p(name != nullptr && __builtin_strlen(name) < currentFunctionSize)
+        && name != nullptr && __builtin_strlen(name) < currentFunctionSize) {
+        __builtin_memcpy(current_function, name, __builtin_strlen(name) + 1);
+        return;
+    }
+    set_current_function_text(name);
+}
 
 // A text at Debug on the Message channel.
 void log_message_debug(const char* text);

@@ -6,9 +6,21 @@
 #include "platform/tick_count.h"
 
 #include <bit>
-#include <unordered_map>
 
-std::array<Ship, shipTableSize> ships;
+namespace {
+
+// Zero bytes in the program's zero-filled data, never destroyed.
+union ShipTableStorage {
+    constexpr ShipTableStorage() : table() {}
+    ~ShipTableStorage() {}
+    std::array<Ship, shipTableSize> table;
+};
+
+constinit ShipTableStorage shipTableStorage;
+
+} // namespace
+
+constinit std::array<Ship, shipTableSize>& ships = shipTableStorage.table;
 
 namespace {
 
@@ -16,14 +28,14 @@ namespace {
 // the table. An id maps to its first slot and the number of slots holding it
 // (the server never gives one id twice, but the table does not forbid it);
 // free slots (gid 0) are bits of a mask, so the first is a few word tests
-// away.
+// away. The ids sit in an open-addressing table (linear probing, at most
+// 4,999 ids in 8,192 places, so a probe ends within a few places).
 class ShipIdIndex {
 public:
     ShipIdIndex()
     {
         for (std::size_t slot = 1; slot < shipTableSize; ++slot)
             free_[slot / 64] |= std::uint64_t{1} << (slot % 64);
-        slots_.reserve(2 * shipTableSize);
     }
 
     void change(std::int32_t slot, std::int32_t from, std::int32_t to)
@@ -38,14 +50,14 @@ public:
     {
         if (id == 0)
             return firstFree(1);
-        const auto found = slots_.find(id);
-        return found == slots_.end() ? 0 : found->second.first;
+        const Entry* entry = find(id);
+        return entry == nullptr ? 0 : entry->first;
     }
 
     std::int32_t count(std::int32_t id) const
     {
-        const auto found = slots_.find(id);
-        return found == slots_.end() ? 0 : found->second.count;
+        const Entry* entry = id == 0 ? nullptr : find(id);
+        return entry == nullptr ? 0 : entry->count;
     }
 
     // The first free slot from `from`, else 0.
@@ -62,10 +74,52 @@ public:
     }
 
 private:
+    // An id's place; id 0 marks an empty place (id 0 is never stored).
+    // Slots and counts are below 5,000, so both fit 16 bits.
     struct Entry {
-        std::int32_t first = 0;
-        std::int32_t count = 0;
+        std::int32_t id = 0;
+        std::int16_t first = 0;
+        std::int16_t count = 0;
     };
+    static constexpr std::size_t places = 8192;
+    static_assert(shipTableSize <= 32767, "slots and counts fit the entries' 16 bits");
+
+    static std::size_t home(std::int32_t id)
+    {
+        return static_cast<std::size_t>((static_cast<std::uint32_t>(id) * 0x9E3779B1u) >> 19);
+    }
+
+    const Entry* find(std::int32_t id) const
+    {
+        for (std::size_t place = home(id);; place = (place + 1) & (places - 1)) {
+            const Entry& entry = entries_[place];
+            if (entry.id == id)
+                return &entry;
+            if (entry.id == 0)
+                return nullptr;
+        }
+    }
+
+    // Empties a place, moving later entries of its run back so that every
+    // probe still reaches its id.
+    void erase(std::size_t place)
+    {
+        std::size_t next = place;
+        for (;;) {
+            next = (next + 1) & (places - 1);
+            if (entries_[next].id == 0)
+                break;
+            const std::size_t wanted = home(entries_[next].id);
+            // The entry may move back to the emptied place when its home does
+            // not lie cyclically in (place, next].
+            const bool stays = place <= next ? (place < wanted && wanted <= next) : (place < wanted || wanted <= next);
+            if (stays)
+                continue;
+            entries_[place] = entries_[next];
+            place = next;
+        }
+        entries_[place] = Entry();
+    }
 
     void remove(std::int32_t slot, std::int32_t id)
     {
@@ -73,21 +127,20 @@ private:
             free_[static_cast<std::size_t>(slot) / 64] &= ~(std::uint64_t{1} << (slot % 64));
             return;
         }
-        const auto found = slots_.find(id);
-        if (found == slots_.end())
+        Entry* entry = const_cast<Entry*>(find(id));
+        if (entry == nullptr)
             return;
-        Entry& entry = found->second;
-        if (--entry.count == 0) {
-            slots_.erase(found);
+        if (--entry->count == 0) {
+            erase(static_cast<std::size_t>(entry - entries_.data()));
             return;
         }
-        if (entry.first != slot)
+        if (entry->first != slot)
             return;
         // The first of several left: the next one holding the id (the slot
         // itself still shows the old id, so the walk starts past it).
         for (std::size_t next = static_cast<std::size_t>(slot) + 1; next < shipTableSize; ++next) {
             if (ships[next].gid == id) {
-                entry.first = static_cast<std::int32_t>(next);
+                entry->first = static_cast<std::int16_t>(next);
                 return;
             }
         }
@@ -99,14 +152,23 @@ private:
             free_[static_cast<std::size_t>(slot) / 64] |= std::uint64_t{1} << (slot % 64);
             return;
         }
-        Entry& entry = slots_[id];
-        if (entry.count == 0 || slot < entry.first)
-            entry.first = slot;
+        std::size_t place = home(id);
+        while (entries_[place].id != 0 && entries_[place].id != id)
+            place = (place + 1) & (places - 1);
+        Entry& entry = entries_[place];
+        if (entry.id == 0) {
+            entry.id = id;
+            entry.first = static_cast<std::int16_t>(slot);
+            entry.count = 1;
+            return;
+        }
+        if (slot < entry.first)
+            entry.first = static_cast<std::int16_t>(slot);
         ++entry.count;
     }
 
     std::array<std::uint64_t, (shipTableSize + 63) / 64> free_{};
-    std::unordered_map<std::int32_t, Entry> slots_;
+    std::array<Entry, places> entries_{};
 };
 
 // Built on first use and never destroyed, so a gid written by any other
@@ -131,15 +193,6 @@ constexpr const char* sourceName = "Client\\trunk\\starnet";
 constexpr std::int32_t defaultHullItem = 2000;
 constexpr std::int32_t defaultDriveItem = 3000;
 constexpr std::int32_t crawlMotion = 2;
-
-// The table owns every ship's buffs: freed at exit, before the table itself.
-struct ShipBuffRelease {
-    ~ShipBuffRelease()
-    {
-        for (Ship& ship : ships)
-            free_records(ship.buffs);
-    }
-} shipBuffRelease;
 
 // What a ship takes from its cached detail, on allocation and on every detail.
 void copy_detail(Ship& ship, const ShipDetail& detail)
@@ -171,7 +224,37 @@ std::function<std::uint64_t()>& shipClock()
 
 } // namespace
 
-std::uint64_t ship_clock_ms() { return shipClock() ? shipClock()() : platform::tickCount64(); }
+namespace {
+
+// The hold of the innermost live ShipClockHold: the time read, 0 before the
+// first stamp.
+bool clockHeld = false;
+std::uint64_t heldClockMs = 0;
+
+} // namespace
+
+std::uint64_t ship_clock_ms()
+{
+    if (shipClock())
+        return shipClock()();
+    if (!clockHeld)
+        return platform::tickCount64();
+    if (heldClockMs == 0)
+        heldClockMs = platform::tickCount64();
+    return heldClockMs;
+}
+
+ShipClockHold::ShipClockHold() : wasHeld_(clockHeld), heldMs_(heldClockMs)
+{
+    clockHeld = true;
+    heldClockMs = 0;
+}
+
+ShipClockHold::~ShipClockHold()
+{
+    clockHeld = wasHeld_;
+    heldClockMs = heldMs_;
+}
 
 void set_ship_clock(std::function<std::uint64_t()> clock) { shipClock() = std::move(clock); }
 

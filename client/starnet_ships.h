@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 struct ItemStructure;
@@ -58,6 +60,109 @@ public:
 private:
     void set(std::int32_t value);
     std::int32_t value_ = 0;
+};
+
+// A text of a ship record, read as a const std::string&. A text never
+// written holds no storage, so a fresh record is all zero bytes and the table
+// costs nothing until a ship is written into it. Once made, the storage stays
+// with its record until the record is destroyed (assignments, moves and
+// clear() reuse it), so its address can be watched as a std::string's can.
+class ShipText {
+public:
+    constexpr ShipText() = default;
+    ShipText(const ShipText& other) : text_(other.text_ != nullptr ? new std::string(*other.text_) : nullptr) {}
+    ShipText(ShipText&& other) : text_(other.text_ != nullptr ? new std::string(std::move(*other.text_)) : nullptr) {}
+    explicit ShipText(std::string text) { assign(std::move(text)); }
+    explicit ShipText(const char* text) { assign(std::string(text)); }
+    ~ShipText() { delete text_; }
+
+    ShipText& operator=(const ShipText& other)
+    {
+        if (this != &other)
+            assign(std::string(other.str()));
+        return *this;
+    }
+    ShipText& operator=(ShipText&& other)
+    {
+        if (this != &other)
+            assign(other.text_ != nullptr ? std::move(*other.text_) : std::string());
+        return *this;
+    }
+    ShipText& operator=(std::string text)
+    {
+        assign(std::move(text));
+        return *this;
+    }
+    ShipText& operator=(const char* text)
+    {
+        assign(std::string(text));
+        return *this;
+    }
+
+    const std::string& str() const { return text_ != nullptr ? *text_ : emptyText(); }
+    operator const std::string&() const { return str(); }
+    // The text's own storage, made on first use, for a watcher that keeps
+    // its address.
+    std::string* storage()
+    {
+        if (text_ == nullptr)
+            text_ = new std::string;
+        return text_;
+    }
+    const char* c_str() const { return str().c_str(); }
+    const char* data() const { return str().data(); }
+    std::size_t size() const { return str().size(); }
+    std::size_t length() const { return str().size(); }
+    bool empty() const { return text_ == nullptr || text_->empty(); }
+    char operator[](std::size_t at) const { return str()[at]; }
+    std::string::const_iterator begin() const { return str().begin(); }
+    std::string::const_iterator end() const { return str().end(); }
+    std::string substr(std::size_t at, std::size_t count = std::string::npos) const { return str().substr(at, count); }
+    void clear()
+    {
+        if (text_ != nullptr)
+            text_->clear();
+    }
+
+    friend bool operator==(const ShipText& text, std::string_view other) { return std::string_view(text.str()) == other; }
+    friend bool operator==(const ShipText& text, const ShipText& other) { return text.str() == other.str(); }
+    friend std::string operator+(const ShipText& text, std::string_view more) { return text.str() + std::string(more); }
+    friend std::string operator+(std::string_view before, const ShipText& text) { return std::string(before) + text.str(); }
+    friend std::string operator+(const ShipText& text, char more) { return text.str() + more; }
+
+private:
+    static const std::string& emptyText()
+    {
+        static const std::string empty;
+        return empty;
+    }
+    void assign(std::string&& text)
+    {
+        if (text_ != nullptr)
+            *text_ = std::move(text);
+        else if (!text.empty())
+            text_ = new std::string(std::move(text));
+    }
+
+    std::string* text_ = nullptr;
+};
+
+// A ship's tint, read as an sf::Color; its zero bytes read as opaque black
+// (sf::Color's own default).
+class ShipTint {
+public:
+    constexpr ShipTint() = default;
+    ShipTint(const sf::Color& colour)
+        : r_(colour.r), g_(colour.g), b_(colour.b), clearness_(static_cast<std::uint8_t>(255 - colour.a))
+    {
+    }
+    operator sf::Color() const { return sf::Color(r_, g_, b_, static_cast<std::uint8_t>(255 - clearness_)); }
+
+private:
+    std::uint8_t r_ = 0;
+    std::uint8_t g_ = 0;
+    std::uint8_t b_ = 0;
+    std::uint8_t clearness_ = 0; // 255 - alpha
 };
 
 // Ship state bits (state, old_state).
@@ -122,7 +227,7 @@ struct Ship {
     std::int32_t visibility = 0;   // drawn only while nonzero
     std::int32_t detail_state = 0; // 0 none yet, 1 applied, 2 requested
     std::int32_t heading = 0;      // displayed heading step 1..16
-    sf::Color tint;
+    ShipTint tint;
     ItemStructure* hull_item = nullptr;
     ItemStructure* drive_item = nullptr;
     std::int32_t paint_primary = 0; // palette index 0..32
@@ -202,11 +307,11 @@ struct Ship {
     std::int32_t talk_marker = 0;
     std::int32_t hit_timer = 0;
     std::int32_t effective_level = 0; // level + 10 * rank
-    std::string chat_text;
-    std::string class_name;
-    std::string name; // title case
-    std::string detail_text;
-    std::string extra_text;
+    ShipText chat_text;
+    ShipText class_name;
+    ShipText name; // title case
+    ShipText detail_text;
+    ShipText extra_text;
     std::int32_t particle_count = 0;
     std::int32_t particle_kind = 0;
     std::int32_t particle_param = 0;
@@ -245,8 +350,11 @@ struct Ship {
 
 // --- Module state (main thread only) -----------------------------------------
 
-// The table, built before start-up and destroyed at exit.
-extern std::array<Ship, shipTableSize> ships;
+// The table. A fresh slot is all zero bytes, so the table is zero storage the
+// system maps only where a slot is touched: no code runs to build it, and it
+// is never destroyed (what its ships hold stays reachable until the process
+// ends), so no code walks it at exit either.
+extern std::array<Ship, shipTableSize>& ships;
 
 // Every slot back to a fresh record (its buffs freed, its id out of the
 // index), as the table is at start-up.
@@ -285,3 +393,19 @@ std::int32_t is_untargetable_hull(const ItemStructure* hull);
 // tests replace it, an empty function restores the steady clock.
 std::uint64_t ship_clock_ms();
 void set_ship_clock(std::function<std::uint64_t()> clock);
+
+// While one lives, the steady clock of the stamps is read once, at the first
+// stamp, and every later stamp takes that time: the drain holds one, so the
+// segments of one batch, which arrived together, are stamped alike. A clock
+// a test installed is asked at every stamp, as without a hold.
+class ShipClockHold {
+public:
+    ShipClockHold();
+    ~ShipClockHold();
+    ShipClockHold(const ShipClockHold&) = delete;
+    ShipClockHold& operator=(const ShipClockHold&) = delete;
+
+private:
+    bool wasHeld_;
+    std::uint64_t heldMs_;
+};

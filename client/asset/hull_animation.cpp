@@ -1,6 +1,35 @@
 #include "client/asset/hull_animation.h"
 
+#include <chrono>
+
 namespace CVAClient {
+
+namespace {
+
+std::int64_t steadyMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Where a clock that was never restarted counts from.
+const std::int64_t processStartMicroseconds = steadyMicroseconds();
+
+} // namespace
+
+sf::Time HullClock::getElapsedTime() const
+{
+    const std::int64_t start = startMicroseconds_ != 0 ? startMicroseconds_ : processStartMicroseconds;
+    return sf::microseconds(steadyMicroseconds() - start);
+}
+
+sf::Time HullClock::restart()
+{
+    const std::int64_t now = steadyMicroseconds();
+    const sf::Time elapsed = sf::microseconds(now - (startMicroseconds_ != 0 ? startMicroseconds_ : processStartMicroseconds));
+    startMicroseconds_ = now;
+    return elapsed;
+}
 
 const char* animationModeName(std::int32_t mode)
 {
@@ -12,8 +41,6 @@ const char* animationModeName(std::int32_t mode)
     default: return "?";
     }
 }
-
-HullAnimation::HullAnimation() = default;
 
 void setHullAnimationMode(HullAnimation& animation, std::int32_t previousState, std::int32_t currentState)
 {

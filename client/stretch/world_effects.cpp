@@ -617,7 +617,7 @@ void show_chat_bubbles()
         Ship& ship = ships[slot];
         if (ship.gid == 0 || ship.z != layer || ship.chat_age <= 0)
             continue;
-        const std::int32_t width = text_width(ship.chat_text);
+        const std::int32_t width = text_width(ship.chat_text.str());
         const std::int32_t x = to_int(screen_x(whole(ship.px)) + 31 - width / 2);
         const std::int32_t y = to_int(screen_y(whole(ship.py)) - 25);
         appendRect(quads, x, y - 2, width + 1, 15, sf::Color(0, 0, 0, 127));

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace protocolharness {
@@ -34,8 +35,7 @@ inline NetworkReadFunction memoryReader(const std::string& masked, std::size_t& 
             return io;
         }
         const std::size_t count = std::min({wanted, step, masked.size() - at});
-        std::copy(masked.begin() + static_cast<std::ptrdiff_t>(at),
-                  masked.begin() + static_cast<std::ptrdiff_t>(at + count), buffer);
+        std::memcpy(buffer, masked.data() + at, count); // as the socket's own copy
         at += count;
         io.count = static_cast<long>(count);
         return io;

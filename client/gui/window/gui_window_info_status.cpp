@@ -391,7 +391,7 @@ void GuiWindowInfoStatus::buildShip(GuiWidgetGroupBox* group)
     setTooltip(imgShipDrive_, "Your ship.");
 
     static std::string noShipName;
-    std::string* shipName = world.ship != nullptr ? &world.ship->name : &noShipName;
+    std::string* shipName = world.ship != nullptr ? world.ship->name.storage() : &noShipName;
     struct Row {
         const char* name;
         const char* caption;

@@ -200,7 +200,11 @@ void BM_UnmaskReadCutDispatch(benchmark::State& state)
         clear_text_log();
     }
     setBytes(state, stream);
-    state.SetLabel(state.range(0) != 0 ? "client.debug on" : "client.debug off");
+    // The handlers the mix goes through, by the dispatch table's names.
+    std::string handlers;
+    for (const std::int32_t type : {22, 21, 61, 62, 64, 9, 7, 60, 63, 20, 3})
+        handlers += std::string(segment_row(type).name) + " ";
+    state.SetLabel(handlers + (state.range(0) != 0 ? "client.debug on" : "client.debug off"));
     if (find_gid(shipId(worldShips - 1)) == 0 || find_gid(0) != worldShips + 1)
         state.SkipWithError("the world lost ships: the mix went to the scratch slot");
     connection_state = 0;

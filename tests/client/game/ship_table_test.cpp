@@ -2,7 +2,9 @@
 
 #include "client/asset/hull_animation.h"
 #include "client/starnet_items.h"
+#include "platform/tick_count.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -45,7 +47,7 @@ TEST_F(ShipTable, AddShipSetsUpTheFirstFreeSlot)
     EXPECT_EQ(ship.speed, 0);
     EXPECT_EQ(ship.detail_state, 0);
     EXPECT_EQ(ship.buffs, nullptr);
-    for (const std::string* text : {&ship.chat_text, &ship.class_name, &ship.name, &ship.detail_text, &ship.extra_text})
+    for (const ShipText* text : {&ship.chat_text, &ship.class_name, &ship.name, &ship.detail_text, &ship.extra_text})
         EXPECT_EQ(*text, "");
     EXPECT_EQ(ship.untargetable, 0);
     EXPECT_EQ(add_ship(501, 0, 0), 3);
@@ -279,6 +281,116 @@ TEST(ShipTableHullAnimation, FreshStateAndModeNames)
         EXPECT_STREQ(CVAClient::animationModeName(mode), names[mode]);
     EXPECT_STREQ(CVAClient::animationModeName(4), "?");
     EXPECT_STREQ(CVAClient::animationModeName(-1), "?");
+}
+
+// A crowded table: every slot taken by ids from a wide range, so that many
+// ids share the index's probe runs, then runs of departures and arrivals
+// that empty places in the middle of those runs.
+TEST_F(ShipTable, IdIndexAnswersAsTheScanInACrowdedTable)
+{
+    const char* seedText = std::getenv("CORVESSA_RANDOM_SEED");
+    const unsigned long seed =
+        seedText != nullptr && *seedText != '\0' ? std::strtoul(seedText, nullptr, 10) : std::random_device{}();
+    SCOPED_TRACE("CORVESSA_RANDOM_SEED=" + std::to_string(seed));
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    auto anyId = [&random] { return static_cast<std::int32_t>(1 + random() % 1000000); };
+    auto checkAll = [](const char* when) {
+        for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
+            const std::int32_t id = ships[slot].gid;
+            ASSERT_EQ(find_gid(id), find_gid_scan(id)) << when << " slot " << slot << " id " << id;
+        }
+    };
+    ships[playerSlot].gid = anyId();
+    while (find_other_gid(0) != 0) {
+        const std::int32_t id = anyId();
+        if (find_gid(id) == 0)
+            add_ship(id, 1, 1);
+    }
+    checkAll("full");
+    for (int round = 0; round < 4; ++round) {
+        for (int leave = 0; leave < 2500; ++leave)
+            release_ship(static_cast<std::int32_t>(2 + random() % (shipTableSize - 2)));
+        checkAll("after departures");
+        for (int probe = 0; probe < 2000; ++probe) {
+            const std::int32_t id = anyId();
+            ASSERT_EQ(find_gid(id), find_gid_scan(id)) << "absent or present id " << id;
+        }
+        while (find_other_gid(0) != 0) {
+            const std::int32_t id = anyId();
+            if (find_gid(id) == 0)
+                add_ship(id, 1, 1);
+        }
+        checkAll("refilled");
+    }
+    EXPECT_TRUE(fatalCalls.empty());
+}
+
+// A text of a ship record keeps the storage it made, through whole-record
+// assignments and copies, as a std::string member kept its address: the
+// status window watches the player's ship name by that address.
+TEST_F(ShipTable, ATextKeepsItsStorageWhenTheRecordIsReplaced)
+{
+    std::string* watched = ships[3].name.storage();
+    EXPECT_EQ(*watched, "");
+    ships[3].name = "Raider";
+    EXPECT_EQ(*watched, "Raider");
+    ships[3] = Ship();
+    EXPECT_EQ(ships[3].name.storage(), watched);
+    EXPECT_EQ(*watched, "");
+    ships[3].name = std::string("Corsair");
+    Ship copy = ships[3];
+    copy.name.clear();
+    EXPECT_EQ(*watched, "Corsair");
+    ships[4].name = "Hauler";
+    ships[3] = std::move(ships[4]);
+    EXPECT_EQ(ships[3].name.storage(), watched);
+    EXPECT_EQ(*watched, "Hauler");
+    EXPECT_EQ(ships[3].name + "!", "Hauler!");
+    EXPECT_STREQ(ships[5].name.c_str(), "");
+}
+
+// A fresh record, all zero bytes, reads as the record always did: an opaque
+// black tint, no hull animated, empty texts.
+TEST(ShipTableFreshRecord, ReadsAsBefore)
+{
+    const Ship fresh;
+    EXPECT_EQ(sf::Color(fresh.tint), sf::Color());
+    EXPECT_EQ(fresh.animation.hullKey, -1);
+    EXPECT_TRUE(fresh.chat_text.empty());
+    EXPECT_EQ(fresh.detail_text.size(), 0u);
+    Ship tinted;
+    tinted.tint = sf::Color(10, 20, 30, 40);
+    EXPECT_EQ(sf::Color(tinted.tint), sf::Color(10, 20, 30, 40));
+    tinted.animation.hullKey = 0;
+    EXPECT_EQ(tinted.animation.hullKey, 0);
+}
+
+// Inside a hold the steady clock is read once: stamps taken as time passes
+// agree; a clock a test installed is asked at every stamp.
+TEST(ShipTableClockHold, StampsOfOneDrainAgree)
+{
+    set_ship_clock({});
+    std::uint64_t first = 0;
+    {
+        const ShipClockHold hold;
+        first = ship_clock_ms();
+        // Until the steady clock has moved on by a millisecond (bounded).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const std::uint64_t start = platform::tickCount64();
+        while (platform::tickCount64() == start && std::chrono::steady_clock::now() < until) {
+        }
+        EXPECT_EQ(ship_clock_ms(), first);
+    }
+    EXPECT_GT(ship_clock_ms(), first);
+
+    std::uint64_t calls = 0;
+    set_ship_clock([&calls] { return ++calls; });
+    {
+        const ShipClockHold hold;
+        EXPECT_EQ(ship_clock_ms(), 1u);
+        EXPECT_EQ(ship_clock_ms(), 2u);
+    }
+    set_ship_clock({});
 }
 
 } // namespace
