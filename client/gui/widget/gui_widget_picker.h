@@ -79,18 +79,6 @@ public:
     void close();
     void closePopup() { close(); }
     bool isComplete() const { return complete_; }
-    // Take a widget as the trigger or the pop-up; initButton and initPopup
-    // wire them. Complete once both are there.
-    void setButton(GuiWidget* button)
-    {
-        button_ = button;
-        complete_ = button_ != nullptr && popup_ != nullptr;
-    }
-    void setPopup(GuiWidget* popup)
-    {
-        popup_ = popup;
-        complete_ = button_ != nullptr && popup_ != nullptr;
-    }
     // Below the trigger, above it when the screen ends below, right-aligned
     // with it when the screen ends on the right; never left of or above the
     // screen. (0, 0) without trigger or pop-up.
