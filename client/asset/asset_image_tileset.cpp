@@ -4,6 +4,7 @@
 #include "client/asset/asset_patterns.h"
 #include "client/asset/asset_provider.h"
 #include "client/asset/graphic_slots.h"
+#include "client/asset/image_decode_ahead.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
@@ -176,7 +177,7 @@ bool AssetImageTileset::read(const std::string& tilesetName, const std::string& 
                         tilesetName.c_str());
     const std::string prefix = logPrefix("read");
     sf::Image image;
-    if (!image.loadFromFile(path)) {
+    if (!ImageDecodeAhead::decode(path, image)) {
         AssetLog::debug(prefix + "Loading failed: '" + tilesetName + "' ('" + path + "')");
         return false;
     }

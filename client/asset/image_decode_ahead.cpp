@@ -1,0 +1,175 @@
+#include "client/asset/image_decode_ahead.h"
+
+#include "client/runtime/thread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace CVAClient::ImageDecodeAhead {
+
+namespace {
+
+// The memory decoded pictures not taken yet may hold before the workers wait
+// for the reader.
+constexpr std::size_t aheadBytes = std::size_t{32} << 20;
+constexpr unsigned maxWorkers = 3;
+
+struct Picture {
+    enum State { Queued, Decoding, Done } state = Queued;
+    bool decoded = false;
+    sf::Image image;
+};
+
+struct Shared {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
+    std::deque<std::string> queue;
+    std::size_t waitingBytes = 0; // decoded and not taken
+    bool stopping = false;
+    std::vector<Thread*> workers;
+};
+
+// Never destroyed: a worker may still wait on it while the process exits.
+Shared& shared()
+{
+    static Shared* state = new Shared;
+    return *state;
+}
+
+int sessions = 0;
+
+std::atomic<unsigned> decodedCount{0};
+
+std::size_t bytesOf(const sf::Image& image)
+{
+    return static_cast<std::size_t>(image.getSize().x) * image.getSize().y * 4;
+}
+
+void worker(void*)
+{
+    Shared& s = shared();
+    std::unique_lock<std::mutex> hold(s.lock);
+    while (true) {
+        s.changed.wait(hold, [&] { return s.stopping || (!s.queue.empty() && s.waitingBytes < aheadBytes); });
+        if (s.stopping)
+            return;
+        const std::string path = s.queue.front();
+        s.queue.pop_front();
+        const auto found = s.pictures.find(path);
+        if (found == s.pictures.end() || found->second->state != Picture::Queued)
+            continue;
+        const std::shared_ptr<Picture> picture = found->second;
+        picture->state = Picture::Decoding;
+        hold.unlock();
+        sf::Image image;
+        const bool decoded = image.loadFromFile(path);
+        hold.lock();
+        picture->image = std::move(image);
+        picture->decoded = decoded;
+        picture->state = Picture::Done;
+        s.waitingBytes += bytesOf(picture->image);
+        decodedCount.fetch_add(1, std::memory_order_relaxed);
+        s.changed.notify_all();
+    }
+}
+
+} // namespace
+
+void start(const std::vector<std::string>& paths)
+{
+    Shared& s = shared();
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        // The files named last are read next (a collection that begins to
+        // load before the pictures queued for later assets): they go first.
+        std::deque<std::string> added;
+        for (const std::string& path : paths) {
+            if (path.empty() || s.pictures.count(path) != 0)
+                continue;
+            s.pictures.emplace(path, std::make_shared<Picture>());
+            added.push_back(path);
+        }
+        s.queue.insert(s.queue.begin(), added.begin(), added.end());
+        s.stopping = false;
+    }
+    s.changed.notify_all();
+    if (!s.workers.empty())
+        return;
+    const unsigned count = std::clamp(Thread::hardwareConcurrency() - 1, 1u, maxWorkers);
+    for (unsigned i = 0; i < count; ++i) {
+        auto* thread = new Thread(&worker, nullptr);
+        if (!thread->joinable()) {
+            destroyThread(thread);
+            break;
+        }
+        s.workers.push_back(thread);
+    }
+}
+
+bool take(const std::string& path, sf::Image& image, bool& decoded)
+{
+    Shared& s = shared();
+    std::unique_lock<std::mutex> hold(s.lock);
+    const auto found = s.pictures.find(path);
+    if (found == s.pictures.end())
+        return false;
+    const std::shared_ptr<Picture> picture = found->second;
+    if (picture->state == Picture::Queued || s.workers.empty()) {
+        // Not begun: the reader decodes it; no worker will.
+        s.pictures.erase(found);
+        return false;
+    }
+    s.changed.wait(hold, [&] { return picture->state == Picture::Done; });
+    s.waitingBytes -= bytesOf(picture->image);
+    image = std::move(picture->image);
+    decoded = picture->decoded;
+    s.pictures.erase(path);
+    hold.unlock();
+    s.changed.notify_all();
+    return true;
+}
+
+bool decode(const std::string& path, sf::Image& image)
+{
+    bool decoded = false;
+    if (take(path, image, decoded))
+        return decoded;
+    return image.loadFromFile(path);
+}
+
+void finish()
+{
+    Shared& s = shared();
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.stopping = true;
+    }
+    s.changed.notify_all();
+    for (Thread* thread : s.workers)
+        destroyThread(thread);
+    s.workers.clear();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    s.pictures.clear();
+    s.queue.clear();
+    s.waitingBytes = 0;
+    s.stopping = false;
+}
+
+unsigned decodedAhead() { return decodedCount.load(std::memory_order_relaxed); }
+
+Session::Session() { ++sessions; }
+
+Session::~Session()
+{
+    if (--sessions == 0)
+        finish();
+}
+
+} // namespace CVAClient::ImageDecodeAhead

@@ -1,0 +1,53 @@
+#pragma once
+// Picture files decoded ahead on worker threads while the main thread loads
+// the assets before them. The start-up names the files it is about to read,
+// in the order it will read them; workers decode them a few ahead of the
+// reader; the reader takes each decoded picture, and uploads it to its
+// texture itself (textures stay on the window's thread).
+//
+// The result is the file's own decoding: a file whose decoding fails gives
+// the same failure (SFML states its reason once, from the worker). A file
+// the reader asks for that no worker has begun yet is left to the reader, so
+// it never waits on a worker that waits for it.
+//
+// start, take and finish: main thread only.
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <string>
+#include <vector>
+
+namespace CVAClient::ImageDecodeAhead {
+
+// Queues the files for decoding, ahead of the files queued before (a file
+// already queued is not queued again), and starts the workers if they are not
+// running. Workers wait while 32 MB of decoded pictures are not taken.
+void start(const std::vector<std::string>& paths);
+
+// The picture of a queued file, once decoded: true with `decoded` saying
+// whether the decoding succeeded (and `image` the picture). False for a file
+// not queued or not begun yet: the caller decodes it itself.
+bool take(const std::string& path, sf::Image& image, bool& decoded);
+
+// Decodes the file: the picture decoded ahead when there is one, else the
+// file read now.
+bool decode(const std::string& path, sf::Image& image);
+
+// Stops the workers (they finish the file they are on) and drops every
+// picture not taken.
+void finish();
+
+// Files decoded by workers since the start of the program (tests).
+unsigned decodedAhead();
+
+// Keeps the workers while it lives; the outermost one calls finish() as it
+// ends, so that no worker outlasts the loading that started it.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+} // namespace CVAClient::ImageDecodeAhead
