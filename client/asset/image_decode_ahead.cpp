@@ -1,15 +1,19 @@
 #include "client/asset/image_decode_ahead.h"
 
+#include "client/asset/quiet_png.h"
 #include "client/runtime/thread.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace CVAClient::ImageDecodeAhead {
 
@@ -47,6 +51,34 @@ int sessions = 0;
 
 std::atomic<unsigned> decodedCount{0};
 
+// The file's bytes (empty when it cannot be read): plain reads that state
+// nothing.
+std::vector<std::uint8_t> readBytes(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    std::uint8_t block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.insert(bytes.end(), block, block + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        bytes.clear();
+    return bytes;
+}
+
+// Decodes on a worker: only what the quiet decoder takes cleanly. Anything
+// else (another format, a broken file) is left to the reader, whose SFML
+// load states the failure on the window's thread as before.
+bool decodeQuietly(const std::string& path, sf::Image& image)
+{
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    return QuietPng::decode(bytes.data(), bytes.size(), image);
+}
+
 std::size_t bytesOf(const sf::Image& image)
 {
     return static_cast<std::size_t>(image.getSize().x) * image.getSize().y * 4;
@@ -69,13 +101,14 @@ void worker(void*)
         picture->state = Picture::Decoding;
         hold.unlock();
         sf::Image image;
-        const bool decoded = image.loadFromFile(path);
+        const bool decoded = decodeQuietly(path, image);
         hold.lock();
         picture->image = std::move(image);
         picture->decoded = decoded;
         picture->state = Picture::Done;
         s.waitingBytes += bytesOf(picture->image);
-        decodedCount.fetch_add(1, std::memory_order_relaxed);
+        if (decoded)
+            decodedCount.fetch_add(1, std::memory_order_relaxed);
         s.changed.notify_all();
     }
 }
@@ -113,7 +146,7 @@ void start(const std::vector<std::string>& paths)
     }
 }
 
-bool take(const std::string& path, sf::Image& image, bool& decoded)
+bool take(const std::string& path, sf::Image& image)
 {
     Shared& s = shared();
     std::unique_lock<std::mutex> hold(s.lock);
@@ -128,19 +161,19 @@ bool take(const std::string& path, sf::Image& image, bool& decoded)
     }
     s.changed.wait(hold, [&] { return picture->state == Picture::Done; });
     s.waitingBytes -= bytesOf(picture->image);
-    image = std::move(picture->image);
-    decoded = picture->decoded;
+    const bool decoded = picture->decoded;
+    if (decoded)
+        image = std::move(picture->image);
     s.pictures.erase(path);
     hold.unlock();
     s.changed.notify_all();
-    return true;
+    return decoded;
 }
 
 bool decode(const std::string& path, sf::Image& image)
 {
-    bool decoded = false;
-    if (take(path, image, decoded))
-        return decoded;
+    if (take(path, image))
+        return true;
     return image.loadFromFile(path);
 }
 

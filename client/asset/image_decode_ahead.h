@@ -5,10 +5,12 @@
 // reader; the reader takes each decoded picture, and uploads it to its
 // texture itself (textures stay on the window's thread).
 //
-// The result is the file's own decoding: a file whose decoding fails gives
-// the same failure (SFML states its reason once, from the worker). A file
-// the reader asks for that no worker has begun yet is left to the reader, so
-// it never waits on a worker that waits for it.
+// Workers decode only what the quiet PNG decoder takes cleanly (the pixels
+// SFML gives), and never touch SFML's error stream. Every other file (another
+// format, a broken one) is left to the reader, whose SFML load decides and
+// states a failure on the window's thread as before. A file the reader asks
+// for that no worker has begun yet is the reader's too, so it never waits on
+// a worker that waits for it.
 //
 // start, take and finish: main thread only.
 
@@ -24,10 +26,10 @@ namespace CVAClient::ImageDecodeAhead {
 // running. Workers wait while 32 MB of decoded pictures are not taken.
 void start(const std::vector<std::string>& paths);
 
-// The picture of a queued file, once decoded: true with `decoded` saying
-// whether the decoding succeeded (and `image` the picture). False for a file
-// not queued or not begun yet: the caller decodes it itself.
-bool take(const std::string& path, sf::Image& image, bool& decoded);
+// The picture of a queued file, once a worker decoded it: true with `image`
+// the picture. False for a file not queued, not begun yet or refused by the
+// quiet decoder: the caller decodes it itself.
+bool take(const std::string& path, sf::Image& image);
 
 // Decodes the file: the picture decoded ahead when there is one, else the
 // file read now.

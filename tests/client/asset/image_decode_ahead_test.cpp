@@ -6,10 +6,12 @@
 #include "support/temp_folder.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +65,9 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
     for (const Row& row : {Row{"in order", false}, Row{"last first", true}}) {
         SCOPED_TRACE(row.order);
         const unsigned before = ImageDecodeAhead::decodedAhead();
+        // What SFML states: only this thread writes it (the workers never do).
+        std::ostringstream stated;
+        std::streambuf* const saved = sf::err().rdbuf(stated.rdbuf());
         {
             const ImageDecodeAhead::Session session;
             ImageDecodeAhead::start(paths_);
@@ -88,24 +93,33 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
                 }
             }
         }
+        sf::err().rdbuf(saved);
+        // Each failing file's reason once for the reference load and once
+        // for the reader's: none from a worker.
+        for (const char* name : {"broken.png", "missing.png"}) {
+            std::size_t count = 0;
+            for (std::size_t at = stated.str().find(name); at != std::string::npos;
+                 at = stated.str().find(name, at + 1))
+                ++count;
+            EXPECT_EQ(count, 2u) << name << " in: " << stated.str();
+        }
     }
 }
 
 TEST_F(DecodeAheadFiles, AFileNotQueuedOrNotBegunIsTheReadersAndFinishDropsTheRest)
 {
     sf::Image image;
-    bool decoded = true;
-    EXPECT_FALSE(ImageDecodeAhead::take(paths_[0], image, decoded));
+    EXPECT_FALSE(ImageDecodeAhead::take(paths_[0], image));
     {
         const ImageDecodeAhead::Session session;
         ImageDecodeAhead::start({paths_[0], paths_[1]});
         // Once decoded it is handed over once; the second ask is the reader's.
         ASSERT_TRUE(ImageDecodeAhead::decode(paths_[1], image));
         EXPECT_EQ(image.getSize(), sf::Vector2u(11, 12));
-        EXPECT_FALSE(ImageDecodeAhead::take(paths_[1], image, decoded));
+        EXPECT_FALSE(ImageDecodeAhead::take(paths_[1], image));
     }
     // The session ended: nothing is held any more.
-    EXPECT_FALSE(ImageDecodeAhead::take(paths_[0], image, decoded));
+    EXPECT_FALSE(ImageDecodeAhead::take(paths_[0], image));
 }
 
 } // namespace
