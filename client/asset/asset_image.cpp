@@ -119,17 +119,17 @@ bool AssetImage::read(const std::string& path)
 SpriteSheet* AssetImage::readSheet(const std::string& path, bool strip, const std::string& where,
                                    const std::string& operation, bool logFailure)
 {
-    sf::Image image;
-    if (!ImageDecodeAhead::decode(path, image)) {
+    const std::unique_ptr<sf::Image> image = ImageDecodeAhead::decode(path);
+    if (image == nullptr) {
         if (logFailure)
             AssetLog::debug(logPrefix(operation) + "Loading failed: " + where);
         return nullptr;
     }
-    width = static_cast<std::int32_t>(image.getSize().x);
-    height = static_cast<std::int32_t>(image.getSize().y);
+    width = static_cast<std::int32_t>(image->getSize().x);
+    height = static_cast<std::int32_t>(image->getSize().y);
     if (strip)
         warnHeight(operation, height, width, where);
-    return makeSheet(image, strip, width, path);
+    return makeSheet(*image, strip, width, path);
 }
 
 void AssetImage::warnHeight(const std::string& operation, std::int32_t imageHeight, std::int32_t frameSize,

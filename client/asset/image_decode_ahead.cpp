@@ -26,8 +26,8 @@ constexpr unsigned maxWorkers = 3;
 
 struct Picture {
     enum State { Queued, Decoding, Done } state = Queued;
-    bool decoded = false;
-    sf::Image image;
+    // The decoded picture; null when the quiet decoder refused the file.
+    std::unique_ptr<sf::Image> image;
 };
 
 struct Shared {
@@ -73,15 +73,18 @@ std::vector<std::uint8_t> readBytes(const std::string& path)
 // Decodes on a worker: only what the quiet decoder takes cleanly. Anything
 // else (another format, a broken file) is left to the reader, whose SFML
 // load states the failure on the window's thread as before.
-bool decodeQuietly(const std::string& path, sf::Image& image)
+std::unique_ptr<sf::Image> decodeQuietly(const std::string& path)
 {
     const std::vector<std::uint8_t> bytes = readBytes(path);
-    return QuietPng::decode(bytes.data(), bytes.size(), image);
+    auto image = std::make_unique<sf::Image>();
+    if (!QuietPng::decode(bytes.data(), bytes.size(), *image))
+        return nullptr;
+    return image;
 }
 
-std::size_t bytesOf(const sf::Image& image)
+std::size_t bytesOf(const std::unique_ptr<sf::Image>& image)
 {
-    return static_cast<std::size_t>(image.getSize().x) * image.getSize().y * 4;
+    return image == nullptr ? 0 : static_cast<std::size_t>(image->getSize().x) * image->getSize().y * 4;
 }
 
 void worker(void*)
@@ -100,11 +103,10 @@ void worker(void*)
         const std::shared_ptr<Picture> picture = found->second;
         picture->state = Picture::Decoding;
         hold.unlock();
-        sf::Image image;
-        const bool decoded = decodeQuietly(path, image);
+        std::unique_ptr<sf::Image> image = decodeQuietly(path);
         hold.lock();
+        const bool decoded = image != nullptr;
         picture->image = std::move(image);
-        picture->decoded = decoded;
         picture->state = Picture::Done;
         s.waitingBytes += bytesOf(picture->image);
         if (decoded)
@@ -146,35 +148,36 @@ void start(const std::vector<std::string>& paths)
     }
 }
 
-bool take(const std::string& path, sf::Image& image)
+std::unique_ptr<sf::Image> take(const std::string& path)
 {
     Shared& s = shared();
     std::unique_lock<std::mutex> hold(s.lock);
     const auto found = s.pictures.find(path);
     if (found == s.pictures.end())
-        return false;
+        return nullptr;
     const std::shared_ptr<Picture> picture = found->second;
     if (picture->state == Picture::Queued || s.workers.empty()) {
         // Not begun: the reader decodes it; no worker will.
         s.pictures.erase(found);
-        return false;
+        return nullptr;
     }
     s.changed.wait(hold, [&] { return picture->state == Picture::Done; });
     s.waitingBytes -= bytesOf(picture->image);
-    const bool decoded = picture->decoded;
-    if (decoded)
-        image = std::move(picture->image);
+    std::unique_ptr<sf::Image> image = std::move(picture->image);
     s.pictures.erase(path);
     hold.unlock();
     s.changed.notify_all();
-    return decoded;
+    return image;
 }
 
-bool decode(const std::string& path, sf::Image& image)
+std::unique_ptr<sf::Image> decode(const std::string& path)
 {
-    if (take(path, image))
-        return true;
-    return image.loadFromFile(path);
+    if (std::unique_ptr<sf::Image> image = take(path))
+        return image;
+    auto image = std::make_unique<sf::Image>();
+    if (!image->loadFromFile(path))
+        return nullptr;
+    return image;
 }
 
 void finish()

@@ -16,6 +16,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,14 @@ namespace CVAClient::ImageDecodeAhead {
 // running. Workers wait while 32 MB of decoded pictures are not taken.
 void start(const std::vector<std::string>& paths);
 
-// The picture of a queued file, once a worker decoded it: true with `image`
-// the picture. False for a file not queued, not begun yet or refused by the
-// quiet decoder: the caller decodes it itself.
-bool take(const std::string& path, sf::Image& image);
+// The picture of a queued file, once a worker decoded it (handed over, not
+// copied). Null for a file not queued, not begun yet or refused by the quiet
+// decoder: the caller decodes it itself.
+std::unique_ptr<sf::Image> take(const std::string& path);
 
 // Decodes the file: the picture decoded ahead when there is one, else the
-// file read now.
-bool decode(const std::string& path, sf::Image& image);
+// file read now by SFML (which states a failure); null when it fails.
+std::unique_ptr<sf::Image> decode(const std::string& path);
 
 // Stops the workers (they finish the file they are on) and drops every
 // picture not taken.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,10 +87,10 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
                 SCOPED_TRACE(path);
                 sf::Image expected;
                 const bool decodes = expected.loadFromFile(path);
-                sf::Image image;
-                EXPECT_EQ(ImageDecodeAhead::decode(path, image), decodes);
-                if (decodes) {
-                    EXPECT_TRUE(samePicture(image, expected));
+                const std::unique_ptr<sf::Image> image = ImageDecodeAhead::decode(path);
+                EXPECT_EQ(image != nullptr, decodes);
+                if (decodes && image != nullptr) {
+                    EXPECT_TRUE(samePicture(*image, expected));
                 }
             }
         }
@@ -108,18 +109,18 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
 
 TEST_F(DecodeAheadFiles, AFileNotQueuedOrNotBegunIsTheReadersAndFinishDropsTheRest)
 {
-    sf::Image image;
-    EXPECT_FALSE(ImageDecodeAhead::take(paths_[0], image));
+    EXPECT_EQ(ImageDecodeAhead::take(paths_[0]), nullptr);
     {
         const ImageDecodeAhead::Session session;
         ImageDecodeAhead::start({paths_[0], paths_[1]});
         // Once decoded it is handed over once; the second ask is the reader's.
-        ASSERT_TRUE(ImageDecodeAhead::decode(paths_[1], image));
-        EXPECT_EQ(image.getSize(), sf::Vector2u(11, 12));
-        EXPECT_FALSE(ImageDecodeAhead::take(paths_[1], image));
+        const std::unique_ptr<sf::Image> image = ImageDecodeAhead::decode(paths_[1]);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getSize(), sf::Vector2u(11, 12));
+        EXPECT_EQ(ImageDecodeAhead::take(paths_[1]), nullptr);
     }
     // The session ended: nothing is held any more.
-    EXPECT_FALSE(ImageDecodeAhead::take(paths_[0], image));
+    EXPECT_EQ(ImageDecodeAhead::take(paths_[0]), nullptr);
 }
 
 } // namespace
