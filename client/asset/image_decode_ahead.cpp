@@ -2,6 +2,8 @@
 
 #include "client/asset/quiet_png.h"
 #include "client/runtime/thread.h"
+#include "platform/files.h"
+#include "platform/large_blocks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -21,8 +24,12 @@ namespace {
 
 // The memory decoded pictures not taken yet may hold before the workers wait
 // for the reader.
-constexpr std::size_t aheadBytes = std::size_t{32} << 20;
-constexpr unsigned maxWorkers = 3;
+constexpr std::size_t aheadBytes = std::size_t{8} << 20;
+// One worker decodes the demo data's pictures in about a tenth of a second,
+// far ahead of the loader; each more would keep a heap of its own.
+constexpr unsigned maxWorkers = 1;
+// Blocks of this size and more are mapped apart while pictures are decoded.
+constexpr std::size_t pictureBlockBound = std::size_t{128} << 10;
 
 struct Picture {
     enum State { Queued, Decoding, Done } state = Queued;
@@ -51,35 +58,24 @@ int sessions = 0;
 
 std::atomic<unsigned> decodedCount{0};
 
-// The file's bytes (empty when it cannot be read): plain reads that state
-// nothing.
-std::vector<std::uint8_t> readBytes(const std::string& path)
-{
-    std::vector<std::uint8_t> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    std::uint8_t block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        bytes.clear();
-    return bytes;
-}
-
 // Decodes on a worker: only what the quiet decoder takes cleanly. Anything
 // else (another format, a broken file) is left to the reader, whose SFML
 // load states the failure on the window's thread as before.
 std::unique_ptr<sf::Image> decodeQuietly(const std::string& path)
 {
-    const std::vector<std::uint8_t> bytes = readBytes(path);
-    auto image = std::make_unique<sf::Image>();
-    if (!QuietPng::decode(bytes.data(), bytes.size(), *image))
+    try {
+        std::string bytes;
+        bool complete = false;
+        if (!platform::readWholeFile(path, bytes, &complete) || !complete)
+            return nullptr;
+        auto image = std::make_unique<sf::Image>();
+        if (!QuietPng::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image))
+            return nullptr;
+        return image;
+    } catch (const std::bad_alloc&) {
+        // Too large to hold here: the reader tries.
         return nullptr;
-    return image;
+    }
 }
 
 std::size_t bytesOf(const std::unique_ptr<sf::Image>& image)
@@ -137,7 +133,7 @@ void start(const std::vector<std::string>& paths)
     s.changed.notify_all();
     if (!s.workers.empty())
         return;
-    const unsigned count = std::clamp(Thread::hardwareConcurrency() - 1, 1u, maxWorkers);
+    const unsigned count = maxWorkers;
     for (unsigned i = 0; i < count; ++i) {
         auto* thread = new Thread(&worker, nullptr);
         if (!thread->joinable()) {
@@ -200,12 +196,21 @@ void finish()
 
 unsigned decodedAhead() { return decodedCount.load(std::memory_order_relaxed); }
 
-Session::Session() { ++sessions; }
+Session::Session()
+{
+    // Pictures are made on the workers and freed on the window's thread
+    // after upload: mapped apart, they leave no spread-out heap behind
+    // (about 9 MB at the launcher of the demo data otherwise).
+    if (sessions++ == 0)
+        platform::fixLargeBlockBound(pictureBlockBound);
+}
 
 Session::~Session()
 {
-    if (--sessions == 0)
+    if (--sessions == 0) {
         finish();
+        platform::fixLargeBlockBound(platform::largeBlockBoundAtMost);
+    }
 }
 
 } // namespace CVAClient::ImageDecodeAhead

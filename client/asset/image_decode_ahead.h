@@ -24,7 +24,7 @@ namespace CVAClient::ImageDecodeAhead {
 
 // Queues the files for decoding, ahead of the files queued before (a file
 // already queued is not queued again), and starts the workers if they are not
-// running. Workers wait while 32 MB of decoded pictures are not taken.
+// running. The worker waits while 8 MB of decoded pictures are not taken.
 void start(const std::vector<std::string>& paths);
 
 // The picture of a queued file, once a worker decoded it (handed over, not
