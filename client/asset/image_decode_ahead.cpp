@@ -5,12 +5,10 @@
 #include "platform/files.h"
 #include "platform/large_blocks.h"
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -25,9 +23,6 @@ namespace {
 // The memory decoded pictures not taken yet may hold before the workers wait
 // for the reader.
 constexpr std::size_t aheadBytes = std::size_t{8} << 20;
-// One worker decodes the demo data's pictures in about a tenth of a second,
-// far ahead of the loader; each more would keep a heap of its own.
-constexpr unsigned maxWorkers = 1;
 // Blocks of this size and more are mapped apart while pictures are decoded.
 constexpr std::size_t pictureBlockBound = std::size_t{128} << 10;
 
@@ -133,15 +128,14 @@ void start(const std::vector<std::string>& paths)
     s.changed.notify_all();
     if (!s.workers.empty())
         return;
-    const unsigned count = maxWorkers;
-    for (unsigned i = 0; i < count; ++i) {
-        auto* thread = new Thread(&worker, nullptr);
-        if (!thread->joinable()) {
-            destroyThread(thread);
-            break;
-        }
+    // One worker: it decodes the demo data's pictures in about a tenth of a
+    // second, far ahead of the loader; each more would keep a heap of its
+    // own after loading.
+    auto* thread = new Thread(&worker, nullptr);
+    if (thread->joinable())
         s.workers.push_back(thread);
-    }
+    else
+        destroyThread(thread);
 }
 
 std::unique_ptr<sf::Image> take(const std::string& path)

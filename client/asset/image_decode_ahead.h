@@ -1,7 +1,7 @@
 #pragma once
-// Picture files decoded ahead on worker threads while the main thread loads
+// Picture files decoded ahead on a worker thread while the main thread loads
 // the assets before them. The start-up names the files it is about to read,
-// in the order it will read them; workers decode them a few ahead of the
+// in the order it will read them; the worker decodes them a few ahead of the
 // reader; the reader takes each decoded picture, and uploads it to its
 // texture itself (textures stay on the window's thread).
 //
@@ -44,7 +44,9 @@ void finish();
 unsigned decodedAhead();
 
 // Keeps the workers while it lives; the outermost one calls finish() as it
-// ends, so that no worker outlasts the loading that started it.
+// ends, so that no worker outlasts the loading that started it. While it
+// lives, large blocks are mapped apart (platform/large_blocks.h): pictures
+// made on the worker and freed here after upload go back to the system.
 class Session {
 public:
     Session();
