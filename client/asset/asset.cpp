@@ -106,17 +106,18 @@ std::string Asset::logPrefix(const std::string& operation) const
     return kindText() + "{'" + name + "'[" + Trellum::toString(id) + "]}->" + operation + "() ";
 }
 
-std::string Asset::findSingleFile(const std::string& kindFolder, const std::set<std::string>& extensions) const
+std::string Asset::findSingleFile(const std::string& kindFolder, const std::set<std::string>& extensions,
+                                  bool logged) const
 {
     std::vector<std::string> names;
     names.reserve(extensions.size());
     for (const std::string& extension : extensions)
         names.push_back(fileName + "." + extension);
-    return findFirstFile(kindFolder, names, "findFile", "No file found for name: '" + fileName + "'");
+    return findFirstFile(kindFolder, names, "findFile", "No file found for name: '" + fileName + "'", logged);
 }
 
 std::string Asset::findFirstFile(const std::string& kindFolder, const std::vector<std::string>& names,
-                                 const std::string& operation, const std::string& missing) const
+                                 const std::string& operation, const std::string& missing, bool logged) const
 {
     const std::string prefix = logPrefix(operation);
     // filePath is read directly: classes that refuse getFilePath still have one.
@@ -125,7 +126,8 @@ std::string Asset::findFirstFile(const std::string& kindFolder, const std::vecto
         for (const std::string& name : names) {
             const std::string candidate = folder + "/" + name;
             if (Trellum::fileExists(candidate)) {
-                AssetLog::debug(prefix + (modded ? "Found modded file: '" : "Found regular file: '") + name + "'");
+                if (logged)
+                    AssetLog::debug(prefix + (modded ? "Found modded file: '" : "Found regular file: '") + name + "'");
                 return candidate;
             }
         }
@@ -137,7 +139,8 @@ std::string Asset::findFirstFile(const std::string& kindFolder, const std::vecto
     }
     if (std::string found = search(false); !found.empty())
         return found;
-    AssetLog::debug(prefix + missing);
+    if (logged)
+        AssetLog::debug(prefix + missing);
     return {};
 }
 

@@ -97,13 +97,15 @@ protected:
     // The single-file lookup: in the mods folder first (moddable with
     // client.modding on), then in the regular one, the first existing file
     // fileName + "." + extension in the order of the set.
-    std::string findSingleFile(const std::string& kindFolder, const std::set<std::string>& extensions) const;
+    // Unlogged with `logged` false (a look ahead at the file a load will find).
+    std::string findSingleFile(const std::string& kindFolder, const std::set<std::string>& extensions,
+                               bool logged = true) const;
     // The lookup under it: the first existing file of names (each with its
     // extension) in the mods folder, then the first in the regular one. Each
     // find is logged under the operation's prefix; the line missing when
     // none exists. "" then.
     std::string findFirstFile(const std::string& kindFolder, const std::vector<std::string>& names,
-                              const std::string& operation, const std::string& missing) const;
+                              const std::string& operation, const std::string& missing, bool logged = true) const;
 
     // One entry of a folder listing.
     struct FolderEntry {

@@ -3,6 +3,7 @@
 #include "client/asset/asset_formats.h"
 #include "client/asset/asset_patterns.h"
 #include "client/asset/asset_provider.h"
+#include "client/asset/image_decode_ahead.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
@@ -48,6 +49,11 @@ AssetImage::~AssetImage() { delete spriteSheet; }
 std::string AssetImage::findFile()
 {
     return findSingleFile("Graphics", extensionSet(*this, formats));
+}
+
+std::string AssetImage::fileToDecodeAhead() const
+{
+    return findSingleFile("Graphics", extensionSet(*this, formats), false);
 }
 
 void AssetImage::load()
@@ -113,17 +119,17 @@ bool AssetImage::read(const std::string& path)
 SpriteSheet* AssetImage::readSheet(const std::string& path, bool strip, const std::string& where,
                                    const std::string& operation, bool logFailure)
 {
-    sf::Image image;
-    if (!image.loadFromFile(path)) {
+    const std::unique_ptr<sf::Image> image = ImageDecodeAhead::decode(path);
+    if (image == nullptr) {
         if (logFailure)
             AssetLog::debug(logPrefix(operation) + "Loading failed: " + where);
         return nullptr;
     }
-    width = static_cast<std::int32_t>(image.getSize().x);
-    height = static_cast<std::int32_t>(image.getSize().y);
+    width = static_cast<std::int32_t>(image->getSize().x);
+    height = static_cast<std::int32_t>(image->getSize().y);
     if (strip)
         warnHeight(operation, height, width, where);
-    return makeSheet(image, strip, width, path);
+    return makeSheet(*image, strip, width, path);
 }
 
 void AssetImage::warnHeight(const std::string& operation, std::int32_t imageHeight, std::int32_t frameSize,
@@ -211,6 +217,15 @@ void AssetImage::loadSheets(SheetsBy<Key>& sheets, PathsBy<Key>& lazyPaths,
     if (!lazy)
         notify(onLoadBegin, nullptr);
     const PathsBy<Key> files = findFiles();
+    const ImageDecodeAhead::Session decoding;
+    if (!lazy) {
+        // Decoded on workers while the sheets before them are made.
+        std::vector<std::string> paths;
+        paths.reserve(files.size());
+        for (const auto& entry : files)
+            paths.push_back(entry.second);
+        ImageDecodeAhead::start(paths);
+    }
     if (lazy) {
         sheets.reserve(sheets.size() + files.size());
         lazyPaths.reserve(lazyPaths.size() + files.size());

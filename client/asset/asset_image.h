@@ -51,6 +51,9 @@ public:
 
     std::string findFile() override;
     void load() override;
+    // The file load() will read, looked up without logging (empty when none):
+    // the start-up decodes it ahead.
+    std::string fileToDecodeAhead() const;
 
     // The sheet, read on first use while the provider loads lazily; the
     // provider's default graphic of width x height when there is none.

@@ -4,6 +4,7 @@
 #include "client/asset/asset_patterns.h"
 #include "client/asset/asset_provider.h"
 #include "client/asset/graphic_slots.h"
+#include "client/asset/image_decode_ahead.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
@@ -175,11 +176,12 @@ bool AssetImageTileset::read(const std::string& tilesetName, const std::string& 
     Log::Profiler block("AssetImageTileset %s Read '%s' = '%s'", AssetProvider::loadsLazily() ? "Lazy" : "Full", name.c_str(),
                         tilesetName.c_str());
     const std::string prefix = logPrefix("read");
-    sf::Image image;
-    if (!image.loadFromFile(path)) {
+    const std::unique_ptr<sf::Image> decoded = ImageDecodeAhead::decode(path);
+    if (decoded == nullptr) {
         AssetLog::debug(prefix + "Loading failed: '" + tilesetName + "' ('" + path + "')");
         return false;
     }
+    sf::Image& image = *decoded;
     const auto imageWidth = static_cast<std::int32_t>(image.getSize().x);
     if (width == 0) {
         width = imageWidth;

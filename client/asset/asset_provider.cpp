@@ -2,7 +2,9 @@
 
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_loader.h"
+#include "client/asset/asset_image.h"
 #include "client/asset/default_sound.h"
+#include "client/asset/image_decode_ahead.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
@@ -14,6 +16,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace CVAClient {
 
@@ -246,6 +249,21 @@ void AssetProvider::loadQueued()
         return;
     provider->lazyLoad = Settings::client::assetLazyLoad.get();
     AssetLog::debug("Queued assets to load: " + Trellum::toString(provider->loadQueue.size()));
+    const ImageDecodeAhead::Session decoding;
+    if (!provider->lazyLoad) {
+        // The single pictures of the queue are decoded on workers while the
+        // assets before them load; collections add their files as they load.
+        std::vector<std::string> pictures;
+        for (Asset* asset : provider->loadQueue) {
+            if (asset == nullptr)
+                continue;
+            // The picture kinds that load their one file through AssetImage::load.
+            const std::type_info& type = typeid(*asset);
+            if (type == typeid(AssetImage) || type == typeid(AssetImageSingle) || type == typeid(AssetImageStrip))
+                pictures.push_back(static_cast<const AssetImage*>(asset)->fileToDecodeAhead());
+        }
+        ImageDecodeAhead::start(pictures);
+    }
     while (provider != nullptr && !provider->loadQueue.empty()) {
         Asset* asset = provider->loadQueue.front();
         provider->loadQueue.pop_front();

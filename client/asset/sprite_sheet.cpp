@@ -159,9 +159,12 @@ bool SpriteSheet::loadWholeTexture(const sf::Image& image)
 {
     if (image.getSize().x == 0 || image.getSize().y == 0)
         return false;
-    if (!texture)
-        texture = std::make_unique<sf::Texture>();
-    return texture->loadFromImage(image);
+    // A new texture each time: the one before may be a page as well.
+    auto made = std::make_shared<sf::Texture>();
+    if (!made->loadFromImage(image))
+        return false;
+    texture = std::move(made);
+    return true;
 }
 
 void SpriteSheet::loadFromImage(const sf::Image& image) { loadWhole(image, name, true); }
@@ -187,7 +190,7 @@ void SpriteSheet::loadWhole(const sf::Image& image, const std::string& shownName
     frameCount = framesAcross ? width / height : height / width;
     nonSquare = width != height;
     texture->setSmooth(smoothTextures());
-    buildPages(image, height);
+    buildPages(image, height, texture);
 }
 
 void SpriteSheet::loadStripFile(const std::string& path, int size, bool mask)
@@ -204,7 +207,9 @@ void SpriteSheet::loadStripFile(const std::string& path, int size, bool mask)
     buildPages(image, size);
 }
 
-void SpriteSheet::buildPages(const sf::Image& image, int size)
+void SpriteSheet::buildPages(const sf::Image& image, int size) { buildPages(image, size, nullptr); }
+
+void SpriteSheet::buildPages(const sf::Image& image, int size, const std::shared_ptr<sf::Texture>& whole)
 {
     const bool smooth = smoothTextures();
     if (texture)
@@ -221,10 +226,15 @@ void SpriteSheet::buildPages(const sf::Image& image, int size)
     framesPerPage = layout.framesPerPage;
 
     if (layout.onePage) {
-        auto page = std::make_shared<sf::Texture>();
-        if (!page->loadFromImage(image)) {
-            reportFailedLoad(name);
-            return;
+        // The whole image is the one page: the whole texture, when there is
+        // one, serves as it (the same pixels, uploaded once).
+        std::shared_ptr<sf::Texture> page = whole;
+        if (page == nullptr) {
+            page = std::make_shared<sf::Texture>();
+            if (!page->loadFromImage(image)) {
+                reportFailedLoad(name);
+                return;
+            }
         }
         page->setSmooth(smooth);
         pages.push_back(page);

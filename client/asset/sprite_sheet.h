@@ -173,13 +173,17 @@ public:
     int appendPage = 0;
     std::vector<std::shared_ptr<sf::Texture>> pages;
     // The whole image as one texture, made by the single-image loaders; null
-    // until then (a texture needs a display even to exist).
-    std::unique_ptr<sf::Texture> texture;
+    // until then (a texture needs a display even to exist). When the image is
+    // one page, the page is this same texture.
+    std::shared_ptr<sf::Texture> texture;
     sf::Sprite sprite;
     int frameCount = 0;
 
 private:
     bool loadWholeTexture(const sf::Image& image);
+    // buildPages with the whole image's texture, made from the same image,
+    // to serve as the page when the image is one page.
+    void buildPages(const sf::Image& image, int frameSize, const std::shared_ptr<sf::Texture>& whole);
     // The single-image loaders: the whole texture, the sizes, then the pages
     // with the image height as frame size. framesAcross counts the frames as
     // width / height at first, else height / width.

@@ -2,7 +2,11 @@
 // of 64 x 1024, read at once and lazily, against the floor of decoding and
 // uploading the same files in a plain loop; and hull animation over 5000
 // ship records against a loop that only counts. The image figures need a
-// display: run the program under xvfb-run -a.
+// display: run the program under xvfb-run -a. Like the client, which loads
+// with its window's context current, they hold a current OpenGL context
+// (without one SFML makes and drops a context for every texture call, which
+// would be most of what is measured); the pictures are written before the
+// timing starts.
 
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
@@ -18,6 +22,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Context.hpp>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -74,6 +79,7 @@ void queueRun(benchmark::State& state, bool lazy)
         return;
     }
     pictures();
+    const sf::Context context;
     for (auto _ : state) {
         AssetProvider::create();
         AssetProvider::setLazyLoad(lazy);
@@ -112,6 +118,7 @@ void BM_DecodeAndUploadFloor(benchmark::State& state)
         return;
     }
     const std::vector<std::string>& paths = pictures().paths;
+    const sf::Context context;
     for (auto _ : state) {
         for (const std::string& path : paths) {
             sf::Image image;

@@ -1,0 +1,210 @@
+#include "client/asset/image_decode_ahead.h"
+
+#include "client/asset/quiet_png.h"
+#include "client/runtime/thread.h"
+#include "platform/files.h"
+#include "platform/large_blocks.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace CVAClient::ImageDecodeAhead {
+
+namespace {
+
+// The memory decoded pictures not taken yet may hold before the workers wait
+// for the reader.
+constexpr std::size_t aheadBytes = std::size_t{8} << 20;
+// Blocks of this size and more are mapped apart while pictures are decoded.
+constexpr std::size_t pictureBlockBound = std::size_t{128} << 10;
+
+struct Picture {
+    enum State { Queued, Decoding, Done } state = Queued;
+    // The decoded picture; null when the quiet decoder refused the file.
+    std::unique_ptr<sf::Image> image;
+};
+
+struct Shared {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
+    std::deque<std::string> queue;
+    std::size_t waitingBytes = 0; // decoded and not taken
+    bool stopping = false;
+    std::vector<Thread*> workers;
+};
+
+// Never destroyed: a worker may still wait on it while the process exits.
+Shared& shared()
+{
+    static Shared* state = new Shared;
+    return *state;
+}
+
+int sessions = 0;
+
+std::atomic<unsigned> decodedCount{0};
+
+// Decodes on a worker: only what the quiet decoder takes cleanly. Anything
+// else (another format, a broken file) is left to the reader, whose SFML
+// load states the failure on the window's thread as before.
+std::unique_ptr<sf::Image> decodeQuietly(const std::string& path)
+{
+    try {
+        std::string bytes;
+        bool complete = false;
+        if (!platform::readWholeFile(path, bytes, &complete) || !complete)
+            return nullptr;
+        auto image = std::make_unique<sf::Image>();
+        if (!QuietPng::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image))
+            return nullptr;
+        return image;
+    } catch (const std::bad_alloc&) {
+        // Too large to hold here: the reader tries.
+        return nullptr;
+    }
+}
+
+std::size_t bytesOf(const std::unique_ptr<sf::Image>& image)
+{
+    return image == nullptr ? 0 : static_cast<std::size_t>(image->getSize().x) * image->getSize().y * 4;
+}
+
+void worker(void*)
+{
+    Shared& s = shared();
+    std::unique_lock<std::mutex> hold(s.lock);
+    while (true) {
+        s.changed.wait(hold, [&] { return s.stopping || (!s.queue.empty() && s.waitingBytes < aheadBytes); });
+        if (s.stopping)
+            return;
+        const std::string path = s.queue.front();
+        s.queue.pop_front();
+        const auto found = s.pictures.find(path);
+        if (found == s.pictures.end() || found->second->state != Picture::Queued)
+            continue;
+        const std::shared_ptr<Picture> picture = found->second;
+        picture->state = Picture::Decoding;
+        hold.unlock();
+        std::unique_ptr<sf::Image> image = decodeQuietly(path);
+        hold.lock();
+        const bool decoded = image != nullptr;
+        picture->image = std::move(image);
+        picture->state = Picture::Done;
+        s.waitingBytes += bytesOf(picture->image);
+        if (decoded)
+            decodedCount.fetch_add(1, std::memory_order_relaxed);
+        s.changed.notify_all();
+    }
+}
+
+} // namespace
+
+void start(const std::vector<std::string>& paths)
+{
+    Shared& s = shared();
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        // The files named last are read next (a collection that begins to
+        // load before the pictures queued for later assets): they go first.
+        std::deque<std::string> added;
+        for (const std::string& path : paths) {
+            if (path.empty() || s.pictures.count(path) != 0)
+                continue;
+            s.pictures.emplace(path, std::make_shared<Picture>());
+            added.push_back(path);
+        }
+        s.queue.insert(s.queue.begin(), added.begin(), added.end());
+        s.stopping = false;
+    }
+    s.changed.notify_all();
+    if (!s.workers.empty())
+        return;
+    // One worker: it decodes the demo data's pictures in about a tenth of a
+    // second, far ahead of the loader; each more would keep a heap of its
+    // own after loading.
+    auto* thread = new Thread(&worker, nullptr);
+    if (thread->joinable())
+        s.workers.push_back(thread);
+    else
+        destroyThread(thread);
+}
+
+std::unique_ptr<sf::Image> take(const std::string& path)
+{
+    Shared& s = shared();
+    std::unique_lock<std::mutex> hold(s.lock);
+    const auto found = s.pictures.find(path);
+    if (found == s.pictures.end())
+        return nullptr;
+    const std::shared_ptr<Picture> picture = found->second;
+    if (picture->state == Picture::Queued || s.workers.empty()) {
+        // Not begun: the reader decodes it; no worker will.
+        s.pictures.erase(found);
+        return nullptr;
+    }
+    s.changed.wait(hold, [&] { return picture->state == Picture::Done; });
+    s.waitingBytes -= bytesOf(picture->image);
+    std::unique_ptr<sf::Image> image = std::move(picture->image);
+    s.pictures.erase(path);
+    hold.unlock();
+    s.changed.notify_all();
+    return image;
+}
+
+std::unique_ptr<sf::Image> decode(const std::string& path)
+{
+    if (std::unique_ptr<sf::Image> image = take(path))
+        return image;
+    auto image = std::make_unique<sf::Image>();
+    if (!image->loadFromFile(path))
+        return nullptr;
+    return image;
+}
+
+void finish()
+{
+    Shared& s = shared();
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.stopping = true;
+    }
+    s.changed.notify_all();
+    for (Thread* thread : s.workers)
+        destroyThread(thread);
+    s.workers.clear();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    s.pictures.clear();
+    s.queue.clear();
+    s.waitingBytes = 0;
+    s.stopping = false;
+}
+
+unsigned decodedAhead() { return decodedCount.load(std::memory_order_relaxed); }
+
+Session::Session()
+{
+    // Pictures are made on the workers and freed on the window's thread
+    // after upload: mapped apart, they leave no spread-out heap behind
+    // (about 9 MB at the launcher of the demo data otherwise).
+    if (sessions++ == 0)
+        platform::fixLargeBlockBound(pictureBlockBound);
+}
+
+Session::~Session()
+{
+    if (--sessions == 0) {
+        finish();
+        platform::fixLargeBlockBound(platform::largeBlockBoundAtMost);
+    }
+}
+
+} // namespace CVAClient::ImageDecodeAhead
