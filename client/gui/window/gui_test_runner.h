@@ -23,7 +23,7 @@
 #include <string>
 
 namespace sf {
-struct Event;
+class Event;
 }
 
 namespace CVAClient {

@@ -55,7 +55,7 @@ void windowTest(const char* name, Work work, const char* groupKey = "windows")
         return;
     if (!guiTestConfigInt(name, "testWindows", 1))
         return;
-    const Log::Profiler block(name);
+    const Log::Profiler block{std::string(name)};
     work();
 }
 

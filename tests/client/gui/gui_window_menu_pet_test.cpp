@@ -8,6 +8,7 @@
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/window/gui_window_menu_main.h"
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/stretch/vudavir_evod.h"
 

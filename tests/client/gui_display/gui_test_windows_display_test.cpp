@@ -12,6 +12,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/window/gui_test_state.h"
 #include "client/gui/window/gui_test_windows.h"
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_info_item.h"

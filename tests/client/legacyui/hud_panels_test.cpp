@@ -22,6 +22,7 @@
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_window.h"
+#include "client/world.h"
 #include "client/stretch/screen_shared.h"
 #include "hud_callbacks_fixture.h"
 #include "support/graphics/hud_sheets.h"
