@@ -181,10 +181,8 @@ TEST_F(GuiTestRunner, AFirstRunBuildsEveryWindowAndTheControlTabThenWritesEveryK
     };
     EXPECT_EQ(keysOf(""), expectedUnnamed);
     EXPECT_EQ(keysOf("testWindows"), expectedWindows);
-    // The widget pages read their keys themselves; whatever they read is one
-    // of theirs.
-    for (const std::string& key : keysOf("testWidgets"))
-        EXPECT_NE(std::find(std::begin(widgetKeys), std::end(widgetKeys), key), std::end(widgetKeys)) << key;
+    // Every widget page read its own key.
+    EXPECT_EQ(keysOf("testWidgets"), std::vector<std::string>(std::begin(widgetKeys), std::end(widgetKeys)));
     const std::string bytes = testsupport::readBytes(configurationPath());
     EXPECT_EQ(bytes.rfind("profiler=1\r\nwatcher=1\r\nwidgets=1\r\nwindows=1\r\n", 0), 0u) << bytes;
 }

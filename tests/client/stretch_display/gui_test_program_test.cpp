@@ -105,13 +105,15 @@ TEST(GuiTestProgram, OpensItsWindowQuitsThroughTheQuitWindowAndWritesItsConfigur
     const std::string firstWindowKeys = "guiTestWindow=1\r\nguiTestWindowAbout=1\r\n";
     EXPECT_EQ(written.substr(windows + windowsHeader.size(), firstWindowKeys.size()), firstWindowKeys);
     EXPECT_EQ(std::count(written.begin() + static_cast<std::ptrdiff_t>(windows), written.end(), '='), 25);
-    // Whatever the widget pages read lies between, each key once, as 1.
+    // The 22 keys of the widget pages lie between, each once, as 1.
     const std::size_t widgets = written.find("\r\n[testWidgets]\r\n");
-    if (widgets != std::string::npos) {
-        EXPECT_LT(widgets, windows);
-        const std::string section = written.substr(widgets, windows - widgets);
-        EXPECT_EQ(std::count(section.begin(), section.end(), '='), std::count(section.begin(), section.end(), '1'));
-    }
+    ASSERT_NE(widgets, std::string::npos) << written;
+    EXPECT_LT(widgets, windows);
+    const std::string section = written.substr(widgets, windows - widgets);
+    EXPECT_EQ(std::count(section.begin(), section.end(), '='), 22) << section;
+    EXPECT_EQ(section.find("=0"), std::string::npos) << section;
+    EXPECT_NE(section.find("\r\nguiTestWidgetButton=1\r\n"), std::string::npos) << section;
+    EXPECT_NE(section.find("\r\nguiTestWidgetTreeBox=1\r\n"), std::string::npos) << section;
     const std::string lastKey = "guiTestWindowWatcher=1\r\n";
     EXPECT_EQ(written.compare(written.size() - lastKey.size(), lastKey.size(), lastKey), 0) << written;
 
