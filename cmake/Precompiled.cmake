@@ -19,9 +19,10 @@ function(corvessa_use_pch target)
         # With the header precompiled, GCC 12 inlines std::string's copies
         # differently and reports bounds it cannot know as broken ("forming
         # offset 32 is out of the bounds [0, 32]", "writing 18 bytes into a
-        # region of size 16"); builds without the header keep the warnings.
+        # region of size 16", "reading 70 bytes from a region of size 16");
+        # builds without the header keep the warnings.
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+            target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
         endif()
     endif()
 endfunction()
