@@ -26,10 +26,13 @@ struct Source {
 }
 
 // A warning means libpng repaired or skipped something SFML's loader may
-// judge otherwise: the file is refused.
-void onWarning(png_structp png, png_const_charp)
+// judge otherwise: the file is refused at once, before libpng goes on to
+// skip what it warned about (a chunk that claims a gigabyte is otherwise
+// read into a buffer of that size).
+[[noreturn]] void onWarning(png_structp png, png_const_charp)
 {
     static_cast<Source*>(png_get_error_ptr(png))->warned = true;
+    png_longjmp(png, 1);
 }
 
 void onRead(png_structp png, png_bytep out, png_size_t length)

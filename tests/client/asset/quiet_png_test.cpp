@@ -187,6 +187,10 @@ TEST(QuietPng, BrokenAndForeignFilesAreRefused)
         huge[29 + i] = static_cast<std::uint8_t>(headerCrc >> (24 - 8 * i));
     rows.push_back({"a huge size claimed", huge});
     rows.push_back({"a BMP header", {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}});
+    // After a palette header, a chunk whose length reads as 1.2 GB: libpng
+    // warns, then would read the whole chunk into a buffer of that size.
+    const char chunk[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x03\0\0\0\x01\x08\x03\0\0\0,>\xe4\x86L\0\0\rsPLTE`";
+    rows.push_back({"a chunk of a gigabyte", {chunk, chunk + sizeof chunk - 1}});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         sf::Image image;
