@@ -57,6 +57,18 @@ public:
 #undef CVA_COLORIZABLE_SLOT
 
     void setUseThemeAll(const bool& value);
+    // The Normal (foreground) and Disabled slots together: one colour for
+    // both, and whether both follow the theme.
+    void setNormalAndDisabled(const sf::Color& colour)
+    {
+        setForeground(colour);
+        setDisabled(colour);
+    }
+    void setNormalAndDisabledUseTheme(const bool& value)
+    {
+        setForegroundUseTheme(value);
+        setDisabledUseTheme(value);
+    }
     // The current theme colours into the slots' own colours; flags stay.
     void resetToTheme();
     void setStateColours(const bool& value) { stateColours_ = value; }

@@ -34,9 +34,7 @@ const ButtonRow buttonRows[] = {
 
 void leaveTheme(GuiWidget* widget)
 {
-    GuiFeatureColorizable* colours = widget->getColorizable();
-    colours->setForegroundUseTheme(false);
-    colours->setDisabledUseTheme(false);
+    widget->getColorizable()->setNormalAndDisabledUseTheme(false);
 }
 
 } // namespace
@@ -44,9 +42,7 @@ void leaveTheme(GuiWidget* widget)
 std::function<void(GuiWidget*)> GuiWindowMenuPet::applyCycleColor = [](GuiWidget* widget) {
     if (widget == nullptr)
         return;
-    GuiFeatureColorizable* colours = widget->getColorizable();
-    colours->setForeground(cycleColor);
-    colours->setDisabled(cycleColor);
+    widget->getColorizable()->setNormalAndDisabled(cycleColor);
 };
 
 GuiWindowMenuPet::GuiWindowMenuPet(const std::string& name) : GuiWindow(name)
@@ -118,8 +114,7 @@ void GuiWindowMenuPet::execute(const float& elapsed)
     GuiWindow::execute(elapsed);
     GuiFeatureColorizable* colours = getColorizable();
     cycleColor = colours->cycleHue(hueStep);
-    colours->setForeground(cycleColor);
-    colours->setDisabled(cycleColor);
+    colours->setNormalAndDisabled(cycleColor);
     if (applyCycleColor)
         Gui::forEach(this, true, applyCycleColor);
 }

@@ -81,9 +81,7 @@ const ButtonRow* rowNamed(const std::string& name)
 // The Normal and Disabled colours show the widget's own colour from now on.
 void leaveTheme(GuiWidget* widget)
 {
-    GuiFeatureColorizable* colours = widget->getColorizable();
-    colours->setForegroundUseTheme(false);
-    colours->setDisabledUseTheme(false);
+    widget->getColorizable()->setNormalAndDisabledUseTheme(false);
 }
 
 } // namespace
@@ -91,9 +89,7 @@ void leaveTheme(GuiWidget* widget)
 std::function<void(GuiWidget*)> GuiWindowMenuQuick::applyCycleColor = [](GuiWidget* widget) {
     if (widget == nullptr)
         return;
-    GuiFeatureColorizable* colours = widget->getColorizable();
-    colours->setForeground(cycleColor);
-    colours->setDisabled(cycleColor);
+    widget->getColorizable()->setNormalAndDisabled(cycleColor);
 };
 
 GuiWindowMenuQuick::GuiWindowMenuQuick(const std::string& name) : GuiWindow(name)
@@ -169,8 +165,7 @@ void GuiWindowMenuQuick::execute(const float& elapsed)
     GuiWindow::execute(elapsed);
     GuiFeatureColorizable* colours = getColorizable();
     cycleColor = colours->cycleHue(hueStep);
-    colours->setForeground(cycleColor);
-    colours->setDisabled(cycleColor);
+    colours->setNormalAndDisabled(cycleColor);
     if (!applyCycleColor)
         return;
     Gui::forEach(this, true, applyCycleColor);
