@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <sys/wait.h>
@@ -254,7 +255,16 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
 {
     testsupport::ClientLogCapture log(&Log::launcherLogger);
     setWorkingDirectories(program_.path(), program_.path());
-    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest&) {
+    // The list is answered once a frame has shown the check's dialog, so that
+    // a busy machine cannot let the answer overtake the first frame.
+    std::mutex dialogMutex;
+    std::condition_variable dialogShown;
+    bool dialogSeen = false;
+    testsupport::FakeHttpServer api([&](const testsupport::ReceivedRequest&) {
+        {
+            std::unique_lock<std::mutex> lock(dialogMutex);
+            dialogShown.wait_for(lock, std::chrono::seconds(30), [&] { return dialogSeen; });
+        }
         testsupport::ScriptedReply reply;
         reply.body = "Main\t10.0.0.1\t4005\t3\tOnline\nCopy\t10.0.0.1\t4005\t4\tOnline\n";
         return reply;
@@ -291,7 +301,14 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     };
     const int savedSpeed = GameScreen::systemSpeed;
     GameScreen::systemSpeed = 0; // a frame at every tick
-    GameTickHooks::frame = [&](float) { seen.push_back(read()); };
+    GameTickHooks::frame = [&](float) {
+        seen.push_back(read());
+        if (seen.back().progress == "Loading: Checking servers...") {
+            const std::lock_guard<std::mutex> lock(dialogMutex);
+            dialogSeen = true;
+            dialogShown.notify_all();
+        }
+    };
     // The older interface's two change-log windows, which the stage retires.
     auto* root = new CVClient::GuiWidgetContainer(0, 0);
     GuiWidgetRegistry registry(root);
