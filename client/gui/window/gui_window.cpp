@@ -490,8 +490,7 @@ void GuiWindow::runButtonAction(GuiWidgetButton* button, GuiEvent& event, const 
         copy(button, event);
         return;
     }
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
-                                 button, 0.0f);
+    GuiWindowDialog::showButtonNotAssigned(button);
 }
 
 bool GuiWindow::shortcutReleased(const int& key) const

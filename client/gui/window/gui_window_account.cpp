@@ -374,8 +374,7 @@ void GuiWindowAccount::forward(GuiWidgetButton* button, GuiEvent& event, const B
         copy(button, event);
         return;
     }
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default, this,
-                                 0.0f);
+    GuiWindowDialog::showButtonNotAssigned(this);
 }
 
 void GuiWindowAccount::doAbout(GuiWidgetButton* button, GuiEvent& event) { forward(button, event, onAbout_); }

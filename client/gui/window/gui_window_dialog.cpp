@@ -240,6 +240,11 @@ void GuiWindowDialog::setup(const std::string& text, const std::string& title, T
     }
 }
 
+GuiWindowDialog* GuiWindowDialog::showButtonNotAssigned(GuiWidget* owner)
+{
+    return showMessage("Button not assigned!", "Warning", Type::Warning, Buttons::Default, owner, 0.0f);
+}
+
 GuiWindowDialog* GuiWindowDialog::showMessage(const std::string& text, const std::string& title, Type type,
                                               Buttons buttons, GuiWidget* owner, const float& timeout)
 {

@@ -53,6 +53,9 @@ public:
     // a time-out above 0 seconds is armed. Null without the shared dialog.
     static GuiWindowDialog* showMessage(const std::string& text, const std::string& title, Type type,
                                         Buttons buttons, GuiWidget* owner, const float& timeout);
+    // The warning every window gives for a button whose callback is empty:
+    // "Button not assigned!", titled "Warning", no time-out.
+    static GuiWindowDialog* showButtonNotAssigned(GuiWidget* owner = nullptr);
     // This dialog, set up, then the window toggle, then the time-out.
     GuiWindowDialog* open(const std::string& text, const std::string& title, Type type, Buttons buttons,
                           GuiWidget* owner, const float& timeout);

@@ -107,8 +107,7 @@ void GuiWindowGroupInvitation::run(GuiWidgetButton* button, GuiEvent& event, con
         action(button, event);
         return;
     }
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
-                                 nullptr, 0.0f);
+    GuiWindowDialog::showButtonNotAssigned();
 }
 
 void GuiWindowGroupInvitation::setOnWindow(const char* slotName, Slot slot)

@@ -390,8 +390,7 @@ void GuiWindowInfoHelp::onQuickReferenceButton(GuiWidgetButton* button, GuiEvent
         window->onQuickReference_(button, event);
         return;
     }
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", GuiWindowDialog::Type::Warning,
-                                 GuiWindowDialog::Buttons::Default, nullptr, 0.0f);
+    GuiWindowDialog::showButtonNotAssigned();
 }
 
 } // namespace CVAClient

@@ -21,8 +21,7 @@ const char* const pageNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
 void warnNotAssigned()
 {
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
-                                 nullptr, 0.0f);
+    GuiWindowDialog::showButtonNotAssigned();
 }
 
 } // namespace

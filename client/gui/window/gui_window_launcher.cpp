@@ -425,8 +425,7 @@ void GuiWindowLauncher::forward(GuiWidgetButton* button, GuiEvent& event, const 
         copy(button, event);
         return;
     }
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default, owner,
-                                 0.0f);
+    GuiWindowDialog::showButtonNotAssigned(owner);
 }
 
 void GuiWindowLauncher::doLogin(GuiWidgetButton* button, GuiEvent& event) { forward(button, event, onLogin_, this); }

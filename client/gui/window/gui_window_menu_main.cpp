@@ -205,8 +205,7 @@ void GuiWindowMenuMain::run(GuiWidgetButton* button, GuiEvent& event, const char
             Gui::Quit->showModal();
         return;
     case Missing::Warn:
-        GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
-                                     nullptr, 0.0f);
+        GuiWindowDialog::showButtonNotAssigned();
         return;
     }
 }

@@ -147,8 +147,7 @@ void GuiWindowMenuPet::run(GuiWidgetButton* button, GuiEvent& event, const char*
         action(button, event);
         return;
     }
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
-                                 nullptr, 0.0f);
+    GuiWindowDialog::showButtonNotAssigned();
 }
 
 void GuiWindowMenuPet::setOnMenu(const char* slotName, Slot slot)

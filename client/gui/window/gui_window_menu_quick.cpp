@@ -215,8 +215,7 @@ void GuiWindowMenuQuick::run(GuiWidgetButton* button, GuiEvent& event, const cha
         action(button, event);
         return;
     }
-    GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
-                                 nullptr, 0.0f);
+    GuiWindowDialog::showButtonNotAssigned();
 }
 
 void GuiWindowMenuQuick::setOnMenu(const char* slotName, Slot slot)

@@ -140,8 +140,7 @@ void GuiWindowQuit::run(GuiWidgetButton* button, GuiEvent& event, Action GuiWind
         return;
     }
     if (warnWhenMissing)
-        GuiWindowDialog::showMessage("Button not assigned!", "Warning", DialogType::Warning, DialogButtons::Default,
-                                     nullptr, 0.0f);
+        GuiWindowDialog::showButtonNotAssigned();
 }
 
 void GuiWindowQuit::doCancel(GuiWidgetButton* button, GuiEvent& event) { run(button, event, &GuiWindowQuit::onCancel_, false); }
