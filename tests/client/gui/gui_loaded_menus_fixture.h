@@ -19,6 +19,7 @@
 #include "client/starnet_ships.h"
 #include "client/world_objects.h"
 #include "support/gui_events.h"
+#include "support/segment_delivery.h"
 #include "support/temp_folder.h"
 #include "support/wire_bytes.h"
 
@@ -66,20 +67,7 @@ public:
 
     // The segments, made by the wire helpers, handled as the game tick
     // handles them.
-    static void deliver(const std::vector<std::string>& segments)
-    {
-        std::vector<Segment>& queue = lock_incoming();
-        for (const std::string& bytes : segments) {
-            Segment segment;
-            segment.type = static_cast<unsigned char>(bytes.at(0));
-            segment.length = static_cast<unsigned char>(bytes.at(1));
-            segment.data.assign(bytes.begin() + 2, bytes.end());
-            segment.data.push_back(0);
-            queue.push_back(std::move(segment));
-        }
-        unlock_incoming();
-        drain_segments();
-    }
+    static void deliver(const std::vector<std::string>& segments) { testsupport::deliverSegments(segments); }
     // A server text line (segment 3).
     static std::string serverText(const std::string& text) { return testsupport::wire::segment(3, text); }
 

@@ -34,6 +34,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "support/segment_delivery.h"
 #include "support/wire_bytes.h"
 #include "client/starnet.h"
 #include "gui_item_strips.h"
@@ -797,20 +798,7 @@ protected:
         GuiWindowActionBarTest::TearDown();
     }
     // The segments, made by the wire helpers, handled as the game tick does.
-    static void deliver(const std::vector<std::string>& segments)
-    {
-        std::vector<Segment>& queue = lock_incoming();
-        for (const std::string& bytes : segments) {
-            Segment segment;
-            segment.type = static_cast<unsigned char>(bytes.at(0));
-            segment.length = static_cast<unsigned char>(bytes.at(1));
-            segment.data.assign(bytes.begin() + 2, bytes.end());
-            segment.data.push_back(0);
-            queue.push_back(std::move(segment));
-        }
-        unlock_incoming();
-        drain_segments();
-    }
+    static void deliver(const std::vector<std::string>& segments) { testsupport::deliverSegments(segments); }
     static std::string actionListLine(const std::string& text)
     {
         namespace wire = testsupport::wire;
