@@ -10,7 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::regex pattern("^((K|M):[A-Z]+[a-zA-Z0-9]*)(\\+(K|M):[A-Z]+[a-zA-Z0-9]*)*$");
+    // One capital, then letters and digits: the same texts as "[A-Z]+[a-zA-Z0-9]*",
+    // written so that a text that fails late costs no exponential backtracking.
+    static const std::regex pattern("^((K|M):[A-Z][a-zA-Z0-9]*)(\\+(K|M):[A-Z][a-zA-Z0-9]*)*$");
     const std::string text = fuzzsupport::text(data, size);
     const bool accepted = CVAClient::isBindingText(text);
     if (size <= 256 && accepted != std::regex_match(text, pattern))
