@@ -97,7 +97,39 @@ public:
     DrawBatch& operator=(const DrawBatch&) = delete;
 };
 
-// Draws the kept run now (nothing when none is kept).
+// Drawing in layers across items (the ships of a frame). While a
+// LayeredDraws lives, the draws by the rule that can join (sprites, filled
+// shapes without an outline, arrays of points, lines or triangles; no
+// shader) are kept for the item that made them; beginItem starts the next
+// item. Each kept item goes after every earlier item whose pixels its own
+// could meet (its bounds widened by two pixels touch theirs); items that
+// meet no earlier one go first, together, and so on. Within such a set the
+// items' draws are interleaved so that draws on the same target, texture,
+// blend mode and primitive follow each other and join into one call, each
+// item's own draws keeping their order. Pixels of different items of a set
+// never meet, so the picture is the one drawn item after item. A draw that
+// cannot be kept, and everything that draws the kept run (currentTarget,
+// paintInto, the effect texture, the end of the last batch), draws all kept
+// items first. A LayeredDraws is also a DrawBatch.
+//
+// With drawInLayers off a LayeredDraws keeps nothing: each item is drawn as
+// it comes (the picture to compare with, and the cost to measure against).
+inline bool drawInLayers = true;
+
+class LayeredDraws {
+public:
+    LayeredDraws();
+    ~LayeredDraws();
+    LayeredDraws(const LayeredDraws&) = delete;
+    LayeredDraws& operator=(const LayeredDraws&) = delete;
+    // The draws from now on belong to a new item.
+    void beginItem();
+
+private:
+    DrawBatch batch;
+};
+
+// Draws the kept items and the kept run now (nothing when none is kept).
 void flushDrawBatch();
 
 // Copies this frame's counters into the last-frame figures and starts the

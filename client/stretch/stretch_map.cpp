@@ -71,24 +71,30 @@ void show_mobs()
         trackedParticleSystem->setTarget(-128.0f, -128.0f);
     }
     const Ship& player = ships[playerSlot];
-    for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
-        Ship& ship = ships[slot];
-        if (ship.gid == 0 || ship.z != player.z)
-            continue;
-        if (ship.gid == followed_ship_id && followed_ship_id != 0 && trackedParticleSystem != nullptr)
-            trackedParticleSystem->setTarget(ship.px, ship.py);
-        if (slot >= 2 && in_wide_view(ship)) {
-            show_ship(static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX,
-                      static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY,
-                      static_cast<std::int32_t>(slot), lines, quads, glyphs);
-        }
-        ship.old_state = ship.state;
-        if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {
-            out_request_ship_pos(ship.gid);
-            if (target_id == ship.gid)
-                target_id = 0;
-            if (attack_target_id == ship.gid)
-                attack_target_id = 0;
+    {
+        // The ships' own draws join by sheet across ships where their
+        // pixels do not meet; where they do, the later ship is drawn over.
+        LayeredDraws layers;
+        for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
+            Ship& ship = ships[slot];
+            if (ship.gid == 0 || ship.z != player.z)
+                continue;
+            if (ship.gid == followed_ship_id && followed_ship_id != 0 && trackedParticleSystem != nullptr)
+                trackedParticleSystem->setTarget(ship.px, ship.py);
+            if (slot >= 2 && in_wide_view(ship)) {
+                layers.beginItem();
+                show_ship(static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX,
+                          static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY,
+                          static_cast<std::int32_t>(slot), lines, quads, glyphs);
+            }
+            ship.old_state = ship.state;
+            if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {
+                out_request_ship_pos(ship.gid);
+                if (target_id == ship.gid)
+                    target_id = 0;
+                if (attack_target_id == ship.gid)
+                    attack_target_id = 0;
+            }
         }
     }
     drawToCurrentTarget(lines);

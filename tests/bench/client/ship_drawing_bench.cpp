@@ -1,7 +1,9 @@
 // The ships of one frame with labels, weapon arcs and status bars on, for 50
-// and 500 ships: show_mobs with its shared line, quad and glyph batches,
-// against the same ships with every label drawn by its own draw_text, and
-// with the sprites joined in runs (as the frame driver draws the world).
+// and 500 ships: show_mobs with its shared line, quad and glyph batches and
+// the ships' own draws kept in layers, against the same ships with every
+// label drawn by its own draw_text, with the sprites joined in runs (as the
+// frame driver draws the world), and drawn ship after ship; beside an empty
+// frame.
 // Counters per frame: draw calls and heap allocations (counted by the
 // replaced operator new below). They need a display: run the program under
 // xvfb-run -a; without one every row skips with a message.
@@ -153,6 +155,18 @@ void BM_ShowMobsJoined(benchmark::State& state)
     });
 }
 
+// The same as BM_ShowMobsJoined with the ships' draws not kept in layers:
+// ship after ship, as before the layers.
+void BM_ShowMobsShipByShip(benchmark::State& state)
+{
+    drawInLayers = false;
+    runFrames(state, [] {
+        DrawBatch batch;
+        show_mobs();
+    });
+    drawInLayers = true;
+}
+
 // The same ships, each drawn with batches of its own and its label by
 // draw_text (one draw per glyph page and label).
 void BM_ShowMobsPerLabel(benchmark::State& state)
@@ -179,8 +193,17 @@ void BM_ShowMobsPerLabel(benchmark::State& state)
     });
 }
 
+// The reference: the same frame with no ship drawn (the clear and the scene
+// brought onto the window).
+void BM_EmptyFrame(benchmark::State& state)
+{
+    runFrames(state, [] {});
+}
+
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowMobsBatched)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowMobsJoined)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowMobsShipByShip)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowMobsPerLabel)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -224,7 +224,9 @@ TEST_F(ShipDrawingScene, LabelsCostOneDrawPerBatchNotPerShip)
         if (call.what != "batchedText")
             ++ownDraws;
     EXPECT_EQ(ownDraws, 12);
-    EXPECT_EQ(drawn, ownDraws + 1 + 1 + static_cast<int>(font.pages.size()));
+    // The twelve hulls (one sheet, apart) join into one call; then the arcs'
+    // lines, the label backdrops and one call per glyph page.
+    EXPECT_EQ(drawn, 1 + 1 + 1 + static_cast<int>(font.pages.size()));
 }
 
 } // namespace
