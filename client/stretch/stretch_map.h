@@ -9,7 +9,10 @@
 // clears the per-frame buffer; a player outside the area is a fatal error.
 void fill_local_map();
 // Every other ship of the player's level in view, with the followed ship's
-// marker; ships destroyed but not yet shown are asked for again.
+// marker; ships destroyed but not yet shown are asked for again. The ships'
+// own draws are kept in layers (render_target.h LayeredDraws), so the calls
+// grow with their sheets, not with the ships; their arcs, label backdrops
+// and labels follow in one batch each.
 void show_mobs();
 // The shadows of the ships of the level in view, the player's included;
 // indoors only.
