@@ -108,12 +108,14 @@ void show_mob_shadows()
     const Ship& player = ships[playerSlot];
     if (player.z <= 0)
         return;
+    LayeredDraws layers;
     for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
         const Ship& ship = ships[slot];
         if (ship.gid == 0 || ship.z != player.z || !in_wide_view(ship))
             continue;
         if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0)
             continue;
+        layers.beginItem();
         show_ship_shadow(static_cast<std::int32_t>(slot),
                          GameScreen::playerScreenX + static_cast<std::int32_t>(ship.px - player.px),
                          GameScreen::playerScreenY + static_cast<std::int32_t>(ship.py - player.py));

@@ -15,7 +15,7 @@ void fill_local_map();
 // and labels follow in one batch each.
 void show_mobs();
 // The shadows of the ships of the level in view, the player's included;
-// indoors only.
+// indoors only. Kept in layers as the ships are.
 void show_mob_shadows();
 // Ids 48 to 75 and 112 to 143 are walls, others when the wall table counts them.
 bool is_wall_tile(std::int32_t tile);

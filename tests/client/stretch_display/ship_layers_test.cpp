@@ -2,7 +2,7 @@
 // joined by sheet) leave every pixel as the ships drawn one after the other:
 // crowds spread, overlapping, stacked on one point, at the screen's edges,
 // with and without names, bars and weapon arcs, turned every way, with the
-// rarer overlays on. And the draw calls of a spread crowd do not grow with
+// rarer overlays on, indoors with their shadows. And the draw calls of a spread crowd do not grow with
 // its ships.
 
 #include "client/asset/asset_image_hulls.h"
@@ -78,6 +78,8 @@ struct Crowd {
     const char* name;
     std::vector<CrowdShip> ships;
     int labels = 2;
+    // Indoors: the ships cast shadows.
+    bool indoors = false;
 };
 
 std::uint32_t crowdDraw(std::uint32_t& state)
@@ -197,6 +199,18 @@ std::vector<Crowd> crowds()
         }
         all.push_back(overlays);
     }
+    {
+        Crowd indoors{"indoors, with shadows", scatteredCrowd(60, 0, 0, 900, 650, 5), 2, true};
+        int index = 0;
+        for (CrowdShip& ship : indoors.ships) {
+            if (index % 7 == 0)
+                ship.size = 160;
+            if (index % 11 == 0)
+                ship.placeholder = true;
+            ++index;
+        }
+        all.push_back(indoors);
+    }
     return all;
 }
 
@@ -263,6 +277,7 @@ protected:
         player.gid = 1;
         player.x = player.y = 300;
         player.px = player.py = 300.0f * 32.0f;
+        player.z = crowd.indoors ? 1 : 0;
         GameScreen::playerScreenX = 480;
         GameScreen::playerScreenY = 352;
         GameScreen::viewLeft = GameScreen::viewTop = 250;
@@ -281,6 +296,7 @@ protected:
             ship.hull_item = &hull;
             ship.x = player.x;
             ship.y = player.y;
+            ship.z = player.z;
             ship.px = player.px + static_cast<float>(placed.x - GameScreen::playerScreenX);
             ship.py = player.py + static_cast<float>(placed.y - GameScreen::playerScreenY);
             ship.name = placed.named ? "Ship " + std::to_string(slot) : "";
@@ -311,6 +327,7 @@ protected:
 
     // The crowd drawn into the scene texture as the frame driver draws the
     // world (in a batch), in layers or ship after ship; its calls in calls.
+    // Indoors, its shadows first.
     sf::Image drawn(const Crowd& crowd, bool inLayers, int& calls)
     {
         stage(crowd);
@@ -319,6 +336,7 @@ protected:
         drawCalls = 0;
         {
             DrawBatch batch;
+            show_mob_shadows();
             show_mobs();
         }
         calls = drawCalls;
