@@ -99,11 +99,13 @@ public:
 
 // Drawing in layers across items (the ships of a frame). While a
 // LayeredDraws lives, the draws by the rule that can join (sprites, filled
-// shapes without an outline, arrays of points, lines or triangles; no
-// shader) are kept for the item that made them; beginItem starts the next
-// item. Each kept item goes after every earlier item whose pixels its own
-// could meet (its bounds widened by two pixels touch theirs); items that
-// meet no earlier one go first, together, and so on. Within such a set the
+// shapes without an outline, arrays of points, lines or triangles of up to
+// four vertices or untransformed; no shader) are kept for the item that
+// made them, placed on the CPU as the graphics library places them;
+// beginItem starts the next item. Each kept item goes after every earlier
+// item whose pixels its own could meet (its bounds widened by two pixels
+// touch theirs); items that meet no earlier one go first, together, and so
+// on. Within such a set the
 // items' draws are interleaved so that draws on the same target, texture,
 // blend mode and primitive follow each other and join into one call, each
 // item's own draws keeping their order. Pixels of different items of a set
