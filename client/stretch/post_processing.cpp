@@ -26,6 +26,15 @@ constexpr float grainTimeWrap = 963.0f;
 
 std::unique_ptr<sf::RenderTexture> ppSource;
 std::unique_ptr<sf::RenderTexture> ppTarget;
+// The size and smoothing setupPostProcessing asked for; the two effect
+// textures are made when the first effect pass is due, so that a screen
+// without effects (the launcher, the menus) holds no window-sized pair.
+struct ChainRequest {
+    bool pending = false;
+    unsigned width = 0;
+    unsigned height = 0;
+    bool smooth = false;
+} chainRequest;
 // The window's back buffer, read when the scene was drawn straight onto it.
 std::unique_ptr<sf::Texture> windowCopy;
 
@@ -178,20 +187,10 @@ void setupPostProcessing(int width, int height)
     releasePostProcessing();
     // Render textures need the window's display: none without a real window.
     if (width > 0 && height > 0 && windowBackend().window() != nullptr) {
-        auto source = std::make_unique<sf::RenderTexture>();
-        auto target = std::make_unique<sf::RenderTexture>();
-        const auto w = static_cast<unsigned>(width);
-        const auto h = static_cast<unsigned>(height);
-        if (source->create(w, h) && target->create(w, h)) {
-            const bool smooth = CVAClient::Settings::video::smoothTextures.get();
-            source->setSmooth(smooth);
-            target->setSmooth(smooth);
-            ppSource = std::move(source);
-            ppTarget = std::move(target);
-        } else {
-            CVAClient::Log::write(Trellum::format("Post-processing is off: no %dx%d effect textures", width, height),
-                                  CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
-        }
+        chainRequest.pending = true;
+        chainRequest.width = static_cast<unsigned>(width);
+        chainRequest.height = static_cast<unsigned>(height);
+        chainRequest.smooth = CVAClient::Settings::video::smoothTextures.get();
     }
     const sf::Glsl::Vec2 resolution(static_cast<float>(width), static_cast<float>(height));
     if (shader_fxaa != nullptr)
@@ -203,15 +202,41 @@ void setupPostProcessing(int width, int height)
 
 namespace {
 
+// Makes the effect textures setupPostProcessing asked for, once; whether
+// the pair is there.
+bool makeChainTextures()
+{
+    if (!chainRequest.pending)
+        return ppSource && ppTarget;
+    chainRequest.pending = false;
+    auto source = std::make_unique<sf::RenderTexture>();
+    auto target = std::make_unique<sf::RenderTexture>();
+    const unsigned w = chainRequest.width;
+    const unsigned h = chainRequest.height;
+    if (source->create(w, h) && target->create(w, h)) {
+        source->setSmooth(chainRequest.smooth);
+        target->setSmooth(chainRequest.smooth);
+        ppSource = std::move(source);
+        ppTarget = std::move(target);
+        return true;
+    }
+    CVAClient::Log::write(Trellum::format("Post-processing is off: no %ux%u effect textures", w, h),
+                          CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
+    return false;
+}
+
 bool chainReady()
 {
-    return CVAClient::Settings::video::shaders.get() && shadersEnabled && ppSource && ppTarget &&
+    return CVAClient::Settings::video::shaders.get() && shadersEnabled && (chainRequest.pending || (ppSource && ppTarget)) &&
            windowTarget != nullptr && sceneTexture && sf::Shader::isAvailable();
 }
 
 } // namespace
 
-bool postProcessingDue() { return chainReady() && !post_pass_plan(present_post_shaders()).empty(); }
+bool postProcessingDue()
+{
+    return chainReady() && !post_pass_plan(present_post_shaders()).empty() && makeChainTextures();
+}
 
 bool applyPostProcessing(float seconds, PostSource source)
 {
@@ -224,7 +249,7 @@ bool applyPostProcessing(float seconds, PostSource source)
     if (grain_pass_due(shaders))
         advance_grain_time(seconds);
     const std::vector<PostPass> plan = post_pass_plan(shaders);
-    if (plan.empty())
+    if (plan.empty() || !makeChainTextures())
         return false;
 
     sf::RenderWindow* window = windowBackend().window();
@@ -257,4 +282,5 @@ void releasePostProcessing()
     windowCopy.reset();
     ppSource.reset();
     ppTarget.reset();
+    chainRequest.pending = false;
 }

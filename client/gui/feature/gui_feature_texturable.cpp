@@ -57,6 +57,7 @@ void GuiFeatureTexturable::reset()
     inputOptions_ = {false, false, false};
     frames_.clear();
     renderTexture_.reset();
+    renderPending_ = false;
     fit_ = false;
     frameCount_ = 1;
     kind_ = Texture::None;
@@ -221,17 +222,13 @@ void GuiFeatureTexturable::setSliced9Frames(AssetImage* asset, const std::uint32
 
 void GuiFeatureTexturable::createRenderTexture()
 {
-    if (renderTexture_ != nullptr || owner_ == nullptr)
+    if (showsRender() || owner_ == nullptr)
         return;
     reset();
     // Without a display the graphics library cannot make a context at all.
     if (!platform::canOpenX11Display())
         return;
-    auto texture = std::make_unique<sf::RenderTexture>();
-    if (!texture->create(renderTextureSize, renderTextureSize, sf::ContextSettings()))
-        return;
-    texture->clear(sf::Color(0, 0, 0, 255));
-    renderTexture_ = std::move(texture);
+    renderPending_ = true;
     enabled_ = true;
     viewLeft_ = 0;
     viewTop_ = 0;
@@ -239,6 +236,27 @@ void GuiFeatureTexturable::createRenderTexture()
     frameWidth_ = renderViewSize;
     frameHeight_ = renderViewSize;
     owner_->setSize(renderViewSize, renderViewSize);
+}
+
+bool GuiFeatureTexturable::makeRenderTexture()
+{
+    if (!renderPending_)
+        return renderTexture_ != nullptr;
+    renderPending_ = false;
+    auto texture = std::make_unique<sf::RenderTexture>();
+    if (!texture->create(renderTextureSize, renderTextureSize, sf::ContextSettings())) {
+        reset();
+        return false;
+    }
+    texture->clear(sf::Color(0, 0, 0, 255));
+    renderTexture_ = std::move(texture);
+    return true;
+}
+
+sf::RenderTexture* GuiFeatureTexturable::getRenderTexture()
+{
+    makeRenderTexture();
+    return renderTexture_.get();
 }
 
 // --- Frames ----------------------------------------------------------------------------------
@@ -267,13 +285,13 @@ void GuiFeatureTexturable::setFrame(const std::uint32_t& frame)
 
 void GuiFeatureTexturable::selectState(const std::uint32_t& index)
 {
-    if (renderTexture_ == nullptr && index < frames_.size())
+    if (!showsRender() && index < frames_.size())
         showFrame(frames_[index] - 1);
 }
 
 void GuiFeatureTexturable::showFrame(const std::int32_t& frame)
 {
-    if (renderTexture_ != nullptr || frame < 0 || static_cast<std::uint32_t>(frame) >= frameCount_
+    if (showsRender() || frame < 0 || static_cast<std::uint32_t>(frame) >= frameCount_
         || frameWidth_ == 0 || frameHeight_ == 0 || strip_ != nullptr || sheet_ == nullptr)
         return;
     sheet_->sprite.setTextureRect(sf::IntRect(0, frame * frameHeight_, frameWidth_, frameHeight_));
@@ -281,7 +299,7 @@ void GuiFeatureTexturable::showFrame(const std::int32_t& frame)
 
 void GuiFeatureTexturable::setView(const std::int32_t& left, const std::int32_t& top)
 {
-    if (renderTexture_ == nullptr)
+    if (!showsRender())
         return;
     viewLeft_ = left;
     viewTop_ = top;
@@ -293,7 +311,9 @@ void GuiFeatureTexturable::setInputOptions(const bool& a, const bool& b, const b
 
 bool GuiFeatureTexturable::draw(const int& x, const int& y)
 {
-    if (!enabled_ || owner_ == nullptr || (sheet_ == nullptr && renderTexture_ == nullptr))
+    if (!enabled_ || owner_ == nullptr || (sheet_ == nullptr && !showsRender()))
+        return false;
+    if (renderPending_ && !makeRenderTexture())
         return false;
     GuiProfiler::countFeature(GuiProfiler::Phase::Draw);
     const int px = x + offsetX_;

@@ -62,8 +62,9 @@ public:
     void setSliced9(AssetImage* asset, const std::vector<std::int32_t>& frames);
     void setSliced9Frames(AssetImage* asset, const std::uint32_t& frameCount, const std::vector<std::int32_t>& frames);
     // Once: a 1023 x 1023 texture cleared to opaque black, of which 640 x 640
-    // show, and the owner 640 x 640. A texture that cannot be made leaves
-    // the feature reset.
+    // show, and the owner 640 x 640. The texture itself is made when first
+    // drawn or asked for (a hidden map costs neither the time nor the 4 MB
+    // until then); one that cannot be made leaves the feature reset.
     void createRenderTexture();
 
     // Ignored at or above the frame count.
@@ -102,7 +103,8 @@ public:
     std::uint32_t getInputState() const { return inputState_; }
     const std::vector<std::int32_t>& getFrames() const { return frames_; }
     SpriteSheet* getSheet() const { return sheet_; }
-    sf::RenderTexture* getRenderTexture() const { return renderTexture_.get(); }
+    // The render texture, made now when createRenderTexture asked for one.
+    sf::RenderTexture* getRenderTexture();
     AssetImage* getImage() const { return image_; }
     AssetImage* getStrip() const { return strip_; }
     AssetImageRender* getRender() const { return render_; }
@@ -143,7 +145,13 @@ private:
     std::uint32_t inputState_ = 0;
     std::array<bool, 3> inputOptions_{};
     std::vector<std::int32_t> frames_;
+    // Makes the texture createRenderTexture asked for; whether there is one.
+    bool makeRenderTexture();
+    // The feature shows a render texture (made or still to be made).
+    bool showsRender() const { return renderTexture_ != nullptr || renderPending_; }
+
     std::unique_ptr<sf::RenderTexture> renderTexture_;
+    bool renderPending_ = false;
     bool fit_ = false;
     std::uint32_t frameCount_ = 1;
     Texture kind_ = Texture::None;

@@ -3,7 +3,9 @@
 # virtual display of its own (Xvfb, Mesa's software OpenGL):
 #   - the time from the program's start to the launcher (the client's log line
 #     "Found N server(s)!", written as the launcher window is about to show)
-#     and to the bare window's first shown frame;
+#     and to the bare window's first shown frame, and the CPU time (user and
+#     system, every thread) each has used by then: on a busy machine the CPU
+#     time swings less than the wall time;
 #   - the share of one core each uses while it waits (after SETTLE seconds,
 #     over SAMPLE seconds, every thread counted);
 #   - the resident memory at the end of that wait.
@@ -17,7 +19,9 @@
 # Xvfb. The client runs from a fresh demo folder each time, with file logging
 # on and its web API pointed at a closed local port, so that the server check
 # fails at once instead of waiting for a name lookup (the launcher then lists
-# the fixed servers, as with the build's placeholder host).
+# the fixed servers, as with the build's placeholder host), and with a runtime
+# folder of its own, so that a client someone else runs on the machine does
+# not hold the one-instance lock.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-3}
@@ -61,10 +65,13 @@ until [ -e "/tmp/.X11-unix/X$number" ]; do
     sleep 0.01
 done
 export DISPLAY=":$number"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 hz=$(getconf CLK_TCK)
 
 now_ms() { date +%s%3N; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu_ms() { awk -v hz="$hz" '{ printf "%d\n", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 
 # Waits for the check (a shell command) to hold, at most 300 s; prints the
@@ -110,9 +117,10 @@ while [ "$i" -le "$runs" ]; do
     "$bare" "$marker" >"$work/bare.$i.log" 2>&1 &
     running=$!
     shown=$(wait_for "$start" "[ -e '$marker' ]")
+    cpu=$(cpu_ms "$running")
     set -- $(rest_figures)
     stop
-    echo "bare $i $shown $1 $2" | tee -a "$results"
+    echo "bare $i $shown $1 $2 $cpu" | tee -a "$results"
 
     folder="$work/client.$i"
     mkdir -p "$folder/Configuration"
@@ -124,9 +132,10 @@ while [ "$i" -le "$runs" ]; do
     (cd "$folder" && exec ./CVAClient >"$work/client.$i.log" 2>&1) &
     running=$!
     shown=$(wait_for "$start" "grep -qs 'Found [0-9]* server(s)!' '$folder'/Log/*.log")
+    cpu=$(cpu_ms "$running")
     set -- $(rest_figures)
     stop
-    echo "client $i $shown $1 $2" | tee -a "$results"
+    echo "client $i $shown $1 $2 $cpu" | tee -a "$results"
     i=$((i + 1))
 done
 
@@ -137,7 +146,7 @@ median() { # program, column
 echo
 echo "medians of $runs runs (settle ${settle}s, sample ${sample}s), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %10s %10s %8s\n' "figure" "client" "bare" "ratio"
-for row in "start-up to shown (ms):3" "CPU while waiting (% of a core):4" "resident memory (MB):5"; do
+for row in "start-up to shown (ms):3" "CPU time to shown (ms):6" "CPU while waiting (% of a core):4" "resident memory (MB):5"; do
     name=${row%:*}
     column=${row##*:}
     c=$(median client "$column")

@@ -196,4 +196,32 @@ TEST_F(GuiTexturable, RenderTextureOnce)
     EXPECT_TRUE(picture->draw(0, 0));
 }
 
+TEST_F(GuiTexturable, RenderTextureMadeAtTheFirstDrawShowsBlackAndLeavesTheWindowDrawable)
+{
+    // The texture is made inside the frame that first draws it: its 640 x 640
+    // view shows opaque black, and what the frame draws next still lands on
+    // the window.
+    GuiWidget* w = widget("w");
+    w->getTexturable()->createRenderTexture();
+    auto asset = image(testsupport::makePlainImage(32, 20, sf::Color::Red));
+    GuiWidget* after = widget("after");
+    after->getTexturable()->setImage(asset.get(), true);
+
+    windowTarget = window_.get();
+    window_->clear(sf::Color(40, 40, 40));
+    EXPECT_TRUE(w->getTexturable()->draw(10, 10));
+    EXPECT_TRUE(after->getTexturable()->draw(700, 10));
+    windowTarget = nullptr;
+    sf::Texture texture;
+    ASSERT_TRUE(texture.create(1024, 704));
+    texture.update(*window_);
+    const sf::Image picture = texture.copyToImage();
+    EXPECT_EQ(picture.getPixel(9, 9), sf::Color(40, 40, 40));
+    EXPECT_EQ(picture.getPixel(10, 10), sf::Color::Black);
+    EXPECT_EQ(picture.getPixel(649, 649), sf::Color::Black);
+    EXPECT_EQ(picture.getPixel(650, 650), sf::Color(40, 40, 40));
+    EXPECT_EQ(picture.getPixel(710, 20), sf::Color::Red);
+    ASSERT_NE(w->getTexturable()->getRenderTexture(), nullptr);
+}
+
 } // namespace
