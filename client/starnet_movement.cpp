@@ -451,8 +451,9 @@ void update_ship_move(std::int32_t id, std::int32_t x, std::int32_t y, std::int3
     // A ship without a position, or one that jumped, is placed at once.
     // Selected rather than branched on: in a crowd the jumps come as
     // irregularly as the ships.
-    const bool placed = (ship.x == 0 && ship.y == 0) | (distance_abs(ship.x, x) > jumpRange)
-                        | (distance_abs(ship.y, y) > jumpRange);
+    const int jumped =
+        static_cast<int>(distance_abs(ship.x, x) > jumpRange) | static_cast<int>(distance_abs(ship.y, y) > jumpRange);
+    const bool placed = (ship.x == 0 && ship.y == 0) || jumped != 0;
     const auto pick = [keep = -static_cast<std::uint32_t>(!placed)](auto now, auto next) {
         using Bits = std::uint32_t;
         const Bits bits = (std::bit_cast<Bits>(now) & keep) | (std::bit_cast<Bits>(next) & ~keep);
