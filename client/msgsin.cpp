@@ -38,7 +38,8 @@ SegmentReader::SegmentReader(const Segment& segment)
     : data_(segment.data.data()),
       length_(segment.length < 0 || segment.data.empty()
                   ? 0
-                  : std::min(static_cast<std::size_t>(segment.length), segment.data.size() - 1))
+                  : std::min(static_cast<std::size_t>(segment.length), segment.data.size() - 1)),
+      limit_(length_)
 {
 }
 
@@ -76,7 +77,8 @@ void SegmentReader::reportShortSegment(const char* name) const { warnTooShort(na
 namespace {
 
 // The dump shows dumpCount bytes of data: the segment's bytes and its 0.
-void unknownSegment(std::int32_t type, const std::uint8_t* data, std::size_t dumpCount, std::int32_t length)
+[[gnu::cold, gnu::noinline]] void unknownSegment(std::int32_t type, const std::uint8_t* data, std::size_t dumpCount,
+                                                 std::int32_t length)
 {
     std::string dump;
     dump.reserve(dumpCount * 4);
@@ -89,22 +91,31 @@ void unknownSegment(std::int32_t type, const std::uint8_t* data, std::size_t dum
     CVAClient::fatalError(message, kMsgsinSource, true);
 }
 
-// The handler of the type, with the reader over its data; data and
-// dumpCount are what an unknown type's message shows.
-void dispatch(std::int32_t type, SegmentReader& reader, const std::uint8_t* data, std::size_t dumpCount,
-              std::int32_t length)
+// A segment its handler does not take: an ignored or unknown type, or one
+// too short for its handler.
+[[gnu::cold, gnu::noinline]] void dispatchRefused(const SegmentRow& row, std::int32_t type, const SegmentReader& reader,
+                                                  const std::uint8_t* data, std::size_t dumpCount, std::int32_t length)
 {
-    const SegmentRow& row = segment_row(type);
     switch (row.kind) {
     case SegmentRow::Kind::Ignored: return;
     case SegmentRow::Kind::Unknown: unknownSegment(type, data, dumpCount, length); return;
     case SegmentRow::Kind::Handled: break;
     }
-    if (reader.length() < static_cast<std::size_t>(row.minimum)) {
-        warnTooShort(row.name, reader.length(), static_cast<std::size_t>(row.minimum));
+    warnTooShort(row.name, reader.length(), static_cast<std::size_t>(row.minimum));
+}
+
+// The handler of the type, with the reader over its data; data and
+// dumpCount are what an unknown type's message shows.
+inline void dispatch(std::int32_t type, SegmentReader& reader, const std::uint8_t* data, std::size_t dumpCount,
+                     std::int32_t length)
+{
+    const SegmentRow& row = segment_row(type);
+    if (row.kind == SegmentRow::Kind::Handled && reader.length() >= static_cast<std::size_t>(row.minimum))
+        [[likely]] {
+        row.handler(reader);
         return;
     }
-    row.handler(reader);
+    dispatchRefused(row, type, reader, data, dumpCount, length);
 }
 
 // A drained batch buffer larger than this is given back, not kept.

@@ -15,6 +15,7 @@
 
 #include "client/config/trace_switch.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,7 @@ inline std::int32_t net_u32(const std::uint8_t* bytes)
 class SegmentReader {
 public:
     // data holds length bytes and one 0 byte after them.
-    SegmentReader(const std::uint8_t* data, std::size_t length) : data_(data), length_(length) {}
+    SegmentReader(const std::uint8_t* data, std::size_t length) : data_(data), length_(length), limit_(length) {}
     explicit SegmentReader(const Segment& segment);
 
     std::uint8_t u8()
@@ -100,21 +101,28 @@ public:
     }
 
 private:
+    // One test per read: after the first failed read the limit is the
+    // position it stopped at, so every later read fails as well.
     bool take(std::size_t count)
     {
-        if (failed_)
-            return false;
-        if (count > length_ - position_) {
+        if (count > limit_ - position_) [[unlikely]]
+            return fail(count);
+        return true;
+    }
+    bool fail(std::size_t count)
+    {
+        if (!failed_) {
             failed_ = true;
             needed_ = position_ + count;
-            return false;
+            limit_ = position_;
         }
-        return true;
+        return false;
     }
     void reportShortSegment(const char* name) const;
 
     const std::uint8_t* data_;
     std::size_t length_;
+    std::size_t limit_; // length_ until a read failed
     std::size_t position_ = 0;
     std::size_t needed_ = 0;
     bool failed_ = false;
@@ -131,8 +139,19 @@ struct SegmentRow {
     SegmentHandler handler = nullptr;
 };
 
+namespace segment_table_detail {
+inline constexpr std::int32_t lastType = 81;
+inline constexpr SegmentRow unknownRow{};
+extern const std::array<SegmentRow, lastType + 1> rows;
+} // namespace segment_table_detail
+
 // The row of a type; an Unknown row for types outside the table.
-const SegmentRow& segment_row(std::int32_t type);
+inline const SegmentRow& segment_row(std::int32_t type)
+{
+    if (type < 0 || type > segment_table_detail::lastType)
+        return segment_table_detail::unknownRow;
+    return segment_table_detail::rows[static_cast<std::size_t>(type)];
+}
 
 // --- Drain and dispatch -------------------------------------------------------------
 

@@ -354,12 +354,15 @@ void apply_ship_state(std::int32_t id, std::int32_t state)
     const std::int32_t set = ship.state & ~ship.old_state;
     const std::int32_t cleared = ~ship.state & ship.old_state;
 
-    const Ship& player = ships[playerSlot];
-    const bool near = std::llabs(static_cast<std::int64_t>(ship.x) - player.x) <= cloakTextRange
-                      && std::llabs(static_cast<std::int64_t>(ship.y) - player.y) <= cloakTextRange;
     const std::uint64_t now = ship_clock_ms();
     const bool settled = now > ship.detail_tick && now - ship.detail_tick > cloakTextDelayMs;
-    if (near && settled && ((set | cleared) & shipStateCloaked) != 0) {
+    // The position only when the cloak changed: it lies in another line of the record.
+    const auto near = [&ship] {
+        const Ship& player = ships[playerSlot];
+        return std::llabs(static_cast<std::int64_t>(ship.x) - player.x) <= cloakTextRange
+               && std::llabs(static_cast<std::int64_t>(ship.y) - player.y) <= cloakTextRange;
+    };
+    if (((set | cleared) & shipStateCloaked) != 0 && settled && near()) {
         const bool cloaked = (set & shipStateCloaked) != 0;
         if (slot == playerSlot)
             print_text_color(cloaked ? "You have cloaked." : "You have uncloaked.", cloakTextColour);
@@ -380,12 +383,12 @@ void apply_ship_state(std::int32_t id, std::int32_t state)
     }
 
     if (!ship.animation.locked) {
+        // By table: a crowd's combat bits change too irregularly to branch on.
+        static constexpr CVAClient::AnimationMode modes[2][2] = {{CVAClient::Normal, CVAClient::CombatEnter},
+                                                                 {CVAClient::CombatLeave, CVAClient::CombatRunning}};
         const bool inCombat = (ship.state & shipStateInCombat) != 0;
         const bool wasInCombat = (ship.old_state & shipStateInCombat) != 0;
-        if (inCombat)
-            ship.animation.animationMode = wasInCombat ? CVAClient::CombatRunning : CVAClient::CombatEnter;
-        else
-            ship.animation.animationMode = wasInCombat ? CVAClient::CombatLeave : CVAClient::Normal;
+        ship.animation.animationMode = modes[wasInCombat][inCombat];
     }
     ship.old_state = ship.state;
 }

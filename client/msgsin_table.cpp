@@ -20,9 +20,9 @@ constexpr SegmentRow row(const char* name, std::int32_t minimum, SegmentHandler 
     return SegmentRow{Kind::Handled, name, minimum, handler};
 }
 
-constexpr std::int32_t kLastType = 81;
+} // namespace
 
-const std::array<SegmentRow, kLastType + 1> table = {{
+const std::array<SegmentRow, segment_table_detail::lastType + 1> segment_table_detail::rows = {{
     unknown,                                              // 0
     unknown,                                              // 1
     row("in_welcome", 1, &in_welcome),                    // 2: text
@@ -106,12 +106,3 @@ const std::array<SegmentRow, kLastType + 1> table = {{
     row("in_client_pixel_coords", 10, &in_client_pixel_coords), // 80
     row("in_actionbar", 2, &in_actionbar),                // 81
 }};
-
-} // namespace
-
-const SegmentRow& segment_row(std::int32_t type)
-{
-    if (type < 0 || type > kLastType)
-        return unknown;
-    return table[static_cast<std::size_t>(type)];
-}

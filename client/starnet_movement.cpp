@@ -27,6 +27,7 @@
 #include "trellum/random.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -439,18 +440,29 @@ void update_ship_move(std::int32_t id, std::int32_t x, std::int32_t y, std::int3
     set_current_function("update_ship_move2");
 
     const Ship& player = ships[playerSlot];
-    if (slot > playerSlot && !is_group_member(id)
-        && (z != player.z || distance_abs(x, player.x) > keepRange || distance_abs(y, player.y) > keepRange)) {
+    // Group members stay at any distance (asked last: most moves are near).
+    if (slot > playerSlot
+        && (z != player.z || distance_abs(x, player.x) > keepRange || distance_abs(y, player.y) > keepRange)
+        && !is_group_member(id)) {
         release_ship(slot);
         return;
     }
 
-    if ((ship.x == 0 && ship.y == 0) || distance_abs(ship.x, x) > jumpRange || distance_abs(ship.y, y) > jumpRange) {
-        ship.x = x;
-        ship.y = y;
-        ship.px = static_cast<float>(static_cast<std::int64_t>(x) * 32);
-        ship.py = static_cast<float>(static_cast<std::int64_t>(y) * 32);
-    }
+    // A ship without a position, or one that jumped, is placed at once.
+    // Selected rather than branched on: in a crowd the jumps come as
+    // irregularly as the ships.
+    const int jumped =
+        static_cast<int>(distance_abs(ship.x, x) > jumpRange) | static_cast<int>(distance_abs(ship.y, y) > jumpRange);
+    const bool placed = (ship.x == 0 && ship.y == 0) || jumped != 0;
+    const auto pick = [keep = -static_cast<std::uint32_t>(!placed)](auto now, auto next) {
+        using Bits = std::uint32_t;
+        const Bits bits = (std::bit_cast<Bits>(now) & keep) | (std::bit_cast<Bits>(next) & ~keep);
+        return std::bit_cast<decltype(now)>(bits);
+    };
+    ship.px = pick(ship.px, static_cast<float>(static_cast<std::int64_t>(x) * 32));
+    ship.py = pick(ship.py, static_cast<float>(static_cast<std::int64_t>(y) * 32));
+    ship.x = pick(ship.x, x);
+    ship.y = pick(ship.y, y);
 
     ship.dock_x = 0;
     ship.dock_y = 0;

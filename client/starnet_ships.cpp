@@ -6,6 +6,13 @@
 #include "platform/tick_count.h"
 
 #include <bit>
+#include <cstddef>
+
+// The groups at the head of a ship record each keep to their cache line.
+static_assert(alignof(Ship) == 64);
+static_assert(offsetof(Ship, pvp) < 64 && offsetof(Ship, prev_x) == 64);
+static_assert(offsetof(Ship, shield) < 128 && offsetof(Ship, old_state) == 128);
+static_assert(offsetof(Ship, animation.locked) < 192 && offsetof(Ship, power) == 192);
 
 namespace {
 
@@ -28,11 +35,13 @@ namespace {
 // the table. An id maps to its first slot and the number of slots holding it
 // (the server never gives one id twice, but the table does not forbid it);
 // free slots (gid 0) are bits of a mask, so the first is a few word tests
-// away. The ids sit in an open-addressing table (linear probing, at most
-// 4,999 ids in 8,192 places, so a probe ends within a few places).
+// away. The ids sit in an open-addressing table (linear probing) sized to the
+// ids it holds and kept at most an eighth full, so that a probe nearly always
+// ends at its first place and the few hundred ships of a crowded area take
+// a few thousand places that stay in the cache between segments.
 class ShipIdIndex {
 public:
-    ShipIdIndex()
+    constexpr ShipIdIndex()
     {
         for (std::size_t slot = 1; slot < shipTableSize; ++slot)
             free_[slot / 64] |= std::uint64_t{1} << (slot % 64);
@@ -81,17 +90,24 @@ private:
         std::int16_t first = 0;
         std::int16_t count = 0;
     };
-    static constexpr std::size_t places = 8192;
     static_assert(shipTableSize <= 32767, "slots and counts fit the entries' 16 bits");
+    // The table doubles when more than an eighth full, up to the most
+    // places (a full table of ships then fills less than a third), and
+    // halves when less than a thirty-second full.
+    static constexpr std::size_t fewestPlaces = 64;
+    static constexpr std::size_t mostPlaces = 16384;
+    static_assert(shipTableSize < mostPlaces / 3, "a full ship table leaves the index two thirds empty");
 
-    static std::size_t home(std::int32_t id)
+    std::size_t home(std::int32_t id) const
     {
-        return static_cast<std::size_t>((static_cast<std::uint32_t>(id) * 0x9E3779B1u) >> 19);
+        return static_cast<std::size_t>((static_cast<std::uint32_t>(id) * 0x9E3779B1u) >> shift_);
     }
 
     const Entry* find(std::int32_t id) const
     {
-        for (std::size_t place = home(id);; place = (place + 1) & (places - 1)) {
+        if (entries_ == nullptr)
+            return nullptr;
+        for (std::size_t place = home(id);; place = (place + 1) & mask_) {
             const Entry& entry = entries_[place];
             if (entry.id == id)
                 return &entry;
@@ -100,13 +116,32 @@ private:
         }
     }
 
+    // Moves every id into a fresh table of `places` places.
+    void resize(std::size_t places)
+    {
+        Entry* const old = entries_;
+        const std::size_t oldPlaces = entries_ == nullptr ? 0 : mask_ + 1;
+        entries_ = new Entry[places]();
+        mask_ = places - 1;
+        shift_ = 32 - std::countr_zero(places);
+        for (std::size_t place = 0; place < oldPlaces; ++place) {
+            if (old[place].id == 0)
+                continue;
+            std::size_t to = home(old[place].id);
+            while (entries_[to].id != 0)
+                to = (to + 1) & mask_;
+            entries_[to] = old[place];
+        }
+        delete[] old;
+    }
+
     // Empties a place, moving later entries of its run back so that every
     // probe still reaches its id.
     void erase(std::size_t place)
     {
         std::size_t next = place;
         for (;;) {
-            next = (next + 1) & (places - 1);
+            next = (next + 1) & mask_;
             if (entries_[next].id == 0)
                 break;
             const std::size_t wanted = home(entries_[next].id);
@@ -119,6 +154,9 @@ private:
             place = next;
         }
         entries_[place] = Entry();
+        --used_;
+        if (mask_ + 1 > fewestPlaces && used_ * 32 < mask_ + 1)
+            resize((mask_ + 1) / 2);
     }
 
     void remove(std::int32_t slot, std::int32_t id)
@@ -131,7 +169,7 @@ private:
         if (entry == nullptr)
             return;
         if (--entry->count == 0) {
-            erase(static_cast<std::size_t>(entry - entries_.data()));
+            erase(static_cast<std::size_t>(entry - entries_));
             return;
         }
         if (entry->first != slot)
@@ -152,14 +190,19 @@ private:
             free_[static_cast<std::size_t>(slot) / 64] |= std::uint64_t{1} << (slot % 64);
             return;
         }
+        if (entries_ == nullptr)
+            resize(fewestPlaces);
+        else if ((used_ + 1) * 8 > mask_ + 1 && mask_ + 1 < mostPlaces)
+            resize((mask_ + 1) * 2);
         std::size_t place = home(id);
         while (entries_[place].id != 0 && entries_[place].id != id)
-            place = (place + 1) & (places - 1);
+            place = (place + 1) & mask_;
         Entry& entry = entries_[place];
         if (entry.id == 0) {
             entry.id = id;
             entry.first = static_cast<std::int16_t>(slot);
             entry.count = 1;
+            ++used_;
             return;
         }
         if (slot < entry.first)
@@ -168,16 +211,18 @@ private:
     }
 
     std::array<std::uint64_t, (shipTableSize + 63) / 64> free_{};
-    std::array<Entry, places> entries_{};
+    // Null until the first id; never freed, as the index is never destroyed.
+    Entry* entries_ = nullptr;
+    std::size_t mask_ = 0; // places - 1
+    int shift_ = 32;
+    std::size_t used_ = 0; // ids held
 };
 
-// Built on first use and never destroyed, so a gid written by any other
-// object's destructor at exit still finds it.
-ShipIdIndex& shipIdIndex()
-{
-    static ShipIdIndex* const index = new ShipIdIndex;
-    return *index;
-}
+// Set up before any code runs and never destroyed, so a gid written by any
+// other object's constructor at start or destructor at exit finds it.
+constinit ShipIdIndex shipIdIndexStorage;
+
+ShipIdIndex& shipIdIndex() { return shipIdIndexStorage; }
 
 // The table slot of a gid field, or -1 for one outside slots 1..4999.
 std::int32_t tableSlotOf(const ShipGid* gid)
@@ -231,16 +276,22 @@ namespace {
 bool clockHeld = false;
 std::uint64_t heldClockMs = 0;
 
+// The held time as ship_clock_ms takes it without a call: only while no test
+// clock is installed.
+void publishHeldStamp() { shipclock_detail::heldStampMs = clockHeld && !shipClock() ? heldClockMs : 0; }
+
 } // namespace
 
-std::uint64_t ship_clock_ms()
+std::uint64_t shipclock_detail::read()
 {
     if (shipClock())
         return shipClock()();
     if (!clockHeld)
         return platform::tickCount64();
-    if (heldClockMs == 0)
+    if (heldClockMs == 0) {
         heldClockMs = platform::tickCount64();
+        publishHeldStamp();
+    }
     return heldClockMs;
 }
 
@@ -248,15 +299,21 @@ ShipClockHold::ShipClockHold() : wasHeld_(clockHeld), heldMs_(heldClockMs)
 {
     clockHeld = true;
     heldClockMs = 0;
+    publishHeldStamp();
 }
 
 ShipClockHold::~ShipClockHold()
 {
     clockHeld = wasHeld_;
     heldClockMs = heldMs_;
+    publishHeldStamp();
 }
 
-void set_ship_clock(std::function<std::uint64_t()> clock) { shipClock() = std::move(clock); }
+void set_ship_clock(std::function<std::uint64_t()> clock)
+{
+    shipClock() = std::move(clock);
+    publishHeldStamp();
+}
 
 std::int32_t is_untargetable_hull(const ItemStructure* hull)
 {

@@ -220,25 +220,15 @@ struct ShipDetail {
 //   flashStage / flashKind / flashSteps -> animation.flashState / flashColour / flashSteps
 //   attached effects -> attached_effects (with their use counts)
 //   buff list        -> buffs, each buff's remaining time -> time
-struct Ship {
-    ShipGid gid;                   // global id on the server; 0 = slot free
-    std::int32_t con = 0;          // level band relative to the player, -3..2
-    std::int32_t level = 0;
-    std::int32_t visibility = 0;   // drawn only while nonzero
-    std::int32_t detail_state = 0; // 0 none yet, 1 applied, 2 requested
-    std::int32_t heading = 0;      // displayed heading step 1..16
-    ShipTint tint;
-    ItemStructure* hull_item = nullptr;
-    ItemStructure* drive_item = nullptr;
-    std::int32_t paint_primary = 0; // palette index 0..32
-    std::int32_t paint_secondary = 0;
+struct alignas(64) Ship {
+    // What the busy segments touch comes first, in whole cache lines, so
+    // that a segment for one of hundreds of ships reads one or two lines of
+    // its record. A move: the first two lines.
     std::int32_t x = 0; // position in whole half-tiles
     std::int32_t y = 0;
     std::int32_t z = 0; // layer
     std::int32_t nav_x = 0; // navigation target
     std::int32_t nav_y = 0;
-    std::int32_t wanted_x = 0; // player only: a target the straight-line check stopped short of
-    std::int32_t wanted_y = 0;
     float px = 0.0f; // pixel position
     float py = 0.0f;
     float target_px = 0.0f; // the pixel point the ship steers to
@@ -250,49 +240,67 @@ struct Ship {
     std::int32_t dock_x = 0;
     std::int32_t dock_y = 0;
     std::int32_t pvp = 0;
-    std::int32_t pvp_b = 0;
-    std::int32_t pvp_c = 0;
+    std::int32_t prev_x = 0;
+    std::int32_t prev_y = 0;
+    std::int32_t last_x = 0;
+    std::int32_t last_y = 0;
+    std::uint64_t move_tick = 0; // when the last move segment arrived
+    std::int32_t max_speed = 0;
+    ShipGid gid; // global id on the server; 0 = slot free
+    // The ship state (with the third line), the hull and the shield.
+    std::int32_t state_seen = 0;
+    std::int32_t dying = 0; // 0 not dying, then 1..33
     std::uint64_t detail_tick = 0; // when the detail was last applied
-    std::uint64_t move_tick = 0;   // when the last move segment arrived
+    std::int32_t hull = 0;
+    std::int32_t hull_damage = 0; // max_hull - hull
+    std::int32_t max_hull = 0;
+    std::int32_t shield = 0;
+    // The rest of the ship state; the animation's mode and lock lie in this
+    // line too.
     std::int32_t old_state = 0;
     std::int32_t state = 0; // state bits
-    std::int32_t state_seen = 0;
+    CVAClient::HullAnimation animation;
+    // The other status values, then the rest.
+    std::int32_t power = 0;
+    std::int32_t crew = 0;
+    std::int32_t psi = 0;
+    std::int32_t cloak = 0;
+    std::array<std::int32_t, 4> weap_status{};
+    std::int32_t con = 0;          // level band relative to the player, -3..2
+    std::int32_t level = 0;
+    std::int32_t visibility = 0;   // drawn only while nonzero
+    std::int32_t detail_state = 0; // 0 none yet, 1 applied, 2 requested
+    std::int32_t heading = 0;      // displayed heading step 1..16
+    ShipTint tint;
+    ItemStructure* hull_item = nullptr;
+    ItemStructure* drive_item = nullptr;
+    std::int32_t paint_primary = 0; // palette index 0..32
+    std::int32_t paint_secondary = 0;
+    std::int32_t wanted_x = 0; // player only: a target the straight-line check stopped short of
+    std::int32_t wanted_y = 0;
+    std::int32_t pvp_b = 0;
+    std::int32_t pvp_c = 0;
     std::int32_t resync_a = 0;
     std::int32_t resync_b = 0;
     std::int32_t effect_countdown = 0;
     std::int32_t shields_special = 0;
-    std::int32_t hull_damage = 0; // max_hull - hull
     std::int32_t weap = 0;
     std::int32_t chat_age = 0;
     std::int32_t shake = 0;
     std::int32_t boost = 0;
     std::int32_t attack_timer = 0;
-    std::int32_t last_x = 0;
-    std::int32_t last_y = 0;
     std::int32_t drift_x = 0; // 1/256 pixel
     std::int32_t drift_y = 0;
     std::int32_t drift_r = 0;
     std::int32_t drift_vx = 0;
     std::int32_t drift_vy = 0;
     std::int32_t drift_vr = 0;
-    std::int32_t prev_x = 0;
-    std::int32_t prev_y = 0;
-    std::int32_t dying = 0; // 0 not dying, then 1..33
-    CVAClient::HullAnimation animation;
     std::int32_t group_hull = 0;
     std::int32_t group_hull_max = 0;
-    std::int32_t crew = 0;
-    std::int32_t hull = 0;
-    std::int32_t power = 0;
-    std::int32_t shield = 0;
-    std::int32_t psi = 0;
     std::int32_t misc5_value = 0;
-    std::int32_t cloak = 0;
     std::int32_t max_crew = 0;
-    std::int32_t max_hull = 0;
     std::int32_t max_power = 0;
     std::int32_t max_shields = 0;
-    std::int32_t max_speed = 0;
     std::int32_t max_armor = 0;
     std::int32_t max_cargo = 0;
     std::int32_t max_psi = 0;
@@ -301,7 +309,6 @@ struct Ship {
     std::array<ItemStructure*, 4> weapons{};
     std::array<ItemStructure*, 8> systems{};
     std::array<float, 4> weapon_cooldown{};
-    std::array<std::int32_t, 4> weap_status{};
     std::int32_t group_marker = 0;
     std::int32_t rank = 0;
     std::int32_t talk_marker = 0;
@@ -389,9 +396,20 @@ ShipBuf* find_buff_definition(std::int32_t psi_id);
 // Whether a hull item makes its ship untargetable (crawling hull pictures 3 to 5).
 std::int32_t is_untargetable_hull(const ItemStructure* hull);
 
+namespace shipclock_detail {
+// The time a live ShipClockHold took at its first stamp, while no test clock
+// is installed; 0 otherwise, and the clock is asked.
+inline std::uint64_t heldStampMs = 0;
+std::uint64_t read();
+} // namespace shipclock_detail
+
 // The millisecond clock of the detail and move stamps (a steady clock);
 // tests replace it, an empty function restores the steady clock.
-std::uint64_t ship_clock_ms();
+inline std::uint64_t ship_clock_ms()
+{
+    const std::uint64_t held = shipclock_detail::heldStampMs;
+    return held != 0 ? held : shipclock_detail::read();
+}
 void set_ship_clock(std::function<std::uint64_t()> clock);
 
 // While one lives, the steady clock of the stamps is read once, at the first

@@ -196,8 +196,11 @@ void BM_UnmaskReadCutDispatch(benchmark::State& state)
     connection_state = 9;
     for (auto _ : state) {
         readStream(stream, [] { drain_segments(); });
+        // Housekeeping between passes, not part of the dispatch.
+        state.PauseTiming();
         take_outgoing_packages();
         clear_text_log();
+        state.ResumeTiming();
     }
     setBytes(state, stream);
     // The handlers the mix goes through, by the dispatch table's names.
