@@ -29,12 +29,14 @@
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/blink_phase.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/hud_layers.h"
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/shared_controls.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/canvas.h"
+#include "client/stretch/layer_cache.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
 #include "client/world.h"
@@ -190,7 +192,8 @@ void runFrames(benchmark::State& state, FramePath path, Frame frame)
         benchsupport::runSceneFrames(state, "drawCalls", true, frame);
 }
 
-// The HUD's update and draw, the sprites joined as in the frame driver.
+// The HUD's update and draw as in the frame driver: the sprites joined, the
+// panels that did not change drawn from their pictures.
 void hudFrame()
 {
     static CVClient::GuiMouseState mouse;
@@ -199,11 +202,22 @@ void hudFrame()
     GuiWidgetContainer* root = widgetRegistry->root;
     root->update(1.0f / 60.0f, &mouse, 0, 0);
     DrawBatch batch;
-    root->draw(1.0f / 60.0f, 0, 0);
+    draw_interface_layers(1.0f / 60.0f);
+}
+
+// The same with every panel drawn as it is, as before the pictures.
+void hudFrameUncached()
+{
+    layerCachingOn = false;
+    hudFrame();
+    layerCachingOn = true;
 }
 
 void BM_HudFrame(benchmark::State& state) { runFrames(state, FramePath::Window, hudFrame); }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameUncached(benchmark::State& state) { runFrames(state, FramePath::Window, hudFrameUncached); }
+BENCHMARK(BM_HudFrameUncached)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state)
 {
