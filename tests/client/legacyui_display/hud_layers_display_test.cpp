@@ -72,14 +72,16 @@ protected:
                 ground.setPixel(x, y,
                                 sf::Color(static_cast<sf::Uint8>(x * 4), static_cast<sf::Uint8>(y * 5),
                                           static_cast<sf::Uint8>((x * y) % 256)));
-        background.loadFromImage(ground);
-        background.setSmooth(true);
+        background = std::make_unique<sf::Texture>();
+        background->loadFromImage(ground);
+        background->setSmooth(true);
     }
     void TearDown() override
     {
         delete widgetRegistry;
         widgetRegistry = nullptr;
         sheets.reset();
+        background.reset();
         layerCachingOn = true;
         blinkPhase = 1;
         drawToWindow = true;
@@ -166,7 +168,7 @@ protected:
             }
             sf::RenderWindow& window = *windowBackend().window();
             window.clear(sf::Color(30, 60, 90));
-            sf::Sprite ground(background);
+            sf::Sprite ground(*background);
             ground.setScale(20.0f, 20.0f);
             window.draw(ground);
             drawCalls = 0;
@@ -200,7 +202,8 @@ protected:
 
     testsupport::TempFolder folder;
     std::unique_ptr<testsupport::GeneratedHudSheets> sheets;
-    sf::Texture background;
+    // Made only with a display.
+    std::unique_ptr<sf::Texture> background;
 };
 
 TEST_F(HudLayersReadBack, PicturesShowWhatTheDrawsShowInEveryFrame)
