@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <unordered_map>
 
@@ -114,8 +115,9 @@ struct CallShape {
     // Drawn in the normal alpha blend, and no two of its primitives that can
     // leave a pixel partly transparent meet.
     bool fits = true;
-    // The pixels it can touch.
+    // The pixels it can touch, when known.
     PixelBox area;
+    bool knownArea = true;
     // The boxes of its primitives that can leave a pixel partly transparent.
     std::vector<PixelBox> partial;
 };
@@ -302,6 +304,7 @@ CallShape shapeOfRectangle(const CachedLayer::Recording& recording, const Cached
     // An outline drawn over or beside the fill: drawn as it is.
     if (rectangle.getOutlineThickness() != 0.0f) {
         shape.fits = false;
+        shape.knownArea = false;
         return shape;
     }
     const sf::Texture* texture = rectangle.getTexture();
@@ -336,27 +339,29 @@ bool sameRectangle(const sf::RectangleShape& a, const sf::RectangleShape& b)
 const sf::BlendMode premultipliedAlpha(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add,
                                        sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
 
-void drawRuns(sf::RenderTarget& target, const CachedLayer::Recording& recording, std::size_t first, std::size_t end);
+void drawRun(sf::RenderTarget& target, const CachedLayer::Recording& recording, const CachedLayer::Run& run)
+{
+    sf::RenderStates states(run.blend);
+    states.transform = run.transform;
+    if (run.shape >= 0) {
+        target.draw(recording.shapes[static_cast<std::size_t>(run.shape)], states);
+    } else {
+        states.texture = run.texture;
+        target.draw(recording.vertices.data() + run.first, run.count, run.type, states);
+    }
+    ++drawCalls;
+}
 
 void drawRuns(sf::RenderTarget& target, const CachedLayer::Recording& recording)
 {
-    drawRuns(target, recording, 0, recording.runs.size());
+    for (const CachedLayer::Run& run : recording.runs)
+        drawRun(target, recording, run);
 }
 
-void drawRuns(sf::RenderTarget& target, const CachedLayer::Recording& recording, std::size_t first, std::size_t end)
+void drawRuns(sf::RenderTarget& target, const CachedLayer::Recording& recording, const std::vector<std::size_t>& runs)
 {
-    for (std::size_t i = first; i < end; ++i) {
-        const CachedLayer::Run& run = recording.runs[i];
-        sf::RenderStates states(run.blend);
-        states.transform = run.transform;
-        if (run.shape >= 0) {
-            target.draw(recording.shapes[static_cast<std::size_t>(run.shape)], states);
-        } else {
-            states.texture = run.texture;
-            target.draw(recording.vertices.data() + run.first, run.count, run.type, states);
-        }
-        ++drawCalls;
-    }
+    for (std::size_t index : runs)
+        drawRun(target, recording, recording.runs[index]);
 }
 
 } // namespace
@@ -534,47 +539,59 @@ void CachedLayer::drawDirectly(const Recording& recording) const
 void CachedLayer::build()
 {
     pieces_.clear();
-    Piece piece;
-    piece.picture = true;
-    std::vector<PixelBox> partial;
-    PixelBox area;
-    const auto close = [&](std::size_t end) {
-        piece.endRun = end;
-        if (piece.endRun > piece.firstRun) {
-            area.x0 = std::max(area.x0, 0);
-            area.y0 = std::max(area.y0, 0);
-            area.x1 = std::min(area.x1, static_cast<int>(previous_.targetWidth));
-            area.y1 = std::min(area.y1, static_cast<int>(previous_.targetHeight));
-            piece.area = area.empty() ? sf::IntRect() : sf::IntRect(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
-            if (!piece.picture || !area.empty())
-                pieces_.push_back(piece);
-        }
-        piece = Piece();
-        piece.picture = true;
-        piece.firstRun = end;
-        partial.clear();
-        area = PixelBox();
-    };
+    // The last picture piece, which still takes calls: what it may touch,
+    // its partly transparent primitives, and the pixels of the calls drawn
+    // as they are after it. A call that touches none of those pixels can be
+    // drawn before them, in the picture.
+    std::size_t open = 0;
+    bool anyOpen = false;
+    PixelBox openArea;
+    std::vector<PixelBox> openPartial;
+    std::vector<PixelBox> after;
+    const PixelBox everything{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
     for (std::size_t i = 0; i < previous_.runs.size(); ++i) {
         const Run& run = previous_.runs[i];
-        CallShape shape = run.shape >= 0 ? shapeOfRectangle(previous_, run) : shapeOfVertices(previous_, run);
+        const CallShape shape = run.shape >= 0 ? shapeOfRectangle(previous_, run) : shapeOfVertices(previous_, run);
         if (run.blend != sf::BlendAlpha || !shape.fits) {
-            close(i);
-            if (!pieces_.empty() && !pieces_.back().picture && pieces_.back().endRun == i) {
-                pieces_.back().endRun = i + 1;
-            } else {
-                piece.picture = false;
-                close(i + 1);
+            if (pieces_.empty() || pieces_.back().picture) {
+                pieces_.emplace_back();
+                pieces_.back().picture = false;
             }
-            piece.firstRun = i + 1;
+            pieces_.back().runs.push_back(i);
+            after.push_back(shape.knownArea ? shape.area : everything);
             continue;
         }
-        if (setsMeet(partial, shape.partial))
-            close(i);
-        area.add(shape.area);
-        partial.insert(partial.end(), shape.partial.begin(), shape.partial.end());
+        const auto meetsAfter = [&] {
+            for (const PixelBox& box : after)
+                if (box.meets(shape.area))
+                    return true;
+            return false;
+        };
+        if (!anyOpen || setsMeet(openPartial, shape.partial) || meetsAfter()) {
+            pieces_.emplace_back();
+            pieces_.back().picture = true;
+            open = pieces_.size() - 1;
+            anyOpen = true;
+            openArea = PixelBox();
+            openPartial.clear();
+            after.clear();
+        }
+        pieces_[open].runs.push_back(i);
+        openArea.add(shape.area);
+        openPartial.insert(openPartial.end(), shape.partial.begin(), shape.partial.end());
+        PixelBox clipped = openArea;
+        clipped.x0 = std::max(clipped.x0, 0);
+        clipped.y0 = std::max(clipped.y0, 0);
+        clipped.x1 = std::min(clipped.x1, static_cast<int>(previous_.targetWidth));
+        clipped.y1 = std::min(clipped.y1, static_cast<int>(previous_.targetHeight));
+        pieces_[open].area =
+            clipped.empty() ? sf::IntRect() : sf::IntRect(clipped.x0, clipped.y0, clipped.x1 - clipped.x0,
+                                                          clipped.y1 - clipped.y0);
     }
-    close(previous_.runs.size());
+    // A picture that shows nothing on the target is left out.
+    pieces_.erase(std::remove_if(pieces_.begin(), pieces_.end(),
+                                 [](const Piece& piece) { return piece.picture && piece.area.width <= 0; }),
+                  pieces_.end());
 
     std::size_t pictures = 0;
     for (Piece& each : pieces_) {
@@ -608,7 +625,7 @@ bool CachedLayer::paintPicture(std::size_t index, Piece& piece)
     picture->setView(sf::View(sf::FloatRect(static_cast<float>(piece.area.left), static_cast<float>(piece.area.top),
                                             static_cast<float>(size.x), static_cast<float>(size.y))));
     picture->clear(sf::Color::Transparent);
-    drawRuns(*picture, previous_, piece.firstRun, piece.endRun);
+    drawRuns(*picture, previous_, piece.runs);
     picture->display();
     tile(picture->getTexture().copyToImage(), piece);
     return true;
@@ -656,7 +673,7 @@ void CachedLayer::drawPieces()
     std::size_t pictures = 0;
     for (const Piece& piece : pieces_) {
         if (!piece.picture) {
-            drawRuns(target, previous_, piece.firstRun, piece.endRun);
+            drawRuns(target, previous_, piece.runs);
             continue;
         }
         const sf::Texture& picture = pictures_[pictures++]->getTexture();

@@ -107,11 +107,10 @@ private:
     class Recorder;
     friend class Recorder;
 
-    // Calls [firstRun, endRun) of the recording: a picture of them, or drawn
-    // as they are.
+    // Calls of the recording, in order: a picture of them, or drawn as they
+    // are.
     struct Piece {
-        std::size_t firstRun = 0;
-        std::size_t endRun = 0;
+        std::vector<std::size_t> runs;
         bool picture = false;
         sf::IntRect area;
         // A picture's tiles that hold anything: fully opaque ones (copied)
