@@ -30,7 +30,8 @@
 // So the layer's calls are cut, in order, into such pictures, and a call that
 // cannot be in one (another blend, a corner off the grid, a scaled or
 // rotated texture, or partly transparent primitives of its own that meet) is
-// drawn as it is between them. Nothing is cached while the target's view
+// drawn as it is between them; a call after such calls still joins the
+// picture before them when its pixels meet none of theirs. Nothing is cached while the target's view
 // does not map one unit to one pixel.
 //
 // A draw the layer cannot keep as data (a shader, a drawable other than a

@@ -5,9 +5,10 @@
 // lines) beside an empty frame, with draw calls per frame as a counter. The
 // frames are drawn as the frame driver draws them: BM_HudFrame and
 // BM_EmptyFrame straight onto the window's back buffer (clear, the HUD's
-// sprites joined in runs, display), the ...ThroughScene pair into the scene
-// texture that is then copied onto the window, as while a post-processing
-// pass is due. Then one frame of the immediate-mode panels (the navigation,
+// panels from their cached pictures, the rest with sprites joined in runs,
+// display), the ...ThroughScene pair into the scene texture that is then
+// copied onto the window, as while a post-processing pass is due.
+// BM_HudFrameUncached draws every panel as it is, as before the pictures. Then one frame of the immediate-mode panels (the navigation,
 // attack and selected-ship arrows, 20 group arrows, the Captain's Log
 // indicator after a new entry, the three mode buttons and 200 status bars)
 // beside the same sprites put into one vertex array, drawn in one call. The

@@ -225,6 +225,16 @@ TEST_F(CachedLayerPixels, APictureLeavesEveryPixelAsTheDrawsThemselves)
              drawToCurrentTarget(glow, sf::RenderStates(sf::BlendAdd));
              cutOut->draw(110, 110, 2);
          }},
+        {"rotated draws between cut-out draws, some meeting them",
+         [] {
+             // Another sheet, so each rotated draw is a call of its own.
+             for (int i = 0; i < 12; ++i) {
+                 cutOut->draw(10 + i * 40, 100, 1 + i % 6);
+                 varied->drawRotated(20 + i * 40, 110 + (i % 2) * 60, 1 + i % 6, 30.0f + static_cast<float>(i),
+                                     sf::Color::White, 0, 0);
+                 cutOut->draw(14 + i * 40, 104, 2);
+             }
+         }},
         {"a caller that draws on the target itself",
          [] {
              cutOut->draw(100, 100, 1);
