@@ -25,6 +25,7 @@ namespace {
 std::uint32_t maxTextureSize = 0;
 std::function<std::uint32_t()> cardMaxQuery;
 SheetDrawFunction sheetDraw = nullptr;
+unsigned texturesMade = 0;
 
 const sf::Color pageFill(0, 0, 0, 255);
 
@@ -150,6 +151,8 @@ void resetMaxTextureSize() { maxTextureSize = 0; }
 
 void setSheetDrawFunction(SheetDrawFunction function) { sheetDraw = function; }
 
+unsigned sheetTexturesMade() { return texturesMade; }
+
 // --- Loading -------------------------------------------------------------------
 
 SpriteSheet::SpriteSheet() = default;
@@ -161,6 +164,7 @@ bool SpriteSheet::loadWholeTexture(const sf::Image& image)
         return false;
     // A new texture each time: the one before may be a page as well.
     auto made = std::make_shared<sf::Texture>();
+    ++texturesMade;
     if (!made->loadFromImage(image))
         return false;
     texture = std::move(made);
@@ -231,6 +235,7 @@ void SpriteSheet::buildPages(const sf::Image& image, int size, const std::shared
         std::shared_ptr<sf::Texture> page = whole;
         if (page == nullptr) {
             page = std::make_shared<sf::Texture>();
+            ++texturesMade;
             if (!page->loadFromImage(image)) {
                 reportFailedLoad(name);
                 return;
@@ -281,6 +286,7 @@ void SpriteSheet::buildPages(const sf::Image& image, int size, const std::shared
     made.reserve(images.size());
     for (const sf::Image& page : images) {
         auto pageTexture = std::make_shared<sf::Texture>();
+        ++texturesMade;
         if (!pageTexture->loadFromImage(page)) {
             reportFailedLoad(name);
             return;

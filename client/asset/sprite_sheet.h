@@ -94,6 +94,9 @@ void resetMaxTextureSize();
 using SheetDrawFunction = void (*)(const sf::Drawable& drawable, const sf::RenderStates& states, int counted);
 // Installed once by the drawing code; null drops every draw.
 void setSheetDrawFunction(SheetDrawFunction function);
+// How many textures the sheets have made so far: a cache that keeps pictures
+// of sheet pages knows by it that a page may have been replaced.
+unsigned sheetTexturesMade();
 
 // --- The sheet -----------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_layers.h"
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
@@ -374,17 +375,13 @@ void updateWindow(float seconds)
             tick.fpsTime = 0.0f;
         }
         // The window manager and the cursor are children of the root too, so
-        // both draw twice.
+        // both draw twice. Panels that show what they showed the frame
+        // before are drawn from their pictures.
         {
             // The older interface's sprites in runs; the newer interface
             // below draws on the window itself, after them.
             DrawBatch batch;
-            if (widgetRegistry->root != nullptr)
-                widgetRegistry->root->draw(seconds, 0, 0);
-            if (widgetRegistry->windowManager != nullptr)
-                draw_window_manager(seconds);
-            if (widgetRegistry->cursor != nullptr)
-                widgetRegistry->cursor->draw(seconds, 0, 0);
+            draw_interface_layers(seconds);
         }
         CVAClient::Gui::execute(seconds);
         CVAClient::Gui::draw(seconds);

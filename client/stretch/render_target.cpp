@@ -424,6 +424,8 @@ void drawForSheet(const sf::Drawable& drawable, const sf::RenderStates& states, 
     sf::RenderTarget* target = targetByRule();
     if (target == nullptr)
         return;
+    if (drawRecorder != nullptr && drawRecorder->record(target, drawable, states))
+        return;
     if (keepLayered(target, drawable, states))
         return;
     drawLayers();
@@ -440,10 +442,17 @@ const bool sheetsInstalled = [] {
     return true;
 }();
 
+void releaseDrawRecorder()
+{
+    if (drawRecorder != nullptr)
+        drawRecorder->release();
+}
+
 } // namespace
 
 sf::RenderTarget* currentTarget()
 {
+    releaseDrawRecorder();
     flushDrawBatch();
     return targetByRule();
 }
@@ -493,7 +502,9 @@ void paintInto(sf::RenderTarget& target, const std::function<void()>& paint)
     } restore;
     // A kept run is drawn before and after: the paint may change a texture it
     // uses, and the caller may use the painted texture at once.
+    releaseDrawRecorder();
     flushDrawBatch();
+    ++paintCount;
     paintTarget = &target;
     drawToWindow = false;
     paint();
@@ -508,6 +519,7 @@ void drawToCurrentTarget(const sf::Drawable& drawable) { drawForSheet(drawable, 
 
 void drawThroughEffectTexture(const sf::Drawable& drawable, const sf::RenderStates& states, bool pass)
 {
+    releaseDrawRecorder();
     flushDrawBatch();
     if (windowTarget == nullptr || !sceneTexture)
         return;

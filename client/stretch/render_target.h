@@ -134,6 +134,27 @@ private:
 // Draws the kept items and the kept run now (nothing when none is kept).
 void flushDrawBatch();
 
+// Takes draws by the rule before they are drawn: a cached layer
+// (layer_cache.h) keeps them as data while it records. Asking for the current
+// target, painting into a texture and drawing through the effect texture
+// release it first, so that what it kept is drawn before what the caller
+// draws itself.
+class DrawRecorder {
+public:
+    virtual ~DrawRecorder() = default;
+    // True when the draw was kept. False when it must be drawn as usual: the
+    // recorder has then drawn what it kept and stopped keeping.
+    virtual bool record(sf::RenderTarget* target, const sf::Drawable& drawable, const sf::RenderStates& states) = 0;
+    // Draws what was kept and stops keeping.
+    virtual void release() = 0;
+};
+// Null while nothing records.
+inline DrawRecorder* drawRecorder = nullptr;
+
+// Counts the paints into textures (paintInto): a picture that shows a
+// painted texture may be out of date once it moved.
+inline unsigned paintCount = 0;
+
 // Copies this frame's counters into the last-frame figures and starts the
 // next frame at 0. The frame driver calls it after the window is displayed.
 void finishFrameCounters();

@@ -5,9 +5,10 @@
 // lines) beside an empty frame, with draw calls per frame as a counter. The
 // frames are drawn as the frame driver draws them: BM_HudFrame and
 // BM_EmptyFrame straight onto the window's back buffer (clear, the HUD's
-// sprites joined in runs, display), the ...ThroughScene pair into the scene
-// texture that is then copied onto the window, as while a post-processing
-// pass is due. Then one frame of the immediate-mode panels (the navigation,
+// panels from their cached pictures, the rest with sprites joined in runs,
+// display), the ...ThroughScene pair into the scene texture that is then
+// copied onto the window, as while a post-processing pass is due.
+// BM_HudFrameUncached draws every panel as it is, as before the pictures. Then one frame of the immediate-mode panels (the navigation,
 // attack and selected-ship arrows, 20 group arrows, the Captain's Log
 // indicator after a new entry, the three mode buttons and 200 status bars)
 // beside the same sprites put into one vertex array, drawn in one call. The
@@ -29,12 +30,14 @@
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/blink_phase.h"
 #include "client/legacyui/hud.h"
+#include "client/legacyui/hud_layers.h"
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/shared_controls.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/canvas.h"
+#include "client/stretch/layer_cache.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
 #include "client/world.h"
@@ -190,7 +193,8 @@ void runFrames(benchmark::State& state, FramePath path, Frame frame)
         benchsupport::runSceneFrames(state, "drawCalls", true, frame);
 }
 
-// The HUD's update and draw, the sprites joined as in the frame driver.
+// The HUD's update and draw as in the frame driver: the sprites joined, the
+// panels that did not change drawn from their pictures.
 void hudFrame()
 {
     static CVClient::GuiMouseState mouse;
@@ -199,11 +203,22 @@ void hudFrame()
     GuiWidgetContainer* root = widgetRegistry->root;
     root->update(1.0f / 60.0f, &mouse, 0, 0);
     DrawBatch batch;
-    root->draw(1.0f / 60.0f, 0, 0);
+    draw_interface_layers(1.0f / 60.0f);
+}
+
+// The same with every panel drawn as it is, as before the pictures.
+void hudFrameUncached()
+{
+    layerCachingOn = false;
+    hudFrame();
+    layerCachingOn = true;
 }
 
 void BM_HudFrame(benchmark::State& state) { runFrames(state, FramePath::Window, hudFrame); }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameUncached(benchmark::State& state) { runFrames(state, FramePath::Window, hudFrameUncached); }
+BENCHMARK(BM_HudFrameUncached)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state)
 {
