@@ -40,10 +40,8 @@ bool readFileUnits(const std::string& name, std::wstring& out)
     bool complete = false;
     if (!platform::readWholeFile(name, bytes, &complete) || !complete)
         return false;
-    out.clear();
-    out.reserve(bytes.size());
-    for (const char byte : bytes)
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+    const unsigned char* const units = reinterpret_cast<const unsigned char*>(bytes.data());
+    out.assign(units, units + bytes.size());
     return true;
 }
 
