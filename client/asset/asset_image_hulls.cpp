@@ -41,22 +41,6 @@ T drawElement(const std::vector<T>& list)
     return list[static_cast<std::size_t>(at < 0 ? 0 : at > last ? last : at)];
 }
 
-// The frame a section name stands for: the index written in decimal with no
-// sign and no leading zero (the name Trellum::toString gives it), or
-// SIZE_MAX for any other name.
-std::size_t frameSectionIndex(const std::wstring& name)
-{
-    if (name.empty() || name.size() > 9 || (name[0] == L'0' && name.size() > 1))
-        return SIZE_MAX;
-    std::size_t index = 0;
-    for (const wchar_t c : name) {
-        if (c < L'0' || c > L'9')
-            return SIZE_MAX;
-        index = index * 10 + static_cast<std::size_t>(c - L'0');
-    }
-    return index;
-}
-
 std::vector<std::uint32_t> asUnsigned(const std::vector<std::int32_t>& values)
 {
     std::vector<std::uint32_t> result;
@@ -183,7 +167,7 @@ AssetImageHullsMeta* AssetImageHulls::readMeta(std::uint32_t key, const std::str
         // the sections rather than one look-up for each of up to 4,096 frames.
         std::vector<std::uint32_t> own;
         for (const auto& entry : ini.sections) {
-            const std::size_t index = frameSectionIndex(entry.first);
+            const std::size_t index = AssetIni::sectionIndex(entry.first);
             if (index < meta->frameCount)
                 own.push_back(static_cast<std::uint32_t>(index));
         }
