@@ -1,13 +1,13 @@
 #include "platform/wide.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::wstring widen(std::string_view text)
 {
-    std::wstring out;
-    out.reserve(text.size());
-    for (char c : text)
-        out.push_back(widenByte(c));
+    std::wstring out(text.size(), L'\0');
+    std::transform(text.begin(), text.end(), out.begin(), widenByte);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Trellum {
 
@@ -39,37 +40,49 @@ bool readFileUnits(const std::string& name, std::wstring& out)
     bool complete = false;
     if (!platform::readWholeFile(name, bytes, &complete) || !complete)
         return false;
-    out.clear();
-    out.reserve(bytes.size());
-    for (const char byte : bytes)
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+    const unsigned char* const units = reinterpret_cast<const unsigned char*>(bytes.data());
+    out.assign(units, units + bytes.size());
     return true;
 }
 
+// A piece of a line without the white space trimW takes off, cut out of the
+// text without a copy.
+std::wstring_view iniTrimmedPiece(std::wstring_view piece)
+{
+    constexpr std::wstring_view whiteSpace = L" \f\n\r\t\v";
+    const std::size_t first = piece.find_first_not_of(whiteSpace);
+    if (first == std::wstring_view::npos)
+        return {};
+    return piece.substr(first, piece.find_last_not_of(whiteSpace) - first + 1);
+}
+
 // Applies the text's lines to the content, starting in the section current.
+// Lines, names and values are looked at in place; only what is stored is
+// copied.
 void parseInto(IniFile::Sections& sections, IniFile::Section* current, const std::wstring& text)
 {
+    const std::wstring_view all = text;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        const std::wstring line = text.substr(start, end - start);
+    while (start <= all.size()) {
+        std::size_t end = all.find(L'\n', start);
+        if (end == std::wstring_view::npos)
+            end = all.size();
+        const std::wstring_view line = all.substr(start, end - start);
         start = end + 1;
 
         if (line.empty() || line[0] == L';')
             continue;
         if (line[0] == L'[') {
-            const std::wstring trimmed = trimW(line);
-            const std::wstring name = trimmed.size() < 3 ? std::wstring() : trimmed.substr(1, trimmed.size() - 2);
-            current = &sections[name];
+            const std::wstring_view trimmed = iniTrimmedPiece(line);
+            const std::wstring_view name = trimmed.size() < 3 ? std::wstring_view() : trimmed.substr(1, trimmed.size() - 2);
+            current = &sections[std::wstring(name)];
             current->clear();
             continue;
         }
         const std::size_t equals = line.find(L'=');
-        if (equals == std::wstring::npos)
+        if (equals == std::wstring_view::npos)
             continue;
-        (*current)[trimW(line.substr(0, equals))] = trimW(line.substr(equals + 1));
+        (*current)[std::wstring(iniTrimmedPiece(line.substr(0, equals)))] = iniTrimmedPiece(line.substr(equals + 1));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <string_view>
 
 namespace Trellum {
 
@@ -109,21 +110,42 @@ template <typename CharT> Text<CharT> joinT(const std::vector<Text<CharT>>& part
     return result;
 }
 
+// The set a trim takes off: the white space, plus the extra set when there
+// is one (without one, the literal serves and nothing is built).
+template <typename CharT> struct TrimSet {
+    explicit TrimSet(const Text<CharT>& extra)
+    {
+        if (!extra.empty())
+            built = Text<CharT>(Literals<CharT>::whiteSpace) + extra;
+    }
+    std::basic_string_view<CharT> view() const
+    {
+        return built.empty() ? std::basic_string_view<CharT>(Literals<CharT>::whiteSpace)
+                             : std::basic_string_view<CharT>(built);
+    }
+    Text<CharT> built;
+};
+
 template <typename CharT> Text<CharT> trimLeftT(const Text<CharT>& text, const Text<CharT>& extra)
 {
-    const std::size_t first = text.find_first_not_of(Text<CharT>(Literals<CharT>::whiteSpace) + extra);
+    const std::size_t first = text.find_first_not_of(TrimSet<CharT>(extra).view());
     return first == Text<CharT>::npos ? Text<CharT>() : text.substr(first);
 }
 
 template <typename CharT> Text<CharT> trimRightT(const Text<CharT>& text, const Text<CharT>& extra)
 {
-    const std::size_t last = text.find_last_not_of(Text<CharT>(Literals<CharT>::whiteSpace) + extra);
+    const std::size_t last = text.find_last_not_of(TrimSet<CharT>(extra).view());
     return last == Text<CharT>::npos ? Text<CharT>() : text.substr(0, last + 1);
 }
 
+// Both ends at once, with one copy.
 template <typename CharT> Text<CharT> trimT(const Text<CharT>& text, const Text<CharT>& extra)
 {
-    return trimLeftT(trimRightT(text, extra), extra);
+    const TrimSet<CharT> set(extra);
+    const std::size_t first = text.find_first_not_of(set.view());
+    if (first == Text<CharT>::npos)
+        return Text<CharT>();
+    return text.substr(first, text.find_last_not_of(set.view()) - first + 1);
 }
 
 template <typename CharT>

@@ -14,6 +14,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,22 +41,6 @@ T drawElement(const std::vector<T>& list)
     return list[static_cast<std::size_t>(at < 0 ? 0 : at > last ? last : at)];
 }
 
-// The frame a section name stands for: the index written in decimal with no
-// sign and no leading zero (the name Trellum::toString gives it), or
-// SIZE_MAX for any other name.
-std::size_t frameSectionIndex(const std::wstring& name)
-{
-    if (name.empty() || name.size() > 9 || (name[0] == L'0' && name.size() > 1))
-        return SIZE_MAX;
-    std::size_t index = 0;
-    for (const wchar_t c : name) {
-        if (c < L'0' || c > L'9')
-            return SIZE_MAX;
-        index = index * 10 + static_cast<std::size_t>(c - L'0');
-    }
-    return index;
-}
-
 std::vector<std::uint32_t> asUnsigned(const std::vector<std::int32_t>& values)
 {
     std::vector<std::uint32_t> result;
@@ -71,10 +56,16 @@ std::vector<std::uint32_t> asUnsigned(const std::vector<std::int32_t>& values)
 
 const AssetImageHullsMeta::AnimationFrame& AssetImageHullsMeta::getFrame(std::uint32_t index) const
 {
-    static const AnimationFrame still;
-    if (index < frames.size())
-        return frames[index];
-    return frames.empty() ? still : frames.front();
+    if (index >= frameCount)
+        index = 0;
+    // A hull whose every frame has a section holds frame i at position i.
+    if (index < ownFrames.size() && ownFrames[index].index == index)
+        return ownFrames[index];
+    const auto found = std::lower_bound(ownFrames.begin(), ownFrames.end(), index,
+                                        [](const AnimationFrame& frame, std::uint32_t wanted) { return frame.index < wanted; });
+    if (found != ownFrames.end() && found->index == index)
+        return *found;
+    return defaultFrame;
 }
 
 // --- Hull set ------------------------------------------------------------------------------
@@ -167,37 +158,35 @@ AssetImageHullsMeta* AssetImageHulls::readMeta(std::uint32_t key, const std::str
                             + " for #" + Trellum::toString(key) + " '" + iniPath + "'");
             last = maxFrameIndex;
         }
+        meta->frameCount = static_cast<std::uint32_t>(last) + 1;
+        meta->defaultFrame.delay = defaultDelay;
+        meta->defaultFrame.next = defaultNext;
+        meta->defaultFrame.nextAny = asUnsigned(defaultNextAny);
+        meta->defaultFrame.tile = defaultTile;
         // The frames that have a section of their own, found in one pass over
         // the sections rather than one look-up for each of up to 4,096 frames.
-        std::vector<bool> hasOwnSection(static_cast<std::size_t>(last) + 1, false);
+        std::vector<std::uint32_t> own;
         for (const auto& entry : ini.sections) {
-            const std::size_t index = frameSectionIndex(entry.first);
-            if (index < hasOwnSection.size())
-                hasOwnSection[index] = true;
+            const std::size_t index = AssetIni::sectionIndex(entry.first);
+            if (index < meta->frameCount)
+                own.push_back(static_cast<std::uint32_t>(index));
         }
-        const std::vector<std::uint32_t> defaultNextAnyUnsigned = asUnsigned(defaultNextAny);
-        meta->frames.reserve(static_cast<std::size_t>(last) + 1);
-        for (std::int32_t index = 0; index <= last; ++index) {
-            AssetImageHullsMeta::AnimationFrame frame;
-            frame.index = static_cast<std::uint32_t>(index);
-            frame.delay = defaultDelay;
-            frame.next = defaultNext;
-            frame.nextAny = defaultNextAnyUnsigned;
-            frame.tile = defaultTile;
-            if (hasOwnSection[static_cast<std::size_t>(index)]) {
-                const std::string section = Trellum::toString(index);
-                frame.delay = AssetIni::getFloat(ini, defaultDelay, section, "delay");
-                frame.next = AssetIni::getInt(ini, defaultNext, section, "next");
-                frame.nextAny = asUnsigned(AssetIni::getIntList(ini, defaultNextAny, section, "nextAny"));
-                frame.nextCombatEnter = AssetIni::getInt(ini, 0, section, "nextCombatEnter");
-                frame.nextCombatLeave = AssetIni::getInt(ini, 0, section, "nextCombatLeave");
-                frame.nextCombatRunning = AssetIni::getInt(ini, 0, section, "nextCombatRunning");
-                frame.tile = AssetIni::getInt(ini, defaultTile, section, "tile");
-            }
-            meta->frames.push_back(std::move(frame));
+        std::sort(own.begin(), own.end()); // section names are unique, so are their indexes
+        meta->ownFrames.reserve(own.size());
+        for (const std::uint32_t index : own) {
+            const std::string section = Trellum::toString(index);
+            AssetImageHullsMeta::AnimationFrame& frame = meta->ownFrames.emplace_back();
+            frame.index = index;
+            frame.delay = AssetIni::getFloat(ini, defaultDelay, section, "delay");
+            frame.next = AssetIni::getInt(ini, defaultNext, section, "next");
+            frame.nextAny = asUnsigned(AssetIni::getIntList(ini, defaultNextAny, section, "nextAny"));
+            frame.nextCombatEnter = AssetIni::getInt(ini, 0, section, "nextCombatEnter");
+            frame.nextCombatLeave = AssetIni::getInt(ini, 0, section, "nextCombatLeave");
+            frame.nextCombatRunning = AssetIni::getInt(ini, 0, section, "nextCombatRunning");
+            frame.tile = AssetIni::getInt(ini, defaultTile, section, "tile");
         }
     } else {
-        meta->frames.emplace_back();
+        meta->frameCount = 1;
     }
     std::unique_ptr<AssetImageHullsMeta>& slot = metas[key];
     slot = std::move(meta);

@@ -42,8 +42,11 @@ public:
     };
 
     // The frame at index; frame 0 for an index not below the frame count.
+    // Every frame without a section of its own is answered by the one shared
+    // record defaultFrame, so read a frame's index from what was asked, not
+    // from the record's index.
     const AnimationFrame& getFrame(std::uint32_t index) const;
-    std::uint32_t getFrameCount() const { return static_cast<std::uint32_t>(frames.size()); }
+    std::uint32_t getFrameCount() const { return frameCount; }
     std::pair<std::int32_t, std::int32_t> getDrive() const { return {driveX, driveY}; }
     std::pair<std::int32_t, std::int32_t> getExhaust() const { return {exhaustX, exhaustY}; }
     bool isHideDrive() const { return hideDrive; }
@@ -56,7 +59,13 @@ public:
     std::int32_t driveY = 0;
     std::int32_t exhaustX = 0;
     std::int32_t exhaustY = 0;
-    std::vector<AnimationFrame> frames; // never empty once read
+    // Frames 0 .. frameCount - 1 (at least one once read). Only the frames
+    // with a section of their own are stored, in ownFrames in index order;
+    // all the others are defaultFrame (the file's defaults, combat followers
+    // 0, index 0), so a hull of 4,096 plain frames holds one record.
+    AnimationFrame defaultFrame;
+    std::uint32_t frameCount = 0;
+    std::vector<AnimationFrame> ownFrames;
     bool hideDrive = false;
     std::uint32_t hullKey = 0;
     std::int32_t imageCount = 0; // pictures in the strip

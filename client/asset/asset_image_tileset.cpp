@@ -212,11 +212,19 @@ AssetImageTilesetMeta* AssetImageTileset::readMeta(const std::string& tilesetNam
     if (hasIni)
         ini.load(iniPath);
     meta->tiles.reserve(static_cast<std::size_t>(tileCount) + 1);
+    // The tiles that have a section of their own, found in one pass over the
+    // sections rather than one look-up for each tile.
+    std::vector<bool> hasOwnSection(static_cast<std::size_t>(tileCount) + 1, false);
+    for (const auto& entry : ini.sections) {
+        const std::size_t index = AssetIni::sectionIndex(entry.first);
+        if (index < hasOwnSection.size())
+            hasOwnSection[index] = true;
+    }
     for (std::uint32_t index = 0; index <= tileCount; ++index) {
         AssetImageTilesetMeta::Tile tile;
         tile.index = index;
-        const std::string section = Trellum::toString(index);
-        if (hasIni && ini.hasSection(section)) {
+        if (hasOwnSection[index]) {
+            const std::string section = Trellum::toString(index);
             tile.animation = AssetIni::getBool(ini, false, section, "animation");
             tile.doorOrientation =
                 AssetImageTilesetMeta::doorOrientationFromText(ini.getString(section, "doorOrientation", "none"));

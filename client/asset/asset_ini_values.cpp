@@ -4,6 +4,7 @@
 #include "trellum/ini.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace CVAClient::AssetIni {
@@ -15,6 +16,19 @@ std::int32_t toInt(const std::string& text)
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+std::size_t sectionIndex(const std::wstring& name)
+{
+    if (name.empty() || name.size() > 19 || (name[0] == L'0' && name.size() > 1))
+        return SIZE_MAX;
+    std::size_t index = 0;
+    for (const wchar_t c : name) {
+        if (c < L'0' || c > L'9')
+            return SIZE_MAX;
+        index = index * 10 + static_cast<std::size_t>(c - L'0');
+    }
+    return index;
 }
 
 std::string iniPathBeside(const std::string& imagePath)

@@ -5,6 +5,7 @@
 // load. An integer that is no number or does not fit 32 bits reads 0; a
 // float that cannot be converted takes the default.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,5 +38,11 @@ std::vector<std::string> getTextList(Trellum::IniFile& ini, const std::vector<st
 std::string iniPathBeside(const std::string& imagePath);
 // A text read as an integer by the rule above.
 std::int32_t toInt(const std::string& text);
+// The number a numbered section's name stands for (a hull frame, a tile):
+// written in decimal with no sign and no leading zero (the name
+// Trellum::toString gives it), or SIZE_MAX for any other name. Lets a reader
+// find its numbered sections in one pass over the sections instead of
+// looking each number up.
+std::size_t sectionIndex(const std::wstring& name);
 
 } // namespace CVAClient::AssetIni

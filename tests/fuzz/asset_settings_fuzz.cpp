@@ -15,14 +15,26 @@
 #include "support/temp_folder.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+// The scratch folder, set up once. The three settings files are one file
+// under three names, kept open so that each input is written over it in
+// place.
+struct AssetSettingsScratch {
+    std::string root;
+    int settings = -1;
+};
+
+const AssetSettingsScratch& assetSettingsScratch()
 {
-    using namespace CVAClient;
-    const std::string content = fuzzsupport::text(data, size);
-    const std::string root = fuzzsupport::scratch().path();
-    static const bool folders = [&root] {
+    static const AssetSettingsScratch scratch = [] {
+        AssetSettingsScratch made;
+        made.root = fuzzsupport::scratch().path();
+        const std::string& root = made.root;
         std::filesystem::create_directories(root + "/Font");
         setWorkingDirectories(root, root);
         // A font's replacement files are looked for in one small folder
@@ -30,16 +42,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::create_directories(root + "/SystemFonts/sub");
         testsupport::writeBytes(root + "/SystemFonts/sub/arial.ttf", "");
         platform::setSystemFontFoldersForTesting([root] { return std::vector<std::string>{root + "/SystemFonts"}; });
-        // The three settings files are one file under three names, written
-        // once per input.
         testsupport::writeBytes(root + "/hull1.ini", "");
         std::filesystem::create_hard_link(root + "/hull1.ini", root + "/rock_strip.ini");
         std::filesystem::create_hard_link(root + "/hull1.ini", root + "/Font/gui.ini");
-        return true;
+        made.settings = ::open((root + "/hull1.ini").c_str(), O_WRONLY | O_CLOEXEC);
+        if (made.settings < 0)
+            std::abort();
+        return made;
     }();
-    (void)folders;
+    return scratch;
+}
 
-    testsupport::writeBytes(root + "/hull1.ini", content);
+// The settings files hold exactly the input.
+void writeAssetSettings(const AssetSettingsScratch& scratch, const std::uint8_t* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(scratch.settings, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0)
+            std::abort();
+        done += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(scratch.settings, static_cast<off_t>(size)) != 0)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace CVAClient;
+    const std::string content = fuzzsupport::text(data, size);
+    const AssetSettingsScratch& scratch = assetSettingsScratch();
+    const std::string& root = scratch.root;
+    writeAssetSettings(scratch, data, size);
     AssetImageHulls hulls;
     const AssetImageHullsMeta* hull = hulls.readMeta(0, root + "/hull1.png", 4);
     if (hull->getFrameCount() < 1 || hull->getFrameCount() > 4096)

@@ -64,6 +64,7 @@ TEST_F(TrellumIni, LineKinds)
         {"NUL bytes are content", std::string("k=a\0b\n\0=1\n", 11),
          {{L"", {{L"k", std::wstring(L"a\0b", 3)}, {std::wstring(1, L'\0'), L"1"}}}}},
         {"empty file", "", {{L"", {}}}},
+        {"blank keys and values trim to nothing", "\t = \v \nk\f=\fv\f\n", {{L"", {{L"", L""}, {L"k", L"v"}}}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -128,7 +128,6 @@ TEST_F(AssetHulls, SearchTakesTheThreeNamesInOneKeySpaceModsFirst)
 
 TEST_F(AssetHulls, IniRowsBecomeFrames)
 {
-    using Frame = AssetImageHullsMeta::AnimationFrame;
     struct Row {
         const char* ini; // null: no file
         std::vector<std::int32_t> tiles;
@@ -150,10 +149,10 @@ TEST_F(AssetHulls, IniRowsBecomeFrames)
             row.ini != nullptr ? meta(key, row.ini) : hulls_.readMeta(key, program_ + "/Graphics/Hulls/hull21.png", 4);
         ASSERT_NE(read, nullptr);
         std::vector<std::int32_t> tiles;
-        for (const Frame& frame : read->frames)
-            tiles.push_back(frame.tile);
+        for (std::uint32_t index = 0; index < read->getFrameCount(); ++index)
+            tiles.push_back(read->getFrame(index).tile);
         EXPECT_EQ(tiles, row.tiles) << (row.ini ? row.ini : "no file");
-        EXPECT_EQ(read->frames.front().nextAny, row.nextAny0) << (row.ini ? row.ini : "no file");
+        EXPECT_EQ(read->getFrame(0).nextAny, row.nextAny0) << (row.ini ? row.ini : "no file");
         EXPECT_EQ(hulls_.getMeta(key), read);
     }
 }
@@ -163,16 +162,91 @@ TEST_F(AssetHulls, FrameSectionsOverrideTheDefaultsUpToFrames)
     AssetImageHullsMeta* read = meta(3, "frames=2\ndefaultTile=2\ndriveX=5\nhideDrive=yes\nconstrainStartup=1,2\n"
                                         "defaultDelay=abc\n[1]\ntile=3\nnextCombatEnter=2\n[7]\ntile=8\n");
     ASSERT_EQ(read->getFrameCount(), 3u);
-    EXPECT_EQ(read->frames[0].tile, 2);
-    EXPECT_EQ(read->frames[1].tile, 3);
-    EXPECT_EQ(read->frames[2].tile, 2);
-    EXPECT_EQ(read->frames[1].nextCombatEnter, 2);
-    EXPECT_EQ(read->frames[0].delay, 0.0f);
+    EXPECT_EQ(read->getFrame(0).tile, 2);
+    EXPECT_EQ(read->getFrame(1).tile, 3);
+    EXPECT_EQ(read->getFrame(2).tile, 2);
+    EXPECT_EQ(read->getFrame(1).nextCombatEnter, 2);
+    EXPECT_EQ(read->getFrame(0).delay, 0.0f);
     EXPECT_EQ(read->getDrive(), (std::pair<std::int32_t, std::int32_t>{5, 0}));
     EXPECT_TRUE(read->isHideDrive());
     EXPECT_EQ(read->getConstrainStartup(), (std::vector<std::int32_t>{1, 2}));
     // Past the end, frame 0.
-    EXPECT_EQ(&read->getFrame(99), &read->frames[0]);
+    EXPECT_EQ(&read->getFrame(99), &read->getFrame(0));
+}
+
+// What getFrame answers for each asked index: a frame's own section, or the
+// file's defaults with combat followers 0, and frame 0 past the count.
+TEST_F(AssetHulls, EveryFrameAnswersFromItsSectionOrTheDefaults)
+{
+    struct Answer {
+        std::uint32_t asked;
+        float delay;
+        std::int32_t next;
+        std::vector<std::uint32_t> nextAny;
+        std::int32_t enter, leave, running, tile;
+    };
+    struct Row {
+        const char* ini; // null: no file
+        std::uint32_t count;
+        std::vector<Answer> answers;
+    };
+    const char* const defaults = "defaultDelay=0.25\ndefaultNext=3\ndefaultNextAny=4,-1\ndefaultTile=2\n";
+    const std::string sparse = std::string("frames=4095\n") + defaults
+                               + "[4095]\ntile=7\nnextCombatLeave=9\n[5]\ndelay=2\nnextAny=\n"
+                                 "[0]\nnext=8\nnextCombatEnter=1\nnextCombatRunning=6\n[4096]\ntile=5\n"
+                                 "[05]\ntile=5\n[+6]\ntile=5\n[ 6]\ntile=5\n[6 ]\ntile=5\n[x]\ntile=5\n";
+    const std::string dense = std::string("frames=2\n") + defaults + "[0]\ntile=3\n[1]\ntile=4\n[2]\ndelay=1\n";
+    const std::vector<std::uint32_t> drawn = {4, 4294967295u};
+    const Row rows[] = {
+        {nullptr, 1, {{0, 0.0f, 0, {}, 0, 0, 0, 1}, {1, 0.0f, 0, {}, 0, 0, 0, 1}, {4096, 0.0f, 0, {}, 0, 0, 0, 1}}},
+        {"", 1, {{0, 0.0f, 0, {}, 0, 0, 0, 1}, {7, 0.0f, 0, {}, 0, 0, 0, 1}}},
+        {sparse.c_str(),
+         4096,
+         {{0, 0.25f, 8, drawn, 1, 0, 6, 2},
+          {1, 0.25f, 3, drawn, 0, 0, 0, 2},
+          {4, 0.25f, 3, drawn, 0, 0, 0, 2},
+          {5, 2.0f, 3, {}, 0, 0, 0, 2},
+          {6, 0.25f, 3, drawn, 0, 0, 0, 2},
+          {4094, 0.25f, 3, drawn, 0, 0, 0, 2},
+          {4095, 0.25f, 3, drawn, 0, 9, 0, 7},
+          {4096, 0.25f, 8, drawn, 1, 0, 6, 2},
+          {4294967295u, 0.25f, 8, drawn, 1, 0, 6, 2}}},
+        {dense.c_str(),
+         3,
+         {{0, 0.25f, 3, drawn, 0, 0, 0, 3},
+          {1, 0.25f, 3, drawn, 0, 0, 0, 4},
+          {2, 1.0f, 3, drawn, 0, 0, 0, 2},
+          {3, 0.25f, 3, drawn, 0, 0, 0, 3}}},
+        // A frame past "frames" has no say, and frame 0 without a section is
+        // the defaults, past the count too.
+        {"frames=1\ndefaultTile=6\n[2]\ntile=9\n[1]\ntile=8\n",
+         2,
+         {{0, 0.0f, 0, {}, 0, 0, 0, 6}, {1, 0.0f, 0, {}, 0, 0, 0, 8}, {2, 0.0f, 0, {}, 0, 0, 0, 6}}},
+    };
+    for (const Row& row : rows) {
+        const std::string label = row.ini != nullptr ? row.ini : "no file";
+        std::filesystem::remove(program_ + "/Graphics/Hulls/hull9.ini");
+        const AssetImageHullsMeta* read =
+            row.ini != nullptr ? meta(8, row.ini) : hulls_.readMeta(8, program_ + "/Graphics/Hulls/hull9.png", 4);
+        ASSERT_EQ(read->getFrameCount(), row.count) << label;
+        for (const Answer& answer : row.answers) {
+            const AssetImageHullsMeta::AnimationFrame& frame = read->getFrame(answer.asked);
+            const std::string at = label + " asked " + std::to_string(answer.asked);
+            EXPECT_EQ(frame.delay, answer.delay) << at;
+            EXPECT_EQ(frame.next, answer.next) << at;
+            EXPECT_EQ(frame.nextAny, answer.nextAny) << at;
+            EXPECT_EQ(frame.nextCombatEnter, answer.enter) << at;
+            EXPECT_EQ(frame.nextCombatLeave, answer.leave) << at;
+            EXPECT_EQ(frame.nextCombatRunning, answer.running) << at;
+            EXPECT_EQ(frame.tile, answer.tile) << at;
+        }
+    }
+    // A meta never read answers a still frame.
+    const AssetImageHullsMeta unread;
+    EXPECT_EQ(unread.getFrameCount(), 0u);
+    EXPECT_EQ(unread.getFrame(0).tile, 1);
+    EXPECT_EQ(unread.getFrame(3).next, 0);
+    EXPECT_TRUE(unread.getFrame(3).nextAny.empty());
 }
 
 TEST_F(AssetHulls, FramesBeyondTheLimitAreCutWithAWarning)

@@ -119,6 +119,21 @@ TEST_F(AssetTileset, RecordsCoverEveryTileAndReadTheirSections)
     EXPECT_EQ(meta->getTile(-1), &meta->defaultTile);
 }
 
+TEST_F(AssetTileset, OnlyATilesPlainNumberNamesItsSection)
+{
+    // Tile 0 and the last tile by their own names; every other spelling of a
+    // number (leading zero, sign, blanks, beyond the strip) is no tile's.
+    AssetImageTilesetMeta* meta = read("[0]\nnebula=1\n[3]\nnebula=1\n[01]\nnebula=1\n[+1]\nnebula=1\n"
+                                       "[ 2]\nnebula=1\n[2 ]\nnebula=1\n[4]\nnebula=1\n[00]\nnebula=1\n"
+                                       "[4294967296]\nnebula=1\n",
+                                       3);
+    ASSERT_EQ(meta->tiles.size(), 4u);
+    std::vector<bool> nebulae;
+    for (const AssetImageTilesetMeta::Tile& tile : meta->tiles)
+        nebulae.push_back(tile.isNebula());
+    EXPECT_EQ(nebulae, (std::vector<bool>{true, false, false, true}));
+}
+
 TEST_F(AssetTileset, WithoutIniEveryRecordIsZeroButItsIndex)
 {
     AssetImageTilesetMeta* meta = read(nullptr, 3);
