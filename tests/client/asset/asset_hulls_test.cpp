@@ -270,7 +270,6 @@ TEST_F(AssetHulls, AnimateGivesOneWithoutAStartableHull)
 {
     meta(0, fourFrames);
     meta(5, "frames=3\n", 1);
-    HullAnimation untouched;
     EXPECT_EQ(hulls_.animate(nullptr), 1u);
     for (std::int32_t key : {-1, 129, 4}) {
         HullAnimation animation;

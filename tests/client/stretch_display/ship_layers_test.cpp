@@ -8,6 +8,7 @@
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
+#include "client/config/render_switches.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
