@@ -11,7 +11,6 @@
 
 #include <array>
 #include <memory>
-#include <regex>
 
 namespace CVAClient {
 
@@ -218,12 +217,7 @@ std::map<std::string, std::string> AssetAudioMusic::findFiles()
 
 bool AssetAudioMusic::parseFileName(const std::string& name, std::string& base, std::string& extension)
 {
-    std::smatch match;
-    if (!std::regex_match(name, match, AssetPatterns::music()))
-        return false;
-    base = match[1].str();
-    extension = match[2].str();
-    return true;
+    return AssetPatterns::matchNamed(name, AssetPatterns::music(), base, extension);
 }
 
 std::int32_t AssetAudioMusic::getFileIndex(const std::string& trackName) const

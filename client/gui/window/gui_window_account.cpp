@@ -2,6 +2,7 @@
 
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui_text_pattern.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_group_box.h"
@@ -56,17 +57,17 @@ GuiWindowAccount::~GuiWindowAccount()
     onServerSelect_ = nullptr;
 }
 
-std::shared_ptr<const std::regex> GuiWindowAccount::usernamePattern()
+std::shared_ptr<const GuiTextPattern> GuiWindowAccount::usernamePattern()
 {
     static const auto pattern =
-        std::make_shared<const std::regex>(R"(^[a-zA-Z0-9@\.]{0,255}$)", std::regex::ECMAScript);
+        std::make_shared<const GuiTextPattern>(R"(^[a-zA-Z0-9@\.]{0,255}$)");
     return pattern;
 }
 
-std::shared_ptr<const std::regex> GuiWindowAccount::passwordPattern()
+std::shared_ptr<const GuiTextPattern> GuiWindowAccount::passwordPattern()
 {
-    static const auto pattern = std::make_shared<const std::regex>(
-        R"(^[a-zA-Z0-9 !#\$&\(\)\*\+,-\.\/:;<=>\?@\[\]\^\{|\}\~]{0,255}$)", std::regex::ECMAScript);
+    static const auto pattern = std::make_shared<const GuiTextPattern>(
+        R"(^[a-zA-Z0-9 !#\$&\(\)\*\+,-\.\/:;<=>\?@\[\]\^\{|\}\~]{0,255}$)");
     return pattern;
 }
 
@@ -137,7 +138,7 @@ void GuiWindowAccount::build()
     };
     // The box stands right of its label's text (at least 75 wide).
     const auto textBox = [this](const std::string& name, GuiWidgetLabel* label, const std::string& tooltip,
-                                std::int32_t y, std::shared_ptr<const std::regex> pattern) {
+                                std::int32_t y, std::shared_ptr<const GuiTextPattern> pattern) {
         GuiWidget* parent = label->getParent();
         const std::int32_t textWidth = std::max(labelWidth, label->getReadable()->getWidth());
         auto* made = create<GuiWidgetTextBox>(name, parent);
