@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* sourceName = "Client\\trunk\\starnet";
+constexpr const char* itemsSourceName = "Client\\trunk\\starnet";
 
 struct ItemType {
     std::int32_t type;
@@ -134,7 +134,7 @@ ItemStructure* create_new_item()
         trace("CREATE_NEW_ITEM Start Struct[" + std::to_string(sizeof(ItemStructure)) + "]");
     auto* record = new (std::nothrow) ItemStructure(ItemStructure::ListRecord{});
     if (record == nullptr) {
-        CVAClient::fatalError("Failed to create new item!", sourceName, true);
+        CVAClient::fatalError("Failed to create new item!", itemsSourceName, true);
         // Only a recording handler returns: hand out a record that no list holds.
         static ItemStructure scratch{ItemStructure::ListRecord{}};
         return &scratch;

@@ -16,7 +16,7 @@ namespace CVAClient {
 
 namespace {
 
-const std::array<AssetFormatRow, 19>& formatTable()
+const std::array<AssetFormatRow, 19>& audioFormatTable()
 {
     static const std::array<AssetFormatRow, 19> table = {{
         {"Amiga8SVX", {"iff", "svx"}},
@@ -56,7 +56,7 @@ AssetAudio::AssetAudio() { type = Audio; }
 
 std::vector<std::string> AssetAudio::getExtensions(std::int32_t format) const
 {
-    const AssetFormatRow* row = findFormat(formatTable(), format);
+    const AssetFormatRow* row = findFormat(audioFormatTable(), format);
     return row != nullptr ? row->extensions : std::vector<std::string>{};
 }
 
@@ -72,7 +72,7 @@ std::string AssetAudio::subTypeToString(std::int32_t subType)
 
 std::string AssetAudio::formatToString(std::int32_t format)
 {
-    const AssetFormatRow* row = findFormat(formatTable(), format);
+    const AssetFormatRow* row = findFormat(audioFormatTable(), format);
     return row != nullptr ? row->name : "?";
 }
 
