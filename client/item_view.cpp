@@ -292,7 +292,7 @@ void typePart(InfoList& list, const ItemStructure& r)
 }
 
 // Trims white space at both ends.
-std::string trimmed(const std::string& text)
+std::string trimmedView(const std::string& text)
 {
     const char* const space = " \t\n\r\f\v";
     const std::size_t first = text.find_first_not_of(space);
@@ -358,7 +358,7 @@ std::string Item::toText(std::int32_t quantity) const
     const std::vector<ItemInfoEntry> entries = getInfo();
     if (entries.empty()) {
         text += getName().empty() ? std::string("(unknown)") : getName();
-        return trimmed(text);
+        return trimmedView(text);
     }
     for (const ItemInfoEntry& entry : entries) {
         if (entry.category)
@@ -373,7 +373,7 @@ std::string Item::toText(std::int32_t quantity) const
             text += '\n';
         }
     }
-    return trimmed(text);
+    return trimmedView(text);
 }
 
 void Item::applyImage(GuiWidget* widget, bool colourFlag, const sf::Color& colour) const

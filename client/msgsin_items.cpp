@@ -62,9 +62,9 @@ std::string entryList(const SlotEntry* entries, std::size_t count)
     return closedList(text);
 }
 
-ItemStructure* recordOf(std::int32_t id) { return id > 0 ? find_item(id) : nullptr; }
+ItemStructure* itemRecordOf(std::int32_t id) { return id > 0 ? find_item(id) : nullptr; }
 
-void fillSlot(const char* collection, int key, ItemStructure* item, std::int32_t quantity)
+void fillItemSlot(const char* collection, int key, ItemStructure* item, std::int32_t quantity)
 {
     if (auto* slots = find_widget<CVClient::GuiWidgetItemSlotCollection>(collection)) {
         slots->setItem(key, item);
@@ -171,7 +171,7 @@ void in_cargo(SegmentReader& reader)
 
     std::string weaponText;
     for (std::size_t p = 0; p < weapons.size(); ++p) {
-        weapon_slots[p] = recordOf(weapons[p]);
+        weapon_slots[p] = itemRecordOf(weapons[p]);
         if (weapons[p] == 0)
             weapon_active[p] = 0;
         weaponText += Trellum::format("%d,", weapons[p]);
@@ -180,7 +180,7 @@ void in_cargo(SegmentReader& reader)
     bool cloak = false;
     std::string systemText;
     for (std::size_t k = 0; k < systems.size(); ++k) {
-        system_slots[k] = recordOf(systems[k]);
+        system_slots[k] = itemRecordOf(systems[k]);
         shields = shields || item_carries(system_slots[k], attributeShields);
         cloak = cloak || item_carries(system_slots[k], attributeCloak);
         systemText += Trellum::format("%d,", systems[k]);
@@ -190,10 +190,10 @@ void in_cargo(SegmentReader& reader)
     if (!cloak)
         cloak_active = 0;
     for (std::size_t n = 0; n < cargo.size(); ++n) {
-        cargo_slots[n] = recordOf(cargo[n].id);
+        cargo_slots[n] = itemRecordOf(cargo[n].id);
         cargo_quantity[n] = cargo[n].quantity;
         const int key = static_cast<int>(n) + 1;
-        fillSlot(key <= 15 ? "cargo" : "supply", key, cargo_slots[n], cargo[n].quantity);
+        fillItemSlot(key <= 15 ? "cargo" : "supply", key, cargo_slots[n], cargo[n].quantity);
     }
     log_msg("in_cargo() %s",
             (" weapons=" + closedList(weaponText) + " misc=" + closedList(systemText)
@@ -214,14 +214,14 @@ void in_locker(SegmentReader& reader)
     if (window != nullptr && (window->manager == nullptr || !window->manager->isOpen(window->windowId)))
         window->open();
     for (std::size_t n = 0; n < slots.size(); ++n) {
-        ItemStructure* item = recordOf(slots[n].id);
+        ItemStructure* item = itemRecordOf(slots[n].id);
         locker_slots[n] = item;
         locker_quantity[n] = slots[n].quantity;
         if (window != nullptr) {
             window->items[n] = item;
             window->quantities[n] = slots[n].quantity;
         }
-        fillSlot("locker_slot", static_cast<int>(n) + 1, item, slots[n].quantity);
+        fillItemSlot("locker_slot", static_cast<int>(n) + 1, item, slots[n].quantity);
     }
     item_exchange_mode = 1;
     log_msg("in_locker()%s", (" data=" + entryList(slots.data(), slots.size())).c_str());
@@ -247,7 +247,7 @@ void in_group_loot(SegmentReader& reader)
     if (window != nullptr && (flag == 0 || flag == 1))
         window->clearEntries();
     for (const SlotEntry& entry : entries) {
-        recordOf(entry.id);
+        itemRecordOf(entry.id);
         if (window != nullptr)
             window->addEntry(entry.id, entry.quantity);
     }

@@ -44,7 +44,7 @@ constexpr std::int32_t turnDistance = 10;
 constexpr std::int32_t targetRuleBit = 0x4000;
 constexpr const char* rankTitles[] = {"LT", "LCDR", "CDR", "CAPT", "FCAPT", "RADM", "ADM", "FADM"};
 
-Ship& ship_at(std::int32_t slot) { return ships[static_cast<std::size_t>(slot)]; }
+Ship& misc_ship_at(std::int32_t slot) { return ships[static_cast<std::size_t>(slot)]; }
 
 ShipBuf* buff_definition(std::int32_t psi_id, bool& created)
 {
@@ -157,8 +157,8 @@ void group_member(std::int32_t n1, std::int32_t n2, std::int32_t n3, std::int32_
     group_detail[member] = last_ship_detail(n2);
     group_flag = 1;
     if (const std::int32_t slot = listed_slot(n2); slot != 0) {
-        ship_at(slot).group_hull_max = n3;
-        ship_at(slot).group_hull = n4;
+        misc_ship_at(slot).group_hull_max = n3;
+        misc_ship_at(slot).group_hull = n4;
     }
     show_group_panel();
 }
@@ -189,10 +189,10 @@ void in_misc(SegmentReader& reader)
             else
                 second_countdown = n1;
         } else if (n3 == 0) {
-            ship_at(slot).sync_a = n1;
-            ship_at(slot).sync_b = n1;
+            misc_ship_at(slot).sync_a = n1;
+            misc_ship_at(slot).sync_b = n1;
         } else {
-            ship_at(slot).sync_c = n1;
+            misc_ship_at(slot).sync_c = n1;
         }
         break;
     }
@@ -206,9 +206,9 @@ void in_misc(SegmentReader& reader)
     }
     case 3:
         if (const std::int32_t slot = listed_slot(n1); slot != 0) {
-            ship_at(slot).power = n2;
-            ship_at(slot).crew = n3;
-            ship_at(slot).psi = n4;
+            misc_ship_at(slot).power = n2;
+            misc_ship_at(slot).crew = n3;
+            misc_ship_at(slot).psi = n4;
         }
         break;
     case 4: {
@@ -219,8 +219,8 @@ void in_misc(SegmentReader& reader)
     }
     case 5:
         if (const std::int32_t slot = listed_slot(n1); slot != 0) {
-            ship_at(slot).misc5_value = n2;
-            ship_at(slot).misc5_max = n3;
+            misc_ship_at(slot).misc5_value = n2;
+            misc_ship_at(slot).misc5_max = n3;
         }
         break;
     case 6: {
@@ -259,9 +259,9 @@ void in_misc(SegmentReader& reader)
         break;
     case 12:
         if (const std::int32_t slot = listed_slot(n1); slot != 0) {
-            ship_at(slot).particle_kind = n2;
-            ship_at(slot).particle_param = n3;
-            ship_at(slot).particle_count = n4;
+            misc_ship_at(slot).particle_kind = n2;
+            misc_ship_at(slot).particle_param = n3;
+            misc_ship_at(slot).particle_count = n4;
         }
         break;
     case 13:
@@ -306,9 +306,9 @@ void in_misc(SegmentReader& reader)
     case 18: CVAClient::Audio::keepMusicPlaying(); break;
     case 19:
         if (const std::int32_t slot = listed_slot(n1); slot != 0) {
-            ship_at(slot).pvp = n2;
-            ship_at(slot).pvp_b = n3;
-            ship_at(slot).pvp_c = n4;
+            misc_ship_at(slot).pvp = n2;
+            misc_ship_at(slot).pvp_b = n3;
+            misc_ship_at(slot).pvp_c = n4;
         }
         break;
     case 20: pvp_flag = n1 != 0 ? 1 : 0; break;
@@ -319,8 +319,8 @@ void in_misc(SegmentReader& reader)
         if (solid_map != nullptr)
             solid_map->rebuildDoorTiles();
         break;
-    case 35: ship_at(listed_slot(n1)).resync_a = n2; break;
-    case 36: ship_at(listed_slot(n1)).resync_b = n2; break;
+    case 35: misc_ship_at(listed_slot(n1)).resync_a = n2; break;
+    case 36: misc_ship_at(listed_slot(n1)).resync_b = n2; break;
     default: break;
     }
 }
@@ -404,7 +404,7 @@ void in_misc_string(SegmentReader& reader)
                 if (detail->id == n2)
                     detail->extra_text = text;
             if (const std::int32_t slot = listed_slot(n2); slot != 0)
-                ship_at(slot).extra_text = text;
+                misc_ship_at(slot).extra_text = text;
         }
         break;
     case 11:

@@ -13,7 +13,7 @@ namespace {
 using Kind = SegmentRow::Kind;
 
 constexpr SegmentRow unknown{};
-constexpr SegmentRow ignored{Kind::Ignored, "ignored", 0, nullptr};
+constexpr SegmentRow ignoredRow{Kind::Ignored, "ignored", 0, nullptr};
 
 constexpr SegmentRow row(const char* name, std::int32_t minimum, SegmentHandler handler)
 {
@@ -71,7 +71,7 @@ const std::array<SegmentRow, segment_table_detail::lastType + 1> segment_table_d
     row("in_combine_string", 2, &in_combine_string),      // 45
     row("in_combine_item", 4, &in_combine_item),          // 46
     row("in_combine_chance", 4, &in_combine_chance),      // 47
-    ignored,                                              // 48
+    ignoredRow,                                              // 48
     row("in_salvage_item", 6, &in_salvage_item),          // 49
     row("in_salvage_rates", 4, &in_salvage_rates),        // 50
     unknown,                                              // 51

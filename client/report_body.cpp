@@ -22,7 +22,7 @@ namespace CVAClient {
 
 namespace {
 
-bool makesReport(std::uint32_t category, const std::string& author, const std::string& text)
+bool bodyMakesReport(std::uint32_t category, const std::string& author, const std::string& text)
 {
     return category != 9 && author.size() >= 4 && !text.empty();
 }
@@ -678,7 +678,7 @@ ReportSources defaultReportSources()
 std::string makeReportBody(const ReportSources& sources, std::uint32_t category, const std::string& author,
                            const std::string& text)
 {
-    if (!makesReport(category, author, text))
+    if (!bodyMakesReport(category, author, text))
         return "";
     using namespace Settings::report;
     std::string body = "[quote=" + Trellum::capitalize(Trellum::toLower(author)) + "]" + text + "[/quote]\n";

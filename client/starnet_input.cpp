@@ -42,7 +42,7 @@
 
 namespace {
 
-void trace(const char* name)
+void traceInput(const char* name)
 {
     if (WorldTrace::call)
         WorldTrace::call(name);
@@ -340,7 +340,7 @@ void select_group_member(std::int32_t n)
 
 void show_welcome_texts()
 {
-    trace("show_welcome_texts");
+    traceInput("show_welcome_texts");
     if (welcome_shown != 0 || game_entry_time == 0)
         return;
     const std::uint64_t now = tick_clock_ms();
@@ -364,7 +364,7 @@ void show_welcome_texts()
 
 void show_planets()
 {
-    trace("show_planets");
+    traceInput("show_planets");
     const Ship& player = ships[playerSlot];
     const auto originX = static_cast<std::int64_t>(GameScreen::playerScreenX) - static_cast<std::int64_t>(player.px) + 32;
     const auto originY = static_cast<std::int64_t>(GameScreen::playerScreenY) - static_cast<std::int64_t>(player.py) + 32;
@@ -432,7 +432,7 @@ void show_planet_options(Planet* planet)
 
 void steer_on_mouse_button()
 {
-    trace("steer_on_mouse_button");
+    traceInput("steer_on_mouse_button");
     const std::int32_t mx = GameScreen::mouseX;
     const std::int32_t my = GameScreen::mouseY;
     const bool inView = mx > 0 && mx < GameScreen::screenWidth && my > 0 && my < GameScreen::playerAreaHeight;
@@ -457,7 +457,7 @@ void steer_on_mouse_button()
 
 void show_input()
 {
-    trace("show_input");
+    traceInput("show_input");
     set_current_function("show_input");
     CVAClient::ChatInputLine& input = CVAClient::chatInputLine();
     const std::int32_t mode = input.inputState;

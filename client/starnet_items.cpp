@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* sourceName = "Client\\trunk\\starnet";
+constexpr const char* itemsSourceName = "Client\\trunk\\starnet";
 
 struct ItemType {
     std::int32_t type;
@@ -101,7 +101,7 @@ bool tracing()
     return CVAClient::Settings::client::debug.get();
 }
 
-void trace(const std::string& text)
+void traceItems(const std::string& text)
 {
     if (Trellum::Logger* logger = CVAClient::Log::messageLogger())
         logger->debug(text);
@@ -131,19 +131,19 @@ ItemStructure::ItemStructure(ListRecord)
 ItemStructure* create_new_item()
 {
     if (tracing())
-        trace("CREATE_NEW_ITEM Start Struct[" + std::to_string(sizeof(ItemStructure)) + "]");
+        traceItems("CREATE_NEW_ITEM Start Struct[" + std::to_string(sizeof(ItemStructure)) + "]");
     auto* record = new (std::nothrow) ItemStructure(ItemStructure::ListRecord{});
     if (record == nullptr) {
-        CVAClient::fatalError("Failed to create new item!", sourceName, true);
+        CVAClient::fatalError("Failed to create new item!", itemsSourceName, true);
         // Only a recording handler returns: hand out a record that no list holds.
         static ItemStructure scratch{ItemStructure::ListRecord{}};
         return &scratch;
     }
     if (tracing())
-        trace("CREATE_NEW_ITEM AfterNewCheck");
+        traceItems("CREATE_NEW_ITEM AfterNewCheck");
     *record = ItemStructure(ItemStructure::ListRecord{});
     if (tracing())
-        trace("CREATE_NEW_ITEM End");
+        traceItems("CREATE_NEW_ITEM End");
     record->next = item_list;
     item_list = record;
     return record;
@@ -155,18 +155,18 @@ ItemStructure* find_item(std::int32_t id)
     // runs for many incoming segments.
     auto prefix = [id] { return "FIND_ITEM [" + std::to_string(id) + "] "; };
     if (tracing())
-        trace(prefix() + "Start");
+        traceItems(prefix() + "Start");
     ItemStructure* record = item_list;
     while (record != nullptr && record->id != id)
         record = record->next;
     if (tracing())
-        trace(prefix() + (record != nullptr ? "[" + record->name + "]" : std::string("NewItem")));
+        traceItems(prefix() + (record != nullptr ? "[" + record->name + "]" : std::string("NewItem")));
     if (record == nullptr) {
         record = create_new_item();
         record->id = id;
     }
     if (tracing())
-        trace(prefix() + "Exit");
+        traceItems(prefix() + "Exit");
     return record;
 }
 

@@ -37,10 +37,10 @@ namespace {
 const sf::Color backgroundColour(40, 40, 255, 100);
 const sf::Color gridColour(152, 67, 237);
 const sf::Color white(255, 255, 255);
-const sf::Color yellow(255, 235, 100);
-const sf::Color green(50, 220, 50);
+const sf::Color radarYellow(255, 235, 100);
+const sf::Color radarGreen(50, 220, 50);
 const sf::Color red(200, 0, 40);
-const sf::Color grey(140, 140, 140);
+const sf::Color radarGrey(140, 140, 140);
 const sf::Color blue(40, 40, 255);
 const sf::Color pileColour(25, 195, 110);
 const sf::Color friendlyContact(128, 128, 250);
@@ -164,7 +164,7 @@ std::optional<HoverText> drawPlanets(const RadarView& view)
             else if (kind >= 3 && kind <= 8)
                 Canvas::tinted(graphic_text, qx - 2, qy - 2, 109, white);
             else if (kind == 2)
-                Canvas::tinted(graphic_frame_small, qx - 5, qy - 5, 37, yellow);
+                Canvas::tinted(graphic_frame_small, qx - 5, qy - 5, 37, radarYellow);
             else if (kind == 1)
                 Canvas::tinted(graphic_text, qx - 2, qy - 2, 107, paletteColor(planet->colour));
             else if (kind >= 10 && view.zoom == 4)
@@ -205,7 +205,7 @@ void drawPlayerAndTargets(const RadarView& view, const Ship& player)
 {
     show_ship_blip(playerSlot, view.pixelX(player.x) - 2, view.pixelY(player.y) - 2);
     if (steering_active != 0 && steering_x > 0 && steering_y > 0 && view.strictlyInside(steering_x, steering_y))
-        Canvas::tinted(graphic_text, view.pixelX(steering_x) - 2, view.pixelY(steering_y) - 2, 123, green);
+        Canvas::tinted(graphic_text, view.pixelX(steering_x) - 2, view.pixelY(steering_y) - 2, 123, radarGreen);
     if (markerPosition.x >= 0 && markerPosition.y >= 0 && view.strictlyInside(markerPosition.x, markerPosition.y))
         Canvas::tinted(graphic_text, view.pixelX(markerPosition.x) - 2, view.pixelY(markerPosition.y) - 2, 123, magenta);
 }
@@ -227,15 +227,15 @@ std::optional<sf::Color> cellColour(std::int32_t lx, std::int32_t ly, std::int32
     const bool explored = explored_map[static_cast<std::size_t>(lx) * localMapSize + static_cast<std::size_t>(ly)] != 0;
     if (c0 == 0 || (z > 0 && !explored)) {
         if (z > 0 && explored)
-            return grey;
+            return radarGrey;
         return std::nullopt;
     }
     if (c0 >= 16 && c0 <= 47)
         return red;
     if ((c0 >= 48 && c0 <= 63) || (c0 >= 112 && c0 <= 143))
-        return grey;
+        return radarGrey;
     if (c0 >= 161 && c0 <= 163)
-        return green;
+        return radarGreen;
     if (c0 == 215)
         return blue;
     if (c0 >= 164 && c0 <= 224)
@@ -245,7 +245,7 @@ std::optional<sf::Color> cellColour(std::int32_t lx, std::int32_t ly, std::int32
         const bool open = solid_map->passability(c0, lx, ly, false) == SolidMap::open &&
                           solid_map->passability(c1, lx, ly, true) == SolidMap::open;
         if (!open)
-            return grey;
+            return radarGrey;
     }
     return std::nullopt;
 }
@@ -281,7 +281,7 @@ void drawScanRanges(const RadarView& view, const Ship& player)
         return;
     const std::int64_t px = view.pixelX(player.x);
     const std::int64_t py = view.pixelY(player.y);
-    const sf::Color colour = brightened(green, 60);
+    const sf::Color colour = brightened(radarGreen, 60);
     const GameTickState& tick = gameTick();
     for (const std::int64_t range : {static_cast<std::int64_t>(tick.sweepA), static_cast<std::int64_t>(tick.sweepB)}) {
         const std::int64_t h = (range + 6) >> 1;
@@ -321,10 +321,10 @@ void drawContacts(const RadarView& view)
         const std::int64_t d = 2 * (22 - static_cast<std::int64_t>(contact->ping));
         const float fx = static_cast<float>(qx);
         const float fy = static_cast<float>(qy);
-        appendLine(crossHairs, clampX(qx - 5), fy, clampX(qx - d), fy, green);
-        appendLine(crossHairs, clampX(qx + 5), fy, clampX(qx + d), fy, green);
-        appendLine(crossHairs, fx, clampY(qy - 5), fx, clampY(qy - d), green);
-        appendLine(crossHairs, fx, clampY(qy + 5), fx, clampY(qy + d), green);
+        appendLine(crossHairs, clampX(qx - 5), fy, clampX(qx - d), fy, radarGreen);
+        appendLine(crossHairs, clampX(qx + 5), fy, clampX(qx + d), fy, radarGreen);
+        appendLine(crossHairs, fx, clampY(qy - 5), fx, clampY(qy - d), radarGreen);
+        appendLine(crossHairs, fx, clampY(qy + 5), fx, clampY(qy + d), radarGreen);
     }
     if (crossHairs.getVertexCount() > 0)
         Canvas::vertices(crossHairs);
@@ -416,7 +416,7 @@ void handleClicks(const RadarView& view, const Ship& player)
 sf::Color levelColour(std::int32_t con)
 {
     if (con <= -3)
-        return green;
+        return radarGreen;
     if (con == -2)
         return lowerLevel;
     if (con == -1)

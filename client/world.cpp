@@ -9,7 +9,7 @@
 
 namespace {
 
-void trace(const char* name)
+void trace_world(const char* name)
 {
     if (WorldTrace::call)
         WorldTrace::call(name);
@@ -47,4 +47,4 @@ void reset_world_values()
     label_toggle = 0;
 }
 
-void update_bullets(float) { trace("update_bullets"); }
+void update_bullets(float) { trace_world("update_bullets"); }

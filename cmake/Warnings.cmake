@@ -18,16 +18,49 @@ function(corvessa_library name)
     corvessa_add_library(${name} "${sources}" "${ARG_DEPENDS}")
 endfunction()
 
+# Library sources are compiled a few at a time too (see
+# corvessa_group_sources): most of a source's compile time goes to the
+# standard library and SFML headers it shares with its neighbours. The
+# sources of one library therefore share one namespace: file-local helpers
+# and constants need names of their own across the library, and file-local
+# state must not rely on an order of initialisation between files. A source
+# that cannot share (its macros or using-directives would reach the others)
+# is marked with the source property SKIP_UNITY_BUILD_INCLUSION and compiled
+# alone. Turn CORVESSA_UNITY off to compile every source alone, which keeps
+# a rebuild after a one-file change short and shows a source that forgets an
+# include its neighbours give it.
+option(CORVESSA_UNITY "Compile the library sources in groups of CORVESSA_UNITY_GROUP_SIZE" ON)
+set(CORVESSA_UNITY_GROUP_SIZE 12 CACHE STRING "Library sources per translation unit when CORVESSA_UNITY is on")
+
 # A static library of the given sources; a folder that holds no source yet
 # gives an interface library with the same include folder and dependencies.
 function(corvessa_add_library name sources depends)
     if(sources)
-        add_library(${name} STATIC ${sources})
+        set(compiled "${sources}")
+        if(CORVESSA_UNITY)
+            # A using-directive at file scope would reach the sources after
+            # it: such a source is compiled alone.
+            foreach(source IN LISTS sources)
+                file(STRINGS "${source}" directives REGEX "^using[ \t]+namespace[ \t]+[A-Za-z_]")
+                list(FILTER directives EXCLUDE REGEX "namespace[ \t]+std(::|[ \t]*;)")
+                if(directives)
+                    set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+                endif()
+            endforeach()
+            corvessa_group_sources(${name} "${sources}" ${CORVESSA_UNITY_GROUP_SIZE} compiled)
+        endif()
+        add_library(${name} STATIC ${compiled})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
         if(depends)
             target_link_libraries(${name} PUBLIC ${depends})
         endif()
         corvessa_set_warnings(${name})
+        # A type in an anonymous namespace used by a class of a grouped
+        # source is as local as when the source is compiled alone: g++
+        # warns about it only because the source is now an included file.
+        if(CORVESSA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+        endif()
         corvessa_use_pch(${name})
     else()
         add_library(${name} INTERFACE)
@@ -48,12 +81,12 @@ endfunction()
 # anonymous namespace need names of their own across the folder.
 set(CORVESSA_TEST_GROUP_SIZE 8 CACHE STRING "Test sources per translation unit (1 compiles each alone)")
 
-# Sets <out> to the sources to compile for target <name>: the group files
-# (written into the current build folder when they change), or the sources
-# themselves when groups are off.
-function(corvessa_group_sources name sources out)
+# Sets <out> to the sources to compile for target <name>, in groups of up to
+# <size>: the group files (written into the current build folder when they
+# change), or the sources themselves when groups are off (size 1).
+function(corvessa_group_sources name sources size out)
     list(LENGTH sources count)
-    if(CORVESSA_TEST_GROUP_SIZE LESS_EQUAL 1 OR count LESS_EQUAL 1)
+    if(size LESS_EQUAL 1 OR count LESS_EQUAL 1)
         set(${out} "${sources}" PARENT_SCOPE)
         return()
     endif()
@@ -67,15 +100,17 @@ function(corvessa_group_sources name sources out)
         # The X11 headers define macros (Bool, None, Status) that would
         # reach the sources after them: a source that includes them is
         # compiled alone.
+        # The same for a source marked to be compiled alone.
         file(STRINGS "${source}" x11 REGEX "^[ \t]*#[ \t]*include[ \t]*<X11/")
-        if(x11)
+        get_source_file_property(skip "${source}" SKIP_UNITY_BUILD_INCLUSION)
+        if(x11 OR skip)
             list(APPEND alone "${source}")
             continue()
         endif()
         file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
         string(APPEND content "#include \"${relative}\"\n")
         math(EXPR inGroup "${inGroup} + 1")
-        if(inGroup EQUAL CORVESSA_TEST_GROUP_SIZE)
+        if(inGroup EQUAL size)
             corvessa_write_group("${name}" ${index} "${content}" groups)
             math(EXPR index "${index} + 1")
             set(content "")
@@ -98,7 +133,7 @@ endfunction()
 function(corvessa_write_group name index content listVariable)
     set(file "${CMAKE_CURRENT_BINARY_DIR}/${name}_sources/group_${index}.cpp")
     file(CONFIGURE OUTPUT "${file}"
-         CONTENT "// Generated by CMake: the test sources compiled as one unit.\n${content}" @ONLY)
+         CONTENT "// Generated by CMake: the sources compiled as one unit.\n${content}" @ONLY)
     set(${listVariable} ${${listVariable}} "${file}" PARENT_SCOPE)
 endfunction()
 
@@ -114,7 +149,7 @@ function(corvessa_test_binary name)
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(compiled "")
     if(NOT CORVESSA_TSAN)
-        corvessa_group_sources(${name} "${sources}" compiled)
+        corvessa_group_sources(${name} "${sources}" ${CORVESSA_TEST_GROUP_SIZE} compiled)
     endif()
     # The binary sets its environment itself, before main, so that every
     # entry holds however it is started: by CTest, or directly by hand.
@@ -213,7 +248,7 @@ function(corvessa_tsan_sources name)
         endif()
         set(sources ${chosen})
     endif()
-    corvessa_group_sources(${name} "${sources}" compiled)
+    corvessa_group_sources(${name} "${sources}" ${CORVESSA_TEST_GROUP_SIZE} compiled)
     target_sources(${name} PRIVATE ${compiled})
 endfunction()
 

@@ -23,7 +23,7 @@ namespace patcher {
 
 namespace {
 
-constexpr const char* patcherName = "CVAPatcher";
+constexpr const char* updatePatcherName = "CVAPatcher";
 
 std::string number(std::int64_t value) { return Trellum::toString(static_cast<long long>(value)); }
 
@@ -160,7 +160,7 @@ bool stageVersionTree(const std::string& source, const std::string& destination,
         logInfo("Copying \"" + shownSource + "\" to \"" + shownTarget + "\"...");
         // The running patcher is never replaced in place: its new copy waits
         // beside it for the patch script.
-        const std::string installed = Trellum::endsWith(target, patcherName) ? target + ".patch" : target;
+        const std::string installed = Trellum::endsWith(target, updatePatcherName) ? target + ".patch" : target;
         if (s.installStep)
             s.installStep();
         if (!stageFile(entry.path, installed)) {

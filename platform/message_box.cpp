@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-GuardedHook<MessageBoxHook>& hook()
+GuardedHook<MessageBoxHook>& messageBoxHook()
 {
     static GuardedHook<MessageBoxHook> instance;
     return instance;
@@ -114,7 +114,7 @@ std::string describeMessageBox(const MessageBoxRequest& request)
 
 MessageBoxAnswer showMessageBox(const MessageBoxRequest& request)
 {
-    if (const MessageBoxHook current = hook().get())
+    if (const MessageBoxHook current = messageBoxHook().get())
         return current(request);
     if (const std::optional<MessageBoxAnswer> answer = showMessageBoxWindow(request))
         return *answer;
@@ -124,6 +124,6 @@ MessageBoxAnswer showMessageBox(const MessageBoxRequest& request)
     return request.defaultAnswer;
 }
 
-void setMessageBoxHook(MessageBoxHook hook_) { hook().set(std::move(hook_)); }
+void setMessageBoxHook(MessageBoxHook hook_) { messageBoxHook().set(std::move(hook_)); }
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-GuardedHook<ProcessEndHook>& hook()
+GuardedHook<ProcessEndHook>& processEndHook()
 {
     static GuardedHook<ProcessEndHook> instance;
     return instance;
@@ -20,7 +20,7 @@ GuardedHook<ProcessEndHook>& hook()
 
 void endProcess(int code, ProcessEnd how)
 {
-    if (const ProcessEndHook current = hook().get()) {
+    if (const ProcessEndHook current = processEndHook().get()) {
         current(code, how);
         return;
     }
@@ -32,6 +32,6 @@ void endProcess(int code, ProcessEnd how)
     std::exit(code);
 }
 
-void setProcessEndHook(ProcessEndHook hook_) { hook().set(std::move(hook_)); }
+void setProcessEndHook(ProcessEndHook hook_) { processEndHook().set(std::move(hook_)); }
 
 } // namespace platform

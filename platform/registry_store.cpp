@@ -307,13 +307,13 @@ struct Op {
     std::string data;
 };
 
-bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
+bool isWideBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
 
 std::wstring_view trimBlank(std::wstring_view s)
 {
-    while (!s.empty() && isBlank(s.front()))
+    while (!s.empty() && isWideBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
+    while (!s.empty() && isWideBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -443,12 +443,12 @@ bool parseValueLine(std::wstring_view line, const std::wstring_view* nextLines, 
         if (!validValueName(op.name))
             return false;
     }
-    while (pos < line.size() && isBlank(line[pos]))
+    while (pos < line.size() && isWideBlank(line[pos]))
         ++pos;
     if (pos >= line.size() || line[pos] != L'=')
         return false;
     ++pos;
-    while (pos < line.size() && isBlank(line[pos]))
+    while (pos < line.size() && isWideBlank(line[pos]))
         ++pos;
     std::wstring_view rest = line.substr(pos);
     if (rest.empty())

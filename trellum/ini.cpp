@@ -87,7 +87,7 @@ void parseInto(IniFile::Sections& sections, IniFile::Section* current, const std
 }
 
 template <typename Value>
-std::vector<std::wstring> valueTexts(const std::vector<Value>& list)
+std::vector<std::wstring> iniValueTexts(const std::vector<Value>& list)
 {
     if constexpr (std::is_same_v<Value, std::wstring>)
         return list;
@@ -99,7 +99,7 @@ template <typename Value>
 void writeList(IniFile& ini, const std::wstring& section, const std::wstring& key, const std::wstring& separator,
                const std::vector<Value>& list)
 {
-    ini.setWString(section, key, joinW(valueTexts(list), separator));
+    ini.setWString(section, key, joinW(iniValueTexts(list), separator));
 }
 
 // The list under the key, or the default as given (stored first when

@@ -68,15 +68,15 @@ std::mutex& destinationLock(std::size_t hash)
 
 // --- The registry ------------------------------------------------------------
 
-struct Registry {
+struct LoggerRegistry {
     std::mutex mutex;
     std::unordered_map<std::wstring, Logger*> loggers;
 };
 
 // Never destroyed, so loggers deleted late at exit still find it.
-Registry& theRegistry()
+LoggerRegistry& theRegistry()
 {
-    static Registry* registry = new Registry;
+    static LoggerRegistry* registry = new LoggerRegistry;
     return *registry;
 }
 
@@ -339,7 +339,7 @@ Logger::Logger(std::wstring name) : maxLevel_(Off), name_(std::move(name)) {}
 
 Logger::~Logger()
 {
-    Registry& registry = theRegistry();
+    LoggerRegistry& registry = theRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     const auto found = registry.loggers.find(name_);
     if (found != registry.loggers.end() && found->second == this)
@@ -353,7 +353,7 @@ Logger* Logger::get(const std::string& name)
 
 Logger* Logger::get(const std::wstring& name)
 {
-    Registry& registry = theRegistry();
+    LoggerRegistry& registry = theRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     Logger*& slot = registry.loggers[name];
     if (slot == nullptr)
@@ -373,7 +373,7 @@ std::unordered_map<std::wstring, Logger*>& Logger::registry()
 
 std::unordered_map<std::string, Logger*> Logger::getLoggers()
 {
-    Registry& registry = theRegistry();
+    LoggerRegistry& registry = theRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     std::unordered_map<std::string, Logger*> copy;
     for (const auto& [name, logger] : registry.loggers)

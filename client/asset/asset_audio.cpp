@@ -11,13 +11,12 @@
 
 #include <array>
 #include <memory>
-#include <regex>
 
 namespace CVAClient {
 
 namespace {
 
-const std::array<AssetFormatRow, 19>& formatTable()
+const std::array<AssetFormatRow, 19>& audioFormatTable()
 {
     static const std::array<AssetFormatRow, 19> table = {{
         {"Amiga8SVX", {"iff", "svx"}},
@@ -57,7 +56,7 @@ AssetAudio::AssetAudio() { type = Audio; }
 
 std::vector<std::string> AssetAudio::getExtensions(std::int32_t format) const
 {
-    const AssetFormatRow* row = findFormat(formatTable(), format);
+    const AssetFormatRow* row = findFormat(audioFormatTable(), format);
     return row != nullptr ? row->extensions : std::vector<std::string>{};
 }
 
@@ -73,7 +72,7 @@ std::string AssetAudio::subTypeToString(std::int32_t subType)
 
 std::string AssetAudio::formatToString(std::int32_t format)
 {
-    const AssetFormatRow* row = findFormat(formatTable(), format);
+    const AssetFormatRow* row = findFormat(audioFormatTable(), format);
     return row != nullptr ? row->name : "?";
 }
 
@@ -218,12 +217,7 @@ std::map<std::string, std::string> AssetAudioMusic::findFiles()
 
 bool AssetAudioMusic::parseFileName(const std::string& name, std::string& base, std::string& extension)
 {
-    std::smatch match;
-    if (!std::regex_match(name, match, AssetPatterns::music()))
-        return false;
-    base = match[1].str();
-    extension = match[2].str();
-    return true;
+    return AssetPatterns::matchNamed(name, AssetPatterns::music(), base, extension);
 }
 
 std::int32_t AssetAudioMusic::getFileIndex(const std::string& trackName) const

@@ -13,7 +13,7 @@ namespace {
 
 AssetImageRender::PaintInto paintInto;
 
-std::uint32_t toUnsigned(std::int32_t value) { return value < 0 ? 0 : static_cast<std::uint32_t>(value); }
+std::uint32_t renderUnsigned(std::int32_t value) { return value < 0 ? 0 : static_cast<std::uint32_t>(value); }
 
 } // namespace
 
@@ -75,7 +75,7 @@ SpriteSheet* AssetImageRender::getSpriteSheet()
         read();
     if (spriteSheet != nullptr)
         return spriteSheet;
-    return AssetProvider::getDefaultGraphic(toUnsigned(width), toUnsigned(height));
+    return AssetProvider::getDefaultGraphic(renderUnsigned(width), renderUnsigned(height));
 }
 
 } // namespace CVAClient

@@ -131,12 +131,7 @@ void AssetImageTileset::addFileIgnore(const std::string& tilesetName) { fileIgno
 
 bool AssetImageTileset::parseFileName(const std::string& fileName, std::string& name, std::string& extension)
 {
-    std::smatch match;
-    if (!std::regex_match(fileName, match, AssetPatterns::tileset()))
-        return false;
-    name = match[1].str();
-    extension = match[2].str();
-    return true;
+    return AssetPatterns::matchNamed(fileName, AssetPatterns::tileset(), name, extension);
 }
 
 std::unordered_map<std::string, std::string> AssetImageTileset::findFiles()

@@ -1,30 +1,37 @@
 #include "client/asset/asset_patterns.h"
 
 #include <limits>
+#include <regex>
 
 namespace CVAClient::AssetPatterns {
 
+class Pattern {
+public:
+    explicit Pattern(const char* text) : regex(text, std::regex::ECMAScript) {}
+    std::regex regex;
+};
+
 namespace {
 
-const std::regex collectionRegex("^([a-zA-Z_]+)([0-9]+)\\.([a-z]{3,4})$", std::regex::ECMAScript);
-const std::regex collectionStripRegex("^([a-zA-Z_]+)([0-9]+)_strip\\.([a-z]{3,4})$", std::regex::ECMAScript);
-const std::regex hullsRegex("^(bigcrawl|crawl|hull)([0-9]+)\\.([a-z]{3,4})$", std::regex::ECMAScript);
-const std::regex tilesetRegex("^([a-zA-Z0-9_]+)_strip\\.([a-z]{3,4})$", std::regex::ECMAScript);
-const std::regex musicRegex("^(.*)\\.([a-z123]{2,4})$", std::regex::ECMAScript);
+const Pattern collectionRegex("^([a-zA-Z_]+)([0-9]+)\\.([a-z]{3,4})$");
+const Pattern collectionStripRegex("^([a-zA-Z_]+)([0-9]+)_strip\\.([a-z]{3,4})$");
+const Pattern hullsRegex("^(bigcrawl|crawl|hull)([0-9]+)\\.([a-z]{3,4})$");
+const Pattern tilesetRegex("^([a-zA-Z0-9_]+)_strip\\.([a-z]{3,4})$");
+const Pattern musicRegex("^(.*)\\.([a-z123]{2,4})$");
 
 } // namespace
 
-const std::regex& collection() { return collectionRegex; }
-const std::regex& collectionStrip() { return collectionStripRegex; }
-const std::regex& hulls() { return hullsRegex; }
-const std::regex& tileset() { return tilesetRegex; }
-const std::regex& music() { return musicRegex; }
+const Pattern& collection() { return collectionRegex; }
+const Pattern& collectionStrip() { return collectionStripRegex; }
+const Pattern& hulls() { return hullsRegex; }
+const Pattern& tileset() { return tilesetRegex; }
+const Pattern& music() { return musicRegex; }
 
-bool matchNumbered(const std::string& name, const std::regex& pattern, std::string& number, std::string& extension,
+bool matchNumbered(const std::string& name, const Pattern& pattern, std::string& number, std::string& extension,
                    std::uint32_t& key)
 {
     std::smatch match;
-    if (!std::regex_match(name, match, pattern) || match[2].str() == "0")
+    if (!std::regex_match(name, match, pattern.regex) || match[2].str() == "0")
         return false;
     std::uint64_t value = 0;
     for (char digit : match[2].str()) {
@@ -35,6 +42,16 @@ bool matchNumbered(const std::string& name, const std::regex& pattern, std::stri
     number = match[2].str();
     extension = match[3].str();
     key = static_cast<std::uint32_t>(value) - 1;
+    return true;
+}
+
+bool matchNamed(const std::string& fileName, const Pattern& pattern, std::string& name, std::string& extension)
+{
+    std::smatch match;
+    if (!std::regex_match(fileName, match, pattern.regex))
+        return false;
+    name = match[1].str();
+    extension = match[2].str();
     return true;
 }
 

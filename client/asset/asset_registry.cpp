@@ -22,7 +22,7 @@
 namespace CVAClient {
 namespace {
 
-constexpr const char* loaderSource = "Client\\trunk\\asset\\AssetLoader";
+constexpr const char* registrySource = "Client\\trunk\\asset\\AssetLoader";
 
 // One section's values: the override file's for a moddable asset, with the
 // base file's (or the key's default) as their default.
@@ -269,7 +269,7 @@ void AssetLoader::finishRegistry()
 {
     AssetProvider::loadNow("graphic_text");
     if (!definesImage("graphic_text")) {
-        fatalError("Asset \"graphic_text\" is undefined!", loaderSource, false);
+        fatalError("Asset \"graphic_text\" is undefined!", registrySource, false);
         return;
     }
     graphic_text = sheetOf("graphic_text");
@@ -278,7 +278,7 @@ void AssetLoader::finishRegistry()
 
     AssetProvider::loadNow("graphic_splash");
     if (!definesImage("graphic_splash")) {
-        fatalError("Asset \"graphic_splash\" is undefined!", loaderSource, false);
+        fatalError("Asset \"graphic_splash\" is undefined!", registrySource, false);
         return;
     }
     graphic_splash = sheetOf("graphic_splash");

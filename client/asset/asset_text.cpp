@@ -16,7 +16,7 @@ namespace CVAClient {
 
 namespace {
 
-const std::array<AssetFormatRow, 4>& formatTable()
+const std::array<AssetFormatRow, 4>& textFormatTable()
 {
     static const std::array<AssetFormatRow, 4> table = {{
         {"FontFile", {"otf", "ttf"}},
@@ -29,7 +29,7 @@ const std::array<AssetFormatRow, 4>& formatTable()
 
 const AssetFormatRow* formatRow(std::uint32_t format)
 {
-    return format <= 3 ? findFormat(formatTable(), static_cast<std::int32_t>(format)) : nullptr;
+    return format <= 3 ? findFormat(textFormatTable(), static_cast<std::int32_t>(format)) : nullptr;
 }
 
 } // namespace

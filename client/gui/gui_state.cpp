@@ -1,5 +1,7 @@
 #include "client/gui/gui_state.h"
 
+#include "client/gui/gui_text_pattern.h"
+
 namespace CVAClient::GuiState {
 
 const std::string& ellipsis()
@@ -16,15 +18,15 @@ std::map<std::string, GuiWindow*>& testWindows()
     return windows;
 }
 
-const std::regex& patternDigits()
+const GuiTextPattern& patternDigits()
 {
-    static const std::regex pattern("^(|[0-9]+)$");
+    static const GuiTextPattern pattern("^(|[0-9]+)$");
     return pattern;
 }
 
-const std::regex& patternSignedDecimal()
+const GuiTextPattern& patternSignedDecimal()
 {
-    static const std::regex pattern(R"(^[\+-]?\d*\.?\d*$)");
+    static const GuiTextPattern pattern(R"(^[\+-]?\d*\.?\d*$)");
     return pattern;
 }
 

@@ -5,11 +5,11 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <map>
-#include <regex>
 #include <string>
 
 namespace CVAClient {
 
+class GuiTextPattern;
 class GuiWindow;
 
 namespace GuiState {
@@ -21,9 +21,9 @@ sf::Color testRunnerClearColor();
 // The GUI test windows' list, by window name.
 std::map<std::string, GuiWindow*>& testWindows();
 // "^(|[0-9]+)$": empty or digits only.
-const std::regex& patternDigits();
+const GuiTextPattern& patternDigits();
 // "^[\+-]?\d*\.?\d*$": a signed decimal number, also while incomplete.
-const std::regex& patternSignedDecimal();
+const GuiTextPattern& patternSignedDecimal();
 
 } // namespace GuiState
 } // namespace CVAClient

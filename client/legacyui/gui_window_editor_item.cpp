@@ -32,7 +32,6 @@ namespace CVClient {
 
 namespace {
 
-const sf::Color white(255, 255, 255);
 const sf::Color labelGreen(50, 220, 50);
 
 constexpr int numRowCount = 11;
@@ -181,7 +180,7 @@ void GuiWindowEditorItem::buildWidgets()
         return widget;
     };
     auto bound = [this](int x, int y, const std::string* value, const std::string& tooltipText) {
-        auto* widget = new GuiWidgetText(x, y, value, white, this);
+        auto* widget = new GuiWidgetText(x, y, value, colorWhite, this);
         addChildWithTooltip(widget, tooltipText);
         return widget;
     };
@@ -207,7 +206,7 @@ void GuiWindowEditorItem::buildWidgets()
         addChildWithTooltip(widgets.slider, sliderTooltip);
     };
 
-    title = new GuiWidgetText(0, 5, "Item Editor", white, true, this);
+    title = new GuiWidgetText(0, 5, "Item Editor", colorWhite, true, this);
     addChildWithTooltip(title, "The funky item editor :D.");
     headers[0] = text(10, 22, "Parameter", labelGreen, "Raw parameter.");
     headers[1] = text(100, 22, "Value", labelGreen, "Raw value.");
@@ -233,7 +232,7 @@ void GuiWindowEditorItem::buildWidgets()
     stepRowAt(RowImageNum, 107, 1, objectFrames, imageTip, "Scrolls through the image indexes.");
     itemImage = new GuiWidgetImage(378, 110, 32, 32, graphic_object, 0, false, this);
     addChildWithTooltip(itemImage, "Visible representation of the image index.");
-    plusSign = new GuiWidgetText(422, 120, "+", white, this);
+    plusSign = new GuiWidgetText(422, 120, "+", colorWhite, this);
     addChild(plusSign);
 
     const std::string colourTip = "Image color index for the item (0 = dont blend).";
@@ -241,7 +240,7 @@ void GuiWindowEditorItem::buildWidgets()
     stepRowAt(RowImageColor, 129, 0, 32, colourTip, "Scrolls through the image color indexes.");
     colourSquare = new GuiWidgetDrawQuad(paletteColor(0), this);
     addChildWithTooltip(colourSquare, "Visible representation of the image color index.");
-    equalsSign = new GuiWidgetText(485, 120, "=", white, this);
+    equalsSign = new GuiWidgetText(485, 120, "=", colorWhite, this);
     addChild(equalsSign);
     finalImage = new GuiWidgetImage(504, 110, 32, 32, graphic_object, 0, false, this);
     finalImage->setTinted();
@@ -249,7 +248,7 @@ void GuiWindowEditorItem::buildWidgets()
 
     const std::string stackTip = "Decides if the item can be stacked or not.";
     stackableLabel = text(10, 154, "Stackable", labelGreen, stackTip);
-    stackable = new GuiWidgetCheckbox(" ", white, this);
+    stackable = new GuiWidgetCheckbox(" ", colorWhite, this);
     addChildWithTooltip(stackable, stackTip);
 
     for (int k = 1; k <= numRowCount; ++k) {

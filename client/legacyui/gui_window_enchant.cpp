@@ -4,6 +4,7 @@
 #include "client/legacyui/gui_widget_label_var.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/legacy_item_names.h"
+#include "client/legacyui/palette.h"
 #include "client/starnet_items.h"
 #include "client/stretch/canvas.h"
 
@@ -14,8 +15,6 @@ namespace CVClient {
 
 namespace {
 
-const sf::Color green(50, 220, 50);
-const sf::Color white(255, 255, 255);
 const sf::Color changed(250, 64, 64);
 const sf::Color bonusColour(220, 220, 110);
 const sf::Color iconTint(255, 0, 255);
@@ -109,7 +108,7 @@ EnchantText enchantText(const ItemStructure& item, const ItemStructure& stone)
     out.title = enchantTitle(item, stone);
     const std::int32_t enchantment = stone.num1;
     const std::int32_t a = stone.num2;
-    const auto set = [&out](int k, std::string label, std::string value, sf::Color colour = green) {
+    const auto set = [&out](int k, std::string label, std::string value, sf::Color colour = colorGreen) {
         out.rows[static_cast<std::size_t>(k)] = {std::move(label), std::move(value), colour};
         out.shown[static_cast<std::size_t>(k)] = true;
     };
@@ -175,15 +174,15 @@ EnchantText enchantText(const ItemStructure& item, const ItemStructure& stone)
 GuiWindowEnchant::GuiWindowEnchant(GuiWidgetContainer* parent) : GuiWidgetContainer(150, 5, parent)
 {
     type = T_WINDOW_ENCHANT;
-    rowColours.fill(white);
+    rowColours.fill(colorWhite);
     for (std::size_t k = 0; k < rowWidgets.size(); ++k) {
         rowWidgets[k] = new GuiWidgetLabelVar(&rowLabels[k], 10, 55 + 11 * static_cast<int>(k), 90, &rowValues[k],
                                               &rowColours[k], &rowColours[k], 0, false);
         addChild(rowWidgets[k]);
     }
-    titleWidget = new GuiWidgetText(37, 20, &titleText, green, this);
+    titleWidget = new GuiWidgetText(37, 20, &titleText, colorGreen, this);
     addChild(titleWidget);
-    kindWidget = new GuiWidgetText(37, 30, &kindText, green, this);
+    kindWidget = new GuiWidgetText(37, 30, &kindText, colorGreen, this);
     addChild(kindWidget);
 }
 
@@ -194,7 +193,7 @@ void GuiWindowEnchant::clear()
     for (std::size_t k = 0; k < panelRowCount; ++k) {
         rowLabels[k].clear();
         rowValues[k].clear();
-        rowColours[k] = green;
+        rowColours[k] = colorGreen;
     }
     itemId = 0;
     builtItemId = 0;
@@ -217,7 +216,7 @@ void GuiWindowEnchant::draw(float elapsed, int parentX, int parentY)
         for (std::size_t k = 0; k < panelRowCount; ++k) {
             rowLabels[k].clear();
             rowValues[k].clear();
-            rowColours[k] = green;
+            rowColours[k] = colorGreen;
         }
         if (item != nullptr && stone != nullptr && itemId != 0 && stoneId != 0) {
             const EnchantText shown = enchantText(*item, *stone);

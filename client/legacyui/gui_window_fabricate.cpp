@@ -17,15 +17,13 @@ namespace CVClient {
 
 namespace {
 
-const sf::Color green(50, 220, 50);
-const sf::Color white(255, 255, 255);
-const sf::Color bonusColour(220, 220, 110);
+const sf::Color fabricateBonusColour(220, 220, 110);
 const sf::Color levelTooHigh(200, 0, 40);
-constexpr int typeDrive = 5;
-constexpr int typeHull = 14;
+constexpr int fabricateTypeDrive = 5;
+constexpr int fabricateTypeHull = 14;
 constexpr int lastSkill = 55;
 
-std::string num(long long value) { return std::to_string(value); }
+std::string fabricateNum(long long value) { return std::to_string(value); }
 
 } // namespace
 
@@ -47,47 +45,47 @@ FabricationText fabricationText(const ItemStructure& item, std::int32_t playerLe
 {
     FabricationText out;
     auto& rows = out.rows;
-    const auto set = [&rows](int k, std::string label, std::string value, sf::Color colour = green) {
+    const auto set = [&rows](int k, std::string label, std::string value, sf::Color colour = colorGreen) {
         rows[static_cast<std::size_t>(k)] = {std::move(label), std::move(value), colour};
     };
     const auto levelRow = [&](long long level) {
         if (item.complexity >= 2)
-            set(6, "Level:", num(level), item.complexity > playerLevel ? levelTooHigh : green);
+            set(6, "Level:", fabricateNum(level), item.complexity > playerLevel ? levelTooHigh : colorGreen);
     };
     switch (item.type) {
     case 1:
         out.kind = "Ship Weapon";
         set(0, "Type:", LegacyItemNames::weaponClass(item.num1));
-        set(1, "Damage:", num(item.num4));
-        set(2, "Delay:", num(item.num9));
+        set(1, "Damage:", fabricateNum(item.num4));
+        set(2, "Delay:", fabricateNum(item.num9));
         if (item.num8 != 0)
-            set(3, panelSkillName(item.num7), "+" + num(item.num8), bonusColour);
+            set(3, panelSkillName(item.num7), "+" + fabricateNum(item.num8), fabricateBonusColour);
         if (item.num3 != 0)
-            set(4, "Effect:", "Unknown", bonusColour);
+            set(4, "Effect:", "Unknown", fabricateBonusColour);
         levelRow(calc_ratio_level(item.num4, item.num9));
         break;
     case 5:
         out.kind = "Ship Drive System";
-        set(0, "Thrust:", num(static_cast<long long>(item.num1) * 10));
-        set(1, "Power:", num(item.num2));
+        set(0, "Thrust:", fabricateNum(static_cast<long long>(item.num1) * 10));
+        set(1, "Power:", fabricateNum(item.num2));
         break;
     case 14:
         out.kind = "Ship Hull Type";
-        set(0, "Mass:", num(item.num4) + " kt");
-        set(1, "Max Cargo:", num(item.num5 >> 4) + " kt");
-        set(2, "Hull Str:", num(item.num8));
-        set(3, "Weapons:", num(item.num1));
+        set(0, "Mass:", fabricateNum(item.num4) + " kt");
+        set(1, "Max Cargo:", fabricateNum(item.num5 >> 4) + " kt");
+        set(2, "Hull Str:", fabricateNum(item.num8));
+        set(3, "Weapons:", fabricateNum(item.num1));
         break;
     case 16:
         out.kind = "Ship Fuel";
-        set(0, "Pwr Regen:", num(item.num1 / 100));
+        set(0, "Pwr Regen:", fabricateNum(item.num1 / 100));
         break;
     case 18: out.kind = "Ore"; break;
     case 19:
     case 22:
         out.kind = item.type == 19 ? "Missile" : "Fighter";
-        set(0, "Bonus AR:", num(item.num1));
-        set(1, "Bonus Damage:", num(item.num2));
+        set(0, "Bonus AR:", fabricateNum(item.num1));
+        set(1, "Bonus Damage:", fabricateNum(item.num2));
         break;
     case 20: {
         out.kind = item.num9 >= 1 && item.num9 <= 8 ? LegacyItemNames::slotLocation(item.num9) : "Unknown";
@@ -95,11 +93,11 @@ FabricationText fabricationText(const ItemStructure& item, std::int32_t playerLe
             {item.num1, item.num2}, {item.num3, item.num4}, {item.num5, item.num6}, {item.num7, item.num8}};
         for (int k = 0; k < 4; ++k)
             if (pairs[k][0] != 0)
-                set(k, LegacyItemNames::attribute(pairs[k][0]) + ":", num(pairs[k][1]));
+                set(k, LegacyItemNames::attribute(pairs[k][0]) + ":", fabricateNum(pairs[k][1]));
         if (item.num11 != 0)
-            set(4, panelSkillName(item.num10), "+" + num(item.num11), bonusColour);
+            set(4, panelSkillName(item.num10), "+" + fabricateNum(item.num11), fabricateBonusColour);
         if (item.bioex != 0)
-            set(5, "Bio-Sock:", item.bioex == 1 ? "Empty" : num(item.bioex));
+            set(5, "Bio-Sock:", item.bioex == 1 ? "Empty" : fabricateNum(item.bioex));
         levelRow(item_level(&item));
         break;
     }
@@ -111,35 +109,35 @@ FabricationText fabricationText(const ItemStructure& item, std::int32_t playerLe
         break;
     case 25:
         out.kind = "Upgrade Kit";
-        set(0, "Level:", num(item.num1));
+        set(0, "Level:", fabricateNum(item.num1));
         break;
     case 26: out.kind = "Undiscovered Item"; break;
     case 27: out.kind = "Alien Artifact"; break;
     case 29:
         out.kind = "Conduit";
-        set(0, "Min Level:", num(item.num1));
-        set(1, "Max Level:", num(item.num2));
+        set(0, "Min Level:", fabricateNum(item.num1));
+        set(1, "Max Level:", fabricateNum(item.num2));
         break;
     case 31:
         out.kind = "System Attribute";
         if (item.num1 != 0)
-            set(0, LegacyItemNames::attribute(item.num1) + ":", "+" + num(item.num2));
+            set(0, LegacyItemNames::attribute(item.num1) + ":", "+" + fabricateNum(item.num2));
         set(5, "Location", item.num3 > 4 ? LegacyItemNames::slotLocation(item.num3) : "Plate");
         levelRow(item.complexity);
         break;
     case 33:
         out.kind = "Weapon Core";
-        set(0, "Damage:", num(item.num1));
-        set(1, "Delay:", num(item.num2));
+        set(0, "Damage:", fabricateNum(item.num1));
+        set(1, "Delay:", fabricateNum(item.num2));
         levelRow(item.complexity);
         break;
     case 34:
         out.kind = "Class Attribute";
-        set(0, panelSkillName(item.num1) + ":", num(item.num2));
+        set(0, panelSkillName(item.num1) + ":", fabricateNum(item.num2));
         break;
     case 35:
         out.kind = "Salvage Tool";
-        set(0, "Level:", num(item.num1));
+        set(0, "Level:", fabricateNum(item.num1));
         break;
     default: break;
     }
@@ -150,9 +148,9 @@ GuiWindowFabricate::GuiWindowFabricate(int atX, int atY, GuiWidgetContainer* par
     : GuiWidgetContainer(atX, atY, parent)
 {
     type = T_WINDOW_FABRICATE;
-    rowColours.fill(white);
+    rowColours.fill(colorWhite);
     for (std::size_t k = 0; k < classChanceWidgets.size(); ++k) {
-        classChanceWidgets[k] = new GuiWidgetText(40, 180, &classChances[k].text, white, this);
+        classChanceWidgets[k] = new GuiWidgetText(40, 180, &classChances[k].text, colorWhite, this);
         addChild(classChanceWidgets[k]);
     }
     for (std::size_t k = 0; k < rowWidgets.size(); ++k) {
@@ -160,13 +158,13 @@ GuiWindowFabricate::GuiWindowFabricate(int atX, int atY, GuiWidgetContainer* par
                                               &rowColours[k], &rowColours[k], 0, false);
         addChild(rowWidgets[k]);
     }
-    nameWidget = new GuiWidgetText(37, 20, &nameText, green, this);
+    nameWidget = new GuiWidgetText(37, 20, &nameText, colorGreen, this);
     addChild(nameWidget);
-    kindWidget = new GuiWidgetText(37, 30, &kindText, green, this);
+    kindWidget = new GuiWidgetText(37, 30, &kindText, colorGreen, this);
     addChild(kindWidget);
-    idWidget = new GuiWidgetText(10, 158, &idText, green, this);
+    idWidget = new GuiWidgetText(10, 158, &idText, colorGreen, this);
     addChild(idWidget);
-    chanceWidget = new GuiWidgetText(40, 170, &chance.text, white, this);
+    chanceWidget = new GuiWidgetText(40, 170, &chance.text, colorWhite, this);
     addChild(chanceWidget);
 }
 
@@ -178,7 +176,7 @@ void GuiWindowFabricate::clear()
     for (std::size_t k = 0; k < panelRowCount; ++k) {
         rowLabels[k].clear();
         rowValues[k].clear();
-        rowColours[k] = green;
+        rowColours[k] = colorGreen;
     }
     chance.text.clear();
     itemId = 0;
@@ -202,7 +200,7 @@ void GuiWindowFabricate::draw(float elapsed, int parentX, int parentY)
         for (std::size_t k = 0; k < panelRowCount; ++k) {
             rowLabels[k].clear();
             rowValues[k].clear();
-            rowColours[k] = green;
+            rowColours[k] = colorGreen;
         }
         if (item == nullptr || itemId == 0 || item->detail == 1) {
             builtItemId = 0;
@@ -222,7 +220,7 @@ void GuiWindowFabricate::draw(float elapsed, int parentX, int parentY)
             }
         }
     }
-    if (item != nullptr && builtItemId != 0 && item->type != typeDrive && item->type != typeHull)
+    if (item != nullptr && builtItemId != 0 && item->type != fabricateTypeDrive && item->type != fabricateTypeHull)
         Canvas::tinted(graphic_object, parentX + x, parentY + y + 17, item->image_num, paletteColor(item->image_color));
 }
 

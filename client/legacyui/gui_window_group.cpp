@@ -7,6 +7,7 @@
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
@@ -26,7 +27,6 @@ constexpr int rowStep = 40;
 constexpr int bottomReserve = 190;
 constexpr int secondColumnShift = 65;
 constexpr float barWidth = 30.0f;
-const sf::Color white(255, 255, 255);
 
 // The last detail record of an id in the detail list.
 ShipDetail* lastDetail(std::int32_t id)
@@ -144,7 +144,7 @@ void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
                     if (share < 0.1f && ship.hull == 0)
                         share = 0.0f;
                 }
-                Canvas::text(rx + 5, ry + 9, white, true, formatFloat1(share) + "%");
+                Canvas::text(rx + 5, ry + 9, colorWhite, true, formatFloat1(share) + "%");
                 Canvas::rect(rx, ry, w + 10, 29, gauge_color(ship.hull, ship.max_hull), false);
             }
             const bool broken = (ship.state & 1) != 0;
@@ -166,7 +166,7 @@ void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
                 }
             }
             if (label_toggle == 1)
-                Canvas::text(rx + 5, ry + 9, white, true, groupHotkeyLabel(static_cast<int>(i)));
+                Canvas::text(rx + 5, ry + 9, colorWhite, true, groupHotkeyLabel(static_cast<int>(i)));
             ry += rowStep;
             h += rowStep;
             if (ry > GameScreen::screenHeight - bottomReserve) {

@@ -7,14 +7,13 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/hud_state.h"
+#include "client/legacyui/palette.h"
 #include "client/stretch/canvas.h"
 
 namespace CVClient {
 
 namespace {
 
-const sf::Color green(50, 220, 50);
-const sf::Color white(255, 255, 255);
 constexpr int rowPitch = 15;
 constexpr int listTop = 18;
 
@@ -42,9 +41,9 @@ void GuiWindowInfo::buildRows()
     for (int r = 0; r < rowCount; ++r) {
         const auto k = static_cast<std::size_t>(r);
         rowButtons[k] = std::make_unique<GuiWidgetButton>(GuiWidgetButton::InfoRow{}, rowPitch * r, &rowCaptions[k],
-                                                          green, r);
+                                                          colorGreen, r);
     }
-    description = std::make_unique<GuiWidgetTextLong>(16, 200, 350, green, nullptr, "");
+    description = std::make_unique<GuiWidgetTextLong>(16, 200, 350, colorGreen, nullptr, "");
 }
 
 const std::string& GuiWindowInfo::cell(int row, int column) const
@@ -96,7 +95,7 @@ void GuiWindowInfo::draw(float elapsed, int parentX, int parentY)
             Canvas::frame(graphic_frame_small, tx, Y + listTop, 2);
         Canvas::frame(graphic_frame_small, d + w / 2, Y + listTop, 3);
     }
-    Canvas::text(X + parentX + w / 8 + w / 4, Y + parentY + 4, white, true, title);
+    Canvas::text(X + parentX + w / 8 + w / 4, Y + parentY + 4, colorWhite, true, title);
     for (int r = 0; r < rowCount; ++r) {
         const auto k = static_cast<std::size_t>(r);
         GuiWidgetButton& button = *rowButtons[k];

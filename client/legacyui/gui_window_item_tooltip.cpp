@@ -8,6 +8,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/legacy_item_names.h"
+#include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
@@ -30,7 +31,6 @@ constexpr int effectTop = 85;
 constexpr int weaponHeight = 135;
 constexpr int typeWeapon = 1;
 constexpr int typeSystem = 20;
-const sf::Color green(50, 220, 50);
 
 struct Pair {
     std::int32_t type;
@@ -148,9 +148,9 @@ GuiWindowItemTooltip::GuiWindowItemTooltip(SpriteSheet* sheet, GuiWindowManager*
 {
     type = T_WINDOW_ITEMTOOLTIP;
     center = false;
-    effectsTitle = new GuiWidgetText(2, 70, "Effects if equipped:", green, this);
+    effectsTitle = new GuiWidgetText(2, 70, "Effects if equipped:", colorGreen, this);
     addChild(effectsTitle);
-    nameText = new GuiWidgetText(0, 5, "", green, this);
+    nameText = new GuiWidgetText(0, 5, "", colorGreen, this);
     addChild(nameText);
 }
 
@@ -170,10 +170,10 @@ void GuiWindowItemTooltip::buildRows(ItemStructure& item)
                                                    false, false);
     };
     const auto liveRow = [](std::string label, int y, const std::int32_t* value) {
-        auto row = std::make_unique<GuiWidgetLabelVar>(std::move(label), rowX, y, value, valueOffset, green, green,
+        auto row = std::make_unique<GuiWidgetLabelVar>(std::move(label), rowX, y, value, valueOffset, colorGreen, colorGreen,
                                                        nullptr);
-        row->labelColor = green;
-        row->valueColor = green;
+        row->labelColor = colorGreen;
+        row->valueColor = colorGreen;
         return row;
     };
     std::vector<TooltipEffect> effects;
@@ -194,7 +194,7 @@ void GuiWindowItemTooltip::buildRows(ItemStructure& item)
     } else if (item.type == typeWeapon) {
         statsRows.push_back(liveRow("Damage:", 25, &item.num4));
         statsRows.push_back(liveRow("Delay:", 35, &item.num9));
-        statsRows.push_back(fixedRow("DPS:", 45, valueOffset, weaponDpsText(&item), green));
+        statsRows.push_back(fixedRow("DPS:", 45, valueOffset, weaponDpsText(&item), colorGreen));
         auto* row = find_widget<GuiWidgetItemSlotCollection>("weap_slots");
         const ItemStructure* hull = ships[playerSlot].hull_item;
         if (row != nullptr && !row->slots.empty() && hull != nullptr && hull->num1 > 0) {

@@ -6,6 +6,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/palette.h"
 #include "client/runtime/log.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/ini.h"
@@ -20,13 +21,12 @@ namespace CVClient {
 
 namespace {
 
-const sf::Color white(255, 255, 255);
 const sf::Color barFill(50, 220, 50);
 const sf::Color barBack(10, 10, 10);
 constexpr int barMargin = 11;
 constexpr int barHeight = 11;
 
-GuiWindowManager* registryManager() { return widgetRegistry ? widgetRegistry->windowManager : nullptr; }
+GuiWindowManager* progressRegistryManager() { return widgetRegistry ? widgetRegistry->windowManager : nullptr; }
 
 void registerName(GuiWidget* widget, const char* name)
 {
@@ -142,27 +142,27 @@ std::string progressPercentText(std::int64_t done, std::int64_t total)
 // --- Batch dialog -----------------------------------------------------------------------------
 
 GuiWindowProgressBatch::GuiWindowProgressBatch(GuiWidgetContainer* parent)
-    : GuiWindow(graphic_frame_big, 400, 82, 1, false, registryManager(), parent)
+    : GuiWindow(graphic_frame_big, 400, 82, 1, false, progressRegistryManager(), parent)
 {
     type = T_WINDOW_PROGRESSBATCH;
     barSheet = graphic_bar;
     LayoutFile layout("GuiBatchProgressDialog.ini");
     layout.read(*this, "dlg.ProgressBatch");
 
-    messageText = addNamed(*this, new GuiWidgetText(barMargin, 11, &message, white, this),
+    messageText = addNamed(*this, new GuiWidgetText(barMargin, 11, &message, colorWhite, this),
                            "progress_batch_dialog_message", layout, "lbl.Msg");
     bar = addNamed(*this, newBar(*this, 26, &barValue), "progress_batch_dialog_bar", layout, "prg.Bar");
     percentWidget = addNamed(*this,
-                             new GuiWidgetText(countTextX(w, std::to_string(done) + "%", 15), 27, &percentText, white,
+                             new GuiWidgetText(countTextX(w, std::to_string(done) + "%", 15), 27, &percentText, colorWhite,
                                                this),
                              "progress_batch_dialog_percent", layout, "lbl.Percent");
-    batchMessageText = addNamed(*this, new GuiWidgetText(barMargin, 44, &batchMessage, white, this),
+    batchMessageText = addNamed(*this, new GuiWidgetText(barMargin, 44, &batchMessage, colorWhite, this),
                                 "progress_batch_dialog_batch_message", layout, "lbl.BatchMsg");
     batchBar =
         addNamed(*this, newBar(*this, 59, &batchBarValue), "progress_batch_dialog_batch_bar", layout, "prg.BatchBar");
     const std::string batchSample = std::to_string(batchTotal) + "/" + std::to_string(batchTotal);
     batchCountWidget = addNamed(*this,
-                                new GuiWidgetText(countTextX(w, batchSample, 15), 60, &batchCountText, white, this),
+                                new GuiWidgetText(countTextX(w, batchSample, 15), 60, &batchCountText, colorWhite, this),
                                 "progress_batch_dialog_batch_percent", layout, "lbl.BatchPercent");
     layout.finish();
 }
@@ -218,17 +218,17 @@ void GuiWindowProgress::setProgress(const std::string& text, std::int64_t value)
 
 GuiWindowProgress* build_progress_dialog(GuiWidgetContainer* parent)
 {
-    auto* dialog = new GuiWindowProgress(graphic_frame_big, graphic_bar, 400, 0, registryManager(), parent);
+    auto* dialog = new GuiWindowProgress(graphic_frame_big, graphic_bar, 400, 0, progressRegistryManager(), parent);
     registerName(dialog, "progress_dialog");
     LayoutFile layout("GuiProgressDialog.ini");
     layout.read(*dialog, "dlg.Progress");
-    dialog->messageText = addNamed(*dialog, new GuiWidgetText(barMargin, 11, &dialog->message, white, dialog),
+    dialog->messageText = addNamed(*dialog, new GuiWidgetText(barMargin, 11, &dialog->message, colorWhite, dialog),
                                    "progress_dialog_message", layout, "lbl.Msg");
     dialog->bar = addNamed(*dialog, newBar(*dialog, 26, &dialog->barValue), "progress_dialog_bar", layout, "prg.Bar");
     dialog->percentWidget =
         addNamed(*dialog,
                  new GuiWidgetText(countTextX(dialog->w, std::to_string(dialog->done) + "%", 0), 27,
-                                   &dialog->percentText, white, dialog),
+                                   &dialog->percentText, colorWhite, dialog),
                  "progress_dialog_percent", layout, "lbl.Percent");
     layout.finish();
     return dialog;

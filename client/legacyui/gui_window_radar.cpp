@@ -39,10 +39,6 @@ constexpr int localReach = 128;
 
 const sf::Color fillColour(40, 40, 255);
 const sf::Color gridColour(170, 85, 255, 128);
-const sf::Color white(255, 255, 255);
-const sf::Color yellow(255, 235, 100);
-const sf::Color green(50, 220, 50);
-const sf::Color red(200, 0, 40);
 const sf::Color grey(140, 140, 140);
 const sf::Color blue(40, 40, 255);
 const sf::Color pileColour(85, 255, 170);
@@ -136,15 +132,15 @@ std::optional<sf::Color> radarTileColour(std::uint32_t v, std::int32_t v1, int c
         return std::nullopt;
     }
     if (v >= 16 && v <= 47)
-        return red;
+        return colorCrimson;
     if ((v >= 48 && v <= 63) || (v >= 112 && v <= 143))
         return grey;
     if (v >= 161 && v <= 163)
-        return green;
+        return colorGreen;
     if (v == 215)
         return blue;
     if (v >= 164 && v <= 224)
-        return red;
+        return colorCrimson;
     if (v >= 256 && solid_map != nullptr) {
         if (solid_map->passability(static_cast<std::int32_t>(v), column, row, false) == 0 ||
             solid_map->passability(v1, column, row, true) == 0)
@@ -251,11 +247,11 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
             if (kind == 1)
                 Canvas::tinted(markerSheet, ix - 2, iy - 2, 107, paletteColor(planet->colour));
             else if (kind == 2)
-                Canvas::tinted(graphic_frame_small, ix - 5, iy - 5, 37, yellow);
+                Canvas::tinted(graphic_frame_small, ix - 5, iy - 5, 37, colorGold);
             else if (kind >= 3 && kind <= 8)
-                Canvas::tinted(markerSheet, ix - 2, iy - 2, 109, white);
+                Canvas::tinted(markerSheet, ix - 2, iy - 2, 109, colorWhite);
             else if (kind == 9)
-                Canvas::tinted(markerSheet, ix - 1, iy - 1, 126, white);
+                Canvas::tinted(markerSheet, ix - 1, iy - 1, 126, colorWhite);
             else if (kind >= 10 && view.zoom == 4)
                 Canvas::scaledRotatedCentre(graphic_asteroid, ix, iy, 5, 5, kind - 9, 0.0f,
                                             paletteColor(planet->colour));
@@ -269,13 +265,13 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
         }
     }
 
-    headingIcon(sx(player.x) - 2, sy(player.y) - 2, player.angle, white);
+    headingIcon(sx(player.x) - 2, sy(player.y) - 2, player.angle, colorWhite);
 
     if (steering_active > 0 && steering_x > 0 && steering_y > 0 && view.strictlyInside(steering_x, steering_y)) {
         const int dx = sx(steering_x);
         const int dy = sy(steering_y);
-        Canvas::line(dx - 2, dy - 2, dx + 2, dy + 2, green);
-        Canvas::line(dx + 2, dy - 2, dx - 2, dy + 2, green);
+        Canvas::line(dx - 2, dy - 2, dx + 2, dy + 2, colorGreen);
+        Canvas::line(dx + 2, dy - 2, dx - 2, dy + 2, colorGreen);
     }
 
     if (view.zoom == 4) {
@@ -317,14 +313,14 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
         }
 
         if (!hoverText.empty())
-            Canvas::textCentered(hoverX, hoverY, white, false, hoverText);
+            Canvas::textCentered(hoverX, hoverY, colorWhite, false, hoverText);
 
         if (beacon) {
             sf::VertexArray outlines(sf::Lines);
             const int psx = sx(player.x);
             const int psy = sy(player.y);
             const int* pulses[2] = {pulse1, pulse2};
-            const sf::Color pulseColours[2] = {shadeColor(green, -30), shadeColor(green, 50)};
+            const sf::Color pulseColours[2] = {shadeColor(colorGreen, -30), shadeColor(colorGreen, 50)};
             for (int k = 0; k < 2; ++k) {
                 if (pulses[k] == nullptr)
                     continue;
@@ -346,19 +342,19 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
                 const int cx = sx(contact->shown_x);
                 const int cy = sy(contact->shown_y);
                 const int alpha = std::clamp(contact->fade * 8, 0, 255);
-                sf::Color colour = white;
+                sf::Color colour = colorWhite;
                 if (contact->kind == 0)
-                    colour = withAlpha(white, alpha);
+                    colour = withAlpha(colorWhite, alpha);
                 else if (contact->kind == 1)
                     colour = withAlpha(friendly, alpha);
                 else if (contact->kind == 2)
                     colour = withAlpha(hostile, alpha);
                 Canvas::tinted(markerSheet, cx - 2, cy - 2, 122, colour);
                 if (mouseStrictlyNear(cx, cy, 3))
-                    Canvas::textCentered(cx, cy - 12, shadeColor(white, contact->fade), false,
+                    Canvas::textCentered(cx, cy - 12, shadeColor(colorWhite, contact->fade), false,
                                          contact->name.empty() ? std::string("Unknown") : contact->name);
                 if (contact->ping > 0) {
-                    const sf::Color arm = withAlpha(green, std::min(contact->ping * 8 + 40, 255));
+                    const sf::Color arm = withAlpha(colorGreen, std::min(contact->ping * 8 + 40, 255));
                     const RadarBracket bracket = radarBracket(cx, cy, contact->ping, x0, y0, x1, y1);
                     for (const RadarArm& a : bracket.arms)
                         appendLine(outlines, static_cast<float>(a.fromX), static_cast<float>(a.fromY),
@@ -367,7 +363,7 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
             }
             if (!local) {
                 const int s = std::clamp(animationCounter ? *animationCounter : 1, 1, 31);
-                const sf::Color colour = withAlpha(shadeColor(red, 4 * s), 155);
+                const sf::Color colour = withAlpha(shadeColor(colorCrimson, 4 * s), 155);
                 const double ppx = player.x;
                 const double ppy = player.y;
                 for (const Field* field = fields ? *fields : nullptr; field != nullptr; field = field->next) {
@@ -404,11 +400,11 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
             const int qy = sy(ship.y) - 2;
             if (x0 < qx && qx < x1 && y0 < qy && qy < y1)
                 headingIcon(qx, qy, ship.angle,
-                            withAlpha((ship.state & shipStateSecondContact) != 0 ? red : friendly,
+                            withAlpha((ship.state & shipStateSecondContact) != 0 ? colorCrimson : friendly,
                                       std::min(ship.visibility * 64, 255)));
             if (qx - 1 < mouse.x && mouse.x < qx + 5 && qy - 1 < mouse.y && mouse.y < qy + 5) {
-                Canvas::textCentered(qx, qy - 12, white, false, ship.name);
-                Canvas::rect(qx, qy, 6, 6, white, false);
+                Canvas::textCentered(qx, qy - 12, colorWhite, false, ship.name);
+                Canvas::rect(qx, qy, 6, 6, colorWhite, false);
                 if (mouse.leftHeld != 0 && ship.gid != target_id) {
                     lastTargeted = ship.gid;
                     out_target(ship.gid, 0);
@@ -417,9 +413,9 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
                     selectedContainer = 0;
                 }
             } else if (ship.gid == attack_target_id) {
-                Canvas::tinted(markerSheet, qx - 2, qy - 2, 104, red);
+                Canvas::tinted(markerSheet, qx - 2, qy - 2, 104, colorCrimson);
             } else if (ship.gid == target_id) {
-                Canvas::tinted(markerSheet, qx - 2, qy - 2, 104, green);
+                Canvas::tinted(markerSheet, qx - 2, qy - 2, 104, colorGreen);
             }
         }
     }

@@ -27,11 +27,7 @@ namespace CVClient {
 
 namespace {
 
-const sf::Color green(50, 220, 50);
-const sf::Color red(200, 0, 40);
-const sf::Color yellow(220, 220, 110);
 const sf::Color orange(255, 170, 0);
-const sf::Color white(255, 255, 255);
 
 constexpr int pageShip = 0;
 constexpr int pageItem = 1;
@@ -168,16 +164,16 @@ std::string scanPopulationClass(std::int32_t population)
 sf::Color scanLevelColour(std::int32_t band)
 {
     if (band < -2)
-        return green;
+        return colorGreen;
     if (band == -2)
         return sf::Color(170, 255, 170);
     if (band == -1)
         return sf::Color(40, 40, 255);
     if (band == 0)
-        return white;
+        return colorWhite;
     if (band == 1)
-        return yellow;
-    return red;
+        return colorPaleYellow;
+    return colorCrimson;
 }
 
 // --- The window ----------------------------------------------------------------------------
@@ -185,7 +181,7 @@ sf::Color scanLevelColour(std::int32_t band)
 GuiWindowScan::GuiWindowScan() : GuiWidgetContainerPaged(8, 5)
 {
     type = T_WINDOW_SCAN;
-    rowColors.fill(green);
+    rowColors.fill(colorGreen);
     targetSource = &target_id;
     buffs = new GuiWindowShipBufs(graphic_bufs_small, 84, 8, 128, 181, 100, this);
     buffs->ySpacing = 3;
@@ -317,7 +313,7 @@ void GuiWindowScan::showShip(int X, int Y)
         if (weapon == nullptr)
             continue;
         if (weapon->num1 >= 1 && weapon->num1 <= 5)
-            Canvas::tinted(graphic_text, gx, Y + 43, weapon->num1 + 95, white);
+            Canvas::tinted(graphic_text, gx, Y + 43, weapon->num1 + 95, colorWhite);
         gx += 12;
     }
 }
@@ -382,7 +378,7 @@ void GuiWindowScan::showItem(ItemStructure* const* source, std::int32_t quantity
             rowLabels[static_cast<std::size_t>(i)].clear();
             rowValues[static_cast<std::size_t>(i)].clear();
         }
-        rowColors.fill(green);
+        rowColors.fill(colorGreen);
         itemIdLine = "ID [" + intToString(item->id) + "]";
         if (quantity != 0)
             itemIdLine += "    Units [" + intToString(quantity) + "]";
@@ -409,14 +405,14 @@ void GuiWindowScan::showItem(ItemStructure* const* source, std::int32_t quantity
 
 void GuiWindowScan::buildItemRows(const ItemStructure& item)
 {
-    const auto row = [this](int i, std::string label, std::string value, sf::Color colour = green) {
+    const auto row = [this](int i, std::string label, std::string value, sf::Color colour = colorGreen) {
         rowLabels[static_cast<std::size_t>(i)] = std::move(label);
         rowValues[static_cast<std::size_t>(i)] = std::move(value);
         rowColors[static_cast<std::size_t>(i)] = colour;
     };
     const std::int32_t levelValue = playerLevelValue();
     const auto levelColour = [levelValue](std::int32_t level) {
-        return level > levelValue && levelValue < 180 ? red : green;
+        return level > levelValue && levelValue < 180 ? colorCrimson : colorGreen;
     };
     const auto attributeRows = [&] {
         const std::int32_t pairs[4][2] = {
@@ -425,7 +421,7 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
             if (pairs[i][0] != 0)
                 row(i, attributeName(pairs[i][0]) + ":", intToString(pairs[i][1]));
         if (item.num11 != 0)
-            row(4, skillLabel(item.num10) + ":", "+" + intToString(item.num11), yellow);
+            row(4, skillLabel(item.num10) + ":", "+" + intToString(item.num11), colorPaleYellow);
     };
     const auto missileRows = [&] {
         row(0, "Bonus AR:", intToString(item.num1));
@@ -443,9 +439,9 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
         row(2, "Delay:", intToString(item.num9));
         row(3, "DPS:", dpsText(item.num4, item.num9), orange);
         if (item.num8 != 0)
-            row(4, skillLabel(item.num7), "+" + intToString(item.num8), yellow);
+            row(4, skillLabel(item.num7), "+" + intToString(item.num8), colorPaleYellow);
         if (item.num3 != 0)
-            row(5, "Effect:", "Unknown", yellow);
+            row(5, "Effect:", "Unknown", colorPaleYellow);
         if (item.complexity > 1) {
             const std::int32_t level = calc_ratio_level(item.num4, item.num9);
             row(7, "Level:", intToString(level), levelColour(level));
@@ -538,7 +534,7 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
             row(0, attributeName(item.num1) + ":", "+" + intToString(item.num2));
             row(5, "Location", item.num3 <= 4 ? std::string("Plate") : slotLocationName(item.num3));
             if (item.complexity > 1)
-                row(6, "Level:", intToString(item.complexity), item.complexity > playerSkill(46) ? red : green);
+                row(6, "Level:", intToString(item.complexity), item.complexity > playerSkill(46) ? colorCrimson : colorGreen);
         }
         break;
     case 33:
@@ -547,7 +543,7 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
         row(1, "Delay:", intToString(item.num2));
         row(2, "DPS:", dpsText(item.num1, item.num2), orange);
         if (item.complexity > 1)
-            row(6, "Level:", intToString(item.complexity), item.complexity > playerSkill(46) ? red : green);
+            row(6, "Level:", intToString(item.complexity), item.complexity > playerSkill(46) ? colorCrimson : colorGreen);
         break;
     case 34:
         itemKind = "Class Attribute";
@@ -572,12 +568,12 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
             const std::int32_t d = CVAClient::GuiWindowGameTetris::difficulty(item.num2, item.num3);
             row(1, "Start level:", intToString(item.num2));
             row(2, "Algorithm:", CVAClient::GuiWindowGameTetris::randomizerName(item.num3));
-            row(3, "Selfdestructs:", item.num11 != 0 ? "yes" : "no", item.num11 != 0 ? red : green);
-            const sf::Color colour = d <= 0   ? red
-                                     : d < 30 ? green
-                                     : d < 60 ? yellow
+            row(3, "Selfdestructs:", item.num11 != 0 ? "yes" : "no", item.num11 != 0 ? colorCrimson : colorGreen);
+            const sf::Color colour = d <= 0   ? colorCrimson
+                                     : d < 30 ? colorGreen
+                                     : d < 60 ? colorPaleYellow
                                      : d < 90 ? sf::Color(255, 128, 0)
-                                              : red;
+                                              : colorCrimson;
             row(4, "Difficulty " + intToString(d) + ":", CVAClient::GuiWindowGameTetris::levelName(d), colour);
         }
         break;
@@ -603,12 +599,12 @@ void GuiWindowScan::showPlanet(int X, int Y)
             planetLabels[0] = "Mining level:";
             planetValues[0] = "     " + intToString(static_cast<std::int32_t>(planet->level));
         }
-        planetColour = white;
+        planetColour = colorWhite;
         setShown("buy_sell", false);
         if (planet->kind == 1 && planet->colour > 0)
             planetColour = paletteColor(planet->colour);
         else if (planet->kind == 2)
-            planetColour = yellow;
+            planetColour = colorPaleYellow;
         if (planet->kind == 1) {
             planetFrame = ((planet->colour % 3) + 3) % 3 + 4;
             setShown("buy_sell", true);

@@ -11,6 +11,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/hud_state.h"
+#include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
@@ -33,7 +34,6 @@ constexpr int buyingLimit = 10000;
 constexpr int rowTextWidth = 144;
 constexpr int hoverWidth = 300;
 constexpr int hoverHeight = 40;
-const sf::Color green(50, 220, 50);
 const sf::Color specialColour(128, 128, 250);
 const sf::Color overBudget(255, 20, 45);
 
@@ -89,11 +89,11 @@ GuiWindowShop::GuiWindowShop(GuiWindowManager* manager, GuiWidgetContainer* pare
         minusButtons[k] = new GuiWidgetButton(GuiWidgetButton::Icon{}, graphic_frame_small, 290, rowY, 12,
                                               shop_amount_clicked, -(i + 1));
         addChild(minusButtons[k]);
-        rowButtons[k] = new GuiWidgetButton(GuiWidgetButton::ShopRow{}, rowY, &rowTexts[k], green);
+        rowButtons[k] = new GuiWidgetButton(GuiWidgetButton::ShopRow{}, rowY, &rowTexts[k], colorGreen);
         rowButtons[k]->onClick = shop_row_clicked;
         rowButtons[k]->value = i;
         addChild(rowButtons[k]);
-        amountLabels[k] = new GuiWidgetLabelVar(GuiWidgetLabelVar::RightColumn{}, 0, rowY + 5, &amounts[k], green, 0);
+        amountLabels[k] = new GuiWidgetLabelVar(GuiWidgetLabelVar::RightColumn{}, 0, rowY + 5, &amounts[k], colorGreen, 0);
         addChild(amountLabels[k]);
     }
 }
@@ -210,7 +210,7 @@ void GuiWindowShop::draw(float elapsed, int parentX, int parentY)
         rowTexts[row] = text + formatMoney(rowPrice[row]);
         rowButtons[row]->visible = true;
         if (selling)
-            rowButtons[row]->textColor = (*planetSource)->commerce_item == item ? specialColour : green;
+            rowButtons[row]->textColor = (*planetSource)->commerce_item == item ? specialColour : colorGreen;
         else
             limits[at] = buyingLimit;
         ++n;

@@ -16,8 +16,6 @@ namespace CVClient {
 namespace {
 
 const sf::Color numberColour(10, 10, 10);
-const sf::Color white(255, 255, 255);
-const sf::Color green(50, 220, 50);
 constexpr int swatchSize = 16;
 constexpr int selectionFrame = 41;
 
@@ -87,13 +85,13 @@ void GuiWindowShopPaint::draw(float elapsed, int parentX, int parentY)
             Canvas::tinted(graphic_shield, at.x, at.y, 6, paletteColor(n));
             Canvas::textCenteredIn(at.x - 8, at.y + 4, swatchSize, numberColour, false, std::to_string(n - 2));
             if (n == chosen)
-                Canvas::tinted(graphic_frame_small, at.x, at.y, selectionFrame, white);
+                Canvas::tinted(graphic_frame_small, at.x, at.y, selectionFrame, colorWhite);
             const bool under = mouseX >= at.x && mouseX < at.x + swatchSize && mouseY >= at.y &&
                                mouseY < at.y + swatchSize;
             if (!under)
                 continue;
             if (blinkPhase % 2 == 0)
-                Canvas::tinted(graphic_frame_small, at.x, at.y, selectionFrame, green);
+                Canvas::tinted(graphic_frame_small, at.x, at.y, selectionFrame, colorGreen);
             if (mouseHeld)
                 chosen = n;
         }

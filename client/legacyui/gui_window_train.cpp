@@ -6,6 +6,7 @@
 #include "client/item_levels.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/starnet.h"
 #include "client/stretch/canvas.h"
@@ -20,8 +21,6 @@ constexpr int firstStat = 47;
 constexpr int statCap = 999;
 constexpr int maximumPots = 200;
 constexpr int misc = 31;
-const sf::Color white(255, 255, 255);
-const sf::Color green(50, 220, 50);
 const sf::Color pendingColour(200, 0, 40);
 const sf::Color remainingColour(128, 128, 250);
 constexpr const char* statLabels[] = {"STR", "INT", "DEX"};
@@ -94,13 +93,13 @@ void GuiWindowTrain::draw(float elapsed, int parentX, int parentY)
     GuiWindow::draw(elapsed, parentX, parentY);
     const int X = parentX + x;
     const int Y = parentY + y;
-    centredText(X + 315, Y + 5, white, "Train skills");
+    centredText(X + 315, Y + 5, colorWhite, "Train skills");
     for (const int h : {0, 280}) {
-        centredText(X + h + 65, Y + 23, white, "Skill name");
-        centredText(X + h + 165, Y + 23, white, "Maximum");
-        centredText(X + h + 245, Y + 23, white, "Current");
+        centredText(X + h + 65, Y + 23, colorWhite, "Skill name");
+        centredText(X + h + 165, Y + 23, colorWhite, "Maximum");
+        centredText(X + h + 245, Y + 23, colorWhite, "Current");
     }
-    centredText(X + 465, Y + 230, white, "Development points remaining");
+    centredText(X + 465, Y + 230, colorWhite, "Development points remaining");
     const long long development = developmentPoints != nullptr ? *developmentPoints : 0;
     centredText(X + 595, Y + 230, remainingColour, std::to_string(development - developmentSpent));
     for (int k = 0; k < statCount; ++k) {
@@ -118,7 +117,7 @@ void GuiWindowTrain::draw(float elapsed, int parentX, int parentY)
         if (maximum < 1 || maximum >= maximumPots || !trainable(i))
             continue;
         ++n;
-        const sf::Color colour = pendingSkills[k] == 0 ? green : pendingColour;
+        const sf::Color colour = pendingSkills[k] == 0 ? colorGreen : pendingColour;
         plusButtons[k]->visible = true;
         minusButtons[k]->visible = true;
         maximumTexts[k] = formatFloat1(static_cast<float>(maximum));
@@ -143,12 +142,12 @@ void GuiWindowTrain::draw(float elapsed, int parentX, int parentY)
         const auto s = static_cast<std::size_t>(k);
         statPlusButtons[s]->visible = true;
         statMinusButtons[s]->visible = true;
-        const sf::Color colour = pendingStats[s] == 0 ? green : pendingColour;
+        const sf::Color colour = pendingStats[s] == 0 ? colorGreen : pendingColour;
         const long long value = static_cast<long long>(skills[static_cast<std::size_t>(firstStat + k)]) + pendingStats[s];
         centredText(X + 130 * k + 71, Y + 260, colour, std::to_string(value));
         Canvas::text(X + 130 * k + 20, Y + 260, colour, false, statLabels[s]);
     }
-    centredText(X + 465, Y + 260, white, "Stat points remaining");
+    centredText(X + 465, Y + 260, colorWhite, "Stat points remaining");
     centredText(X + 592, Y + 260, remainingColour, std::to_string(static_cast<long long>(*statPoints) - statSpent));
 }
 

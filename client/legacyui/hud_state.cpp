@@ -5,7 +5,7 @@
 
 namespace {
 
-void trace(const char* name)
+void traceState(const char* name)
 {
     if (Hud::trace)
         Hud::trace(name);
@@ -15,7 +15,7 @@ void trace(const char* name)
 
 void draw_window_manager(float seconds)
 {
-    trace("window_manager");
+    traceState("window_manager");
     if (widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr)
         widgetRegistry->windowManager->draw(seconds, 0, 0);
 }

@@ -4,6 +4,7 @@
 #include "trellum/text.h"
 
 #include <array>
+#include <regex>
 #include <stdexcept>
 
 namespace CVClient {
@@ -138,7 +139,8 @@ std::string formatItemLine(const ItemStructure& item)
 
 bool itemNameWritable(const std::string& name) { return name.find_first_of("\t\r\n") == std::string::npos; }
 
-const std::regex& itemLinePattern()
+// The pattern a line must match as a whole.
+static const std::regex& itemLinePattern()
 {
     static const std::regex pattern(
         "^#Def_Item"

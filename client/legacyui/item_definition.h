@@ -8,13 +8,13 @@
 // Img_Num, Img_Color, Stack, Num1 .. Num9, Cost, Desc (always empty), Num10,
 // Num11 and Bioex, each followed by one tab; then CR LF. Numbers are signed
 // decimals without padding. The reader accepts a line only when the whole
-// line matches itemLinePattern().
+// line matches the reader's pattern, compiled once for the program's
+// lifetime.
 
 #include "client/starnet_items.h"
 
 #include <cstdint>
 #include <memory>
-#include <regex>
 #include <string>
 
 namespace CVClient {
@@ -44,10 +44,6 @@ std::string formatItemLine(const ItemStructure& item);
 // Whether the name can stand in a line without shifting columns or splitting
 // the line: no tab, CR or LF.
 bool itemNameWritable(const std::string& name);
-
-// The pattern a line must match as a whole; compiled once, kept for the
-// program's lifetime.
-const std::regex& itemLinePattern();
 
 // Result codes of parseItemLine.
 inline constexpr int itemLineRead = 0;

@@ -24,7 +24,7 @@ namespace {
 
 namespace B = SpaceBackground;
 
-void register_watches()
+void register_background_watches()
 {
     using CVAClient::GuiWatcher;
     const std::string group = "BSP";
@@ -134,7 +134,7 @@ void setup_bsp()
 {
     if (!CVAClient::Settings::video::bspEnabled.get())
         return;
-    register_watches();
+    register_background_watches();
     B::bspReady = false;
     // The set-up runs with the debug switch on; it is restored afterwards.
     const bool debug = B::bspDebug;

@@ -87,7 +87,7 @@ constexpr int socketStartupAttempts = 10;
 constexpr auto restSlice = std::chrono::milliseconds(4);
 constexpr auto restLimit = std::chrono::milliseconds(100);
 
-void logInfo(const std::string& text)
+void logEvodInfo(const std::string& text)
 {
     if (Trellum::Logger* logger = Log::clientLogger())
         logger->info(text);
@@ -370,31 +370,31 @@ void showLoadingStatus(const std::string& text)
 void showEnvironmentInfo(const std::vector<std::string>& messages)
 {
     print_text_color("Environment info...", sf::Color(120, 120, 245));
-    logInfo("Environment info...");
+    logEvodInfo("Environment info...");
     for (const std::string& message : messages) {
         print_string_color(message, sf::Color(255, 255, 0));
-        logInfo(message);
+        logEvodInfo(message);
         updateGame(0.0f);
     }
 }
 
 void startSockets()
 {
-    logInfo("Starting Winsock...");
+    logEvodInfo("Starting Winsock...");
     int failed = 0;
     while (failed < socketStartupAttempts && !winsock_startup())
         ++failed;
     if (failed > 0)
-        logInfo("Winsock failed " + std::to_string(failed) + " times!");
+        logEvodInfo("Winsock failed " + std::to_string(failed) + " times!");
     if (failed == socketStartupAttempts)
         fatalError("Winsock creation failed!", "", true);
 }
 
 void prepareGameState()
 {
-    logInfo("Initializing game variables...");
+    logEvodInfo("Initializing game variables...");
     init_game_variables();
-    logInfo("Initialize fields...");
+    logEvodInfo("Initialize fields...");
     alloc_field_buffers();
 
     setGameCoreStartValues();
@@ -415,7 +415,7 @@ int programMain(int argc, char** argv)
     // Now the settings and the data folder are known.
     prepareCrashHandler();
     set_current_function("main");
-    logInfo("Starting CVAClient...");
+    logEvodInfo("Starting CVAClient...");
 
     if (!isFirstClientInstance()) {
         fatalError("Client is already running!", "", false);
@@ -436,7 +436,7 @@ int programMain(int argc, char** argv)
 
     clientState = 2;
     prepareGameState();
-    logInfo("Initializing game window...");
+    logEvodInfo("Initializing game window...");
     if (!create_game_window()) {
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,
@@ -447,25 +447,25 @@ int programMain(int argc, char** argv)
     }
     installGameEventHandler();
 
-    logInfo("Loading buffers...");
+    logEvodInfo("Loading buffers...");
     clearChatText();
-    logInfo("Testing system speed...");
+    logEvodInfo("Testing system speed...");
     rate_system_speed();
-    logInfo("Getting video type...");
-    logInfo("Loading images...");
+    logEvodInfo("Getting video type...");
+    logEvodInfo("Loading images...");
     defineGraphicAssets();
-    logInfo("Loading fonts...");
+    logEvodInfo("Loading fonts...");
     setBitmapFontSheet(bitmapFontSheet);
-    logInfo("Loading shaders...");
+    logEvodInfo("Loading shaders...");
     defineShaderAssets();
-    logInfo("Loading data...");
+    logEvodInfo("Loading data...");
     defineLoreAsset();
-    logInfo("Initializing game sounds...");
+    logEvodInfo("Initializing game sounds...");
     init_sounds();
-    logInfo("Loading item descriptions...");
+    logEvodInfo("Loading item descriptions...");
     showLoadingStatus("Loading item descriptions...");
     loadItemDescriptions();
-    logInfo("Loading assets into memory...");
+    logEvodInfo("Loading assets into memory...");
     installAssetDrawing();
     GuiWidgetScrollBar::installPainters();
     GuiWindowActionBar::installPainters();
@@ -474,17 +474,17 @@ int programMain(int argc, char** argv)
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());
 
     if (Settings::video::bspEnabled.get())
-        logInfo("Initializing background space parallax...");
+        logEvodInfo("Initializing background space parallax...");
     setup_bsp();
 
-    logInfo("Preparing the GUI...");
+    logEvodInfo("Preparing the GUI...");
     build_hud();
 
-    logInfo("Initializing Particle engine...");
+    logEvodInfo("Initializing Particle engine...");
     showLoadingStatus("Loading Particle engine...");
     startParticleEngine();
 
-    logInfo("Initializing game state...");
+    logEvodInfo("Initializing game state...");
     showLoadingStatus("Initializing game...");
     init_fields();
     game_start_time = platform::tickCount64();
@@ -499,7 +499,7 @@ int programMain(int argc, char** argv)
     startSockets();
     runStartupRoute();
 
-    logInfo("Starting event loop...");
+    logEvodInfo("Starting event loop...");
     connect_pending = 1;
     WindowBackend& backend = windowBackend();
     backend.clear(sf::Color(0, 0, 0, 255));

@@ -20,7 +20,7 @@ namespace testsupport {
 
 namespace {
 
-constexpr std::size_t maxHeadBytes = 64 * 1024;
+constexpr std::size_t tlsMaxHeadBytes = 64 * 1024;
 constexpr time_t ioTimeoutSeconds = 3;
 
 struct KeyFree {
@@ -163,7 +163,7 @@ void FakeTlsServer::acceptLoop()
 }
 
 namespace {
-constexpr std::size_t maxBodyBytes = 1u << 20;
+constexpr std::size_t tlsMaxBodyBytes = 1u << 20;
 } // namespace
 
 void FakeTlsServer::serve(int fd)
@@ -178,7 +178,7 @@ void FakeTlsServer::serve(int fd)
 
     std::string head;
     while (head.find("\r\n\r\n") == std::string::npos) {
-        if (stopping_ || head.size() > maxHeadBytes)
+        if (stopping_ || head.size() > tlsMaxHeadBytes)
             return;
         char chunk[4096];
         const int n = SSL_read(ssl.get(), chunk, sizeof chunk);
@@ -198,7 +198,7 @@ void FakeTlsServer::serve(int fd)
         } catch (const std::exception&) {
             return;
         }
-        if (length > maxBodyBytes)
+        if (length > tlsMaxBodyBytes)
             return;
         if (request.header("Expect") == "100-continue") {
             const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";

@@ -18,7 +18,7 @@ constexpr long feedFlags = 0x8060;
 // Decoder answers in a row that produce nothing before a drain gives up.
 constexpr int idleDrainLimit = 8;
 
-void report(const char* method, const std::string& itemAndDetail)
+void reportReader(const char* method, const std::string& itemAndDetail)
 {
     std::cerr << "SoundFileReaderMpg123::" << method << "() " << itemAndDetail << std::endl;
 }
@@ -109,33 +109,33 @@ bool SoundFileReaderMpg123::check(sf::InputStream& stream)
 bool SoundFileReaderMpg123::libraryCreate()
 {
     if (handle_ != nullptr) {
-        report("libraryCreate", "@handle_: Already initialized!");
+        reportReader("libraryCreate", "@handle_: Already initialized!");
         return false;
     }
     int result = mpg123_init();
     if (result != MPG123_OK) {
-        report("libraryCreate", std::string("@mpg123_init(): ") + mpg123_plain_strerror(result));
+        reportReader("libraryCreate", std::string("@mpg123_init(): ") + mpg123_plain_strerror(result));
         return false;
     }
     handle_ = mpg123_new(nullptr, &result);
     if (handle_ == nullptr || result != MPG123_OK) {
-        report("libraryCreate", std::string("@mpg123_new(): ") + mpg123_plain_strerror(result));
+        reportReader("libraryCreate", std::string("@mpg123_new(): ") + mpg123_plain_strerror(result));
         return false;
     }
     result = mpg123_open_feed(handle_);
     if (result != MPG123_OK) {
-        report("libraryCreate", std::string("@mpg123_open_feed(): ") + mpg123_plain_strerror(result));
+        reportReader("libraryCreate", std::string("@mpg123_open_feed(): ") + mpg123_plain_strerror(result));
         return false;
     }
     result = mpg123_param(handle_, MPG123_VERBOSE, 0, 0.0);
     if (result != MPG123_OK) {
-        report("libraryCreate", std::string("@mpg123_param(MPG123_VERBOSE): ") + mpg123_plain_strerror(result) +
+        reportReader("libraryCreate", std::string("@mpg123_param(MPG123_VERBOSE): ") + mpg123_plain_strerror(result) +
                                     " | " + mpg123_strerror(handle_));
         return false;
     }
     result = mpg123_param(handle_, MPG123_FLAGS, feedFlags, 0.0);
     if (result != MPG123_OK) {
-        report("libraryCreate", std::string("@mpg123_param(MPG123_FLAGS): ") + mpg123_plain_strerror(result) +
+        reportReader("libraryCreate", std::string("@mpg123_param(MPG123_FLAGS): ") + mpg123_plain_strerror(result) +
                                     " | " + mpg123_strerror(handle_));
         return false;
     }
@@ -149,11 +149,11 @@ bool SoundFileReaderMpg123::probeFirstFrame(sf::InputStream& stream)
     while (true) {
         const sf::Int64 got = stream.read(buffer, feedBufferSize);
         if (got == 0) {
-            report("probeFirstFrame", "@stream.read(): stream empty");
+            reportReader("probeFirstFrame", "@stream.read(): stream empty");
             break;
         }
         if (got < 0) {
-            report("probeFirstFrame", "@stream.read(): stream error: " + std::to_string(got));
+            reportReader("probeFirstFrame", "@stream.read(): stream error: " + std::to_string(got));
             break;
         }
         fed += got;
@@ -179,11 +179,11 @@ bool SoundFileReaderMpg123::openUnguarded(sf::InputStream& stream, Info& info)
     libraryCreate();
     probeFirstFrame(stream);
     if (handle_ == nullptr || !outputFormat_.update(handle_)) {
-        report("open", "@outputFormat_: Failed to get format information");
+        reportReader("open", "@outputFormat_: Failed to get format information");
         return false;
     }
     if (!frameInfo_.update(handle_)) {
-        report("open", "@frameInfo_: Failed to get header information");
+        reportReader("open", "@frameInfo_: Failed to get header information");
         return false;
     }
     info.channelCount = static_cast<unsigned>(frameInfo_.channels());
@@ -191,7 +191,7 @@ bool SoundFileReaderMpg123::openUnguarded(sf::InputStream& stream, Info& info)
     std::string reason;
     const off_t length = scanLength(stream, reason);
     if (length < 0) {
-        report("open", "@mpg123_length(): " + reason);
+        reportReader("open", "@mpg123_length(): " + reason);
         return false;
     }
     info.sampleCount = static_cast<sf::Uint64>(length) * info.channelCount;
@@ -199,7 +199,7 @@ bool SoundFileReaderMpg123::openUnguarded(sf::InputStream& stream, Info& info)
     // that a read without a seek begins at the first sample.
     mpg123_close(handle_);
     if (mpg123_open_feed(handle_) != MPG123_OK) {
-        report("open", std::string("@mpg123_open_feed(): ") + mpg123_strerror(handle_));
+        reportReader("open", std::string("@mpg123_open_feed(): ") + mpg123_strerror(handle_));
         return false;
     }
     stream.seek(0);
@@ -230,13 +230,13 @@ void SoundFileReaderMpg123::seekUnguarded(sf::Uint64 sampleOffset)
         if (stream_->read(feedBuffer_.get(), 1) <= 0)
             break;
         if (mpg123_feed(handle_, feedBuffer_.get(), 1) != MPG123_OK) {
-            report("seek", std::string("@mpg123_feed(): ") + mpg123_strerror(handle_));
+            reportReader("seek", std::string("@mpg123_feed(): ") + mpg123_strerror(handle_));
             return;
         }
         answer = mpg123_feedseek(handle_, frameOffset, SEEK_SET, &inputOffset);
     }
     if (answer == MPG123_ERR) {
-        report("seek", std::string("@mpg123_feedseek(): ") + mpg123_strerror(handle_));
+        reportReader("seek", std::string("@mpg123_feedseek(): ") + mpg123_strerror(handle_));
         return;
     }
     stream_->seek(inputOffset);
@@ -283,11 +283,11 @@ sf::Uint64 SoundFileReaderMpg123::readUnguarded(sf::Int16* samples, sf::Uint64 m
     while (feeding && done < budget) {
         const sf::Int64 got = stream_->read(feedBuffer_.get(), feedBufferSize);
         if (got == 0) {
-            report("read", "@stream_->read() stream empty");
+            reportReader("read", "@stream_->read() stream empty");
             break;
         }
         if (got < 0) {
-            report("read", "@stream_->read() stream error: " + std::to_string(got));
+            reportReader("read", "@stream_->read() stream error: " + std::to_string(got));
             break;
         }
         std::size_t produced = 0;

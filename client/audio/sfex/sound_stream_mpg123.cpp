@@ -17,7 +17,7 @@ void reportLine(const std::string& line)
     std::fflush(stderr);
 }
 
-void report(const char* method, const std::string& itemAndDetail)
+void reportStream(const char* method, const std::string& itemAndDetail)
 {
     reportLine(std::string("SoundStreamMpg123::") + method + "() " + itemAndDetail);
 }
@@ -33,7 +33,7 @@ SoundStreamMpg123::SoundStreamMpg123()
     int error = MPG123_OK;
     handle_ = mpg123_new(nullptr, &error);
     if (handle_ == nullptr || error != MPG123_OK) {
-        report("SoundStreamMpg123",
+        reportStream("SoundStreamMpg123",
                std::string("@mpg123_new(): Unable to create mpg123 handle: ") + mpg123_plain_strerror(error));
         mpg123_delete(handle_);
         handle_ = nullptr;
@@ -70,12 +70,12 @@ bool SoundStreamMpg123::finishOpen(const char* method, bool fromMemory, const st
 {
     const std::string what = fromMemory ? std::string("memory data stream") : "\"" + path + "\"";
     if (!outputFormat_.update(handle_)) {
-        report(method, std::string("@outputFormat_.update(): Failed to get ") +
+        reportStream(method, std::string("@outputFormat_.update(): Failed to get ") +
                            (fromMemory ? "format information for " : "output format for ") + what);
         return false;
     }
     if (!frameInfo_.update(handle_)) {
-        report(method, "@frameInfo_.update(): Failed to get frame info for " + what);
+        reportStream(method, "@frameInfo_.update(): Failed to get frame info for " + what);
         return false;
     }
     bufferSize_ = mpg123_outblock(handle_);
@@ -83,7 +83,7 @@ bool SoundStreamMpg123::finishOpen(const char* method, bool fromMemory, const st
         buffer_.reset(new (std::nothrow) unsigned char[bufferSize_]);
     if (buffer_ == nullptr) {
         bufferSize_ = 0;
-        report(method, "@buffer_: Failed to reserve memory for decoding one frame for " + what);
+        reportStream(method, "@buffer_: Failed to reserve memory for decoding one frame for " + what);
         return false;
     }
     initialize(static_cast<unsigned>(outputFormat_.channels()), static_cast<unsigned>(outputFormat_.rate()));
@@ -94,11 +94,11 @@ bool SoundStreamMpg123::openFromFile(const std::string& path)
 {
     closeInput();
     if (handle_ == nullptr) {
-        report("openFromFile", std::string("@mpg123_open(): ") + mpg123_plain_strerror(MPG123_BAD_HANDLE));
+        reportStream("openFromFile", std::string("@mpg123_open(): ") + mpg123_plain_strerror(MPG123_BAD_HANDLE));
         return false;
     }
     if (mpg123_open(handle_, path.c_str()) != MPG123_OK) {
-        report("openFromFile", std::string("@mpg123_open(): ") + mpg123_strerror(handle_));
+        reportStream("openFromFile", std::string("@mpg123_open(): ") + mpg123_strerror(handle_));
         return false;
     }
     return finishOpen("openFromFile", false, path);
@@ -108,18 +108,18 @@ bool SoundStreamMpg123::openFromMemory(const void* data, std::size_t size)
 {
     closeInput();
     if (handle_ == nullptr) {
-        report("openFromMemory", std::string("@mpg123_open_handle(): ") + mpg123_plain_strerror(MPG123_BAD_HANDLE));
+        reportStream("openFromMemory", std::string("@mpg123_open_handle(): ") + mpg123_plain_strerror(MPG123_BAD_HANDLE));
         return false;
     }
     // MemorySource counts in signed 32 bits.
     if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) || (data == nullptr && size > 0)) {
-        report("openFromMemory", "@mpg123_open_handle(): Memory data of " + std::to_string(size) +
+        reportStream("openFromMemory", "@mpg123_open_handle(): Memory data of " + std::to_string(size) +
                                      " Bytes at " + (data == nullptr ? "null" : "a valid address") + " refused");
         return false;
     }
     auto* source = new mpg123::MemorySource(static_cast<const unsigned char*>(data), static_cast<std::int32_t>(size));
     if (mpg123_open_handle(handle_, source) != MPG123_OK) {
-        report("openFromMemory", std::string("@mpg123_open_handle(): ") + mpg123_strerror(handle_));
+        reportStream("openFromMemory", std::string("@mpg123_open_handle(): ") + mpg123_strerror(handle_));
         // libmpg123 1.31 keeps the source from the start of mpg123_open_handle
         // even when the open fails, and frees it through memoryCleanup when
         // the handle is closed: closing here frees it exactly once, and
@@ -138,7 +138,7 @@ bool SoundStreamMpg123::onGetData(Chunk& data)
     std::size_t done = 0;
     const int result = mpg123_read(handle_, buffer_.get(), bufferSize_, &done);
     if (result != MPG123_OK && result != MPG123_DONE)
-        report("onGetData", std::string("@mpg123_read(): ") + mpg123_plain_strerror(result));
+        reportStream("onGetData", std::string("@mpg123_read(): ") + mpg123_plain_strerror(result));
     data.samples = reinterpret_cast<const sf::Int16*>(buffer_.get());
     data.sampleCount = done / 2;
     return data.sampleCount != 0;

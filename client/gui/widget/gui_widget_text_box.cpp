@@ -7,6 +7,7 @@
 #include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_text_pattern.h"
 #include "client/gui/window/gui_window.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
@@ -37,7 +38,7 @@ bool GuiWidgetTextBox::matches(const std::string& text) const
         return true;
     // The library's matcher recurses per character: long texts would
     // exhaust the stack.
-    return text.size() <= patternLimit && std::regex_match(text, *regex_);
+    return text.size() <= patternLimit && regex_->matches(text);
 }
 
 void GuiWidgetTextBox::applyText(const std::string& text, const char* separators)
@@ -79,7 +80,7 @@ void GuiWidgetTextBox::setRegex(const std::string& pattern, const std::uint32_t&
 {
     maxLength_ = maxLength;
     try {
-        regex_ = std::make_shared<const std::regex>(pattern);
+        regex_ = std::make_shared<const GuiTextPattern>(pattern);
         regexText_ = pattern;
     } catch (const std::regex_error&) {
         regex_.reset();
@@ -87,16 +88,16 @@ void GuiWidgetTextBox::setRegex(const std::string& pattern, const std::uint32_t&
     }
 }
 
-void GuiWidgetTextBox::setRegexPrecompiled(std::shared_ptr<const std::regex> pattern, const std::uint32_t& maxLength)
+void GuiWidgetTextBox::setRegexPrecompiled(std::shared_ptr<const GuiTextPattern> pattern, const std::uint32_t& maxLength)
 {
     regex_ = std::move(pattern);
     regexText_ = "__precompiled__";
     maxLength_ = maxLength;
 }
 
-void GuiWidgetTextBox::setRegexPrecompiled(const std::regex& pattern, const std::uint32_t& maxLength)
+void GuiWidgetTextBox::setRegexPrecompiled(const GuiTextPattern& pattern, const std::uint32_t& maxLength)
 {
-    setRegexPrecompiled(std::shared_ptr<const std::regex>(&pattern, [](const std::regex*) {}), maxLength);
+    setRegexPrecompiled(std::shared_ptr<const GuiTextPattern>(&pattern, [](const GuiTextPattern*) {}), maxLength);
 }
 
 void GuiWidgetTextBox::setSize(const std::int32_t& width, const std::int32_t& height)

@@ -12,10 +12,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <regex>
 #include <string>
 
 namespace CVAClient {
+
+class GuiTextPattern;
 
 class GuiWidgetTextBox : public GuiWidget {
 public:
@@ -37,9 +38,9 @@ public:
     // length (0: none) stays.
     void setRegex(const std::string& pattern, const std::uint32_t& maxLength);
     // Shares a compiled pattern; the text reads "__precompiled__".
-    void setRegexPrecompiled(std::shared_ptr<const std::regex> pattern, const std::uint32_t& maxLength);
+    void setRegexPrecompiled(std::shared_ptr<const GuiTextPattern> pattern, const std::uint32_t& maxLength);
     // Shares one of the program's patterns, which live as long as it.
-    void setRegexPrecompiled(const std::regex& pattern, const std::uint32_t& maxLength);
+    void setRegexPrecompiled(const GuiTextPattern& pattern, const std::uint32_t& maxLength);
     std::string getRegexText() const { return regexText_; }
     std::uint32_t getMaxLength() const { return maxLength_; }
     bool isCursorVisible() const { return cursorVisible_; }
@@ -61,7 +62,7 @@ private:
 
     bool cursorVisible_ = false;
     GuiClock blinkClock_;
-    std::shared_ptr<const std::regex> regex_;
+    std::shared_ptr<const GuiTextPattern> regex_;
     std::string regexText_;
     std::uint32_t maxLength_ = 0;
 };

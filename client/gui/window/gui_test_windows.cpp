@@ -68,7 +68,7 @@ void build(Window* window)
 
 // The tooltip shows exactly when the text is not empty; its wrap width
 // stays.
-void setTooltip(GuiWidget* widget, const std::string& text)
+void setTestTooltip(GuiWidget* widget, const std::string& text)
 {
     GuiFeatureTooltip* tooltip = widget->getTooltip();
     tooltip->setText(text);
@@ -93,7 +93,7 @@ void makePlainWindow(const PlainWindow& plain)
     window->setTitle(plain.title);
     window->build();
     window->resize(100, 100, true);
-    setTooltip(window, plain.name);
+    setTestTooltip(window, plain.name);
 
     GuiWidgetButton* button = Gui::create<GuiWidgetButton>(plain.button, window);
     button->setAlignment(AlignmentHorizontal::Center, AlignmentVertical::Middle, 0, 0);
@@ -110,7 +110,7 @@ void makePlainWindow(const PlainWindow& plain)
         if (holder->getDestroyOnClose())
             Gui::destroyQueueAdd(holder);
     });
-    setTooltip(button, plain.button);
+    setTestTooltip(button, plain.button);
 }
 
 // A filler of the given length: the Latin sample text, repeated.
@@ -182,7 +182,7 @@ GuiWidgetButton* controlButton(const char* name, const char* caption, GuiWidget*
     button->setText(caption);
     button->setPosition(x, y);
     button->setSize(50, 16);
-    setTooltip(button, tooltip);
+    setTestTooltip(button, tooltip);
     button->setOnButtonClick(std::move(click));
     return button;
 }

@@ -34,6 +34,8 @@ public:
     // drags the window.
     static constexpr std::int32_t titleHeight = 17;
     static constexpr std::int32_t dragStripHeight = 16;
+    // The height of the text buttons along a window's bottom.
+    static constexpr std::int32_t buttonHeight = 16;
 
     explicit GuiWindow(const std::string& name);
     // Saves the position when it is remembered.

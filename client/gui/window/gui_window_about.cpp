@@ -21,8 +21,7 @@ namespace CVAClient {
 namespace {
 
 constexpr std::int32_t windowWidth = 510;
-constexpr std::int32_t buttonWidth = 100;
-constexpr std::int32_t buttonHeight = 16;
+constexpr std::int32_t aboutButtonWidth = 100;
 constexpr std::int32_t captionWidth = 60;
 constexpr const char* unknown = "???";
 
@@ -95,7 +94,7 @@ void GuiWindowAbout::build()
         auto* made = create<GuiWidgetButton>(name);
         made->setText(caption);
         made->setPosition(x, y);
-        made->setSize(buttonWidth, buttonHeight);
+        made->setSize(aboutButtonWidth, GuiWindow::buttonHeight);
         made->setOnButtonClick(handler);
         return made;
     };

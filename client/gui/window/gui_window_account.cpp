@@ -2,6 +2,7 @@
 
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/gui_text_pattern.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_group_box.h"
@@ -21,9 +22,8 @@ namespace CVAClient {
 namespace {
 
 constexpr std::int32_t labelWidth = 75;
-constexpr std::int32_t buttonHeight = 16;
 
-void setTooltip(GuiWidget* widget, const std::string& text) { widget->getTooltip()->setText(text); }
+void setAccountTooltip(GuiWidget* widget, const std::string& text) { widget->getTooltip()->setText(text); }
 
 // A list item's name as an id; 0 when it is not a decimal number.
 std::uint64_t itemId(const std::string& name)
@@ -56,17 +56,17 @@ GuiWindowAccount::~GuiWindowAccount()
     onServerSelect_ = nullptr;
 }
 
-std::shared_ptr<const std::regex> GuiWindowAccount::usernamePattern()
+std::shared_ptr<const GuiTextPattern> GuiWindowAccount::usernamePattern()
 {
     static const auto pattern =
-        std::make_shared<const std::regex>(R"(^[a-zA-Z0-9@\.]{0,255}$)", std::regex::ECMAScript);
+        std::make_shared<const GuiTextPattern>(R"(^[a-zA-Z0-9@\.]{0,255}$)");
     return pattern;
 }
 
-std::shared_ptr<const std::regex> GuiWindowAccount::passwordPattern()
+std::shared_ptr<const GuiTextPattern> GuiWindowAccount::passwordPattern()
 {
-    static const auto pattern = std::make_shared<const std::regex>(
-        R"(^[a-zA-Z0-9 !#\$&\(\)\*\+,-\.\/:;<=>\?@\[\]\^\{|\}\~]{0,255}$)", std::regex::ECMAScript);
+    static const auto pattern = std::make_shared<const GuiTextPattern>(
+        R"(^[a-zA-Z0-9 !#\$&\(\)\*\+,-\.\/:;<=>\?@\[\]\^\{|\}\~]{0,255}$)");
     return pattern;
 }
 
@@ -89,9 +89,9 @@ void GuiWindowAccount::build()
                                void (GuiWindowAccount::*handler)(GuiWidgetButton*, GuiEvent&)) {
         auto* made = create<GuiWidgetButton>(name, parent);
         made->setText(caption);
-        setTooltip(made, tooltip);
+        setAccountTooltip(made, tooltip);
         made->setPosition(x, y);
-        made->setSize(width, buttonHeight);
+        made->setSize(width, GuiWindow::buttonHeight);
         made->setOnButtonClick([this, handler](GuiWidgetButton* b, GuiEvent& e) { (this->*handler)(b, e); });
         return made;
     };
@@ -106,7 +106,7 @@ void GuiWindowAccount::build()
     const auto list = [this](const std::string& name, GuiWidget* parent, const std::string& tooltip,
                              std::int32_t width, void (GuiWindowAccount::*handler)(GuiWidgetListBox*, GuiEvent&)) {
         auto* made = create<GuiWidgetListBox>(name, parent);
-        setTooltip(made, tooltip);
+        setAccountTooltip(made, tooltip);
         made->setPosition(2, 7);
         made->setSize(width, parent->getHeight() - 9);
         made->setOnListBoxSelect([this, handler](GuiWidgetListBox* l, GuiEvent& e) { (this->*handler)(l, e); });
@@ -120,7 +120,7 @@ void GuiWindowAccount::build()
     const auto tab = [this](const std::string& name, const std::string& title, const std::string& tooltip) {
         GuiWidgetTabItem* made = tabs_->createTab(name, title);
         GuiWidgetButton* titleButton = made->getTitleButton();
-        setTooltip(titleButton, tooltip);
+        setAccountTooltip(titleButton, tooltip);
         titleButton->setWidth(100);
         tabs_->layoutTabs();
         return made;
@@ -131,17 +131,17 @@ void GuiWindowAccount::build()
         made->setTextMinWidth(labelWidth);
         made->setTextDirection(1);
         made->setText(caption);
-        setTooltip(made, tooltip);
+        setAccountTooltip(made, tooltip);
         made->setPosition(2, y);
         return made;
     };
     // The box stands right of its label's text (at least 75 wide).
     const auto textBox = [this](const std::string& name, GuiWidgetLabel* label, const std::string& tooltip,
-                                std::int32_t y, std::shared_ptr<const std::regex> pattern) {
+                                std::int32_t y, std::shared_ptr<const GuiTextPattern> pattern) {
         GuiWidget* parent = label->getParent();
         const std::int32_t textWidth = std::max(labelWidth, label->getReadable()->getWidth());
         auto* made = create<GuiWidgetTextBox>(name, parent);
-        setTooltip(made, tooltip);
+        setAccountTooltip(made, tooltip);
         made->setPosition(textWidth + 4, y);
         made->setWidth(parent->getWidth() - textWidth - 6);
         made->fitText();
@@ -152,7 +152,7 @@ void GuiWindowAccount::build()
                                  const std::string& tooltip, std::int32_t x, std::int32_t y) {
         auto* made = create<GuiWidgetCheckBox>(name, parent);
         made->setText(caption);
-        setTooltip(made, tooltip);
+        setAccountTooltip(made, tooltip);
         made->setPosition(x, y);
         return made;
     };

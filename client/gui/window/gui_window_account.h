@@ -20,11 +20,11 @@
 
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 
 namespace CVAClient {
 
+class GuiTextPattern;
 class GuiWidgetButton;
 class GuiWidgetCheckBox;
 class GuiWidgetGroupBox;
@@ -56,8 +56,8 @@ public:
     void build() override;
 
     // The patterns of the two boxes, compiled once and shared.
-    static std::shared_ptr<const std::regex> usernamePattern();
-    static std::shared_ptr<const std::regex> passwordPattern();
+    static std::shared_ptr<const GuiTextPattern> usernamePattern();
+    static std::shared_ptr<const GuiTextPattern> passwordPattern();
 
     // --- Selection (id 0: none); the setters replace every field.
     AccountServer selectedServer() const { return selectedServer_; }

@@ -111,7 +111,7 @@ bool isToken(const std::string& caption)
     return false;
 }
 
-void setTooltip(GuiWidget* widget, const std::string& text) { widget->getTooltip()->setText(text); }
+void setCalculatorTooltip(GuiWidget* widget, const std::string& text) { widget->getTooltip()->setText(text); }
 
 std::atomic<std::uint32_t> requestTimeoutOverride{0};
 
@@ -168,7 +168,7 @@ void GuiWindowCalculator::build()
 
     const auto display = [this](const std::string& name, const std::string& tooltip, std::int32_t y) {
         auto* made = create<GuiWidgetTextBox>(name, panDisplay_);
-        setTooltip(made, tooltip);
+        setCalculatorTooltip(made, tooltip);
         made->getReadable()->setFont(Font::Mono);
         made->setPosition(2, y);
         made->setHeight(displayHeight);
@@ -184,7 +184,7 @@ void GuiWindowCalculator::build()
     buildGrid();
 
     chkHistory_ = create<GuiWidgetCheckBox>("chkHistory");
-    setTooltip(chkHistory_, "Show/Hide history.");
+    setCalculatorTooltip(chkHistory_, "Show/Hide history.");
     chkHistory_->setOnCheckBoxChecked([](GuiWidgetCheckBox* box, GuiEvent&) {
         if (GuiWindowCalculator* window = calculatorOf(box))
             window->updateLayout();
@@ -204,7 +204,7 @@ void GuiWindowCalculator::build()
         auto* made = create<GuiWidgetButton>(name, panHistory_);
         made->setText(caption);
         made->getReadable()->setFont(Font::Sans);
-        setTooltip(made, tooltip);
+        setCalculatorTooltip(made, tooltip);
         made->setSize(historyButtonWidth, historyButtonHeight);
         made->setOnButtonClick(handler);
         return made;
@@ -233,7 +233,7 @@ void GuiWindowCalculator::buildGrid()
         auto* button = create<GuiWidgetButton>(spec.name, panButtons_);
         button->setText(spec.caption);
         button->getReadable()->setFont(Font::Sans);
-        setTooltip(button, spec.tooltip);
+        setCalculatorTooltip(button, spec.tooltip);
         button->setPosition(x, y);
         button->setSize(spec.width > 0 ? spec.width : gridSize, spec.height > 0 ? spec.height : gridSize);
         button->setOnButtonClick(&GuiWindowCalculator::doButtonPressed);

@@ -18,8 +18,7 @@
 namespace CVAClient {
 namespace {
 
-constexpr std::int32_t buttonWidth = 100;
-constexpr std::int32_t buttonHeight = 16;
+constexpr std::int32_t dialogButtonWidth = 100;
 
 bool isKnown(const DialogButtons& buttons)
 {
@@ -102,14 +101,14 @@ void GuiWindowDialog::build()
 
     btnA_ = create<GuiWidgetButton>("btnA");
     btnA_->setPosition(5, belowLabel);
-    btnA_->setSize(buttonWidth, buttonHeight);
+    btnA_->setSize(dialogButtonWidth, GuiWindow::buttonHeight);
     btnA_->setText("Submit");
 
     btnB_ = create<GuiWidgetButton>("btnB");
     btnC_ = create<GuiWidgetButton>("btnC");
     for (GuiWidgetButton* button : {btnB_, btnC_}) {
         button->setPosition(5, 5);
-        button->setSize(buttonWidth, buttonHeight);
+        button->setSize(dialogButtonWidth, GuiWindow::buttonHeight);
         button->setText("?");
         button->hide();
     }

@@ -10,8 +10,7 @@ namespace {
 
 constexpr const char* placeholder = "XXXXXXXXXXXXXX";
 constexpr const char* textFormat = "The player %s has invited YOU to her/his group.";
-constexpr std::int32_t buttonWidth = 100;
-constexpr std::int32_t buttonHeight = 16;
+constexpr std::int32_t invitationButtonWidth = 100;
 
 } // namespace
 
@@ -42,14 +41,14 @@ void GuiWindowGroupInvitation::build()
 
     btnAccept_ = create<GuiWidgetButton>("btnAccept");
     btnAccept_->setText("Accept");
-    btnAccept_->setSize(buttonWidth, buttonHeight);
+    btnAccept_->setSize(invitationButtonWidth, GuiWindow::buttonHeight);
     btnAccept_->setOnButtonClick([](GuiWidgetButton* pressed, GuiEvent& event) {
         if (GuiWindowGroupInvitation* window = fromWidget(pressed))
             window->doAccept(pressed, event);
     });
     btnDecline_ = create<GuiWidgetButton>("btnDecline");
     btnDecline_->setText("Decline");
-    btnDecline_->setSize(buttonWidth, buttonHeight);
+    btnDecline_->setSize(invitationButtonWidth, GuiWindow::buttonHeight);
     btnDecline_->setOnButtonClick([](GuiWidgetButton* pressed, GuiEvent& event) {
         if (GuiWindowGroupInvitation* window = fromWidget(pressed))
             window->doDecline(pressed, event);

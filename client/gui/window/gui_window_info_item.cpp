@@ -14,8 +14,7 @@
 namespace CVAClient {
 namespace {
 
-constexpr std::int32_t buttonWidth = 75;
-constexpr std::int32_t buttonHeight = 16;
+constexpr std::int32_t itemButtonWidth = 75;
 constexpr const char* windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
 // The window the last arrived item opened; cleared when it goes.
@@ -57,14 +56,14 @@ void GuiWindowInfoItem::build()
     panItem_->setSize(400, panItem_->getHeight() + 50);
 
     btnClose_ = create<GuiWidgetButton>("btnClose");
-    btnClose_->setSize(buttonWidth, buttonHeight);
-    btnClose_->setPosition((getWidth() - getPaddingLeft() - getPaddingRight() - buttonWidth) / 2,
+    btnClose_->setSize(itemButtonWidth, GuiWindow::buttonHeight);
+    btnClose_->setPosition((getWidth() - getPaddingLeft() - getPaddingRight() - itemButtonWidth) / 2,
                            panItem_->getY() + panItem_->getHeight() + 1);
     btnClose_->setText("Close");
     btnClose_->setOnButtonClick(&GuiWindow::onCloseButton);
 
     btnEditor_ = create<GuiWidgetButton>("btnEditor");
-    btnEditor_->setSize(buttonWidth, buttonHeight);
+    btnEditor_->setSize(itemButtonWidth, GuiWindow::buttonHeight);
     btnEditor_->setPosition(btnClose_->getRight() + 3, btnClose_->getY());
     btnEditor_->setText("Editor");
     btnEditor_->setOnButtonClick(&GuiWindowInfoItem::onEditorButton);

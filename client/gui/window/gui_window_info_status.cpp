@@ -55,7 +55,7 @@ constexpr std::int32_t weaponCount = 4;
 constexpr std::int32_t experienceSkill = 45;
 constexpr std::int32_t strengthSkill = 47;
 
-void setTooltip(GuiWidget* widget, const std::string& text)
+void setStatusTooltip(GuiWidget* widget, const std::string& text)
 {
     GuiFeatureTooltip* tooltip = widget->getTooltip();
     tooltip->setText(text);
@@ -228,7 +228,7 @@ GuiWidgetLabel* GuiWindowInfoStatus::valueLabel(const std::string& name, GuiWidg
     label->autoSize();
     label->setPosition(x, y);
     if (!tooltip.empty())
-        setTooltip(label, tooltip);
+        setStatusTooltip(label, tooltip);
     label->setValue(initial);
     label->setValueMinWidth(valueWidth);
     return label;
@@ -296,7 +296,7 @@ void GuiWindowInfoStatus::buildCharacter(GuiWidgetGroupBox* group)
     if (auto* asset = AssetProvider::get<AssetImageCollection>("graphic_portrait"))
         portrait->setCollection(asset, 0, false);
     portrait->setFit(true);
-    setTooltip(imgCharacterPortrait_, "Your portrait.");
+    setStatusTooltip(imgCharacterPortrait_, "Your portrait.");
 
     auto* settings = create<GuiWidgetButton>("btnSettings", group);
     settings->setPosition(imgCharacterPortrait_->getRight() - 15, imgCharacterPortrait_->getBottom() - 15);
@@ -304,7 +304,7 @@ void GuiWindowInfoStatus::buildCharacter(GuiWidgetGroupBox* group)
     if (auto* asset = AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarButtonSettings"))
         settings->getTexturable()->setRender(asset, false);
     settings->getTexturable()->setOffset(0, 1);
-    setTooltip(settings, "Change your portrait.");
+    setStatusTooltip(settings, "Change your portrait.");
     settings->setOnButtonClick(&GuiWindowInfoStatus::onSettingsClick);
 
     struct Row {
@@ -342,7 +342,7 @@ void GuiWindowInfoStatus::buildCharacter(GuiWidgetGroupBox* group)
     auto* xp = create<GuiWidgetLabel>("lblCharacterExperience", group);
     xp->setText("XP: ");
     xp->setPosition(2, imgCharacterPortrait_->getBottom() + 5);
-    setTooltip(xp, "Progress to next level.");
+    setStatusTooltip(xp, "Progress to next level.");
 
     prgCharacterExperience_ = create<GuiWidgetProgressBar>("prgCharacterExperience", group);
     GuiWidgetProgressBar* bar = prgCharacterExperience_;
@@ -362,7 +362,7 @@ void GuiWindowInfoStatus::buildCharacter(GuiWidgetGroupBox* group)
     std::int32_t* progress = world.experienceProgress != nullptr ? world.experienceProgress : &noProgress;
     bar->getRanging()->set<std::int32_t>(0, *progress, 1024, true);
     bar->getWatchable()->watch(progress);
-    setTooltip(bar, "Progress to next level.");
+    setStatusTooltip(bar, "Progress to next level.");
 
     group->setHeight(bar->getBottom() + 2);
 }
@@ -374,21 +374,21 @@ void GuiWindowInfoStatus::buildShip(GuiWidgetGroupBox* group)
     panel->setPosition(2, 7);
     panel->setSize(64, 64);
     panel->getColorizable()->setEnabled(true);
-    setTooltip(panel, "Your ship.");
+    setStatusTooltip(panel, "Your ship.");
 
     imgShipHull_ = create<GuiWidgetImage>("imgShipHull", group);
     imgShipHull_->setPosition(2, 7);
     imgShipHull_->setSize(64, 64);
     if (auto* asset = AssetProvider::get<AssetImageHulls>("graphic_hulls"))
         imgShipHull_->getTexturable()->setHulls(asset, 0, false);
-    setTooltip(imgShipHull_, "Your ship.");
+    setStatusTooltip(imgShipHull_, "Your ship.");
 
     imgShipDrive_ = create<GuiWidgetImage>("imgShipDrive", group);
     imgShipDrive_->setPosition(2, 7);
     imgShipDrive_->setSize(64, 64);
     if (auto* asset = AssetProvider::get<AssetImageCollection>("graphic_drive"))
         imgShipDrive_->getTexturable()->setCollection(asset, 0, false);
-    setTooltip(imgShipDrive_, "Your ship.");
+    setStatusTooltip(imgShipDrive_, "Your ship.");
 
     static std::string noShipName;
     std::string* shipName = world.ship != nullptr ? world.ship->name.storage() : &noShipName;
@@ -525,14 +525,14 @@ void GuiWindowInfoStatus::buildGauges(GuiWidgetGroupBox* group)
         image->setSize(8, 8);
         if (strip != nullptr)
             image->getTexturable()->setImageStrip(strip, row.frame, false);
-        setTooltip(image, row.tooltip);
+        setStatusTooltip(image, row.tooltip);
 
         auto* caption = create<GuiWidgetLabel>(row.caption, group);
         caption->setText(row.captionText);
         caption->setTextMinWidth(50);
         caption->autoSize();
         caption->setPosition(image->getRight() + 2, y);
-        setTooltip(caption, row.tooltip);
+        setStatusTooltip(caption, row.tooltip);
 
         auto* bar = create<GuiWidgetProgressBar>(row.barName, group);
         *row.bar = bar;
@@ -549,7 +549,7 @@ void GuiWindowInfoStatus::buildGauges(GuiWidgetGroupBox* group)
         GuiFeatureColorizable* text = bar->getColorizableBar();
         text->setEnabled(true);
         text->setStateColours(false);
-        setTooltip(bar, row.tooltip);
+        setStatusTooltip(bar, row.tooltip);
 
         auto* maximum = create<GuiWidgetLabel>(row.maxName, group);
         *row.maxLabel = maximum;
@@ -559,7 +559,7 @@ void GuiWindowInfoStatus::buildGauges(GuiWidgetGroupBox* group)
         maximum->setTextMinWidth(90);
         maximum->autoSize();
         maximum->setPosition(bar->getRight() + 2, y);
-        setTooltip(maximum, row.tooltip);
+        setStatusTooltip(maximum, row.tooltip);
 
         lastBar = bar;
         y = maximum->getBottom() + 9;
@@ -786,7 +786,7 @@ void GuiWindowInfoStatus::updateStatus()
     if (hull != nullptr) {
         if (hull->name != hullName_) {
             hullName_ = hull->name;
-            setTooltip(lblShipHullName_, itemText(hull));
+            setStatusTooltip(lblShipHullName_, itemText(hull));
             touch();
         }
         if (hull->cost != seenHullPrice_) {
@@ -806,7 +806,7 @@ void GuiWindowInfoStatus::updateStatus()
     if (drive != nullptr) {
         if (drive->name != driveName_) {
             driveName_ = drive->name;
-            setTooltip(lblShipDriveName_, itemText(drive));
+            setStatusTooltip(lblShipDriveName_, itemText(drive));
             touch();
         }
         if (drive->cost != seenDrivePrice_) {
@@ -929,17 +929,17 @@ void GuiWindowInfoStatus::updateStatus()
             ammoDamage = missileDamage;
             if (ammunitionChanged) {
                 row.ammo->setValue(missileName_);
-                setTooltip(row.ammo, missileDescription_);
+                setStatusTooltip(row.ammo, missileDescription_);
             }
         } else if (weapon->num1 == 5) {
             ammoDamage = fighterDamage;
             if (ammunitionChanged) {
                 row.ammo->setValue(fighterName_);
-                setTooltip(row.ammo, fighterDescription_);
+                setStatusTooltip(row.ammo, fighterDescription_);
             }
         } else if (ammunitionChanged) {
             row.ammo->setValue("-");
-            setTooltip(row.ammo, "This weapon does not require any ammo.");
+            setStatusTooltip(row.ammo, "This weapon does not require any ammo.");
         }
         row.ammo->setVisible(true, false);
         const std::int32_t total =

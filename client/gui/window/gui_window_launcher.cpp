@@ -22,7 +22,6 @@ namespace {
 constexpr const char* gameName = "Corvessa";
 constexpr const char* newEntry = "_new_";
 constexpr std::int32_t labelWidth = 75;
-constexpr std::int32_t buttonHeight = 16;
 
 const sf::Color onlineColour(0, 255, 0, 255);
 const sf::Color offlineColour(255, 0, 0, 255);
@@ -32,7 +31,7 @@ const sf::Color unknownColour(255, 102, 0, 255);
 // start-up route runs.
 bool preConnection() { return Launcher::isRunning() || isStartupRouteRunning(); }
 
-void setTooltip(GuiWidget* widget, const std::string& text) { widget->getTooltip()->setText(text); }
+void setLauncherTooltip(GuiWidget* widget, const std::string& text) { widget->getTooltip()->setText(text); }
 
 // An item drawn in its own colour instead of the theme's.
 void colourItem(GuiWidgetLabel* item, const sf::Color& colour)
@@ -98,9 +97,9 @@ void GuiWindowLauncher::build()
                                void (GuiWindowLauncher::*handler)(GuiWidgetButton*, GuiEvent&)) {
         auto* made = create<GuiWidgetButton>(name, parent);
         made->setText(caption);
-        setTooltip(made, tooltip);
+        setLauncherTooltip(made, tooltip);
         made->setPosition(x, y);
-        made->setSize(width, buttonHeight);
+        made->setSize(width, GuiWindow::buttonHeight);
         made->setOnButtonClick([this, handler](GuiWidgetButton* b, GuiEvent& e) { (this->*handler)(b, e); });
         return made;
     };
@@ -108,7 +107,7 @@ void GuiWindowLauncher::build()
                              std::int32_t y, std::int32_t width, std::int32_t height,
                              void (GuiWindowLauncher::*handler)(GuiWidgetListBox*, GuiEvent&)) {
         auto* made = create<GuiWidgetListBox>(name, parent);
-        setTooltip(made, tooltip);
+        setLauncherTooltip(made, tooltip);
         made->setPosition(x, y);
         made->setSize(width, height);
         made->setOnListBoxSelect([this, handler](GuiWidgetListBox* l, GuiEvent& e) { (this->*handler)(l, e); });
@@ -130,7 +129,7 @@ void GuiWindowLauncher::build()
     const auto tab = [this](const std::string& name, const std::string& title, const std::string& tooltip) {
         GuiWidgetTabItem* made = tabs_->createTab(name, title);
         GuiWidgetButton* titleButton = made->getTitleButton();
-        setTooltip(titleButton, tooltip);
+        setLauncherTooltip(titleButton, tooltip);
         titleButton->setWidth(100);
         tabs_->layoutTabs();
         return made;
@@ -146,7 +145,7 @@ void GuiWindowLauncher::build()
     const auto textBox = [this](const std::string& name, GuiWidget* parent, const std::string& tooltip,
                                 std::int32_t y, const std::string& pattern, std::uint32_t maximum) {
         auto* made = create<GuiWidgetTextBox>(name, parent);
-        setTooltip(made, tooltip);
+        setLauncherTooltip(made, tooltip);
         made->setPosition(labelWidth + 4, y);
         made->setWidth(parent->getWidth() - labelWidth - 6);
         made->fitText();

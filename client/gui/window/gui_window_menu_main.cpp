@@ -16,19 +16,18 @@
 namespace CVAClient {
 namespace {
 
-constexpr std::int32_t buttonWidth = 200;
-constexpr std::int32_t buttonHeight = 16;
+constexpr std::int32_t menuButtonWidth = 200;
 
-using Handler = void (GuiWindowMenuMain::*)(GuiWidgetButton*, GuiEvent&);
+using MainHandler = void (GuiWindowMenuMain::*)(GuiWidgetButton*, GuiEvent&);
 
-struct ButtonRow {
+struct MainButtonRow {
     const char* name;
     const char* caption;
     const char* tooltip;
-    Handler handler;
+    MainHandler handler;
 };
 
-const ButtonRow buttonRows[] = {
+const MainButtonRow mainButtonRows[] = {
     {"btnContinue", "Continue", "Continues the game.", &GuiWindowMenuMain::doContinue},
     {"btnDiscord", "Discord", "Join our official discord!", &GuiWindowMenuMain::doDiscord},
     {"btnEditorItem", "Item editor", "Show item editor.", &GuiWindowMenuMain::doEditorItem},
@@ -41,7 +40,7 @@ const ButtonRow buttonRows[] = {
 struct Shortcut {
     int key;
     const char* button;
-    Handler handler;
+    MainHandler handler;
 };
 
 const Shortcut shortcuts[] = {
@@ -86,14 +85,14 @@ void GuiWindowMenuMain::build()
                                                             &GuiWindowMenuMain::btnHelp_,
                                                             &GuiWindowMenuMain::btnQuit_};
     std::int32_t y = 2;
-    for (std::size_t i = 0; i < std::size(buttonRows); ++i) {
-        const ButtonRow& row = buttonRows[i];
+    for (std::size_t i = 0; i < std::size(mainButtonRows); ++i) {
+        const MainButtonRow& row = mainButtonRows[i];
         auto* button = create<GuiWidgetButton>(row.name);
         button->setPosition(2, y);
-        button->setSize(buttonWidth, buttonHeight);
+        button->setSize(menuButtonWidth, GuiWindow::buttonHeight);
         button->setText(row.caption);
         button->getTooltip()->setText(row.tooltip);
-        const Handler handler = row.handler;
+        const MainHandler handler = row.handler;
         button->setOnButtonClick([this, handler](GuiWidgetButton* pressed, GuiEvent& event) {
             (this->*handler)(pressed, event);
         });

@@ -10,20 +10,20 @@
 namespace CVAClient {
 namespace {
 
-constexpr std::int32_t buttonSize = 32;
-constexpr std::int32_t tooltipWrap = 400;
-constexpr double hueStep = 0.1;
+constexpr std::int32_t petButtonSize = 32;
+constexpr std::int32_t petTooltipWrap = 400;
+constexpr double petHueStep = 0.1;
 
-using Handler = void (GuiWindowMenuPet::*)(GuiWidgetButton*, GuiEvent&);
+using PetHandler = void (GuiWindowMenuPet::*)(GuiWidgetButton*, GuiEvent&);
 
-struct ButtonRow {
+struct PetButtonRow {
     const char* name;
     const char* caption;
     const char* tooltip;
-    Handler handler;
+    PetHandler handler;
 };
 
-const ButtonRow buttonRows[] = {
+const PetButtonRow petButtonRows[] = {
     {"btnStay", "Stay", "Stay\nLet your pet stay on current position.\n/stay\nSHIFT+J", &GuiWindowMenuPet::doStay},
     {"btnGuard", "Grd", "Guard\nLet your pet guard the selected target.\n/guard\nSHIFT+G", &GuiWindowMenuPet::doGuard},
     {"btnKill", "Kill",
@@ -32,7 +32,7 @@ const ButtonRow buttonRows[] = {
      &GuiWindowMenuPet::doKill},
 };
 
-void leaveTheme(GuiWidget* widget)
+void leavePetTheme(GuiWidget* widget)
 {
     widget->getColorizable()->setNormalAndDisabledUseTheme(false);
 }
@@ -73,15 +73,15 @@ void GuiWindowMenuPet::build()
     GuiWidgetButton* GuiWindowMenuPet::*const members[] = {&GuiWindowMenuPet::btnStay_, &GuiWindowMenuPet::btnGuard_,
                                                            &GuiWindowMenuPet::btnKill_};
     std::int32_t x = 2;
-    for (std::size_t i = 0; i < std::size(buttonRows); ++i) {
-        const ButtonRow& row = buttonRows[i];
+    for (std::size_t i = 0; i < std::size(petButtonRows); ++i) {
+        const PetButtonRow& row = petButtonRows[i];
         auto* button = create<GuiWidgetButton>(row.name);
         button->setText(row.caption);
         button->setPosition(x, 2);
-        button->setSize(buttonSize, buttonSize);
-        button->getTooltip()->setWrapWidth(tooltipWrap);
+        button->setSize(petButtonSize, petButtonSize);
+        button->getTooltip()->setWrapWidth(petTooltipWrap);
         button->getTooltip()->setText(row.tooltip);
-        const Handler handler = row.handler;
+        const PetHandler handler = row.handler;
         // Through the button's own window, so a button that ends up in
         // another window does nothing.
         button->setOnButtonClick([handler](GuiWidgetButton* pressed, GuiEvent& event) {
@@ -96,7 +96,7 @@ void GuiWindowMenuPet::build()
     center();
     alignTitleButtons();
 
-    Gui::forEach(this, true, leaveTheme);
+    Gui::forEach(this, true, leavePetTheme);
     updatePosition();
 }
 
@@ -113,7 +113,7 @@ void GuiWindowMenuPet::execute(const float& elapsed)
         return;
     GuiWindow::execute(elapsed);
     GuiFeatureColorizable* colours = getColorizable();
-    cycleColor = colours->cycleHue(hueStep);
+    cycleColor = colours->cycleHue(petHueStep);
     colours->setNormalAndDisabled(cycleColor);
     if (applyCycleColor)
         Gui::forEach(this, true, applyCycleColor);

@@ -16,24 +16,24 @@
 namespace CVAClient {
 namespace {
 
-constexpr std::int32_t buttonSize = 32;
+constexpr std::int32_t quickButtonSize = 32;
 constexpr std::int32_t gap = 3;
 constexpr std::int32_t margin = 2;
-constexpr double hueStep = 0.1;
+constexpr double quickHueStep = 0.1;
 
-using Handler = void (GuiWindowMenuQuick::*)(GuiWidgetButton*, GuiEvent&);
+using QuickHandler = void (GuiWindowMenuQuick::*)(GuiWidgetButton*, GuiEvent&);
 
-struct ButtonRow {
+struct QuickButtonRow {
     const char* name;
     const char* caption;
     const char* tooltip;
-    Handler handler;
+    QuickHandler handler;
 };
 
 using Q = GuiWindowMenuQuick;
 
 // The pop-up's rows, in creation order.
-const std::vector<std::vector<ButtonRow>> buttonRows = {
+const std::vector<std::vector<QuickButtonRow>> quickButtonRows = {
     {
         {"btnDeveloperEditorItem", "ItEd", "Developer: Item editor", &Q::doDeveloperEditorItem},
         {"btnDeveloperFPS", "FPS", "Developer: FPS (CTRL+SHIFT+F)", &Q::doDeveloperFPS},
@@ -69,17 +69,17 @@ const std::vector<std::vector<ButtonRow>> buttonRows = {
     },
 };
 
-const ButtonRow* rowNamed(const std::string& name)
+const QuickButtonRow* rowNamed(const std::string& name)
 {
-    for (const std::vector<ButtonRow>& row : buttonRows)
-        for (const ButtonRow& entry : row)
+    for (const std::vector<QuickButtonRow>& row : quickButtonRows)
+        for (const QuickButtonRow& entry : row)
             if (name == entry.name)
                 return &entry;
     return nullptr;
 }
 
 // The Normal and Disabled colours show the widget's own colour from now on.
-void leaveTheme(GuiWidget* widget)
+void leaveQuickTheme(GuiWidget* widget)
 {
     widget->getColorizable()->setNormalAndDisabledUseTheme(false);
 }
@@ -134,14 +134,14 @@ void GuiWindowMenuQuick::build()
 
     GuiWidgetButton* last = nullptr;
     std::int32_t y = margin;
-    for (const std::vector<ButtonRow>& row : buttonRows) {
+    for (const std::vector<QuickButtonRow>& row : quickButtonRows) {
         std::int32_t x = margin;
-        for (const ButtonRow& entry : row) {
+        for (const QuickButtonRow& entry : row) {
             auto* button = create<GuiWidgetButton>(entry.name, reactor_);
             button->setText(entry.caption);
             button->setOnButtonClick(&GuiWindowMenuQuick::trampoline);
             button->setPosition(x, y);
-            button->setSize(buttonSize, buttonSize);
+            button->setSize(quickButtonSize, quickButtonSize);
             button->getTooltip()->setText(entry.tooltip);
             x = button->getX() + button->getWidth() + gap;
             last = button;
@@ -150,8 +150,8 @@ void GuiWindowMenuQuick::build()
     }
     reactor_->setSize(last->getX() + last->getWidth() + margin, last->getY() + last->getHeight() + margin);
 
-    Gui::forEach(this, true, leaveTheme);
-    Gui::forEach(reactor_, true, leaveTheme);
+    Gui::forEach(this, true, leaveQuickTheme);
+    Gui::forEach(reactor_, true, leaveQuickTheme);
 
     setBuilt(true);
     updatePosition();
@@ -164,7 +164,7 @@ void GuiWindowMenuQuick::execute(const float& elapsed)
     GuiProfiler::count(GuiProfiler::Phase::Execute);
     GuiWindow::execute(elapsed);
     GuiFeatureColorizable* colours = getColorizable();
-    cycleColor = colours->cycleHue(hueStep);
+    cycleColor = colours->cycleHue(quickHueStep);
     colours->setNormalAndDisabled(cycleColor);
     if (!applyCycleColor)
         return;
@@ -201,7 +201,7 @@ void GuiWindowMenuQuick::trampoline(GuiWidgetButton* button, GuiEvent& event)
     GuiWindowMenuQuick* menu = fromButton(button);
     if (menu == nullptr)
         return;
-    if (const ButtonRow* row = rowNamed(button->getName()))
+    if (const QuickButtonRow* row = rowNamed(button->getName()))
         (menu->*(row->handler))(button, event);
 }
 

@@ -14,6 +14,7 @@
 #include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_text_pattern.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_group_box.h"
@@ -845,9 +846,9 @@ std::optional<std::uint32_t> parseLifetime(const std::string& text)
     return static_cast<std::uint32_t>(value);
 }
 
-std::shared_ptr<const std::regex> digitsPattern()
+std::shared_ptr<const GuiTextPattern> digitsPattern()
 {
-    static const auto pattern = std::make_shared<const std::regex>("^(|[0-9]+)$");
+    static const auto pattern = std::make_shared<const GuiTextPattern>("^(|[0-9]+)$");
     return pattern;
 }
 

@@ -29,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +40,7 @@ class WmiQuery;
 namespace CVAClient {
 
 class GuiFeatureRanging;
+class GuiTextPattern;
 class GuiWidgetButton;
 class GuiWidgetCheckBox;
 class GuiWidgetGroupBox;
@@ -86,7 +86,7 @@ bool writeIgnoreSlots(const std::vector<std::string>& names);
 std::optional<std::uint32_t> parseLifetime(const std::string& text);
 // The one digits-only pattern "^(|[0-9]+)$" of the bookmark coordinates
 // and the backup lifetime, compiled once.
-std::shared_ptr<const std::regex> digitsPattern();
+std::shared_ptr<const GuiTextPattern> digitsPattern();
 // A bookmark coordinate's text as a number strictly between 20 and 8150;
 // none for anything else, the empty text and numbers past 32 bits included.
 std::optional<std::uint32_t> bookmarkCoordinate(const std::string& text);

@@ -9,8 +9,7 @@
 namespace CVAClient {
 namespace {
 
-constexpr std::int32_t buttonWidth = 100;
-constexpr std::int32_t buttonHeight = 16;
+constexpr std::int32_t quitButtonWidth = 100;
 
 // The quit window that owns the button; null for a button of any other
 // kind of window.
@@ -27,7 +26,7 @@ GuiWidgetButton* makeButton(GuiWindowQuit& window, const std::string& name, cons
 {
     auto* button = window.create<GuiWidgetButton>(name);
     button->setPosition(x, 2);
-    button->setSize(buttonWidth, buttonHeight);
+    button->setSize(quitButtonWidth, GuiWindow::buttonHeight);
     button->setText(caption);
     button->getTooltip()->setText(tooltip);
     button->setOnButtonClick(handler);
