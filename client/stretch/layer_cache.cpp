@@ -423,12 +423,11 @@ private:
     // As the graphics library draws a sprite: its four corners moved by the
     // combined transform on the CPU, the strip's two triangles in its order;
     // a run of such sprites on one texture and blend is one call.
-    static void keepSprite(Recording& into, const sf::Sprite& sprite, sf::RenderStates states)
+    static void keepSprite(Recording& into, const sf::Sprite& sprite, const sf::RenderStates& states)
     {
         const sf::Texture* texture = sprite.getTexture();
         if (texture == nullptr)
             return;
-        states.transform *= sprite.getTransform();
         if (into.runs.empty() || !into.runs.back().joined || into.runs.back().texture != texture ||
             into.runs.back().blend != states.blendMode) {
             Run run;
@@ -439,22 +438,7 @@ private:
             run.joined = true;
             into.runs.push_back(run);
         }
-        const sf::IntRect rect = sprite.getTextureRect();
-        const sf::FloatRect bounds = sprite.getLocalBounds();
-        const float left = static_cast<float>(rect.left);
-        const float right = left + static_cast<float>(rect.width);
-        const float top = static_cast<float>(rect.top);
-        const float bottom = top + static_cast<float>(rect.height);
-        const sf::Color colour = sprite.getColor();
-        const sf::Vertex corners[4] = {
-            sf::Vertex(states.transform * sf::Vector2f(0.0f, 0.0f), colour, sf::Vector2f(left, top)),
-            sf::Vertex(states.transform * sf::Vector2f(0.0f, bounds.height), colour, sf::Vector2f(left, bottom)),
-            sf::Vertex(states.transform * sf::Vector2f(bounds.width, 0.0f), colour, sf::Vector2f(right, top)),
-            sf::Vertex(states.transform * sf::Vector2f(bounds.width, bounds.height), colour,
-                       sf::Vector2f(right, bottom)),
-        };
-        for (int index : {0, 1, 2, 2, 1, 3})
-            into.vertices.push_back(corners[index]);
+        appendSprite(sprite, states, into.vertices);
         into.runs.back().count += 6;
     }
 

@@ -89,29 +89,6 @@ sf::RenderStates spriteStates(const sf::Sprite& sprite, sf::RenderStates states)
     return states;
 }
 
-// A sprite as the graphics library draws it: four corners moved by the
-// combined transform on the CPU (as it does for four vertices), a strip of
-// two triangles. Appended as those two triangles in the strip's order.
-void appendSprite(const sf::Sprite& sprite, const sf::RenderStates& given, std::vector<sf::Vertex>& into)
-{
-    const sf::RenderStates states = spriteStates(sprite, given);
-    const sf::IntRect rect = sprite.getTextureRect();
-    const sf::FloatRect bounds = sprite.getLocalBounds();
-    const float left = static_cast<float>(rect.left);
-    const float right = left + static_cast<float>(rect.width);
-    const float top = static_cast<float>(rect.top);
-    const float bottom = top + static_cast<float>(rect.height);
-    const sf::Color colour = sprite.getColor();
-    const sf::Vertex corners[4] = {
-        sf::Vertex(states.transform * sf::Vector2f(0.0f, 0.0f), colour, sf::Vector2f(left, top)),
-        sf::Vertex(states.transform * sf::Vector2f(0.0f, bounds.height), colour, sf::Vector2f(left, bottom)),
-        sf::Vertex(states.transform * sf::Vector2f(bounds.width, 0.0f), colour, sf::Vector2f(right, top)),
-        sf::Vertex(states.transform * sf::Vector2f(bounds.width, bounds.height), colour, sf::Vector2f(right, bottom)),
-    };
-    for (int index : {0, 1, 2, 2, 1, 3})
-        into.push_back(corners[index]);
-}
-
 bool keepSprite(sf::RenderTarget* target, const sf::Sprite& sprite, sf::RenderStates states)
 {
     if (sprite.getTexture() == nullptr)
@@ -449,6 +426,26 @@ void releaseDrawRecorder()
 }
 
 } // namespace
+
+void appendSprite(const sf::Sprite& sprite, const sf::RenderStates& given, std::vector<sf::Vertex>& into)
+{
+    const sf::RenderStates states = spriteStates(sprite, given);
+    const sf::IntRect rect = sprite.getTextureRect();
+    const sf::FloatRect bounds = sprite.getLocalBounds();
+    const float left = static_cast<float>(rect.left);
+    const float right = left + static_cast<float>(rect.width);
+    const float top = static_cast<float>(rect.top);
+    const float bottom = top + static_cast<float>(rect.height);
+    const sf::Color colour = sprite.getColor();
+    const sf::Vertex corners[4] = {
+        sf::Vertex(states.transform * sf::Vector2f(0.0f, 0.0f), colour, sf::Vector2f(left, top)),
+        sf::Vertex(states.transform * sf::Vector2f(0.0f, bounds.height), colour, sf::Vector2f(left, bottom)),
+        sf::Vertex(states.transform * sf::Vector2f(bounds.width, 0.0f), colour, sf::Vector2f(right, top)),
+        sf::Vertex(states.transform * sf::Vector2f(bounds.width, bounds.height), colour, sf::Vector2f(right, bottom)),
+    };
+    for (int index : {0, 1, 2, 2, 1, 3})
+        into.push_back(corners[index]);
+}
 
 sf::RenderTarget* currentTarget()
 {

@@ -16,14 +16,24 @@
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <SFML/Graphics/Vertex.hpp>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace sf {
 class Drawable;
 class RenderTarget;
 class RenderTexture;
 } // namespace sf
+
+// A sprite as the graphics library draws it: its four corners moved by the
+// combined transform (the states' and its own) on the CPU, as the library
+// does for four vertices, appended as the two triangles of its strip in the
+// strip's order. A run of sprites so appended on one texture and blend mode
+// draws the same pixels as the sprites drawn one by one.
+void appendSprite(const sf::Sprite& sprite, const sf::RenderStates& states, std::vector<sf::Vertex>& into);
 
 // The game window seen as a render target; null while no window exists.
 // Defined with the rule, so every program that sets it draws by the rule.
