@@ -28,6 +28,7 @@
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch_display/game_window_suite.h"
+#include "support/graphics/generated_images.h"
 #include "support/graphics/hud_sheets.h"
 #include "support/temp_folder.h"
 
@@ -65,15 +66,8 @@ protected:
             return;
         setWorkingDirectories(folder.path(), folder.path());
         sheets = std::make_unique<testsupport::GeneratedHudSheets>();
-        sf::Image ground;
-        ground.create(64, 48);
-        for (unsigned y = 0; y < 48; ++y)
-            for (unsigned x = 0; x < 64; ++x)
-                ground.setPixel(x, y,
-                                sf::Color(static_cast<sf::Uint8>(x * 4), static_cast<sf::Uint8>(y * 5),
-                                          static_cast<sf::Uint8>((x * y) % 256)));
         background = std::make_unique<sf::Texture>();
-        background->loadFromImage(ground);
+        background->loadFromImage(testsupport::makeVariedGround());
         background->setSmooth(true);
     }
     void TearDown() override

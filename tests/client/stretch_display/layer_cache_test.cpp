@@ -14,6 +14,7 @@
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_backend.h"
 #include "support/graphics/display.h"
+#include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -68,15 +69,8 @@ protected:
         for (auto& page : smoothCutOut->pages)
             page->setSmooth(true);
         // The background: every pixel of the scene a little different.
-        sf::Image ground;
-        ground.create(64, 48);
-        for (unsigned y = 0; y < 48; ++y)
-            for (unsigned x = 0; x < 64; ++x)
-                ground.setPixel(x, y,
-                                sf::Color(static_cast<sf::Uint8>(x * 4), static_cast<sf::Uint8>(y * 5),
-                                          static_cast<sf::Uint8>((x * y) % 256)));
         background = std::make_unique<sf::Texture>();
-        background->loadFromImage(ground);
+        background->loadFromImage(testsupport::makeVariedGround());
         background->setSmooth(true);
     }
     static void TearDownTestSuite()

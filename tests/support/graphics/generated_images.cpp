@@ -38,6 +38,18 @@ sf::Image makePlainImage(int width, int height, const sf::Color& colour)
     return image;
 }
 
+sf::Image makeVariedGround()
+{
+    sf::Image ground;
+    ground.create(64, 48);
+    for (unsigned y = 0; y < 48; ++y)
+        for (unsigned x = 0; x < 64; ++x)
+            ground.setPixel(x, y,
+                            sf::Color(static_cast<sf::Uint8>(x * 4), static_cast<sf::Uint8>(y * 5),
+                                      static_cast<sf::Uint8>((x * y) % 256)));
+    return ground;
+}
+
 sf::Image makeGlyphSheet(const std::vector<int>& widths, int frameSize)
 {
     const int frames = widths.empty() ? 0 : static_cast<int>(widths.size()) - 1;

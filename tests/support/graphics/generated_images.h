@@ -25,6 +25,11 @@ sf::Image makeNumberedStrip(int frameSize, int frames, int extraRows = 0);
 // A plain image of one colour.
 sf::Image makePlainImage(int width, int height, const sf::Color& colour);
 
+// A 64 x 48 opaque ground whose every pixel differs a little from its
+// neighbours: stretched smoothly behind a scene, it shows any pixel a
+// drawing path gets wrong.
+sf::Image makeVariedGround();
+
 // A glyph sheet: a strip of frameSize-square frames, one per entry of widths
 // (frame N uses widths[N], entry 0 unused), frame N holding an opaque white
 // block widths[N] pixels wide (at most frameSize) from its left edge, the rest
