@@ -2,7 +2,7 @@
 // fields and the player's actions. The segment handlers create and update
 // them, the request tick ages them, the drawing and the windows read them.
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 
 #include "client/audio/sound_effects.h"
 #include "client/bolts.h"

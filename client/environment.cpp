@@ -1,6 +1,6 @@
 #include "client/environment.h"
 
-#include "client/account_register.h"
+#include "client/net/account_register.h"
 #include "client/asset/asset_provider.h"
 #include "client/audio/audio.h"
 #include "client/chat/chat_factory.h"
@@ -13,7 +13,7 @@
 #include "client/gui/gui_loader.h"
 #include "client/item_requests.h"
 #include "client/legacyui/item_editor.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/runtime/discord.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"

@@ -11,7 +11,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
-#include "client/account.h"
+#include "client/net/account.h"
 #include "client/runtime/pending_actions.h"
 #include "client/stretch/changelog.h"
 #include "client/stretch/game_screen.h"

@@ -3,7 +3,7 @@
 #include "client/bolts.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_output.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"

@@ -1,7 +1,7 @@
 #include "client/map.h"
 
 #include "client/asset/post_effects.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/folders/working_directories.h"
 #include "client/game_entry.h"
 #include "client/runtime/fatal_error.h"

@@ -5,7 +5,7 @@
 #include "client/environment.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/map.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/parsefile.h"
 #include "client/runtime/pending_actions.h"
 #include "client/starnet_items.h"

@@ -5,7 +5,7 @@
 #include "client/chat/chat_command_table.h"
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_input.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/audio/play_sound.h"
 #include "client/config/settings_schema.h"
 #include "client/db.h"

@@ -9,7 +9,7 @@
 #include "client/legacyui/shared_controls.h"
 #include "client/local_map.h"
 #include "client/map.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"

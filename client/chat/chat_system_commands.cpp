@@ -6,7 +6,7 @@
 #include "client/audio/audio_music.h"
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_output.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"

@@ -3,7 +3,7 @@
 #include "client/chat/chat_help.h"
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_output.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_map.h"

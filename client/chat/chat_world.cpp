@@ -1,6 +1,6 @@
 #include "client/chat/chat_world.h"
 
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 

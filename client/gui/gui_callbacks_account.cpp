@@ -4,8 +4,8 @@
 
 #include "client/gui/gui_callbacks.h"
 
-#include "client/account.h"
-#include "client/account_register.h"
+#include "client/net/account.h"
+#include "client/net/account_register.h"
 #include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"

@@ -3,7 +3,7 @@
 
 #include "client/gui/gui_callbacks.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_group_invitation.h"
 #include "client/gui/window/gui_window_quit.h"

@@ -1,4 +1,4 @@
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/legacyui/fabrication.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -2,7 +2,7 @@
 
 #include "client/asset/sprite_sheet.h"
 #include "client/blink_phase.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/description_tables.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_action_bar.h"

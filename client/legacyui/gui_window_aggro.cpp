@@ -1,7 +1,7 @@
 #include "client/legacyui/gui_window_aggro.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -2,7 +2,7 @@
 
 #include "client/asset/asset_image.h"
 #include "client/asset/graphic_slots.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -1,7 +1,7 @@
 #include "client/legacyui/gui_window_radar.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/hud_input.h"
@@ -9,7 +9,7 @@
 #include "client/legacyui/palette.h"
 #include "client/local_map.h"
 #include "client/map.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 #include "client/solid_map.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"

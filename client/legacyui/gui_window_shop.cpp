@@ -2,7 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/chat/chat_input_line.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/item_requests.h"
 #include "client/legacyui/gui_widget_button.h"

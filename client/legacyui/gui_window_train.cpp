@@ -1,7 +1,7 @@
 #include "client/legacyui/gui_window_train.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/item_levels.h"
 #include "client/legacyui/gui_widget_button.h"

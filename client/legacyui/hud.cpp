@@ -31,7 +31,7 @@
 #include "client/legacyui/hud_windows.h"
 #include "client/legacyui/quest_window.h"
 #include "client/local_map.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 #include "client/parsefile.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"

@@ -1,6 +1,6 @@
 #include "client/legacyui/hud_buttons.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_action_settings.h"
 #include "client/gui/window/gui_window_launcher.h"

@@ -1,7 +1,7 @@
 #include "client/legacyui/hud_items.h"
 
 #include "client/chat/chat_input_line.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/item_requests.h"
 #include "client/legacyui/gui_widget_cursor.h"

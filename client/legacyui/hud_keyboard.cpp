@@ -1,7 +1,7 @@
 #include "client/legacyui/hud_keyboard.h"
 
 #include "client/chat/chat_input_line.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/key_bindings.h"
 #include "client/game_core.h"
 #include "client/gui/gui.h"

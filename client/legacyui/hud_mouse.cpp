@@ -5,7 +5,7 @@
 #include "client/legacyui/hud_input.h"
 
 #include "client/audio/sound_effects.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui_enums.h"
 #include "client/gui/gui_event.h"

@@ -4,7 +4,7 @@
 #include "client/blink_phase.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_world.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_about.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -1,6 +1,6 @@
 #include "client/legacyui/hud_rebuild.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui_loader.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_editor_item.h"
@@ -17,7 +17,7 @@
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/item_editor.h"
-#include "client/msgsin_texts.h"
+#include "client/net/msgsin_texts.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/screen_shared.h"

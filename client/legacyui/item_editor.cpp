@@ -2,7 +2,7 @@
 
 #include "client/chat/chat_output.h"
 #include "client/chat/chat_world.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/gui_window_editor_item.h"

@@ -1,6 +1,6 @@
 #include "client/legacyui/window_buttons.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_button.h"

@@ -19,7 +19,7 @@
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"
 #include "client/starnet_input.h"

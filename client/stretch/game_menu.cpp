@@ -1,6 +1,6 @@
 #include "client/stretch/game_menu.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/legacyui/palette.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"

@@ -3,7 +3,7 @@
 #include "client/bolts.h"
 #include "client/audio/sound_effects.h"
 #include "client/chat/chat_input_line.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/key_bindings.h"
 #include "client/environment.h"
 #include "client/gui/gui.h"

@@ -5,7 +5,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/bolts.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_item_tooltip.h"

@@ -6,7 +6,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/bolts.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/render_switches.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"

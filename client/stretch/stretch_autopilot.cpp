@@ -3,7 +3,7 @@
 // followed ship), tells the server each new tile, opens the doors on its way
 // and stops on arrival unless it follows a ship.
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/map.h"
 #include "client/starnet.h"

@@ -5,7 +5,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/starnet_ships.h"
 #include "client/starnet.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"

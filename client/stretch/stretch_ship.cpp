@@ -4,7 +4,7 @@
 #include "client/map.h"
 #include "client/starnet_movement.h"
 #include "client/starnet_ships.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/audio/sound_effects.h"
 #include "client/config/settings_schema.h"
 #include "client/item_levels.h"

@@ -29,7 +29,7 @@
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/parsefile.h"
 #include "client/runtime/discord.h"
 #include "client/runtime/fatal_error.h"

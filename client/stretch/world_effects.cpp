@@ -5,7 +5,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/audio/sound_effects.h"
 #include "client/bolts.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_panels.h"

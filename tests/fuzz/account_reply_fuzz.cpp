@@ -2,7 +2,7 @@
 // logins, the reading of a login reply into the records, and the
 // "address:port" lookup text.
 
-#include "client/account.h"
+#include "client/net/account.h"
 #include "fuzz/fuzz_support.h"
 #include "trellum/json.h"
 

@@ -9,9 +9,9 @@
 // nothing here.
 
 #include "client/chat/chat_factory.h"
-#include "client/msgsin.h"
-#include "client/msgsin_texts.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/msgsin_texts.h"
+#include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 
 #include <algorithm>

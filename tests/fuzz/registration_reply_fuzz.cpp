@@ -3,7 +3,7 @@
 // rest feeds. A body gives its number only when it is a plain decimal 32-bit
 // number, otherwise -2; the segment scan reads only what it is given.
 
-#include "client/account_register.h"
+#include "client/net/account_register.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdlib>

@@ -6,9 +6,9 @@
 
 #include "fuzz/protocol_harness.h"
 #include "fuzz/ship_slots.h"
-#include "client/msgsin.h"
-#include "client/msgsin_ships.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/msgsin_ships.h"
+#include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"

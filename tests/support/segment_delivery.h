@@ -3,8 +3,8 @@
 // queued as the input thread queues them and handled as the game tick
 // handles them.
 
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 
 #include <string>
 #include <utility>

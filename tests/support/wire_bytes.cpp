@@ -1,6 +1,6 @@
 #include "support/wire_bytes.h"
 
-#include "client/network.h"
+#include "client/net/network.h"
 
 #include <cstdio>
 

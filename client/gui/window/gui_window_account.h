@@ -15,7 +15,7 @@
 // the clipboard and its debug text carries no content. The window logs
 // nothing about either box; password() is the only reader.
 
-#include "client/account.h"
+#include "client/net/account.h"
 #include "client/gui/window/gui_window.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_output.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/action_slots.h"
 #include "client/config/dynamic_groups.h"
 #include "client/gui/feature/gui_feature_colorizable.h"

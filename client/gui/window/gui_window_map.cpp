@@ -2,7 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/chat/level_table.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/folders/working_directories.h"
 #include "client/game_core.h"
 #include "client/gui/feature/gui_feature_colorizable.h"

@@ -3,7 +3,7 @@
 #include "client/audio/audio.h"
 #include "client/audio/audio_switches.h"
 #include "client/chat/chat_output.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/configuration_property_color.h"
 #include "client/config/configurator.h"
 #include "client/config/key_bindings.h"

@@ -1,6 +1,6 @@
 // One game tick without a frame over a full world, beside the floor of one
 // walk over the ship table.
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_tick.h"

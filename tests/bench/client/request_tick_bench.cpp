@@ -5,7 +5,7 @@
 // the same cells.
 
 #include "client/map.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"

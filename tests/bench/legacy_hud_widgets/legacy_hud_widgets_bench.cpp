@@ -35,7 +35,7 @@
 #include "client/legacyui/hud_state.h"
 #include "client/local_map.h"
 #include "client/map.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

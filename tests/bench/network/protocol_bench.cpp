@@ -13,8 +13,8 @@
 // the other ships the table holds.
 
 #include "client/config/settings_schema.h"
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"

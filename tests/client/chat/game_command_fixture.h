@@ -7,7 +7,7 @@
 
 #include "client/chat/level_table.h"
 #include "client/config/settings_schema.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/world.h"

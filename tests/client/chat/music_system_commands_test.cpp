@@ -10,7 +10,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/pending_actions.h"
 #include "client/runtime/services.h"
-#include "client/msgsin.h"
+#include "client/net/msgsin.h"
 #include "client/starnet.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/textlog.h"

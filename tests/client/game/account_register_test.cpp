@@ -1,8 +1,8 @@
-#include "client/account_register.h"
+#include "client/net/account_register.h"
 
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/runtime/services.h"
 #include "game_test_support.h"
 #include "support/fake_game_server.h"

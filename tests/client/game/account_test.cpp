@@ -1,7 +1,7 @@
 // The account service against a fake on 127.0.0.1: password and token
 // login, the reply checks, the records and the lookups.
 
-#include "client/account.h"
+#include "client/net/account.h"
 #include "client/parsefile.h"
 #include "client/stretch/vudavir_evod.h"
 #include "game_test_support.h"

@@ -1,10 +1,10 @@
 // The out_* builders: exact bytes, trace lines and refusals.
 
 #include "client/audio/audio_hooks.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

@@ -3,8 +3,8 @@
 
 #include "client/config/settings_schema.h"
 #include "client/config/trace_switch.h"
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"

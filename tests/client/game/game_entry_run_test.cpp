@@ -2,7 +2,7 @@
 // entered game and the first request tick.
 
 #include "client/config/settings_schema.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/parsefile.h"
 #include "client/starnet_requests.h"
 #include "client/stretch/vudavir_evod.h"

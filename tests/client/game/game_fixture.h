@@ -10,7 +10,7 @@
 #include "client/game_core.h"
 #include "client/ingamewindows.h"
 #include "client/map.h"
-#include "client/msgsin.h"
+#include "client/net/msgsin.h"
 #include "client/runtime/fatal_error.h"
 #include "client/starnet.h"
 #include "client/starnet_requests.h"

@@ -14,7 +14,7 @@
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/palette.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/parsefile.h"
 #include "client/starnet_items.h"
 #include "client/stretch/particle_engine.h"

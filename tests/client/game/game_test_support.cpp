@@ -1,8 +1,8 @@
 #include "game_test_support.h"
 
 #include "client/config/settings_schema.h"
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"

@@ -15,7 +15,7 @@
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/db.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 #include "client/stretch/world_draws.h"
 #include "client/world.h"
 #include "game_fixture.h"

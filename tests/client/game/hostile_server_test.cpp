@@ -3,8 +3,8 @@
 // stay bounded, the log stays small, and the client stays connected.
 
 #include "client/map.h"
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 #include "client/parsefile.h"
 #include "client/starnet.h"
 #include "client/stretch/tileset_table.h"

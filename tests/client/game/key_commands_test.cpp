@@ -1,7 +1,7 @@
 // The game screen's direct keys: the Shift-letter commands, the target keys
 // and the welcome texts once after the first game entry.
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/key_bindings.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -13,8 +13,8 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/locker_window.h"
-#include "client/msgsin_texts.h"
-#include "client/network.h"
+#include "client/net/msgsin_texts.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_input.h"
 #include "client/starnet_ships.h"

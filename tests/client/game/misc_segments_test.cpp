@@ -12,7 +12,7 @@
 #include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/quest_window.h"
 #include "client/map.h"
-#include "client/msgsin_texts.h"
+#include "client/net/msgsin_texts.h"
 #include "client/parsefile.h"
 #include "client/runtime/real_timer.h"
 #include "client/starnet_items.h"

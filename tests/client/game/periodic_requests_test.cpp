@@ -1,7 +1,7 @@
 // The request tick: what it asks the server for, within which budgets, and
 // what the player can see.
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/legacyui/quest_window.h"
 #include "client/starnet_items.h"

@@ -11,7 +11,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_input.h"
 #include "client/starnet_ships.h"

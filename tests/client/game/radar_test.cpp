@@ -11,7 +11,7 @@
 #include "client/legacyui/palette.h"
 #include "client/local_map.h"
 #include "client/map.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_radar.h"

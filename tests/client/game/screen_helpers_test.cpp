@@ -1,6 +1,6 @@
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/palette.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "game_test_support.h"

@@ -14,7 +14,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_quest.h"
 #include "client/legacyui/quest_window.h"
-#include "client/msgsin_texts.h"
+#include "client/net/msgsin_texts.h"
 #include "client/parsefile.h"
 #include "client/runtime/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"

@@ -6,14 +6,14 @@
 // small builders for segments and map pictures.
 
 #include "client/bolts.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/map.h"
-#include "client/msgsin.h"
-#include "client/msgsin_ships.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/msgsin_ships.h"
+#include "client/net/network.h"
 #include "client/starnet_movement.h"
 #include "client/stretch/player_input.h"
 #include "client/world.h"

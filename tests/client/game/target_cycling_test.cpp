@@ -4,7 +4,7 @@
 #include "game_test_support.h"
 
 #include "client/audio/audio_hooks.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

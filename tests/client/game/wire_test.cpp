@@ -2,7 +2,7 @@
 // outgoing queue and the output thread's sending, through injected read and
 // send functions; no socket.
 
-#include "client/network.h"
+#include "client/net/network.h"
 #include "game_test_support.h"
 #include "support/wire_bytes.h"
 

@@ -3,8 +3,8 @@
 
 #include "gui_test_support.h"
 
-#include "client/account.h"
-#include "client/account_register.h"
+#include "client/net/account.h"
+#include "client/net/account_register.h"
 #include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/parsefile.h"
@@ -23,7 +23,7 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_windows.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/environment.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"

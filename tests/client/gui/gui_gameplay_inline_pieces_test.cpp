@@ -20,7 +20,7 @@
 #include "client/gui/window/gui_window_info_psi.h"
 #include "client/gui/window/gui_window_map.h"
 #include "client/item_view.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet_items.h"
 #include "client/world_objects.h"
 #include "support/chat_recorder.h"

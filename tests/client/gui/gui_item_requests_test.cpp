@@ -4,7 +4,7 @@
 
 #include "gui_test_support.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/db.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget_label.h"
@@ -12,7 +12,7 @@
 #include "client/gui/window/gui_window_info_item.h"
 #include "client/item_requests.h"
 #include "client/item_view.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/world.h"
 #include "support/wire_bytes.h"

@@ -5,7 +5,7 @@
 
 #include "gui_test_support.h"
 
-#include "client/account.h"
+#include "client/net/account.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"

@@ -3,7 +3,7 @@
 // server, the layout sizes and the settings window's list order.
 
 #include "client/asset/asset_image.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/action_slots.h"
 #include "client/config/configuration_property.h"
 #include "client/config/configurator.h"
@@ -28,8 +28,8 @@
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window_action_settings.h"
 #include "client/gui/window/gui_window_launcher.h"
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 #include "client/runtime/launcher.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"

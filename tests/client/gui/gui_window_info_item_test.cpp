@@ -20,7 +20,7 @@
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/item_view.h"
 #include "client/legacyui/item_editor.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet_items.h"
 #include "support/chat_recorder.h"
 #include "support/gui_events.h"

@@ -11,7 +11,7 @@
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/window/gui_window_map.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

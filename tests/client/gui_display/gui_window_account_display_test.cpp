@@ -4,7 +4,7 @@
 
 #include "gui_display_support.h"
 
-#include "client/account.h"
+#include "client/net/account.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_box.h"

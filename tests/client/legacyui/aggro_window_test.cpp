@@ -7,7 +7,7 @@
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_rebuild.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/world.h"

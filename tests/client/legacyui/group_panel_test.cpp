@@ -6,7 +6,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/hud_input.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/stretch/game_window.h"

@@ -14,7 +14,7 @@
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/parsefile.h"
 #include "client/starnet_ships.h"
 #include "client/world.h"

@@ -11,7 +11,7 @@
 #include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/hud_slot_callbacks.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/legacyui/palette.h"
 #include "client/runtime/log.h"
 #include "client/starnet.h"

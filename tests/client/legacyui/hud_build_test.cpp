@@ -25,7 +25,7 @@
 #include "hud_build_fixture.h"
 
 #include "client/local_map.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin_ships.h"
 
 #include <gtest/gtest.h>
 

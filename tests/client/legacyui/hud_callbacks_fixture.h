@@ -2,10 +2,10 @@
 // The HUD callbacks' neighbours as fakes: the outgoing queue read back as
 // texts, the chat lines run, and the keyboard's modifier keys.
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/hud_hooks.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "hud_fixture.h"
 #include "support/wire_bytes.h"

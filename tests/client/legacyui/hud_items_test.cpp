@@ -27,7 +27,7 @@
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/hud_state.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

@@ -15,7 +15,7 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_keyboard.h"
 #include "client/legacyui/hud_state.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_input.h"
 #include "client/starnet_ships.h"

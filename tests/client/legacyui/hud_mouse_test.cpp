@@ -15,7 +15,7 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/hud_items.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/legacyui/quest_window.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"

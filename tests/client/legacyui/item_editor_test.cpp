@@ -10,7 +10,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/item_definition.h"
 #include "client/legacyui/item_editor.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"
 #include "client/textlog.h"

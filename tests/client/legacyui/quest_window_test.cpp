@@ -7,7 +7,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_quest.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "legacy_widget_support.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "client/legacyui/gui_window_shop_paint.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/locker_window.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

@@ -8,7 +8,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_train.h"
 #include "client/legacyui/hud_state.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "legacy_widget_support.h"
 #include "support/graphics/hud_sheets.h"

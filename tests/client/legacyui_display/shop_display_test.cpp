@@ -13,7 +13,7 @@
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_click_support.h"
 #include "client/legacyui/hud_state.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/stretch/game_window.h"

@@ -25,7 +25,7 @@
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
-#include "client/msgsin_texts.h"
+#include "client/net/msgsin_texts.h"
 #include "client/starnet.h"
 #include "client/world_objects.h"
 #include "client/starnet_ships.h"

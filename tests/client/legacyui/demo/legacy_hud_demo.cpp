@@ -43,7 +43,7 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/hud_slot_callbacks.h"
-#include "client/network.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

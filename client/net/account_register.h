@@ -9,7 +9,7 @@
 // direct command's trace shows "***" for the password, and the web request's
 // address never reaches a log line.
 
-#include "client/network.h"
+#include "client/net/network.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "client/network.h"
+#include "client/net/network.h"
 
-#include "client/clientmsgs.h"
-#include "client/msgsin.h"
+#include "client/net/clientmsgs.h"
+#include "client/net/msgsin.h"
 #include "client/parsefile.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"

@@ -4,10 +4,10 @@
 // layout below, so a failed read here only guards against a table that says
 // less than the handler reads.
 
-#include "client/msgsin.h"
-#include "client/msgsin_ships.h"
+#include "client/net/msgsin.h"
+#include "client/net/msgsin_ships.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_item_slot.h"

@@ -1,4 +1,4 @@
-#include "client/account.h"
+#include "client/net/account.h"
 
 #include "client/config/configurator.h"
 #include "client/config/hosts.h"

@@ -4,7 +4,7 @@
 // that is logged and dropped before the handler runs. The layout of each
 // segment is documented beside its handler.
 
-#include "client/msgsin.h"
+#include "client/net/msgsin.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // alone; kinds, panels and slots outside the listed values change nothing
 // beyond the trace.
 
-#include "client/msgsin.h"
+#include "client/net/msgsin.h"
 
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_item_slot.h"

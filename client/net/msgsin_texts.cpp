@@ -4,13 +4,13 @@
 // appends one), are never used as a format, and the dispatch table refuses
 // a segment shorter than the layout written above each handler.
 
-#include "client/msgsin.h"
-#include "client/msgsin_texts.h"
+#include "client/net/msgsin.h"
+#include "client/net/msgsin_texts.h"
 
 #include "client/audio/sound_effects.h"
 #include "client/chat/chat_filters.h"
 #include "client/chat/chat_server_lines.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"

@@ -1,10 +1,10 @@
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 
 #include "client/game_entry.h"
 
 #include "client/audio/sound_effects.h"
-#include "client/msgsin.h"
-#include "client/network.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"

@@ -5,7 +5,7 @@
 // Counts come from the server: each handler checks that the data holds what
 // its counts announce before it changes anything.
 
-#include "client/msgsin.h"
+#include "client/net/msgsin.h"
 
 #include "client/audio/sound_effects.h"
 #include "client/bolts.h"

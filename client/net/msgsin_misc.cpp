@@ -3,12 +3,12 @@
 // "When known" below: the effect is skipped for a ship the table does not
 // hold (slot 0).
 
-#include "client/msgsin.h"
-#include "client/msgsin_texts.h"
+#include "client/net/msgsin.h"
+#include "client/net/msgsin_texts.h"
 
 #include "client/audio/audio.h"
 #include "client/audio/sound_effects.h"
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/window/gui_window_action.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -4,9 +4,9 @@
 // updates the item records, the equipment tables and the windows that show
 // them.
 
-#include "client/msgsin.h"
+#include "client/net/msgsin.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_group_loot.h"
 #include "client/legacyui/game_window_shells.h"

@@ -1,6 +1,6 @@
-#include "client/account_register.h"
+#include "client/net/account_register.h"
 
-#include "client/clientmsgs.h"
+#include "client/net/clientmsgs.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/runtime/log.h"

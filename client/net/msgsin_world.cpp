@@ -4,7 +4,7 @@
 // shorter than the layout written above each handler; in_door checks its
 // count against the length itself.
 
-#include "client/msgsin.h"
+#include "client/net/msgsin.h"
 
 #include "client/map.h"
 #include "client/runtime/fatal_error.h"
