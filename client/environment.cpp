@@ -11,7 +11,7 @@
 #include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_loader.h"
-#include "client/item_requests.h"
+#include "client/world/item_requests.h"
 #include "client/legacyui/item_editor.h"
 #include "client/net/network.h"
 #include "client/runtime/discord.h"

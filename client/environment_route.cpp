@@ -18,7 +18,7 @@
 #include "client/stretch/game_screen_keys.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/textlog.h"
+#include "client/world/textlog.h"
 #include "trellum/format.h"
 #include "trellum/logger.h"
 #include "trellum/text.h"

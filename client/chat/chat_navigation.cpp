@@ -5,8 +5,8 @@
 #include "client/chat/chat_output.h"
 #include "client/chat/level_table.h"
 #include "client/config/dynamic_groups.h"
-#include "client/starnet_ships.h"
-#include "client/world.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 

@@ -1,8 +1,8 @@
 #include "client/chat/chat_world.h"
 
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 
 namespace CVAClient::ChatWorld {
 

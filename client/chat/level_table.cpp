@@ -4,7 +4,7 @@
 #include "client/chat/chat_output.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "trellum/conversion.h"
 #include "trellum/format.h"
 #include "trellum/text.h"

@@ -11,7 +11,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/item_editor.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 namespace CVAClient::GuiCallbacks {
 namespace {

@@ -8,10 +8,10 @@
 #include "client/gui/window/gui_window_group_invitation.h"
 #include "client/gui/window/gui_window_quit.h"
 #include "client/runtime/pending_actions.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 
 namespace CVAClient::GuiCallbacks {
 namespace {

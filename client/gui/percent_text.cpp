@@ -1,6 +1,6 @@
 #include "client/gui/percent_text.h"
 
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 
 namespace CVAClient {
 

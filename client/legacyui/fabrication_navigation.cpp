@@ -3,7 +3,7 @@
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <string>
 

@@ -19,4 +19,4 @@
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/gui_window_trade.h"
 #include "client/legacyui/gui_window_train.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"

@@ -1,9 +1,9 @@
 #include "client/legacyui/gui_widget_action.h"
 
 #include "client/asset/sprite_sheet.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/net/clientmsgs.h"
-#include "client/description_tables.h"
+#include "client/world/description_tables.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/legacyui/gui_widget_container.h"
@@ -13,11 +13,11 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/parsefile.h"
-#include "client/starnet_ships.h"
+#include "client/world/parsefile.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 #include "trellum/text.h"
 
 #include <utility>

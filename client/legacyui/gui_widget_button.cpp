@@ -3,7 +3,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/audio/play_sound.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui_frame_requests.h"
 #include "client/legacyui/ini_colour.h"

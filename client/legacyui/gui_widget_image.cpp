@@ -9,13 +9,13 @@
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/ship_drawing.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <algorithm>
 #include <cstdint>

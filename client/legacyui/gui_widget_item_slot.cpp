@@ -2,7 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/hud_items.h"
@@ -10,14 +10,14 @@
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/log.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/screen_shared.h"
 #include "trellum/logger.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <SFML/Graphics/Color.hpp>
 

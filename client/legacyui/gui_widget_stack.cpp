@@ -3,7 +3,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 
 #include <algorithm>
 #include <utility>

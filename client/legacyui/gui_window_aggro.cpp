@@ -7,10 +7,10 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/hud_rebuild.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "trellum/format.h"
 
 #include <algorithm>

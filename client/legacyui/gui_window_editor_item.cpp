@@ -6,7 +6,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/window/gui_window_game_tetris.h"
-#include "client/item_levels.h"
+#include "client/world/item_levels.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_input_text.h"

@@ -5,7 +5,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/legacy_item_names.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/canvas.h"
 
 #include <cmath>

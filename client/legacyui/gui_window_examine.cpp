@@ -11,11 +11,11 @@
 #include "client/legacyui/hud_items.h"
 #include "client/chat/chat_input_line.h"
 #include "client/gui/gui_keyboard.h"
-#include "client/item_requests.h"
+#include "client/world/item_requests.h"
 #include "client/legacyui/hud_slot_callbacks.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "client/stretch/bitmap_font.h"
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "client/legacyui/gui_window_fabricate.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/item_levels.h"
+#include "client/world/item_levels.h"
 #include "client/legacyui/gui_widget_label_var.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/legacy_item_names.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/canvas.h"
 
 #include <algorithm>

@@ -9,12 +9,12 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_window.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "client/legacyui/gui_window_item_tooltip.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/item_levels.h"
+#include "client/world/item_levels.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_label_var.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -10,8 +10,8 @@
 #include "client/legacyui/legacy_item_names.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_window.h"
 

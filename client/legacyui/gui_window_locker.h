@@ -7,7 +7,7 @@
 // Main thread only.
 
 #include "client/legacyui/gui_window.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 
 #include <array>
 #include <string>

@@ -7,16 +7,16 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/local_map.h"
-#include "client/map.h"
+#include "client/world/local_map.h"
+#include "client/world/map.h"
 #include "client/net/msgsin_ships.h"
-#include "client/solid_map.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/solid_map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 

@@ -3,8 +3,8 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
-#include "client/local_map.h"
-#include "client/starnet_ships.h"
+#include "client/world/local_map.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/tileset_table.h"
 

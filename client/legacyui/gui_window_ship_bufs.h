@@ -9,7 +9,7 @@
 // Main thread only.
 
 #include "client/legacyui/gui_widget_stack.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 
 #include <memory>
 #include <vector>

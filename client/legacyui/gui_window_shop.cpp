@@ -4,7 +4,7 @@
 #include "client/chat/chat_input_line.h"
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
-#include "client/item_requests.h"
+#include "client/world/item_requests.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_label_var.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -13,13 +13,13 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/pile_drawing.h"
 #include "client/stretch/screen_shared.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 
 #include <algorithm>
 #include <limits>

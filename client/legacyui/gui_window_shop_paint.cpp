@@ -3,10 +3,10 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/graphic_slots.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 
 #include <string>

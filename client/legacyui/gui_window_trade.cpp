@@ -4,8 +4,8 @@
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 
 namespace CVClient {
 

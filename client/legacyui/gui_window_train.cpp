@@ -3,12 +3,12 @@
 #include "client/asset/graphic_slots.h"
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
-#include "client/item_levels.h"
+#include "client/world/item_levels.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/canvas.h"
 
 #include <algorithm>

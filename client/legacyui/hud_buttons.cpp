@@ -15,10 +15,10 @@
 #include "client/legacyui/hud_hooks.h"
 #include "client/legacyui/hud_state.h"
 #include "client/runtime/launcher.h"
-#include "client/starnet.h"
-#include "client/starnet_input.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_input.h"
 #include "client/stretch/game_window.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 
 #include <string>
 

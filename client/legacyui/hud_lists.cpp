@@ -2,17 +2,17 @@
 
 #include "client/chat/chat_factory.h"
 #include "client/config/action_slots.h"
-#include "client/description_tables.h"
-#include "client/item_levels.h"
+#include "client/world/description_tables.h"
+#include "client/world/item_levels.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_slot_callbacks.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <algorithm>
 

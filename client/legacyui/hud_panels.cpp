@@ -1,7 +1,7 @@
 #include "client/legacyui/hud_panels.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_world.h"
 #include "client/net/clientmsgs.h"
@@ -13,14 +13,14 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/quest_window.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/world_effects.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <algorithm>
 #include <cmath>

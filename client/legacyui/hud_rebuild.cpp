@@ -18,8 +18,8 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/item_editor.h"
 #include "client/net/msgsin_texts.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/screen_shared.h"
 
 #include <memory>

@@ -1,17 +1,17 @@
 #include "client/legacyui/hud_slot_callbacks.h"
 
 #include "client/gui/gui_keyboard.h"
-#include "client/item_requests.h"
+#include "client/world/item_requests.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/hud_items.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
-#include "client/world.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
+#include "client/world/world.h"
 
 #include <SFML/Graphics/Color.hpp>
 

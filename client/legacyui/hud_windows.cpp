@@ -23,7 +23,7 @@
 #include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/item_editor.h"
 #include "client/legacyui/window_buttons.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // line matches the reader's pattern, compiled once for the program's
 // lifetime.
 
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 
 #include <cstdint>
 #include <memory>

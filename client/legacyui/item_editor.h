@@ -13,7 +13,7 @@
 // result; only the waits of 1000 ms of openItem run on the worker.
 // Everything else is main thread only.
 
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_hooks.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <algorithm>
 #include <string>

@@ -1,14 +1,14 @@
 #include "client/net/clientmsgs.h"
 
-#include "client/game_entry.h"
+#include "client/world/game_entry.h"
 
 #include "client/audio/sound_effects.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
 #include "client/stretch/game_window.h"
 #include "trellum/format.h"
 

@@ -7,7 +7,7 @@
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "trellum/format.h"
 
 #include <algorithm>

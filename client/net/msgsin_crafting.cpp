@@ -10,9 +10,9 @@
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 

@@ -13,9 +13,9 @@
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/textlog.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 

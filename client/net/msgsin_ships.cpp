@@ -18,11 +18,11 @@
 #include "client/audio/play_sound.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/real_timer.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_movement.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
 
 #include <algorithm>
 #include <cstdlib>

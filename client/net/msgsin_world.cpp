@@ -6,12 +6,12 @@
 
 #include "client/net/msgsin.h"
 
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/tileset_table.h"
-#include "client/textlog.h"
-#include "client/world_objects.h"
+#include "client/world/textlog.h"
+#include "client/world/world_objects.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
 

@@ -2,14 +2,14 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/net/msgsin.h"
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
 #include "client/stretch/vudavir_evod.h"
 
 #include <algorithm>

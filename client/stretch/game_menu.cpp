@@ -2,9 +2,9 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/screen_shared.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_examine.h"

@@ -5,7 +5,7 @@
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/bolts.h"
+#include "client/world/bolts.h"
 #include "client/net/clientmsgs.h"
 #include "client/config/render_switches.h"
 #include "client/legacyui/hud_state.h"
@@ -13,10 +13,10 @@
 #include "client/legacyui/shared_controls.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/real_timer.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_movement.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
@@ -27,7 +27,7 @@
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 

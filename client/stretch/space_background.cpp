@@ -7,7 +7,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_watcher.h"
 #include "client/runtime/log.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"

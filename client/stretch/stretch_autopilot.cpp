@@ -5,12 +5,12 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
-#include "client/map.h"
-#include "client/starnet.h"
-#include "client/starnet_movement.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
-#include "client/world.h"
+#include "client/world/map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
+#include "client/world/world.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 

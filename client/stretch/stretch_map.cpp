@@ -1,10 +1,10 @@
 #include "client/stretch/stretch_map.h"
 
 #include "client/asset/asset_image_tileset.h"
-#include "client/local_map.h"
+#include "client/world/local_map.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet_ships.h"
-#include "client/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/starnet.h"
 #include "client/net/clientmsgs.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_window.h"
@@ -13,7 +13,7 @@
 #include "client/stretch/render_target.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/world_draws.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 

@@ -6,7 +6,7 @@
 // made is freed before it ends.
 
 #include "fuzz/protocol_harness.h"
-#include "client/bolts.h"
+#include "client/world/bolts.h"
 #include "client/chat/chat_factory.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -14,14 +14,14 @@
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_input.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_input.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/tileset_table.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <cstddef>
 #include <cstdint>

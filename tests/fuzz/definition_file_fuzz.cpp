@@ -9,10 +9,10 @@
 // field and the keyword is upper-cased) is skipped; the unit tests cover
 // that line.
 
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 #include "fuzz/fuzz_support.h"
 
 #include <algorithm>

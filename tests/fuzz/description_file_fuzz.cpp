@@ -4,9 +4,9 @@
 // references and escapes. Lookups must end (reference cycles, long chains)
 // and every text must be found again.
 
-#include "client/description_tables.h"
+#include "client/world/description_tables.h"
 #include "client/folders/working_directories.h"
-#include "client/item_description.h"
+#include "client/world/item_description.h"
 #include "client/legacyui/text_helpers.h"
 #include "fuzz/fuzz_support.h"
 

@@ -7,7 +7,7 @@
 #include "client/folders/working_directories.h"
 #include "client/legacyui/item_definition.h"
 #include "client/legacyui/item_editor.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "fuzz/fuzz_support.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"

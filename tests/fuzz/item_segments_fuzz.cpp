@@ -8,11 +8,11 @@
 
 #include "fuzz/protocol_harness.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/window/gui_window_group_loot.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -21,8 +21,8 @@
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // in order and without overlap.
 
 #include "client/gui/feature/gui_feature_readable.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdlib>

@@ -10,10 +10,10 @@
 #include "client/net/msgsin_ships.h"
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_movement.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_ships.h"
 
 #include <cstddef>
 #include <cstdint>

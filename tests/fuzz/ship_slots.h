@@ -11,8 +11,8 @@
 // slot from 2, noted before every segment (one more, to spare), bounds every
 // slot the segments reach.
 
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,8 +6,8 @@
 // client formats (the shared text buffer) at most; each line the log takes
 // moves the whole grid, so longer ones would only slow the search.
 
-#include "client/starnet.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/textlog.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdlib>

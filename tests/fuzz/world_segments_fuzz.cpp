@@ -8,17 +8,17 @@
 #include "fuzz/ship_slots.h"
 #include "client/net/clientmsgs.h"
 #include "client/legacyui/quest_window.h"
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/net/msgsin.h"
 #include "client/net/msgsin_texts.h"
 #include "client/net/network.h"
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_requests.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_requests.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/tileset_table.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // columns 20..40 and rows 20..36 visible; animation counters 6 and slow 5; and
 // one star tile (102) in layer 0 at cell (10, 9).
 
-#include "client/local_map.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/local_map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/game_screen.h"
 
 namespace testsupport {

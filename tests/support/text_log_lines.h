@@ -2,7 +2,7 @@
 // Reads the game text log back as lines, for tests of what the client
 // prints there. Header-only: the test binary links the client library.
 
-#include "client/textlog.h"
+#include "client/world/textlog.h"
 
 #include <SFML/Graphics/Color.hpp>
 

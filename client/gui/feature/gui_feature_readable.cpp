@@ -11,7 +11,7 @@
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_help.h"
-#include "client/item_requests.h"
+#include "client/world/item_requests.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/format.h"
 #include "trellum/text.h"

@@ -10,7 +10,7 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_item_slot.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/canvas.h"
 

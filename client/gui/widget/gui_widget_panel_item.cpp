@@ -13,7 +13,7 @@
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_block.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,9 +11,9 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_test_widgets.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "client/runtime/log.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "trellum/conversion.h"
 #include "trellum/logger.h"
 

@@ -23,7 +23,7 @@
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_window_split.h"
 #include "client/runtime/log.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
 #include "trellum/format.h"

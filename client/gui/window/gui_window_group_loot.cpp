@@ -5,8 +5,8 @@
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
-#include "client/item_view.h"
-#include "client/starnet_items.h"
+#include "client/world/item_view.h"
+#include "client/world/starnet_items.h"
 #include "trellum/format.h"
 
 #include <algorithm>

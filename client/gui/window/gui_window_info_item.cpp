@@ -7,7 +7,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/window/gui_window_dialog.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "trellum/format.h"
 #include "trellum/random.h"
 

@@ -2,7 +2,7 @@
 
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_server_lines.h"
-#include "client/description_tables.h"
+#include "client/world/description_tables.h"
 #include "client/gui/feature/gui_feature_clickable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
@@ -10,8 +10,8 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_label.h"
-#include "client/item_levels.h"
-#include "client/starnet.h"
+#include "client/world/item_levels.h"
+#include "client/world/starnet.h"
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 

@@ -12,7 +12,7 @@
 
 #include "client/gui/window/gui_window.h"
 
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>

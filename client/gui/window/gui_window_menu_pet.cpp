@@ -5,7 +5,7 @@
 #include "client/gui/gui_event.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_dialog.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 
 namespace CVAClient {
 namespace {

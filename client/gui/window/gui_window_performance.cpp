@@ -6,7 +6,7 @@
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_diagram.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/vudavir_evod.h"
 

@@ -7,14 +7,14 @@
 // frame goal is 8 ms of CPU ("frame_ms").
 
 #include "bench/heap_allocations.h"
-#include "client/bolts.h"
-#include "client/local_map.h"
+#include "client/world/bolts.h"
+#include "client/world/local_map.h"
 #include "client/runtime/fatal_error.h"
-#include "client/solid_map.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/world.h"
+#include "client/world/solid_map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
 
 #include <benchmark/benchmark.h>
 

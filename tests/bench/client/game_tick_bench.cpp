@@ -1,11 +1,11 @@
 // One game tick without a frame over a full world, beside the floor of one
 // walk over the ship table.
 #include "client/net/msgsin_ships.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <benchmark/benchmark.h>
 

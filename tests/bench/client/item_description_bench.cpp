@@ -2,7 +2,7 @@
 // into the table beside readTsvFile of the same ten files alone (the floor).
 
 #include "client/folders/working_directories.h"
-#include "client/item_description.h"
+#include "client/world/item_description.h"
 #include "client/legacyui/text_helpers.h"
 #include "support/temp_folder.h"
 

@@ -3,8 +3,8 @@
 // toText of a weapon format 24 numbers (12 per list: id, type, the weapon's
 // values with their help texts, damage per second in three calls, level).
 
-#include "client/item_view.h"
-#include "client/starnet_items.h"
+#include "client/world/item_view.h"
+#include "client/world/starnet_items.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/window/gui_window_options.h"
 #include "client/runtime/log.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "support/temp_folder.h"
 
 #include <benchmark/benchmark.h>

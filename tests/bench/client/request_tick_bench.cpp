@@ -4,15 +4,15 @@
 // line-of-sight test across 120 half-tiles against a plain step walk over
 // the same cells.
 
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_movement.h"
-#include "client/starnet_requests.h"
-#include "client/starnet_ships.h"
-#include "client/world_objects.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_requests.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world_objects.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,15 +12,15 @@
 #include "client/chat/chat_input_line.h"
 #include "client/config/render_switches.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/post_processing.h"
 #include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
-#include "client/textlog.h"
+#include "client/world/textlog.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/Shader.hpp>

@@ -4,12 +4,12 @@
 // table against a hash map, and one rebuild of the area window from 10 000
 // placements against the same frame.
 
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_movement.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "client/gui/gui_profiler.h"
 #include "client/gui/window/gui_window_game_tetris.h"
 #include "client/gui/window/gui_window_watcher.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <benchmark/benchmark.h>
 

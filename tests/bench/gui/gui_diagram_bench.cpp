@@ -9,7 +9,7 @@
 #include "client/gui/gui_host.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/widget/gui_widget_diagram.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 #include <benchmark/benchmark.h>

@@ -15,7 +15,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <SFML/Window/Event.hpp>
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_panel.h"
 #include "client/gui/widget/gui_widget_tree_box.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <benchmark/benchmark.h>
 

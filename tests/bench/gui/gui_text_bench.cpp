@@ -6,7 +6,7 @@
 
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/bitmap_font.h"
 #include "platform/x11_display.h"
 

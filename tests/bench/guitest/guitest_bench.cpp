@@ -7,7 +7,7 @@
 #include "client/folders/working_directories.h"
 #include "client/gui/window/gui_test_runner.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/window_backend.h"
 #include "support/graphics/display.h"
 #include "support/graphics/generated_images.h"

@@ -13,9 +13,9 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/window/gui_window_group_loot.h"
 #include "client/gui/window/gui_window_map.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/world_objects.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/world_objects.h"
 #include "platform/x11_display.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>

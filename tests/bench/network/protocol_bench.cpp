@@ -16,9 +16,9 @@
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
 #include "fuzz/protocol_harness.h"
 #include "support/wire_bytes.h"
 

@@ -19,7 +19,7 @@
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/asset_drawing.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_window.h"

@@ -8,9 +8,9 @@
 #include "client/chat/level_table.h"
 #include "client/config/settings_schema.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
-#include "client/world.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
 #include "support/wire_bytes.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game_command_fixture.h"
 
-#include "client/bolts.h"
+#include "client/world/bolts.h"
 #include "client/chat/chat_server_actions.h"
 #include "platform/random_draw.h"
 

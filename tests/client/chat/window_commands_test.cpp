@@ -1,7 +1,7 @@
 #include "game_command_fixture.h"
 
 #include "client/chat/chat_window_commands.h"
-#include "client/item_requests.h"
+#include "client/world/item_requests.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_paged.h"
@@ -10,7 +10,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/locker_window.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 
 #include <map>
 

@@ -10,7 +10,7 @@
 #include "client/config/key_bindings.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/runtime/log.h"
 #include "platform/debug_output.h"
 #include "support/temp_folder.h"

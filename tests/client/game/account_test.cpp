@@ -2,7 +2,7 @@
 // login, the reply checks, the records and the lookups.
 
 #include "client/net/account.h"
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/stretch/vudavir_evod.h"
 #include "game_test_support.h"
 #include "support/fake_http_server.h"

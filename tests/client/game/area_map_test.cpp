@@ -3,9 +3,9 @@
 
 #include "client/asset/post_effects.h"
 #include "client/folders/working_directories.h"
-#include "client/local_map.h"
-#include "client/starnet.h"
-#include "client/textlog.h"
+#include "client/world/local_map.h"
+#include "client/world/starnet.h"
+#include "client/world/textlog.h"
 #include "ship_world.h"
 #include "support/temp_folder.h"
 

@@ -3,13 +3,13 @@
 // headings of calc_heading.
 
 #include "client/config/settings_schema.h"
-#include "client/map.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
-#include "client/textlog.h"
-#include "client/world.h"
+#include "client/world/textlog.h"
+#include "client/world/world.h"
 #include "ship_world.h"
 
 #include <gtest/gtest.h>

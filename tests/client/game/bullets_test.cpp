@@ -1,14 +1,14 @@
 // Bullet hit checks: against the ships of the other side, against walls,
 // the arming age, flagged bullets, and the debug texts.
 
-#include "client/bolts.h"
+#include "client/world/bolts.h"
 #include "client/config/settings_schema.h"
-#include "client/map.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/shots_drawing.h"
 #include "client/stretch/world_draws.h"
-#include "client/textlog.h"
+#include "client/world/textlog.h"
 #include "ship_world.h"
 
 #include <gtest/gtest.h>

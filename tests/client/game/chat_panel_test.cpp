@@ -5,13 +5,13 @@
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/quest_window.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
-#include "client/textlog.h"
+#include "client/world/textlog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // attack fires, what a hit shows, the effects on ships, the combat report,
 // the aggro list and the two tile tables, and what too short a segment does.
 
-#include "client/bolts.h"
+#include "client/world/bolts.h"
 #include "client/config/settings_schema.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/tileset_table.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

@@ -7,8 +7,8 @@
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

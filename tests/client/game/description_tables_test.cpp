@@ -1,6 +1,6 @@
-#include "client/description_tables.h"
+#include "client/world/description_tables.h"
 #include "client/folders/working_directories.h"
-#include "client/item_description.h"
+#include "client/world/item_description.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

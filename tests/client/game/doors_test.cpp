@@ -2,10 +2,10 @@
 // request-tick animation with its closing sound, and the solid map refreshed
 // as a door opens and closes.
 
-#include "client/local_map.h"
-#include "client/map.h"
-#include "client/solid_map.h"
-#include "client/starnet.h"
+#include "client/world/local_map.h"
+#include "client/world/map.h"
+#include "client/world/solid_map.h"
+#include "client/world/starnet.h"
 #include "ship_world.h"
 
 #include <gtest/gtest.h>

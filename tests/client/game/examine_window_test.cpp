@@ -12,9 +12,9 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_window_manager.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/game_menu.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

@@ -1,11 +1,11 @@
 // The field layer, the definition files and the standard actions.
 
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/legacyui/action_buttons.h"
-#include "client/parsefile.h"
-#include "client/starnet_items.h"
+#include "client/world/parsefile.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 #include "game_test_support.h"
 #include "support/temp_folder.h"
 

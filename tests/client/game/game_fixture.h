@@ -6,17 +6,17 @@
 // or doors, no radar contact, the in-game dialogs and the request counters
 // at their start, no fatal error recorded.
 
-#include "client/bolts.h"
-#include "client/game_core.h"
+#include "client/world/bolts.h"
+#include "client/world/game_core.h"
 #include "client/ingamewindows.h"
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/net/msgsin.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_requests.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
-#include "client/world.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_requests.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
+#include "client/world/world.h"
 #include "support/text_log_lines.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
 
 #include <algorithm>
 #include "platform/debug_output.h"

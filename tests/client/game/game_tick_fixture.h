@@ -9,15 +9,15 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/stretch/screen_shared.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/net/msgsin_ships.h"
 #include "client/stretch/world_draws.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "game_fixture.h"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 // keeps and with segments too short for their type. The tables it fills
 // stay bounded, the log stays small, and the client stays connected.
 
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
-#include "client/parsefile.h"
-#include "client/starnet.h"
+#include "client/world/parsefile.h"
+#include "client/world/starnet.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
 #include "game_test_support.h"

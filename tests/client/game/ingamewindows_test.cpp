@@ -14,13 +14,13 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet.h"
-#include "client/starnet_movement.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_movement.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/screen_shared.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 #include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "client/item_levels.h"
-#include "client/starnet_items.h"
+#include "client/world/item_levels.h"
+#include "client/world/starnet_items.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "support/temp_folder.h"
 #include "trellum/logger.h"
 

@@ -2,10 +2,10 @@
 // built from it, the number format it uses, and a live view following its
 // record.
 
-#include "client/item_levels.h"
-#include "client/item_view.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/item_levels.h"
+#include "client/world/item_view.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // Each root module's one reset brings its whole state block back to the
 // start values, so a test needs no list of values to put back by hand.
 
-#include "client/bolts.h"
-#include "client/game_core.h"
+#include "client/world/bolts.h"
+#include "client/world/game_core.h"
 #include "client/ingamewindows.h"
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/net/msgsin.h"
 #include "client/net/msgsin_ships.h"
 #include "client/net/msgsin_texts.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_requests.h"
-#include "client/starnet_ships.h"
-#include "client/textlog.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_requests.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 
 #include <gtest/gtest.h>
 

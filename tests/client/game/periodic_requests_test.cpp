@@ -4,9 +4,9 @@
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/legacyui/quest_window.h"
-#include "client/starnet_items.h"
-#include "client/starnet_requests.h"
-#include "client/world_objects.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_requests.h"
+#include "client/world/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

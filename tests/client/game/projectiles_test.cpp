@@ -5,13 +5,13 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/audio/sound_effects.h"
-#include "client/bolts.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/bolts.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/particle_engine.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 #include "ship_world.h"
 
 #include <gtest/gtest.h>

@@ -15,10 +15,10 @@
 #include "client/legacyui/gui_window_quest.h"
 #include "client/legacyui/quest_window.h"
 #include "client/net/msgsin_texts.h"
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/runtime/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

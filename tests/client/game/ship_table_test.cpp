@@ -1,7 +1,7 @@
 #include "game_fixture.h"
 
 #include "client/asset/hull_animation.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "platform/tick_count.h"
 
 #include <chrono>

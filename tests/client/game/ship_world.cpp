@@ -5,10 +5,10 @@
 #include "client/audio/audio_hooks.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/stretch/tileset_table.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "support/wire_bytes.h"
 
 

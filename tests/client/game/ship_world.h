@@ -5,18 +5,18 @@
 // effects and door openings, the HUD windows the handlers reach by name, and
 // small builders for segments and map pictures.
 
-#include "client/bolts.h"
+#include "client/world/bolts.h"
 #include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_widget_registry.h"
-#include "client/map.h"
+#include "client/world/map.h"
 #include "client/net/msgsin.h"
 #include "client/net/msgsin_ships.h"
 #include "client/net/network.h"
-#include "client/starnet_movement.h"
+#include "client/world/starnet_movement.h"
 #include "client/stretch/player_input.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "game_test_support.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "client/gui/gui_draw_sink.h"
 #include "client/gui/gui_enums.h"
 #include "client/gui/gui_watcher.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/post_processing.h"

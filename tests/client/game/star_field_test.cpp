@@ -2,7 +2,7 @@
 // drift against the player's moves, and its one draw of points.
 
 #include "client/config/settings_schema.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/stretch_ship.h"

@@ -5,12 +5,12 @@
 
 #include "client/audio/audio_hooks.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/legacyui/hud_items.h"
 #include "client/stretch/stretch_ship.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "client/config/settings_schema.h"
 #include "client/runtime/pending_actions.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/vudavir_evod.h"
 
 #include <fcntl.h>

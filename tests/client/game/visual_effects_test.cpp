@@ -1,15 +1,15 @@
 // The effect table, sparks and particle recipes: what an explosion, a flash
 // or a fan of sparks puts where, and what stays out of view.
 
-#include "client/bolts.h"
+#include "client/world/bolts.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/world_effects.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "ship_world.h"
 
 #include <gtest/gtest.h>

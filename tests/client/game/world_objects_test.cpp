@@ -4,11 +4,11 @@
 
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_map.h"
-#include "client/parsefile.h"
-#include "client/starnet_items.h"
+#include "client/world/parsefile.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
 

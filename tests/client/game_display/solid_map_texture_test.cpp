@@ -1,7 +1,7 @@
 // The solid map's off-screen texture under a real display: made at the map's
 // size and listed among the live render textures while the map lives.
 
-#include "client/solid_map.h"
+#include "client/world/solid_map.h"
 #include "client/stretch/render_texture.h"
 #include "support/graphics/display.h"
 

@@ -14,7 +14,7 @@
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/window/gui_windows.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "support/gui_events.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "client/gui/widget/gui_widget_item_slot.h"
 #include "client/gui/widget/gui_widget_slider.h"
 #include "client/gui/window/gui_window.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "support/canvas_recorder.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"

@@ -14,7 +14,7 @@
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/bitmap_font.h"
 #include "support/gui_events.h"
 

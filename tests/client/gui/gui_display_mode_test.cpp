@@ -14,7 +14,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_options.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"

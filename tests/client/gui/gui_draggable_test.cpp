@@ -11,7 +11,7 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_menu_main.h"
 #include "client/gui/window/gui_window_quit.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "support/gui_events.h"
 
 #include <string>

@@ -19,10 +19,10 @@
 #include "client/gui/window/gui_window_info_item.h"
 #include "client/gui/window/gui_window_info_psi.h"
 #include "client/gui/window/gui_window_map.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "client/net/network.h"
-#include "client/starnet_items.h"
-#include "client/world_objects.h"
+#include "client/world/starnet_items.h"
+#include "client/world/world_objects.h"
 #include "support/chat_recorder.h"
 #include "support/text_log_lines.h"
 

@@ -5,16 +5,16 @@
 #include "gui_test_support.h"
 
 #include "client/net/clientmsgs.h"
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_item.h"
-#include "client/item_requests.h"
-#include "client/item_view.h"
+#include "client/world/item_requests.h"
+#include "client/world/item_view.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/world.h"
+#include "client/world/starnet.h"
+#include "client/world/world.h"
 #include "support/wire_bytes.h"
 
 #include <string>

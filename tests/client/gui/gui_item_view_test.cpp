@@ -9,9 +9,9 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_game_tetris.h"
-#include "client/item_view.h"
-#include "client/db.h"
-#include "client/starnet.h"
+#include "client/world/item_view.h"
+#include "client/world/db.h"
+#include "client/world/starnet.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_watchable.h"
 #include "client/gui/widget/gui_widget_label.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <gtest/gtest.h>
 

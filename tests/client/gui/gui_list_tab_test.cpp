@@ -14,7 +14,7 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "support/gui_events.h"
 
 #include <climits>

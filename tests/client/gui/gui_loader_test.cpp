@@ -21,7 +21,7 @@
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/hud_buttons.h"
 #include "client/legacyui/hud_state.h"
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/stretch/vudavir_evod.h"

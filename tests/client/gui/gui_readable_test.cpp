@@ -10,8 +10,8 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_windows.h"
-#include "client/item_requests.h"
-#include "client/starnet.h"
+#include "client/world/item_requests.h"
+#include "client/world/starnet.h"
 #include "support/gui_events.h"
 
 #include <gtest/gtest.h>

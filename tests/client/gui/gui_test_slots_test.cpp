@@ -17,7 +17,7 @@
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_test_slots.h"
 #include "client/gui/window/gui_test_widgets.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "support/gui_events.h"
 #include "support/gui_test_pages.h"
 #include "trellum/ini.h"

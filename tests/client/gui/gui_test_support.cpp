@@ -1,6 +1,6 @@
 #include "gui_test_support.h"
 
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
 

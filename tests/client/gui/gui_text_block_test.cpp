@@ -11,7 +11,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/window/gui_window.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "support/gui_events.h"
 
 #include <SFML/Window/Keyboard.hpp>

@@ -10,7 +10,7 @@
 #include "client/gui/gui_state.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "support/gui_events.h"
 
 #include <SFML/Window/Keyboard.hpp>

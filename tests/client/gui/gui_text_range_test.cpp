@@ -5,7 +5,7 @@
 
 #include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_readable.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/bitmap_font.h"
 
 #include <climits>

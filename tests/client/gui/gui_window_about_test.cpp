@@ -14,11 +14,11 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_dialog.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/quest_window.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
 #include "support/gui_events.h"
 

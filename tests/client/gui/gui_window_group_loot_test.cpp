@@ -8,9 +8,9 @@
 #include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window_group_loot.h"
-#include "client/item_view.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/item_view.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 
 #include <functional>
 

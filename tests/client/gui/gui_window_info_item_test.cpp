@@ -18,10 +18,10 @@
 #include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/window/gui_window_info_item.h"
 #include "client/gui/window/gui_window_info_quick.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "client/legacyui/item_editor.h"
 #include "client/net/network.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "support/chat_recorder.h"
 #include "support/gui_events.h"
 

@@ -7,14 +7,14 @@
 
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_server_lines.h"
-#include "client/description_tables.h"
+#include "client/world/description_tables.h"
 #include "client/gui/feature/gui_feature_clickable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_info_psi.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 
 #include <gtest/gtest.h>
 

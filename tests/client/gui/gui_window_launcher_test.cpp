@@ -16,7 +16,7 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/runtime/launcher.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "support/gui_events.h"
 
 namespace {

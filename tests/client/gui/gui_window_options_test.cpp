@@ -44,7 +44,7 @@
 #include "client/runtime/discord.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/services.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"

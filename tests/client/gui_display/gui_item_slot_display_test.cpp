@@ -15,7 +15,7 @@
 #include "client/gui/widget/gui_widget_item_slot.h"
 #include "client/gui/widget/gui_widget_panel_item.h"
 #include "client/gui/window/gui_window.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "client/legacyui/palette.h"
 #include "support/graphics/generated_images.h"
 

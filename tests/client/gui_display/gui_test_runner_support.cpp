@@ -4,7 +4,7 @@
 #include "client/folders/working_directories.h"
 #include "client/gui/window/gui_test_runner.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/render_target.h"
 #include "support/graphics/display.h"

@@ -10,7 +10,7 @@
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/gui/window/gui_window_info_status.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

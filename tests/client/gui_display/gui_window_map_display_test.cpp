@@ -12,9 +12,9 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/window/gui_window_map.h"
 #include "client/runtime/launcher.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
-#include "client/world_objects.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world_objects.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
 

@@ -8,9 +8,9 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_rebuild.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
-#include "client/world.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
 #include "legacy_widget_support.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/hud_input.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/game_window.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "legacy_widget_support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // drop by click, borders and blinking.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/blink_phase.h"
-#include "client/description_tables.h"
+#include "client/world/blink_phase.h"
+#include "client/world/description_tables.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/window/gui_window_action_bar.h"
@@ -15,9 +15,9 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/palette.h"
 #include "client/net/network.h"
-#include "client/parsefile.h"
-#include "client/starnet_ships.h"
-#include "client/world.h"
+#include "client/world/parsefile.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
 #include "legacy_widget_support.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "client/legacyui/gui_widget_selection.h"
 #include "client/legacyui/gui_widget_stack.h"
 #include "client/legacyui/gui_widget_text.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 
 #include <climits>
 #include <map>

@@ -5,7 +5,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/palette.h"

@@ -9,11 +9,11 @@
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/screen_shared.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "legacy_widget_support.h"
 
 #include <gtest/gtest.h>

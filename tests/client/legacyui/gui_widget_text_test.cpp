@@ -6,9 +6,9 @@
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/palette.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/ini.h"
 

@@ -19,12 +19,12 @@
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_hooks.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "hud_build_fixture.h"
 
-#include "client/local_map.h"
+#include "client/world/local_map.h"
 #include "client/net/msgsin_ships.h"
 
 #include <gtest/gtest.h>

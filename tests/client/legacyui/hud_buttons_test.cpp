@@ -9,9 +9,9 @@
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud_buttons.h"
 #include "client/legacyui/hud_state.h"
-#include "client/starnet.h"
-#include "client/starnet_input.h"
-#include "client/world_objects.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_input.h"
+#include "client/world/world_objects.h"
 #include "hud_callbacks_fixture.h"
 
 #include <gtest/gtest.h>

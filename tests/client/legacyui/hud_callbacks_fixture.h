@@ -6,7 +6,7 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/hud_hooks.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "hud_fixture.h"
 #include "support/wire_bytes.h"
 

@@ -15,7 +15,7 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/window_buttons.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/gui/gui_keyboard.h"
 #include "hud_build_fixture.h"
 #include "hud_callbacks_fixture.h"

@@ -15,7 +15,7 @@
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "hud_build_fixture.h"
 
 #include <gtest/gtest.h>

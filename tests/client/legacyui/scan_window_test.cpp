@@ -5,11 +5,11 @@
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 #include "legacy_widget_support.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_sector_map.h"
-#include "client/local_map.h"
-#include "client/starnet_ships.h"
+#include "client/world/local_map.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/tileset_table.h"
 #include "hud_fixture.h"
 

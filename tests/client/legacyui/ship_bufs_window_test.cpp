@@ -4,7 +4,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "legacy_widget_support.h"
 #include "support/buff_panel_times.h"
 

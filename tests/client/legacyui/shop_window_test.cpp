@@ -2,7 +2,7 @@
 // list and its scrolling; the paint shop's swatches; the locker's title.
 
 #include "client/asset/graphic_slots.h"
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_label_var.h"
@@ -15,11 +15,11 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/locker_window.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
-#include "client/starnet_ships.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 #include "legacy_widget_support.h"
 #include "support/graphics/hud_sheets.h"
 

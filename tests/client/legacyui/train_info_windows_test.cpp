@@ -9,7 +9,7 @@
 #include "client/legacyui/gui_window_train.h"
 #include "client/legacyui/hud_state.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "legacy_widget_support.h"
 #include "support/graphics/hud_sheets.h"
 

@@ -7,10 +7,10 @@
 // frame, read back from the window, has the same pixels both ways, and the
 // cached frames take fewer draw calls.
 
-#include "client/blink_phase.h"
+#include "client/world/blink_phase.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/folders/working_directories.h"
 #include "client/ingamewindows.h"
 #include "client/asset/graphic_slots.h"
@@ -22,7 +22,7 @@
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_layers.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/layer_cache.h"
 #include "client/stretch/render_target.h"

@@ -3,7 +3,7 @@
 // palette entry at the window's (441, 110); colour 0 hides the square and the
 // window's panel shows there again. Read back from the scene.
 
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -15,7 +15,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch_display/game_window_suite.h"
-#include "client/textlog.h"
+#include "client/world/textlog.h"
 #include "support/graphics/hud_sheets.h"
 #include "support/temp_folder.h"
 

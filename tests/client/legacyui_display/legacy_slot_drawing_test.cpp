@@ -2,10 +2,10 @@
 // frame, the tinted item picture and the hover highlight.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/render_texture.h"

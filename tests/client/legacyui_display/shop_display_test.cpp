@@ -4,7 +4,7 @@
 // more than the credits, and a white total once Buy has sent it; read back
 // from the scene.
 
-#include "client/db.h"
+#include "client/world/db.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -14,14 +14,14 @@
 #include "client/legacyui/hud_click_support.h"
 #include "client/legacyui/hud_state.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch_display/game_window_suite.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 #include "support/graphics/hud_sheets.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,6 @@
-#include "client/local_map.h"
+#include "client/world/local_map.h"
 #include "client/runtime/fatal_error.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/game_window.h"
 

@@ -5,14 +5,14 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/settings_schema.h"
-#include "client/starnet.h"
-#include "client/starnet_movement.h"
-#include "client/starnet_ships.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_dependents.h"
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Pieces of program main run in-process: the socket start-up, the
 // environment lines, and the logon fields.
 
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/runtime/fatal_error.h"
 #include "client/stretch/vudavir_evod.h"
 #include "platform/socket.h"

@@ -2,9 +2,9 @@
 // flashes, crawl direction frames, repaired heading classes, light modes and
 // the light of a nearby sun.
 
-#include "client/map.h"
-#include "client/local_map.h"
-#include "client/starnet_ships.h"
+#include "client/world/map.h"
+#include "client/world/local_map.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/stretch_ship.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Beams, lightning and jagged strokes: segment counts, the exact end, the
 // colour steps and the screen limits, with the random draw fixed.
 
-#include "client/starnet_movement.h"
+#include "client/world/starnet_movement.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/shots_drawing.h"
 

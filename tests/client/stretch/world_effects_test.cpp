@@ -14,7 +14,7 @@
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 
 #include <algorithm>
 #include <string>

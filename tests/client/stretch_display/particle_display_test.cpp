@@ -6,7 +6,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"

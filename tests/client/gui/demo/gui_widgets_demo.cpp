@@ -22,7 +22,7 @@
 #include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/render_target.h"
 #include "support/graphics/display.h"

@@ -1,15 +1,15 @@
-#include "client/item_requests.h"
+#include "client/world/item_requests.h"
 
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_item.h"
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 #include "client/net/network.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "client/stretch/window_backend.h"
-#include "client/world.h"
+#include "client/world/world.h"
 #include "trellum/random.h"
 
 #include <SFML/Window/Keyboard.hpp>

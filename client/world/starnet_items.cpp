@@ -1,9 +1,9 @@
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 
 #include "client/config/settings_schema.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
-#include "client/starnet.h"
+#include "client/world/starnet.h"
 #include "trellum/logger.h"
 
 #include <cinttypes>

@@ -1,8 +1,8 @@
-#include "client/solid_map.h"
+#include "client/world/solid_map.h"
 
-#include "client/local_map.h"
-#include "client/map.h"
-#include "client/starnet.h"
+#include "client/world/local_map.h"
+#include "client/world/map.h"
+#include "client/world/starnet.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
 #include "client/stretch/render_texture.h"

@@ -1,4 +1,4 @@
-#include "client/description_tables.h"
+#include "client/world/description_tables.h"
 
 #include "client/folders/working_directories.h"
 #include "client/legacyui/text_helpers.h"

@@ -1,8 +1,8 @@
-#include "client/map.h"
+#include "client/world/map.h"
 
 #include "client/audio/play_sound.h"
-#include "client/solid_map.h"
-#include "client/starnet.h"
+#include "client/world/solid_map.h"
+#include "client/world/starnet.h"
 
 #include <algorithm>
 #include <climits>

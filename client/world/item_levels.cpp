@@ -1,7 +1,7 @@
-#include "client/item_levels.h"
+#include "client/world/item_levels.h"
 
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 
 #include "client/config/configurator.h"
 #include "client/runtime/log.h"
-#include "client/world_objects.h"
+#include "client/world/world_objects.h"
 #include "trellum/format.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "client/world.h"
+#include "client/world/world.h"
 
 #include "client/legacyui/hud_items.h"
 

@@ -11,7 +11,7 @@
 // (128 x 128 tiles). A cell (lx, ly) of the window lies in the local layers
 // of client/local_map.h at local_tiles[layer][lx][ly]. Main thread only.
 
-#include "client/local_map.h"
+#include "client/world/local_map.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "client/starnet_radar.h"
+#include "client/world/starnet_radar.h"
 
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -7,20 +7,20 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/shared_controls.h"
-#include "client/local_map.h"
-#include "client/map.h"
+#include "client/world/local_map.h"
+#include "client/world/map.h"
 #include "client/net/msgsin_ships.h"
-#include "client/solid_map.h"
-#include "client/starnet.h"
-#include "client/starnet_ships.h"
+#include "client/world/solid_map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/player_input.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/world_effects.h"
-#include "client/world.h"
-#include "client/world_objects.h"
+#include "client/world/world.h"
+#include "client/world/world_objects.h"
 
 #include <SFML/Graphics/VertexArray.hpp>
 

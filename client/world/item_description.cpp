@@ -1,4 +1,4 @@
-#include "client/item_description.h"
+#include "client/world/item_description.h"
 
 #include "client/folders/working_directories.h"
 #include "client/legacyui/text_helpers.h"

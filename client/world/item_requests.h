@@ -9,7 +9,7 @@
 // The list owns its requests and keeps them in the order they were made.
 // Main thread only.
 
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 
 #include <cstdint>
 #include <functional>

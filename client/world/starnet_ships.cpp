@@ -1,8 +1,8 @@
-#include "client/starnet_ships.h"
+#include "client/world/starnet_ships.h"
 
 #include "client/runtime/fatal_error.h"
-#include "client/starnet.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 #include "platform/tick_count.h"
 
 #include <bit>

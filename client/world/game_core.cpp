@@ -1,6 +1,6 @@
-#include "client/game_core.h"
+#include "client/world/game_core.h"
 
-#include "client/item_description.h"
+#include "client/world/item_description.h"
 
 void reset_game_core_values()
 {

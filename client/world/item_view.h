@@ -7,7 +7,7 @@
 //
 // Main thread only.
 
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 
 #include <SFML/Graphics/Color.hpp>
 

@@ -1,4 +1,4 @@
-#include "client/item_view.h"
+#include "client/world/item_view.h"
 
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_hulls.h"
@@ -10,8 +10,8 @@
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_game_tetris.h"
-#include "client/item_description.h"
-#include "client/item_levels.h"
+#include "client/world/item_description.h"
+#include "client/world/item_levels.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "trellum/conversion.h"

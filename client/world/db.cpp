@@ -3,16 +3,16 @@
 // further files. The client starts no reading of them; the reader is kept
 // for the format's sake, and so it never writes or creates anything.
 
-#include "client/db.h"
+#include "client/world/db.h"
 
 #include "client/legacyui/action_buttons.h"
 #include "client/legacyui/text_helpers.h"
-#include "client/parsefile.h"
+#include "client/world/parsefile.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
-#include "client/starnet_items.h"
+#include "client/world/starnet_items.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/textlog.h"
+#include "client/world/textlog.h"
 #include "trellum/format.h"
 
 #include <arpa/inet.h>
