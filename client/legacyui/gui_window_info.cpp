@@ -2,7 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/net/clientmsgs.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"

@@ -7,7 +7,7 @@
 // until they are built each keeps the values it is given, so the handlers'
 // effects can be seen, and nothing is drawn. Main thread only.
 
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 #include "client/environment.h"
 #include "client/gui/frame_rate_switch.h"
 #include "client/gui/gui.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -21,7 +21,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/world/blink_phase.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_item_slot.h"

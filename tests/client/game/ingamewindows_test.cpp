@@ -3,7 +3,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -3,7 +3,7 @@
 
 #include "client/world/bolts.h"
 #include "client/world/game_core.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/world/map.h"
 #include "client/net/msgsin.h"
 #include "client/net/msgsin_ships.h"

@@ -4,7 +4,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/world/blink_phase.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_state.h"

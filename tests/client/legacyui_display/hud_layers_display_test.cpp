@@ -12,7 +12,7 @@
 #include "client/config/settings_schema.h"
 #include "client/world/db.h"
 #include "client/folders/working_directories.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"

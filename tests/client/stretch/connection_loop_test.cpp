@@ -20,7 +20,7 @@
 #include "client/gui/window/gui_window_menu_quick.h"
 #include "client/gui/window/gui_window_options.h"
 #include "client/stretch/game_window.h"
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/gui_widget_container.h"

@@ -1,4 +1,4 @@
-#include "client/ingamewindows.h"
+#include "client/legacyui/ingamewindows.h"
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
