@@ -3,7 +3,7 @@
 
 #include "client/audio/audio_hooks.h"
 #include "client/audio/sound_effects.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/world/starnet_items.h"
 
 void play_mob_sound(std::int32_t x, std::int32_t y, const ItemStructure* hull, std::int32_t variation)

@@ -1,6 +1,6 @@
 #include "client/net/clientmsgs.h"
 #include "client/legacyui/fabrication.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/world/starnet.h"

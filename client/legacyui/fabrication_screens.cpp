@@ -1,5 +1,5 @@
 #include "client/legacyui/fabrication.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"

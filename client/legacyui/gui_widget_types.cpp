@@ -3,7 +3,7 @@
 // when the test holds. Each widget class fills its own row; a row without a
 // test names a class not built yet, and no widget can be of it.
 
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_window_editor_item.h"
 #include "client/legacyui/gui_window_sector_map.h"
 #include "client/legacyui/gui_window_aggro.h"

@@ -4,7 +4,6 @@
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
-#include "client/legacyui/locker_window.h"
 #include "client/stretch/bitmap_font.h"
 
 namespace CVClient {

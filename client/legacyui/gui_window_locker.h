@@ -10,7 +10,13 @@
 #include "client/world/starnet_items.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+
+// The locker page the window shows (0 to 19); the locker requests ask the
+// server for it, and the window set's page buttons turn it. Kept across HUD
+// rebuilds. The game screen's keys read it too.
+inline std::int32_t locker_page = 0;
 
 namespace CVClient {
 

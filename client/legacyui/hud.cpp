@@ -4,7 +4,6 @@
 #include "client/asset/asset_provider.h"
 #include "client/asset/graphic_slots.h"
 #include "client/world/description_tables.h"
-#include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_animate.h"

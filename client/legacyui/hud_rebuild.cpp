@@ -2,7 +2,7 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_loader.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_window_editor_item.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_container_animate.h"

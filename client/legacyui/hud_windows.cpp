@@ -3,7 +3,6 @@
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/fabrication.h"
-#include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_window_editor_item.h"
 #include "client/legacyui/gui_window_sector_map.h"
 #include "client/legacyui/gui_window_aggro.h"

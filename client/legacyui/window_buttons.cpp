@@ -2,7 +2,7 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"

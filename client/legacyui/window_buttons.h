@@ -6,7 +6,7 @@
 //
 // Main thread only.
 
-#include "client/legacyui/locker_window.h"
+#include "client/legacyui/gui_window_locker.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include "client/net/msgsin.h"
 
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"

@@ -122,18 +122,6 @@ void turn_toward_player(std::int32_t target)
     }
 }
 
-void clear_group()
-{
-    group_flag = 0;
-    group_member_id.fill(0);
-    group_hull_max.fill(0);
-    group_hull.fill(0);
-    group_detail.fill(nullptr);
-    group_member_value.fill(0);
-    group_member_x.fill(0);
-    group_member_y.fill(0);
-}
-
 void group_member(std::int32_t n1, std::int32_t n2, std::int32_t n3, std::int32_t n4)
 {
     if (n1 == 0 && n2 == 0 && n3 == 0 && n4 == 0) {

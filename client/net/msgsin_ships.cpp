@@ -11,7 +11,7 @@
 #include "client/config/settings_schema.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_item_slot.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/text_helpers.h"

@@ -2,7 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/stretch/render_target.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>

@@ -12,7 +12,7 @@
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_keyboard.h"

@@ -2,7 +2,7 @@
 
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/folders/working_directories.h"
 #include "client/world/map.h"
 #include "client/runtime/log.h"

@@ -24,6 +24,12 @@ inline std::int32_t game_running = 0;
 inline std::int32_t tick_effects_switch = 0;
 inline std::int32_t frame_switch = 1;
 
+// The player's tile position.
+inline std::int32_t playerTileX = 0;
+inline std::int32_t playerTileY = 0;
+// The starbase's current rotation in degrees, advanced by the world.
+inline float starbaseAngle = 0.0f;
+
 // The group member count that the group segment keeps beside the group tables.
 inline std::int32_t group_member_count = 0;
 

@@ -179,6 +179,18 @@ void free_game_lists()
     free_records(sparks);
 }
 
+void clear_group()
+{
+    group_flag = 0;
+    group_member_id.fill(0);
+    group_hull_max.fill(0);
+    group_hull.fill(0);
+    group_detail.fill(nullptr);
+    group_member_value.fill(0);
+    group_member_x.fill(0);
+    group_member_y.fill(0);
+}
+
 void reset_game_values()
 {
     std::memset(current_function, 0, sizeof current_function);
@@ -218,14 +230,7 @@ void reset_game_values()
     pvp_flag = 0;
     notice_flag = 0;
     std::memset(notice_buffer, 0, sizeof notice_buffer);
-    group_flag = 0;
-    group_member_id.fill(0);
-    group_hull_max.fill(0);
-    group_hull.fill(0);
-    group_detail.fill(nullptr);
-    group_member_value.fill(0);
-    group_member_x.fill(0);
-    group_member_y.fill(0);
+    clear_group();
     std::memset(quadrant_category, 0, sizeof quadrant_category);
     pending_action_name.clear();
     text_log_display_size = 1;

@@ -145,6 +145,8 @@ inline std::array<ShipDetail*, groupSize> group_detail{};
 inline std::array<std::int32_t, groupSize> group_member_value{};
 inline std::array<std::int32_t, groupSize> group_member_x{}; // half-tiles, while the ship is not in the table
 inline std::array<std::int32_t, groupSize> group_member_y{};
+// Empties the group: no member, no flag.
+void clear_group();
 // Category of each galaxy quadrant, [quadrant x][quadrant y].
 inline std::int32_t quadrant_category[quadrantCount][quadrantCount] = {};
 // The action that waits for a target click; "" for none.

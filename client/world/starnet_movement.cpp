@@ -8,7 +8,7 @@
 #include "client/net/clientmsgs.h"
 #include "client/audio/play_sound.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/gui/gui.h"
 #include "client/world/map.h"
 #include "client/world/starnet.h"

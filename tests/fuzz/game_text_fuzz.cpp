@@ -2,7 +2,7 @@
 // widths, glyph layouts and the chat panel's item links. Nothing may read
 // outside the palette or the glyph width table.
 
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/stretch_ship.h"

@@ -8,12 +8,11 @@
 
 #include "fuzz/protocol_harness.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/window/gui_window_group_loot.h"
 #include "client/world/item_view.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_widget_text.h"

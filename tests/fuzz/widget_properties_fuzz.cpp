@@ -4,7 +4,7 @@
 // top and left edges (before the right-edge shift) and every wrapped line
 // comes from the text.
 
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/gui_widget_container_fieldset.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -11,7 +11,7 @@
 #include "client/config/configurator.h"
 #include "client/config/input_contexts.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/environment.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"

@@ -10,7 +10,7 @@
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/world/local_map.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/game_screen.h"

@@ -18,7 +18,6 @@
 #include "bench/bench_window.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_container.h"

@@ -2,7 +2,7 @@
 // beside its floor: wrapping against a plain sum of glyph widths, reading a
 // table against reading the file alone.
 
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/text_helpers.h"
 #include "support/temp_folder.h"
 #include "trellum/file.h"

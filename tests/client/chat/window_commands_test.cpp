@@ -2,14 +2,14 @@
 
 #include "client/chat/chat_window_commands.h"
 #include "client/world/item_requests.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_state.h"
-#include "client/legacyui/locker_window.h"
+#include "client/legacyui/gui_window_locker.h"
 #include "client/world/world_objects.h"
 
 #include <map>

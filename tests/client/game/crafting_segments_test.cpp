@@ -3,7 +3,7 @@
 // and rate lines, and the explanation texts.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"

@@ -11,7 +11,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/palette.h"
 #include "client/net/network.h"

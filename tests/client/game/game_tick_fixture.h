@@ -14,7 +14,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/net/msgsin_ships.h"
 #include "client/stretch/world_draws.h"
 #include "client/world/world.h"

@@ -8,7 +8,7 @@
 #include "client/world/item_requests.h"
 #include "client/world/item_view.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/world/starnet.h"

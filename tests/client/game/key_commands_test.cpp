@@ -12,7 +12,7 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
-#include "client/legacyui/locker_window.h"
+#include "client/legacyui/gui_window_locker.h"
 #include "client/net/msgsin_texts.h"
 #include "client/net/network.h"
 #include "client/world/starnet.h"

@@ -3,7 +3,7 @@
 
 #include "client/audio/audio_hooks.h"
 #include "client/audio/sound_effects.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/world/starnet_items.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/chat/chat_input_line.h"
-#include "client/world/db.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_registry.h"

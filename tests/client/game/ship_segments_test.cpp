@@ -3,7 +3,7 @@
 // pixel targets and the tick synchronisation.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/runtime/real_timer.h"

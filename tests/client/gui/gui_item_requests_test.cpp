@@ -5,7 +5,6 @@
 #include "gui_test_support.h"
 
 #include "client/net/clientmsgs.h"
-#include "client/world/db.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_dialog.h"

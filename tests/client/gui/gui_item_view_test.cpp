@@ -10,7 +10,6 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_game_tetris.h"
 #include "client/world/item_view.h"
-#include "client/world/db.h"
 #include "client/world/starnet.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // opens, which panels it clears, and the texts it sends.
 
 #include "client/legacyui/fabrication.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "hud_callbacks_fixture.h"
 

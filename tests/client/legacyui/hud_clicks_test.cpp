@@ -4,7 +4,7 @@
 // sheets lack; their callbacks are tested directly.)
 
 #include "client/legacyui/fabrication.h"
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_paged.h"

@@ -4,7 +4,7 @@
 
 #include "client/audio/audio_hooks.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/gui_widget.h"
 #include "support/canvas_recorder.h"
 

@@ -13,7 +13,6 @@
 #include "client/legacyui/gui_window_shop.h"
 #include "client/legacyui/gui_window_shop_paint.h"
 #include "client/legacyui/hud_state.h"
-#include "client/legacyui/locker_window.h"
 #include "client/net/network.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"

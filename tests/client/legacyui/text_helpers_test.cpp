@@ -1,7 +1,7 @@
 // The older client's text and number helpers, the delimited-file reader,
 // word wrapping with the bitmap font's widths and the help tips.
 
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"

@@ -3,7 +3,7 @@
 // doubles derive from real classes and keep their type ids, so delete_widget
 // deletes them; each counts what reaches it and reports its destruction.
 
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"

@@ -1,7 +1,7 @@
 // The trade, locker, paint shop, map and planet option buttons: what they
 // send, run and close, and what they do with their window missing.
 
-#include "client/legacyui/game_window_shells.h"
+#include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/window_buttons.h"
 #include "hud_callbacks_fixture.h"

@@ -8,7 +8,6 @@
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/hud_callbacks_fixture.h"
 #include "client/legacyui/hud_click_support.h"

@@ -10,7 +10,6 @@
 #include "client/world/blink_phase.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/asset/graphic_slots.h"

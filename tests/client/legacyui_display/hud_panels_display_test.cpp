@@ -8,7 +8,6 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/world/blink_phase.h"
 #include "client/chat/chat_input_line.h"
-#include "client/world/db.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"

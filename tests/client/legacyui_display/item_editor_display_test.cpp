@@ -3,7 +3,7 @@
 // palette entry at the window's (441, 110); colour 0 hides the square and the
 // window's panel shows there again. Read back from the scene.
 
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_registry.h"

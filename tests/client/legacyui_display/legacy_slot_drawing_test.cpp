@@ -2,7 +2,7 @@
 // frame, the tinted item picture and the hover highlight.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/world/starnet_items.h"

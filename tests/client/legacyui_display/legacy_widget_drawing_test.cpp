@@ -4,7 +4,7 @@
 
 #include "client/asset/sprite_sheet.h"
 #include "client/asset/graphic_slots.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_container_fieldset.h"
 #include "client/legacyui/gui_widget_button.h"

@@ -3,7 +3,7 @@
 // and compared with a picture painted from the frame's tile list.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/stretch/game_window.h"

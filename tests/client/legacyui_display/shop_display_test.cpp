@@ -4,7 +4,6 @@
 // more than the credits, and a white total once Buy has sent it; read back
 // from the scene.
 
-#include "client/world/db.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -3,7 +3,7 @@
 // widths and positions.
 
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/drawing_primitives.h"

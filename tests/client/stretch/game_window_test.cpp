@@ -4,7 +4,7 @@
 
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
+#include "client/world/game_core.h"
 #include "client/folders/working_directories.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"

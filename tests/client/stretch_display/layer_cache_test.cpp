@@ -7,7 +7,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/layer_cache.h"

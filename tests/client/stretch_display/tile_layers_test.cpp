@@ -4,7 +4,6 @@
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/db.h"
 #include "client/world/local_map.h"
 #include "client/world/map.h"
 #include "client/world/solid_map.h"

@@ -4,7 +4,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
+#include "client/world/starnet.h"
 #include "client/folders/working_directories.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/stretch/bitmap_font.h"

@@ -24,7 +24,6 @@
 
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
-#include "client/world/db.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/gui_widget_item_slot.h"
