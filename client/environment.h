@@ -4,7 +4,7 @@
 //  - The one exit routine and the fatal-error report. Whatever wants the
 //    client to quit, restart, restart elevated or hand over to the patcher
 //    or the update program sets a pending-action flag
-//    (client/runtime/pending_actions.h) and calls exitClient; every unrecoverable
+//    (client/folders/pending_actions.h) and calls exitClient; every unrecoverable
 //    error goes through CVAClient::fatalError (client/runtime/fatal_error.h),
 //    whose handler lives here. The process always ends with exit code 0.
 //  - The client's version record.
@@ -15,7 +15,7 @@
 // exitClient on another thread returns at once. The main thread's next
 // exitClient (the loops poll it once per pass) carries a recorded error out.
 
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 
 #include <atomic>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/net/account.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/stretch/changelog.h"
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_screen_keys.h"

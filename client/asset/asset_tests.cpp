@@ -11,7 +11,7 @@
 #include "client/audio/audio_music.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "platform/x11_display.h"

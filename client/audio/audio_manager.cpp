@@ -5,7 +5,7 @@
 #include "client/audio/audio.h"
 #include "client/audio/audio_hooks.h"
 #include "client/audio/audio_music.h"
-#include "client/audio/audio_switches.h"
+#include "client/config/audio_switches.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "client/config/settings_schema.h"
 

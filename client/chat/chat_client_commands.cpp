@@ -14,7 +14,7 @@
 #include "client/gui/window/gui_window_quit.h"
 #include "client/legacyui/item_editor.h"
 #include "client/runtime/log.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"
 #include "trellum/conversion.h"
 #include "trellum/random.h"

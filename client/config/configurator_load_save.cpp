@@ -3,7 +3,7 @@
 #include "client/config/configurator.h"
 #include "client/config/configurator_detail.h"
 
-#include "client/audio/audio_switches.h"
+#include "client/config/audio_switches.h"
 #include "client/config/action_slots.h"
 #include "client/config/configuration_property_color.h"
 #include "client/config/dynamic_groups.h"

@@ -1,6 +1,6 @@
 #include "client/folders/working_directories.h"
 
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "platform/file_times.h"
 #include "platform/files.h"
 #include "trellum/directory.h"

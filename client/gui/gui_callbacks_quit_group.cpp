@@ -7,7 +7,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_group_invitation.h"
 #include "client/gui/window/gui_window_quit.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"

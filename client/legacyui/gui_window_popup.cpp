@@ -6,7 +6,7 @@
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/runtime/fatal_error.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"
 
 #include <algorithm>

@@ -26,7 +26,7 @@
 #include "client/legacyui/quest_window.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/fatal_error.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"

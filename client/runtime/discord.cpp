@@ -1,6 +1,5 @@
 #include "client/runtime/discord.h"
 
-#include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
 #include "platform/discord_core.h"
 #include "trellum/singleton.h"
@@ -18,7 +17,6 @@ namespace CVAClient::Discord {
 namespace {
 
 namespace core = platform::discord;
-namespace settings = CVAClient::Settings;
 
 // The integration object: the activity bookkeeping, the core and the
 // current user.
@@ -154,10 +152,13 @@ void doDiscordCurrentUserUpdate()
 
 void activityUpdate(bool force)
 {
-    if (!integration || !integration->core || !enabled || !settings::integration::discordActivityEnabled.get())
+    if (!integration || !integration->core || !enabled)
+        return;
+    const Snapshot world = snapshotProvider ? snapshotProvider() : Snapshot();
+    const Snapshot::Switches& switches = world.switches;
+    if (!switches.activity)
         return;
     Integration& self = *integration;
-    const Snapshot world = snapshotProvider ? snapshotProvider() : Snapshot();
 
     const std::int32_t currentX = quadrantOf(world.mapX);
     const std::int32_t currentY = quadrantOf(world.mapY);
@@ -182,11 +183,9 @@ void activityUpdate(bool force)
     if (world.hasVersion)
         version += " (R b" + std::to_string(world.build) + " p" + std::to_string(world.protocol) + " u" +
                    std::to_string(world.update) + ")";
-    if (inGame && !anonymous && settings::integration::discordActivityServer.get()) {
-        const std::string lastAddress = settings::client::lastAddress.get();
-        const std::uint32_t lastPort = settings::client::lastPort.get();
+    if (inGame && !anonymous && switches.server) {
         for (const Snapshot::Server& server : world.servers) {
-            if (server.address == lastAddress && server.port == lastPort) {
+            if (server.address == switches.lastAddress && server.port == switches.lastPort) {
                 version += " @" + server.name + " (" + server.address + ":" + std::to_string(server.port) + ")";
                 break;
             }
@@ -194,14 +193,14 @@ void activityUpdate(bool force)
     }
     copyField(activity.name, version);
 
-    if (inGame && !anonymous && settings::integration::discordActivityCharacter.get()) {
+    if (inGame && !anonymous && switches.character) {
         const std::int32_t portrait = world.portrait >= 1 && world.portrait <= portraitCount ? world.portrait : 0;
         char image[32];
         std::snprintf(image, sizeof image, "portrait_512_%02d", static_cast<int>(portrait));
         copyField(activity.largeImage, image);
         std::string text = world.name + noBreakSpace + "T" + std::to_string(world.tier) + noBreakSpace +
                            std::to_string(world.level) + " " + world.race + noBreakSpace + world.className + " ";
-        if (settings::integration::discordActivityClan.get() && !world.clan.empty())
+        if (switches.clan && !world.clan.empty())
             text += noBreakSpaces(world.clan);
         copyField(activity.largeText, text);
         copyField(activity.smallImage, logoImage);
@@ -212,12 +211,12 @@ void activityUpdate(bool force)
     }
 
     std::string details;
-    if (settings::integration::discordActivityDetails.get()) {
+    if (switches.details) {
         if (!inGame) {
             details = "Not connected";
         } else if (anonymous) {
             details = "Anonymous";
-        } else if (settings::integration::discordActivityLocation.get()) {
+        } else if (switches.location) {
             const std::string quadrant =
                 "[" + std::to_string(self.quadrantX) + "," + std::to_string(self.quadrantY) + "] ";
             if (!self.locationName.empty())
@@ -234,7 +233,7 @@ void activityUpdate(bool force)
     }
     copyField(activity.details, details);
 
-    if (inGame && group && !anonymous && settings::integration::discordActivityGroup.get()) {
+    if (inGame && group && !anonymous && switches.group) {
         activity.partyMax = static_cast<std::int32_t>(groupSlots);
         std::int32_t members = 0;
         for (std::size_t slot = 0; slot < world.groupMembers.size() && slot < groupSlots; ++slot)
@@ -243,7 +242,7 @@ void activityUpdate(bool force)
     }
 
     std::string state;
-    if (settings::integration::discordActivityState.get()) {
+    if (switches.state) {
         if (!inGame)
             state = "Launcher";
         else if (!anonymous)
@@ -252,7 +251,7 @@ void activityUpdate(bool force)
     copyField(activity.state, state);
 
     const std::int64_t startTime = wallNow();
-    if (settings::integration::discordActivityTimer.get() && !(inGame && anonymous))
+    if (switches.timer && !(inGame && anonymous))
         activity.startTime = startTime;
 
     {
@@ -451,7 +450,7 @@ void create()
         registered = self.core->registerCommand(launchCommand);
     }
     checkResult("Discord::create()", registered);
-    enabled = settings::integration::discordEnabled.get();
+    enabled = (snapshotProvider ? snapshotProvider() : Snapshot()).switches.discord;
     created = true;
     if (!destroyPending)
         activityUpdate(true);

@@ -53,6 +53,23 @@ struct Snapshot {
     std::int32_t build = 0;
     std::int32_t protocol = 0;
     std::int32_t update = 0;
+    // The player's Discord settings ("integration" group) and the server the
+    // client last connected to, as they stand at this update.
+    struct Switches {
+        bool discord = true;
+        bool activity = true;
+        bool character = true;
+        bool clan = true;
+        bool details = true;
+        bool group = true;
+        bool location = true;
+        bool server = true;
+        bool state = true;
+        bool timer = true;
+        std::string lastAddress;
+        std::uint32_t lastPort = 0;
+    };
+    Switches switches;
 };
 
 using SnapshotProvider = std::function<Snapshot()>;

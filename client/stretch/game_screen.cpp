@@ -1,7 +1,7 @@
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_screen_keys.h"
 
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"

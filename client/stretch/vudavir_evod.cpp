@@ -6,6 +6,7 @@
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_server_lines.h"
 #include "client/chat/level_table.h"
+#include "client/config/discord_switches.h"
 #include "client/config/configurator.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -145,6 +146,7 @@ CVAClient::Discord::Snapshot discordSnapshot()
         world.protocol = clientVersion->protocol;
         world.update = clientVersion->update;
     }
+    world.switches = CVAClient::Settings::discordSwitches();
     return world;
 }
 

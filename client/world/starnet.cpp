@@ -7,7 +7,7 @@
 #include "client/world/map.h"
 #include "client/net/network.h"
 #include "client/world/parsefile.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_movement.h"
 #include "client/world/starnet_ships.h"

@@ -3,7 +3,7 @@
 #include "client/world/bolts.h"
 #include "client/config/settings_schema.h"
 #include "client/legacyui/palette.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"

@@ -1,7 +1,7 @@
 #include "client/gui/window/gui_window_options.h"
 
 #include "client/audio/audio.h"
-#include "client/audio/audio_switches.h"
+#include "client/config/audio_switches.h"
 #include "client/chat/chat_output.h"
 #include "client/net/clientmsgs.h"
 #include "client/config/configuration_property_color.h"

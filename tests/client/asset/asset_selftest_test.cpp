@@ -5,7 +5,7 @@
 
 #include "client/asset/asset_tests.h"
 #include "client/audio/audio.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "support/audio/audio_sources.h"

@@ -9,7 +9,7 @@
 #include "client/asset/asset_provider.h"
 #include "client/audio/audio.h"
 #include "client/audio/audio_hooks.h"
-#include "client/audio/audio_switches.h"
+#include "client/config/audio_switches.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"

@@ -23,7 +23,7 @@
 #include "client/legacyui/gui_window_editor_item.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/item_editor.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/stretch/vudavir_evod.h"

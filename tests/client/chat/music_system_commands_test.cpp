@@ -8,7 +8,7 @@
 
 #include "client/chat/chat_system_commands.h"
 #include "client/runtime/launcher.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/runtime/services.h"
 #include "client/net/msgsin.h"
 #include "client/world/starnet.h"

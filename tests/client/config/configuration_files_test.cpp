@@ -1,6 +1,6 @@
 #include "configuration_fixture.h"
 
-#include "client/audio/audio_switches.h"
+#include "client/config/audio_switches.h"
 #include "client/config/configuration_property_color.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/key_bindings.h"

@@ -1,6 +1,6 @@
 #include "client/folders/working_directories.h"
 
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "client/legacyui/quest_window.h"
 #include "client/net/msgsin_texts.h"
 #include "client/world/parsefile.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/world/world_objects.h"
 #include "ship_world.h"

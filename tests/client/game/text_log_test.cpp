@@ -3,7 +3,7 @@
 #include "client/stretch/bitmap_font.h"
 
 #include "client/config/settings_schema.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/world/starnet_items.h"
 #include "client/stretch/vudavir_evod.h"
 

@@ -28,7 +28,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/runtime/services.h"
 #include "client/world/starnet.h"
 #include "client/world/world_objects.h"

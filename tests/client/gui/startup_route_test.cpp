@@ -1,4 +1,4 @@
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "gui_test_support.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"

@@ -4,7 +4,7 @@
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/runtime/fatal_error.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 #include "client/stretch/vudavir_evod.h"
 #include "hud_fixture.h"
 

@@ -2,6 +2,7 @@
 // for a snapshot of the world, the throttle, the fatal results and the core's
 // own log lines.
 
+#include "client/config/discord_switches.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/discord.h"
@@ -105,7 +106,11 @@ protected:
         world.build = 1714;
         world.protocol = 35;
         world.update = 13;
-        Discord::setSnapshotProvider([this] { return world; });
+        Discord::setSnapshotProvider([this] {
+            Discord::Snapshot taken = world;
+            taken.switches = CVAClient::Settings::discordSwitches();
+            return taken;
+        });
         Discord::setClocks([this] { return now; }, [] { return std::int64_t{1700000000}; });
         Discord::setWatcherHook([this](const std::string& name, const std::string& group,
                                        const Discord::WatchValue& value) { watched[group + "/" + name] = value; });

@@ -6,7 +6,7 @@
 #include "client/chat/chat_filters.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
-#include "client/runtime/pending_actions.h"
+#include "client/folders/pending_actions.h"
 
 #include <chrono>
 #include <cstdio>
