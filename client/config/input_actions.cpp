@@ -1,5 +1,7 @@
 #include "client/config/input_actions.h"
 
+#include "client/config/key_bindings.h"
+
 #include "platform/x11_display.h"
 #include "trellum/text.h"
 
@@ -13,27 +15,14 @@ namespace CVAClient {
 
 namespace {
 
-// Key names by code 0..100 (SFML 2.5's keyboard enumeration). Independent of
-// the key bindings' table, which names the digit row "0".."9".
-constexpr std::array<std::string_view, 101> keyNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",                                 // 0..12
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",                                 // 13..25
-    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",                  // 26..35
-    "Escape", "LControl", "LShift", "LAlt", "LSystem", "RControl", "RShift", "RAlt", "RSystem",      // 36..44
-    "Menu", "LBracket", "RBracket", "SemiColon", "Comma", "Period", "Quote", "Slash", "BackSlash",   // 45..53
-    "Tilde", "Equal", "Dash", "Space", "Return", "BackSpace", "Tab", "PageUp", "PageDown", "End",     // 54..63
-    "Home", "Insert", "Delete", "Add", "Subtract", "Multiply", "Divide",                             // 64..70
-    "Left", "Right", "Up", "Down",                                                                   // 71..74
-    "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4",                                           // 75..79
-    "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",                                           // 80..84
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13", "F14", "F15",  // 85..99
-    "Pause",                                                                                         // 100
-};
+// The input actions name keys as the key bindings do (Configurator::keyName,
+// codes 0..100 of SFML 2.5's keyboard enumeration), but for the digit row:
+// "Num0".."Num9" where the bindings say "0".."9".
+bool isDigitRow(std::int32_t code) { return code >= sf::Keyboard::Num0 && code <= sf::Keyboard::Num9; }
 
 // Button names by code 0..4 (SFML 2.5's mouse-button enumeration).
 constexpr std::array<std::string_view, 5> buttonNames = {"Left", "Right", "Middle", "XButton1", "XButton2"};
 
-static_assert(keyNames.size() == sf::Keyboard::KeyCount);
 static_assert(buttonNames.size() == sf::Mouse::ButtonCount);
 static_assert(inputNoButton == sf::Mouse::ButtonCount);
 static_assert(inputNoKey == sf::Keyboard::Unknown);
@@ -121,7 +110,10 @@ std::int32_t inputKeyFromName(const std::string& text)
     std::string name;
     if (!nameAfterPrefix(text, "K", name))
         return inputNoKey;
-    return codeOf(keyNames, name, inputNoKey);
+    if (name.size() == 4 && name.rfind("Num", 0) == 0 && name[3] >= '0' && name[3] <= '9')
+        return sf::Keyboard::Num0 + (name[3] - '0');
+    const std::int32_t code = Configurator::keyCode(name);
+    return isDigitRow(code) ? inputNoKey : code;
 }
 
 std::int32_t inputButtonFromName(const std::string& text)
@@ -134,9 +126,11 @@ std::int32_t inputButtonFromName(const std::string& text)
 
 std::string inputKeyName(std::int32_t code)
 {
-    if (code < 0 || code >= static_cast<std::int32_t>(keyNames.size()))
+    if (code < 0 || code >= sf::Keyboard::KeyCount)
         return "";
-    return "K:" + std::string(keyNames[static_cast<std::size_t>(code)]);
+    if (isDigitRow(code))
+        return "K:Num" + std::string(1, static_cast<char>('0' + (code - sf::Keyboard::Num0)));
+    return "K:" + Configurator::keyName(code);
 }
 
 std::string inputButtonName(std::int32_t code)

@@ -263,15 +263,9 @@ const ChatAddresses& chatAddresses()
 
 bool isAcceptedCrashReportUrl(const std::string& url)
 {
-    if (!isPlainUrlText(url) || url.back() != '/')
-        return false;
-    if (Trellum::startsWith(url, "https://"))
-        return !hostOf(url, 8).empty();
     // A dump holds a backtrace, the memory map and the character's name: in
-    // the clear only to this machine.
-    if (Trellum::startsWith(url, "http://"))
-        return isLoopbackHost(hostOf(url, 7));
-    return false;
+    // the clear only to this machine, as every web API address.
+    return isAcceptedWebApiUrl(url) && url.back() == '/';
 }
 
 const CrashReport& crashReport()

@@ -40,7 +40,6 @@ const sf::Color white(255, 255, 255);
 const sf::Color radarYellow(255, 235, 100);
 const sf::Color radarGreen(50, 220, 50);
 const sf::Color red(200, 0, 40);
-const sf::Color radarGrey(140, 140, 140);
 const sf::Color blue(40, 40, 255);
 const sf::Color pileColour(25, 195, 110);
 const sf::Color friendlyContact(128, 128, 250);
@@ -221,33 +220,13 @@ void drawPiles(const RadarView& view)
 }
 
 // The colour of a local cell on the radar; none for a cell it leaves out.
+// The radar window colours its cells by the same rule: inside a layered
+// area only explored cells show.
 std::optional<sf::Color> cellColour(std::int32_t lx, std::int32_t ly, std::int32_t z)
 {
-    const std::int32_t c0 = local_tiles[0][lx][ly];
     const bool explored = explored_map[static_cast<std::size_t>(lx) * localMapSize + static_cast<std::size_t>(ly)] != 0;
-    if (c0 == 0 || (z > 0 && !explored)) {
-        if (z > 0 && explored)
-            return radarGrey;
-        return std::nullopt;
-    }
-    if (c0 >= 16 && c0 <= 47)
-        return red;
-    if ((c0 >= 48 && c0 <= 63) || (c0 >= 112 && c0 <= 143))
-        return radarGrey;
-    if (c0 >= 161 && c0 <= 163)
-        return radarGreen;
-    if (c0 == 215)
-        return blue;
-    if (c0 >= 164 && c0 <= 224)
-        return red;
-    if (c0 >= 256 && solid_map != nullptr) {
-        const std::int32_t c1 = local_tiles[1][lx][ly];
-        const bool open = solid_map->passability(c0, lx, ly, false) == SolidMap::open &&
-                          solid_map->passability(c1, lx, ly, true) == SolidMap::open;
-        if (!open)
-            return radarGrey;
-    }
-    return std::nullopt;
+    return CVClient::radarTileColour(static_cast<std::uint32_t>(local_tiles[0][lx][ly]), local_tiles[1][lx][ly], lx,
+                                     ly, z > 0, explored);
 }
 
 // The 128 x 128 half-tile pairs around the player, one pixel each, in one batch.

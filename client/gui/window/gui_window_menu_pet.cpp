@@ -137,19 +137,6 @@ GuiWidgetButton* GuiWindowMenuPet::getButton(const std::string& name) const
     return nullptr;
 }
 
-void GuiWindowMenuPet::run(GuiWidgetButton* button, GuiEvent& event, const char* slotName)
-{
-    if (button != nullptr)
-        button->setFocus(false);
-    if (Current::modal == nullptr && Current::active == this)
-        Current::active = nullptr;
-    if (const Slot action = getSlot(slotName)) {
-        action(button, event);
-        return;
-    }
-    GuiWindowDialog::showButtonNotAssigned();
-}
-
 void GuiWindowMenuPet::setOnMenu(const char* slotName, Slot slot)
 {
     if (Gui::MenuPet != nullptr)

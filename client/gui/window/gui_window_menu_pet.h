@@ -66,7 +66,10 @@ public:
 private:
     static void setOnMenu(const char* slotName, Slot slot);
     static Slot getOnMenu(const char* slotName);
-    void run(GuiWidgetButton* button, GuiEvent& event, const char* slotName);
+    void run(GuiWidgetButton* button, GuiEvent& event, const char* slotName)
+    {
+        runMenuSlot(this, button, event, slotName);
+    }
 
     GuiWidgetButton* btnStay_ = nullptr;
     GuiWidgetButton* btnGuard_ = nullptr;

@@ -205,19 +205,6 @@ void GuiWindowMenuQuick::trampoline(GuiWidgetButton* button, GuiEvent& event)
         (menu->*(row->handler))(button, event);
 }
 
-void GuiWindowMenuQuick::run(GuiWidgetButton* button, GuiEvent& event, const char* slotName)
-{
-    if (button != nullptr)
-        button->setFocus(false);
-    if (Current::modal == nullptr && Current::active == this)
-        Current::active = nullptr;
-    if (const Slot action = getSlot(slotName)) {
-        action(button, event);
-        return;
-    }
-    GuiWindowDialog::showButtonNotAssigned();
-}
-
 void GuiWindowMenuQuick::setOnMenu(const char* slotName, Slot slot)
 {
     if (Gui::MenuQuick != nullptr)

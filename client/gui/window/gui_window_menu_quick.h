@@ -96,7 +96,10 @@ private:
     // The click callback of every pop-up button: the menu from fromButton,
     // then its handler for the button's name.
     static void trampoline(GuiWidgetButton* button, GuiEvent& event);
-    void run(GuiWidgetButton* button, GuiEvent& event, const char* slotName);
+    void run(GuiWidgetButton* button, GuiEvent& event, const char* slotName)
+    {
+        runMenuSlot(this, button, event, slotName);
+    }
 
     GuiWidgetPicker* pckMenu_ = nullptr;
     GuiWidgetButton* btnActor_ = nullptr;

@@ -13,6 +13,7 @@ namespace CVAClient {
 
 class GuiEvent;
 class GuiWidget;
+class GuiWidgetButton;
 
 class GuiWindowSlots {
 public:
@@ -49,6 +50,11 @@ public:
             names.push_back(entry.first);
         return names;
     }
+
+    // A menu's button press: the button gives up the focus, the menu stops
+    // being the active window (unless a modal window is open), then the
+    // slot runs; an empty slot tells the player the button is not assigned.
+    void runMenuSlot(GuiWidget* menu, GuiWidgetButton* button, GuiEvent& event, const char* slotName) const;
 
 private:
     std::map<std::string, Slot> slots_;
