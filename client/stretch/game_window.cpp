@@ -4,10 +4,13 @@
 #include "client/config/settings_schema.h"
 #include "client/world/game_core.h"
 #include "client/folders/working_directories.h"
+#include "client/gui/gui.h"
+#include "client/hardware_info.h"
 #include "client/world/map.h"
 #include "client/runtime/log.h"
 #include "client/world/bolts.h"
 #include "client/world/solid_map.h"
+#include "client/world/starnet_ships.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
@@ -171,8 +174,8 @@ bool create_game_window()
         return false;
     settleWindow(backend);
     windowTarget = backend.renderTarget();
-    if (GameWindowHooks::graphicsInfo)
-        GameWindowHooks::graphicsInfo();
+    // The driver's identification is taken when the window first opens.
+    captureGraphicsInfo();
     return true;
 }
 
@@ -188,8 +191,7 @@ void create_render_textures(int width, int height)
 
 void recreate_window()
 {
-    if (GameWindowHooks::windowResize)
-        GameWindowHooks::windowResize();
+    CVAClient::Gui::Event::doWindowResize();
     WindowBackend& backend = windowBackend();
     sf::Vector2i position = backend.position();
     const sf::Vector2u size = backend.size();
@@ -232,8 +234,7 @@ void recreate_window()
 void toggle_fullscreen()
 {
     fullscreen = !fullscreen;
-    if (GameWindowHooks::windowMode)
-        GameWindowHooks::windowMode();
+    CVAClient::Gui::Event::doWindowMode();
     WindowBackend& backend = windowBackend();
     const sf::ContextSettings settings = contextSettings();
     const sf::VideoMode desktop = backend.desktopMode();
@@ -295,8 +296,9 @@ void toggle_fullscreen()
 
 void update_view_window()
 {
-    if (GameWindowHooks::quadrantLoad)
-        GameWindowHooks::quadrantLoad();
+    // The player's quadrant loads once the player has an id.
+    if (ships[playerSlot].gid != 0)
+        update_quadrants();
     viewTilesX = screenWidth / 64;
     if (viewTilesX % 2 != 0)
         ++viewTilesX;

@@ -67,20 +67,6 @@ inline int panelOffset = 0;
 
 } // namespace GameScreen
 
-// Calls upward: program main installs the first three before the window
-// opens (installClientHooks, vudavir_evod.h), the game's start values the
-// quadrant load; each does nothing until installed.
-namespace GameWindowHooks {
-// The newer interface's window-resize and window-mode broadcasts.
-inline std::function<void()> windowResize;
-inline std::function<void()> windowMode;
-// The graphics-information step after the window opened.
-inline std::function<void()> graphicsInfo;
-// The world's quadrant load, run by update_view_window when the player's
-// ship exists.
-inline std::function<void()> quadrantLoad;
-} // namespace GameWindowHooks
-
 // The window's title.
 inline constexpr const char* gameWindowTitle = "Corvessa Beta 0.5";
 

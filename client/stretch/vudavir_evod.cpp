@@ -159,10 +159,6 @@ void installClientHooks()
         [](const std::string& name, const std::string& group, const CVAClient::Discord::WatchValue& value) {
             std::visit([&](const auto& shown) { GuiWatcher::setValue(shown, name, group); }, value);
         });
-    // The driver's identification is taken when the window first opens.
-    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
-    GameWindowHooks::windowResize = [] { Gui::Event::doWindowResize(); };
-    GameWindowHooks::windowMode = [] { Gui::Event::doWindowMode(); };
     // The HUD's build brings up the newer interface's windows first.
     Hud::loadNewerInterface = [] { GuiLoader::Load(); };
 }

@@ -65,14 +65,13 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
 // --- Program main ---------------------------------------------------------------------
 
 // The calls upward that program main installs before the game window opens:
-// the window's graphics-information step, its resize and mode broadcasts
-// into the newer interface, and the HUD build's loader of the newer
-// interface's windows.
+// the Discord activity's view of the world and the watcher, and the HUD
+// build's loader of the newer interface's windows.
 void installClientHooks();
 
 // What program main does between its logon defaults and the game window:
-// the game variables (which install the quadrant load), the field buffers,
-// the core's start values and installClientHooks.
+// the game variables, the field buffers, the core's start values and
+// installClientHooks.
 void prepareGameState();
 
 // The client's entry point; the normal end leaves through the exit routine.

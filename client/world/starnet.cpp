@@ -159,12 +159,6 @@ void init_game_variables()
     std::memset(quadrant_category, 0, sizeof quadrant_category);
     build_star_points();
     build_particle_colors();
-
-    // The view set-up loads the player's quadrant once the player has an id.
-    GameWindowHooks::quadrantLoad = [] {
-        if (ships[playerSlot].gid != 0)
-            update_quadrants();
-    };
 }
 
 void free_game_lists()

@@ -62,8 +62,6 @@ TEST(GraphicsInfoDisplay, TakenOnceWhenTheGameWindowFirstOpens)
         GTEST_SKIP() << "no X display";
     resetGraphicsInfoForTesting();
     platform::clearDisplayFacts();
-    // As program main installs it before the window is made.
-    GameWindowHooks::graphicsInfo = [] { captureGraphicsInfo(); };
 
     openWindow(1024, 768);
     EXPECT_FALSE(graphicsVendor.empty());
@@ -95,6 +93,5 @@ TEST(GraphicsInfoDisplay, TakenOnceWhenTheGameWindowFirstOpens)
     graphicsVendor = vendor;
 
     closeWindow();
-    GameWindowHooks::graphicsInfo = nullptr;
     platform::clearDisplayFacts();
 }

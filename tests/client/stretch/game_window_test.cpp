@@ -5,6 +5,9 @@
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/world/game_core.h"
+#include "client/world/map.h"
+#include "client/world/starnet_ships.h"
+#include "platform/debug_output.h"
 #include "client/folders/working_directories.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
@@ -54,16 +57,20 @@ protected:
         GameScreen::panelOffset = 0;
         playerTileX = 0;
         playerTileY = 0;
-        GameWindowHooks::windowResize = [this] {
-            ++resizeBroadcasts;
-            closesAtResizeBroadcast = fake->closes;
-        };
-        GameWindowHooks::windowMode = [this] { ++modeBroadcasts; };
+        // The newer interface's broadcasts announce themselves on the
+        // debugger output.
+        platform::setDebugCaptureHook([this](const std::string& text) {
+            if (text.rfind("Gui::Event::doWindowResize()", 0) == 0) {
+                ++resizeBroadcasts;
+                closesAtResizeBroadcast = fake->closes;
+            } else if (text.rfind("Gui::Event::doWindowMode()", 0) == 0) {
+                ++modeBroadcasts;
+            }
+        });
     }
     void TearDown() override
     {
-        GameWindowHooks::windowResize = nullptr;
-        GameWindowHooks::windowMode = nullptr;
+        platform::setDebugCaptureHook(nullptr);
         setWindowBackend(nullptr);
         setFullscreen(false);
         video::resolutionWidth.set(video::resolutionWidth.getDefault());
@@ -306,15 +313,23 @@ TEST_F(GameWindow, TogglingTwiceReturnsToTheWindowedSize)
 
 TEST_F(GameWindow, ViewWindowAroundThePlayer)
 {
-    int quadrantLoads = 0;
-    GameWindowHooks::quadrantLoad = [&] { ++quadrantLoads; };
     GameScreen::screenWidth = 1088;
     GameScreen::screenHeight = 768;
     playerTileX = 300;
     playerTileY = 600;
+    // Without a player id no quadrant loads.
+    loaded_quadrant_x = -1;
     update_view_window();
-    GameWindowHooks::quadrantLoad = nullptr;
-    EXPECT_EQ(quadrantLoads, 1);
+    EXPECT_EQ(loaded_quadrant_x, -1);
+    // With one, the player's quadrant loads.
+    const Ship savedPlayer = ships[playerSlot];
+    ships[playerSlot].gid = 7;
+    ships[playerSlot].x = 600;
+    ships[playerSlot].y = 1200;
+    update_view_window();
+    EXPECT_EQ(loaded_quadrant_x, 600 >> 8); // 256 units a quadrant
+    EXPECT_EQ(loaded_quadrant_y, 1200 >> 8);
+    ships[playerSlot] = savedPlayer;
     EXPECT_EQ(GameScreen::viewTilesX, 18);
     EXPECT_EQ(GameScreen::viewTilesY, 12);
     EXPECT_EQ(GameScreen::localX, 300);

@@ -2,7 +2,6 @@
 // before the game window opens, none of them is left empty.
 
 #include "client/legacyui/hud_hooks.h"
-#include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +10,6 @@ namespace {
 
 void clearStartupHooks()
 {
-    GameWindowHooks::graphicsInfo = nullptr;
-    GameWindowHooks::windowResize = nullptr;
-    GameWindowHooks::windowMode = nullptr;
-    GameWindowHooks::quadrantLoad = nullptr;
     Hud::loadNewerInterface = nullptr;
 }
 
@@ -24,10 +19,6 @@ TEST(StartupHooks, EveryUpwardCallIsInstalledBeforeTheWindowOpens)
 
     prepareGameState();
 
-    EXPECT_TRUE(GameWindowHooks::graphicsInfo);
-    EXPECT_TRUE(GameWindowHooks::windowResize);
-    EXPECT_TRUE(GameWindowHooks::windowMode);
-    EXPECT_TRUE(GameWindowHooks::quadrantLoad);
     EXPECT_TRUE(Hud::loadNewerInterface);
 
     clearStartupHooks();
