@@ -110,4 +110,6 @@ std::string ChatInput::statusName(Status status)
     return "Unknown";
 }
 
+std::string loweredWord(const std::string& word) { return Trellum::trim(Trellum::toLower(word)); }
+
 } // namespace CVAClient

@@ -62,4 +62,7 @@ private:
     Status status_ = Empty;
 };
 
+// A command's word as the commands compare it: trimmed and lower-cased.
+std::string loweredWord(const std::string& word);
+
 } // namespace CVAClient

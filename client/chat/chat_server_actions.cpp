@@ -27,11 +27,6 @@ constexpr std::int32_t largeExplosionKind = 2;
 // Tile coordinates of the world, both ends included.
 constexpr std::int32_t lastTile = 8191;
 
-std::string loweredWord(const std::string& word)
-{
-    return Trellum::trim(Trellum::toLower(word));
-}
-
 void requestAttack(std::int32_t id)
 {
     attack_request_ship = id;

@@ -58,11 +58,6 @@ struct FabricateMode {
 const FabricateMode fabricateModes[] = {{"combine", 1}, {"salvage", 2}, {"upgrade", 3}, {"conduit", 4},
                                         {"enchant", 5}, {"bio-ex", 6},  {"gamble", 8}};
 
-std::string loweredWord(const std::string& word)
-{
-    return Trellum::trim(Trellum::toLower(word));
-}
-
 // Closes an older window through its manager, whether open or not.
 void closeLegacyWindow(CVClient::GuiWindow& window)
 {

@@ -23,10 +23,10 @@ namespace CVClient {
 
 namespace {
 
-constexpr int rowStep = 40;
+constexpr int groupRowStep = 40;
 constexpr int bottomReserve = 190;
 constexpr int secondColumnShift = 65;
-constexpr float barWidth = 30.0f;
+constexpr float groupBarWidth = 30.0f;
 
 // The last detail record of an id in the detail list.
 ShipDetail* lastDetail(std::int32_t id)
@@ -42,8 +42,8 @@ int barLength(std::int32_t value, std::int32_t maximum, bool broken)
 {
     if (maximum == 0 || broken)
         return 0;
-    const float length = static_cast<float>(value) / static_cast<float>(maximum) * barWidth;
-    return static_cast<int>(std::min(std::max(length, 0.0f), barWidth));
+    const float length = static_cast<float>(value) / static_cast<float>(maximum) * groupBarWidth;
+    return static_cast<int>(std::min(std::max(length, 0.0f), groupBarWidth));
 }
 
 int textWidthOf(const std::string& text)
@@ -167,8 +167,8 @@ void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
             }
             if (label_toggle == 1)
                 Canvas::text(rx + 5, ry + 9, colorWhite, true, groupHotkeyLabel(static_cast<int>(i)));
-            ry += rowStep;
-            h += rowStep;
+            ry += groupRowStep;
+            h += groupRowStep;
             if (ry > GameScreen::screenHeight - bottomReserve) {
                 ry = parentY + y + 10;
                 rx = parentX + x - secondColumnShift;

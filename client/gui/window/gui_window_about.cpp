@@ -25,7 +25,7 @@ constexpr std::int32_t aboutButtonWidth = 100;
 constexpr std::int32_t captionWidth = 60;
 constexpr const char* unknown = "???";
 
-const sf::Color green(0, 255, 0, 255);
+const sf::Color aboutGreen(0, 255, 0, 255);
 const sf::Color cyan(0, 255, 255, 255);
 
 // The short texts the dependency lines show until the loader sets them.
@@ -107,10 +107,10 @@ void GuiWindowAbout::build()
         imgIcon_->getTexturable()->setImage(icon, false);
     const std::int32_t textX = imgIcon_->getRight() + 3;
     lblGame_ = label("lblGame", this, "Corvessa", textX, 3);
-    colour(lblGame_, green);
+    colour(lblGame_, aboutGreen);
     lblCopyright_ = label("lblCopyright", this, unknown, textX, lblGame_->getBottom() + 3);
     lblSlogan_ = label("lblSlogan", this, "We keep the dream alive!", textX, lblCopyright_->getBottom() + 3);
-    colour(lblSlogan_, green);
+    colour(lblSlogan_, aboutGreen);
     lblWebsite_ = label("lblWebsite", this, unknown, 0, 3);
     colour(lblWebsite_, cyan);
     lblWebsite_->setX(W - lblWebsite_->getWidth() - 2);
@@ -156,7 +156,7 @@ void GuiWindowAbout::build()
         caption->setText(row.caption);
         caption->setPosition(2, y);
         *row.value = label(std::string(row.name) + "Value", fldVersion_, row.initial, caption->getRight() + 3, y);
-        colour(*row.value, green);
+        colour(*row.value, aboutGreen);
         y = caption->getBottom() + 3;
     }
     fldVersion_->setHeight(caption->getBottom() + 1);

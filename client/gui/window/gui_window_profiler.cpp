@@ -23,7 +23,7 @@ namespace CVAClient {
 namespace {
 
 constexpr std::int32_t windowWidth = 700;
-constexpr std::int32_t rowGap = 3;
+constexpr std::int32_t profilerRowGap = 3;
 
 struct PanelText {
     const char* panel;
@@ -102,7 +102,7 @@ GuiWindowProfiler::Panel GuiWindowProfiler::makePanel(const std::string& name, c
     made.title->setText("+");
     made.title->autoSize();
     makeClickable(made.title);
-    made.expandedHeight = 3 + made.title->getHeight() + rowGap;
+    made.expandedHeight = 3 + made.title->getHeight() + profilerRowGap;
     made.collapsedHeight = made.panel->getPaddingTop() + made.panel->getPaddingBottom() + made.title->getHeight();
     return made;
 }
@@ -120,15 +120,15 @@ void GuiWindowProfiler::buildInspection(const PanelIndex& index, const std::stri
     Panel& panel = panels_[index];
     static const char* const rows[4][2] = {
         {"Name", "- Name"}, {"Count", "- Count"}, {"Features", "- Features"}, {"Path", "- Path"}};
-    std::int32_t y = panel.title->getHeight() + rowGap;
+    std::int32_t y = panel.title->getHeight() + profilerRowGap;
     for (std::size_t i = 0; i < 4; ++i) {
         GuiWidgetLabel* label = makeRowLabel(panel.panel, "lbl" + prefix + rows[i][0], rows[i][1]);
         label->setTextMinWidth(75);
         label->setPosition(8, y);
         label->setVisible(false, false);
         inspections_[index].values[i] = label;
-        y += label->getHeight() + rowGap;
-        panel.expandedHeight += label->getHeight() + rowGap;
+        y += label->getHeight() + profilerRowGap;
+        panel.expandedHeight += label->getHeight() + profilerRowGap;
     }
 }
 
@@ -151,7 +151,7 @@ void GuiWindowProfiler::build()
             buildInspection(Hover, "Hover");
         if (i == Calls) {
             Panel& panel = panels_[Calls];
-            std::int32_t y = panel.title->getHeight() + rowGap;
+            std::int32_t y = panel.title->getHeight() + profilerRowGap;
             const char* const kinds[2][2] = {{"Feature", "- Features"}, {"Widget", "- Widgets"}};
             for (std::size_t row = 0; row < 2; ++row) {
                 auto* title = create<GuiWidgetLabel>(std::string("lblCalls") + kinds[row][0] + "Title", panel.panel);
@@ -169,13 +169,13 @@ void GuiWindowProfiler::build()
                     x = label->getRight() + 5;
                     calls_[row * 4 + phase] = label;
                 }
-                y += title->getHeight() + rowGap;
-                panel.expandedHeight += title->getHeight() + rowGap;
+                y += title->getHeight() + profilerRowGap;
+                panel.expandedHeight += title->getHeight() + profilerRowGap;
             }
         }
         if (i == Log) {
             Panel& panel = panels_[Log];
-            const std::int32_t step = panel.title->getHeight() + rowGap;
+            const std::int32_t step = panel.title->getHeight() + profilerRowGap;
             for (int k = 1; k <= 5; ++k) {
                 auto* line = create<GuiWidgetLabel>("lblLogLine" + std::to_string(k), panel.panel);
                 line->setText("- ");
@@ -202,7 +202,7 @@ void GuiWindowProfiler::build()
                 {"lblProcessMemoryVirtualTotal", "- Total virtual RAM", nullptr},
                 {"lblProcessMemoryVideoTotal", "- Total video RAM", nullptr},
             };
-            std::int32_t y = panel.title->getHeight() + rowGap;
+            std::int32_t y = panel.title->getHeight() + profilerRowGap;
             std::size_t bar = 0;
             for (std::size_t row = 0; row < 9; ++row) {
                 GuiWidgetLabel* label = makeRowLabel(panel.panel, rows[row].label, rows[row].caption);
@@ -218,8 +218,8 @@ void GuiWindowProfiler::build()
                     progress->setPadding(1);
                     bars_[bar++] = progress;
                 }
-                y += label->getHeight() + rowGap;
-                panel.expandedHeight += label->getHeight() + rowGap;
+                y += label->getHeight() + profilerRowGap;
+                panel.expandedHeight += label->getHeight() + profilerRowGap;
             }
         }
     }
@@ -280,7 +280,7 @@ void GuiWindowProfiler::layoutPanels()
             panel.panel->setEnabled(true, false);
             panel.title->setEnabled(true, false);
         }
-        y = panel.panel->getY() + panel.panel->getHeight() + rowGap;
+        y = panel.panel->getY() + panel.panel->getHeight() + profilerRowGap;
     }
     statsPanel_->setPosition(0, y);
     statsPanel_->setSize(width, panels_[Log].collapsedHeight);
