@@ -2,9 +2,12 @@
 
 #include "client/gui/gui.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/stretch/drawing_primitives.h"
+#include "client/stretch/render_target.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
 namespace CVAClient {
@@ -39,6 +42,29 @@ GuiDrawSink*& installed()
 }
 
 } // namespace
+
+void GuiDrawSink::sheetFrame(SpriteSheet& sheet, int x, int y, int frame, const sf::Color& colour, bool sized,
+                             int width, int height)
+{
+    if (colour.a != 0) {
+        if (sized)
+            sheet.drawSizedTinted(x, y, width, height, frame, colour);
+        else
+            sheet.drawTinted(static_cast<float>(x), static_cast<float>(y), frame, colour);
+    } else if (sized) {
+        sheet.drawSized(x, y, width, height, frame);
+    } else {
+        sheet.draw(x, y, frame);
+    }
+}
+
+void GuiDrawSink::textureRegion(const sf::Texture& texture, const sf::IntRect& region, int x, int y)
+{
+    sf::Sprite sprite(texture, region);
+    sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
+    if (sf::RenderTarget* target = currentTarget())
+        target->draw(sprite);
+}
 
 GuiDrawSink& GuiDrawSink::current()
 {

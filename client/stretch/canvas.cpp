@@ -259,6 +259,36 @@ void vertices(const sf::VertexArray& vertices, const sf::Texture* texture, const
     drawToCurrentTarget(vertices, states);
 }
 
+void batch(const sf::VertexArray& vertices)
+{
+    if (canvasRecorder && vertices.getVertexCount() != 0) {
+        CanvasCall made;
+        made.what = "batch";
+        made.vertices = vertices;
+        record(std::move(made));
+    }
+    drawDrawable(vertices);
+}
+
+void batch(CGraphicsBatcher& glyphs)
+{
+    if (canvasRecorder) {
+        for (std::size_t page = 0; page < glyphs.arrays.size(); ++page) {
+            if (glyphs.arrays[page]->getVertexCount() == 0)
+                continue;
+            CanvasCall made;
+            made.what = "batch";
+            made.sheet = glyphs.sheet;
+            made.vertices = *glyphs.arrays[page];
+            made.vertices.setPrimitiveType(sf::Quads);
+            if (glyphs.sheet != nullptr && page < glyphs.sheet->pages.size())
+                made.texture = glyphs.sheet->pages[page].get();
+            record(std::move(made));
+        }
+    }
+    glyphs.draw();
+}
+
 // --- Bitmap-font texts -------------------------------------------------------------------
 
 void text(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)

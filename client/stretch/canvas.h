@@ -31,7 +31,7 @@ struct CanvasCall {
     // "shaderTinted", "exhaust", "stretched", "stretchedRotated", "tile",
     // "point", "dot", "line", "box", "rect", "vertices", "text",
     // "textCentered", "textCenteredIn", "smallTextCentered", "textScaled",
-    // "batchedText".
+    // "batchedText", "batch".
     std::string what;
     const SpriteSheet* sheet = nullptr;
     int x = 0;
@@ -116,6 +116,13 @@ void rect(int x, int y, int w, int h, const sf::Color& colour, bool filled);
 void vertices(const sf::VertexArray& vertices);
 // The same with a texture and a transform.
 void vertices(const sf::VertexArray& vertices, const sf::Texture* texture, const sf::Transform& transform);
+// What the world drawing collected over many objects and flushes at the end
+// of a pass (label backdrops, status bars, arcs, the traffic graph): one
+// draw call, recorded as "batch" with its vertices unless it is empty.
+void batch(const sf::VertexArray& vertices);
+// The pages of a batcher (label glyphs): one draw call each, and one "batch"
+// record, with the page's texture, for each page that holds glyphs.
+void batch(CGraphicsBatcher& glyphs);
 
 // --- Bitmap-font texts -------------------------------------------------------------------
 

@@ -25,6 +25,7 @@
 #include "client/world/starnet_input.h"
 #include "client/world/starnet_radar.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/fixed_sheets.h"
 #include "client/stretch/game_tick_steps.h"
 #include "client/stretch/game_window.h"
@@ -281,7 +282,7 @@ sf::VertexArray traffic_graph_vertices()
 
 void draw_traffic_graph()
 {
-    drawToCurrentTarget(traffic_graph_vertices());
+    Canvas::batch(traffic_graph_vertices());
     const int left = GameScreen::screenWidth / 2 - 32;
     if (GameScreen::mouseX >= left && GameScreen::mouseX < left + 110 && GameScreen::mouseY >= 30 && GameScreen::mouseY < 39) {
         char text[64];

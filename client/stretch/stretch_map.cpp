@@ -7,6 +7,7 @@
 #include "client/world/starnet.h"
 #include "client/net/clientmsgs.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
@@ -97,9 +98,9 @@ void show_mobs()
             }
         }
     }
-    drawToCurrentTarget(lines);
-    drawToCurrentTarget(quads);
-    glyphs.draw();
+    Canvas::batch(lines);
+    Canvas::batch(quads);
+    Canvas::batch(glyphs);
 }
 
 void show_mob_shadows()

@@ -48,20 +48,20 @@ void enter(const char* trace, const char* activity)
     set_current_function(activity);
 }
 
-std::int32_t to_int(std::int64_t value)
+std::int32_t clamp_to_int(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // The screen position of a world pixel position.
-std::int64_t screen_x(std::int64_t worldX)
+std::int64_t world_screen_x(std::int64_t worldX)
 {
     const float origin = ships[playerSlot].px;
     const std::int64_t floor = std::isfinite(origin) ? static_cast<std::int64_t>(std::floor(std::clamp(origin, -1.0e12f, 1.0e12f))) : 0;
     return worldX - floor + GameScreen::playerScreenX;
 }
 
-std::int64_t screen_y(std::int64_t worldY)
+std::int64_t world_screen_y(std::int64_t worldY)
 {
     const float origin = ships[playerSlot].py;
     const std::int64_t floor = std::isfinite(origin) ? static_cast<std::int64_t>(std::floor(std::clamp(origin, -1.0e12f, 1.0e12f))) : 0;
@@ -88,10 +88,7 @@ void play(std::int32_t sound, std::int32_t x, std::int32_t y)
 
 void select_target(std::int32_t id)
 {
-    if (WorldEffectHooks::target)
-        WorldEffectHooks::target(id, 0);
-    else
-        out_target(id, 0);
+    out_target(id, 0);
 }
 
 
@@ -105,9 +102,9 @@ void show_thing(Thing& thing)
     }
     if (thing.animation_delay > 0)
         --thing.animation_countdown;
-    const std::int64_t sx = screen_x(std::int64_t{thing.x} * 32) + 16;
-    const std::int64_t sy = screen_y(std::int64_t{thing.y} * 32) + 16;
-    const std::int32_t frame = to_int(std::int64_t{thing.image} + thing.frame);
+    const std::int64_t sx = world_screen_x(std::int64_t{thing.x} * 32) + 16;
+    const std::int64_t sy = world_screen_y(std::int64_t{thing.y} * 32) + 16;
+    const std::int32_t frame = clamp_to_int(std::int64_t{thing.image} + thing.frame);
     SpriteSheet* sheet = nullptr;
     std::int64_t x = sx;
     std::int64_t y = sy;
@@ -175,13 +172,13 @@ void show_damage_number(const Effect& effect, std::int32_t sx, std::int32_t sy)
     const std::int32_t kind = effect.extra;
     if (WorldEffectSwitches::normalDamage && kind != 2 && kind != 3 && kind != 9) {
         Canvas::textCentered(sx + 1, sy - 3, colorBlack, false, text);
-        Canvas::textCentered(sx, sy - 4, withAlpha(damage_colour(kind), to_int(std::min<std::int64_t>(size, 255))),
+        Canvas::textCentered(sx, sy - 4, withAlpha(damage_colour(kind), clamp_to_int(std::min<std::int64_t>(size, 255))),
                                 false, text);
     }
     if (WorldEffectSwitches::criticalDamage && (kind == 2 || kind == 3)) {
         const sf::Color colour = kind == 3 ? sf::Color(colorCrimson) : sf::Color(colorPaleYellow);
-        const std::int32_t percent = to_int(std::clamp<std::int64_t>(size, 0, 10000));
-        Canvas::textScaled(sx, sy - 4, percent, percent, withAlpha(colour, to_int(size)), true, text);
+        const std::int32_t percent = clamp_to_int(std::clamp<std::int64_t>(size, 0, 10000));
+        Canvas::textScaled(sx, sy - 4, percent, percent, withAlpha(colour, clamp_to_int(size)), true, text);
     }
 }
 
@@ -241,7 +238,7 @@ std::int32_t moved(std::int32_t position, std::int32_t velocity, float seconds)
     const double step = static_cast<double>(velocity) * static_cast<double>(seconds) * 33.0;
     if (!std::isfinite(step))
         return position;
-    return to_int(std::int64_t{position} + static_cast<std::int64_t>(std::clamp(step, -1.0e12, 1.0e12)));
+    return clamp_to_int(std::int64_t{position} + static_cast<std::int64_t>(std::clamp(step, -1.0e12, 1.0e12)));
 }
 
 // --- The player ----------------------------------------------------------------------
@@ -252,9 +249,9 @@ void draw_own_ship(std::int32_t vx, std::int32_t vy)
     sf::VertexArray quads(sf::Quads);
     CGraphicsBatcher glyphs(bitmapFontSheet);
     show_ship(vx, vy, playerSlot, lines, quads, glyphs);
-    drawToCurrentTarget(lines);
-    drawToCurrentTarget(quads);
-    glyphs.draw();
+    Canvas::batch(lines);
+    Canvas::batch(quads);
+    Canvas::batch(glyphs);
 }
 
 void warp_in(Ship& player, std::int32_t vx, std::int32_t vy)
@@ -271,8 +268,8 @@ void warp_in(Ship& player, std::int32_t vx, std::int32_t vy)
     const ItemStructure* hull = player.hull_item;
     if (hull != nullptr && hull->num4 < 128 && player.heading >= 1 && player.heading <= 16) {
         const std::int64_t size = 20 * std::int64_t{phase} + 64;
-        show_sized_ship(to_int(vx - 10 * std::int64_t{phase}), to_int(vy - 10 * std::int64_t{phase}), to_int(size),
-                        to_int(size));
+        show_sized_ship(clamp_to_int(vx - 10 * std::int64_t{phase}), clamp_to_int(vy - 10 * std::int64_t{phase}), clamp_to_int(size),
+                        clamp_to_int(size));
     }
     --player.warpCounter;
 }
@@ -505,8 +502,8 @@ void showfx(float seconds)
             continue;
         const std::int32_t tileX = effect.x / 32;
         const std::int32_t tileY = effect.y / 32;
-        const std::int64_t sx = screen_x(effect.x);
-        const std::int64_t sy = screen_y(effect.y);
+        const std::int64_t sx = world_screen_x(effect.x);
+        const std::int64_t sy = world_screen_y(effect.y);
         if (tileX >= GameScreen::viewLeft && tileX <= GameScreen::viewRight && tileY >= GameScreen::viewTop &&
             tileY <= GameScreen::viewBottom && is_on_screen(sx, sy, 32))
             draw_effect(effect, static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
@@ -527,16 +524,16 @@ void show_particles()
     for (const Spark* spark = sparks; spark != nullptr; spark = spark->next) {
         if (spark->life <= 0)
             continue;
-        const std::int64_t sx = screen_x(spark->x);
-        const std::int64_t sy = screen_y(spark->y);
+        const std::int64_t sx = world_screen_x(spark->x);
+        const std::int64_t sy = world_screen_y(spark->y);
         if (sx < 0 || sy < 0 || sx > GameScreen::screenWidth || sy > GameScreen::screenHeight)
             continue;
         const auto x = static_cast<std::int32_t>(sx);
         const auto y = static_cast<std::int32_t>(sy);
         if (spark->size == 2)
-            Canvas::dot(x, y, 2, withAlpha(spark->colour, to_int(8 * std::int64_t{spark->life})));
+            Canvas::dot(x, y, 2, withAlpha(spark->colour, clamp_to_int(8 * std::int64_t{spark->life})));
         else
-            Canvas::point(x, y, withAlpha(spark->colour, to_int(16 * std::int64_t{spark->life})));
+            Canvas::point(x, y, withAlpha(spark->colour, clamp_to_int(16 * std::int64_t{spark->life})));
     }
 }
 
@@ -601,8 +598,8 @@ void show_countdown_meters()
                    glyphs);
     countdown_ring(vx + 74, vy + 30, 13, progress_countdown, long_ring_segments(progress_countdown, progress_total),
                    colorGreen, quads, glyphs);
-    drawToCurrentTarget(quads);
-    glyphs.draw();
+    Canvas::batch(quads);
+    Canvas::batch(glyphs);
 }
 
 void show_chat_bubbles()
@@ -618,14 +615,14 @@ void show_chat_bubbles()
         if (ship.gid == 0 || ship.z != layer || ship.chat_age <= 0)
             continue;
         const std::int32_t width = text_width(ship.chat_text.str());
-        const std::int32_t x = to_int(screen_x(whole(ship.px)) + 31 - width / 2);
-        const std::int32_t y = to_int(screen_y(whole(ship.py)) - 25);
+        const std::int32_t x = clamp_to_int(world_screen_x(whole(ship.px)) + 31 - width / 2);
+        const std::int32_t y = clamp_to_int(world_screen_y(whole(ship.py)) - 25);
         appendRect(quads, x, y - 2, width + 1, 15, sf::Color(0, 0, 0, 127));
         Canvas::batchText(glyphs, x, y, ship.chat_text, colorWhite);
         --ship.chat_age;
     }
-    drawToCurrentTarget(quads);
-    glyphs.draw();
+    Canvas::batch(quads);
+    Canvas::batch(glyphs);
 }
 
 // --- Blips -------------------------------------------------------------------------
@@ -672,7 +669,7 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
         Canvas::tinted(graphic_radar, x, y, 27, colorGreen);
         return;
     }
-    const std::int32_t signal = to_int(32 * std::int64_t{std::clamp(ship.visibility, 0, 8)});
+    const std::int32_t signal = clamp_to_int(32 * std::int64_t{std::clamp(ship.visibility, 0, 8)});
     sf::Color colour = withAlpha(colorLavender, signal);
     if (player)
         colour = colorOffWhite;
@@ -786,7 +783,7 @@ void show_game_cursor()
         GameCursor::frame = 3;
     const std::int64_t tileX = std::int64_t{player.x} + (std::int64_t{mouseX} - vx) / 32;
     const std::int64_t tileY = std::int64_t{player.y} + (std::int64_t{mouseY} - vy) / 32;
-    const bool free = can_move_to(to_int(tileX), to_int(tileY)) != 0;
+    const bool free = can_move_to(clamp_to_int(tileX), clamp_to_int(tileY)) != 0;
     GameCursor::image = 0;
     GameCursor::colour = free ? shadeColor(colorGreen, draw_counter_c) : sf::Color(colorCrimson);
     CVClient::showNewerCursorLayer(false);

@@ -7,6 +7,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_draw_sink.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/stretch/graphics_batcher.h"
@@ -355,10 +356,8 @@ void GuiFeatureTexturable::drawPicture(const int& x, const int& y, const std::ui
     const int height = fit_ ? owner_->getHeight() : frameHeight_;
     if (renderTexture_ != nullptr) {
         renderTexture_->display();
-        sf::Sprite sprite(renderTexture_->getTexture(), sf::IntRect(viewLeft_, viewTop_, width, height));
-        sprite.setPosition(std::round(static_cast<float>(x)), std::round(static_cast<float>(y)));
-        if (sf::RenderTarget* target = currentTarget())
-            target->draw(sprite);
+        GuiDrawSink::current().textureRegion(renderTexture_->getTexture(), sf::IntRect(viewLeft_, viewTop_, width, height),
+                                             x, y);
         return;
     }
     int sheetFrame = 1;
@@ -368,16 +367,7 @@ void GuiFeatureTexturable::drawPicture(const int& x, const int& y, const std::ui
         sheetFrame = static_cast<int>(hulls_->animate(hullAnimation_.get()));
     if (render_ != nullptr && (inputOptions_[0] || inputOptions_[1] || inputOptions_[2]))
         colour_ = owner_->getColorizable()->getCurrent(inputOptions_[0], inputOptions_[1], inputOptions_[2]);
-    if (colour_.a != 0) {
-        if (fit_)
-            sheet_->drawSizedTinted(x, y, width, height, sheetFrame, colour_);
-        else
-            sheet_->drawTinted(static_cast<float>(x), static_cast<float>(y), sheetFrame, colour_);
-    } else if (fit_) {
-        sheet_->drawSized(x, y, width, height, sheetFrame);
-    } else {
-        sheet_->draw(x, y, sheetFrame);
-    }
+    GuiDrawSink::current().sheetFrame(*sheet_, x, y, sheetFrame, colour_, fit_, width, height);
 }
 
 void GuiFeatureTexturable::drawPart(const std::size_t& part, const int& x, const int& y, const int& w, const int& h)

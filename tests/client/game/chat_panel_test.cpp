@@ -12,6 +12,7 @@
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 #include "client/world/textlog.h"
+#include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,9 @@ protected:
         bottom_panel_shown = true;
         CVAClient::chatInputLine().inputState = 0;
         clear_text_log();
-        canvasRecorder = &calls;
     }
     void TearDown() override
     {
-        canvasRecorder = nullptr;
         std::copy(std::begin(savedWidths), std::end(savedWidths), glyphWidths);
         bitmapFontSheet = savedSheet;
         clear_text_log();
@@ -72,7 +71,8 @@ protected:
     int savedWidths[glyphWidthCount] = {};
     SpriteSheet* savedSheet = nullptr;
     SpriteSheet font;
-    std::vector<CanvasCall> calls;
+    testsupport::CanvasRecorder canvas;
+    std::vector<CanvasCall>& calls = canvas.calls;
 };
 
 TEST_F(ChatPanelDrawing, TheSmallPanelShowsTheEightNewestLinesUpward)

@@ -28,6 +28,7 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
+#include "support/canvas_recorder.h"
 #include "support/buff_panel_times.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,21 @@ TEST_F(GameFrame, TrafficGraphLinesAndColours)
         }
     }
     EXPECT_EQ(sf::Color(colorGreenA), sf::Color(63, 232, 62));
+}
+
+TEST_F(GameFrame, TrafficGraphIsDrawnThroughTheCanvas)
+{
+    GameScreen::screenWidth = 1024;
+    gameTick().traffic.fill(-1);
+    gameTick().traffic[0] = 256;
+    gameTick().traffic[1] = 0;
+    GameScreen::mouseX = GameScreen::mouseY = 0;
+    testsupport::CanvasRecorder canvas;
+    draw_traffic_graph();
+    const auto batches = canvas.of("batch");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].vertices.getPrimitiveType(), sf::Lines);
+    EXPECT_EQ(batches[0].vertices.getVertexCount(), traffic_graph_vertices().getVertexCount());
 }
 
 TEST_F(GameFrame, TrafficGraphHoverShowsLatencyAndFps)

@@ -17,6 +17,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/post_processing.h"
 #include "client/stretch/space_background.h"
+#include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,6 @@ protected:
         B::bspMatrix.clear();
         SpaceBackgroundHooks::tileDraw = {};
         CVAClient::GuiWatcher::clearPending();
-        canvasRecorder = nullptr;
         reset_ship_table();
     }
 
@@ -220,8 +220,8 @@ TEST_F(SpaceBackgroundTest, DrawsTheTilesThatMeetTheViewInSpace)
     SpaceBackgroundHooks::tileDraw = [&next] { return next++ % 4 + 1; };
     setup_bsp();
     ASSERT_TRUE(B::bspReady);
-    std::vector<CanvasCall> calls;
-    canvasRecorder = &calls;
+    testsupport::CanvasRecorder canvas;
+    std::vector<CanvasCall>& calls = canvas.calls;
 
     ships[1].z = 1;
     show_bsp();

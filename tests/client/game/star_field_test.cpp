@@ -6,6 +6,7 @@
 #include "client/stretch/canvas.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/stretch_ship.h"
+#include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,6 @@ protected:
         StarFieldHooks::colourIndex = {};
         starField = StarField();
         reset_ship_table();
-        canvasRecorder = nullptr;
     }
 
     // A field of one star at (x, y) with this speed.
@@ -137,8 +137,8 @@ TEST_F(StarFieldTest, StarsDriftAgainstThePlayerAndWrap)
 
 TEST_F(StarFieldTest, OnlyInSpaceTheStarsMoveAndDraw)
 {
-    std::vector<CanvasCall> calls;
-    canvasRecorder = &calls;
+    testsupport::CanvasRecorder canvas;
+    std::vector<CanvasCall>& calls = canvas.calls;
     oneStar(500, 300, 100);
     ships[1].z = 1;
     ships[1].px = 10;

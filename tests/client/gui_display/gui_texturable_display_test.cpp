@@ -44,6 +44,31 @@ public:
     std::vector<std::string> rects;
 };
 
+// Notes the pictures: "frame <x> <y> <frame> [sized <w> <h>]" for a sheet's
+// frame, "texture <x> <y> <w> <h>" for a region of a texture.
+class PictureSink final : public GuiDrawSink {
+public:
+    void rect(int, int, int, int, const sf::Color&) override {}
+    void lineFloat(float, float, float, float, const sf::Color&) override {}
+    void point(int, int, const sf::Color&) override {}
+    void bitmapText(const std::string&, int, int, const sf::Color&) override {}
+    void trueTypeText(const sf::Text&) override {}
+    void sheetFrame(SpriteSheet& sheet, int x, int y, int frame, const sf::Color&, bool sized, int width,
+                    int height) override
+    {
+        sheets.push_back(&sheet);
+        pictures.push_back("frame " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(frame)
+                           + (sized ? " sized " + std::to_string(width) + " " + std::to_string(height) : ""));
+    }
+    void textureRegion(const sf::Texture&, const sf::IntRect& region, int x, int y) override
+    {
+        pictures.push_back("texture " + std::to_string(x) + " " + std::to_string(y) + " "
+                           + std::to_string(region.width) + " " + std::to_string(region.height));
+    }
+    std::vector<std::string> pictures;
+    std::vector<SpriteSheet*> sheets;
+};
+
 class GuiTexturable : public guidisplay::GuiDisplay {
 protected:
     // An image asset whose sheet holds the picture.
@@ -222,6 +247,34 @@ TEST_F(GuiTexturable, RenderTextureMadeAtTheFirstDrawShowsBlackAndLeavesTheWindo
     EXPECT_EQ(picture.getPixel(650, 650), sf::Color(40, 40, 40));
     EXPECT_EQ(picture.getPixel(710, 20), sf::Color::Red);
     ASSERT_NE(w->getTexturable()->getRenderTexture(), nullptr);
+}
+
+TEST_F(GuiTexturable, PicturesGoThroughTheDrawSink)
+{
+    auto asset = image(testsupport::makeNumberedStrip(20, 5), true, 20);
+    GuiWidget* plain = widget("plain");
+    plain->getTexturable()->setInteractive5(asset.get(), false, 5, {1, 2, 3, 4, 5});
+    GuiWidget* fitted = widget("fitted");
+    fitted->getTexturable()->setImage(asset.get(), true);
+    fitted->setSize(50, 30);
+    fitted->getTexturable()->setFit(true);
+    GuiWidget* rendered = widget("rendered");
+    rendered->getTexturable()->createRenderTexture();
+
+    PictureSink sink;
+    GuiDrawSink::install(&sink);
+    plain->getTexturable()->draw(5, 7);
+    fitted->getTexturable()->draw(11, 13);
+    rendered->getTexturable()->draw(2, 3);
+    GuiDrawSink::install(nullptr);
+
+    ASSERT_EQ(sink.pictures.size(), 3u);
+    EXPECT_EQ(sink.pictures[0].rfind("frame 5 7 ", 0), 0u) << sink.pictures[0];
+    EXPECT_EQ(sink.pictures[0].find(" sized"), std::string::npos) << sink.pictures[0];
+    EXPECT_EQ(sink.pictures[1].rfind("frame 11 13 ", 0), 0u) << sink.pictures[1];
+    EXPECT_NE(sink.pictures[1].find(" sized 50 30"), std::string::npos) << sink.pictures[1];
+    EXPECT_EQ(sink.pictures[2], "texture 2 3 640 640");
+    EXPECT_EQ(sink.sheets, (std::vector<SpriteSheet*>{asset->spriteSheet, asset->spriteSheet}));
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_menu.h"
+#include "client/stretch/stretch_map.h"
 
 #include "client/asset/post_effects.h"
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 
@@ -327,7 +329,7 @@ TEST_F(ShipDrawing, ShownValueIsSentOnceThenCleared)
     placeShip(2, 20);
     ships[2].resync_a = 15;
     show(2, 300, 200);
-    EXPECT_EQ(syncs, std::vector<std::int32_t>{15});
+    EXPECT_EQ(sentSyncs(), std::vector<std::int32_t>{15});
     EXPECT_EQ(sync_pending, 1);
     EXPECT_EQ(ships[2].resync_a, 0);
     const auto texts = of("batchedText");
@@ -341,7 +343,7 @@ TEST_F(ShipDrawing, ShownValueIsSentOnceThenCleared)
     EXPECT_EQ(ships[2].resync_a, 12);
     ships[2].state = 0;
     show(2, 300, 200);
-    EXPECT_EQ(syncs.size(), 1u);
+    EXPECT_EQ(sentSyncs().size(), 1u);
     EXPECT_EQ(ships[2].resync_a, 0);
 }
 
@@ -544,4 +546,31 @@ TEST(ShipDrawingDeathTest, ScaledCrawlBeyondItsSizeEndsTheProgram)
             paint_crawl_ship_scaled(0, 0, 2);
         },
         "Scaled crawl ship exceeded image size!");
+}
+
+// The ships' batches (label backdrops, status bars, label glyphs) are drawn
+// through the canvas, so its recorder sees them.
+TEST_F(ShipDrawing, TheShipsBatchesReachTheCanvas)
+{
+    placePlayer(20, 20);
+    placeShip(2, 20);
+    ships[2].px = ships[playerSlot].px + 40.0f;
+    ships[2].py = ships[playerSlot].py;
+    ships[2].name = "Vex";
+    label_toggle = 3;
+    const int saved[] = {GameScreen::viewLeft, GameScreen::viewRight, GameScreen::viewTop, GameScreen::viewBottom};
+    GameScreen::viewLeft = GameScreen::viewTop = 0;
+    GameScreen::viewRight = GameScreen::viewBottom = 100;
+    show_mobs();
+    GameScreen::viewLeft = saved[0];
+    GameScreen::viewRight = saved[1];
+    GameScreen::viewTop = saved[2];
+    GameScreen::viewBottom = saved[3];
+
+    const auto batches = of("batch");
+    const auto backdrop = std::find_if(batches.begin(), batches.end(), [](const CanvasCall& call) {
+        return call.vertices.getPrimitiveType() == sf::Quads && call.vertices.getVertexCount() == 4 &&
+               call.vertices[0].color == sf::Color(16, 16, 16, 150);
+    });
+    EXPECT_NE(backdrop, batches.end()) << "the name label's backdrop";
 }

@@ -221,7 +221,7 @@ TEST_F(ShipDrawingScene, LabelsCostOneDrawPerBatchNotPerShip)
     const int drawn = drawCalls - before;
     int ownDraws = 0;
     for (const CanvasCall& call : canvas.calls)
-        if (call.what != "batchedText")
+        if (call.what != "batchedText" && call.what != "batch")
             ++ownDraws;
     EXPECT_EQ(ownDraws, 12);
     // The twelve hulls (one sheet, apart) join into one call; then the arcs'
