@@ -210,7 +210,6 @@ void initializeEnvironment()
     registerClient();
     if (Settings::client::testEnvironment.get() != "asset")
         AssetProvider::create();
-    install_audio_hooks();
     Audio::initialize();
     initInputContexts();
     loadChatFilters();

@@ -311,6 +311,8 @@ void AssetLoader::setPainter(const std::string& renderName, std::function<void(A
         painters().erase(renderName);
 }
 
+bool AssetLoader::hasPainter(const std::string& renderName) { return painters().count(renderName) != 0; }
+
 const std::vector<std::string>& AssetLoader::renderNames()
 {
     static const std::vector<std::string> names = [] {

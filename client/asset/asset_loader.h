@@ -101,6 +101,8 @@ public:
     // The painter of the render image of that name (an empty function
     // restores the default, which clears to transparent and displays).
     static void setPainter(const std::string& renderName, std::function<void(AssetImageRender*)> painter);
+    // Whether a painter is installed for the render image of that name.
+    static bool hasPainter(const std::string& renderName);
     // The names of the nine render images, in queue order.
     static const std::vector<std::string>& renderNames();
 

@@ -358,8 +358,6 @@ GuiWidgetContainer* rightPanel(CVClient::GuiWidgetContainer& bottom)
 
 void build_hud()
 {
-    if (Hud::loadNewerInterface)
-        Hud::loadNewerInterface();
     if (widgetRegistry) {
         CVAClient::Log::write("The HUD was built while an older one still existed; the older one is destroyed.",
                               CVAClient::Log::ChannelGui, CVAClient::Log::LevelWarning);

@@ -19,10 +19,10 @@ inline std::array<std::int32_t, hudListRowCount> hud_list_y{};
 // The client changelog that the "changelog" window shows.
 inline std::string clientChangelogText;
 
-// Runs the newer interface's loader, then builds the HUD tree for the game
-// screen's size and the older windows, and registers every widget other
-// code needs under its name. A registry left from an earlier build is
-// destroyed first, with a warning.
+// Builds the HUD tree for the game screen's size and the older windows, and
+// registers every widget other code needs under its name; its callers load
+// the newer interface's windows first (GuiLoader::Load). A registry left from
+// an earlier build is destroyed first, with a warning.
 void build_hud();
 // Builds the HUD again for a new game window: keeps what the player would
 // notice (the panel out, an open item editor, the aggro window's mode, the

@@ -66,9 +66,6 @@ bool mouse_over_shown_panel(std::int32_t mx, std::int32_t my);
 // What onButton calls outside the HUD. An empty member means the real call;
 // tests install recorders.
 namespace HudMouseCalls {
-inline std::function<void(std::int32_t, std::int32_t)> outTarget;      // out_target
-inline std::function<void(std::int32_t)> outRequestType;               // out_request_type
-inline std::function<void(std::int32_t)> outRequestDetail;             // out_request_detail
 inline std::function<void(std::int32_t, std::int32_t)> steerToMouse;   // steer_to_mouse
 // play_mob_sound (tile x, tile y, hull, variation).
 inline std::function<void(std::int32_t, std::int32_t, const ItemStructure*, std::int32_t)> playMobSound;

@@ -47,24 +47,10 @@ constexpr std::int32_t panelHalfWidth = 512;
 
 // --- Calls out, through the test seam --------------------------------------------------------
 
-void sendTarget(std::int32_t id, std::int32_t kind)
-{
-    if (HudMouseCalls::outTarget)
-        HudMouseCalls::outTarget(id, kind);
-    else
-        out_target(id, kind);
-}
-
 void requestShipDetails(std::int32_t id)
 {
-    if (HudMouseCalls::outRequestType)
-        HudMouseCalls::outRequestType(id);
-    else
-        out_request_type(id);
-    if (HudMouseCalls::outRequestDetail)
-        HudMouseCalls::outRequestDetail(id);
-    else
-        out_request_detail(id);
+    out_request_type(id);
+    out_request_detail(id);
 }
 
 void steerTo(std::int32_t x, std::int32_t y)
@@ -151,7 +137,7 @@ void quickTarget(std::int32_t mx, std::int32_t my)
         steerTo(mx, my);
         attack_request_ship = ship.gid;
         attack_request_delay = attackRequestCooldown;
-        sendTarget(ship.gid, 1);
+        out_target(ship.gid, 1);
         Hud::mouseTaken = 1;
     }
 }
@@ -177,7 +163,7 @@ Selection selectShip(std::int32_t mx, std::int32_t my)
             return Selection::Stop;
         target_id = ship.gid;
         requested_target_id = ship.gid;
-        sendTarget(ship.gid, 0);
+        out_target(ship.gid, 0);
         hovered_pile = nullptr;
         selected_planet = nullptr;
         selectedContainer = 0;

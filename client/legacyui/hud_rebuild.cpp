@@ -95,6 +95,9 @@ void reset_hud()
     Kept kept = keep();
     delete widgetRegistry;
     widgetRegistry = nullptr;
+    // The newer interface's windows come first, as at start-up; after the
+    // reload above the loader has nothing left to build.
+    CVAClient::GuiLoader::Load();
     build_hud();
 
     if (kept.aggroTargetMode)

@@ -365,6 +365,10 @@ void setSnapshotProvider(SnapshotProvider provider) { snapshotProvider = std::mo
 
 void setWatcherHook(WatcherHook hook) { watcherHook = std::move(hook); }
 
+bool hasSnapshotProvider() { return static_cast<bool>(snapshotProvider); }
+
+bool hasWatcherHook() { return static_cast<bool>(watcherHook); }
+
 void setClocks(std::function<double()> activity, std::function<std::int64_t()> wall)
 {
     activityClock = std::move(activity);

@@ -79,6 +79,9 @@ using WatcherHook = std::function<void(const std::string& name, const std::strin
 // Without a provider the world reads as an empty snapshot (not in game).
 void setSnapshotProvider(SnapshotProvider provider);
 void setWatcherHook(WatcherHook hook);
+// Whether the provider and the watcher hook are installed.
+bool hasSnapshotProvider();
+bool hasWatcherHook();
 // The clock of the activity's 30-second throttle (seconds, any origin) and
 // the wall clock of the start time (seconds since 1970-01-01 UTC); empty
 // puts the system's back.

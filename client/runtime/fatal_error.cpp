@@ -21,6 +21,8 @@ void setFatalErrorHandler(FatalErrorHandler handler)
     installedHandler().set(std::move(handler));
 }
 
+bool hasFatalErrorHandler() { return static_cast<bool>(installedHandler().get()); }
+
 void fatalError(const std::string& message, const std::string& sourceFile, bool retryAllowed)
 {
     if (const FatalErrorHandler handler = installedHandler().get()) {

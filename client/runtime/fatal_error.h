@@ -19,6 +19,8 @@ using FatalErrorHandler =
 // Installs the handler (an empty one restores the default). Called once at
 // start-up, and by tests that record the calls.
 void setFatalErrorHandler(FatalErrorHandler handler);
+// Whether a handler is installed.
+bool hasFatalErrorHandler();
 
 // Hands the error to the installed handler. Without one, the text is written
 // to standard error and the process aborts, so an error is never lost.

@@ -67,22 +67,6 @@ constexpr std::int32_t attackRequestCooldown = 20;
 
 // --- Calls out, through the test seam ----------------------------------------------------------
 
-void sendInput(const std::string& text)
-{
-    if (calls.outInput)
-        calls.outInput(text);
-    else
-        out_input(text);
-}
-
-void sendTarget(std::int32_t id, std::int32_t kind)
-{
-    if (calls.outTarget)
-        calls.outTarget(id, kind);
-    else
-        out_target(id, kind);
-}
-
 void runChat(const char* text)
 {
     if (calls.chatExecute)
@@ -223,15 +207,15 @@ void escapeChain()
 {
     if (dialogMode > 0) {
         if (dialogMode == dialogModeInfoList || dialogMode == dialogModeListB)
-            sendInput("#GEN|LIST|CANCEL");
+            out_input("#GEN|LIST|CANCEL");
         dialogMode = 0;
     } else if (Hud::pendingNotice > 0) {
         Hud::pendingNotice = 0;
     } else if (target_id != 0 || pending_target_action != 0 || targeting_mode != 0 || pending_group_target != 0) {
-        sendTarget(0, 0);
+        out_target(0, 0);
         clearTargetingStates();
     } else if (attack_target_id != 0) {
-        sendTarget(0, 1);
+        out_target(0, 1);
     } else if (isChatLineOpen()) {
         chatInputClear();
         CVAClient::chatInputLine().inputState = 0;
@@ -241,11 +225,11 @@ void escapeChain()
     selectedContainer = 0;
     closeWindow("locker_window");
     closeWindow("shop");
-    sendInput("#CLOSECOMBINE");
+    out_input("#CLOSECOMBINE");
     closeWindow("combine");
     closeWindow("salvage");
     if (windowOpen(find_widget<CVClient::GuiWindow>("trade")))
-        sendInput("/CANCEL");
+        out_input("/CANCEL");
     closeWindow("trade");
     closeWindow("train");
     if (isSplitPromptOpen())
@@ -408,7 +392,7 @@ void target_ship(std::int32_t shipId)
     pending_target_action = 0;
     pending_target_param1 = 0;
     pending_target_param2 = 0;
-    sendTarget(shipId, 0);
+    out_target(shipId, 0);
 }
 
 void target_ahead()
@@ -438,7 +422,7 @@ void target_ahead()
     }
 
     if (hit == 0) {
-        sendTarget(0, 0);
+        out_target(0, 0);
         clearTargetingStates();
         return;
     }
@@ -455,6 +439,6 @@ void target_ahead()
     } else if (ship.gid != attack_target_id && attack_request_delay == 0 && (ship.state & hostileState) != 0) {
         attack_request_ship = ship.gid;
         attack_request_delay = attackRequestCooldown;
-        sendTarget(ship.gid, 1);
+        out_target(ship.gid, 1);
     }
 }

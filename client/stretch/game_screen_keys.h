@@ -41,8 +41,6 @@ namespace GameScreenKeys {
 // What the key handling calls outside the game screen. An empty member
 // means the real call; tests install recorders.
 struct Calls {
-    std::function<void(const std::string&)> outInput;               // out_input
-    std::function<void(std::int32_t, std::int32_t)> outTarget;      // out_target
     std::function<void(const char*)> chatExecute;                   // chatExecute
     std::function<void(std::int32_t)> keyCommand;                   // shift_key_command
     std::function<std::int32_t(std::int32_t, bool)> selectGroupKey; // target_key

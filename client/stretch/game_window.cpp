@@ -175,7 +175,7 @@ bool create_game_window()
     settleWindow(backend);
     windowTarget = backend.renderTarget();
     // The driver's identification is taken when the window first opens.
-    captureGraphicsInfo();
+    CVAClient::captureGraphicsInfo();
     return true;
 }
 

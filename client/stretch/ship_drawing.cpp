@@ -163,14 +163,6 @@ void screen_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t
         Canvas::line(x1, y1, x2, y2, colour);
 }
 
-void send_sync(std::int32_t value)
-{
-    if (ShipDrawHooks::sync)
-        ShipDrawHooks::sync(value);
-    else
-        out_sync(value);
-}
-
 
 // A shown tenths value over its backdrop; `shift` moves both to the right.
 void shown_value(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t shift, const sf::Color& colour,
@@ -190,7 +182,7 @@ void settle_shown_value(std::int32_t& value, bool kept)
         return;
     if (value > 10 && sync_pending == 0) {
         CVAClient::resetRealTimer("SyncClient");
-        send_sync(value);
+        out_sync(value);
         sync_pending = 1;
     }
     value = 0;

@@ -154,13 +154,20 @@ CVAClient::Discord::Snapshot discordSnapshot()
 
 void installClientHooks()
 {
+    // The fatal-error box, the exit routine and the restart.
+    installFatalErrorHandler();
+    // The loading screen, the render images' painters and their paint.
+    installAssetDrawing();
+    GuiWidgetScrollBar::installPainters();
+    GuiWindowActionBar::installPainters();
+    // The sounds' listener and the hull set's size for the mob sounds.
+    install_audio_hooks();
+    installHullCount();
     CVAClient::Discord::setSnapshotProvider(discordSnapshot);
     CVAClient::Discord::setWatcherHook(
         [](const std::string& name, const std::string& group, const CVAClient::Discord::WatchValue& value) {
             std::visit([&](const auto& shown) { GuiWatcher::setValue(shown, name, group); }, value);
         });
-    // The HUD's build brings up the newer interface's windows first.
-    Hud::loadNewerInterface = [] { GuiLoader::Load(); };
 }
 
 namespace {
@@ -396,14 +403,13 @@ void prepareGameState()
     alloc_field_buffers();
 
     setGameCoreStartValues();
-    installClientHooks();
 }
 
 int programMain(int argc, char** argv)
 {
     Trellum::setDebugOutputPrefix(std::string("CVAClient> "));
     Trellum::debugOutput(std::string("Client has started!") + "\r\n");
-    installFatalErrorHandler();
+    installClientHooks();
     // Before anything else, and before any other thread exists.
     installCrashHandler();
     for (int i = 0; i < argc; ++i)
@@ -464,11 +470,7 @@ int programMain(int argc, char** argv)
     showLoadingStatus("Loading item descriptions...");
     loadItemDescriptions();
     logEvodInfo("Loading assets into memory...");
-    installAssetDrawing();
-    GuiWidgetScrollBar::installPainters();
-    GuiWindowActionBar::installPainters();
     AssetLoader::loadAll();
-    installHullCount();
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());
 
     if (Settings::video::bspEnabled.get())
@@ -476,6 +478,8 @@ int programMain(int argc, char** argv)
     setup_bsp();
 
     logEvodInfo("Preparing the GUI...");
+    // The newer interface's windows first, then the older HUD.
+    GuiLoader::Load();
     build_hud();
 
     logEvodInfo("Initializing Particle engine...");

@@ -64,14 +64,14 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
 
 // --- Program main ---------------------------------------------------------------------
 
-// The calls upward that program main installs before the game window opens:
-// the Discord activity's view of the world and the watcher, and the HUD
-// build's loader of the newer interface's windows.
+// The calls up from the lower libraries into this one, installed first of
+// all by program main: the fatal-error handler, the loading screen's drawing
+// and the render images' painters, the sounds' listener position and hull
+// count, and the Discord activity's view of the world and the watcher.
 void installClientHooks();
 
 // What program main does between its logon defaults and the game window:
-// the game variables, the field buffers, the core's start values and
-// installClientHooks.
+// the game variables, the field buffers and the core's start values.
 void prepareGameState();
 
 // The client's entry point; the normal end leaves through the exit routine.

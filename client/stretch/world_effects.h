@@ -53,7 +53,6 @@ std::string countdown_label(std::int32_t countdown);
 // --- Calls beyond drawing (tests install recorders; empty is the real call) ------
 namespace WorldEffectHooks {
 inline std::function<void(std::int32_t sound, std::int32_t x, std::int32_t y)> sound;
-inline std::function<void(std::int32_t id, std::int32_t kind)> target;
 } // namespace WorldEffectHooks
 
 // The settings the effects drawing reads (gameplay.normalDamage,

@@ -180,7 +180,7 @@ TEST_F(IncludeScan, NamesFileAndLineOfEachUpwardInclude)
                                  "  #  include \"client/stretch/canvas.h\"\n"
                                  "#include <vector>\n"
                                  "#include \"client/parsefile.h\"\n"
-                                 "#include \"client/config/audio_switches.h\"\n");
+                                 "#include \"client/audio/audio_switches.h\"\n");
     write("client/asset/b.h", "#include \"client/legacyui/palette.h\"\n#include \"beside.h\"\n"
                               "#include <client/stretch/canvas.h>\n#include <SFML/Graphics.hpp>\n"
                               "#include <client/config/settings_schema.h>\n");
@@ -192,7 +192,7 @@ TEST_F(IncludeScan, NamesFileAndLineOfEachUpwardInclude)
     write("client/runtime/i.cpp", "#include \"client/folders/working_directories.h\"\n"
                                   "#include \"client/config/settings_schema.h\"\n"
                                   "#include \"client/config/hosts.h\"\n");
-    write("client/folders/j.cpp", "#include \"client/folders/pending_actions.h\"\n");
+    write("client/folders/j.cpp", "#include \"client/runtime/pending_actions.h\"\n");
     write("client/asset/asset_tests.cpp", "#include \"client/audio/audio.h\"\n#include \"client/gui/k.h\"\n");
     EXPECT_EQ(allUpwardIncludes(root), (std::vector<std::string>{
                                            "client/asset/asset_tests.cpp:2: #include \"client/gui/k.h\"",
@@ -201,8 +201,8 @@ TEST_F(IncludeScan, NamesFileAndLineOfEachUpwardInclude)
                                            "client/audio/g.h.in:2: #include \"client/chat/h.h\"",
                                            "client/config/a.cpp:3: #include \"client/stretch/canvas.h\"",
                                            "client/config/a.cpp:5: #include \"client/parsefile.h\"",
-                                           "client/config/a.cpp:6: #include \"client/config/audio_switches.h\"",
-                                           "client/folders/j.cpp:1: #include \"client/folders/pending_actions.h\"",
+                                           "client/config/a.cpp:6: #include \"client/audio/audio_switches.h\"",
+                                           "client/folders/j.cpp:1: #include \"client/runtime/pending_actions.h\"",
                                            "client/runtime/i.cpp:2: #include \"client/config/settings_schema.h\"",
                                            "platform/d.cpp:1: #include \"trellum/base.h\"",
                                            "trellum/c.h:2: #include \"client/config/settings.h\"",

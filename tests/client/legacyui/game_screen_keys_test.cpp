@@ -27,6 +27,7 @@
 #include "client/stretch/window_backend.h"
 #include "client/world/world.h"
 #include "support/gui_events.h"
+#include "support/outgoing_messages.h"
 #include "widget_probes.h"
 #include "window_probes.h"
 
@@ -87,10 +88,8 @@ protected:
         probes::WidgetFixture::SetUp();
         backend = installFocusedFakeWindowBackend();
         auto& calls = ::GameScreenKeys::calls;
-        calls.outInput = [this](const std::string& text) { sent.push_back("input " + text); };
-        calls.outTarget = [this](std::int32_t id, std::int32_t kind) {
-            sent.push_back("target " + std::to_string(id) + "," + std::to_string(kind));
-        };
+        // Messages to the server land in sent as they are queued.
+        take_outgoing_packages();
         calls.chatExecute = [this](const char* text) { sent.push_back(std::string("chat ") + text); };
         calls.keyCommand = [this](std::int32_t key) { sent.push_back("key " + std::to_string(key)); };
         calls.selectGroupKey = [this](std::int32_t key, bool shift) {
@@ -168,7 +167,7 @@ protected:
     GuiWindowManager* manager = nullptr;
     KeysRecordingSplit* split = nullptr;
     std::map<std::string, GuiWindow*> windows;
-    std::vector<std::string> sent;
+    testsupport::SentLog sent;
     bool printScreen = false;
     bool newerCaptures = false;
     std::int32_t selectKey = -2;

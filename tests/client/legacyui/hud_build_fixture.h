@@ -33,16 +33,11 @@ protected:
         sheets = std::make_unique<testsupport::BareHudSheets>();
         savedTileset = graphic_tileset;
         graphic_tileset = &tileset;
-        Hud::loadNewerInterface = [this] {
-            ++loaderRuns;
-            registryAtLoad = widgetRegistry != nullptr;
-        };
     }
     void TearDown() override
     {
         delete widgetRegistry;
         widgetRegistry = nullptr;
-        Hud::loadNewerInterface = nullptr;
         sheets.reset();
         graphic_tileset = savedTileset;
         GameScreen::screenWidth = savedWidth;
@@ -73,8 +68,6 @@ protected:
     CVAClient::AssetImageTileset* savedTileset = nullptr;
     int savedWidth = 0;
     int savedHeight = 0;
-    int loaderRuns = 0;
-    bool registryAtLoad = false;
 };
 
 } // namespace legacytest

@@ -189,8 +189,6 @@ TEST_F(HudBuild, EveryNameResolvesToItsClassAndNoOther)
         registered.insert(entry.first);
     EXPECT_EQ(registered, expected);
     EXPECT_EQ(registered.size(), 115u);
-    EXPECT_EQ(loaderRuns, 1);
-    EXPECT_FALSE(registryAtLoad) << "the newer interface loads before the registry exists";
 }
 
 TEST_F(HudBuild, WindowsAreRegisteredClosedInBuildOrder)

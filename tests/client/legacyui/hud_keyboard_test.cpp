@@ -30,6 +30,7 @@
 #include "support/canvas_recorder.h"
 #include "support/client_log_capture.h"
 #include "support/gui_events.h"
+#include "support/outgoing_messages.h"
 #include "widget_probes.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -453,9 +454,8 @@ protected:
     void SetUp() override
     {
         KeyboardFixture::SetUp();
-        ::GameScreenKeys::calls.outTarget = [this](std::int32_t id, std::int32_t kind) {
-            sent.push_back("target " + std::to_string(id) + "," + std::to_string(kind));
-        };
+        // Messages to the server land in sent as they are queued.
+        take_outgoing_packages();
         ::GameScreenKeys::calls.newerInterfaceCaptures = [this] { return newerCaptures; };
         manager = new CVClient::GuiWindowManager(root);
         root->addChild(manager);
@@ -487,7 +487,7 @@ protected:
 
     CVClient::GuiWindowManager* manager = nullptr;
     EntryRecordingSplit* split = nullptr;
-    std::vector<std::string> sent;
+    testsupport::SentLog sent;
     bool newerCaptures = false;
 };
 

@@ -29,7 +29,9 @@
 #include "client/world/textlog.h"
 #include "client/world/world.h"
 #include "client/world/world_objects.h"
+#include "support/canvas_recorder.h"
 #include "support/gui_events.h"
+#include "support/outgoing_messages.h"
 
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
@@ -101,11 +103,6 @@ protected:
         savedQuickTarget = CVAClient::Settings::gameplay::quickTarget.get();
         CVAClient::Settings::gameplay::quickTarget.set(true);
 
-        HudMouseCalls::outTarget = [this](std::int32_t id, std::int32_t kind) {
-            sent.push_back("target " + std::to_string(id) + "," + std::to_string(kind));
-        };
-        HudMouseCalls::outRequestType = [this](std::int32_t id) { sent.push_back("type " + std::to_string(id)); };
-        HudMouseCalls::outRequestDetail = [this](std::int32_t id) { sent.push_back("detail " + std::to_string(id)); };
         HudMouseCalls::steerToMouse = [this](std::int32_t x, std::int32_t y) {
             sent.push_back("steer " + std::to_string(x) + "," + std::to_string(y));
         };
@@ -120,9 +117,6 @@ protected:
 
     void TearDown() override
     {
-        HudMouseCalls::outTarget = nullptr;
-        HudMouseCalls::outRequestType = nullptr;
-        HudMouseCalls::outRequestDetail = nullptr;
         HudMouseCalls::steerToMouse = nullptr;
         HudMouseCalls::playMobSound = nullptr;
         HudMouseCalls::nowMs = nullptr;
@@ -166,7 +160,8 @@ protected:
 
     FakeWindowBackend* backend = nullptr;
     ItemStructure hull;
-    std::vector<std::string> sent;
+    // Messages to the server and the calls out, in order.
+    testsupport::SentLog sent;
     std::uint64_t now = 10000;
     bool savedQuickTarget = true;
 };
@@ -619,8 +614,8 @@ TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
     SpriteSheet font;
     SpriteSheet* const savedSheet = bitmapFontSheet;
     bitmapFontSheet = &font;
-    std::vector<CanvasCall> drawn;
-    canvasRecorder = &drawn;
+    testsupport::CanvasRecorder canvas;
+    std::vector<CanvasCall>& drawn = canvas.calls;
     clear_text_log();
     const std::string line = "Found [&i12345] here";
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -631,7 +626,6 @@ TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
     bottom_panel_shown = true;
     CVAClient::chatInputLine().inputState = 0;
     textout();
-    canvasRecorder = nullptr;
     bitmapFontSheet = savedSheet;
     std::copy(std::begin(savedWidths), std::end(savedWidths), glyphWidths);
     clear_text_log();

@@ -278,6 +278,9 @@ TEST_F(ConnectionLoop, EachConnectionWatchesThePlayerShipOnceUnderItsLabels)
 
 TEST_F(ConnectionLoop, ModalEventsShutTheClientDownWhenItQuits)
 {
+    // A window opened by an earlier test leaves an OpenGL context behind,
+    // which a forked child must not tear down: the child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             clientState = 5;

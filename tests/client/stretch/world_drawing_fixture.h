@@ -3,7 +3,8 @@
 // sheets in every slot the drawing reads (their draws are recorded, not
 // shown), a hull set and crawl collections with numbered sheets, the
 // direction and distance tables, a 1024 x 768 screen, a seeded random draw
-// and recorders for sounds, targets, syncs and fatal errors.
+// and recorders for sounds, targets, syncs (read from the messages queued
+// for the server) and fatal errors.
 
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_hulls.h"
@@ -12,6 +13,8 @@
 #include "client/world/bolts.h"
 #include "client/config/render_switches.h"
 #include "client/legacyui/hud_state.h"
+#include "client/net/clientmsgs.h"
+#include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
@@ -89,12 +92,11 @@ protected:
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool) {
             fatals.push_back({message, source});
         });
-        ShipDrawHooks::sync = [this](std::int32_t value) { syncs.push_back(value); };
+        take_outgoing_packages();
         ShipDrawHooks::target = [this](std::int32_t id, std::int32_t kind) { targets.push_back({id, kind, 0}); };
         WorldEffectHooks::sound = [this](std::int32_t sound, std::int32_t x, std::int32_t y) {
             sounds.push_back({sound, x, y});
         };
-        WorldEffectHooks::target = [this](std::int32_t id, std::int32_t kind) { targets.push_back({id, kind, 0}); };
         set_effect_recorder(&recordEffect);
         spawned().clear();
         label_toggle = 0;
@@ -126,11 +128,10 @@ protected:
         graphic_drive = nullptr;
         set_game_draw15({});
         CVAClient::setFatalErrorHandler({});
-        ShipDrawHooks::sync = {};
+        take_outgoing_packages();
         ShipDrawHooks::target = {};
         ShipDrawHooks::watch = {};
         WorldEffectHooks::sound = {};
-        WorldEffectHooks::target = {};
         set_effect_recorder(nullptr);
         for (Effect& effect : effects)
             effect = Effect{};
@@ -229,6 +230,28 @@ protected:
     std::vector<Fatal> fatals;
     std::vector<std::int32_t> syncs;
     std::vector<Target> targets;
+    // The syncs and targets sent to the server so far, in order.
+    const std::vector<std::int32_t>& sentSyncs()
+    {
+        readSent();
+        return syncs;
+    }
+    const std::vector<Target>& sentTargets()
+    {
+        readSent();
+        return targets;
+    }
+    void readSent()
+    {
+        for (const Package& package : take_outgoing_packages()) {
+            const std::vector<std::uint8_t>& b = package.bytes;
+            if (package.length == 4 && b[0] == kOutSync)
+                syncs.push_back(b[2] << 8 | b[3]);
+            else if (package.length == 7 && b[0] == kOutTarget)
+                targets.push_back({static_cast<std::int32_t>(std::uint32_t{b[2]} << 24 | b[3] << 16 | b[4] << 8 | b[5]),
+                                   b[6], 0});
+        }
+    }
     std::vector<Sound> sounds;
     sf::VertexArray lines{sf::Lines};
     sf::VertexArray quads{sf::Quads};

@@ -528,7 +528,7 @@ TEST_F(PlayerDrawing, WarpInPhasesSoundAndSelfTarget)
     ships[playerSlot].warpCounter = 3;
     show_player();
     EXPECT_TRUE(sounds.empty());
-    EXPECT_TRUE(targets.empty());
+    EXPECT_TRUE(sentTargets().empty());
     EXPECT_EQ(ships[playerSlot].warpCounter, 2);
     const auto sized = of("scaledRotated");
     ASSERT_EQ(sized.size(), 1u);
@@ -539,9 +539,9 @@ TEST_F(PlayerDrawing, WarpInPhasesSoundAndSelfTarget)
     show_player();
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].sound, 8);
-    ASSERT_EQ(targets.size(), 1u);
-    EXPECT_EQ(targets[0].id, 1);
-    EXPECT_EQ(targets[0].kind, 0);
+    ASSERT_EQ(sentTargets().size(), 1u);
+    EXPECT_EQ(sentTargets()[0].id, 1);
+    EXPECT_EQ(sentTargets()[0].kind, 0);
     EXPECT_EQ(target_id, 1);
 }
 
@@ -704,11 +704,11 @@ TEST_F(PlayerDrawing, ShipBlipClickTargetsTheShipOnce)
     ASSERT_EQ(on(&cursor).size(), 1u);
     EXPECT_EQ(on(&cursor)[0].frame, 104);
     EXPECT_EQ(on(&cursor)[0].x, 8);
-    ASSERT_EQ(targets.size(), 1u);
-    EXPECT_EQ(targets[0].id, 20);
+    ASSERT_EQ(sentTargets().size(), 1u);
+    EXPECT_EQ(sentTargets()[0].id, 20);
     EXPECT_EQ(target_id, 20);
     show_ship_blip(2, 10, 10);
-    EXPECT_EQ(targets.size(), 1u);
+    EXPECT_EQ(sentTargets().size(), 1u);
     Hud::mouseState = {};
     calls.clear();
     show_ship_blip(2, 10, 10);
