@@ -210,11 +210,13 @@ TEST_F(DisplayModeConfirmation, EscapeClosesTheConfirmationAndFullScreenStays)
     EXPECT_GT(drawn, 500) << "the confirmation is drawn over the options";
 
     frame({modeEvents::keyPressed(sf::Keyboard::Escape)});
+    ASSERT_EQ(confirmations().size(), 1u);
+    // The pass of the release closes it; the tick that ends the pass
+    // destroys it.
     frame({modeEvents::keyReleased(sf::Keyboard::Escape)});
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(confirmations().empty()) << "closed by Escape";
     EXPECT_FALSE(Gui::MenuMain->isVisible()) << "Escape was the dialog's";
     const sf::Image answered = frame();
-    EXPECT_TRUE(confirmations().empty()) << "destroyed at the tick after it closed";
     // The options show again where the confirmation was (their frames may
     // take the colours of a window that is not in front).
     EXPECT_LT(differing(picked, answered, area), drawn / 4);
