@@ -101,41 +101,41 @@ void installMenuQuick(GuiWindowMenuQuick* window)
 {
     if (window == nullptr)
         return;
-    window->setSlot("btnDeveloperEditorItem", editor);
-    window->setSlot("btnDeveloperFPS", showOf(Gui::FPS));
-    window->setSlot("btnDeveloperPerformance", showOf(Gui::Performance));
-    window->setSlot("btnDeveloperWatcher", watcher);
-    window->setSlot("btnFabricate", chat("/fabricate"));
-    window->setSlot("btnFabricateCombine", chat("/fabricate combine"));
-    window->setSlot("btnFabricateConduit", chat("/fabricate conduit"));
-    window->setSlot("btnFabricateEnchant", chat("/fabricate enchant"));
-    window->setSlot("btnFabricateSalvage", chat("/fabricate salvage"));
-    window->setSlot("btnFabricateUpgrade", chat("/fabricate upgrade"));
-    window->setSlot("btnPlayerLocker", chat("/locker"));
-    window->setSlot("btnPlayerMap", chat("/map"));
-    window->setSlot("btnPlayerPet", showOf(Gui::MenuPet));
-    window->setSlot("btnPlayerPsi", chat("/psi"));
-    window->setSlot("btnPlayerStatus", chat("/status"));
-    window->setSlot("btnPlayerTrain", train);
-    window->setSlot("btnToolCalculator_", showOf(Gui::Calculator));
-    window->setSlot("btnSystemHelp", help);
-    window->setSlot("btnSystemLauncher", showOf(Gui::Launcher));
-    window->setSlot("btnSystemMenuMain", modalOf(Gui::MenuMain));
-    window->setSlot("btnSystemOptions", showOf(Gui::Options));
-    window->setSlot("btnSystemQuickref", showOf(Gui::InfoQuick));
-    window->setSlot("btnSystemQuit", modalOf(Gui::Quit));
-    window->setSlot("onProfiler", [](GuiWidget*, GuiEvent&) {
+    window->setSlot(GuiWindowMenuQuick::onDeveloperEditorItem, editor);
+    window->setSlot(GuiWindowMenuQuick::onDeveloperFPS, showOf(Gui::FPS));
+    window->setSlot(GuiWindowMenuQuick::onDeveloperPerformance, showOf(Gui::Performance));
+    window->setSlot(GuiWindowMenuQuick::onDeveloperWatcher, watcher);
+    window->setSlot(GuiWindowMenuQuick::onFabricate, chat("/fabricate"));
+    window->setSlot(GuiWindowMenuQuick::onFabricateCombine, chat("/fabricate combine"));
+    window->setSlot(GuiWindowMenuQuick::onFabricateConduit, chat("/fabricate conduit"));
+    window->setSlot(GuiWindowMenuQuick::onFabricateEnchant, chat("/fabricate enchant"));
+    window->setSlot(GuiWindowMenuQuick::onFabricateSalvage, chat("/fabricate salvage"));
+    window->setSlot(GuiWindowMenuQuick::onFabricateUpgrade, chat("/fabricate upgrade"));
+    window->setSlot(GuiWindowMenuQuick::onPlayerLocker, chat("/locker"));
+    window->setSlot(GuiWindowMenuQuick::onPlayerMap, chat("/map"));
+    window->setSlot(GuiWindowMenuQuick::onPlayerPet, showOf(Gui::MenuPet));
+    window->setSlot(GuiWindowMenuQuick::onPlayerPsi, chat("/psi"));
+    window->setSlot(GuiWindowMenuQuick::onPlayerStatus, chat("/status"));
+    window->setSlot(GuiWindowMenuQuick::onPlayerTrain, train);
+    window->setSlot(GuiWindowMenuQuick::onToolCalculator, showOf(Gui::Calculator));
+    window->setSlot(GuiWindowMenuQuick::onSystemHelp, help);
+    window->setSlot(GuiWindowMenuQuick::onSystemLauncher, showOf(Gui::Launcher));
+    window->setSlot(GuiWindowMenuQuick::onSystemMenuMain, modalOf(Gui::MenuMain));
+    window->setSlot(GuiWindowMenuQuick::onSystemOptions, showOf(Gui::Options));
+    window->setSlot(GuiWindowMenuQuick::onSystemQuickref, showOf(Gui::InfoQuick));
+    window->setSlot(GuiWindowMenuQuick::onSystemQuit, modalOf(Gui::Quit));
+    window->setSlot(GuiWindowMenuQuick::onDeveloperProfiler, [](GuiWidget*, GuiEvent&) {
         if (GuiProfiler::isEnabled() && Gui::Profiler != nullptr)
             Gui::Profiler->show();
     });
-    window->setSlot("onAbout", showOf(Gui::About));
+    window->setSlot(GuiWindowMenuQuick::onSystemAbout, showOf(Gui::About));
 }
 
 void installInfoHelp(GuiWindowInfoHelp* window)
 {
     if (window == nullptr)
         return;
-    window->setOnQuickReference([](GuiWidgetButton*, GuiEvent&) {
+    GuiWindowInfoHelp::setOnQuickReference([](GuiWidgetButton*, GuiEvent&) {
         GuiWindowInfoQuick* quick = Gui::InfoQuick;
         if (quick == nullptr)
             return;

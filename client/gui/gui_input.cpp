@@ -59,6 +59,15 @@ bool takeToggle(GuiWindow* window)
     return true;
 }
 
+// A message dialog in front closes on the release of Escape by its own key
+// handling (the full-screen confirmation among them), so the main menu's
+// hot key leaves that Escape to it.
+bool dialogTakesEscape()
+{
+    const auto* dialog = dynamic_cast<const GuiWindowDialog*>(Current::active);
+    return dialog != nullptr && dialog->isVisible();
+}
+
 // The hot keys, on the release of the key; true when one fired.
 bool takeHotKey(const sf::Event::KeyEvent& key)
 {
@@ -79,7 +88,7 @@ bool takeHotKey(const sf::Event::KeyEvent& key)
     case sf::Keyboard::P: return ctrlShift && takeToggle(Gui::Performance);
     case sf::Keyboard::W: return ctrlShift && GuiWatcher::isEnabled() && takeToggle(Gui::Watcher);
     case sf::Keyboard::Escape:
-        if (Gui::MenuMain == nullptr || Current::modal != nullptr)
+        if (Gui::MenuMain == nullptr || Current::modal != nullptr || dialogTakesEscape())
             return false;
         Gui::MenuMain->showModal();
         Processed::setKeyboard(true, Gui::MenuMain->getAccessible());

@@ -285,16 +285,8 @@ bool loadProfiler()
     return true;
 }
 
-bool loadDone()
-{
-    Gui::reshadeAll();
-    if (Launcher::isRunning() && Gui::Launcher != nullptr)
-        Gui::Launcher->show();
-    return true;
-}
-
 struct Step {
-    // The profiling block and the loading text; none for the last step.
+    // The profiling block and the loading text.
     const char* block;
     const char* text;
     bool (*run)();
@@ -330,13 +322,10 @@ const Step steps[] = {
     {"GuiLoader LoadGuiWindowProfiler", "Loading GUI (WindowProfiler)...", loadProfiler},
     {"GuiLoader LoadGuiWindowQuit", "Loading GUI (WindowQuit)...", buildAndInstall<Gui::Quit, GuiCallbacks::installQuit>},
     {"GuiLoader LoadGuiWindowWatcher", "Loading GUI (WindowWatcher)...", buildOnly<Gui::Watcher>},
-    {nullptr, nullptr, loadDone},
 };
 
 bool runStep(const Step& step)
 {
-    if (step.block == nullptr)
-        return step.run();
     const Log::Profiler block{std::string(step.block)};
     GuiLoader::showLoadingText(step.text);
     return step.run();
@@ -356,6 +345,14 @@ bool GuiLoader::Load()
         if (!runStep(step))
             return false;
     }
+    return LoadGuiDone();
+}
+
+bool GuiLoader::LoadGuiDone()
+{
+    Gui::reshadeAll();
+    if (Launcher::isRunning() && Gui::Launcher != nullptr)
+        Gui::Launcher->show();
     return true;
 }
 

@@ -54,6 +54,11 @@ public:
     static void revertToWindowed();
 
 private:
+    // The last step of Load, after every window's: the colours of every
+    // widget follow the theme again, and the launcher shows while it runs.
+    // Without a profiling block or a loading text; true.
+    static bool LoadGuiDone();
+
     static inline bool reloadPending_ = false;
 };
 

@@ -2,6 +2,7 @@
 // counters. One row per id; a widget class gets its row when it exists.
 
 #include "client/gui/gui.h"
+#include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
@@ -217,6 +218,10 @@ bool Gui::destroy(GuiWidget* widget)
               false, __FILE__, __LINE__);
         return false;
     }
+    // A widget never outlives its entry in its parent's collection, so the
+    // parent cannot reach it once it is gone.
+    if (GuiWidget* parent = widget->getParent(); parent != nullptr && parent->hasCollectable())
+        parent->getCollectable()->release(widget);
     if (type == GuiType::Widget) {
         delete widget;
     } else {

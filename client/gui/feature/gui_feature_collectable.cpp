@@ -13,10 +13,17 @@ GuiFeatureCollectable::GuiFeatureCollectable(GuiWidget* owner) : GuiFeature(owne
 
 GuiFeatureCollectable::~GuiFeatureCollectable()
 {
+    // The owner is being destroyed: it hears of no removal any more.
+    owner_ = nullptr;
     clear();
     children_.clear();
     children_.shrink_to_fit();
-    owner_ = nullptr;
+}
+
+void GuiFeatureCollectable::noteRemoved(GuiWidget* child)
+{
+    if (owner_ != nullptr)
+        owner_->childRemoved(child);
 }
 
 // --- Phases ---------------------------------------------------------------------------------
@@ -244,6 +251,7 @@ bool GuiFeatureCollectable::removeAt(const unsigned& index, Callback callback)
         children_.insert(children_.begin() + at, child);
         return false;
     }
+    noteRemoved(child);
     return true;
 }
 
@@ -262,12 +270,23 @@ bool GuiFeatureCollectable::removeChild(const GuiWidget* widget)
     return removeAt(static_cast<unsigned>(at));
 }
 
+bool GuiFeatureCollectable::release(GuiWidget* widget)
+{
+    const int at = indexOfIdentity(widget);
+    if (at < 0)
+        return false;
+    children_.erase(children_.begin() + at);
+    noteRemoved(widget);
+    return true;
+}
+
 void GuiFeatureCollectable::clear()
 {
     while (!children_.empty()) {
         GuiWidget* child = children_.front();
         children_.erase(children_.begin());
         Gui::destroy(child);
+        noteRemoved(child);
     }
     empty_ = true;
 }

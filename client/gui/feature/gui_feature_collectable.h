@@ -70,7 +70,9 @@ public:
     // widget whose name is not in the list.
     GuiWidget* nextSibling(const GuiWidget* widget, const int& direction) const;
 
-    // --- Removal: each destroys the child.
+    // --- Removal: each destroys the child. The owner hears of every child
+    // that leaves the list (GuiWidget::childRemoved), but not while it is
+    // being destroyed itself.
     bool remove(const std::string& name, Callback callback = nullptr);
     // Calls the callback, then destroys the child; the entry goes only when
     // the destruction succeeded.
@@ -79,6 +81,10 @@ public:
     bool removeWidget(const GuiWidget* widget, Callback callback = nullptr);
     // Removes this very widget (compared by identity, not by name).
     bool removeChild(const GuiWidget* widget);
+    // Takes this very widget out of the list without destroying it (the
+    // destruction of a widget takes it off its parent's list this way);
+    // false when it is not in the list.
+    bool release(GuiWidget* widget);
     // Destroys and drops every child, then sets the empty flag.
     void clear();
 
@@ -129,6 +135,7 @@ private:
     void visit(bool fitTest, bool lastToFirst, Step step);
     bool fits(GuiWidget* child) const;
     int indexOfIdentity(const GuiWidget* widget) const;
+    void noteRemoved(GuiWidget* child);
     unsigned modifiedStep(unsigned step, bool withModifiers) const;
     void noteMove(unsigned index, const char* what) const;
 

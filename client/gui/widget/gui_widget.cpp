@@ -119,6 +119,8 @@ GuiWidget::~GuiWidget()
 
 bool GuiWidget::hasTooltip() const { return tooltip_ != nullptr; }
 
+void GuiWidget::childRemoved(GuiWidget*) {}
+
 void GuiWidget::hide()
 {
     enabled_ = false;

@@ -75,6 +75,10 @@ public:
     virtual void execute(const float& elapsed);
     virtual void prepare(const float& elapsed);
     virtual void update(const float& elapsed, GuiEvent& event);
+    // A child left this widget's collection; when it was destroyed, the
+    // pointer is only good for comparing. Nothing by default: a widget that
+    // keeps a pointer to one of its children forgets it here.
+    virtual void childRemoved(GuiWidget* child);
 
     // --- Features: each getter creates its feature (disabled) on first use
     // and never returns null; the has-tests never create.

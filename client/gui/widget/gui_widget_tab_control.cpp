@@ -51,6 +51,12 @@ GuiWidgetTabItem::GuiWidgetTabItem(const std::string& name, GuiWidget* parent) :
 
 GuiWidgetTabItem::~GuiWidgetTabItem() { titleButton_ = nullptr; }
 
+void GuiWidgetTabItem::childRemoved(GuiWidget* child)
+{
+    if (child != nullptr && child == titleButton_)
+        titleButton_ = nullptr;
+}
+
 std::string GuiWidgetTabItem::getDebugText() const { return containerDebugText(*this, "{tabItem:", "TabItem", '*', name_); }
 
 void GuiWidgetTabItem::update(const float& elapsed, GuiEvent& event)
@@ -102,8 +108,7 @@ std::vector<std::pair<unsigned, GuiWidgetTabItem*>> GuiWidgetTabControl::tabs() 
         return found;
     const std::vector<GuiWidget*>& children = collectable_->getChildren();
     for (unsigned i = 0; i < children.size(); ++i) {
-        auto* tab = dynamic_cast<GuiWidgetTabItem*>(children[i]);
-        if (tab != nullptr && tab->getTitleButton() != nullptr)
+        if (auto* tab = dynamic_cast<GuiWidgetTabItem*>(children[i]))
             found.emplace_back(i, tab);
     }
     return found;
@@ -112,6 +117,8 @@ std::vector<std::pair<unsigned, GuiWidgetTabItem*>> GuiWidgetTabControl::tabs() 
 void GuiWidgetTabControl::fitTitle(GuiWidgetTabItem* tab, const std::string& title)
 {
     GuiWidgetButton* button = tab->getTitleButton();
+    if (button == nullptr)
+        return;
     button->setText(title);
     button->setSize(button->getPaddingHorizontal() + button->getReadable()->getWidth() + 2, titleHeight);
 }
@@ -127,6 +134,8 @@ GuiWidgetTabItem* GuiWidgetTabControl::createTab(const std::string& name, const 
     children->select(name);
     fitTitle(tab, title);
     GuiWidgetButton* button = tab->getTitleButton();
+    if (button == nullptr)
+        return tab;
     button->setOnButtonClick(&onTitleButtonClick);
     GuiFeatureTooltip* tooltip = button->getTooltip();
     tooltip->setWrapWidth(300);
@@ -249,16 +258,20 @@ void GuiWidgetTabControl::layoutTabs()
     const std::vector<std::pair<unsigned, GuiWidgetTabItem*>> pages = tabs();
     std::int32_t column = 0;
     for (const auto& page : pages)
-        column = std::max(column, page.second->getTitleButton()->getWidth());
+        if (const GuiWidgetButton* title = page.second->getTitleButton())
+            column = std::max(column, title->getWidth());
     std::int32_t along = 0;
     for (const auto& page : pages) {
         GuiWidgetTabItem* tab = page.second;
+        // A page without title takes its place and no room in the title row.
         GuiWidgetButton* title = tab->getTitleButton();
         switch (alignment_) {
         case Alignment::Left:
         case Alignment::Right:
             tab->setSize(innerWidth - (column + titleGap), innerHeight + GuiWidgetTabItem::titleBand);
             tab->setPosition(alignment_ == Alignment::Left ? column + titleGap : 0, -GuiWidgetTabItem::titleBand);
+            if (title == nullptr)
+                break;
             title->setSize(column, titleHeight);
             title->setPosition(alignment_ == Alignment::Left ? -(column + titleGap) : tab->getX() + tab->getWidth()
                                                                                           + titleGap,
@@ -268,12 +281,16 @@ void GuiWidgetTabControl::layoutTabs()
         case Alignment::Bottom:
             tab->setSize(innerWidth, innerHeight);
             tab->setPosition(0, -GuiWidgetTabItem::titleBand);
+            if (title == nullptr)
+                break;
             title->setPosition(along, tab->getY() + tab->getHeight() + titleGap);
             along += title->getWidth() + titleGap;
             break;
         default:
             tab->setSize(innerWidth, innerHeight);
             tab->setPosition(0, 0);
+            if (title == nullptr)
+                break;
             title->setPosition(along, -GuiWidgetTabItem::titleBand);
             along += title->getWidth() + titleGap;
             break;
@@ -316,7 +333,8 @@ void GuiWidgetTabControl::prepare(const float& elapsed)
     for (const auto& page : tabs()) {
         if (static_cast<int>(page.first) == selected)
             page.second->prepare(elapsed);
-        page.second->getTitleButton()->prepare(elapsed);
+        if (GuiWidgetButton* title = page.second->getTitleButton())
+            title->prepare(elapsed);
     }
 }
 
@@ -335,7 +353,8 @@ void GuiWidgetTabControl::update(const float& elapsed, GuiEvent& event)
             page.second->update(elapsed, event);
         if (event.isHandled())
             return;
-        page.second->getTitleButton()->update(elapsed, event);
+        if (GuiWidgetButton* title = page.second->getTitleButton())
+            title->update(elapsed, event);
     }
 }
 
@@ -348,16 +367,18 @@ void GuiWidgetTabControl::execute(const float& elapsed)
     withoutChildren(*this, [&] { GuiWidget::execute(elapsed); });
     const int selected = getSelectedIndex();
     for (const auto& page : tabs()) {
+        const bool current = static_cast<int>(page.first) == selected;
         GuiWidgetButton* title = page.second->getTitleButton();
-        GuiFeatureColorizable* colours = title->getColorizable();
-        if (static_cast<int>(page.first) == selected) {
-            colours->setForegroundUseTheme(true);
-            page.second->execute(elapsed);
-        } else {
-            colours->setForegroundUseTheme(false);
-            colours->setForeground(Gui::theme.disabled);
+        if (title != nullptr) {
+            GuiFeatureColorizable* colours = title->getColorizable();
+            colours->setForegroundUseTheme(current);
+            if (!current)
+                colours->setForeground(Gui::theme.disabled);
         }
-        title->execute(elapsed);
+        if (current)
+            page.second->execute(elapsed);
+        if (title != nullptr)
+            title->execute(elapsed);
     }
 }
 
@@ -379,7 +400,8 @@ void GuiWidgetTabControl::draw(const float& elapsed)
     for (const auto& page : tabs()) {
         if (static_cast<int>(page.first) == selected)
             page.second->draw(elapsed);
-        page.second->getTitleButton()->draw(elapsed);
+        if (GuiWidgetButton* title = page.second->getTitleButton())
+            title->draw(elapsed);
     }
 }
 

@@ -24,11 +24,14 @@ public:
     explicit GuiWidgetTabItem(const std::string& name, GuiWidget* parent = nullptr);
     ~GuiWidgetTabItem() override;
 
+    // Null once window code has removed or destroyed "btnTitle": the page
+    // then stays, without a title.
     GuiWidgetButton* getTitleButton() const { return titleButton_; }
 
     std::string getDebugText() const override;
     void draw(const float& elapsed) override;
     void update(const float& elapsed, GuiEvent& event) override;
+    void childRemoved(GuiWidget* child) override;
 
 private:
     GuiWidgetButton* titleButton_ = nullptr;

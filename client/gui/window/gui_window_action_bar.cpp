@@ -490,13 +490,21 @@ void GuiWindowActionBar::setActionFromServer(const int& index, const int& id)
 
 void GuiWindowActionBar::migrateLocalConfiguration()
 {
-    if (migrated_)
+    // The assignments reach the server only while the client is in the
+    // game; a refresh while it is out of it, or while a disconnect or a
+    // reconnect is under way (the bars' reset on the lost connection runs
+    // one), leaves the slots for the next run in the game.
+    if (migrated_ || !isInGame() || disconnectRequested || reconnectRequested)
         return;
+    if (isLegacyCapable(barIndex_)
+        && std::all_of(actionIds_.begin(), actionIds_.end(), [](int id) { return id == 0; }))
+        migrateSlots();
+    // Marked only once the slots were sent.
     migrated_ = true;
-    if (!isLegacyCapable(barIndex_))
-        return;
-    if (std::any_of(actionIds_.begin(), actionIds_.end(), [](int id) { return id != 0; }))
-        return;
+}
+
+void GuiWindowActionBar::migrateSlots()
+{
     const std::string character = Gui::Launcher != nullptr ? Gui::Launcher->characterName() : std::string();
     const auto first = static_cast<std::uint32_t>(barIndex_ * 10);
     std::array<std::string, 10> names;

@@ -109,6 +109,13 @@ public:
     void setBlink(const int& index);
     // The fixed place of a legacy bar in the older HUD's bottom panel.
     void placeLegacy();
+    // At the end of every action refresh: once after each reset, and only
+    // while the client is in the game with no disconnect or reconnect under
+    // way, bars 0 to 2 with ten empty buttons take the launcher character's
+    // old local slots ("action00".."action29"), each assignment sent to the
+    // server; the older HUD's slot names of the bar are emptied then. A
+    // refresh out of the game changes nothing and leaves the migration to
+    // the next one in the game.
     void migrateLocalConfiguration();
 
     GuiWidgetButton* getButton(const int& index) const
@@ -149,6 +156,8 @@ private:
     void blinkStep();
     void hoverActivation();
     void drawLabels();
+    // The migration itself: the launcher character's slots of this bar.
+    void migrateSlots();
     int buttonSize() const { return legacy_ ? 30 : 32; }
 
     std::array<int, 10> actionIds_{};

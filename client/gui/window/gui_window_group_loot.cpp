@@ -91,10 +91,10 @@ void GuiWindowGroupLoot::addItemNode(GuiWidgetTreeBox::Node* category, ItemStruc
                                                       Trellum::format("Item #%d", item->id));
     if (auto* line = dynamic_cast<Node*>(child))
         line->item = item;
-    child->setOnNodeSelect(&GuiWindowGroupLoot::onItemSelect);
+    child->setOnNodeSelect(&GuiWindowGroupLoot::onItemNodeSelect);
 }
 
-void GuiWindowGroupLoot::onItemSelect(GuiWidgetTreeBox::Node* node, GuiEvent&)
+void GuiWindowGroupLoot::onItemNodeSelect(GuiWidgetTreeBox::Node* node, GuiEvent&)
 {
     auto* line = dynamic_cast<Node*>(node);
     if (line == nullptr || line->getTree() == nullptr)

@@ -112,7 +112,7 @@ public:
     static void addItemNode(GuiWidgetTreeBox::Node* category, ItemStructure* item, const std::int32_t& count);
     // An item line's select callback: shows a view of the item in the
     // window's details. Nothing for a line of another window.
-    static void onItemSelect(GuiWidgetTreeBox::Node* node, GuiEvent& event);
+    static void onItemNodeSelect(GuiWidgetTreeBox::Node* node, GuiEvent& event);
     // A category's select callback: the tree's own expand and collapse only.
     static void onCategoryNodeSelect(GuiWidgetTreeBox::Node* node, GuiEvent& event);
 

@@ -53,12 +53,7 @@ GuiWindowInfoHelp::GuiWindowInfoHelp(const std::string& name) : GuiWindow(name)
     type_ = GuiType::WindowInfoHelp;
 }
 
-GuiWindowInfoHelp::~GuiWindowInfoHelp()
-{
-    onQuickReference_ = nullptr;
-    tree_ = nullptr;
-    textBlock_ = nullptr;
-}
+GuiWindowInfoHelp::~GuiWindowInfoHelp() { clear(); }
 
 void GuiWindowInfoHelp::build()
 {
@@ -216,26 +211,88 @@ void GuiWindowInfoHelp::refresh()
         tree_->setNeedsRebuild(true);
         return;
     }
-    Node* chosen = nullptr;
-    tree_->forEachNode(true, [&](Node* node) {
-        const HelpLibrary::Entry* entry = getEntry(node);
-        if (entry == nullptr)
-            return true;
-        if (!currentPage_.empty() ? entry->filePath == currentPage_ : endsWith(entry->filePath, "0.Welcome.txt")) {
-            chosen = node;
-            return false;
-        }
-        return true;
-    });
-    if (chosen != nullptr) {
-        if (currentPage_.empty())
-            currentPage_ = getEntry(chosen)->filePath;
-        tree_->selectNode(chosen);
-        tree_->setNeedsRebuild(true);
-        textBlock_->setText(getPageText(chosen));
-        setTitle(pageTitle(chosen));
-    }
+    if (currentPage_.empty())
+        tree_->forEachNode(true, [this](Node* node) { return selectWelcomePage(node); });
+    else
+        tree_->forEachNode(true, [this](Node* node) { return selectCurrentPage(node); });
     tree_->setNeedsRebuild(true);
+}
+
+bool GuiWindowInfoHelp::selectWelcomePage(Node* node)
+{
+    const HelpLibrary::Entry* entry = getEntry(node);
+    if (entry == nullptr || !endsWith(entry->filePath, "0.Welcome.txt"))
+        return true;
+    currentPage_ = entry->filePath;
+    showSelectedPage(node);
+    return false;
+}
+
+bool GuiWindowInfoHelp::selectCurrentPage(Node* node)
+{
+    const HelpLibrary::Entry* entry = getEntry(node);
+    if (entry == nullptr || entry->filePath != currentPage_)
+        return true;
+    showSelectedPage(node);
+    return false;
+}
+
+void GuiWindowInfoHelp::showSelectedPage(Node* node)
+{
+    if (tree_ == nullptr || textBlock_ == nullptr)
+        return;
+    tree_->selectNode(node);
+    tree_->setNeedsRebuild(true);
+    textBlock_->setText(getPageText(node));
+    setTitle(pageTitle(node));
+}
+
+// --- The tree's own operations ---------------------------------------------------------------
+
+void GuiWindowInfoHelp::clear()
+{
+    onQuickReference_ = nullptr;
+    tree_ = nullptr;
+    textBlock_ = nullptr;
+    pages_.clear();
+}
+
+GuiWindowInfoHelp::Node* GuiWindowInfoHelp::findNodeByName(const std::string& name, const bool& recursive) const
+{
+    return tree_ != nullptr ? tree_->findNodeByName(name, recursive) : nullptr;
+}
+
+GuiWindowInfoHelp::Node* GuiWindowInfoHelp::findNodeById(const std::int64_t& id, const bool& recursive) const
+{
+    return tree_ != nullptr ? tree_->findNodeById(id, recursive) : nullptr;
+}
+
+bool GuiWindowInfoHelp::removeNodeByName(const std::string& name)
+{
+    return removeNode(findNodeByName(name, true));
+}
+
+bool GuiWindowInfoHelp::removeNodeById(const std::int64_t& id) { return removeNode(findNodeById(id, true)); }
+
+bool GuiWindowInfoHelp::removeNode(Node* node)
+{
+    if (node == nullptr)
+        return false;
+    // The pages of the node and of everything below it go with it.
+    std::vector<std::int64_t> ids;
+    std::vector<const Node*> open{node};
+    while (!open.empty()) {
+        const Node* each = open.back();
+        open.pop_back();
+        ids.push_back(each->getId());
+        for (const auto& child : each->getChildren())
+            open.push_back(child.get());
+    }
+    if (!tree_->removeNodeById(node->getId()))
+        return false;
+    for (const std::int64_t id : ids)
+        pages_.erase(id);
+    return true;
 }
 
 void GuiWindowInfoHelp::onNodeSelect(Node* node, GuiEvent&)
@@ -386,8 +443,9 @@ void GuiWindowInfoHelp::onQuickReferenceButton(GuiWidgetButton* button, GuiEvent
         return;
     button->setFocus(false);
     auto* window = dynamic_cast<GuiWindowInfoHelp*>(button->getWindow());
-    if (window != nullptr && window->onQuickReference_) {
-        window->onQuickReference_(button, event);
+    if (window != nullptr && onQuickReference_) {
+        const ButtonAction action = onQuickReference_;
+        action(button, event);
         return;
     }
     GuiWindowDialog::showButtonNotAssigned();

@@ -64,14 +64,33 @@ public:
     // nothing was found) stops it too; any other node goes on (true).
     bool matchPathComponent(Node* node, PathSearch& search) const;
 
-    // The Quick reference button's action.
-    void setOnQuickReference(ButtonAction action) { onQuickReference_ = std::move(action); }
-    ButtonAction getOnQuickReference() const { return onQuickReference_; }
+    // The Quick reference button's action, one for the help window.
+    static void setOnQuickReference(ButtonAction action) { onQuickReference_ = std::move(action); }
+    static ButtonAction getOnQuickReference() { return onQuickReference_; }
     static void onQuickReferenceButton(GuiWidgetButton* button, GuiEvent& event);
     // Every node's select callback.
     static void onNodeSelect(Node* node, GuiEvent& event);
     // "Help > " + the ancestors' labels + the node's label; "Help" for null.
     static std::string pageTitle(const Node* node);
+
+    // The steps of a refresh's walk over the new tree, one per node until
+    // one returns false: the page whose path ends in "0.Welcome.txt" when no
+    // page is current (it becomes the current page), else the current page,
+    // is selected and its text shown.
+    bool selectWelcomePage(Node* node);
+    bool selectCurrentPage(Node* node);
+
+    // Empties the Quick reference action and forgets the tree, the text
+    // block and the pages read (the widgets stay with the window).
+    void clear();
+    // The tree's look-ups (with recursive, the children are searched too);
+    // null without a match or without a tree.
+    Node* findNodeByName(const std::string& name, const bool& recursive) const;
+    Node* findNodeById(const std::int64_t& id, const bool& recursive) const;
+    // A node found at any depth leaves the tree with everything below it
+    // (and their pages); false when none matched.
+    bool removeNodeByName(const std::string& name);
+    bool removeNodeById(const std::int64_t& id);
 
     // The page text of a node, read and expanded on first use, error pages
     // read again each time; "No file specified!" for a folder.
@@ -93,8 +112,10 @@ private:
     void addEntries(const std::vector<HelpLibrary::Entry>& entries, Node* parent);
     Node* addHelpNode(const HelpLibrary::Entry& entry, Node* parent);
     HelpMacroNode macroNode(const Node* node) const;
+    void showSelectedPage(Node* node);
+    bool removeNode(Node* node);
 
-    ButtonAction onQuickReference_;
+    static inline ButtonAction onQuickReference_;
     bool refreshPending_ = false;
     std::string currentPage_;
     GuiWidgetTreeBox* tree_ = nullptr;

@@ -100,7 +100,7 @@ void GuiWindowInfoPsi::build()
         row.skillLabel = label("lblSkill", base, header ? "Skill" : "SkillValue", header ? skillHeaderTooltip : nullptr);
         row.costLabel =
             label("lblCost", base + 100, header ? "Cost" : "CostValue", header ? costHeaderTooltip : nullptr);
-        row.actionLabel->getClickable()->setOnClick(&GuiWindowInfoPsi::doAction);
+        row.actionLabel->getClickable()->setOnClick(&GuiWindowInfoPsi::onActionClick);
         rows_.push_back(row);
         ++j;
     }
@@ -108,7 +108,7 @@ void GuiWindowInfoPsi::build()
     btnClose_ = create<GuiWidgetButton>("btnClose");
     btnClose_->setText("Close");
     btnClose_->getTooltip()->setText("Close Psion list window");
-    btnClose_->setOnButtonClick(&GuiWindowInfoPsi::doClose);
+    btnClose_->setOnButtonClick(&GuiWindowInfoPsi::onCloseClick);
     btnClose_->setSize(100, 16);
     btnClose_->setPosition((getWidth() - getPaddingLeft() - getPaddingRight() - 100) / 2,
                            rows_[30].costLabel->getY() + rows_[30].costLabel->getHeight() + 6);
@@ -118,7 +118,7 @@ void GuiWindowInfoPsi::build()
         made->setChecked(true);
         setForeground(made, colour);
         made->getTooltip()->setText(tooltip);
-        made->setOnCheckBoxChecked(&GuiWindowInfoPsi::doFilter);
+        made->setOnCheckBoxChecked(&GuiWindowInfoPsi::onFilterChanged);
         return made;
     };
     chkPsion_ = box("chkPsion", psionColour, "Show/Hide psions.");
@@ -339,19 +339,19 @@ bool GuiWindowInfoPsi::compareActions(const PsionTable& table, const std::string
 
 // --- Callbacks ---------------------------------------------------------------------------------
 
-void GuiWindowInfoPsi::doClose(GuiWidgetButton* button, GuiEvent&)
+void GuiWindowInfoPsi::onCloseClick(GuiWidgetButton* button, GuiEvent&)
 {
     if (GuiWindowInfoPsi* window = psiOf(button))
         window->hide();
 }
 
-void GuiWindowInfoPsi::doFilter(GuiWidgetCheckBox* box, GuiEvent&)
+void GuiWindowInfoPsi::onFilterChanged(GuiWidgetCheckBox* box, GuiEvent&)
 {
     if (GuiWindowInfoPsi* window = psiOf(box))
         window->fill();
 }
 
-void GuiWindowInfoPsi::doAction(GuiWidget* label, GuiEvent&)
+void GuiWindowInfoPsi::onActionClick(GuiWidget* label, GuiEvent&)
 {
     if (psiOf(label) == nullptr || label->getType() != GuiType::WidgetLabel)
         return;

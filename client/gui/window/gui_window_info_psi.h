@@ -85,13 +85,13 @@ public:
 
     // --- Callbacks; a widget of another kind of window does nothing.
     // "btnClose": hides the window.
-    static void doClose(GuiWidgetButton* button, GuiEvent& event);
+    static void onCloseClick(GuiWidgetButton* button, GuiEvent& event);
     // "chkPsion", "chkManeuver", "chkSkill", "chkUnlearned", "chkCurrent",
     // "chkLearned": fill.
-    static void doFilter(GuiWidgetCheckBox* box, GuiEvent& event);
+    static void onFilterChanged(GuiWidgetCheckBox* box, GuiEvent& event);
     // "lblAction": a label with a text runs "/ask <text>" as a line built
     // from server text.
-    static void doAction(GuiWidget* label, GuiEvent& event);
+    static void onActionClick(GuiWidget* label, GuiEvent& event);
 
 private:
     static GuiWindowInfoPsi* psiOf(GuiWidget* widget);

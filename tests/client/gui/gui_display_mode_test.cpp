@@ -13,6 +13,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_menu_main.h"
 #include "client/gui/window/gui_window_options.h"
 #include "client/world/starnet.h"
 #include "client/stretch/fake_window_backend.h"
@@ -241,14 +242,16 @@ TEST_F(GuiDisplayModeTest, TheConfirmationKeepsOrRevertsByOutcome)
         const char* what;
         Outcome outcome;
         bool reverts;
+        sf::Keyboard::Key key = sf::Keyboard::Unknown;
     };
     const Row rows[] = {
         {"OK", Outcome::Ok, false},
         {"Cancel", Outcome::Cancel, true},
         {"ten seconds", Outcome::Wait, true},
-        // The dialog's own closing key (Escape on release is the main menu's
-        // hot key, taken before any window sees it).
-        {"C", Outcome::Key, false},
+        // The dialog's own closing keys: Escape reaches the dialog before the
+        // main menu's hot key would take it.
+        {"Escape", Outcome::Key, false, sf::Keyboard::Escape},
+        {"C", Outcome::Key, false, sf::Keyboard::C},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -268,9 +271,13 @@ TEST_F(GuiDisplayModeTest, TheConfirmationKeepsOrRevertsByOutcome)
             advance(0.1);
             frame({});
             break;
-        case Outcome::Key: frame(displayEvents::keyReleased(sf::Keyboard::C)); break;
+        case Outcome::Key:
+            frame(displayEvents::keyPressed(row.key));
+            frame(displayEvents::keyReleased(row.key));
+            break;
         }
         EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(Gui::MenuMain->isVisible()) << "the main menu stays closed";
         if (row.reverts) {
             expectReverted();
         } else {

@@ -207,41 +207,41 @@ TEST_F(GameplayInlinePieces, PsionCallbacksAskFillAndClose)
 
     auto* action = psi->create<GuiWidgetLabel>("lblAction");
     action->setText("Evasive Turn");
-    GuiWindowInfoPsi::doAction(action, event);
+    GuiWindowInfoPsi::onActionClick(action, event);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, "/ask Evasive Turn");
     EXPECT_EQ(lines[0].second, ChatOrigin::Server);
     action->setText("%s%n");
-    GuiWindowInfoPsi::doAction(action, event);
+    GuiWindowInfoPsi::onActionClick(action, event);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].first, "/ask %s%n");
 
     auto* blank = psi->create<GuiWidgetLabel>("lblAction");
-    GuiWindowInfoPsi::doAction(blank, event);
+    GuiWindowInfoPsi::onActionClick(blank, event);
     auto* notLabel = psi->create<GuiWidgetButton>("lblAction");
     notLabel->setText("Evasive Turn");
-    GuiWindowInfoPsi::doAction(notLabel, event);
+    GuiWindowInfoPsi::onActionClick(notLabel, event);
     GuiWindow* other = makeWindow("notPsi", 0, 0, 50, 50);
     auto* foreign = other->create<GuiWidgetLabel>("lblAction");
     foreign->setText("Evasive Turn");
-    GuiWindowInfoPsi::doAction(foreign, event);
-    GuiWindowInfoPsi::doAction(nullptr, event);
+    GuiWindowInfoPsi::onActionClick(foreign, event);
+    GuiWindowInfoPsi::onActionClick(nullptr, event);
     EXPECT_EQ(lines.size(), 2u);
 
     // A filter refills the table: its placeholders go.
     psi->build();
     GuiWidgetLabel* firstAction = psi->getRows()[1].actionLabel;
-    GuiWindowInfoPsi::doFilter(other->create<GuiWidgetCheckBox>("chkSkill"), event);
+    GuiWindowInfoPsi::onFilterChanged(other->create<GuiWidgetCheckBox>("chkSkill"), event);
     EXPECT_EQ(firstAction->getText(), "ActionValue");
     auto* skill = dynamic_cast<GuiWidgetCheckBox*>(Gui::findWidget(psi, "chkSkill"));
     ASSERT_NE(skill, nullptr);
-    GuiWindowInfoPsi::doFilter(skill, event);
+    GuiWindowInfoPsi::onFilterChanged(skill, event);
     EXPECT_NE(firstAction->getText(), "ActionValue");
 
     ASSERT_TRUE(psi->isOwnVisible());
-    GuiWindowInfoPsi::doClose(other->create<GuiWidgetButton>("btnClose"), event);
+    GuiWindowInfoPsi::onCloseClick(other->create<GuiWidgetButton>("btnClose"), event);
     EXPECT_TRUE(psi->isOwnVisible());
-    GuiWindowInfoPsi::doClose(psi->create<GuiWidgetButton>("btnClose"), event);
+    GuiWindowInfoPsi::onCloseClick(psi->create<GuiWidgetButton>("btnClose"), event);
     EXPECT_FALSE(psi->isOwnVisible());
 }
 

@@ -40,6 +40,7 @@
 #include "gui_item_strips.h"
 #include "gui_test_support.h"
 #include "support/chat_recorder.h"
+#include "support/fake_game_server.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
 
@@ -49,6 +50,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -613,6 +617,7 @@ TEST_F(GuiWindowActionBarTest, TheSelectedCharactersOldSlotsMoveIntoTheFirstBarO
 
 TEST_F(GuiWindowActionBarTest, NoMigrationIntoABarThatHoldsActions)
 {
+    ActionBarInGame inGame;
     ActionBarAlbaCharacter alba;
     ASSERT_TRUE(alba.ready());
     ActionBarAlbaCharacter::slot(0)->set("Blink");
@@ -622,6 +627,141 @@ TEST_F(GuiWindowActionBarTest, NoMigrationIntoABarThatHoldsActions)
     bars_[0]->updateActionAll();
     EXPECT_TRUE(chat_.printed().empty());
     EXPECT_EQ(bars_[0]->getActionId(0), 0);
+}
+
+// Polls until the condition holds, at most five seconds.
+bool actionBarWaitUntil(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A connection to the fake game server as the connection loop makes it:
+// logon, "#LO", running; and its end as the loop tears it down. The logon
+// fields and states come back at the end.
+class ActionBarConnection {
+public:
+    explicit ActionBarConnection(testsupport::FakeGameServer& server)
+        : server_(server), address_(logonServerAddress), port_(logonPort), user_(logonUserName),
+          password_(logonPassword), connection_(connection_state), client_(clientState)
+    {
+        logonServerAddress = "127.0.0.1";
+        logonPort = server.port();
+        logonUserName = "Alba";
+        logonPassword = "abcd1";
+    }
+    ~ActionBarConnection()
+    {
+        finish_threads();
+        network_reset_receive_activity();
+        disconnectRequested = false;
+        logonServerAddress = address_;
+        logonPort = port_;
+        logonUserName = user_;
+        logonPassword = password_;
+        connection_state = connection_;
+        clientState = client_;
+    }
+    ActionBarConnection(const ActionBarConnection&) = delete;
+    ActionBarConnection& operator=(const ActionBarConnection&) = delete;
+
+    // The nth login (1, 2, ...): connected, logged on and running.
+    ::testing::AssertionResult login(std::size_t nth)
+    {
+        const std::size_t before = server_.segments().size();
+        logon_to_server();
+        if (!server_.waitForConnections(nth) || !server_.waitForSegments(before + 1))
+            return ::testing::AssertionFailure() << "no logon reached the server";
+        testsupport::deliverSegments({testsupport::wire::segment(2, "#LO")});
+        clientState = 4;
+        if (!isInGame())
+            return ::testing::AssertionFailure() << "not in the game";
+        return ::testing::AssertionSuccess();
+    }
+    // The loop's end of a connection after its disconnect broadcast.
+    static void tearDown()
+    {
+        finish_threads();
+        network_reset_receive_activity();
+        connection_state = 0;
+        clientState = 3;
+        disconnectRequested = false;
+    }
+
+private:
+    testsupport::FakeGameServer& server_;
+    std::string address_;
+    std::int32_t port_;
+    std::string user_;
+    std::string password_;
+    std::int32_t connection_;
+    std::int32_t client_;
+};
+
+// The character's old slots, a disconnect before the bars' first refresh in
+// the game (the server dropped the connection, or the player asked for it)
+// and a new login: the slots reach the server on the new connection.
+TEST_F(GuiWindowActionBarTest, ADisconnectKeepsTheOldSlotsForTheNextLogin)
+{
+    ActionBarAlbaCharacter alba;
+    ASSERT_TRUE(alba.ready());
+    catalogue_.add("Locker", 1, 3, 0, 0, 0, 46);
+    ActionBarAlbaCharacter::slot(0)->set("Locker");
+    ActionBarAlbaCharacter::slot(2)->set("Scan Ship");
+    enum class Road { Dropped, Asked };
+    for (const Road road : {Road::Dropped, Road::Asked}) {
+        SCOPED_TRACE(road == Road::Dropped ? "dropped by the server" : "asked by the player");
+        actionSlotNames[0] = "Locker";
+        actionSlotNames[2] = "Scan Ship";
+        // Out of the game a refresh leaves the slots alone.
+        for (GuiWindowActionBar* bar : bars_)
+            bar->reset();
+        bars_[0]->updateActionAll();
+        EXPECT_EQ(actionSlotNames[0], "Locker");
+
+        testsupport::FakeGameServer server;
+        ActionBarConnection connection(server);
+        ASSERT_TRUE(connection.login(1));
+        if (road == Road::Dropped) {
+            server.closeClient();
+            ASSERT_TRUE(actionBarWaitUntil([] { return network_lost(); }));
+            // As the network error's popup leaves it: out of the game, then
+            // its Disconnect button.
+            connection_state = 0;
+        }
+        disconnectRequested = true;
+        CVAClient::Gui::Event::doClientDisconnect();
+        ActionBarConnection::tearDown();
+        EXPECT_EQ(actionSlotNames[0], "Locker") << "nothing was sent, so nothing is forgotten";
+        const std::size_t firstConnection = server.segments().size();
+
+        ASSERT_TRUE(connection.login(2));
+        chat_.clear();
+        // The refresh that follows the action list in the game.
+        bars_[0]->updateActionAll();
+        EXPECT_EQ(chat_.printed(),
+                  (std::vector<std::string>{"Yellow: Migrating local action bar configuration into action bar #1...",
+                                            "Green: Assigned action 'Locker' on button #1 in bar #1!",
+                                            "Green: Assigned action 'Scan Ship' on button #3 in bar #1!",
+                                            "Yellow: Migrated local action bar configuration into action bar #1!"}));
+        std::vector<std::string> sent;
+        const bool bothSent = actionBarWaitUntil([&] {
+            sent.clear();
+            const std::vector<testsupport::ReceivedSegment> segments = server.segments();
+            for (std::size_t index = firstConnection; index < segments.size(); ++index)
+                if (segments[index].type == 127)
+                    sent.push_back(testsupport::wire::hex(segments[index].data));
+            return sent.size() >= 2;
+        });
+        EXPECT_TRUE(bothSent);
+        EXPECT_EQ(sent, (std::vector<std::string>{actionBarHex("02 00 00 00 00 01"), actionBarHex("02 00 00 02 00 2A")}));
+        EXPECT_EQ(actionSlotNames[0], "");
+    }
 }
 
 // --- The settings window's blinking, on a stepped clock --------------------------------------

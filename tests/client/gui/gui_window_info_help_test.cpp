@@ -19,6 +19,7 @@
 #include "support/temp_folder.h"
 #include "support/zip/zip_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -271,6 +272,148 @@ TEST_F(HelpWindowTest, AFolderClickShowsTheHintAndForgetsThePage)
     EXPECT_EQ(help_->getTitle(), "Help > Gameplay");
     EXPECT_EQ(help_->getCurrentPage(), "");
     EXPECT_EQ(help_->getPageText(gameplay), "Error\n====\nNo file specified!");
+}
+
+TEST_F(HelpWindowTest, TheTreesLookUpsFindByNameAndIdWithOrWithoutChildren)
+{
+    writeBundle();
+    showOnce();
+    GuiWidgetTreeBox::Node* interface = help_->getTree()->getRootNodes()[1]->getChildren()[0].get();
+    ASSERT_EQ(interface->getText(), "Interface");
+    const std::int64_t interfaceId = interface->getId();
+    struct Row {
+        const char* what;
+        std::string name;
+        std::int64_t id;
+        bool recursive;
+        const char* label; // null: nothing found
+    };
+    const Row rows[] = {
+        {"a root", "infoHelp_node1", 1, false, "Welcome"},
+        {"a root, recursive", "infoHelp_node1", 1, true, "Welcome"},
+        {"a child without recursion", interface->getName(), interfaceId, false, nullptr},
+        {"a child with recursion", interface->getName(), interfaceId, true, "Interface"},
+        {"nothing of that name or id", "infoHelp_node999", 999, true, nullptr},
+        {"an empty name and id 0", "", 0, true, nullptr},
+        {"a negative id", "infoHelp_node-1", -1, true, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GuiWidgetTreeBox::Node* byName = help_->findNodeByName(row.name, row.recursive);
+        GuiWidgetTreeBox::Node* byId = help_->findNodeById(row.id, row.recursive);
+        if (row.label == nullptr) {
+            EXPECT_EQ(byName, nullptr);
+            EXPECT_EQ(byId, nullptr);
+            continue;
+        }
+        ASSERT_NE(byName, nullptr);
+        EXPECT_EQ(byName->getText(), row.label);
+        EXPECT_EQ(byId, byName);
+    }
+}
+
+TEST_F(HelpWindowTest, ARemovedNodeLeavesTheTreeWithEverythingBelowIt)
+{
+    struct Row {
+        const char* what;
+        bool byId;
+        // The node to remove: a root label, or a root and a child label.
+        std::vector<std::string> path;
+        bool removed;
+        std::vector<std::string> roots;
+    };
+    const std::vector<std::string> all{"Welcome", "Gameplay", "Tools", "C", "A"};
+    const Row rows[] = {
+        {"a root by name", false, {"C"}, true, {"Welcome", "Gameplay", "Tools", "A"}},
+        {"a root by id", true, {"Welcome"}, true, {"Gameplay", "Tools", "C", "A"}},
+        {"a folder below a root by name", false, {"Gameplay", "Interface"}, true, all},
+        {"a folder below a root by id", true, {"Gameplay", "Interface"}, true, all},
+        {"nothing by name", false, {}, false, all},
+        {"nothing by id", true, {}, false, all},
+    };
+    writeBundle();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        help_->setRefreshPending(true);
+        showOnce();
+        ASSERT_EQ(rootLabels(), all);
+        GuiWidgetTreeBox::Node* target = nullptr;
+        for (const std::string& label : row.path) {
+            const auto& list = target == nullptr ? help_->getTree()->getRootNodes() : target->getChildren();
+            const auto found = std::find_if(list.begin(), list.end(),
+                                            [&label](const auto& node) { return node->getText() == label; });
+            ASSERT_NE(found, list.end());
+            target = found->get();
+        }
+        const std::string name = target != nullptr ? target->getName() : "infoHelp_node999";
+        const std::int64_t id = target != nullptr ? target->getId() : 999;
+        // The page below the folder, to see it go with the folder.
+        const std::int64_t below = target != nullptr && !target->getChildren().empty()
+                                       ? target->getChildren()[0]->getId()
+                                       : -1;
+
+        const bool removed = row.byId ? help_->removeNodeById(id) : help_->removeNodeByName(name);
+        EXPECT_EQ(removed, row.removed);
+        EXPECT_EQ(rootLabels(), row.roots);
+        EXPECT_EQ(help_->findNodeByName(name, true), nullptr);
+        EXPECT_EQ(help_->findNodeById(id, true), nullptr);
+        if (below != -1) {
+            EXPECT_EQ(help_->findNodeById(below, true), nullptr);
+        }
+        frame({});
+    }
+}
+
+TEST_F(HelpWindowTest, TheQuickReferenceActionIsOneForTheWindowAndClearEmptiesIt)
+{
+    GuiEvent event{sf::Event()};
+    auto* quick = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(help_, "_nodesQuickReference"));
+    ASSERT_NE(quick, nullptr);
+    int runs = 0;
+    GuiWindowInfoHelp::setOnQuickReference([&runs](GuiWidgetButton*, GuiEvent&) { ++runs; });
+    ASSERT_TRUE(GuiWindowInfoHelp::getOnQuickReference());
+    GuiWindowInfoHelp::onQuickReferenceButton(quick, event);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(guitest::shownDialog(), "");
+
+    help_->clear();
+    EXPECT_FALSE(GuiWindowInfoHelp::getOnQuickReference());
+    EXPECT_EQ(help_->getTree(), nullptr);
+    EXPECT_EQ(help_->getTextBlock(), nullptr);
+    // Without its tree the window finds and removes nothing and opens no page.
+    EXPECT_EQ(help_->findNodeByName("infoHelp_node1", true), nullptr);
+    EXPECT_EQ(help_->findNodeById(1, true), nullptr);
+    EXPECT_FALSE(help_->removeNodeByName("infoHelp_node1"));
+    EXPECT_FALSE(help_->removeNodeById(1));
+    help_->openPage("Gameplay/Mining");
+    help_->refresh();
+    GuiWindowInfoHelp::onQuickReferenceButton(quick, event);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(guitest::shownDialog(), "Button not assigned! | Warning | no owner");
+}
+
+TEST_F(HelpWindowTest, TheRefreshWalkSelectsTheWelcomeOrTheCurrentPage)
+{
+    writeBundle();
+    showOnce();
+    GuiWidgetTreeBox* tree = help_->getTree();
+    GuiWidgetTreeBox::Node* welcome = tree->getRootNodes()[0].get();
+    GuiWidgetTreeBox::Node* c = tree->getRootNodes()[3].get();
+    ASSERT_EQ(c->getText(), "C");
+    EXPECT_TRUE(help_->selectWelcomePage(c)) << "not the welcome page: the walk goes on";
+    EXPECT_TRUE(help_->selectCurrentPage(c)) << "not the current page: the walk goes on";
+    EXPECT_EQ(tree->getSelectedNode(), welcome);
+
+    GuiEvent event{sf::Event()};
+    GuiWindowInfoHelp::onNodeSelect(c, event);
+    EXPECT_FALSE(help_->selectCurrentPage(c));
+    EXPECT_EQ(tree->getSelectedNode(), c);
+    EXPECT_EQ(text(), "C");
+    EXPECT_FALSE(help_->selectWelcomePage(welcome));
+    EXPECT_EQ(tree->getSelectedNode(), welcome);
+    EXPECT_NE(help_->getCurrentPage().find("0.Welcome.txt"), std::string::npos);
+    EXPECT_EQ(text(), "Hello Welcome");
+    EXPECT_EQ(help_->getTitle(), "Help > Welcome");
 }
 
 TEST(HelpMacros, ExpandInTableOrder)
