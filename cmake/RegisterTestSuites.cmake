@@ -10,7 +10,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# The code test_main.cpp ends with when every chosen test was skipped.
+# The code test_run.cpp ends with when every chosen test was skipped.
 set(allSkippedCode 77)
 # No suite waits longer than this for its tests, unless one test may.
 set(longestSuite 900)

@@ -169,7 +169,14 @@ function(corvessa_test_binary name)
     # A ThreadSanitizer build adds the sources at the end of the folder's
     # CMakeLists.txt, once its subsets are known (corvessa_tsan_sources).
     add_executable(${name} ${compiled})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_main GTest::gmock Threads::Threads)
+    # A binary of window tests starts an X server of its own where no
+    # display is named (tests/support/main/display_test_main.cpp).
+    if("display" IN_LIST ARG_LABELS)
+        set(mainLibrary test_main_display)
+    else()
+        set(mainLibrary test_main)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} ${mainLibrary} GTest::gmock Threads::Threads)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     corvessa_set_warnings(${name})
     # A fixture in an anonymous namespace of a grouped source is a base of

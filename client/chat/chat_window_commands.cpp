@@ -140,6 +140,14 @@ void ChatCommandFabricate::execute()
             return;
         closeLegacyWindow(*window);
     }
+    // The screens leave now: from a newer window's button no update of the
+    // older windows may follow for a while, and the mode opened below (the
+    // same one again, too) must not share the screen with the last.
+    for (const char* name : fabricationWindows) {
+        auto* window = find_widget<CVClient::GuiWindow>(name);
+        if (window != nullptr && window->manager != nullptr)
+            window->manager->takeClosedOffScreen();
+    }
     const std::string word = loweredWord(input_->param1());
     for (const FabricateMode& entry : fabricateModes)
         if (word == entry.word) {

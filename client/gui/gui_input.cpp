@@ -17,6 +17,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace CVAClient {
 namespace {
@@ -105,6 +106,23 @@ bool isResizeEcho(const sf::Vector2i& size)
 {
     const sf::Vector2i current = GuiWindowSystem::get().currentSize();
     return size == current || (lastResize().has_value() && *lastResize() == size);
+}
+
+// A widget is hovered while the pointer's moves reach it. One that this
+// move did not reach (a window above it, or a click earlier in the frame,
+// kept the move from it) is under the pointer no longer: it loses its hover,
+// and with it its tooltip. A move it saw leaves it to its own handling.
+void dropUnreachedHover(int x, int y)
+{
+    GuiWidget* hovered = Current::hover;
+    if (hovered == nullptr || !hovered->isHovered() || !hovered->hasAccessible())
+        return;
+    GuiFeatureAccessible* accessible = hovered->getAccessible();
+    if (accessible->getMousePosition() == std::pair<int, int>(x, y))
+        return;
+    hovered->setHover(false);
+    accessible->setMouseMove(MouseMove::None);
+    Current::hover = nullptr;
 }
 
 void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*select)() const)
@@ -196,6 +214,8 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     }
     if (cursor != nullptr && wheel)
         cursor->update(seconds, event);
+    if (e.type == sf::Event::MouseMoved)
+        dropUnreachedHover(e.mouseMove.x, e.mouseMove.y);
 }
 
 bool Gui::capturesKeyboard()

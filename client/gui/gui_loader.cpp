@@ -233,6 +233,9 @@ bool loadLauncher()
     if (window == nullptr)
         return true;
     window->build();
+    // As on the account window: nothing to upload, nothing to press.
+    if (GuiWidget* upload = Gui::findWidget(window, "btnCrashUpload"))
+        upload->setEnabled(!listCrashDumps().empty(), false);
     window->setStoredCharacters(Configurator::charactersWithPassword());
     window->selectCharacter(Settings::client::lastCharacter.get());
     window->setClientChangelog(placeholder);

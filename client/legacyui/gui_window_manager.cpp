@@ -206,6 +206,21 @@ void GuiWindowManager::close(int id)
     focusedId = -1;
 }
 
+void GuiWindowManager::takeClosedOffScreen()
+{
+    std::vector<GuiWindow*> closing;
+    closing.swap(closeQueue);
+    for (GuiWindow* window : closing) {
+        if (focusedId == window->windowId) {
+            focusMessage(window->windowId, "_close_queue");
+            focusedId = -1;
+        }
+        eraseWindow(openWindows, window);
+        zOrder.remove(window);
+        eraseAll(drawOrder, window);
+    }
+}
+
 bool GuiWindowManager::isOpen(int id) const { return openWindows.count(id) != 0; }
 
 // --- Frame ----------------------------------------------------------------------------------------
@@ -266,17 +281,7 @@ void GuiWindowManager::update(float elapsed, GuiMouseState* mouse, int parentX, 
             mouse->leftEvent = 0;
     }
 
-    std::vector<GuiWindow*> closing;
-    closing.swap(closeQueue);
-    for (GuiWindow* window : closing) {
-        if (focusedId == window->windowId) {
-            focusMessage(window->windowId, "_close_queue");
-            focusedId = -1;
-        }
-        eraseWindow(openWindows, window);
-        zOrder.remove(window);
-        eraseAll(drawOrder, window);
-    }
+    takeClosedOffScreen();
 
     std::vector<GuiWindow*> deleting;
     deleting.swap(deleteQueue);

@@ -53,6 +53,10 @@ public:
     // examine window to be deleted then) and clears the focus; nothing for
     // an id that is not open.
     void close(int id);
+    // Takes the queued windows off the screen now, as the next update would
+    // (the delete queue waits for it): for a switch from one window to
+    // another made where no update follows soon (a newer window's button).
+    void takeClosedOffScreen();
     // Open, or closed in this frame.
     bool isOpen(int id) const;
     // Forgets the window of that id everywhere and frees the id; the caller

@@ -270,6 +270,10 @@ void resetConnection()
     clientState = 3;
     game_entered = 0;
     out_of_world = 1;
+    // The course and the ship followed belong to the world that went: no
+    // "Navigating to" stays on the screen.
+    navigation_mode = 0;
+    navigation_x = navigation_y = followed_ship_id = 0;
     clearGroupTables();
     clearChatText();
     clearTileTables();

@@ -40,6 +40,17 @@ constexpr int defaultHeight = 480;
 // Frames of a strip: smaller frames get more of them, from 4 to 64.
 int stripFrames(int frameSize) { return std::clamp(1024 / frameSize, 4, 64); }
 
+// The older interface's backgrounds: window frames, panels, slots and
+// tooltips. Texts and icons are drawn over them, so they carry no number.
+bool isBackground(const std::string& name)
+{
+    static const char* const names[] = {"graphic_frame_big", "graphic_frame_small", "graphic_tooltip",
+                                        "graphic_slot",      "graphic_scanner",     "graphic_panel3",
+                                        "graphic_panel4",    "graphic_panel6",      "graphic_panel7",
+                                        "graphic_panel8",    "graphic_panel9"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 std::uint32_t hueOf(const std::string& name)
 {
     std::uint32_t hash = 2166136261u;
@@ -68,9 +79,10 @@ void planImage(const ImageDefinition& row, std::vector<FileSpec>& files)
     const std::string file = row.fileName;
     const int width = row.width > 0 ? row.width : defaultWidth;
     const int height = row.height > 0 ? row.height : row.width > 0 ? row.width : defaultHeight;
+    const Art frames = isBackground(row.name) ? Art::Plain : Art::Frames;
     switch (row.kind) {
     case ImageKind::Single: {
-        Art art = Art::Frames;
+        Art art = frames;
         if (std::string(row.name) == StartupAssets::splashImage.name)
             art = Art::Splash;
         else if (std::string(row.name) == "graphic_icon")
@@ -84,7 +96,7 @@ void planImage(const ImageDefinition& row, std::vector<FileSpec>& files)
             files.push_back(stripFile(folder + file + "_strip.png", width, glyphFrames, Art::Glyphs, name));
         else
             files.push_back(stripFile(folder + file + "_strip.png", width, stripFrames(width),
-                                      name == "graphic_cursor" ? Art::Cursor : Art::Frames, name));
+                                      name == "graphic_cursor" ? Art::Cursor : frames, name));
         break;
     }
     case ImageKind::Collection:
@@ -283,10 +295,10 @@ const char* const listingHeader =
     "Demo data folder of the Corvessa client, made by CVADemoData.\n"
     "\n"
     "Every file listed below was made by the project itself: pictures of flat\n"
-    "colours with their frame numbers, pass-through shaders and a few lines of\n"
-    "data. The fonts in Font/ are copies of the DejaVu fonts (Debian package\n"
-    "fonts-dejavu-core) with their copyright file beside them. None of it is\n"
-    "the game's real data.\n"
+    "colours (most with their frame numbers), pass-through shaders, a few\n"
+    "lines of data and a few help pages. The fonts in Font/ are copies of the\n"
+    "DejaVu fonts (Debian package fonts-dejavu-core) with their copyright file\n"
+    "beside them. None of it is the game's real data.\n"
     "\n"
     "The generator writes only files that do not exist yet: delete one to have\n"
     "the next run make it again. Configuration/ and Log/ are the client's own.\n"
@@ -349,6 +361,11 @@ std::vector<FileSpec> planFiles(const Sources& sources)
 
     for (const auto& [name, text] : dataTexts())
         files.push_back(textFile("Data/" + name, text));
+    // The help library as a folder, in the layout of the game's own.
+    for (const auto& [name, text] : helpPageTexts())
+        files.push_back(textFile("Data/HelpPlain/" + name, text));
+    files.push_back(pictureFile("Data/HelpPlain/" + std::string(helpPictureName), 320, 200, 0, Art::Frames,
+                                helpPictureName));
     files.push_back(textFile("Changelog.xml", changelogText()));
     return files;
 }

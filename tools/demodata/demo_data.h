@@ -2,9 +2,12 @@
 // The demo data folder: every file the client's start-up looks for, made by
 // the project itself, so that the built client runs without the game's real
 // data. The pictures are flat colours with a border and their frame number,
-// named and sized as the start-up asset table defines them; the fonts are
-// copies of the system's DejaVu fonts with their copyright file; the shaders
-// pass their input through; the data files hold a few lines each.
+// named and sized as the start-up asset table defines them, except the older
+// interface's panels and window frames, which are plain dark colours with a
+// border so that the texts drawn over them read; the fonts are copies of the
+// system's DejaVu fonts with their copyright file; the shaders pass their
+// input through; the data files hold a few lines each, and the help library
+// ("Data/HelpPlain") a welcome page, two topics and a picture.
 //
 // The generator writes only files that do not exist yet, never overwrites
 // or deletes one, and lists what a run wrote in "DEMO-DATA.txt" (created by
@@ -23,6 +26,7 @@ namespace DemoData {
 // How a picture is drawn.
 enum class Art {
     Frames, // flat colours, a border and the frame number in every frame
+    Plain,  // backgrounds: dark flat colours and a border, no number
     Glyphs, // the bitmap font: one glyph per frame
     Splash, // the loading screen: the game's name
     Icon,   // the window icon

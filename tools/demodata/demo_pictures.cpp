@@ -121,6 +121,27 @@ void drawNumberedFrame(sf::Image& image, int left, int top, int width, int heigh
     drawNumber(image, number, left + 1, top + 1, width - 2, height - 2);
 }
 
+// One background frame: a dark flat colour, a border a little lighter, so
+// that the green, yellow and white texts drawn over it read.
+void drawPlainFrame(sf::Image& image, int left, int top, int width, int height, int number, std::uint32_t hue)
+{
+    const double value = 0.16 + 0.04 * static_cast<double>(number % 4);
+    fill(image, left, top, width, height, fromHsv(hue, 0.45, value));
+    if (width >= 3 && height >= 3)
+        frameBorder(image, left, top, width, height, fromHsv(hue, 0.35, value + 0.22));
+}
+
+void drawPlainFrames(sf::Image& image, const Picture& picture)
+{
+    if (picture.frameSize <= 0) {
+        drawPlainFrame(image, 0, 0, picture.width, picture.height, 1, picture.hue);
+        return;
+    }
+    for (int n = 1; n <= frameCount(picture); ++n)
+        drawPlainFrame(image, 0, frameTop(picture.height, picture.frameSize, n), picture.frameSize,
+                       picture.frameSize, n, picture.hue);
+}
+
 void drawFrames(sf::Image& image, const Picture& picture)
 {
     if (picture.frameSize <= 0) {
@@ -362,6 +383,7 @@ void drawPicture(const Picture& picture, const Sources& sources, sf::Image& imag
     image.create(static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), sf::Color::Transparent);
     switch (picture.art) {
     case Art::Frames: drawFrames(image, picture); break;
+    case Art::Plain: drawPlainFrames(image, picture); break;
     case Art::Glyphs: drawGlyphs(image, picture, sources); break;
     case Art::Splash: drawSplash(image, picture, sources); break;
     case Art::Icon: drawIcon(image, picture); break;

@@ -201,6 +201,42 @@ std::string pointLightFragmentText()
              "}\n";
 }
 
+const std::vector<std::pair<std::string, std::string>>& helpPageTexts()
+{
+    static const std::vector<std::pair<std::string, std::string>> pages = {
+        {"0.Welcome.txt",
+         "Welcome to Corvessa\n"
+         "===================\n"
+         "\n"
+         "These help pages belong to the demo data that CVADemoData made;\n"
+         "the game's own data brings the real ones.\n"
+         "\n"
+         "Pick a page in the tree on the left, or follow a link:\n"
+         "[&hTopics/Flying] steering your ship\n"
+         "[&hTopics/Chat] talking to other pilots\n"
+         "\n"
+         "The Quick reference button below shows the controls at a glance.\n"},
+        {"1.+.Topics/1.Flying.txt",
+         "Flying\n"
+         "======\n"
+         "\n"
+         "W or Up: forward\n"
+         "S or Down: backward\n"
+         "A or Left, D or Right: turn\n"
+         "Shift with A or D: slide sideways\n"
+         "\n"
+         "Click on the galaxy map ([&c/map]) to set a course.\n"},
+        {"1.+.Topics/2.Chat.txt",
+         "Chat\n"
+         "====\n"
+         "\n"
+         "Return opens the chat line; type and press Return to send.\n"
+         "A line that starts with \"/\" is a command, such as /map or /help.\n"
+         "Escape closes the line without sending.\n"},
+    };
+    return pages;
+}
+
 std::string changelogText()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

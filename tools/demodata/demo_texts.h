@@ -11,6 +11,13 @@ namespace DemoData {
 // (file name in "Data", content) of every data file.
 const std::vector<std::pair<std::string, std::string>>& dataTexts();
 
+// (path in "Data/HelpPlain", content) of every help page: the welcome page
+// the help window opens first and two topics in an expanded folder.
+const std::vector<std::pair<std::string, std::string>>& helpPageTexts();
+// The picture of the help library, beside the topics (the window lists
+// pages only).
+inline constexpr const char* helpPictureName = "1.+.Topics/Screen.png";
+
 // The client's change history ("Changelog.xml" in the program folder),
 // which the launcher's Client changes tab shows.
 std::string changelogText();

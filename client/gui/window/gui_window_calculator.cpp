@@ -13,6 +13,7 @@
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "client/runtime/log.h"
 #include "client/runtime/services.h"
 #include "client/runtime/thread.h"
 #include "platform/atomic_file.h"
@@ -20,6 +21,7 @@
 #include "trellum/random.h"
 #include "trellum/format.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -140,7 +142,7 @@ GuiWindowCalculator::~GuiWindowCalculator()
 {
     joinWorker();
     const std::lock_guard<std::mutex> lock(answerMutex_);
-    answer_.clear();
+    reply_.reset();
 }
 
 void GuiWindowCalculator::setRequestTimeoutForTests(const std::uint32_t& milliseconds)
@@ -458,10 +460,65 @@ void GuiWindowCalculator::calculate(const std::string& expression, const AngleMo
     }
 }
 
+GuiWindowCalculator::Reply GuiWindowCalculator::readReply(int resultCode, long status, bool tooLong,
+                                                           const std::string& body)
+{
+    Reply reply;
+    reply.resultCode = resultCode;
+    reply.status = status;
+    if (resultCode != 0 && !tooLong) {
+        reply.outcome = Outcome::NoReply;
+        return reply;
+    }
+    if (status != 200) {
+        reply.outcome = resultCode == 0 && status > 0 ? Outcome::ErrorStatus : Outcome::NoReply;
+        return reply;
+    }
+    if (tooLong) {
+        reply.outcome = Outcome::TooLong;
+        return reply;
+    }
+    // A display keeps only the text before a NUL byte.
+    std::string text = body.substr(0, body.find('\0'));
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    if (text.empty()) {
+        reply.outcome = body.empty() || body.front() != '\0' ? Outcome::Empty : Outcome::Unreadable;
+        return reply;
+    }
+    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+    });
+    if (control || text.front() == '<') {
+        reply.outcome = Outcome::Unreadable;
+        return reply;
+    }
+    reply.outcome = Outcome::Answer;
+    reply.text = std::move(text);
+    return reply;
+}
+
+std::string GuiWindowCalculator::failureLine(const Reply& reply)
+{
+    switch (reply.outcome) {
+    case Outcome::Answer: return {};
+    case Outcome::NoReply: return "No answer from the calculator service.";
+    case Outcome::ErrorStatus:
+        return Trellum::format("The calculator service failed (HTTP %ld).", reply.status);
+    case Outcome::Empty: return "The calculator service sent an empty answer.";
+    case Outcome::TooLong: return "The calculator service's answer is too long.";
+    case Outcome::Unreadable: return "The calculator service sent no readable answer.";
+    }
+    return {};
+}
+
 void GuiWindowCalculator::runWorker(void* argument)
 {
     const Job* job = static_cast<const Job*>(argument);
-    std::string answer;
+    Reply reply;
     try {
         HttpRequest request;
         request.setUrl(job->url + "?CalcRPN")
@@ -473,19 +530,16 @@ void GuiWindowCalculator::runWorker(void* argument)
             .storeResponse()
             .setBodyLimit(replyLimitBytes)
             .perform();
-        if (request.getResultCode() == 0 && request.getResponseCode() == 200 && !request.bodyLimitExceeded())
-            answer = request.getResponse();
+        const bool tooLong = request.bodyLimitExceeded();
+        reply = readReply(request.getResultCode(), request.getResponseCode(), tooLong,
+                          tooLong ? std::string() : request.getResponse());
     } catch (const std::exception&) {
-        answer.clear();
+        reply = Reply{};
     }
-    // A display keeps only the text before a NUL byte.
-    const std::size_t nul = answer.find('\0');
-    if (nul != std::string::npos)
-        answer.erase(nul);
     GuiWindowCalculator* window = job->window;
     {
         const std::lock_guard<std::mutex> lock(window->answerMutex_);
-        window->answer_ = std::move(answer);
+        window->reply_ = std::move(reply);
     }
     window->busy_.store(false, std::memory_order_release);
 }
@@ -504,13 +558,17 @@ void GuiWindowCalculator::execute(const float& elapsed)
     GuiWindow::execute(elapsed);
     if (!built_ || !isVisible() || !isEnabled() || busy_.load(std::memory_order_acquire))
         return;
-    std::string answer;
+    std::optional<Reply> reply;
     {
         const std::lock_guard<std::mutex> lock(answerMutex_);
-        answer.swap(answer_);
+        reply.swap(reply_);
     }
-    if (!answer.empty())
-        takeAnswer(answer);
+    if (!reply)
+        return;
+    if (reply->outcome == Outcome::Answer)
+        takeAnswer(reply->text);
+    else
+        takeFailure(*reply);
 }
 
 GuiWindowCalculator::AnswerParts GuiWindowCalculator::splitAnswer(const std::string& answer)
@@ -547,6 +605,18 @@ void GuiWindowCalculator::takeAnswer(const std::string& answer)
     }
     btnEquals_->setFocus(false);
     btnEquals_->setEnabled(false, false);
+}
+
+void GuiWindowCalculator::takeFailure(const Reply& reply)
+{
+    const std::string line = failureLine(reply);
+    edtResult_->setText(line);
+    Log::write(Trellum::format("Calculator: %s (transfer result %d, status %ld)", line.c_str(), reply.resultCode,
+                               reply.status),
+               Log::ChannelGui, Log::LevelWarning);
+    // The input stays: "=" asks again.
+    btnEquals_->setFocus(false);
+    btnEquals_->setEnabled(!edtInput_->getText().empty(), false);
 }
 
 // --- Help and history --------------------------------------------------------------------------

@@ -5,14 +5,16 @@
 // which answers with the evaluated expression and its result ("2+3 = 5") or
 // an error text. The answer fills the input and result displays and a
 // history list that can be exported to "Data/CalculatorHistory.txt" under
-// the data folder.
+// the data folder. A request that brings no answer (no reply, an error
+// status, an empty, overlong or unreadable body) puts a line saying so into
+// the result display and logs it on the GUI channel.
 //
 // Threads: every widget is touched on the main thread only. One worker
 // thread at a time runs the request; it gets copies of the expression, the
 // angle mode and the address, and shares with the main thread only the busy
 // flag (raised by calculate before the worker starts, cleared by the worker
-// last, with release order) and the answer text (under a mutex). The main
-// thread reads the answer only once busy reads clear. A finished worker is
+// last, with release order) and the reply (under a mutex). The main thread
+// reads the reply only once busy reads clear. A finished worker is
 // joined before the next starts and at destruction; every request has a
 // time-out, so that wait is bounded.
 
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace CVAClient {
@@ -91,6 +94,30 @@ public:
     };
     static AnswerParts splitAnswer(const std::string& answer);
 
+    // What a finished request brought: an answer for the displays, or the
+    // reason there is none.
+    enum class Outcome : std::int32_t { Answer, NoReply, ErrorStatus, Empty, TooLong, Unreadable };
+    struct Reply {
+        Outcome outcome = Outcome::NoReply;
+        // The answer (Answer only): the body up to a NUL byte, without a
+        // closing line end.
+        std::string text;
+        // The transfer's result (0 when a reply came) and HTTP status.
+        int resultCode = 0;
+        long status = 0;
+    };
+    // Reads a request's result: a failed transfer is NoReply, any status but
+    // 200 ErrorStatus, a body over the reply limit TooLong. Of the body the
+    // text before a NUL byte counts, without a closing CR LF or LF: nothing
+    // left is Empty (also a body that starts with NUL), a control character
+    // (a line break within, say) or a leading "<" (a markup page) is
+    // Unreadable; anything else is the Answer, an error text of the service
+    // included.
+    static Reply readReply(int resultCode, long status, bool tooLong, const std::string& body);
+    // The line the result display shows for a reply without an answer; ""
+    // for an answer.
+    static std::string failureLine(const Reply& reply);
+
     // The export's file: "<data folder>/Data/CalculatorHistory.txt".
     static std::string historyPath();
 
@@ -114,6 +141,7 @@ private:
     void pressButton(GuiWidgetButton* button, GuiEvent& event);
     void setAngleButtons(const AngleMode& mode);
     void takeAnswer(const std::string& answer);
+    void takeFailure(const Reply& reply);
     void joinWorker();
     void clearHistory();
     void exportHistory();
@@ -122,7 +150,8 @@ private:
     AngleMode angleMode_ = AngleMode::Degree;
     std::atomic<bool> busy_{false};
     std::mutex answerMutex_;
-    std::string answer_;
+    // The reply of the last worker, until execute takes it.
+    std::optional<Reply> reply_;
     Thread* worker_ = nullptr;
     // What the running or last worker reads; freed when it is joined.
     std::unique_ptr<Job> job_;

@@ -12,6 +12,7 @@
 #include "client/legacyui/gui_window_locker.h"
 #include "client/world/world_objects.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace CVAClient;
@@ -125,6 +126,23 @@ TEST_F(WindowCommands, FabricateClosesTheScreensThenPicksTheMode)
     run("/fabricate xyz");
     settle();
     EXPECT_TRUE(isOpen("fabricate"));
+}
+
+// From a newer window's button (the quick menu) no update of the older
+// windows follows the command: the switch takes effect without one.
+TEST_F(WindowCommands, FabricateSwitchesTheModeWithoutAnUpdate)
+{
+    run("/fabricate salvage");
+    EXPECT_TRUE(isOpen("salvage"));
+    run("/fabricate upgrade");
+    EXPECT_FALSE(isOpen("salvage"));
+    EXPECT_TRUE(isOpen("upgrade"));
+    EXPECT_EQ(std::count(manager->drawOrder.begin(), manager->drawOrder.end(), windows["salvage"]), 0);
+    // The same mode again stays open.
+    run("/fabricate upgrade");
+    settle();
+    EXPECT_TRUE(isOpen("upgrade"));
+    EXPECT_EQ(manager->drawOrder, std::vector<CVClient::GuiWindow*>{windows["upgrade"]});
 }
 
 TEST_F(WindowCommands, FabricateStopsAtAMissingScreen)

@@ -228,15 +228,17 @@ TEST_F(GameplayInlinePieces, PsionCallbacksAskFillAndClose)
     GuiWindowInfoPsi::onActionClick(nullptr, event);
     EXPECT_EQ(lines.size(), 2u);
 
-    // A filter refills the table: its placeholders go.
+    // A filter refills the table: what a row showed goes. A check box of
+    // another window refills nothing.
     psi->build();
     GuiWidgetLabel* firstAction = psi->getRows()[1].actionLabel;
+    firstAction->setText("Shown before");
     GuiWindowInfoPsi::onFilterChanged(other->create<GuiWidgetCheckBox>("chkSkill"), event);
-    EXPECT_EQ(firstAction->getText(), "ActionValue");
+    EXPECT_EQ(firstAction->getText(), "Shown before");
     auto* skill = dynamic_cast<GuiWidgetCheckBox*>(Gui::findWidget(psi, "chkSkill"));
     ASSERT_NE(skill, nullptr);
     GuiWindowInfoPsi::onFilterChanged(skill, event);
-    EXPECT_NE(firstAction->getText(), "ActionValue");
+    EXPECT_NE(firstAction->getText(), "Shown before");
 
     ASSERT_TRUE(psi->isOwnVisible());
     GuiWindowInfoPsi::onCloseClick(other->create<GuiWidgetButton>("btnClose"), event);

@@ -471,9 +471,11 @@ TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
         Gui::shutdown();
         Gui::initialize(host_);
         GuiLoader::Load();
-        GuiWidget* button = Gui::findWidget(Gui::Account, "btnCrashUpload");
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isOwnEnabled(), withDump);
+        for (GuiWindow* window : {static_cast<GuiWindow*>(Gui::Account), static_cast<GuiWindow*>(Gui::Launcher)}) {
+            GuiWidget* button = Gui::findWidget(window, "btnCrashUpload");
+            ASSERT_NE(button, nullptr) << window->getName();
+            EXPECT_EQ(button->isOwnEnabled(), withDump) << window->getName();
+        }
     }
 }
 

@@ -247,6 +247,29 @@ TEST_F(GuiTooltip, DestroyedOwnerLeavesNoTooltip)
     Gui::draw(0.016f);
 }
 
+TEST_F(GuiTooltip, AMoveThatNeverReachesTheOwnerEndsItsTooltip)
+{
+    // A click earlier in the frame keeps the later moves of that frame from
+    // every widget: the pointer leaves the button unseen.
+    auto* other = Gui::create<GuiWidgetButton>("other", Gui::layer(0));
+    other->setPosition(200, 200);
+    other->setSize(80, 20);
+    int clicks = 0;
+    other->setOnButtonClick([&clicks](GuiWidgetButton*, GuiEvent&) { ++clicks; });
+    button_->getTooltip()->setDelay(0);
+    frame(ev::move(10, 210));
+    ASSERT_EQ(Current::tooltip, button_->getTooltip());
+    frame({ev::press(210, 210), ev::release(210, 210), ev::move(600, 500)});
+    ASSERT_EQ(clicks, 1);
+    EXPECT_FALSE(button_->isHovered());
+    EXPECT_EQ(Current::hover, nullptr);
+    frame({});
+    EXPECT_EQ(Current::tooltip, nullptr);
+    // Back on the button, it shows again.
+    frame(ev::move(12, 210));
+    EXPECT_EQ(Current::tooltip, button_->getTooltip());
+}
+
 TEST_F(GuiTooltip, LongTextWrapsAt200)
 {
     button_->getTooltip()->setText(std::string(10000, 'a'));

@@ -22,6 +22,7 @@
 #include "client/runtime/services.h"
 #include "client/chat/chat_factory.h"
 #include "support/chat_recorder.h"
+#include "support/client_log_capture.h"
 #include "support/fake_http_server.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
@@ -62,6 +63,17 @@ std::string calcFormField(const std::string& body, const std::string& name)
     if (start == std::string::npos || end == std::string::npos)
         return "(none)";
     return body.substr(start + 4, end - start - 4);
+}
+
+// The lines the calculator logged.
+std::vector<testsupport::CapturedLine> calculatorLines(const testsupport::ClientLogCapture& log)
+{
+    std::vector<testsupport::CapturedLine> found;
+    for (const testsupport::CapturedLine& line : log.lines()) {
+        if (line.text.rfind("Calculator:", 0) == 0)
+            found.push_back(line);
+    }
+    return found;
 }
 
 class GuiWindowCalculatorTest : public guitest::GuiDrawingFixture {
@@ -536,9 +548,18 @@ TEST_F(GuiWindowCalculatorTest, AnswersFillTheDisplaysAndTheHistory)
         {"first equals counts", "1 = 2 = 3", 200, "1", "2 = 3", true},
         {"blank around", " = ", 200, "", "", true},
         {"nul byte", std::string("4*2 = 8\0junk", 12), 200, "4*2", "8", true},
-        {"empty", "", 200, "before", "earlier", false},
-        {"not found", "2+3 = 5", 404, "before", "earlier", false},
-        {"too long", std::string(65537, '7'), 200, "before", "earlier", false},
+        {"line end", "7*6 = 42\r\n", 200, "7*6", "42", true},
+        {"empty", "", 200, "before", "The calculator service sent an empty answer.", false},
+        {"a line end alone", "\n", 200, "before", "The calculator service sent an empty answer.", false},
+        {"not found", "2+3 = 5", 404, "before", "The calculator service failed (HTTP 404).", false},
+        {"server error", "", 500, "before", "The calculator service failed (HTTP 500).", false},
+        {"too long", std::string(65537, '7'), 200, "before", "The calculator service's answer is too long.", false},
+        {"2 MiB", std::string(2 << 20, '7'), 200, "before", "The calculator service's answer is too long.", false},
+        {"markup page", "<html><body>Not here</body></html>", 200, "before",
+         "The calculator service sent no readable answer.", false},
+        {"two lines", "1 = 1\n2 = 2", 200, "before", "The calculator service sent no readable answer.", false},
+        {"nul first", std::string("\0" "5 = 5", 6), 200, "before", "The calculator service sent no readable answer.",
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -579,15 +600,44 @@ TEST_F(GuiWindowCalculatorTest, AnAnswerBecomesTheSelectedHistoryEntry)
     EXPECT_FALSE(equalsEnabled());
 }
 
-TEST_F(GuiWindowCalculatorTest, ARefusedPortLeavesTheDisplays)
+TEST_F(GuiWindowCalculatorTest, ARefusedPortSaysSoAndLogsIt)
 {
+    testsupport::ClientLogCapture log(&Log::guiLogger);
+    setWorkingDirectories(folder_.path(), folder_.path());
     pointAt("http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/");
     open();
     calc_->calculate("1+1", Mode::Degree);
     calc_->getResult()->setText("earlier");
     finish();
     EXPECT_EQ(input(), "1+1");
-    EXPECT_EQ(result(), "earlier");
+    EXPECT_EQ(result(), "No answer from the calculator service.");
+    // "=" asks again.
+    EXPECT_TRUE(equalsEnabled());
+    EXPECT_EQ(calc_->getHistoryList()->getItemCount(), 0u);
+    const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, Log::LevelWarning);
+    EXPECT_EQ(lines[0].text.rfind("Calculator: No answer from the calculator service. (transfer result 7,", 0), 0u)
+        << lines[0].text;
+}
+
+TEST_F(GuiWindowCalculatorTest, AnErrorStatusIsLoggedWithItsNumber)
+{
+    testsupport::ClientLogCapture log(&Log::guiLogger);
+    setWorkingDirectories(folder_.path(), folder_.path());
+    serve([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.status = 404;
+        reply.body = "Not Found";
+        return reply;
+    });
+    open();
+    calc_->calculate("1+1", Mode::Degree);
+    finish();
+    EXPECT_EQ(result(), "The calculator service failed (HTTP 404).");
+    const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Calculator: The calculator service failed (HTTP 404). (transfer result 0, status 404)");
 }
 
 TEST_F(GuiWindowCalculatorTest, AnAnswerWaitsWhileTheWindowIsHidden)
@@ -628,7 +678,7 @@ TEST_F(GuiWindowCalculatorTest, AHeldReplyNeverHoldsUpTheFrames)
     server_->stop();
     finish();
     EXPECT_EQ(server_->requests().size(), 1u);
-    EXPECT_EQ(result(), "");
+    EXPECT_EQ(result(), "No answer from the calculator service.");
 }
 
 TEST_F(GuiWindowCalculatorTest, AStalledServiceTimesOut)
@@ -644,7 +694,7 @@ TEST_F(GuiWindowCalculatorTest, AStalledServiceTimesOut)
     calc_->calculate("9*9", Mode::Degree);
     finish();
     EXPECT_EQ(input(), "9*9");
-    EXPECT_EQ(result(), "earlier");
+    EXPECT_EQ(result(), "No answer from the calculator service.");
 }
 
 TEST_F(GuiWindowCalculatorTest, DestroyingTheWindowWaitsForTheTimeOut)

@@ -202,6 +202,21 @@ TEST_F(GuiWindowInfoPsiTest, NamesReadCapitalisedAndAClickAsksAboutThem)
     setActionDescription("Evasive Turn", "");
 }
 
+TEST_F(GuiWindowInfoPsiTest, RowsShowNothingBeforeAListArrives)
+{
+    for (const GuiWindowInfoPsi::PsiRow& row : psi_->getRows()) {
+        if (row.isHeader)
+            continue;
+        for (GuiWidgetLabel* label : {row.actionLabel, row.skillLabel, row.costLabel}) {
+            EXPECT_EQ(label->getText(), "") << label->getName();
+            EXPECT_FALSE(label->getTooltip()->isEnabled()) << label->getName();
+        }
+    }
+    EXPECT_EQ(psi_->getRows()[0].actionLabel->getText(), "Action");
+    EXPECT_EQ(psi_->getRows()[31].skillLabel->getText(), "Skill");
+    EXPECT_EQ(psi_->getRows()[62].costLabel->getText(), "Cost");
+}
+
 TEST_F(GuiWindowInfoPsiTest, BuildsTheBottomRowAroundClose)
 {
     EXPECT_EQ(psi_->getTitle(), "Psion list");

@@ -195,6 +195,12 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     ships[playerSlot].max_shields = 200;
     group_member_count = 3;
     group_member_id[4] = 12;
+    // A course shown and a ship followed (mode 2: the autopilot, which flies
+    // only in mode 1, sends nothing over this connection without a server).
+    navigation_mode = 2;
+    navigation_x = 700;
+    navigation_y = 700;
+    followed_ship_id = 4;
     CVAClient::chatInputLine().line[0] = 'x';
     GuiWidgetRegistry registry(new CVClient::GuiWidgetContainer());
     auto* bottomPanel = new CVClient::GuiWidgetContainer();
@@ -231,6 +237,15 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     EXPECT_EQ(out_of_world, 1);
     EXPECT_EQ(group_member_count, 0);
     EXPECT_EQ(group_member_id[4], 0);
+    // No course, so the title screen behind the launcher shows none.
+    EXPECT_EQ(navigation_mode, 0);
+    EXPECT_EQ(navigation_x, 0);
+    EXPECT_EQ(navigation_y, 0);
+    EXPECT_EQ(followed_ship_id, 0);
+    const auto disconnected = std::find(shown.begin(), shown.end(), "Disconnected");
+    ASSERT_NE(disconnected, shown.end());
+    for (auto text = disconnected; text != shown.end(); ++text)
+        EXPECT_EQ(text->find("Navigating to"), std::string::npos) << *text;
     EXPECT_EQ(CVAClient::chatInputLine().line[0], '\0');
     EXPECT_FALSE(bottomPanel->visible);
     widgetRegistry = nullptr;

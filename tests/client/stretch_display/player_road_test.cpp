@@ -75,10 +75,10 @@ const Area quickReference{200, 160, 620, 460};
 const Area menuButtons{410, 320, 204, 130};
 const Area quitButtons{256, 384, 140, 16};
 
-// The error popup of a lost connection, over the title screen, in the teal
-// of the demo data's frame pictures, and its Launcher button.
+// The error popup of a lost connection, over the title screen, in the dark
+// teal of the demo data's plain window frames, and its Launcher button.
 const Area errorPopup{322, 338, 400, 90};
-const sf::Color popupTeal(60, 138, 150);
+const sf::Color popupTeal(22, 38, 40);
 constexpr int popupLauncherX = 630, popupLauncherY = 415;
 
 // The quick menu's "QM" near the bottom-right corner, the pop-up it opens
@@ -521,6 +521,123 @@ TEST_F(PlayerRoad, TheServersActionsShowOnTheFirstActionBar)
     const Shot filled = shotWhen("bars-filled", [](const Shot& s) { return iconPixels(s) > 150; });
     EXPECT_GT(iconPixels(filled), 150)
         << "the first button shows no icon after the action list (see PlayerRoad-bars-filled.png)";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
+}
+
+// The quick menu pop-up's buttons: column c and row r (from 0) of its
+// 32 x 32 buttons, 3 apart, the first centred at "Calc"'s x and the top row
+// three rows above it.
+constexpr int quickButtonX(int column) { return popupCalculatorX + 35 * column; }
+constexpr int quickButtonY(int row) { return popupCalculatorY + 35 * (row - 3); }
+
+// The help window (800 x 600, centred): the first rows of its page tree.
+const Area helpTreeRows{116, 104, 100, 48};
+// The older salvage window (470 x 400, centred): its strip below where the
+// smaller upgrade window (350 x 240) opens; and the upgrade window's middle.
+const Area salvageBelowUpgrade{282, 508, 456, 70};
+const Area upgradeMiddle{350, 300, 300, 150};
+// The calculator at its default place (327, 251; its inside 17 lower): the
+// result display, and the buttons "1" and "=".
+const Area calculatorResult{329, 289, 339, 16};
+constexpr int calculatorOneX = 498, calculatorOneY = 439;
+constexpr int calculatorEqualsX = 650, calculatorEqualsY = 458;
+
+// The demo data's plain window frames: a dark teal, never in space.
+int tealIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) {
+        return c.g >= 30 && c.g <= 110 && c.b >= c.g - 6 && c.r + 10 <= c.g && std::max({c.r, c.g, c.b}) <= 120;
+    });
+}
+
+// The pixels of the area that differ clearly between the two shots.
+int changedIn(const Shot& before, const Shot& after, const Area& area)
+{
+    int changed = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            changed += close(before.at(x, y), after.at(x, y), 24) ? 0 : 1;
+    return changed;
+}
+
+const Area wholeScreen{0, 0, 1024, 768};
+
+// Help from the quick menu shows the demo's welcome page beside its tree;
+// the quick menu's fabrication modes replace each other; the older windows
+// of the demo read on their plain frames (PlayerRoad-read-*.png); the
+// calculator says that the web API failed.
+TEST_F(PlayerRoad, TheDemosHelpAndTheOlderWindowsRead)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("read-launcher"));
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
+    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entryWithHull(), std::chrono::milliseconds(50)));
+    const Shot world = shotWhen("read-world", [](const Shot& s) { return hullBarIn(s) > 100; });
+    ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
+    x_->focus(window_);
+    x_->pressKey(XK_Control_L);
+    x_->pressKey(XK_Shift_L);
+    x_->tapKey(XK_Home);
+    x_->releaseKey(XK_Shift_L);
+    x_->releaseKey(XK_Control_L);
+    Shot last = shotWhen("read-quick-reference-away",
+                         [&](const Shot& s) { return brightKept(world, s, quickReference) < 0.3; });
+
+    // One quick menu button: "QM" until the pop-up shows, then the button
+    // until the screen shows what the check looks for.
+    const auto throughQuickMenu = [&](const std::string& name, int column, int row,
+                                      const std::function<bool(const Shot&)>& check) {
+        const int before = saturatedIn(last, quickMenuPopup);
+        const Shot popup = shotWhen(
+            name + "-popup", [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) > before + 1500; },
+            [&] { x_->click(window_, quickMenuX, quickMenuY); });
+        EXPECT_GT(saturatedIn(popup, quickMenuPopup), before + 1500) << name << ": QM opened no pop-up";
+        last = shotWhen(
+            name, [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) < before + 300 && check(s); },
+            [&] { x_->click(window_, quickButtonX(column), quickButtonY(row)); });
+        return check(last);
+    };
+    const auto changedFromLast = [&] {
+        const Shot before = last;
+        return [before](const Shot& s) { return changedIn(before, s, {200, 100, 624, 560}) > 3000; };
+    };
+
+    EXPECT_TRUE(throughQuickMenu("read-help", 0, 4, [](const Shot& s) { return brightIn(s, helpTreeRows) > 80; }))
+        << "Help shows no page tree (see PlayerRoad-read-help.png)";
+    EXPECT_TRUE(
+        throughQuickMenu("read-help-closed", 0, 4, [](const Shot& s) { return brightIn(s, helpTreeRows) < 10; }));
+
+    EXPECT_TRUE(throughQuickMenu("read-salvage", 4, 1,
+                                 [](const Shot& s) { return tealIn(s, salvageBelowUpgrade) > 3000; }))
+        << "Slvg opened no salvage window";
+    EXPECT_TRUE(throughQuickMenu("read-upgrade", 5, 1, [](const Shot& s) {
+        return tealIn(s, upgradeMiddle) > 10000 && tealIn(s, salvageBelowUpgrade) < 300;
+    })) << "Upgr left the salvage window open (see PlayerRoad-read-upgrade.png)";
+    EXPECT_TRUE(throughQuickMenu("read-fabricate", 0, 1, changedFromLast()));
+    EXPECT_TRUE(throughQuickMenu("read-training", 5, 2, changedFromLast()));
+    EXPECT_TRUE(throughQuickMenu("read-item-editor", 0, 0, changedFromLast()));
+
+    // The calculator: "1", then "=" asks the web API, which answers 404.
+    EXPECT_TRUE(throughQuickMenu("read-calculator", 0, 3, changedFromLast()));
+    const int resultBefore = brightIn(last, calculatorResult);
+    int clicks = 0;
+    const Shot failed = shotWhen(
+        "read-calculator-failed", [&](const Shot& s) { return brightIn(s, calculatorResult) > resultBefore + 150; },
+        [&] {
+            // "1" and "=" by turns, a look apart: one of a frame's clicks is taken.
+            if (clicks++ % 2 == 0)
+                x_->click(window_, calculatorOneX, calculatorOneY);
+            else
+                x_->click(window_, calculatorEqualsX, calculatorEqualsY);
+        });
+    EXPECT_GT(brightIn(failed, calculatorResult), resultBefore + 150)
+        << "the calculator says nothing of the failed request (see PlayerRoad-read-calculator-failed.png)";
+    EXPECT_NE(clientrun::combinedLog(client_).find("Calculator: The calculator service failed (HTTP 404)."),
+              std::string::npos);
 
     const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
     pid_ = -1;

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,14 +74,22 @@ PrivateDisplay::PrivateDisplay()
         return;
     // Made before the fork: the child of a process with threads only execs.
     const std::string fd = std::to_string(ready[1]);
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+        // The server ends with the thread that started it, also when that
+        // process is killed or never destroys the object.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
         ::close(ready[0]);
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
+        // -noreset: a server that resets when its last client leaves can
+        // refuse the next window for a moment.
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
+                 "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ready[1]);

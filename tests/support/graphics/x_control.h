@@ -12,9 +12,10 @@
 
 namespace testsupport::x {
 
-// An Xvfb of the test's own (1280 x 1024 x 24), so that no other test's
-// window shares a title; stopped with the object. name() is "" when it
-// could not start.
+// An Xvfb of the test's own (1280 x 1024 x 24, never resetting), so that no
+// other test's window shares a title; stopped with the object, or with the
+// thread that made it when the object is never destroyed. name() is "" when
+// it could not start.
 class PrivateDisplay {
 public:
     PrivateDisplay();

@@ -12,6 +12,7 @@
 #include "client/stretch/changelog.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/gui_color_theme.h"
+#include "client/gui/window/help_library.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/stretch/startup_asset_table.h"
 #include "trellum/ini.h"
@@ -191,6 +192,58 @@ TEST(DemoDataFiles, CursorFrameOneIsAnArrowOnClearGround)
     EXPECT_EQ(strip.getPixel(28, top + 2).a, 0);
 }
 
+// The colours inside the border of frame n (1 the lowest) of a strip, or of
+// a single picture for frame size 0.
+std::set<std::uint32_t> coloursWithin(const sf::Image& image, unsigned frameSize, unsigned n)
+{
+    const unsigned width = image.getSize().x;
+    const unsigned height = frameSize > 0 ? frameSize : image.getSize().y;
+    const unsigned top = frameSize > 0 ? image.getSize().y - n * frameSize : 0;
+    std::set<std::uint32_t> colours;
+    for (unsigned y = top + 1; y + 1 < top + height; ++y)
+        for (unsigned x = 1; x + 1 < width; ++x)
+            colours.insert(image.getPixel(x, y).toInteger());
+    return colours;
+}
+
+// The older interface's panels and window frames are backgrounds of texts:
+// one flat colour within a border, and dark. Ships, planets and icons keep
+// their frame numbers.
+TEST(DemoDataFiles, BackgroundsArePlainAndTheRestNumbered)
+{
+    struct Row {
+        const char* path;
+        unsigned frameSize;
+        bool plain;
+    };
+    const Row rows[] = {
+        {"Graphics/UI/frame_big_strip.png", 32, true},   {"Graphics/UI/frame_small_strip.png", 16, true},
+        {"Graphics/UI/slot_strip.png", 32, true},        {"Graphics/UI/panel4.png", 0, true},
+        {"Graphics/UI/panel8.png", 0, true},             {"Graphics/UI/panel3_strip.png", 0, true},
+        {"Graphics/UI/scanner.png", 0, true},            {"Graphics/Hulls/hull1.png", 64, false},
+        {"Graphics/Structures/planet_strip.png", 128, false}, {"Graphics/UI/object_strip.png", 32, false},
+        {"Graphics/UI/bufs_big_strip.png", 32, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        sf::Image image;
+        ASSERT_TRUE(image.loadFromFile(at(row.path)));
+        for (unsigned n : {1u, 2u, 12u}) {
+            if (n > 1 && (row.frameSize == 0 || image.getSize().y < n * row.frameSize))
+                continue;
+            SCOPED_TRACE(n);
+            const std::set<std::uint32_t> colours = coloursWithin(image, row.frameSize, n);
+            if (!row.plain) {
+                EXPECT_GT(colours.size(), 1u) << "a number drawn";
+                continue;
+            }
+            ASSERT_EQ(colours.size(), 1u) << "no number";
+            const sf::Color fill(*colours.begin());
+            EXPECT_LT(fill.r + fill.g + fill.b, 3 * 96) << "dark under light texts";
+        }
+    }
+}
+
 // --- The client's lookups and readers ---------------------------------------------------------
 
 class DemoDataClientReads : public ::testing::Test {
@@ -325,4 +378,41 @@ TEST_F(DemoDataClientReads, TheClientChangeLogHasAPatchWithItsChanges)
     setCurrentWorkingDirectory(saved);
     EXPECT_EQ(text.rfind("+ Patch: 41\n  + Client: 0.5.35\n    - ", 0), 0u) << text;
     EXPECT_NE(text.find("  - Made for the demo folder, not a real release\n"), std::string::npos) << text;
+}
+
+// The help window's library: the folder, since no archive is there; the
+// welcome page first, the topics in a folder that opens expanded, the
+// picture beside them left out.
+TEST_F(DemoDataClientReads, HelpLibraryHoldsTheWelcomePageAndTwoTopics)
+{
+    // The client's current directory is its program folder.
+    struct CurrentFolder {
+        std::string previous = getCurrentWorkingDirectory();
+        CurrentFolder() { setCurrentWorkingDirectory(generatedFolder()); }
+        ~CurrentFolder() { setCurrentWorkingDirectory(previous); }
+    } current;
+    EXPECT_FALSE(testsupport::exists(CVAClient::HelpLibrary::bundlePath()));
+    EXPECT_EQ(CVAClient::HelpLibrary::directoryPath(), generatedFolder() + "/Data/HelpPlain");
+    const std::vector<CVAClient::HelpLibrary::Entry> tree =
+        CVAClient::HelpLibrary::readDirectoryTree(CVAClient::HelpLibrary::directoryPath());
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0].label, "Welcome");
+    EXPECT_FALSE(tree[0].folder);
+    EXPECT_EQ(tree[0].filePath.substr(tree[0].filePath.size() - 13), "0.Welcome.txt");
+    EXPECT_EQ(tree[1].label, "Topics");
+    EXPECT_TRUE(tree[1].folder);
+    EXPECT_EQ(tree[1].expand, CVAClient::HelpLibrary::Expand::Expanded);
+    std::vector<std::string> topics;
+    for (const CVAClient::HelpLibrary::Entry& entry : tree[1].children)
+        topics.push_back(entry.label);
+    EXPECT_EQ(topics, (std::vector<std::string>{"Flying", "Chat"}));
+
+    const std::string welcome = CVAClient::HelpLibrary::readPage(tree[0]);
+    EXPECT_FALSE(CVAClient::HelpLibrary::isErrorPage(welcome));
+    EXPECT_EQ(welcome.rfind("Welcome to Corvessa\n", 0), 0u);
+    // Its links name the topics by their labels.
+    EXPECT_NE(welcome.find("[&hTopics/Flying]"), std::string::npos);
+    EXPECT_NE(welcome.find("[&hTopics/Chat]"), std::string::npos);
+    for (const CVAClient::HelpLibrary::Entry& entry : tree[1].children)
+        EXPECT_FALSE(CVAClient::HelpLibrary::isErrorPage(CVAClient::HelpLibrary::readPage(entry))) << entry.label;
 }

@@ -89,6 +89,7 @@ inline const std::vector<ExpectedPicture>& expectedPictures()
         {"Graphics/UI/quickref.png", 640, 480, true},
         {"Graphics/UI/scanner.png", 156, 100, true},
         {"Graphics/Space/space1.png", 512, 512, false},
+        {"Data/HelpPlain/1.+.Topics/Screen.png", 320, 200, true},
     };
     return pictures;
 }
@@ -105,6 +106,8 @@ inline const std::vector<std::string>& expectedOtherFiles()
         "Shader/sun.frag",        "Shader/trans.frag",      "Shader/vignette.frag",    "Shader/los.frag",
         "Data/LoreData.ini",      "Data/ActionDesc.tsv",    "Data/SkillDesc.tsv",      "Data/StatDesc.tsv",
         "Data/GuiColorThemes.ini", "Data/ChatFilters.ini",   "Changelog.xml",
+        "Data/HelpPlain/0.Welcome.txt", "Data/HelpPlain/1.+.Topics/1.Flying.txt",
+        "Data/HelpPlain/1.+.Topics/2.Chat.txt",
     };
     return files;
 }
