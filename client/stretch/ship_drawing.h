@@ -41,9 +41,6 @@ inline std::int32_t actionInProgress = 0;
 // empty function is the real call).
 namespace ShipDrawHooks {
 inline std::function<void(std::int32_t value)> sync;
-inline std::function<void(std::int32_t id, std::int32_t kind)> target;
-// The newer interface's watcher entry of the sun light ("SHIP_NEARSUN").
-inline std::function<void(const std::string& label, const std::string& group, bool value)> watch;
 } // namespace ShipDrawHooks
 
 // --- Small pieces -----------------------------------------------------------------

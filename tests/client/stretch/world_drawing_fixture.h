@@ -90,7 +90,6 @@ protected:
             fatals.push_back({message, source});
         });
         ShipDrawHooks::sync = [this](std::int32_t value) { syncs.push_back(value); };
-        ShipDrawHooks::target = [this](std::int32_t id, std::int32_t kind) { targets.push_back({id, kind, 0}); };
         WorldEffectHooks::sound = [this](std::int32_t sound, std::int32_t x, std::int32_t y) {
             sounds.push_back({sound, x, y});
         };
@@ -127,8 +126,6 @@ protected:
         set_game_draw15({});
         CVAClient::setFatalErrorHandler({});
         ShipDrawHooks::sync = {};
-        ShipDrawHooks::target = {};
-        ShipDrawHooks::watch = {};
         WorldEffectHooks::sound = {};
         WorldEffectHooks::target = {};
         set_effect_recorder(nullptr);
