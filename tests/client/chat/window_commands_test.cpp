@@ -2,6 +2,7 @@
 
 #include "client/chat/chat_window_commands.h"
 #include "client/item_requests.h"
+#include "support/item_request_ids.h"
 #include "client/legacyui/game_window_shells.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_paged.h"
@@ -42,7 +43,7 @@ protected:
         registry->add(shop, "shop");
         locker_page = 0;
         dialogMode = 0;
-        requestedItemIds().clear();
+        itemrequesttest::start();
     }
     void TearDown() override
     {
@@ -52,7 +53,7 @@ protected:
         selected_planet = nullptr;
         locker_page = 0;
         dialogMode = 0;
-        requestedItemIds().clear();
+        itemrequesttest::stop();
         GameCommandTest::TearDown();
     }
 
@@ -147,7 +148,7 @@ TEST_F(WindowCommands, ItemAsksLocallyOrTheServer)
     EXPECT_EQ(recorder.sent(), std::vector<std::string>{"/item 12"});
     run("/item 12");
     run("/item -5");
-    EXPECT_EQ(requestedItemIds(), (std::vector<std::int32_t>{12, -5}));
+    EXPECT_EQ(itemrequesttest::requestedIds(), (std::vector<std::int32_t>{12, -5}));
 }
 
 TEST_F(WindowCommands, ShopNeedsATypeATargetAndTheRightKind)

@@ -10,6 +10,8 @@
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/item_requests.h"
+#include "support/item_request_ids.h"
+#include "support/bottom_panel.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_input.h"
@@ -97,7 +99,7 @@ protected:
         hovered_pile = nullptr;
         selectedContainer = 0;
         reset_hud_item_state();
-        requestedItemIds().clear();
+        itemrequesttest::start();
         savedQuickTarget = CVAClient::Settings::gameplay::quickTarget.get();
         CVAClient::Settings::gameplay::quickTarget.set(true);
 
@@ -135,7 +137,7 @@ protected:
         reset_ship_table();
         dialogMode = 0;
         ChatPanel::itemLinks.clear();
-        requestedItemIds().clear();
+        itemrequesttest::stop();
     }
 
     // One window event with the buttons as they are now.
@@ -598,11 +600,11 @@ TEST_F(HudMouse, ALeftClickOnAnItemLinkRequestsTheItem)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         ChatPanel::itemLinks = {ChatItemLink{100, 500, 40, 1234}};
-        requestedItemIds().clear();
+        itemrequesttest::start();
         backend->rightButton = row.rightHeld;
         leftClickAt(row.x, row.y);
         onButton();
-        EXPECT_EQ(requestedItemIds(), row.requests ? std::vector<std::int32_t>{1234} : std::vector<std::int32_t>{});
+        EXPECT_EQ(itemrequesttest::requestedIds(), row.requests ? std::vector<std::int32_t>{1234} : std::vector<std::int32_t>{});
         backend->rightButton = false;
         event();
         onButton();
@@ -628,14 +630,15 @@ TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
         text_log.colors(textLogLines - 1)[i] = sf::Color::White;
     }
     text_log_display_size = 1;
-    bottom_panel_shown = true;
-    CVAClient::chatInputLine().inputState = 0;
-    textout();
+    {
+        const bottompaneltest::BottomPanel panel(true);
+        CVAClient::chatInputLine().inputState = 0;
+        textout();
+    }
     canvasRecorder = nullptr;
     bitmapFontSheet = savedSheet;
     std::copy(std::begin(savedWidths), std::end(savedWidths), glyphWidths);
     clear_text_log();
-    bottom_panel_shown = false;
 
     // The glyph of "3" as the panel drew it.
     const auto three = std::find_if(drawn.begin(), drawn.end(), [](const CanvasCall& call) {
@@ -647,12 +650,12 @@ TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
 
     leftClickAt(three->x + 3, three->y + 5);
     onButton();
-    EXPECT_EQ(requestedItemIds(), std::vector<std::int32_t>{12345});
+    EXPECT_EQ(itemrequesttest::requestedIds(), std::vector<std::int32_t>{12345});
 
-    requestedItemIds().clear();
+    itemrequesttest::start();
     leftClickAt(three->x - 60, three->y + 5);
     onButton();
-    EXPECT_TRUE(requestedItemIds().empty()) << "the text before the link opens nothing";
+    EXPECT_TRUE(itemrequesttest::requestedIds().empty()) << "the text before the link opens nothing";
 }
 
 TEST_F(HudMouse, AStoppedHandlerOpensNoItemLink)
@@ -663,11 +666,11 @@ TEST_F(HudMouse, AStoppedHandlerOpensNoItemLink)
     ships[otherSlot].state = 0x80 | 0x800;
     leftClickAt(720, 300);
     onButton();
-    EXPECT_TRUE(requestedItemIds().empty());
+    EXPECT_TRUE(itemrequesttest::requestedIds().empty());
     ships[otherSlot].state = 0;
     leftClickAt(720, 300);
     onButton();
-    EXPECT_EQ(requestedItemIds(), std::vector<std::int32_t>{1234});
+    EXPECT_EQ(itemrequesttest::requestedIds(), std::vector<std::int32_t>{1234});
 }
 
 } // namespace
