@@ -133,7 +133,6 @@ void enter_game()
 
     toggle_game_menu();
     send_point_requests();
-    show_bottom_panel(true);
     // The in-game interface: the HUD's bottom parts and the quick and pet
     // menus.
     setHudPanelVisible(true);

@@ -12,6 +12,7 @@
 #include "client/config/settings_schema.h"
 #include "client/gui/window/gui_window_action.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_rebuild.h"
@@ -412,7 +413,10 @@ void in_misc_string(SegmentReader& reader)
         captain_log_notice = noticeCount;
         play_sound(noticeSound, 0, 0);
         break;
-    case 12: ++portrait_window_opened; break;
+    case 12:
+        if (auto* portrait = find_widget<CVClient::GuiWindow>("portrait"))
+            portrait->open();
+        break;
     case 13:
         if (PlayerAction* action = matching_action(text))
             action->image_id = n2;

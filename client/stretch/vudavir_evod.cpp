@@ -556,6 +556,12 @@ void setHudPanelVisible(bool visible)
     }
 }
 
+bool isHudPanelVisible()
+{
+    const CVClient::GuiWidget* panel = find_widget("bottom_panel");
+    return panel != nullptr && panel->visible;
+}
+
 void restUntilChange()
 {
     using Clock = FrameRequests::Clock;

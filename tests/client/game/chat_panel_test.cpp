@@ -12,11 +12,13 @@
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 #include "client/textlog.h"
+#include "support/bottom_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ protected:
         GameScreen::playerAreaHeight = 608;
         ChatPanelControls::scrollOffset = 0;
         text_log_display_size = 1;
-        bottom_panel_shown = true;
+        panel_ = std::make_unique<bottompaneltest::BottomPanel>(true);
         CVAClient::chatInputLine().inputState = 0;
         clear_text_log();
         canvasRecorder = &calls;
@@ -45,7 +47,7 @@ protected:
         bitmapFontSheet = savedSheet;
         clear_text_log();
         text_log_display_size = 1;
-        bottom_panel_shown = false;
+        panel_.reset();
         ChatPanel::launcherBackdrop = ChatPanel::routeBackdrop = false;
         ChatPanel::itemLinks.clear();
     }
@@ -73,6 +75,7 @@ protected:
     SpriteSheet* savedSheet = nullptr;
     SpriteSheet font;
     std::vector<CanvasCall> calls;
+    std::unique_ptr<bottompaneltest::BottomPanel> panel_;
 };
 
 TEST_F(ChatPanelDrawing, TheSmallPanelShowsTheEightNewestLinesUpward)

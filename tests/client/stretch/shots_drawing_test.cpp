@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -81,9 +82,18 @@ TEST_F(ShotStrokes, BeamsNeedLengthAndBothEndsOnScreen)
 
 TEST_F(ShotStrokes, FarEndsAreWalkedWithoutOverflow)
 {
+    // The stroke stops at its segment cap and still ends exactly at its far
+    // end, every point a finite number.
     draw_lightning(-2147483647, -2147483647, 2147483647, 2147483647, 2147483647, sf::Color::White, lines);
+    ASSERT_EQ(lines.getVertexCount(), maxStrokeSegments * 2);
+    EXPECT_EQ(lines[0].position, sf::Vector2f(-2147483647.0f, -2147483647.0f));
+    EXPECT_EQ(lines[lines.getVertexCount() - 1].position, sf::Vector2f(2147483647.0f, 2147483647.0f));
+    for (std::size_t i = 0; i < lines.getVertexCount(); ++i)
+        EXPECT_TRUE(std::isfinite(lines[i].position.x) && std::isfinite(lines[i].position.y)) << i;
+    // A beam whose ends lie off the screen adds nothing.
+    const std::size_t before = lines.getVertexCount();
     draw_beam(-2147483647, 0, 2147483647, 0, sf::Color::White, lines);
-    SUCCEED();
+    EXPECT_EQ(lines.getVertexCount(), before);
 }
 
 } // namespace
@@ -192,16 +202,37 @@ TEST_F(MissileDrawing, PlasmaLeavesABurstPerTrailPointOnTheView)
 
 TEST_F(MissileDrawing, OddKindsPhasesAndOwnersDrawSafely)
 {
-    for (const std::int32_t kind : {0, 5, 6, 7, 255}) {
+    // The missile's picture, whatever its owner: the missile and fighter
+    // sheets around the sprite's centre, plasma at its corner, and kinds
+    // beyond 6 draw nothing.
+    struct Row {
+        std::int32_t kind;
+        const SpriteSheet* sheet;
+        std::int32_t offset;
+    };
+    const std::int32_t x = 480 + 100 - 16;
+    const std::int32_t y = 352 + 50 - 16;
+    for (const Row row : {Row{0, graphic_missile, 8}, Row{5, graphic_fighter, 8}, Row{6, graphic_plasma, 0},
+                          Row{7, nullptr, 0}, Row{255, nullptr, 0}}) {
         for (const std::int32_t source : {0, 1, 4999, 5000, -3}) {
-            missile.kind = kind;
+            missile.kind = row.kind;
             missile.state = -1;
             missile.source = source;
             missile.heading = 300;
+            testsupport::CanvasRecorder recorder;
             show_missiles();
+            const std::vector<CanvasCall> pictures = recorder.of("rotated");
+            if (row.sheet == nullptr) {
+                EXPECT_TRUE(recorder.calls.empty()) << row.kind << " from " << source;
+                continue;
+            }
+            ASSERT_EQ(pictures.size(), 1u) << row.kind << " from " << source;
+            EXPECT_EQ(pictures[0].sheet, row.sheet) << row.kind;
+            EXPECT_EQ(pictures[0].x, x + row.offset) << row.kind;
+            EXPECT_EQ(pictures[0].y, y + row.offset) << row.kind;
+            EXPECT_FLOAT_EQ(pictures[0].angle, 300 * 1.4f) << row.kind;
         }
     }
-    SUCCEED();
 }
 
 } // namespace
@@ -284,6 +315,11 @@ TEST_F(BoltDrawing, ATetherSnapsBeyondItsReach)
 
 TEST_F(BoltDrawing, OddBoltsDrawNothingOrSafely)
 {
+    // A bolt in view whose two ends lie far off both sides of the screen:
+    // no kind leaves a picture or a line on the screen. Kinds 0 and below
+    // and unknown kinds are skipped, a beam needs both ends near the screen,
+    // a lightning stroke draws only its segments near the screen (none
+    // here), and a tether needs a known owner.
     for (const std::int32_t kind : {-1, 0, 99, 1, 3, 6}) {
         bolt.weaponClass = kind;
         bolt.item = nullptr;
@@ -291,9 +327,11 @@ TEST_F(BoltDrawing, OddBoltsDrawNothingOrSafely)
         bolt.start_x = -2147483647;
         bolt.x = 2147483647;
         bolt.tile_x = 100;
+        testsupport::CanvasRecorder recorder;
         show_bolts();
+        EXPECT_TRUE(recorder.calls.empty()) << "kind " << kind << ": " << recorder.calls.front().what;
+        EXPECT_EQ(bolt.tile_x, 100) << kind;
     }
-    SUCCEED();
 }
 
 } // namespace
