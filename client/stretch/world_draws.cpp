@@ -4,7 +4,7 @@
 #include "client/asset/graphic_slots.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/local_map.h"
 #include "client/map.h"

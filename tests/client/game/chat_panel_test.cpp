@@ -4,7 +4,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/starnet.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"

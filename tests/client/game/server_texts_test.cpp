@@ -13,7 +13,7 @@
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_quest.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/msgsin_texts.h"
 #include "client/parsefile.h"
 #include "client/runtime/pending_actions.h"

@@ -18,7 +18,7 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/hud_items.h"
 #include "client/network.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/starnet.h"
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
