@@ -10,6 +10,7 @@
 #include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/hud_items.h"
 #include "client/map.h"

@@ -16,6 +16,7 @@
 #include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_rebuild.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/map.h"

@@ -4,6 +4,7 @@
 #include "client/config/settings_schema.h"
 #include "client/db.h"
 #include "client/item_requests.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/map.h"

@@ -29,6 +29,7 @@
 #include "client/legacyui/hud_hooks.h"
 #include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/hud_windows.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/local_map.h"
 #include "client/msgsin_ships.h"

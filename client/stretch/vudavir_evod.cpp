@@ -26,6 +26,7 @@
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_hooks.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"

@@ -7,6 +7,7 @@
 #include "fuzz/protocol_harness.h"
 #include "fuzz/ship_slots.h"
 #include "client/clientmsgs.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/map.h"
 #include "client/msgsin.h"

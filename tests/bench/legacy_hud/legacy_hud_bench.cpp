@@ -32,6 +32,7 @@
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_layers.h"
 #include "client/legacyui/hud_panels.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/shared_controls.h"
 #include "client/starnet.h"

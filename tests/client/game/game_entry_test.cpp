@@ -13,6 +13,7 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/stretch/vudavir_evod.h"
 #include "support/bottom_panel.h"

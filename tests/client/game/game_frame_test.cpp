@@ -6,6 +6,7 @@
 #include "client/gui/frame_rate_switch.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "support/bottom_panel.h"
 #include "client/legacyui/gui_widget_text.h"

@@ -10,6 +10,7 @@
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_group.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/map.h"
 #include "client/msgsin_texts.h"

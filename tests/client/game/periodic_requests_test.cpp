@@ -3,6 +3,7 @@
 
 #include "client/clientmsgs.h"
 #include "client/config/settings_schema.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/starnet_items.h"
 #include "client/starnet_requests.h"

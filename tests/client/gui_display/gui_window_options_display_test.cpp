@@ -53,7 +53,8 @@ TEST_F(GuiWindowOptionsDrawing, TheVideoTabMatchesItsGoldenPicture)
 }
 
 // A machine that reports its desktop: the desktop line shows width, height,
-// depth and rate, drawn whole inside the tab.
+// depth and rate, drawn whole inside the tab, and no line of the hardware
+// box runs out of it.
 TEST_F(GuiWindowOptionsDrawing, TheDesktopLineShowsTheModeInsideTheTab)
 {
     useGoldenTheme();
@@ -78,6 +79,21 @@ TEST_F(GuiWindowOptionsDrawing, TheDesktopLineShowsTheModeInsideTheTab)
     const int lineRight = desktop->getX(true) + desktop->getWidth();
     EXPECT_LE(lineRight, tab->getX(true) + tab->getWidth()) << "the line runs past the tab";
     EXPECT_LE(lineRight, options->getX(true) + options->getWidth()) << "the line runs past the window";
+    // The renderer's and the driver's long names are cut to the box.
+    GuiWidget* box = Gui::findWidget(options, "tabVideoFldHardware");
+    ASSERT_NE(box, nullptr);
+    for (const char* name : {"tabVideoFldHardwareLblName", "tabVideoFldHardwareLblRAM", "tabVideoFldHardwareLblDesktop",
+                             "tabVideoFldHardwareLblDriver"}) {
+        auto* line = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options, name));
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_LE(line->getX(true) + line->getWidth(), box->getX(true) + box->getWidth()) << name;
+    }
+    auto* card = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options, "tabVideoFldHardwareLblName"));
+    const std::string cardText = card->getText();
+    EXPECT_EQ(cardText.rfind("llvmpipe", 0), 0u) << cardText;
+    if (cardText != "llvmpipe (LLVM 15.0.6, 256 bits)") {
+        EXPECT_EQ(cardText.substr(cardText.size() - 3), "...") << cardText;
+    }
     // Its text is on the screen: the theme's text colour in the line's box.
     const sf::Image image = render();
     int inked = 0;

@@ -17,6 +17,7 @@
 #include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud_rebuild.h"
 #include "client/legacyui/hud_state.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/starnet.h"
 #include "client/starnet_ships.h"

@@ -48,6 +48,7 @@
 #include "client/starnet_items.h"
 #include "client/starnet_ships.h"
 #include "client/legacyui/hud_rebuild.h"
+#include "client/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
