@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -82,18 +81,20 @@ TEST_F(ShotStrokes, BeamsNeedLengthAndBothEndsOnScreen)
 
 TEST_F(ShotStrokes, FarEndsAreWalkedWithoutOverflow)
 {
-    // The stroke stops at its segment cap and still ends exactly at its far
-    // end, every point a finite number.
+    // The stroke is walked in its capped number of segments; each is millions
+    // of pixels long, so none has both ends near the screen and none is drawn.
     draw_lightning(-2147483647, -2147483647, 2147483647, 2147483647, 2147483647, sf::Color::White, lines);
-    ASSERT_EQ(lines.getVertexCount(), maxStrokeSegments * 2);
-    EXPECT_EQ(lines[0].position, sf::Vector2f(-2147483647.0f, -2147483647.0f));
-    EXPECT_EQ(lines[lines.getVertexCount() - 1].position, sf::Vector2f(2147483647.0f, 2147483647.0f));
-    for (std::size_t i = 0; i < lines.getVertexCount(); ++i)
-        EXPECT_TRUE(std::isfinite(lines[i].position.x) && std::isfinite(lines[i].position.y)) << i;
-    // A beam whose ends lie off the screen adds nothing.
-    const std::size_t before = lines.getVertexCount();
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    // A beam whose ends lie off the screen adds nothing either.
     draw_beam(-2147483647, 0, 2147483647, 0, sf::Color::White, lines);
-    EXPECT_EQ(lines.getVertexCount(), before);
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    // The same far start with a short length: one segment, not near either.
+    draw_lightning(-2147483647, 100, 500, 100, 63, sf::Color::White, lines);
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    // And a stroke on the screen after them still draws whole.
+    draw_lightning(10, 10, 650, 300, 640, sf::Color::White, lines);
+    ASSERT_EQ(lines.getVertexCount(), 20u);
+    EXPECT_EQ(lines[19].position, sf::Vector2f(650, 300));
 }
 
 } // namespace
