@@ -157,8 +157,6 @@ struct ShutdownStep {
 };
 
 // Every step leaves alone what was never created.
-// Stand-in: the steps without a body will release their subsystems' state
-// once those hold any; they do nothing yet.
 const ShutdownStep shutdownSteps[] = {
     {"Gui::Event::doClientExit", [] { CVAClient::Gui::Event::doClientExit(); }},
     {"GuiLoader::Unload", [] { CVAClient::GuiLoader::Unload(); }},
@@ -170,6 +168,8 @@ const ShutdownStep shutdownSteps[] = {
     {"unloadChatFilters", [] { unloadChatFilters(); }},
     {"ItemEditor::destroy", [] { CVClient::ItemEditor::destroy(); }},
     {"destroyItemRequests", [] { destroyItemRequests(); }},
+    // The ships are drawn straight into the frame: no render texture of
+    // theirs exists to delete.
     {"destroyShipTextures", [] {}},
     // No transfer may still run when the HTTP library's global state ends:
     // the launcher's server check and a registration are the HTTP users

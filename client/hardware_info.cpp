@@ -76,7 +76,7 @@ void captureGraphicsInfo()
     facts.width = desktop.width;
     facts.height = desktop.height;
     facts.bitsPerPixel = desktop.bitsPerPixel;
-    facts.refreshRate = 0; // not known here
+    facts.refreshRate = platform::desktopRefreshRate();
     platform::setDisplayFacts(facts);
 }
 

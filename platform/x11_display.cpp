@@ -6,6 +6,7 @@
 #include <string>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace platform {
 
@@ -41,6 +42,29 @@ bool canOpenX11Display()
         return true;
     XCloseDisplay(display);
     return true;
+}
+
+unsigned desktopRefreshRate()
+{
+    if (!canOpenX11Display())
+        return 0;
+    // A connection of its own, closed again: the kept one above still holds
+    // the server.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    unsigned rate = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XRRQueryExtension(display, &eventBase, &errorBase)) {
+        if (XRRScreenConfiguration* config = XRRGetScreenInfo(display, DefaultRootWindow(display))) {
+            const short current = XRRConfigCurrentRate(config);
+            rate = current > 0 ? static_cast<unsigned>(current) : 0;
+            XRRFreeScreenConfigInfo(config);
+        }
+    }
+    XCloseDisplay(display);
+    return rate;
 }
 
 } // namespace platform

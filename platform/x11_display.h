@@ -9,4 +9,9 @@ namespace platform {
 
 bool canOpenX11Display();
 
+// The refresh rate in Hz of the screen the display names by default, as the
+// RandR extension reports it; 0 when it is unknown (no display, no RandR,
+// or a screen that states no rate).
+unsigned desktopRefreshRate();
+
 } // namespace platform

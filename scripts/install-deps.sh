@@ -6,7 +6,7 @@ set -e
 
 PACKAGES="g++ cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
 libsfml-dev libfreetype-dev libpng-dev libmpg123-dev libcurl4-openssl-dev libssl-dev libpugixml-dev zlib1g-dev libminizip-dev \
-xvfb xauth libxtst-dev libgl1-mesa-dri fonts-dejavu-core ca-certificates libx11-dev clang libclang-rt-14-dev lame \
+xvfb xauth libxtst-dev libgl1-mesa-dri fonts-dejavu-core ca-certificates libx11-dev libxrandr-dev clang libclang-rt-14-dev lame \
 nlohmann-json3-dev"
 
 missing=""

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace CVAClient {
 
@@ -91,7 +92,7 @@ void ChatCommand::runThreaded(ThreadBody body)
         return;
     }
     threaded_ = true;
-    auto* start = new ThreadStart{body ? body : &ChatCommand::threadBody, input_};
+    auto* start = new ThreadStart{body ? std::move(body) : ThreadBody(&ChatCommand::threadBody), input_};
     thread_ = new Thread(&runBody, start);
     // Only the main thread raises the flag, so a thread that is not joinable
     // here either never started or has already lowered it.

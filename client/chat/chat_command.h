@@ -19,6 +19,7 @@
 // the thread first (ChatFactory::cleanup).
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,10 @@ extern std::atomic<bool> chatThreadRunning;
 
 class ChatCommand {
 public:
-    // A thread body: runs on the worker with the command's input.
-    using ThreadBody = void (*)(ChatInput* input);
+    // A thread body: runs on the worker with the command's input. What else
+    // it reads of the main thread's state it takes as a copy made before the
+    // start (a capture).
+    using ThreadBody = std::function<void(ChatInput* input)>;
 
     // The command owns the input from now on (null allowed).
     explicit ChatCommand(ChatInput* input);

@@ -186,7 +186,9 @@ void ChatCommandVoice::execute()
         chatPrintSuccess("Opening discord voice link...");
         runThreaded(&ChatCommandDiscord::openVoiceLink);
     } else {
-        runThreaded(&threadBody);
+        // The worker gets its own copy of the character name, which the main
+        // thread rewrites at every logon.
+        runThreaded([userName = std::string(logonUserName)](ChatInput* input) { threadBody(input, userName); });
     }
 }
 
@@ -196,7 +198,7 @@ std::vector<std::string> ChatCommandVoice::help() const
             "Existing channels are: boss, ca, df, talk1, talk2 and talk3"};
 }
 
-void ChatCommandVoice::threadBody(ChatInput* input)
+void ChatCommandVoice::threadBody(ChatInput* input, const std::string& userName)
 {
     if (!input)
         return;
@@ -204,21 +206,26 @@ void ChatCommandVoice::threadBody(ChatInput* input)
     const std::string& top = Services::chatAddresses().voiceChannel;
     const std::string shown = channel.empty() ? top : top + "/" + channel;
     chatPrintWarning("Connecting to TS3: '%s'...", shown.c_str());
-    openTeamSpeak("", channel, "");
+    openTeamSpeakAs(userName, channel, "");
 }
 
 void ChatCommandVoice::openTeamSpeak(const std::string& nickname, const std::string& channel,
                                      const std::string& bookmark)
+{
+    openTeamSpeakAs(nickname.empty() ? logonUserName : nickname, channel, bookmark);
+}
+
+void ChatCommandVoice::openTeamSpeakAs(const std::string& name, const std::string& channel,
+                                       const std::string& bookmark)
 {
     const Services::ChatAddresses& chat = Services::chatAddresses();
     const std::string bookmarkPart = bookmark.empty() ? "" : "&addbookmark=" + chatPercentEncode(bookmark);
     std::string channelPart = "&channel=" + chatPercentEncode(chat.voiceChannel);
     if (!channel.empty())
         channelPart += "/" + chatPercentEncode(channel);
-    const std::string name =
-        chatPercentEncode(Trellum::capitalize(Trellum::toLower(nickname.empty() ? logonUserName : nickname)));
+    const std::string shownName = chatPercentEncode(Trellum::capitalize(Trellum::toLower(name)));
     const std::string link = Trellum::format("ts3server://%s?port=%d&nickname=%s%s%s%s%s%s", chat.voiceServer.c_str(),
-                                             voiceServerPort, name.c_str(), "", channelPart.c_str(), "", "",
+                                             voiceServerPort, shownName.c_str(), "", channelPart.c_str(), "", "",
                                              bookmarkPart.c_str());
     std::printf("Teamspeak URL: %s\n", link.c_str());
     std::fflush(stdout);

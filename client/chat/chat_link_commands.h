@@ -75,11 +75,17 @@ public:
     using ChatRowCommand::ChatRowCommand;
     void execute() override;
     std::vector<std::string> help() const override;
-    static void threadBody(ChatInput* input);
+    // Runs on the worker: the link with the character name as the main
+    // thread read it before the start.
+    static void threadBody(ChatInput* input, const std::string& userName);
     // Builds the voice server link, writes it to standard output and logs
     // that it is not opened. The character name stands in for an empty
     // nickname.
     static void openTeamSpeak(const std::string& nickname, const std::string& channel, const std::string& bookmark);
+
+private:
+    // openTeamSpeak with the name already chosen: reads no shared state.
+    static void openTeamSpeakAs(const std::string& name, const std::string& channel, const std::string& bookmark);
 };
 
 class ChatCommandYoutube final : public ChatRowCommand<72> {

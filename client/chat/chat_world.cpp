@@ -6,15 +6,6 @@
 
 namespace CVAClient::ChatWorld {
 
-namespace {
-
-// Stand-in: the cargo values will be read from the game state's cargo hold;
-// until it holds them they stay 0.
-int cargoUsedValue = 0;
-int cargoCapacityValue = 0;
-
-} // namespace
-
 bool connected()
 {
     return !network_lost() && ::connection_state > 0;
@@ -25,20 +16,22 @@ int playerFlags()
     return ::ships[1].state;
 }
 
+// The game state's cargo hold: what the status window and the cargo bar
+// show.
 void setCargo(int used, int capacity)
 {
-    cargoUsedValue = used;
-    cargoCapacityValue = capacity;
+    ::cargo_used = used;
+    ::cargo_capacity = capacity;
 }
 
 int cargoUsed()
 {
-    return cargoUsedValue;
+    return ::cargo_used;
 }
 
 int cargoCapacity()
 {
-    return cargoCapacityValue;
+    return ::cargo_capacity;
 }
 
 void setForTesting(int connectedStateValue, bool connectionLostValue, int playerFlagsValue)

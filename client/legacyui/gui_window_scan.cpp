@@ -58,9 +58,12 @@ std::int32_t playerSkill(std::size_t n) { return n < skills.size() ? skills[n] :
 // The player's level as the level rows compare it.
 std::int32_t playerLevelValue() { return 10 * playerSkill(52) + playerSkill(46); }
 
-// damage / (delay / 10), the quotient of the delay in double then single.
+// damage / (delay / 10), the quotient of the delay in double then single;
+// "-" for a weapon without delay, as the tooltip and the item editor print.
 std::string dpsText(std::int32_t damage, std::int32_t delay)
 {
+    if (delay == 0)
+        return "-";
     const auto tenth = static_cast<float>(static_cast<double>(delay) / 10.0);
     return formatFloat2(static_cast<float>(damage) / tenth);
 }

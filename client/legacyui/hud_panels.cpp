@@ -12,7 +12,7 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"

@@ -211,8 +211,8 @@ void reset_msgsin_state();
 void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock);
 
 // --- Handlers -----------------------------------------------------------------------
-// Each takes the segment of its type. Those not built yet accept the
-// segment and do nothing.
+// Each takes the segment of its type and acts on it; only type 48, which
+// has no handler, is accepted and ignored (see above).
 
 void in_welcome(SegmentReader& reader);
 void in_text(SegmentReader& reader);

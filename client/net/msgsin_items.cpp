@@ -15,6 +15,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
+#include "client/stretch/game_menu.h"
 #include "client/world/textlog.h"
 #include "trellum/format.h"
 #include "trellum/text.h"
@@ -181,8 +182,8 @@ void in_cargo(SegmentReader& reader)
     std::string systemText;
     for (std::size_t k = 0; k < systems.size(); ++k) {
         system_slots[k] = itemRecordOf(systems[k]);
-        shields = shields || item_carries(system_slots[k], attributeShields);
-        cloak = cloak || item_carries(system_slots[k], attributeCloak);
+        shields = shields || item_has_pair(system_slots[k], attributeShields);
+        cloak = cloak || item_has_pair(system_slots[k], attributeCloak);
         systemText += Trellum::format("%d,", systems[k]);
     }
     if (!shields)
@@ -281,9 +282,9 @@ void in_item_damage(SegmentReader& reader)
         const std::int32_t previous = system_damage_time[k];
         system_damage_time[k] = time;
         if (previous > 0 && time == 0) {
-            if (item_carries(system_slots[k], attributeShields))
+            if (item_has_pair(system_slots[k], attributeShields))
                 out_input("#MPTS");
-            else if (item_carries(system_slots[k], attributeCloak))
+            else if (item_has_pair(system_slots[k], attributeCloak))
                 out_input("#MPTC");
         }
     }

@@ -12,10 +12,12 @@
 #include "client/config/settings_schema.h"
 #include "client/gui/window/gui_window_action.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_rebuild.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/world/map.h"
 #include "client/world/parsefile.h"
@@ -400,7 +402,10 @@ void in_misc_string(SegmentReader& reader)
         captain_log_notice = noticeCount;
         play_sound(noticeSound, 0, 0);
         break;
-    case 12: ++portrait_window_opened; break;
+    case 12:
+        if (auto* portrait = find_widget<CVClient::GuiWindow>("portrait"))
+            portrait->open();
+        break;
     case 13:
         if (PlayerAction* action = matching_action(text))
             action->image_id = n2;

@@ -23,7 +23,7 @@
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_quest.h"
 #include "client/legacyui/hud_lists.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/fatal_error.h"
 #include "client/folders/pending_actions.h"

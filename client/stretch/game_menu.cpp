@@ -66,8 +66,10 @@ bool item_has_pair(const ItemStructure* item, std::int32_t id)
 {
     if (item == nullptr)
         return false;
-    return std::any_of(item->pairs.begin(), item->pairs.end(),
-                       [id](const ItemStructure::Pair& pair) { return pair.id == id && pair.amount > 0; });
+    const std::int32_t pairs[4][2] = {
+        {item->num1, item->num2}, {item->num3, item->num4}, {item->num5, item->num6}, {item->num7, item->num8}};
+    return std::any_of(std::begin(pairs), std::end(pairs),
+                       [id](const std::int32_t(&pair)[2]) { return pair[0] == id && pair[1] > 0; });
 }
 
 void open_examine_window(std::int32_t slot, const std::string& rank)

@@ -18,7 +18,7 @@
 #include "client/legacyui/hud_keyboard.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/net/msgsin.h"
 #include "client/net/msgsin_ships.h"
 #include "client/net/network.h"

@@ -8,6 +8,7 @@
 #include "client/world/bolts.h"
 #include "client/net/clientmsgs.h"
 #include "client/config/render_switches.h"
+#include "client/gui/gui_watcher.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/shared_controls.h"
@@ -589,8 +590,7 @@ void paint_spin_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int
     if (slot == playerSlot) {
         if (mode == ShipLightTranslucent && (ship.dock_x > 0 || ship.dock_y > 0))
             light_player_by_sun(ship);
-        if (ShipDrawHooks::watch)
-            ShipDrawHooks::watch("SHIP_NEARSUN", "PPFX", mode == ShipLightSun);
+        CVAClient::GuiWatcher::setValue(mode == ShipLightSun, "SHIP_NEARSUN", "PPFX");
     }
     const float angle = rotation_of(ship);
     const std::int32_t cx = x + 32;

@@ -37,14 +37,6 @@ inline std::int32_t shadeAmount = 1;
 inline std::int32_t actionInProgress = 0;
 } // namespace ShipView
 
-// Calls the ship drawing makes beyond drawing; tests install recorders (an
-// empty function is the real call).
-namespace ShipDrawHooks {
-inline std::function<void(std::int32_t id, std::int32_t kind)> target;
-// The newer interface's watcher entry of the sun light ("SHIP_NEARSUN").
-inline std::function<void(const std::string& label, const std::string& group, bool value)> watch;
-} // namespace ShipDrawHooks
-
 // --- Small pieces -----------------------------------------------------------------
 
 // A ship's rotation in degrees: heading x 1.4 as a double, truncated.

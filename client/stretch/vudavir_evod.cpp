@@ -27,7 +27,8 @@
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_hooks.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/net/network.h"
@@ -560,6 +561,12 @@ void setHudPanelVisible(bool visible)
         else if (!visible && menu->isVisible())
             menu->hide();
     }
+}
+
+bool isHudPanelVisible()
+{
+    const CVClient::GuiWidget* panel = find_widget("bottom_panel");
+    return panel != nullptr && panel->visible;
 }
 
 void restUntilChange()

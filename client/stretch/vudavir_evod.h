@@ -112,6 +112,8 @@ void restUntilChange();
 void restingPass();
 // Shows or hides the in-game HUD panel.
 void setHudPanelVisible(bool visible);
+// Whether the HUD's bottom panel exists and is shown.
+bool isHudPanelVisible();
 // framesPerSecond from the global clock, deltaTime from the pass clock.
 void update_frame_rate(const sf::Clock& passClock);
 // In the world, running, and neither the launcher nor the start-up route runs.

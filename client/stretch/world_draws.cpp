@@ -4,7 +4,8 @@
 #include "client/asset/graphic_slots.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
+#include "client/stretch/vudavir_evod.h"
 #include "client/world/local_map.h"
 #include "client/world/map.h"
 #include "client/world/solid_map.h"
@@ -277,7 +278,7 @@ void textout()
 
     const std::int32_t bottom = GameScreen::playerAreaHeight;
     const bool inputClosed = CVAClient::chatInputLine().inputState == 0;
-    std::int32_t y = bottom - (bottom_panel_shown && inputClosed ? 60 : 92);
+    std::int32_t y = bottom - (isHudPanelVisible() && inputClosed ? 60 : 92);
     const std::int32_t top = 32;
     const auto newest = static_cast<std::int32_t>(textLogLines) - 1;
     auto line = newest - std::clamp(ChatPanelControls::scrollOffset, 0, newest);

@@ -171,9 +171,9 @@ void show_damage_number(const Effect& effect, std::int32_t sx, std::int32_t sy)
     const std::string text = std::to_string(effect.variant);
     const std::int32_t kind = effect.extra;
     if (WorldEffectSwitches::normalDamage && kind != 2 && kind != 3 && kind != 9) {
-        Canvas::textCentered(sx + 1, sy - 3, colorBlack, false, text);
-        Canvas::textCentered(sx, sy - 4, withAlpha(damage_colour(kind), clamp_to_int(std::min<std::int64_t>(size, 255))),
-                                false, text);
+        draw_cstring_centered(sx + 1, sy - 3, text, colorBlack);
+        draw_cstring_centered(sx, sy - 4, text,
+                              withAlpha(damage_colour(kind), clamp_to_int(std::min<std::int64_t>(size, 255))));
     }
     if (WorldEffectSwitches::criticalDamage && (kind == 2 || kind == 3)) {
         const sf::Color colour = kind == 3 ? sf::Color(colorCrimson) : sf::Color(colorPaleYellow);
@@ -556,7 +556,7 @@ void show_player()
         detect_ships(player);
     direction_aid(player, vx, vy);
     if (player.chat_age > 0) {
-        Canvas::textCentered(vx + 22, vy - 20, colorWhite, false, player.chat_text);
+        draw_cstring_centered(vx + 22, vy - 20, player.chat_text, colorWhite);
         --player.chat_age;
     }
 }

@@ -10,7 +10,8 @@
 #include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/hud_items.h"
 #include "client/world/map.h"
 #include "client/world/parsefile.h"
@@ -133,7 +134,6 @@ void enter_game()
 
     toggle_game_menu();
     send_point_requests();
-    show_bottom_panel(true);
     // The in-game interface: the HUD's bottom parts and the quick and pet
     // menus.
     setHudPanelVisible(true);

@@ -28,7 +28,6 @@ constexpr std::int32_t detailDeferred = 5;
 constexpr std::int32_t detailSent = 32;
 
 std::unique_ptr<std::vector<std::unique_ptr<ItemRequest>>> requests;
-std::vector<std::int32_t> requested;
 
 // The request's dialog while it exists.
 CVAClient::GuiWindowDialog* dialogOf(const ItemRequest* request)
@@ -100,7 +99,6 @@ bool canRequestItems() { return !network_lost() && game_entered != 0; }
 
 void requestItem(std::int32_t id)
 {
-    requested.push_back(id);
     if (!requests || !canRequestItems())
         return;
     auto request = std::make_unique<ItemRequest>();
@@ -157,8 +155,6 @@ void pollItemRequests()
             ++index;
     }
 }
-
-std::vector<std::int32_t>& requestedItemIds() { return requested; }
 
 bool isAltPressed()
 {

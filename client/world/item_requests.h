@@ -55,9 +55,6 @@ void requestItem(std::int32_t id);
 // dialog and sends it (at most 40 a pass; later ones wait 5 ticks); one
 // still waiting counts, and after 20 waiting polls fails and leaves.
 void pollItemRequests();
-// Every id requestItem was given, oldest first, also those it refused; a
-// caller may empty it (tests of the places that ask for items).
-std::vector<std::int32_t>& requestedItemIds();
 
 // The modifier keys of item clicks, left or right; false without a window.
 bool isAltPressed();

@@ -44,7 +44,8 @@ std::vector<std::pair<double, double>>& obstacles()
 
 SolidMap::SolidMap()
 {
-    doorTiles.reserve(doorTileReserve);
+    doorTiles_.reserve(doorTileReserve);
+    doorTileSet_.assign(tileFlagCount, false);
     if (platform::canOpenX11Display())
         renderTexture = std::make_unique<RenderTexture>(width, height);
 }
@@ -86,7 +87,7 @@ std::int32_t SolidMap::passability(std::int32_t code, std::int32_t lx, std::int3
         return open;
     if (tile_collision_flag(code))
         return blocking;
-    if (std::find(doorTiles.begin(), doorTiles.end(), code) != doorTiles.end())
+    if (isDoorTile(code))
         return door_state_at(lx, ly) > 0 ? open : blocking;
     return open;
 }
@@ -107,7 +108,7 @@ void SolidMap::populate()
     // and layer 0 classifies code 0 alike everywhere unless 0 is a door tile
     // (whose state differs per cell), so an empty cell is decided once.
     static_assert(width == localMapSize && height == localMapSize);
-    const bool emptyPerCell = std::find(doorTiles.begin(), doorTiles.end(), 0) != doorTiles.end();
+    const bool emptyPerCell = isDoorTile(0);
     const std::uint8_t emptyCell = passability(0, 0, 0, false) != open ? 1 : 0;
     // A column empty on both layers is filled at once; most are.
     static constexpr std::int32_t emptyColumn[localMapSize] = {};
@@ -137,9 +138,16 @@ void SolidMap::updateAround(std::int32_t x, std::int32_t y)
         }
 }
 
+bool SolidMap::isDoorTile(std::int32_t code) const
+{
+    return code >= 0 && static_cast<std::size_t>(code) < doorTileSet_.size()
+           && doorTileSet_[static_cast<std::size_t>(code)];
+}
+
 void SolidMap::rebuildDoorTiles()
 {
-    doorTiles.clear();
+    doorTiles_.clear();
+    doorTileSet_.assign(tileFlagCount, false);
     // Ids beyond the tile tables cannot be classified as doors: a range from
     // the server is walked only as far as those tables go.
     for (const TileRange& range : tile_ranges()) {
@@ -147,8 +155,10 @@ void SolidMap::rebuildDoorTiles()
         const std::int64_t end =
             std::min<std::int64_t>(static_cast<std::int64_t>(range.first) + range.count, tileFlagCount);
         for (std::int64_t id = first; id < end; ++id)
-            if (tile_door_type(static_cast<int>(id)) == 1)
-                doorTiles.push_back(static_cast<std::int32_t>(id));
+            if (tile_door_type(static_cast<int>(id)) == 1) {
+                doorTiles_.push_back(static_cast<std::int32_t>(id));
+                doorTileSet_[static_cast<std::size_t>(id)] = true;
+            }
     }
 }
 

@@ -40,6 +40,10 @@ public:
     void updateAround(std::int32_t x, std::int32_t y);
     // The single-door tile ids of every tile set range.
     void rebuildDoorTiles();
+    // Those ids in the order the ranges gave them.
+    const std::vector<std::int32_t>& doorTileIds() const { return doorTiles_; }
+    // Whether the tile id is a door tile: one look-up whatever the count.
+    bool isDoorTile(std::int32_t code) const;
     // The visibility map for a viewer at local cell (x, y) on layer z: in
     // open space (z 0) everything is in sight.
     void computeFov(std::int32_t x, std::int32_t y, std::int32_t z);
@@ -53,10 +57,13 @@ public:
     // CR LF. Writes nothing when the file cannot be opened.
     void dump() const;
 
-    std::vector<std::int32_t> doorTiles;
     std::unique_ptr<RenderTexture> renderTexture;
 
 private:
+    std::vector<std::int32_t> doorTiles_;
+    // One flag per id of the tile tables, set for the door tiles.
+    std::vector<bool> doorTileSet_;
+
     bool blocksAt(std::int32_t lx, std::int32_t ly, std::int32_t doorX, std::int32_t doorY) const;
     void sectorHalf(std::int32_t x, std::int32_t y, std::int32_t dlx, std::int32_t dly, bool alongY);
 };

@@ -267,14 +267,3 @@ std::string containerName(std::int32_t value)
     return name_of(containerNames, value, "Unknown");
 }
 
-bool item_carries(const ItemStructure* item, std::int32_t attribute)
-{
-    if (item == nullptr)
-        return false;
-    const std::int32_t pairs[4][2] = {
-        {item->num1, item->num2}, {item->num3, item->num4}, {item->num5, item->num6}, {item->num7, item->num8}};
-    for (const auto& pair : pairs)
-        if (pair[0] == attribute && pair[1] > 0)
-            return true;
-    return false;
-}

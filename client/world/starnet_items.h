@@ -50,12 +50,6 @@ struct ItemStructure {
     std::int32_t hull_sub_kind = 0;
     std::int32_t base_capacity = 0;
     std::int32_t capacity_bonus = 0;
-    // Four (id, amount) pairs the item carries.
-    struct Pair {
-        std::int32_t id = 0;
-        std::int32_t amount = 0;
-    };
-    std::array<Pair, 4> pairs{};
     // 0 details known; 1 a request is due; n above 1 due after n - 1 more request ticks.
     std::int32_t detail = 1;
     ItemStructure* next = nullptr;
@@ -74,9 +68,6 @@ struct ItemStructure {
 ItemStructure* find_item(std::int32_t id);
 // A new record with the list defaults at the head of the item list (id 0).
 ItemStructure* create_new_item();
-// Whether one of the item's four attribute pairs (num1/num2 .. num7/num8)
-// holds this attribute with an amount above 0; false for null.
-bool item_carries(const ItemStructure* item, std::int32_t attribute);
 
 // --- Type and name tables ------------------------------------------------------------
 

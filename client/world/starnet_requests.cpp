@@ -2,9 +2,11 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
-#include "client/world/game_core.h"
+#include "client/world/db.h"
 #include "client/world/item_requests.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
+#include "client/world/game_core.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/world/map.h"
 #include "client/net/msgsin.h"

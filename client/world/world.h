@@ -1,8 +1,6 @@
 #pragma once
-// World values and steps that the game tick and the frame read and call.
-// Stand-in: the steps will move and draw the world in the world-state
-// modules that own them; until those are built each does the least the tick
-// relies on and the drawing steps draw nothing.
+// World values and steps that the game tick and the frame read and call;
+// each step's body lives in the module named beside it.
 //
 // Main thread only.
 
@@ -121,7 +119,8 @@ void emit_field_particles();
 // The projectile steps: the bolts and missiles move (bolts.cpp).
 void update_bolts(float seconds);
 void update_missiles(float seconds);
-// Stand-in: the bullet step will move the bullets; it does nothing yet.
+// The bullet step of the tick. The client keeps no bullets: the server
+// sends no bullet segment, so there is nothing to move.
 void update_bullets(float seconds);
 
 // Every world step above reports its name here when set (tests).

@@ -74,6 +74,7 @@ void GuiFeatureDraggable::drop()
     releaseEvent_ = GuiEvent();
     moveEvent_ = GuiEvent();
     dragging_ = false;
+    stepTaken_ = false;
     if (Current::drag == owner_)
         Current::drag = nullptr;
 }
@@ -84,6 +85,7 @@ void GuiFeatureDraggable::cancel()
     releaseEvent_ = GuiEvent();
     moveEvent_ = GuiEvent();
     dragging_ = false;
+    stepTaken_ = false;
     if (Current::drag == owner_)
         Current::drag = nullptr;
     if (onDragCancel_) {
@@ -94,6 +96,8 @@ void GuiFeatureDraggable::cancel()
 
 void GuiFeatureDraggable::execute(const float&)
 {
+    if (!Gui::isLeftButtonDown())
+        stepTaken_ = false;
     if (!mayRun())
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Execute);
@@ -110,8 +114,13 @@ void GuiFeatureDraggable::execute(const float&)
                                   mouse.y - absY, true))
             return;
         dragging_ = true;
-        grabX_ = absX - std::max(0, accessible->getMouseX());
-        grabY_ = absY - std::max(0, accessible->getMouseY());
+        // The next step of a one-step drag keeps its grab point: the
+        // accessible feature's pointer is the last event's, and the movement
+        // since the last step would be lost with it.
+        if (!stepTaken_) {
+            grabX_ = absX - std::max(0, accessible->getMouseX());
+            grabY_ = absY - std::max(0, accessible->getMouseY());
+        }
         if (Current::drag == nullptr)
             Current::drag = owner_;
         if (onDragStart_) {
@@ -163,6 +172,7 @@ void GuiFeatureDraggable::execute(const float&)
     // the button is still down.
     if (oneStep_) {
         dragging_ = false;
+        stepTaken_ = true;
         if (Current::drag == owner_)
             Current::drag = nullptr;
     }

@@ -106,6 +106,9 @@ private:
     CancelCallback onDragCancel_;
     bool oneStep_ = false;
     bool dragging_ = false;
+    // A one-step drag has taken a step and the button is still held: the
+    // next step goes on from the same grab point.
+    bool stepTaken_ = false;
 };
 
 } // namespace CVAClient

@@ -14,6 +14,7 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/world/item_view.h"
+#include "client/runtime/log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -226,6 +227,12 @@ bool GuiWidgetPanelItemSlot::createSlots(const std::uint32_t& count, const std::
 {
     if (count == 0 || !slots.empty())
         return false;
+    if (count > mostSlots) {
+        Log::write("The slot panel \"" + name_ + "\" cannot hold " + std::to_string(count) + " slots (at most " +
+                       std::to_string(mostSlots) + ").",
+                   Log::ChannelGui, Log::LevelError);
+        return false;
+    }
     // The panel's size first, in 64 bits: a grid that does not fit is refused
     // before any slot is made.
     const std::int64_t pitch = slotPitch + spacing;

@@ -75,6 +75,9 @@ class GuiWidgetPanelItemSlot : public GuiWidgetPanel {
 public:
     using SlotFunction = std::function<bool(GuiWidgetItemSlot*)>;
 
+    // Every slot is a widget of its own: a hundred rows of a hundred.
+    static constexpr std::uint32_t mostSlots = 10000;
+
     explicit GuiWidgetPanelItemSlot(const std::string& name, GuiWidget* parent = nullptr);
     ~GuiWidgetPanelItemSlot() override;
 
@@ -82,8 +85,9 @@ public:
 
     // count slots named "<panel>_slot<i>", columns per row (0: one row),
     // spacing pixels around each 33-pixel cell, and the panel sized to them.
-    // Refused for no slots, on a panel that has slots, and for a grid whose
-    // size does not fit a signed 32-bit width and height.
+    // Refused for no slots, on a panel that has slots, for more than
+    // mostSlots (logged as an error) and for a grid whose size does not fit a
+    // signed 32-bit width and height.
     bool createSlots(const std::uint32_t& count, const std::uint32_t& columns, const std::int32_t& spacing);
     // Destroys the slots; whether the panel is empty.
     bool clearSlots();

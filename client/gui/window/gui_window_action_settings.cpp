@@ -163,12 +163,12 @@ void GuiWindowActionSettings::build()
 
     // The bottom row.
     const int rowY = keyY + 11 + 3;
-    closeButton_ = create<GuiWidgetButton>("btnClose");
-    closeButton_->setText("Close");
-    closeButton_->setSize(75, 16);
-    closeButton_->setPosition(tabs_->getWidth() / 2 - 37, rowY);
-    closeButton_->setOnButtonClick(&GuiWindowActionSettings::onClose);
-    tooltip(closeButton_, "Close action bar settings window.");
+    closeRowButton_ = create<GuiWidgetButton>("btnClose");
+    closeRowButton_->setText("Close");
+    closeRowButton_->setSize(75, 16);
+    closeRowButton_->setPosition(tabs_->getWidth() / 2 - 37, rowY);
+    closeRowButton_->setOnButtonClick(&GuiWindowActionSettings::onClose);
+    tooltip(closeRowButton_, "Close action bar settings window.");
     saveButton_ = create<GuiWidgetButton>("btnSave");
     saveButton_->setText("Save");
     saveButton_->setSize(75, 16);
@@ -182,7 +182,7 @@ void GuiWindowActionSettings::build()
     resetPositionsButton_->setOnButtonClick(&GuiWindowActionSettings::onResetPositions);
     tooltip(resetPositionsButton_, "Reset all action bar positions to the default.");
 
-    resize(tabs_->getRight() + 2, closeButton_->getBottom() + 19, true);
+    resize(tabs_->getRight() + 2, closeRowButton_->getBottom() + 19, true);
     setBuilt(true);
     updatePosition();
 }

@@ -108,7 +108,8 @@ private:
     static GuiWindowActionBar* barOf(GuiWidget* widget);
     void buildTab(const int& bar);
 
-    GuiWidgetButton* closeButton_ = nullptr;
+    // "btnClose" under the key row; the title's close button is the base's.
+    GuiWidgetButton* closeRowButton_ = nullptr;
     GuiWidgetButton* resetPositionsButton_ = nullptr;
     GuiWidgetButton* saveButton_ = nullptr;
     std::array<GuiWidgetCheckBox*, 5> compactBoxes_{};

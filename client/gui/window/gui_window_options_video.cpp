@@ -3,6 +3,7 @@
 // card's name, memory, desktop mode and driver version. The controls only
 // hold pending values; get and apply live with the window's frame.
 
+#include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_group_box.h"
@@ -21,6 +22,23 @@ namespace CVAClient {
 namespace {
 
 constexpr std::int32_t labelWidth = 78;
+
+// The text cut at its end, "..." in place of what is left out, so that the
+// label's text is at most room pixels wide; as it is when it fits.
+std::string fittedText(GuiWidgetLabel* label, const std::string& text, std::int32_t room)
+{
+    GuiFeatureReadable* readable = label->getReadable();
+    readable->setText(text, 0);
+    if (readable->getWidth() <= room)
+        return text;
+    for (std::size_t keep = text.size(); keep-- > 0;) {
+        const std::string cut = text.substr(0, keep) + "...";
+        readable->setText(cut, 0);
+        if (readable->getWidth() <= room)
+            return cut;
+    }
+    return std::string();
+}
 
 // VT_EMPTY and VT_NULL: the row lacks the value.
 bool missing(const Trellum::WmiVariant& value) { return value.type() == 0 || value.type() == 1; }
@@ -64,11 +82,13 @@ std::array<std::string, 4> hardwareLines(const Trellum::WmiQuery& query)
     lines[0] = textOf(value("Name"));
     if (const auto memory = countOf(value("AdapterRAM")))
         lines[1] = Trellum::formatByteSize(*memory) + " VRAM";
+    // A value the row lacks leaves only its own field empty; without any
+    // value there is no line.
     const std::string width = textOf(value("CurrentHorizontalResolution"));
     const std::string height = textOf(value("CurrentVerticalResolution"));
     const std::string depth = textOf(value("CurrentBitsPerPixel"));
     const std::string rate = textOf(value("CurrentRefreshRate"));
-    if (!width.empty() && !height.empty() && !depth.empty() && !rate.empty())
+    if (!width.empty() || !height.empty() || !depth.empty() || !rate.empty())
         lines[2] = width + "x" + height + "x" + depth + " @" + rate + "Hz";
     lines[3] = "Driver " + textOf(value("DriverVersion"));
     return lines;
@@ -217,10 +237,13 @@ void GuiWindowOptions::buildTabVideo(GuiWidgetTabControl* tabs)
         {"tabVideoFldHardwareLblDesktop", "Current desktop resolution details."},
         {"tabVideoFldHardwareLblDriver", "Video card driver version."},
     }};
+    // Each line stays inside the box, and so inside the tab: a longer one
+    // (a renderer's or a driver's long name) is cut with "...".
+    const std::int32_t room = hardware->getWidth() - 2 * 2;
     std::int32_t y = 6;
     for (std::size_t i = 0; i < hardwareLabels.size(); ++i) {
         auto* made = create<GuiWidgetLabel>(hardwareLabels[i].first, hardware);
-        made->setText(lines[i]);
+        made->setText(fittedText(made, lines[i], room - made->getPaddingHorizontal()));
         made->getTooltip()->setText(hardwareLabels[i].second);
         made->setPosition(2, y);
         y = made->getBottom() + 2;

@@ -86,8 +86,6 @@ GuiWidgetLabel* GuiWindowWatcher::addEntry(const std::string& name, const std::s
     }
     GuiWidget* parent = tab != nullptr ? static_cast<GuiWidget*>(tab) : this;
     auto* label = create<GuiWidgetLabel>("watcher_" + group + "_" + entryName, parent);
-    keepNormalWhenDisabled(label->getColorizable());
-    keepNormalWhenDisabled(label->getColorizableValue());
     label->setEnabled(tab == nullptr || tab->isOwnEnabled(), false);
     label->setText(entryName + " ");
     label->setTextDirection(0);
@@ -95,6 +93,11 @@ GuiWidgetLabel* GuiWindowWatcher::addEntry(const std::string& name, const std::s
     label->setPosition(margin, margin);
     label->setValue("(null)");
     label->setValueDirection(0);
+    // Both parts switched on (the value's by its first text), so that their
+    // Normal colour is read: a switched-off feature reads transparent, and
+    // the value would then vanish whenever the window is not the active one.
+    keepNormalWhenDisabled(label->getColorizable());
+    keepNormalWhenDisabled(label->getColorizableValue());
     groups_[group][entryName] = label;
     tabs_->selectByName(group);
     refresh();

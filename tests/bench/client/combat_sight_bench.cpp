@@ -5,8 +5,15 @@
 // writing the visibility map. Heap allocations per frame are a counter:
 // shots allocate only when they are made, the field of view never. The
 // frame goal is 8 ms of CPU ("frame_ms").
+//
+// The solid map's rebuild under a tile table that makes every id a door (as
+// a hostile server's table can), beside the same rebuild with one door tile
+// and beside the linear door search over that table that the rebuild once
+// made for every cell.
 
 #include "bench/heap_allocations.h"
+#include "client/asset/asset_image_tileset.h"
+#include "client/asset/graphic_slots.h"
 #include "client/world/bolts.h"
 #include "client/world/local_map.h"
 #include "client/runtime/fatal_error.h"
@@ -14,11 +21,14 @@
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/tileset_table.h"
 #include "client/world/world.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -155,5 +165,72 @@ void BM_VisibilityFloor(benchmark::State& state)
     state.counters["frame_ms"] = frameGoalMs;
 }
 BENCHMARK(BM_VisibilityFloor)->Unit(benchmark::kMicrosecond);
+
+// A tile table whose single range makes doorCount ids from 0 doors, and a
+// local window of varied tiles on both layers.
+void startDoorScene(SolidMap& map, std::int32_t doorCount)
+{
+    static CVAClient::AssetImageTileset tileset;
+    auto meta = std::make_unique<CVAClient::AssetImageTilesetMeta>("doors");
+    meta->tiles.resize(static_cast<std::size_t>(doorCount) + 2);
+    for (auto& tile : meta->tiles)
+        tile.doorType = 1;
+    tileset.metas["doors"] = std::move(meta);
+    graphic_tileset = &tileset;
+    reset_tileset_table();
+    add_tile_range("doors", 0, doorCount, 32);
+    map.rebuildDoorTiles();
+    for (std::int32_t lx = 0; lx < SolidMap::width; ++lx)
+        for (std::int32_t ly = 0; ly < SolidMap::height; ++ly) {
+            local_tiles[0][lx][ly] = (lx * 7 + ly * 13) % tileFlagCount;
+            local_tiles[1][lx][ly] = (lx + ly) % 5 == 0 ? (lx * 3 + ly) % tileFlagCount : 0;
+        }
+}
+
+void BM_PopulateOneDoorTile(benchmark::State& state)
+{
+    SolidMap map;
+    startDoorScene(map, 1);
+    for (auto _ : state) {
+        map.populate();
+        benchmark::DoNotOptimize(solid_cells);
+    }
+    state.counters["door_tiles"] = static_cast<double>(map.doorTileIds().size());
+    state.counters["frame_ms"] = frameGoalMs;
+}
+BENCHMARK(BM_PopulateOneDoorTile)->Unit(benchmark::kMillisecond);
+
+void BM_PopulateEveryTileADoor(benchmark::State& state)
+{
+    SolidMap map;
+    startDoorScene(map, tileFlagCount);
+    for (auto _ : state) {
+        map.populate();
+        benchmark::DoNotOptimize(solid_cells);
+    }
+    state.counters["door_tiles"] = static_cast<double>(map.doorTileIds().size());
+    state.counters["frame_ms"] = frameGoalMs;
+}
+BENCHMARK(BM_PopulateEveryTileADoor)->Unit(benchmark::kMillisecond);
+
+// The reference: the door search alone as it was, a walk of the door tile
+// list for the codes of both layers of every cell.
+void BM_LinearDoorSearchEveryTileADoor(benchmark::State& state)
+{
+    SolidMap map;
+    startDoorScene(map, tileFlagCount);
+    const std::vector<std::int32_t>& doors = map.doorTileIds();
+    for (auto _ : state) {
+        std::int64_t found = 0;
+        for (std::int32_t lx = 0; lx < SolidMap::width; ++lx)
+            for (std::int32_t ly = 0; ly < SolidMap::height; ++ly)
+                for (std::int32_t layer = 0; layer < 2; ++layer)
+                    found += std::find(doors.begin(), doors.end(), local_tiles[layer][lx][ly]) != doors.end();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["door_tiles"] = static_cast<double>(doors.size());
+    state.counters["frame_ms"] = frameGoalMs;
+}
+BENCHMARK(BM_LinearDoorSearchEveryTileADoor)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -167,7 +167,10 @@ TEST_F(LinkCommandsEdges, VoiceLinksAreShownButNotOpened)
     Services::reload();
     logonUserName = "nOVA";
     testing::internal::CaptureStdout();
-    run("/ts boss");
+    // A logon while the worker runs changes the name of the next link only.
+    ChatFactory::execute("/ts boss");
+    logonUserName = "Other";
+    ASSERT_TRUE(recorder.settle());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Teamspeak URL: ts3server://192.0.2.10?port=9987&nickname=Nova&channel=Corvessa/BOSS\n");
     run("/voice");

@@ -1,6 +1,7 @@
 #include "client/chat/chat_fixture.h"
 
 #include "client/chat/chat_server_lines.h"
+#include "client/world/starnet.h"
 
 #include <ostream>
 
@@ -105,6 +106,9 @@ TEST_F(ServerLines, CargoNumbers)
     chatHandleServerLine("Ship Cargo: 12/40 kt");
     EXPECT_EQ(ChatWorld::cargoUsed(), 12);
     EXPECT_EQ(ChatWorld::cargoCapacity(), 40);
+    // The game state's cargo hold, which the cargo bar and the status window read.
+    EXPECT_EQ(::cargo_used, 12);
+    EXPECT_EQ(::cargo_capacity, 40);
     chatHandleServerLine("Ship Cargo: -5/40 kt");
     EXPECT_EQ(ChatWorld::cargoUsed(), 12);
     chatHandleServerLine("Ship Cargo: 99999999999/40 kt");

@@ -2,6 +2,7 @@
 
 #include "client/chat/chat_window_commands.h"
 #include "client/world/item_requests.h"
+#include "support/item_request_ids.h"
 #include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_paged.h"
@@ -43,7 +44,7 @@ protected:
         registry->add(shop, "shop");
         locker_page = 0;
         dialogMode = 0;
-        requestedItemIds().clear();
+        itemrequesttest::start();
     }
     void TearDown() override
     {
@@ -53,7 +54,7 @@ protected:
         selected_planet = nullptr;
         locker_page = 0;
         dialogMode = 0;
-        requestedItemIds().clear();
+        itemrequesttest::stop();
         GameCommandTest::TearDown();
     }
 
@@ -165,7 +166,7 @@ TEST_F(WindowCommands, ItemAsksLocallyOrTheServer)
     EXPECT_EQ(recorder.sent(), std::vector<std::string>{"/item 12"});
     run("/item 12");
     run("/item -5");
-    EXPECT_EQ(requestedItemIds(), (std::vector<std::int32_t>{12, -5}));
+    EXPECT_EQ(itemrequesttest::requestedIds(), (std::vector<std::int32_t>{12, -5}));
 }
 
 TEST_F(WindowCommands, ShopNeedsATypeATargetAndTheRightKind)

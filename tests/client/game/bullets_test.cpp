@@ -6,6 +6,7 @@
 #include "client/world/map.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/canvas.h"
 #include "client/stretch/shots_drawing.h"
 #include "client/stretch/world_draws.h"
 #include "client/world/textlog.h"
@@ -137,17 +138,23 @@ TEST_F(BulletHits, DebugTextsNeedBothTheSettingAndThePrivilege)
 
 TEST_F(BulletHits, TrailsFarOffScreenAndOddValuesDrawSafely)
 {
-    bullet.kind = 5;
+    // Every trail point far off the screen: no segment is near it, so no kind
+    // draws anything, and an unarmed bullet tests no hit.
+    std::vector<CanvasCall> drawn;
+    canvasRecorder = &drawn;
     bullet.age = -1;
     bullet.trail_x.fill(2147483647);
     bullet.trail_y.fill(-2147483647);
     bullet.x = 2147483647;
-    show_bullets();
-    for (const std::int32_t kind : {0, 4, 6, 7, 8, 255}) {
+    for (const std::int32_t kind : {5, 0, 4, 6, 7, 8, 255}) {
         bullet.kind = kind;
         show_bullets();
+        EXPECT_TRUE(drawn.empty()) << "kind " << kind << ": " << drawn.front().what;
+        drawn.clear();
     }
-    SUCCEED();
+    canvasRecorder = nullptr;
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(bullet.hit, 0);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/world/starnet.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/canvas.h"
@@ -12,12 +12,14 @@
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 #include "client/world/textlog.h"
+#include "support/bottom_panel.h"
 #include "support/canvas_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ protected:
         GameScreen::playerAreaHeight = 608;
         ChatPanelControls::scrollOffset = 0;
         text_log_display_size = 1;
-        bottom_panel_shown = true;
+        panel_ = std::make_unique<bottompaneltest::BottomPanel>(true);
         CVAClient::chatInputLine().inputState = 0;
         clear_text_log();
     }
@@ -44,7 +46,7 @@ protected:
         bitmapFontSheet = savedSheet;
         clear_text_log();
         text_log_display_size = 1;
-        bottom_panel_shown = false;
+        panel_.reset();
         ChatPanel::launcherBackdrop = ChatPanel::routeBackdrop = false;
         ChatPanel::itemLinks.clear();
     }
@@ -73,6 +75,7 @@ protected:
     SpriteSheet font;
     testsupport::CanvasRecorder canvas;
     std::vector<CanvasCall>& calls = canvas.calls;
+    std::unique_ptr<bottompaneltest::BottomPanel> panel_;
 };
 
 TEST_F(ChatPanelDrawing, TheSmallPanelShowsTheEightNewestLinesUpward)

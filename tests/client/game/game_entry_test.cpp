@@ -13,7 +13,10 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
+#include "client/stretch/vudavir_evod.h"
+#include "support/bottom_panel.h"
 #include "client/world/parsefile.h"
 #include "client/world/starnet_items.h"
 #include "client/stretch/game_menu.h"
@@ -85,6 +88,7 @@ protected:
 TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
 {
     LogRecorder log;
+    const bottompaneltest::BottomPanel panel(false);
     enter_game();
 
     ASSERT_FALSE(captainsLog.empty());
@@ -106,7 +110,8 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
     EXPECT_EQ(interface_mode, 0);
     EXPECT_EQ(text_log_display_size, 1);
     EXPECT_EQ(GameScreen::menuSlideState, 1);
-    EXPECT_TRUE(bottom_panel_shown);
+    EXPECT_TRUE(panel.panel()->visible);
+    EXPECT_TRUE(isHudPanelVisible());
     EXPECT_NE(find_player_action("Ramscoop"), nullptr);
     const std::string raw = log.raw();
     std::size_t broadcasts = 0;

@@ -6,7 +6,9 @@
 #include "client/gui/frame_rate_switch.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
+#include "support/bottom_panel.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
@@ -700,13 +702,14 @@ TEST_F(GameFrame, TheChatPanelRecordsItemLinksWhereItsLinesStand)
         {2, true, 0, true, {{83, 533 + 11, 40, 12345}}},
         {0, true, 0, false, {}},
     };
+    bottompaneltest::BottomPanel panel(true);
     for (const Row& row : rows) {
         clear_text_log();
         print_text_color("Look [&i12345] or [&i50]", sf::Color(200, 200, 200));
         if (row.olderLine)
             print_text_color("a newer line", sf::Color(200, 200, 200));
         text_log_display_size = row.mode;
-        bottom_panel_shown = row.panel;
+        panel.show(row.panel);
         CVAClient::chatInputLine().inputState = row.inputState;
         textout();
         ASSERT_EQ(ChatPanel::itemLinks.size(), row.links.size()) << row.mode << row.panel << row.inputState;
@@ -720,7 +723,6 @@ TEST_F(GameFrame, TheChatPanelRecordsItemLinksWhereItsLinesStand)
     std::copy(std::begin(savedWidths), std::end(savedWidths), glyphWidths);
     clear_text_log();
     text_log_display_size = 1;
-    bottom_panel_shown = false;
 }
 
 } // namespace

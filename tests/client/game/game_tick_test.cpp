@@ -15,7 +15,7 @@
 #include "client/world/textlog.h"
 #include "client/world/world.h"
 #include "client/legacyui/hud_state.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/stretch/vudavir_evod.h"
 #include "game_tick_fixture.h"
 

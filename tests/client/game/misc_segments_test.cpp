@@ -10,7 +10,8 @@
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_group.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/world/map.h"
 #include "client/net/msgsin_texts.h"
 #include "client/world/parsefile.h"
@@ -311,6 +312,16 @@ TEST_F(MiscSegments, HelpScreenAndCaptainsLog)
     settings::gameplay::helpTips.set(true);
     dispatch(38, miscString(9, 0, ""));
     EXPECT_EQ(interface_mode, 23);
+
+    // The "portrait" window opens.
+    auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);
+    widgetRegistry->root->addChild(manager);
+    widgetRegistry->windowManager = manager;
+    auto* portrait = new CVClient::GuiWindow(nullptr, 232, 232, 3, true, manager, widgetRegistry->root);
+    widgetRegistry->add(portrait, "portrait");
+    ASSERT_EQ(std::count(manager->drawOrder.begin(), manager->drawOrder.end(), portrait), 0);
+    dispatch(38, miscString(12, 0, ""));
+    EXPECT_EQ(std::count(manager->drawOrder.begin(), manager->drawOrder.end(), portrait), 1);
 
     captainsLog.clear();
     dispatch(38, miscString(11, 0, "Mission done"));

@@ -3,7 +3,8 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/ingamewindows.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_requests.h"
 #include "client/world/world_objects.h"

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,25 +229,55 @@ TEST_F(PileFloor, ShadowsOnlyIndoorsAndNotForHullsOrDrives)
 
 TEST_F(PileFloor, OddPilesAreSkippedOrDrawnSafely)
 {
-    pile.quantity = 0;
-    show_piles();
-    pile.quantity = -5;
-    item.image_color = 255;
-    show_piles();
-    item.image_color = -1;
-    pile.x = -1;
-    pile.y = -1;
-    show_piles();
-    pile.x = 2147483647;
-    pile.y = 0;
-    GameScreen::viewRight = 2147483647;
-    show_piles();
-    show_pile_shadows();
-    pile.item = nullptr;
-    show_piles();
-    show_pile_shadows();
+    // The pointer away from the pile: only what the pile itself shows.
+    GameScreen::mouseX = GameScreen::mouseY = -1000;
+    struct Row {
+        const char* what;
+        std::function<void()> edit;
+        bool anything;        // any draw at all
+        const char* quantity; // the quantity text drawn, or null
+    };
+    const Row rows[] = {
+        {"no quantity", [this] { pile.quantity = 0; }, false, nullptr},
+        // A negative count and an odd colour still draw, the count as it is.
+        {"negative quantity", [this] {
+             pile.quantity = -5;
+             item.image_color = 255;
+         },
+         true, "-5"},
+        // On the widened edge of the view but off the screen.
+        {"left of the view", [this] {
+             item.image_color = -1;
+             pile.x = -1;
+             pile.y = -1;
+         },
+         false, nullptr},
+        {"far right", [this] {
+             pile.x = 2147483647;
+             pile.y = 0;
+             GameScreen::viewRight = 2147483647;
+         },
+         false, nullptr},
+        {"no item", [this] { pile.item = nullptr; }, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        row.edit();
+        testsupport::CanvasRecorder recorder;
+        show_piles();
+        show_pile_shadows();
+        EXPECT_EQ(!recorder.calls.empty(), row.anything) << row.what;
+        const auto texts = recorder.of("smallTextCentered");
+        ASSERT_EQ(texts.size(), row.quantity != nullptr ? 1u : 0u) << row.what;
+        if (row.quantity != nullptr) {
+            EXPECT_EQ(texts[0].text, row.quantity);
+            EXPECT_EQ(texts[0].x, 480 + 32 + 24);
+            EXPECT_EQ(texts[0].y, 352 + 32 - 3);
+        }
+        EXPECT_TRUE(recorder.of("textCentered").empty()) << row.what;
+    }
+    testsupport::CanvasRecorder recorder;
     draw_item_icon(nullptr, 0, 0);
-    SUCCEED();
+    EXPECT_TRUE(recorder.calls.empty());
 }
 
 } // namespace

@@ -166,8 +166,10 @@ TEST_F(ScreenHelpersPoints, OnlyTheAskedRequestsAreSentAndFlagged)
 TEST(ScreenHelpersPairs, APairCountsWithAPositiveAmount)
 {
     ItemStructure item;
-    item.pairs[3] = {77, 1};
-    item.pairs[1] = {55, 0};
+    item.num7 = 77;
+    item.num8 = 1;
+    item.num3 = 55;
+    item.num4 = 0;
     EXPECT_TRUE(item_has_pair(&item, 77));
     EXPECT_FALSE(item_has_pair(&item, 55));
     EXPECT_FALSE(item_has_pair(&item, 12));

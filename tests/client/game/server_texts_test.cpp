@@ -13,7 +13,7 @@
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_quest.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/net/msgsin_texts.h"
 #include "client/world/parsefile.h"
 #include "client/folders/pending_actions.h"

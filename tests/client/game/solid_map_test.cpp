@@ -180,7 +180,11 @@ TEST_F(SolidMapTest, DoorTilesAreTheSingleDoorsOfEveryRange)
     add_tile_range("double", 20, 2, 32);
     add_tile_range("doors", 4000, 2147483647, 32); // a count from the server: the walk ends with the tables
     map.rebuildDoorTiles();
-    EXPECT_EQ(map.doorTiles, (std::vector<std::int32_t>{7, 8}));
+    EXPECT_EQ(map.doorTileIds(), (std::vector<std::int32_t>{7, 8}));
+    EXPECT_TRUE(map.isDoorTile(8));
+    EXPECT_FALSE(map.isDoorTile(9));
+    EXPECT_FALSE(map.isDoorTile(-1));
+    EXPECT_FALSE(map.isDoorTile(1 << 30));
 }
 
 TEST_F(SolidMapTest, OpenSpaceShowsEverything)

@@ -283,7 +283,14 @@ TEST_F(GuiDraggableStripTest, AOneStepDragReleasedRightAfterAStepLeavesNoDrag)
     EXPECT_EQ(Current::drag, w);
     frame(events::move(165, 105));
     EXPECT_EQ(calls_, (std::vector<std::string>{"start", "move 10 0", "drag", "start", "move 5 0", "drag"}));
-    frame(events::release(165, 105));
+    // A step in every frame: each frame's movement arrives whole.
+    calls_.clear();
+    frame(events::move(170, 105));
+    frame(events::move(175, 105));
+    frame(events::move(180, 105));
+    EXPECT_EQ(calls_, (std::vector<std::string>{"start", "move 5 0", "drag", "start", "move 5 0", "drag", "start",
+                                                "move 5 0", "drag"}));
+    frame(events::release(180, 105));
     frame({});
     EXPECT_EQ(Current::drag, nullptr);
     EXPECT_FALSE(w->getDraggable()->isDragging());

@@ -405,28 +405,6 @@ TEST_F(GameplayInlinePieces, SystemsClaimTheCellOfTheirSector)
     EXPECT_EQ(GuiWindowMap::sectorOf(255), 0u);
 }
 
-TEST_F(GameplayInlinePieces, MapColoursAreFixed)
-{
-    const std::vector<std::pair<sf::Color, sf::Color>> rows = {
-        {GuiWindowMap::colourBackground, {0, 0, 175, 96}},
-        {GuiWindowMap::colourGrid, {152, 67, 237, 255}},
-        {GuiWindowMap::colourFaintStars, {215, 215, 215, 255}},
-        {GuiWindowMap::colourZone, {85, 255, 0, 192}},
-        {GuiWindowMap::colourBrightStar, {255, 255, 255, 255}},
-        {GuiWindowMap::colourBrightStarEdge, {127, 127, 127, 255}},
-        {GuiWindowMap::colourDust, {215, 0, 215, 255}},
-        {GuiWindowMap::colourDustCore, {255, 0, 255, 255}},
-        {GuiWindowMap::colourSingleStar, {229, 229, 229, 255}},
-        {GuiWindowMap::colourSystem, {255, 235, 100, 255}},
-        {GuiWindowMap::colourPlanetType9, {255, 255, 255, 255}},
-        {GuiWindowMap::colourPlanet, {255, 255, 255, 255}},
-        {GuiWindowMap::colourMarker, {255, 0, 255, 255}},
-        {GuiWindowMap::colourNavigation, {50, 220, 50, 255}},
-    };
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].first, rows[i].second) << i;
-}
-
 // --- Weighted choice ------------------------------------------------------------------------------
 
 TEST_F(GameplayInlinePieces, WeightedChoiceFollowsItsWeights)

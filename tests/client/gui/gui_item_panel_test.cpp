@@ -16,6 +16,8 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/widget/gui_widget_text_block.h"
 #include "client/world/item_view.h"
+#include "client/runtime/log.h"
+#include "support/client_log_capture.h"
 
 #include <memory>
 #include <string>
@@ -75,6 +77,16 @@ TEST_F(GuiItemPanelTest, CreateSlotsRefusesWhatCannotBeMade)
     EXPECT_FALSE(panel->createSlots(0, 4, 2));
     EXPECT_FALSE(panel->createSlots(4000000000u, 0, 2));
     EXPECT_FALSE(panel->createSlots(3, 0, -40));
+    {
+        // A grid that fits 32 bits but not the panel's bound.
+        testsupport::ClientLogCapture log(&Log::guiLogger);
+        EXPECT_FALSE(panel->createSlots(4000000000u, 65536, 2));
+        EXPECT_FALSE(panel->createSlots(GuiWidgetPanelItemSlot::mostSlots + 1, 100, 2));
+        int errors = 0;
+        for (const auto& line : log.lines())
+            errors += line.level == Log::LevelError && line.text.find("cannot hold") != std::string::npos;
+        EXPECT_EQ(errors, 2);
+    }
     EXPECT_EQ(panel->getSlotCount(), 0u);
     ASSERT_TRUE(panel->createSlots(10, 4, 2));
     EXPECT_FALSE(panel->createSlots(2, 1, 0));

@@ -35,7 +35,6 @@ protected:
         game_entered = 1;
         freeItemRequests();
         createItemRequests();
-        requestedItemIds().clear();
     }
     void TearDown() override
     {
@@ -166,7 +165,6 @@ TEST_F(ItemRequestScenes, RefusedBeforeGameEntryAndAfterLoss)
     EXPECT_TRUE(pendingItemRequests().empty());
     EXPECT_EQ(item_list, nullptr);
     EXPECT_TRUE(windowsOf<GuiWindowDialog>().size() <= 1u);
-    EXPECT_EQ(requestedItemIds(), (std::vector<std::int32_t>{9, 9}));
 
     // A loss between two polls stops the polling.
     finish_threads();

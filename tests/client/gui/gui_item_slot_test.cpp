@@ -16,6 +16,7 @@
 #include "client/gui/widget/gui_widget_item_slot.h"
 #include "client/gui/window/gui_window.h"
 #include "client/world/item_requests.h"
+#include "support/item_request_ids.h"
 #include "client/world/item_view.h"
 #include "client/world/starnet.h"
 #include "support/canvas_recorder.h"
@@ -56,7 +57,7 @@ protected:
     {
         strips_ = std::make_unique<guitest::HeadlessStrips>();
         GuiDrawingFixture::SetUp();
-        requestedItemIds().clear();
+        itemrequesttest::start();
         window_ = makeWindow("slots", 100, 100, 200, 100);
         a_ = Gui::create<GuiWidgetItemSlot>("a", window_);
         a_->setPosition(10, 10);
@@ -66,6 +67,7 @@ protected:
 
     void TearDown() override
     {
+        itemrequesttest::stop();
         GuiDrawingFixture::TearDown();
         strips_.reset();
         chat_typing = 0;
@@ -435,7 +437,7 @@ TEST_F(GuiItemSlotTest, ClicksAskTheOwnerThenRequestOrLinkTheItem)
     frame({});
     for (const Row& row : rows) {
         calls_.clear();
-        requestedItemIds().clear();
+        itemrequesttest::start();
         chatInputClear();
         chat_typing = row.chatOpen ? 1 : 0;
         connection_state = row.connected ? 1 : 0;
@@ -446,7 +448,7 @@ TEST_F(GuiItemSlotTest, ClicksAskTheOwnerThenRequestOrLinkTheItem)
         frame(events::release(126, 126));
         frame({});
         EXPECT_EQ(calls_, row.calls) << row.name;
-        EXPECT_EQ(requestedItemIds(), row.requested) << row.name;
+        EXPECT_EQ(itemrequesttest::requestedIds(), row.requested) << row.name;
         EXPECT_EQ(std::string(chatInputLine().line.data()), row.line) << row.name;
     }
     // An empty slot takes no click.

@@ -11,6 +11,7 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_windows.h"
 #include "client/world/item_requests.h"
+#include "support/item_request_ids.h"
 #include "client/world/starnet.h"
 #include "support/gui_events.h"
 
@@ -36,11 +37,12 @@ public:
         widget_->setVisible(true, false);
         text_ = widget_->getReadable();
         ChatFactory::setExecuteHook([this](const std::string& line, ChatOrigin) { chat_.push_back(line); });
-        requestedItemIds().clear();
+        itemrequesttest::start();
     }
     void TearDown() override
     {
         ChatFactory::setExecuteHook({});
+        itemrequesttest::stop();
         GuiDrawingFixture::TearDown();
     }
 
@@ -224,7 +226,7 @@ TEST_P(GuiReadableTags, ShownAndClicked)
     showLinks(row.text);
     EXPECT_EQ(text_->getLine(0), row.line);
     frame(ev::release(102, 205));
-    EXPECT_EQ(requestedItemIds(), row.items);
+    EXPECT_EQ(itemrequesttest::requestedIds(), row.items);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GuiReadableTags,

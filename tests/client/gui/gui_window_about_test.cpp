@@ -17,7 +17,7 @@
 #include "client/world/blink_phase.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/hud_panels.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
 #include "support/gui_events.h"

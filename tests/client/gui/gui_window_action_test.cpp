@@ -358,6 +358,12 @@ TEST_F(GuiWindowActionBarTest, SettingsWindowOpensOnTheBar)
     EXPECT_EQ(bars_[1]->getKeyLabel(0), "C1");
     EXPECT_EQ(bars_[1]->getKeyLabel(9), "C0");
     EXPECT_EQ(bars_[1]->getBlinkButton(), 0);
+    // The title's close button closes through the window's own callback.
+    using Click = void (*)(CVAClient::GuiWidgetButton*, CVAClient::GuiEvent&);
+    ASSERT_NE(settings_->getCloseButton(), nullptr);
+    const auto callback = settings_->getCloseButton()->getOnButtonClick();
+    ASSERT_NE(callback.target<Click>(), nullptr);
+    EXPECT_EQ(*callback.target<Click>(), &GuiWindowActionSettings::onClose);
     settings_->hide();
     EXPECT_FALSE(bars_[1]->isHighlighted());
     EXPECT_FALSE(bars_[1]->areKeysForced());

@@ -693,6 +693,7 @@ struct OptionsHardwareCase {
     bool facts;
     const char* vram;
     std::array<std::string, 4> lines;
+    std::uint32_t refreshRate = 60;
 };
 
 TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
@@ -704,6 +705,10 @@ TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "256.00 MByte VRAM", "1024x768x24 @60Hz",
           "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"}},
         {"no row", false, nullptr, {"", "", "", "Driver "}},
+        // An unknown refresh rate empties its own field only.
+        {"facts without a refresh rate", true, nullptr,
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "", "1024x768x24 @Hz", "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"},
+         0},
     };
     for (const OptionsHardwareCase& row : cases) {
         SCOPED_TRACE(row.what);
@@ -716,7 +721,7 @@ TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
         platform::clearDisplayFacts();
         if (row.facts)
             platform::setDisplayFacts({L"llvmpipe (LLVM 15.0.6, 256 bits)", L"4.5 (Compatibility Profile) Mesa 22.3.6",
-                                       1024, 768, 24, 60});
+                                       1024, 768, 24, row.refreshRate});
         EXPECT_EQ(OptionsSteps::queryHardwareLines(), row.lines);
     }
     // The labels of the built tab carry the lines.

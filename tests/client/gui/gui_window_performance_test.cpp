@@ -162,12 +162,28 @@ TEST_F(GuiWindowPerformanceTest, TheFrameRateWindowShowsTheMeanAndCyclesItsHue)
     EXPECT_TRUE(window->isRememberPosition());
 
     window->show();
-    framesPerSecond = 59.7f;
+    // The rate is the frames of a period over its time. Frames of equal
+    // length: 62.5 a second, whatever the last frame's own figure says.
     for (int i = 0; i < 20; ++i) {
         framesPerSecond = i % 2 == 0 ? 59.7f : 59.71f; // a change each frame
         executeFrame();
     }
-    EXPECT_EQ(window->getLabel()->getText(), "60");
+    EXPECT_NEAR(std::stod(window->getLabel()->getText()), 62.5, 1.0);
+    // Frames of 5 ms and 100 ms in turn: two frames in every 105 ms, about
+    // 19 a second, while the last frame's own rate is 200 or 10 in turn.
+    std::vector<std::string> shown;
+    for (int i = 0; i < 40; ++i) {
+        const std::int64_t micros = i % 2 == 0 ? 5'000 : 100'000;
+        clockMicros_ += micros;
+        framesPerSecond = static_cast<float>(1'000'000.0 / static_cast<double>(micros));
+        Gui::execute(static_cast<float>(micros) / 1'000'000.0f);
+        shown.push_back(window->getLabel()->getText());
+    }
+    const double trueRate = 2.0 / 0.105;
+    EXPECT_NEAR(std::stod(shown.back()), trueRate, 0.2 * trueRate);
+    // The figure changes at most once a period.
+    for (std::size_t i = 2; i < shown.size(); i += 2)
+        EXPECT_EQ(shown[i], shown[i - 1]) << i;
 
     const double hue = window->getColorizable()->getHue();
     executeFrame();

@@ -204,6 +204,9 @@ TEST_F(GuiWindowWatcherTest, DisabledGroupsKeepTheirColoursAndNewEntriesFollowTh
     EXPECT_FALSE(colours->getDisabledUseTheme());
     EXPECT_EQ(colours->getDisabled(), colours->getForeground());
     EXPECT_FALSE(late->getColorizableValue()->getDisabledUseTheme());
+    // The value keeps a colour that shows while the window is not active.
+    EXPECT_EQ(late->getColorizableValue()->getDisabled(), Gui::theme.foreground);
+    EXPECT_NE(late->getColorizableValue()->getDisabled().a, 0);
     watcher_->addEntry("c", "H");
     watcher_->setGroupEnabled("G", true);
     EXPECT_TRUE(late->isOwnEnabled());

@@ -1,9 +1,14 @@
 // An action bar drawn on a real window: a vertical bar with its key labels
-// shown draws a dark box under each label when the key background is on, and
-// draws nothing at all without a connection outside the test environment.
+// shown draws a dark box under each label when the key background is on,
+// draws its handle from the painted picture as a white outline, and draws
+// nothing at all without a connection outside the test environment. The
+// fixture registers the bar's painted pictures as the start-up load does.
 
 #include "gui_display_support.h"
 
+#include "client/asset/asset_image_render.h"
+#include "client/asset/asset_loader.h"
+#include "client/asset/asset_provider.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_button.h"
@@ -28,6 +33,13 @@ protected:
         if (IsSkipped())
             return;
         CVAClient::guiTestActive = true;
+        // The painted pictures of the bar, as the start-up load makes them.
+        ownProvider_ = !CVAClient::AssetProvider::exists();
+        if (ownProvider_)
+            CVAClient::AssetProvider::create();
+        GuiWindowActionBar::installPainters();
+        CVAClient::AssetLoader::renderTextures();
+        CVAClient::AssetProvider::loadQueued();
         background_ = GuiWindowAction::actionKeyBackground;
         bar_ = CVAClient::Gui::create<GuiWindowActionBar>("actionBarDisplayProbe", "");
         bar_->setBarIndex(3);
@@ -45,6 +57,10 @@ protected:
         CVAClient::guiTestActive = false;
         GuiWindowAction::actionKeyBackground = background_;
         GuiDisplay::TearDown();
+        for (const std::string& name : CVAClient::AssetLoader::renderNames())
+            CVAClient::AssetLoader::setPainter(name, {});
+        if (ownProvider_)
+            CVAClient::AssetProvider::destroy();
     }
     // The darkest channel sum in the label box of a button, right of its
     // text.
@@ -59,6 +75,7 @@ protected:
 
     GuiWindowActionBar* bar_ = nullptr;
     bool background_ = false;
+    bool ownProvider_ = false;
 };
 
 TEST_F(GuiWindowActionBarDisplay, KeyBackgroundDarkensTheLabelBoxes)
@@ -79,6 +96,35 @@ TEST_F(GuiWindowActionBarDisplay, KeyBackgroundDarkensTheLabelBoxes)
         EXPECT_LT(labelBoxBrightness(boxed, index) + 20, labelBoxBrightness(plain, index))
             << "no dark box under the label";
     }
+}
+
+TEST_F(GuiWindowActionBarDisplay, TheVerticalHandleIsAWhiteOutlineWhileAltShowsTheKeys)
+{
+    // Alt held: the keys show (the fixture's bar), the handle beside them.
+    ASSERT_EQ(bar_->getKeyLabel(0), "AS1");
+    ASSERT_NE(CVAClient::AssetProvider::get<CVAClient::AssetImageRender>("render_GuiWindowActionBarDragAreaVertical"),
+              nullptr);
+    // The bar in white, so that the white picture keeps its colour.
+    CVAClient::GuiFeatureColorizable* colours = bar_->getColorizable();
+    colours->setForegroundUseTheme(false);
+    colours->setDisabledUseTheme(false);
+    colours->setForeground(sf::Color::White);
+    colours->setDisabled(sf::Color::White);
+    const sf::Image picture = render();
+    const sf::IntRect area = bar_->getDragArea();
+    ASSERT_EQ(area.width, 18);
+    ASSERT_EQ(area.height, 15);
+    const auto at = [&](int x, int y) {
+        return picture.getPixel(static_cast<unsigned>(bar_->getX(true) + area.left + x),
+                                static_cast<unsigned>(bar_->getY(true) + area.top + y));
+    };
+    // The outline's corners and edges, and a grip dot.
+    for (const sf::Vector2i point : {sf::Vector2i(0, 0), sf::Vector2i(17, 0), sf::Vector2i(0, 7), sf::Vector2i(17, 7),
+                                     sf::Vector2i(9, 14), sf::Vector2i(2, 2), sf::Vector2i(15, 12)})
+        EXPECT_TRUE(guidisplay::near(at(point.x, point.y), 255, 255, 255)) << point.x << "," << point.y;
+    // Between the outline and the dots the bar shows through.
+    for (const sf::Vector2i point : {sf::Vector2i(3, 3), sf::Vector2i(10, 7)})
+        EXPECT_FALSE(guidisplay::near(at(point.x, point.y), 255, 255, 255)) << point.x << "," << point.y;
 }
 
 TEST_F(GuiWindowActionBarDisplay, NothingIsDrawnWithoutAConnection)

@@ -6,6 +6,7 @@
 #include "gui_display_support.h"
 
 #include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_options.h"
 #include "client/stretch/fake_window_backend.h"
@@ -48,6 +49,63 @@ TEST_F(GuiWindowOptionsDrawing, TheVideoTabMatchesItsGoldenPicture)
 
     options->hide();
     setWindowBackend(nullptr);
+    platform::setSystemRoot("");
+}
+
+// A machine that reports its desktop: the desktop line shows width, height,
+// depth and rate, drawn whole inside the tab, and no line of the hardware
+// box runs out of it.
+TEST_F(GuiWindowOptionsDrawing, TheDesktopLineShowsTheModeInsideTheTab)
+{
+    useGoldenTheme();
+    const guidisplay::ThemeInSettings configured;
+    platform::setSystemRoot("/nonexistent/corvessa-options-root");
+    platform::setDisplayFacts({L"llvmpipe (LLVM 15.0.6, 256 bits)", L"4.5 (Compatibility Profile) Mesa 22.3.6", 1920,
+                               1080, 24, 60});
+    auto backend = std::make_unique<FakeWindowBackend>();
+    backend->modes = {{1024, 768, 32}};
+    setWindowBackend(std::move(backend));
+
+    GuiWindowOptions* options = Gui::Options;
+    ASSERT_NE(options, nullptr);
+    options->build();
+    options->show();
+    options->getTabs()->selectByName("tabVideo");
+    auto* desktop = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options, "tabVideoFldHardwareLblDesktop"));
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_EQ(desktop->getText(), "1920x1080x24 @60Hz");
+    GuiWidget* tab = Gui::findWidget(options, "tabVideo");
+    ASSERT_NE(tab, nullptr);
+    const int lineRight = desktop->getX(true) + desktop->getWidth();
+    EXPECT_LE(lineRight, tab->getX(true) + tab->getWidth()) << "the line runs past the tab";
+    EXPECT_LE(lineRight, options->getX(true) + options->getWidth()) << "the line runs past the window";
+    // The renderer's and the driver's long names are cut to the box.
+    GuiWidget* box = Gui::findWidget(options, "tabVideoFldHardware");
+    ASSERT_NE(box, nullptr);
+    for (const char* name : {"tabVideoFldHardwareLblName", "tabVideoFldHardwareLblRAM", "tabVideoFldHardwareLblDesktop",
+                             "tabVideoFldHardwareLblDriver"}) {
+        auto* line = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options, name));
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_LE(line->getX(true) + line->getWidth(), box->getX(true) + box->getWidth()) << name;
+    }
+    auto* card = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options, "tabVideoFldHardwareLblName"));
+    const std::string cardText = card->getText();
+    EXPECT_EQ(cardText.rfind("llvmpipe", 0), 0u) << cardText;
+    if (cardText != "llvmpipe (LLVM 15.0.6, 256 bits)") {
+        EXPECT_EQ(cardText.substr(cardText.size() - 3), "...") << cardText;
+    }
+    // Its text is on the screen: the theme's text colour in the line's box.
+    const sf::Image image = render();
+    int inked = 0;
+    for (int y = desktop->getY(true); y < desktop->getY(true) + desktop->getHeight(); ++y)
+        for (int x = desktop->getX(true); x < lineRight; ++x)
+            inked += static_cast<bool>(guidisplay::near(
+                image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), Gui::theme.foreground));
+    EXPECT_GT(inked, 20);
+
+    options->hide();
+    setWindowBackend(nullptr);
+    platform::clearDisplayFacts();
     platform::setSystemRoot("");
 }
 

@@ -6,6 +6,7 @@
 #include "client/chat/chat_input_line.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/world/item_requests.h"
+#include "support/item_request_ids.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_item_slot.h"
@@ -38,7 +39,7 @@ protected:
         savedSlot = graphic_slot;
         slotFrames.frameSize = 32;
         graphic_slot = &slotFrames;
-        requestedItemIds().clear();
+        itemrequesttest::start();
         chatInputClear();
         CVAClient::GuiKeyboard::setSource([this] { return keys; });
         item.id = 77;
@@ -51,7 +52,7 @@ protected:
         graphic_slot = savedSlot;
         chat_typing = 0;
         chatInputClear();
-        requestedItemIds().clear();
+        itemrequesttest::stop();
         hoveredItem = nullptr;
         reset_ship_table();
         WidgetTest::TearDown();
@@ -106,7 +107,7 @@ TEST_F(ExamineWindowParts, AltAsksForTheItemAndShiftTypesItsLinkIntoTheOpenChatL
 
     keys.alt = true;
     slot->onPress(slot, nullptr);
-    EXPECT_EQ(requestedItemIds(), std::vector<std::int32_t>{77});
+    EXPECT_EQ(itemrequesttest::requestedIds(), std::vector<std::int32_t>{77});
     EXPECT_EQ(typed(), "");
 
     // Shift with the chat line closed types nothing.
@@ -116,7 +117,7 @@ TEST_F(ExamineWindowParts, AltAsksForTheItemAndShiftTypesItsLinkIntoTheOpenChatL
 
     chat_typing = 1;
     slot->onPress(slot, nullptr);
-    EXPECT_EQ(requestedItemIds().size(), 3u);
+    EXPECT_EQ(itemrequesttest::requestedIds().size(), 3u);
     EXPECT_EQ(typed(), "[77]");
 }
 
@@ -131,14 +132,14 @@ TEST_F(ExamineWindowParts, ShipPictureBandsNeedTheShipsDetails)
     view.slot = 6;
     keys.alt = true;
     ship_view_hull_pressed(&view, nullptr);
-    EXPECT_TRUE(requestedItemIds().empty());
+    EXPECT_TRUE(itemrequesttest::requestedIds().empty());
     ships[6].detail_state = 1;
     ship_view_hull_pressed(&view, nullptr);
     ship_view_drive_pressed(&view, nullptr);
-    EXPECT_EQ(requestedItemIds(), (std::vector<std::int32_t>{77, 55}));
+    EXPECT_EQ(itemrequesttest::requestedIds(), (std::vector<std::int32_t>{77, 55}));
     view.slot = 5000;
     ship_view_hull_pressed(&view, nullptr);
-    EXPECT_EQ(requestedItemIds().size(), 2u);
+    EXPECT_EQ(itemrequesttest::requestedIds().size(), 2u);
 }
 
 TEST_F(ExamineWindowParts, CloseReportsOnStandardOutputAndForgetsTheHoveredItem)

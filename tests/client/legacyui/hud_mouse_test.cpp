@@ -10,13 +10,15 @@
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/world/item_requests.h"
+#include "support/item_request_ids.h"
+#include "support/bottom_panel.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/hud_items.h"
 #include "client/net/network.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
@@ -99,7 +101,7 @@ protected:
         hovered_pile = nullptr;
         selectedContainer = 0;
         reset_hud_item_state();
-        requestedItemIds().clear();
+        itemrequesttest::start();
         savedQuickTarget = CVAClient::Settings::gameplay::quickTarget.get();
         CVAClient::Settings::gameplay::quickTarget.set(true);
 
@@ -129,7 +131,7 @@ protected:
         reset_ship_table();
         dialogMode = 0;
         ChatPanel::itemLinks.clear();
-        requestedItemIds().clear();
+        itemrequesttest::stop();
     }
 
     // One window event with the buttons as they are now.
@@ -593,11 +595,11 @@ TEST_F(HudMouse, ALeftClickOnAnItemLinkRequestsTheItem)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         ChatPanel::itemLinks = {ChatItemLink{100, 500, 40, 1234}};
-        requestedItemIds().clear();
+        itemrequesttest::start();
         backend->rightButton = row.rightHeld;
         leftClickAt(row.x, row.y);
         onButton();
-        EXPECT_EQ(requestedItemIds(), row.requests ? std::vector<std::int32_t>{1234} : std::vector<std::int32_t>{});
+        EXPECT_EQ(itemrequesttest::requestedIds(), row.requests ? std::vector<std::int32_t>{1234} : std::vector<std::int32_t>{});
         backend->rightButton = false;
         event();
         onButton();
@@ -623,13 +625,14 @@ TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
         text_log.colors(textLogLines - 1)[i] = sf::Color::White;
     }
     text_log_display_size = 1;
-    bottom_panel_shown = true;
-    CVAClient::chatInputLine().inputState = 0;
-    textout();
+    {
+        const bottompaneltest::BottomPanel panel(true);
+        CVAClient::chatInputLine().inputState = 0;
+        textout();
+    }
     bitmapFontSheet = savedSheet;
     std::copy(std::begin(savedWidths), std::end(savedWidths), glyphWidths);
     clear_text_log();
-    bottom_panel_shown = false;
 
     // The glyph of "3" as the panel drew it.
     const auto three = std::find_if(drawn.begin(), drawn.end(), [](const CanvasCall& call) {
@@ -641,12 +644,12 @@ TEST_F(HudMouse, AClickOnALinkTheChatPanelDrewOpensItsItem)
 
     leftClickAt(three->x + 3, three->y + 5);
     onButton();
-    EXPECT_EQ(requestedItemIds(), std::vector<std::int32_t>{12345});
+    EXPECT_EQ(itemrequesttest::requestedIds(), std::vector<std::int32_t>{12345});
 
-    requestedItemIds().clear();
+    itemrequesttest::start();
     leftClickAt(three->x - 60, three->y + 5);
     onButton();
-    EXPECT_TRUE(requestedItemIds().empty()) << "the text before the link opens nothing";
+    EXPECT_TRUE(itemrequesttest::requestedIds().empty()) << "the text before the link opens nothing";
 }
 
 TEST_F(HudMouse, AStoppedHandlerOpensNoItemLink)
@@ -657,11 +660,11 @@ TEST_F(HudMouse, AStoppedHandlerOpensNoItemLink)
     ships[otherSlot].state = 0x80 | 0x800;
     leftClickAt(720, 300);
     onButton();
-    EXPECT_TRUE(requestedItemIds().empty());
+    EXPECT_TRUE(itemrequesttest::requestedIds().empty());
     ships[otherSlot].state = 0;
     leftClickAt(720, 300);
     onButton();
-    EXPECT_EQ(requestedItemIds(), std::vector<std::int32_t>{1234});
+    EXPECT_EQ(itemrequesttest::requestedIds(), std::vector<std::int32_t>{1234});
 }
 
 } // namespace

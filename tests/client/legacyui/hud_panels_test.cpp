@@ -15,7 +15,7 @@
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/shared_controls.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"

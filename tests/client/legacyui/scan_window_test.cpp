@@ -171,6 +171,8 @@ TEST_F(ScanWindow, ItemRowsByType)
     weapon.num4 = 30;
     weapon.num9 = 15;
     weapon.complexity = 1;
+    ItemStructure instant = weapon;
+    instant.num9 = 0;
     ItemStructure hull;
     hull.type = 14;
     hull.num1 = 3;
@@ -190,6 +192,8 @@ TEST_F(ScanWindow, ItemRowsByType)
     int id = 10;
     for (Case c : {Case{"weapon", weapon, "Ship Weapon",
                         {{"Type:", "Bolt weapon"}, {"Damage:", "30"}, {"Delay:", "15"}, {"DPS:", "20.00"}}},
+                   Case{"weapon without delay", instant, "Ship Weapon",
+                        {{"Type:", "Bolt weapon"}, {"Damage:", "30"}, {"Delay:", "0"}, {"DPS:", "-"}}},
                    Case{"hull", hull, "Ship Hull Type",
                         {{"Mass:", "120 kt"}, {"Max Cargo:", "3 kt"}, {"Hull Str:", "900"}, {"Weapons:", "3"}}},
                    Case{"attribute without a type", attribute, "System Attribute", {}},

@@ -15,7 +15,7 @@
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/palette.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/world/starnet_items.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/screen_shared.h"

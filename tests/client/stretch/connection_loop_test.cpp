@@ -22,7 +22,7 @@
 #include "client/stretch/game_window.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/hud.h"
-#include "client/legacyui/quest_window.h"
+#include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/net/msgsin_texts.h"

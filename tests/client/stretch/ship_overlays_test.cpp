@@ -11,6 +11,10 @@
 #include "client/stretch/stretch_map.h"
 
 #include "client/asset/post_effects.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/widget/gui_widget_label.h"
 
 #include <algorithm>
 #include <climits>
@@ -509,22 +513,37 @@ TEST_F(ShipDrawing, FlashStartsAtStageTwoWithFifteenSteps)
     flash_ship(5000, 2);
 }
 
+// The newer interface on a headless host, with the watcher on.
+class WatcherHost final : public CVAClient::GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {}; }
+};
+
 TEST_F(ShipDrawing, PlayerNearASunSetsThePostProcessingAndTheWatcher)
 {
-    std::vector<bool> watched;
-    ShipDrawHooks::watch = [&watched](const std::string& label, const std::string& group, bool value) {
-        EXPECT_EQ(label, "SHIP_NEARSUN");
-        EXPECT_EQ(group, "PPFX");
-        watched.push_back(value);
-    };
+    using CVAClient::GuiWatcher;
+    WatcherHost host;
+    CVAClient::Gui::initialize(host);
+    GuiWatcher::setEnabled(true);
+    GuiWatcher::setRefresh(true);
+    if (!GuiWatcher::isVisible())
+        GuiWatcher::show();
     placeShip(playerSlot, 1);
     ships[playerSlot].dock_x = 99;
     ships[playerSlot].dock_y = 99;
-    paint_spin_ship(300, 200, playerSlot, 2);
-    paint_spin_ship(300, 200, playerSlot, 3);
-    EXPECT_EQ(watched, (std::vector<bool>{true, false}));
+    std::vector<std::string> watched;
+    for (const std::int32_t mode : {2, 3}) {
+        paint_spin_ship(300, 200, playerSlot, mode);
+        CVAClient::GuiWidgetLabel* entry = GuiWatcher::findEntry("SHIP_NEARSUN", "PPFX");
+        watched.push_back(entry != nullptr ? entry->getValue() : "(none)");
+    }
+    EXPECT_EQ(watched, (std::vector<std::string>{"true", "false"}));
     // Distance 0 from the sun: strength 15.
     EXPECT_FLOAT_EQ(PostProcessing::GrainStrength, 60.0f);
+    GuiWatcher::setEnabled(false);
+    GuiWatcher::setRefresh(false);
+    CVAClient::Gui::shutdown();
 }
 
 } // namespace

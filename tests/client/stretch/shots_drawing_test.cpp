@@ -81,9 +81,20 @@ TEST_F(ShotStrokes, BeamsNeedLengthAndBothEndsOnScreen)
 
 TEST_F(ShotStrokes, FarEndsAreWalkedWithoutOverflow)
 {
+    // The stroke is walked in its capped number of segments; each is millions
+    // of pixels long, so none has both ends near the screen and none is drawn.
     draw_lightning(-2147483647, -2147483647, 2147483647, 2147483647, 2147483647, sf::Color::White, lines);
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    // A beam whose ends lie off the screen adds nothing either.
     draw_beam(-2147483647, 0, 2147483647, 0, sf::Color::White, lines);
-    SUCCEED();
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    // The same far start with a short length: one segment, not near either.
+    draw_lightning(-2147483647, 100, 500, 100, 63, sf::Color::White, lines);
+    EXPECT_EQ(lines.getVertexCount(), 0u);
+    // And a stroke on the screen after them still draws whole.
+    draw_lightning(10, 10, 650, 300, 640, sf::Color::White, lines);
+    ASSERT_EQ(lines.getVertexCount(), 20u);
+    EXPECT_EQ(lines[19].position, sf::Vector2f(650, 300));
 }
 
 } // namespace
@@ -192,16 +203,37 @@ TEST_F(MissileDrawing, PlasmaLeavesABurstPerTrailPointOnTheView)
 
 TEST_F(MissileDrawing, OddKindsPhasesAndOwnersDrawSafely)
 {
-    for (const std::int32_t kind : {0, 5, 6, 7, 255}) {
+    // The missile's picture, whatever its owner: the missile and fighter
+    // sheets around the sprite's centre, plasma at its corner, and kinds
+    // beyond 6 draw nothing.
+    struct Row {
+        std::int32_t kind;
+        const SpriteSheet* sheet;
+        std::int32_t offset;
+    };
+    const std::int32_t x = 480 + 100 - 16;
+    const std::int32_t y = 352 + 50 - 16;
+    for (const Row row : {Row{0, graphic_missile, 8}, Row{5, graphic_fighter, 8}, Row{6, graphic_plasma, 0},
+                          Row{7, nullptr, 0}, Row{255, nullptr, 0}}) {
         for (const std::int32_t source : {0, 1, 4999, 5000, -3}) {
-            missile.kind = kind;
+            missile.kind = row.kind;
             missile.state = -1;
             missile.source = source;
             missile.heading = 300;
+            testsupport::CanvasRecorder recorder;
             show_missiles();
+            const std::vector<CanvasCall> pictures = recorder.of("rotated");
+            if (row.sheet == nullptr) {
+                EXPECT_TRUE(recorder.calls.empty()) << row.kind << " from " << source;
+                continue;
+            }
+            ASSERT_EQ(pictures.size(), 1u) << row.kind << " from " << source;
+            EXPECT_EQ(pictures[0].sheet, row.sheet) << row.kind;
+            EXPECT_EQ(pictures[0].x, x + row.offset) << row.kind;
+            EXPECT_EQ(pictures[0].y, y + row.offset) << row.kind;
+            EXPECT_FLOAT_EQ(pictures[0].angle, 300 * 1.4f) << row.kind;
         }
     }
-    SUCCEED();
 }
 
 } // namespace
@@ -284,6 +316,11 @@ TEST_F(BoltDrawing, ATetherSnapsBeyondItsReach)
 
 TEST_F(BoltDrawing, OddBoltsDrawNothingOrSafely)
 {
+    // A bolt in view whose two ends lie far off both sides of the screen:
+    // no kind leaves a picture or a line on the screen. Kinds 0 and below
+    // and unknown kinds are skipped, a beam needs both ends near the screen,
+    // a lightning stroke draws only its segments near the screen (none
+    // here), and a tether needs a known owner.
     for (const std::int32_t kind : {-1, 0, 99, 1, 3, 6}) {
         bolt.weaponClass = kind;
         bolt.item = nullptr;
@@ -291,9 +328,11 @@ TEST_F(BoltDrawing, OddBoltsDrawNothingOrSafely)
         bolt.start_x = -2147483647;
         bolt.x = 2147483647;
         bolt.tile_x = 100;
+        testsupport::CanvasRecorder recorder;
         show_bolts();
+        EXPECT_TRUE(recorder.calls.empty()) << "kind " << kind << ": " << recorder.calls.front().what;
+        EXPECT_EQ(bolt.tile_x, 100) << kind;
     }
-    SUCCEED();
 }
 
 } // namespace

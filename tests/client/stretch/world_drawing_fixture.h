@@ -93,7 +93,6 @@ protected:
             fatals.push_back({message, source});
         });
         take_outgoing_packages();
-        ShipDrawHooks::target = [this](std::int32_t id, std::int32_t kind) { targets.push_back({id, kind, 0}); };
         WorldEffectHooks::sound = [this](std::int32_t sound, std::int32_t x, std::int32_t y) {
             sounds.push_back({sound, x, y});
         };
@@ -129,8 +128,6 @@ protected:
         set_game_draw15({});
         CVAClient::setFatalErrorHandler({});
         take_outgoing_packages();
-        ShipDrawHooks::target = {};
-        ShipDrawHooks::watch = {};
         WorldEffectHooks::sound = {};
         set_effect_recorder(nullptr);
         for (Effect& effect : effects)

@@ -12,6 +12,7 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
+#include "client/stretch/stretch_ship.h"
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 #include "client/world/world_objects.h"
@@ -366,18 +367,22 @@ TEST_F(EffectsDrawing, DamageNumbersByColourKind)
     effect.variant = 123;
     effect.extra = 4;
     showfx(0.0f);
-    auto texts = of("textCentered");
+    // Centred on the bitmap font's width of the text.
+    auto texts = of("textCenteredIn");
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "123");
     EXPECT_EQ(texts[0].colour, sf::Color(colorBlack));
+    EXPECT_EQ(texts[0].w, cstring_width("123"));
+    EXPECT_FALSE(texts[0].shadow);
     expect_rgba(texts[1].colour, 250, 64, 64, 176);
     EXPECT_EQ(texts[1].x + 1, texts[0].x);
+    EXPECT_EQ(texts[1].y + 1, texts[0].y);
     effect.extra = 3;
     calls.clear();
     showfx(0.0f);
     ASSERT_EQ(of("textScaled").size(), 1u);
     EXPECT_EQ(of("textScaled")[0].w, 176);
-    EXPECT_TRUE(of("textCentered").empty());
+    EXPECT_TRUE(of("textCenteredIn").empty());
 }
 
 TEST_F(EffectsDrawing, SurvivesUnknownKindsAndWildValues)
@@ -550,9 +555,9 @@ TEST_F(PlayerDrawing, OwnChatTextCountsDown)
     ships[playerSlot].chat_text = "hi";
     ships[playerSlot].chat_age = 2;
     show_player();
-    const auto texts = of("textCentered");
+    const auto texts = of("textCenteredIn");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].x, GameScreen::playerScreenX + 22);
+    EXPECT_EQ(texts[0].x + texts[0].w / 2, GameScreen::playerScreenX + 22);
     EXPECT_EQ(texts[0].y, GameScreen::playerScreenY - 20);
     EXPECT_EQ(ships[playerSlot].chat_age, 1);
 }
