@@ -102,14 +102,8 @@ public:
         sf::Uint32 previous = 0;
     };
 
-    // The bitmap font.
-    LineMeter()
-    {
-        for (int code = 0; code < 256; ++code) {
-            const char c = static_cast<char>(code);
-            bitmapWidths_[static_cast<std::size_t>(code)] = text_width(std::string_view(&c, 1));
-        }
-    }
+    // The bitmap font: each byte's width is a look-up in the font's table.
+    LineMeter() = default;
     // The TrueType font of a text object (regular style, no outline).
     explicit LineMeter(const sf::Text& text)
         : trueType_(true), font_(text.getFont()), size_(text.getCharacterSize())
@@ -132,7 +126,7 @@ public:
     {
         line.empty = false;
         if (!trueType_) {
-            line.sum += bitmapWidths_[static_cast<unsigned char>(c)];
+            line.sum += text_width(std::string_view(&c, 1));
             return;
         }
         const sf::Uint32 code = static_cast<unsigned char>(c);
@@ -216,7 +210,6 @@ private:
     unsigned int size_ = 0;
     float blank_ = 0.f;
     float letterSpacing_ = 0.f;
-    std::array<std::int32_t, 256> bitmapWidths_{};
     std::array<Box, 256> boxes_{};
     // Rows by the byte before, made when first needed.
     std::array<std::unique_ptr<float[]>, 256> kernings_{};
