@@ -80,6 +80,9 @@ std::string GuiFeatureReadable::normalise(const std::string& text)
 {
     static const std::vector<std::string> searches{"\t", "\n\r", "\r\n", "\n", "\r", "__EOL__"};
     static const std::vector<std::string> replacements{" ", "__EOL__", "__EOL__", "__EOL__", "", "\n"};
+    // Most texts are one line with nothing to replace: they stay as they are.
+    if (text.find_first_of("\t\n\r") == std::string::npos && text.find("__EOL__") == std::string::npos)
+        return text;
     return Trellum::replaceAllList(searches, replacements, text);
 }
 
@@ -110,6 +113,7 @@ public:
     {
         if (font_ == nullptr)
             return;
+        cache_ = std::make_unique<TrueTypeCache>();
         blank_ = font_->getGlyph(L' ', size_, false).advance;
         letterSpacing_ = (blank_ / 3.f) * (text.getLetterSpacing() - 1.f);
         blank_ += letterSpacing_;
@@ -178,7 +182,7 @@ private:
 
     const Box& glyph(const sf::Uint32 code)
     {
-        Box& box = boxes_[code];
+        Box& box = cache_->boxes[code];
         if (!box.known) {
             const sf::Glyph& found = font_->getGlyph(code, size_, false);
             box.left = found.bounds.left;
@@ -194,7 +198,7 @@ private:
     {
         if (previous == 0)
             return font_->getKerning(previous, code, size_);
-        std::unique_ptr<float[]>& row = kernings_[previous];
+        std::unique_ptr<float[]>& row = cache_->kernings[previous];
         if (!row) {
             row = std::make_unique<float[]>(256);
             std::fill_n(row.get(), 256, std::numeric_limits<float>::quiet_NaN());
@@ -210,9 +214,14 @@ private:
     unsigned int size_ = 0;
     float blank_ = 0.f;
     float letterSpacing_ = 0.f;
-    std::array<Box, 256> boxes_{};
-    // Rows by the byte before, made when first needed.
-    std::array<std::unique_ptr<float[]>, 256> kernings_{};
+    // The glyphs and kernings of the TrueType font, looked up once per meter;
+    // a bitmap meter has none.
+    struct TrueTypeCache {
+        std::array<Box, 256> boxes{};
+        // Rows by the byte before, made when first needed.
+        std::array<std::unique_ptr<float[]>, 256> kernings{};
+    };
+    std::unique_ptr<TrueTypeCache> cache_;
 };
 
 // Greedy: a blank ends the line when the blank and the word after it (with
