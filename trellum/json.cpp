@@ -4,6 +4,10 @@
 #include "trellum/conversion.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <system_error>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -309,23 +313,79 @@ std::wstring JsonNumber::toWString() const
     return toWide(text_);
 }
 
+namespace {
+
+// The plain form most numbers have (an optional '-', then a digit, and no
+// "0x"), read by std::from_chars straight from the tree's bytes: no locale,
+// no temporary text. Any other text, and any read that does not succeed
+// cleanly, goes to the standard routines, whose results and exceptions are
+// the contract; where both read a text they give the same value.
+bool plainNumberStart(const std::string& text)
+{
+    std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (at >= text.size() || text[at] < '0' || text[at] > '9')
+        return false;
+    return !(text[at] == '0' && at + 1 < text.size() && (text[at + 1] == 'x' || text[at + 1] == 'X'));
+}
+
+template <typename Floating>
+bool fastFloating(const std::string& text, Floating& value)
+{
+    if (!plainNumberStart(text))
+        return false;
+    const char* const begin = text.data();
+    const auto [end, error] = std::from_chars(begin, begin + text.size(), value);
+    if (error != std::errc())
+        return false;
+    if (std::isnormal(value))
+        return true;
+    if (value != 0)
+        return false; // below the normal range: the standard routine decides
+    // A zero read from digits that are all zero (not an underflow).
+    for (const char* p = begin; p != end && *p != 'e' && *p != 'E'; ++p)
+        if (*p >= '1' && *p <= '9')
+            return false;
+    return true;
+}
+
+bool fastInteger(const std::string& text, std::int32_t& value)
+{
+    if (!plainNumberStart(text))
+        return false;
+    return std::from_chars(text.data(), text.data() + text.size(), value, 10).ec == std::errc();
+}
+
+} // namespace
+
 double JsonNumber::toDouble() const
 {
+    double value = 0;
+    if (fastFloating(text_, value))
+        return value;
     return convert<double>(toWide(text_));
 }
 
 float JsonNumber::toFloat() const
 {
+    float value = 0;
+    if (fastFloating(text_, value))
+        return value;
     return convert<float>(toWide(text_));
 }
 
 int JsonNumber::toInt() const
 {
+    std::int32_t value = 0;
+    if (fastInteger(text_, value))
+        return value;
     return convert<int>(toWide(text_));
 }
 
 std::int32_t JsonNumber::toLong() const
 {
+    std::int32_t value = 0;
+    if (fastInteger(text_, value))
+        return value;
     return static_cast<std::int32_t>(convert<long>(toWide(text_)));
 }
 
@@ -1066,8 +1126,12 @@ void storePlain(const Char* raw, std::size_t size, std::string& out)
 // the enclosing level's "last array" or "last object", and the enclosing
 // level goes on just past the closing bracket. The levels live on a heap
 // stack, not the call stack, so hostile nesting cannot overflow it. The text
-// is read where it lies: a string is remembered as where its raw characters
-// begin and end, and turned into the tree's form once, when it is stored.
+// is read where it lies: a string or a number is remembered as where its raw
+// characters begin and end, and turned into the tree's form once, when it is
+// stored. The elements and members of the open containers wait on two
+// stacks shared by every level (a nested container's on top of its parent's)
+// and move into a list of their exact size when their container closes, so a
+// container costs one allocation, whatever its length.
 struct Level {
     bool inString = false;
     bool escape = false;
@@ -1082,18 +1146,27 @@ struct Level {
     // The members so far are in key order, each key once. Replies list their
     // keys in order; other texts are put in order when the object closes.
     bool inOrder = true;
+    // The pending number's characters are not one run of the text (white
+    // space or other characters came between them): they are in numberText.
+    bool numberSplit = false;
     JsonType pending = JsonType::Null; // what the next ',' or closing bracket stores
     bool pendingBool = false;
     std::string key;               // plain key of the pending member
-    std::string numberText;        // characters of the pending number
+    std::string numberText;        // characters of the pending number, when split
+    std::size_t numberBegin = 0;   // raw characters of the pending number,
+    std::size_t numberEnd = 0;     // when one run: [begin, end)
     std::size_t stringBegin = 0;   // raw characters of the last string,
     std::size_t stringEnd = 0;     // escapes as written: [begin, end)
-    JsonArray elements;            // built in array mode
-    JsonObject members;            // built in object mode
+    std::size_t firstElement = 0;  // where this level's elements begin on the stack
+    std::size_t firstMember = 0;   // where this level's members begin on the stack
     JsonArray lastArray;           // the last nested array closed at this level
     JsonObject lastObject;         // the last nested object closed at this level
     JsonValue result;
 };
+
+// A run of number characters no text position reaches: the next number
+// character starts a text of its own.
+constexpr std::size_t noNumberRun = static_cast<std::size_t>(-1);
 
 template <typename Char>
 class Scanner {
@@ -1114,9 +1187,23 @@ private:
         case JsonType::Bool: return JsonValue(level.pendingBool);
         case JsonType::Number: {
             // Taken once: a new number starts its text afresh.
-            JsonValue value = JsonAccess::number(std::move(level.numberText));
-            level.numberText.clear();
-            return value;
+            if (level.numberSplit) {
+                JsonValue value = JsonAccess::number(std::move(level.numberText));
+                level.numberText.clear();
+                level.numberSplit = false;
+                level.numberBegin = level.numberEnd = noNumberRun;
+                return value;
+            }
+            std::string text;
+            if constexpr (std::is_same_v<Char, char>) {
+                text.assign(text_ + level.numberBegin, level.numberEnd - level.numberBegin);
+            } else {
+                text.reserve(level.numberEnd - level.numberBegin);
+                for (std::size_t k = level.numberBegin; k < level.numberEnd; ++k)
+                    text.push_back(static_cast<char>(text_[k]));
+            }
+            level.numberBegin = level.numberEnd = noNumberRun;
+            return JsonAccess::number(std::move(text));
         }
         case JsonType::String: {
             std::string escaped;
@@ -1133,16 +1220,17 @@ private:
     void storePending(Level& level)
     {
         if (level.arrayMode) {
-            level.elements.values.push_back(takePending(level));
+            elements_.push_back(takePending(level));
         } else if (level.objectMode && !level.keyStored) {
-            auto& members = level.members.members;
-            if (members.empty() || members.back().key < level.key) {
+            auto& members = members_;
+            const auto first = members.begin() + static_cast<std::ptrdiff_t>(level.firstMember);
+            if (first == members.end() || members.back().key < level.key) {
                 members.push_back(JsonMember{std::move(level.key), takePending(level)});
             } else if (!level.inOrder) {
                 // Duplicates are dropped when the object closes.
                 members.push_back(JsonMember{std::move(level.key), takePending(level)});
             } else {
-                const auto at = std::lower_bound(members.begin(), members.end(), level.key, keyBefore);
+                const auto at = std::lower_bound(first, members.end(), level.key, keyBefore);
                 if (at->key != level.key) {
                     level.inOrder = false;
                     members.push_back(JsonMember{std::move(level.key), takePending(level)});
@@ -1159,24 +1247,31 @@ private:
     {
         storePending(level);
         if (level.objectMode) {
-            auto& m = level.members.members;
+            const auto first = members_.begin() + static_cast<std::ptrdiff_t>(level.firstMember);
+            auto last = members_.end();
             if (!level.inOrder) {
                 // Key order; of the same key the first stored stays.
-                std::stable_sort(m.begin(), m.end(),
-                                 [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
-                m.erase(std::unique(m.begin(), m.end(),
-                                    [](const JsonMember& a, const JsonMember& b) { return a.key == b.key; }),
-                        m.end());
+                std::stable_sort(first, last, [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+                last = std::unique(first, last, [](const JsonMember& a, const JsonMember& b) { return a.key == b.key; });
                 level.inOrder = true;
             }
-            if (m.size() == 1 && m.front().value.type() == JsonType::Null)
-                m.clear();
-            level.result = JsonValue(std::move(level.members));
+            if (last - first == 1 && first->value.type() == JsonType::Null)
+                last = first;
+            JsonObject object;
+            object.members.reserve(static_cast<std::size_t>(last - first));
+            std::move(first, last, std::back_inserter(object.members));
+            members_.erase(first, members_.end());
+            level.result = JsonValue(std::move(object));
         } else {
-            auto& v = level.elements.values;
-            if (v.size() == 1 && v.front().type() == JsonType::Null)
-                v.clear();
-            level.result = JsonValue(std::move(level.elements));
+            const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(level.firstElement);
+            auto last = elements_.end();
+            if (last - first == 1 && first->type() == JsonType::Null)
+                last = first;
+            JsonArray array;
+            array.values.reserve(static_cast<std::size_t>(last - first));
+            std::move(first, last, std::back_inserter(array.values));
+            elements_.erase(first, elements_.end());
+            level.result = JsonValue(std::move(array));
         }
         level.pending = JsonType::Null;
     }
@@ -1207,6 +1302,9 @@ private:
 
     const Char* text_;
     std::size_t length_;
+    // The elements and members of every open container, innermost on top.
+    std::vector<JsonValue> elements_;
+    std::vector<JsonMember> members_;
 };
 
 template <typename Char>
@@ -1266,6 +1364,8 @@ JsonValue Scanner<Char>::parse(std::uint32_t& position)
         case Char('['):
             if (!level.arrayMode && !level.objectMode) {
                 (c == Char('{') ? level.objectMode : level.arrayMode) = true;
+                level.firstElement = elements_.size();
+                level.firstMember = members_.size();
                 break;
             }
             if (levels.size() >= maxNesting)
@@ -1322,9 +1422,20 @@ JsonValue Scanner<Char>::parse(std::uint32_t& position)
             if (isNumberCharacter(c) && !level.boolSeen) {
                 if (!level.numberStarted) {
                     level.numberStarted = true;
-                    level.numberText.assign(1, static_cast<char>(c));
+                    level.numberSplit = false;
+                    level.numberBegin = i;
+                    level.numberEnd = i + 1;
                     level.pending = JsonType::Number;
+                } else if (!level.numberSplit && level.numberEnd == i) {
+                    ++level.numberEnd;
                 } else {
+                    if (!level.numberSplit) {
+                        level.numberSplit = true;
+                        level.numberText.clear();
+                        if (level.numberBegin != noNumberRun)
+                            for (std::size_t k = level.numberBegin; k < level.numberEnd; ++k)
+                                level.numberText.push_back(static_cast<char>(text_[k]));
+                    }
                     level.numberText.push_back(static_cast<char>(c));
                 }
             }

@@ -74,6 +74,17 @@ public:
         position_ += 4;
         return value;
     }
+    // The next count bytes, under one length test: a handler reads its
+    // fixed fields from them with net_u16/net_u32. Null when fewer remain
+    // (a failed read, as any read past the data).
+    const std::uint8_t* fields(std::size_t count)
+    {
+        if (!take(count))
+            return nullptr;
+        const std::uint8_t* at = data_ + position_;
+        position_ += count;
+        return at;
+    }
     // The text from here up to the next 0 byte (the appended 0 ends the
     // last one); the position moves past its 0 byte.
     std::string text();

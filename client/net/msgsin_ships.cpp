@@ -57,9 +57,14 @@ struct StatusValue {
 
 bool read_status(SegmentReader& reader, const char* name, bool wide, StatusValue& status)
 {
-    status.id = reader.u16();
-    status.value = wide ? reader.u32() : reader.u16();
-    return !reader.reportShort(name);
+    const std::uint8_t* fields = reader.fields(wide ? 6 : 4);
+    if (fields == nullptr) {
+        reader.reportShort(name);
+        return false;
+    }
+    status.id = net_u16(fields);
+    status.value = wide ? net_u32(fields + 2) : net_u16(fields + 2);
+    return true;
 }
 
 // The one-value status segments that store their value as it comes; the
@@ -162,12 +167,14 @@ void in_ship_cloak_status(SegmentReader& reader)
 // 64: id u16, w1 u16, w2 u16, w3 u16, w4 u16.
 void in_ship_weap_status(SegmentReader& reader)
 {
-    const std::int32_t id = reader.u16();
-    std::array<std::int32_t, 4> status{};
-    for (std::int32_t& value : status)
-        value = reader.u16();
-    if (reader.reportShort("in_ship_weap_status"))
+    const std::uint8_t* fields = reader.fields(10);
+    if (fields == nullptr) {
+        reader.reportShort("in_ship_weap_status");
         return;
+    }
+    const std::int32_t id = net_u16(fields);
+    const std::array<std::int32_t, 4> status{net_u16(fields + 2), net_u16(fields + 4), net_u16(fields + 6),
+                                             net_u16(fields + 8)};
     log_msg("in_ship_weap_status() id=%d w1=%d w2=%d w3=%d w4=%d", id, status[0], status[1], status[2], status[3]);
     ship_at(listed_slot(id)).weap_status = status;
 }
@@ -396,10 +403,13 @@ void apply_ship_state(std::int32_t id, std::int32_t state)
 // 21: id u16, state u16.
 void in_ship_state(SegmentReader& reader)
 {
-    const std::int32_t id = reader.u16();
-    const std::int32_t state = reader.u16();
-    if (reader.reportShort("in_ship_state"))
+    const std::uint8_t* fields = reader.fields(4);
+    if (fields == nullptr) {
+        reader.reportShort("in_ship_state");
         return;
+    }
+    const std::int32_t id = net_u16(fields);
+    const std::int32_t state = net_u16(fields + 2);
     log_msg("in_ship_state() id=%d state=%d", id, state);
     apply_ship_state(id, state);
 }
@@ -516,16 +526,19 @@ void in_ship_deleted_buf(SegmentReader& reader)
 void in_move_ship(SegmentReader& reader)
 {
     set_current_function("in_move_ship");
-    const std::int32_t id = reader.u16();
-    const std::int32_t x = reader.u16();
-    const std::int32_t y = reader.u16();
-    const std::int32_t z = reader.u16();
-    const std::int32_t nx = reader.u16();
-    const std::int32_t ny = reader.u16();
-    const std::int32_t velocity = reader.u8();
-    const std::int32_t angle = reader.u8();
-    if (reader.reportShort("in_move_ship"))
+    const std::uint8_t* fields = reader.fields(14);
+    if (fields == nullptr) {
+        reader.reportShort("in_move_ship");
         return;
+    }
+    const std::int32_t id = net_u16(fields);
+    const std::int32_t x = net_u16(fields + 2);
+    const std::int32_t y = net_u16(fields + 4);
+    const std::int32_t z = net_u16(fields + 6);
+    const std::int32_t nx = net_u16(fields + 8);
+    const std::int32_t ny = net_u16(fields + 10);
+    const std::int32_t velocity = fields[12];
+    const std::int32_t angle = fields[13];
     log_msg("in_move_ship() id=%d x=%d y=%d z=%d nx=%d ny=%d vel=%d angle=%d", id, x, y, z, nx, ny, velocity, angle);
 
     Ship& player = ships[playerSlot];

@@ -51,7 +51,6 @@ std::condition_variable outgoingReady;
 std::atomic<std::int32_t> receiveActivity{0};
 std::atomic<std::int32_t> packagesCounter{0};
 std::atomic<std::int32_t> segmentsCounter{0};
-std::atomic<std::uint32_t> generation{0};
 std::atomic<std::int64_t> stallTimeoutMs{kFrameStallTimeout.count()};
 
 CVAClient::Thread* inThread = nullptr;
@@ -619,7 +618,7 @@ void finish_threads()
     lostFlag = false;
     outputStopFlag = false;
     wouldBlockCount = 0;
-    ++generation;
+    ++network_detail::generation;
     logNetworkDebug("Called finish_threads.");
 }
 
@@ -723,7 +722,6 @@ std::int32_t network_receive_activity() { return receiveActivity; }
 void network_reset_receive_activity() { receiveActivity = 0; }
 std::int32_t network_take_receive_activity() { return receiveActivity.exchange(0); }
 void network_set_receive_activity(std::int32_t activity) { receiveActivity = activity; }
-std::uint32_t network_generation() { return generation; }
 
 std::vector<Package> take_outgoing_packages()
 {

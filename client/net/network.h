@@ -32,6 +32,7 @@
 #include "platform/socket.h"
 
 #include <chrono>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -278,8 +279,12 @@ void network_set_receive_activity(std::int32_t activity);
 // kFrameStallTimeout unless set.
 void set_network_stall_timeout(std::chrono::milliseconds timeout);
 // Increments whenever finish_threads has ended a connection; the drain stops
-// dispatching when a handler changes it.
-std::uint32_t network_generation();
+// dispatching when a handler changes it (a test after every segment, so it is
+// read in place).
+namespace network_detail {
+inline std::atomic<std::uint32_t> generation{0};
+}
+inline std::uint32_t network_generation() { return network_detail::generation.load(); }
 
 // The queued packages, taken out of the outgoing queue (tests).
 std::vector<Package> take_outgoing_packages();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -369,6 +371,56 @@ TEST(TrellumJsonTree, NumberReads)
     EXPECT_THROW(JsonNumber(std::string("x")).toFloat(), std::invalid_argument);
     EXPECT_DOUBLE_EQ(JsonNumber(std::string("-1.5e3")).toDouble(), -1500.0);
     EXPECT_FLOAT_EQ(JsonNumber(std::string("0.25")).toFloat(), 0.25f);
+}
+
+// The number reads of texts near the edges of the plain form and outside it:
+// each gives the value or the exception of the standard routines.
+TEST(TrellumJsonTree, NumberReadsAtTheEdgesOfThePlainForm)
+{
+    struct Row {
+        const char* text;
+        double asDouble; // NAN: throws out_of_range
+        int asInt;
+        bool intOutOfRange = false;
+    };
+    const Row rows[] = {
+        {"1234.567890123456", 1234.567890123456, 1234},
+        {"0x10", 16.0, 0},                // hex is a floating form only
+        {"-0X1p3", -8.0, 0},
+        {" 12", 12.0, 12},                // leading white space
+        {"+5", 5.0, 5},
+        {"1e5", 100000.0, 1},
+        {"00012.50", 12.5, 12},
+        {"-0", -0.0, 0},
+        {"0e999", 0.0, 0},
+        {"1e-400", NAN, 1},               // below every double
+        {"2.5e-320", NAN, 2},             // below the normal range
+        {"2147483647", 2147483647.0, 2147483647},
+        {"-2147483649", -2147483649.0, 0, true},
+        {"1.7976931348623157e308", 1.7976931348623157e308, 1},
+        {"1.8e308", NAN, 1},
+        {"7.", 7.0, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const JsonNumber number{std::string(row.text)};
+        if (std::isnan(row.asDouble)) {
+            EXPECT_THROW(number.toDouble(), std::out_of_range);
+        } else {
+            EXPECT_EQ(number.toDouble(), row.asDouble);
+            EXPECT_EQ(std::signbit(number.toDouble()), std::signbit(row.asDouble));
+        }
+        if (row.intOutOfRange) {
+            EXPECT_THROW(number.toInt(), std::out_of_range);
+            EXPECT_THROW(number.toLong(), std::out_of_range);
+        } else {
+            EXPECT_EQ(number.toInt(), row.asInt);
+            EXPECT_EQ(number.toLong(), row.asInt);
+        }
+    }
+    EXPECT_EQ(JsonNumber(std::string("16777217")).toFloat(), 16777216.0f);
+    EXPECT_THROW(JsonNumber(std::string("1e39")).toFloat(), std::out_of_range);
+    EXPECT_THROW(JsonNumber(std::string("1e-50")).toFloat(), std::out_of_range);
 }
 
 TEST(TrellumJsonTree, EscapeAndUnescape)

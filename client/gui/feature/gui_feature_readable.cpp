@@ -80,6 +80,9 @@ std::string GuiFeatureReadable::normalise(const std::string& text)
 {
     static const std::vector<std::string> searches{"\t", "\n\r", "\r\n", "\n", "\r", "__EOL__"};
     static const std::vector<std::string> replacements{" ", "__EOL__", "__EOL__", "__EOL__", "", "\n"};
+    // Most texts are one line with nothing to replace: they stay as they are.
+    if (text.find_first_of("\t\n\r") == std::string::npos && text.find("__EOL__") == std::string::npos)
+        return text;
     return Trellum::replaceAllList(searches, replacements, text);
 }
 
@@ -102,20 +105,15 @@ public:
         sf::Uint32 previous = 0;
     };
 
-    // The bitmap font.
-    LineMeter()
-    {
-        for (int code = 0; code < 256; ++code) {
-            const char c = static_cast<char>(code);
-            bitmapWidths_[static_cast<std::size_t>(code)] = text_width(std::string_view(&c, 1));
-        }
-    }
+    // The bitmap font: each byte's width is a look-up in the font's table.
+    LineMeter() = default;
     // The TrueType font of a text object (regular style, no outline).
     explicit LineMeter(const sf::Text& text)
         : trueType_(true), font_(text.getFont()), size_(text.getCharacterSize())
     {
         if (font_ == nullptr)
             return;
+        cache_ = std::make_unique<TrueTypeCache>();
         blank_ = font_->getGlyph(L' ', size_, false).advance;
         letterSpacing_ = (blank_ / 3.f) * (text.getLetterSpacing() - 1.f);
         blank_ += letterSpacing_;
@@ -132,7 +130,7 @@ public:
     {
         line.empty = false;
         if (!trueType_) {
-            line.sum += bitmapWidths_[static_cast<unsigned char>(c)];
+            line.sum += text_width(std::string_view(&c, 1));
             return;
         }
         const sf::Uint32 code = static_cast<unsigned char>(c);
@@ -184,7 +182,7 @@ private:
 
     const Box& glyph(const sf::Uint32 code)
     {
-        Box& box = boxes_[code];
+        Box& box = cache_->boxes[code];
         if (!box.known) {
             const sf::Glyph& found = font_->getGlyph(code, size_, false);
             box.left = found.bounds.left;
@@ -200,7 +198,7 @@ private:
     {
         if (previous == 0)
             return font_->getKerning(previous, code, size_);
-        std::unique_ptr<float[]>& row = kernings_[previous];
+        std::unique_ptr<float[]>& row = cache_->kernings[previous];
         if (!row) {
             row = std::make_unique<float[]>(256);
             std::fill_n(row.get(), 256, std::numeric_limits<float>::quiet_NaN());
@@ -216,10 +214,14 @@ private:
     unsigned int size_ = 0;
     float blank_ = 0.f;
     float letterSpacing_ = 0.f;
-    std::array<std::int32_t, 256> bitmapWidths_{};
-    std::array<Box, 256> boxes_{};
-    // Rows by the byte before, made when first needed.
-    std::array<std::unique_ptr<float[]>, 256> kernings_{};
+    // The glyphs and kernings of the TrueType font, looked up once per meter;
+    // a bitmap meter has none.
+    struct TrueTypeCache {
+        std::array<Box, 256> boxes{};
+        // Rows by the byte before, made when first needed.
+        std::array<std::unique_ptr<float[]>, 256> kernings{};
+    };
+    std::unique_ptr<TrueTypeCache> cache_;
 };
 
 // Greedy: a blank ends the line when the blank and the word after it (with

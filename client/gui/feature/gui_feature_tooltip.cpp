@@ -35,8 +35,21 @@ GuiFeatureTooltip::~GuiFeatureTooltip()
 void GuiFeatureTooltip::setText(const std::string& text)
 {
     enabled_ = !text.empty();
-    if (!text.empty())
-        text_->setText(text, text_->getWrapWidth());
+    if (text.empty())
+        return;
+    pendingWrapWidth_ = getWrapWidth();
+    pendingText_ = text;
+    pending_ = true;
+}
+
+GuiFeatureReadable& GuiFeatureTooltip::laidOut() const
+{
+    if (pending_) {
+        pending_ = false;
+        text_->setText(pendingText_, pendingWrapWidth_);
+        pendingText_.clear();
+    }
+    return *text_;
 }
 
 void GuiFeatureTooltip::setTextFormat(const char* format, ...)
@@ -50,10 +63,19 @@ void GuiFeatureTooltip::setTextFormat(const char* format, ...)
     setText(text);
 }
 
-std::string GuiFeatureTooltip::getText() const { return text_->getText(); }
-void GuiFeatureTooltip::setWrapWidth(const std::int32_t& value) { text_->setWrapWidth(value); }
-std::int32_t GuiFeatureTooltip::getWrapWidth() const { return text_->getWrapWidth(); }
-void GuiFeatureTooltip::setLineHeight(const std::int32_t& value) { text_->setLineHeight(value); }
+std::string GuiFeatureTooltip::getText() const { return pending_ ? pendingText_ : text_->getText(); }
+
+void GuiFeatureTooltip::setWrapWidth(const std::int32_t& value)
+{
+    // A pending text is laid out once, at the width it has in the end.
+    if (pending_)
+        pendingWrapWidth_ = value;
+    else
+        text_->setWrapWidth(value);
+}
+
+std::int32_t GuiFeatureTooltip::getWrapWidth() const { return pending_ ? pendingWrapWidth_ : text_->getWrapWidth(); }
+void GuiFeatureTooltip::setLineHeight(const std::int32_t& value) { laidOut().setLineHeight(value); }
 std::int32_t GuiFeatureTooltip::getLineHeight() const { return text_->getLineHeight(); }
 
 void GuiFeatureTooltip::setContent(GuiWidget* widget)
@@ -85,7 +107,7 @@ void GuiFeatureTooltip::setOpacity(const std::int32_t& value)
 
 // --- Phases ----------------------------------------------------------------------------------
 
-bool GuiFeatureTooltip::hasSomething() const { return !text_->getLines().empty() || content_ != nullptr; }
+bool GuiFeatureTooltip::hasSomething() const { return !laidOut().getLines().empty() || content_ != nullptr; }
 
 bool GuiFeatureTooltip::isActive() const
 {
@@ -113,7 +135,7 @@ void GuiFeatureTooltip::execute(const float& elapsed)
                 return;
             }
             shown_ = true;
-            text_->layout();
+            laidOut().layout();
             if (content_ != nullptr)
                 content_->execute(elapsed);
             Current::tooltip = this;
@@ -181,7 +203,7 @@ void GuiFeatureTooltip::drawCurrent(const float& elapsed)
         content_->draw(elapsed);
         return;
     }
-    const std::size_t lines = text_->getLines().size();
+    const std::size_t lines = laidOut().getLines().size();
     if (lines == 0 || owner_->getCompositor() != Compositor::Simple)
         return;
     const std::int32_t w = text_->getWidth() + 2 * padding_;

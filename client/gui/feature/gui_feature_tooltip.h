@@ -34,7 +34,9 @@ public:
     // to the other side), then back inside the tooltips layer.
     void place(const std::int32_t& width, const std::int32_t& height, std::int32_t& x, std::int32_t& y) const;
 
-    // An empty text disables the tooltip and keeps the old text.
+    // An empty text disables the tooltip and keeps the old text. The text is
+    // laid out when the tooltip is first asked about it (most tooltips are
+    // never shown), with the wrap width it has then.
     void setText(const std::string& text);
     // printf-style; the result is cut to its first 2047 bytes. Pass literal
     // formats only.
@@ -44,7 +46,7 @@ public:
     std::int32_t getWrapWidth() const;
     void setLineHeight(const std::int32_t& value);
     std::int32_t getLineHeight() const;
-    GuiFeatureReadable* getReadable() const { return text_.get(); }
+    GuiFeatureReadable* getReadable() const { return &laidOut(); }
     // A widget shown instead of the text box (not owned); null for none.
     void setContent(GuiWidget* widget);
     GuiWidget* getContent() const { return content_; }
@@ -103,7 +105,14 @@ private:
     std::int32_t offsetY_ = 24;
     std::int32_t opacity_ = 100;
     std::int32_t padding_ = 4;
+    // The text with its pending text, if any, laid out.
+    GuiFeatureReadable& laidOut() const;
+
     std::unique_ptr<GuiFeatureReadable> text_;
+    // A text given but not laid out yet, and the wrap width it takes.
+    mutable std::string pendingText_;
+    mutable std::int32_t pendingWrapWidth_ = 0;
+    mutable bool pending_ = false;
     bool shown_ = false;
     GuiWidget* content_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace CVAClient {
 namespace {
@@ -60,8 +61,7 @@ void GuiWidgetListBox::prepareItem(GuiWidgetLabel* item, const std::string& capt
     item->setDrawBackground(false);
     item->setPadding(2);
     GuiFeatureReadable* readable = item->getReadable();
-    readable->setMaxLines(1);
-    readable->layout();
+    readable->setMaxLines(1); // lays the text out
     item->setText(caption);
     item->setWidth(getWidth() - paddingLeft_ - paddingRight_);
     GuiFeatureAccessible* accessible = item->getAccessible();
@@ -83,6 +83,31 @@ void GuiWidgetListBox::addItem(const std::string& name, const std::string& capti
                                           prepareItem(item, caption);
                                   });
     scrollTo(0);
+}
+
+std::vector<GuiWidgetLabel*> GuiWidgetListBox::addItems(const std::vector<Item>& items)
+{
+    std::vector<GuiWidgetLabel*> made;
+    made.reserve(items.size());
+    GuiFeatureCollectable* children = getCollectable();
+    // The first entry of each name, as the lookup by name finds it.
+    std::unordered_map<std::string, GuiWidgetLabel*> named;
+    named.reserve(children->getChildren().size() + items.size());
+    for (GuiWidget* child : children->getChildren())
+        if (child != nullptr)
+            named.emplace(child->getName(), dynamic_cast<GuiWidgetLabel*>(child));
+    for (const Item& item : items) {
+        const auto [at, added] = named.emplace(item.name, nullptr);
+        if (added) {
+            GuiWidget* child = Gui::createWidget(GuiType::WidgetLabel, item.name, this);
+            at->second = dynamic_cast<GuiWidgetLabel*>(child);
+            if (at->second != nullptr)
+                prepareItem(at->second, item.caption);
+        }
+        made.push_back(at->second);
+    }
+    scrollTo(0);
+    return made;
 }
 
 void GuiWidgetListBox::setItemText(const std::string& name, const std::string& text)

@@ -29,6 +29,16 @@ public:
     // An unselected entry at the end; a name the list already has adds
     // nothing. The view goes back to the first entry.
     void addItem(const std::string& name, const std::string& caption);
+    // One entry of a batch.
+    struct Item {
+        std::string name;
+        std::string caption;
+    };
+    // The entries at the end in their order, each as addItem adds it, with
+    // one layout after the last: a name the list already has, or one earlier
+    // in the batch, adds nothing. The entry under each name, in the batch's
+    // order, as getItemByName would give it after the batch.
+    std::vector<GuiWidgetLabel*> addItems(const std::vector<Item>& items);
     void setItemText(const std::string& name, const std::string& text);
     // The same, under the name other windows use.
     void setItemCaption(const std::string& name, const std::string& text) { setItemText(name, text); }

@@ -11,6 +11,7 @@
 #include "trellum/format.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace CVAClient {
 namespace {
@@ -370,14 +371,19 @@ void GuiWidgetTreeBox::rebuild()
     Node* selected = getSelectedNode();
     for (Node* up = selected != nullptr ? selected->getParent() : nullptr; up != nullptr; up = up->getParent())
         up->setExpanded(true);
-    for (const Node* node : collectNodes(false)) {
-        rows->createChild(node->getName(), GuiType::WidgetLabel,
-                          [this, node](GuiFeatureCollectable*, const unsigned&, GuiWidget* child) {
-                              if (auto* row = dynamic_cast<GuiWidgetLabel*>(child))
-                                  prepareRow(row, *node);
-                          });
-        scrollTo(0);
+    // One row per name, made in one pass; the list lays itself out once.
+    const std::vector<Node*> shown = collectNodes(false);
+    std::unordered_set<std::string> names;
+    names.reserve(shown.size());
+    for (const Node* node : shown) {
+        std::string name = node->getName();
+        if (!names.insert(name).second)
+            continue;
+        if (auto* row = dynamic_cast<GuiWidgetLabel*>(Gui::createWidget(GuiType::WidgetLabel, name, this)))
+            prepareRow(row, *node);
     }
+    if (!shown.empty())
+        scrollTo(0);
     if (selected == nullptr) {
         selectionPending_ = false;
         return;

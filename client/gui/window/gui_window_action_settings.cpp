@@ -49,8 +49,9 @@ void storeInt(GuiWidget* widget, const int& key, const int& value)
 
 void tooltip(GuiWidget* widget, const std::string& text)
 {
-    widget->getTooltip()->setText(text);
+    // The width first: the text is then laid out once, at its own width.
     widget->getTooltip()->setWrapWidth(wrapWidth);
+    widget->getTooltip()->setText(text);
 }
 
 // The action list item of an id (0 the empty entry); null when absent.
@@ -535,31 +536,45 @@ void GuiWindowActionSettings::updateActionAll()
     {
         const Log::Profiler profiler("GuiWindowActionSettings::updateActionAll()");
         const std::vector<const PlayerAction*> actions = sortedActions();
+        // What every list shows of an action, made once for all of them.
+        struct Shown {
+            std::string display;
+            std::string prefix;
+            std::string tooltip;
+        };
+        std::vector<Shown> shown;
+        shown.reserve(actions.size());
+        for (const PlayerAction* action : actions)
+            shown.push_back({actionDisplayName(action->name), actionPrefix(action->type),
+                             actionTooltip(9, 10, action)});
+        std::vector<GuiWidgetListBox::Item> batch;
+        batch.reserve(actions.size() + 1);
         for (GuiWidgetListBox* list : actionLists_) {
             if (list == nullptr)
                 continue;
             list->keepItems({});
             const std::string listName = list->getName();
-            const std::string noneName = listName + "ItemNone";
-            list->addItem(noneName, "(empty)");
-            if (GuiWidgetLabel* item = list->getItemByName(noneName)) {
+            batch.clear();
+            batch.push_back({listName + "ItemNone", "(empty)"});
+            for (const Shown& action : shown)
+                batch.push_back({listName + "Item" + action.display, action.prefix});
+            // Added as one batch: the list lays itself out once.
+            const std::vector<GuiWidgetLabel*> items = list->addItems(batch);
+            if (GuiWidgetLabel* item = items.front()) {
                 storeInt(item, 0, 0);
                 tooltip(item, "(empty)");
             }
-            for (const PlayerAction* action : actions) {
-                const std::string display = actionDisplayName(action->name);
-                const std::string itemName = listName + "Item" + display;
-                list->addItem(itemName, actionPrefix(action->type));
-                GuiWidgetLabel* item = list->getItemByName(itemName);
+            for (std::size_t index = 0; index < actions.size(); ++index) {
+                GuiWidgetLabel* item = items[index + 1];
                 if (item == nullptr)
                     continue;
                 item->setTextMinWidth(40);
-                item->setValue(display);
-                storeInt(item, 0, action->id);
+                item->setValue(shown[index].display);
+                storeInt(item, 0, actions[index]->id);
                 GuiFeatureColorizable* colours = item->getColorizable();
                 colours->setForegroundUseTheme(false);
-                colours->setForeground(actionColor(action->type));
-                tooltip(item, actionTooltip(9, 10, action));
+                colours->setForeground(actionColor(actions[index]->type));
+                tooltip(item, shown[index].tooltip);
             }
         }
     }

@@ -150,8 +150,11 @@ void GuiWindowOptions::fillTabBookmarks()
     tabBookmarksLstData->keepItems({});
     tabBookmarksLstData->addItem(newEntry, "(new)");
     tabBookmarksLstData->selectByIndex(0);
+    std::vector<GuiWidgetListBox::Item> rows;
+    rows.reserve(bookmarks.size());
     for (const auto& [name, position] : bookmarks)
-        tabBookmarksLstData->addItem(name, OptionsSteps::bookmarkCaption(name, position));
+        rows.push_back({name, OptionsSteps::bookmarkCaption(name, position)});
+    tabBookmarksLstData->addItems(rows);
     if (tabBookmarksScbData != nullptr)
         tabBookmarksScbData->attach(tabBookmarksLstData);
     showBookmarkEditorNew();

@@ -144,8 +144,10 @@ void GuiWindowOptions::buildTabGui(GuiWidgetTabControl* tabs)
     tabGuiSldReshadeAlpha_->getRanging()->set<std::uint32_t>(0, G::reshadeAlpha.get(), 255, true);
 
     // The themes, by id, titled.
+    std::vector<GuiWidgetListBox::Item> themes;
     for (const GuiColorTheme& theme : Gui::colorThemes)
-        tabGuiLstColorTheme->addItem(theme.id, theme.title);
+        themes.push_back({theme.id, theme.title});
+    tabGuiLstColorTheme->addItems(themes);
     tabGuiLstColorTheme->setSize(colours->getWidth() - colours->getPaddingLeft() - colours->getPaddingRight() -
                                      tabGuiPckForeground->getRight() - 20,
                                  colours->getHeight() - colours->getPaddingTop() - colours->getPaddingBottom() - 8);

@@ -99,8 +99,11 @@ void GuiWindowOptions::fillTabIgnores()
     tabIgnoresLstData->keepItems({});
     tabIgnoresLstData->addItem("_new_", "(new)");
     tabIgnoresLstData->selectByIndex(0);
+    std::vector<GuiWidgetListBox::Item> rows;
+    rows.reserve(ignores.size());
     for (const std::string& name : ignores)
-        tabIgnoresLstData->addItem(name, name);
+        rows.push_back({name, name});
+    tabIgnoresLstData->addItems(rows);
     if (tabIgnoresScbData != nullptr)
         tabIgnoresScbData->attach(tabIgnoresLstData);
     showIgnoreEditorNew();

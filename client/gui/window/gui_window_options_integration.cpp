@@ -120,8 +120,11 @@ void GuiWindowOptions::fillTabFilters()
     }
     tabFiltersChkEnabled->setEnabled(true, false);
     tabFiltersLstData->keepItems({});
+    std::vector<GuiWidgetListBox::Item> rows;
+    rows.reserve(filters.size());
     for (const auto& [name, enabled] : filters)
-        tabFiltersLstData->addItem(name, filterCaption(name, enabled));
+        rows.push_back({name, filterCaption(name, enabled)});
+    tabFiltersLstData->addItems(rows);
     tabFiltersLstData->selectByIndex(0);
     if (tabFiltersScbData != nullptr)
         tabFiltersScbData->attach(tabFiltersLstData);

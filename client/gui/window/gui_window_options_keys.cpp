@@ -110,10 +110,13 @@ void GuiWindowOptions::fillTabKeys()
         tabKeysBtnUnbind->setEnabled(false, false);
         return;
     }
+    std::vector<GuiWidgetListBox::Item> rows;
+    rows.reserve(keys.size());
     for (const auto& [id, code] : keys) {
         const std::string name = Configurator::actionName(id);
-        tabKeysLstData->addItem(name, name);
+        rows.push_back({name, name});
     }
+    tabKeysLstData->addItems(rows);
     tabKeysLstData->selectByIndex(0);
     if (tabKeysScbData != nullptr)
         tabKeysScbData->attach(tabKeysLstData);

@@ -125,8 +125,11 @@ void GuiWindowOptions::fillTabLogging()
         tabLoggingChkFile == nullptr || tabLoggingLstLevel == nullptr || tabLoggingChkFileLogging == nullptr)
         return;
     tabLoggingLstData->keepItems({});
+    std::vector<GuiWidgetListBox::Item> rows;
+    rows.reserve(logTypes.size());
     for (const auto& [name, options] : logTypes)
-        tabLoggingLstData->addItem(name, name);
+        rows.push_back({name, name});
+    tabLoggingLstData->addItems(rows);
     if (tabLoggingScbData != nullptr)
         tabLoggingScbData->attach(tabLoggingLstData);
     // The first type straight from the configuration.

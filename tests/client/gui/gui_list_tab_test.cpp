@@ -470,3 +470,56 @@ TEST_F(GuiTreeBox, AScrollBarAttachesToATreeLikeToAList)
 }
 
 } // namespace
+
+namespace {
+
+// What a list shows of its entries: name, text, width, and the scroll state.
+std::string listState(GuiWidgetListBox* list)
+{
+    std::string state;
+    for (unsigned index = 0; index < list->getItemCount(); ++index) {
+        GuiWidgetLabel* item = list->getItemByIndex(index);
+        state += item->getName() + "=" + item->getText() + "/" + std::to_string(item->getWidth()) + " ";
+    }
+    GuiFeatureCollectable* children = list->getCollectable();
+    return state + "first=" + std::to_string(children->getFirstVisible()) +
+           " visible=" + std::to_string(children->getVisibleCount()) +
+           " selected=" + std::to_string(list->getSelectedIndex());
+}
+
+} // namespace
+
+TEST_F(ContainerWidgets, ABatchOfEntriesEndsAsTheSameEntriesAddedOneByOne)
+{
+    const std::vector<GuiWidgetListBox::Item> batch = {
+        {"a", "First"}, {"b", "Second"}, {"kept", "Again"}, {"a", "Repeated"}, {"c", "Third"}};
+    GuiWidgetListBox* single = makeList(0, 100);
+    single->addItem("kept", "Kept");
+    single->selectByIndex(0);
+    single->scrollTo(0);
+    for (const GuiWidgetListBox::Item& item : batch)
+        single->addItem(item.name, item.caption);
+    const std::string expected = listState(single);
+    window_->getCollectable()->removeWidget(single);
+
+    GuiWidgetListBox* batched = makeList(0, 100);
+    batched->addItem("kept", "Kept");
+    batched->selectByIndex(0);
+    const std::vector<GuiWidgetLabel*> items = batched->addItems(batch);
+    EXPECT_EQ(listState(batched), expected);
+    EXPECT_EQ(expected, "kept=Kept/94 a=First/94 b=Second/94 c=Third/94 first=0 visible=8 selected=0");
+
+    // Each entry of the batch is the one its name finds, repeated names included.
+    ASSERT_EQ(items.size(), batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        EXPECT_EQ(items[i], batched->getItemByName(batch[i].name)) << batch[i].name;
+
+    // A click on a batched entry selects it as on any other: "c" sits three
+    // lines down.
+    Gui::draw(0.016f);
+    const int x = batched->getX(true) + 10;
+    const int y = batched->getY(true) + 1 + 3 * 12 + 4;
+    frame(events::press(x, y));
+    frame(events::release(x, y));
+    EXPECT_EQ(batched->getSelectedItem(), items[4]);
+}

@@ -177,6 +177,27 @@ TEST_F(GuiTooltip, DrawsLineFrameFillAndText)
     EXPECT_EQ(drawn, sink_.calls);
 }
 
+TEST_F(GuiTooltip, ATextGivenBeforeItsWidthWrapsAtTheWidthGivenLast)
+{
+    const std::string text = "one two three four five six seven eight nine ten";
+    GuiFeatureReadable reference(button_);
+    reference.setText(text, 60);
+
+    GuiFeatureTooltip* tooltip = button_->getTooltip();
+    tooltip->setWrapWidth(300);
+    tooltip->setText(text);
+    tooltip->setWrapWidth(60);
+    EXPECT_EQ(tooltip->getText(), text);
+    EXPECT_EQ(tooltip->getWrapWidth(), 60);
+    ASSERT_GT(reference.getLines().size(), 1u);
+    EXPECT_EQ(tooltip->getReadable()->getLines(), reference.getLines());
+    EXPECT_EQ(tooltip->getReadable()->getWidth(), reference.getWidth());
+
+    // An empty text keeps the old one, as shown.
+    tooltip->setText("");
+    EXPECT_EQ(tooltip->getReadable()->getLines(), reference.getLines());
+}
+
 struct PlaceRow {
     AlignmentHorizontal horizontal;
     int pointerX;
