@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/large_blocks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,14 @@ Shared& shared()
 }
 
 int sessions = 0;
+
+constexpr std::size_t maxWorkers = 4;
+
+std::size_t workerCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores, 1, maxWorkers);
+}
 
 std::atomic<unsigned> decodedCount{0};
 
@@ -126,16 +136,22 @@ void start(const std::vector<std::string>& paths)
         s.stopping = false;
     }
     s.changed.notify_all();
-    if (!s.workers.empty())
-        return;
-    // One worker: it decodes the demo data's pictures in about a tenth of a
-    // second, far ahead of the loader; each more would keep a heap of its
-    // own after loading.
-    auto* thread = new Thread(&worker, nullptr);
-    if (thread->joinable())
+    // As many workers as cores, at most maxWorkers, and no more than there
+    // are files waiting.
+    std::size_t waiting = 0;
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        waiting = s.queue.size();
+    }
+    const std::size_t wanted = std::min<std::size_t>({workerCount(), waiting, maxWorkers});
+    while (s.workers.size() < wanted) {
+        auto* thread = new Thread(&worker, nullptr);
+        if (!thread->joinable()) {
+            destroyThread(thread);
+            break;
+        }
         s.workers.push_back(thread);
-    else
-        destroyThread(thread);
+    }
 }
 
 std::unique_ptr<sf::Image> take(const std::string& path)

@@ -1,9 +1,11 @@
 #pragma once
-// Picture files decoded ahead on a worker thread while the main thread loads
-// the assets before them. The start-up names the files it is about to read,
-// in the order it will read them; the worker decodes them a few ahead of the
-// reader; the reader takes each decoded picture, and uploads it to its
-// texture itself (textures stay on the window's thread).
+// Picture files decoded ahead on worker threads (as many as cores, at most
+// four) while the main thread loads the assets before them. The start-up
+// names the files it is about to read, in the order it will read them; the
+// workers decode them ahead of the reader, each taking the next file named;
+// the reader takes each decoded picture in its own order, and uploads it to
+// its texture itself (textures stay on the window's thread), so what it
+// reports and logs keeps its order.
 //
 // Workers decode only what the quiet PNG decoder takes cleanly (the pixels
 // SFML gives), and never touch SFML's error stream. Every other file (another
@@ -23,8 +25,8 @@
 namespace CVAClient::ImageDecodeAhead {
 
 // Queues the files for decoding, ahead of the files queued before (a file
-// already queued is not queued again), and starts the workers if they are not
-// running. The worker waits while 8 MB of decoded pictures are not taken.
+// already queued is not queued again), and starts the workers that are not
+// running yet. The workers wait while 8 MB of decoded pictures are not taken.
 void start(const std::vector<std::string>& paths);
 
 // The picture of a queued file, once a worker decoded it (handed over, not

@@ -119,6 +119,38 @@ void run_pass(sf::Shader& shader, const PostPass& pass)
     ++lastEffectPasses;
 }
 
+// A pass drawn onto the window as it would land in a target cleared to
+// opaque black: the colour times its alpha, nothing of what lies below.
+const sf::BlendMode overOpaqueBlack(sf::BlendMode::SrcAlpha, sf::BlendMode::Zero, sf::BlendMode::Add,
+                                    sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
+
+// The chain without its two full-screen copies: the first pass reads the
+// scene texture itself (the scene is opaque, so its copy into ppSource is
+// the same picture) and the last one draws straight onto the window, as
+// its result would be drawn there from ppTarget. The same pixels, two
+// full-screen draws fewer: for the vignette alone, one draw a frame instead
+// of three.
+void run_chain_direct(const std::vector<PostPass>& plan)
+{
+    const sf::Texture* input = &sceneTexture->getTexture();
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        sf::Shader& shader = *shader_of(plan[i].effect);
+        for (const PostUniform& uniform : plan[i].uniforms)
+            set_uniform(shader, uniform);
+        if (i + 1 == plan.size()) {
+            windowTarget->draw(sf::Sprite(*input), sf::RenderStates(overOpaqueBlack, sf::Transform(), nullptr, &shader));
+            ++lastEffectPasses;
+            return;
+        }
+        ppTarget->clear(sf::Color::Black);
+        ppTarget->draw(sf::Sprite(*input), sf::RenderStates(&shader));
+        ppTarget->display();
+        std::swap(ppSource, ppTarget);
+        input = &ppSource->getTexture();
+        ++lastEffectPasses;
+    }
+}
+
 } // namespace
 
 PostShaderSet present_post_shaders()
@@ -253,6 +285,14 @@ bool applyPostProcessing(float seconds, PostSource source)
         return false;
 
     sf::RenderWindow* window = windowBackend().window();
+    const sf::Vector2u chainSize = ppSource->getSize();
+    // The passes sample what they read as they would sample ppSource.
+    if (source == PostSource::Scene && window != nullptr && sceneTexture->getSize() == chainSize &&
+        window->getSize() == chainSize && windowTarget == window &&
+        sceneTexture->isSmooth() == ppSource->isSmooth()) {
+        run_chain_direct(plan);
+        return true;
+    }
     if (source == PostSource::Window) {
         // The back buffer as the scene texture would hold it.
         if (window == nullptr)

@@ -608,11 +608,10 @@ void show_chat_bubbles()
     sf::VertexArray quads(sf::Quads);
     CGraphicsBatcher glyphs(bitmapFontSheet);
     const std::int32_t layer = ships[playerSlot].z;
-    for (std::size_t slot = 0; slot < shipTableSize; ++slot) {
-        if (slot == static_cast<std::size_t>(playerSlot))
-            continue;
-        Ship& ship = ships[slot];
-        if (ship.gid == 0 || ship.z != layer || ship.chat_age <= 0)
+    // Only the ships in use: a free slot (gid 0) shows no bubble.
+    for (std::int32_t slot = next_ship_slot(2); slot != 0; slot = next_ship_slot(slot + 1)) {
+        Ship& ship = ships[static_cast<std::size_t>(slot)];
+        if (ship.z != layer || ship.chat_age <= 0)
             continue;
         const std::int32_t width = text_width(ship.chat_text.str());
         const std::int32_t x = clamp_to_int(world_screen_x(whole(ship.px)) + 31 - width / 2);

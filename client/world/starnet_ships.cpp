@@ -5,6 +5,7 @@
 #include "client/world/starnet_items.h"
 #include "platform/tick_count.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -80,6 +81,23 @@ public:
             bits = free_[word];
         }
         return static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+
+    // The first slot from `from` (at least 1) that holds an id, else 0.
+    std::int32_t firstUsed(std::size_t from) const
+    {
+        if (from >= shipTableSize)
+            return 0;
+        std::size_t word = from / 64;
+        std::uint64_t bits = ~free_[word] & (~std::uint64_t{0} << (from % 64));
+        while (bits == 0) {
+            if (++word == free_.size())
+                return 0;
+            bits = ~free_[word];
+        }
+        const std::size_t slot = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        // The last word's bits past the table are never free.
+        return slot < shipTableSize ? static_cast<std::int32_t>(slot) : 0;
     }
 
 private:
@@ -326,6 +344,11 @@ void ShipGid::set(std::int32_t value)
     if (slot > 0)
         shipIdIndex().change(slot, value_, value);
     value_ = value;
+}
+
+std::int32_t next_ship_slot(std::int32_t from)
+{
+    return shipIdIndex().firstUsed(static_cast<std::size_t>(std::max(from, 1)));
 }
 
 std::int32_t find_gid(std::int32_t id)

@@ -372,6 +372,11 @@ void reset_ship_table();
 // The slot 1..4999 of the first ship with this id, else 0. find_gid(0) gives
 // the first free slot. Answered from the id index in constant time.
 std::int32_t find_gid(std::int32_t id);
+// The first slot from `from` (slot 1 at the lowest) that holds a ship (gid
+// not 0), else 0: the ships in use are visited as
+// `for (s = next_ship_slot(1); s != 0; s = next_ship_slot(s + 1))`, which
+// skips the free slots 64 at a time and never touches their records.
+std::int32_t next_ship_slot(std::int32_t from);
 // The same answer by walking the slots in order, as the index must give it
 // (the table tests hold the two side by side).
 std::int32_t find_gid_scan(std::int32_t id);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -246,6 +247,17 @@ TEST_F(ShipTable, IdIndexAnswersAsTheScanThroughRandomChanges)
             ASSERT_EQ(find_other_gid(probe), otherScan(probe))
                 << "step " << step << " id " << probe;
         }
+        if (step % 50 == 0) {
+            // The walk over the ships in use meets every slot with an id, in order.
+            std::vector<std::int32_t> walked;
+            for (std::int32_t slot = next_ship_slot(1); slot != 0; slot = next_ship_slot(slot + 1))
+                walked.push_back(slot);
+            std::vector<std::int32_t> held;
+            for (std::size_t slot = 1; slot < shipTableSize; ++slot)
+                if (ships[slot].gid != 0)
+                    held.push_back(static_cast<std::int32_t>(slot));
+            ASSERT_EQ(walked, held) << "step " << step;
+        }
     }
     for (std::int32_t probe = 0; probe <= idRange; ++probe)
         ASSERT_EQ(find_gid(probe), find_gid_scan(probe)) << "id " << probe;
@@ -295,10 +307,16 @@ TEST_F(ShipTable, IdIndexAnswersAsTheScanInACrowdedTable)
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     auto anyId = [&random] { return static_cast<std::int32_t>(1 + random() % 1000000); };
     auto checkAll = [](const char* when) {
+        std::int32_t walk = next_ship_slot(1);
         for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
             const std::int32_t id = ships[slot].gid;
             ASSERT_EQ(find_gid(id), find_gid_scan(id)) << when << " slot " << slot << " id " << id;
+            if (id != 0) {
+                ASSERT_EQ(walk, static_cast<std::int32_t>(slot)) << when;
+                walk = next_ship_slot(walk + 1);
+            }
         }
+        ASSERT_EQ(walk, 0) << when;
     };
     ships[playerSlot].gid = anyId();
     while (find_other_gid(0) != 0) {

@@ -13,14 +13,18 @@
 #include "client/stretch/window_backend.h"
 #include "support/graphics/display.h"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +50,33 @@ void main() { vec4 c = texture2D(texture, gl_TexCoord[0].xy); gl_FragColor = vec
 const char* const quarterSource = R"(
 uniform sampler2D texture;
 void main() { vec4 c = texture2D(texture, gl_TexCoord[0].xy); gl_FragColor = vec4(c.rgb + 0.25, 1.0); }
+)";
+
+// A vignette as a player's data may have it: the edges darker by distance
+// from the centre, and the alpha lowered with it.
+const char* const vignetteLikeSource = R"(
+uniform sampler2D texture;
+uniform vec2 resolution;
+uniform float extend;
+uniform float intensity;
+void main() {
+    vec2 uv = gl_FragCoord.xy / resolution;
+    uv *= 1.0 - uv.yx;
+    float v = pow(uv.x * uv.y * intensity, extend);
+    vec4 c = texture2D(texture, gl_TexCoord[0].xy);
+    gl_FragColor = vec4(c.rgb * v, 0.5 + 0.5 * v);
+}
+)";
+
+// A blur that reads its neighbours, so that the way a pass samples counts.
+const char* const neighbourSource = R"(
+uniform sampler2D texture;
+uniform float offset;
+void main() {
+    vec2 p = gl_TexCoord[0].xy;
+    gl_FragColor = 0.5 * texture2D(texture, p) + 0.25 * texture2D(texture, p + vec2(0.0013, 0.0))
+                 + 0.25 * texture2D(texture, p - vec2(0.0, 0.0021));
+}
 )";
 
 sf::Image postWindowPicture()
@@ -196,6 +227,95 @@ TEST_F(PostProcessingWindow, AWorldDrawnOnTheWindowPassesAsTheSceneWould)
     EXPECT_NEAR(shown.r, 5, 1);
     EXPECT_NEAR(shown.g, 100, 1);
     EXPECT_NEAR(shown.b, 15, 1);
+}
+
+// The chain leaves on the window, pixel for pixel, what the passes leave
+// when run as written out here: the scene copied into a texture, each pass
+// from one texture into another cleared to opaque black, the last result
+// drawn onto the window. A varied scene (bands of colour, half-transparent
+// squares over them), the vignette alone and behind two other passes.
+TEST_F(PostProcessingWindow, TheChainLeavesThePixelsOfThePassesWrittenOut)
+{
+    const std::unique_ptr<sf::Shader> vignette = load(vignetteLikeSource);
+    const std::unique_ptr<sf::Shader> neighbours = load(neighbourSource);
+    ASSERT_TRUE(vignette && neighbours);
+    const sf::Vector2u size = sceneTexture->getSize();
+    vignette->setUniform("resolution", sf::Glsl::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+    shader_vignette = vignette.get();
+    shader_gamma = halving.get();
+    shader_blur2 = neighbours.get();
+    postVignette = true;
+
+    const auto drawScene = [&] {
+        sceneTexture->clear(sf::Color(0, 0, 0, 255));
+        for (unsigned band = 0; band < size.x; band += 16) {
+            sf::RectangleShape rect(sf::Vector2f(16.0f, static_cast<float>(size.y)));
+            rect.setPosition(static_cast<float>(band), 0.0f);
+            rect.setFillColor(sf::Color(static_cast<sf::Uint8>(band * 7), static_cast<sf::Uint8>(255 - band / 5),
+                                        static_cast<sf::Uint8>(band * 3 + 40)));
+            sceneTexture->draw(rect);
+        }
+        for (unsigned square = 0; square < 40; ++square) {
+            sf::RectangleShape rect(sf::Vector2f(60.0f, 45.0f));
+            rect.setPosition(static_cast<float>((square * 97) % size.x), static_cast<float>((square * 61) % size.y));
+            rect.setFillColor(sf::Color(255, static_cast<sf::Uint8>(square * 6), 90, static_cast<sf::Uint8>(square * 6)));
+            sceneTexture->draw(rect);
+        }
+        sceneTexture->display();
+    };
+    const auto writtenOut = [&](const std::vector<sf::Shader*>& passes) {
+        sf::RenderTexture from, to;
+        EXPECT_TRUE(from.create(size.x, size.y) && to.create(size.x, size.y));
+        from.setSmooth(CVAClient::Settings::video::smoothTextures.get());
+        to.setSmooth(CVAClient::Settings::video::smoothTextures.get());
+        from.clear(sf::Color::Black);
+        from.draw(sf::Sprite(sceneTexture->getTexture()));
+        from.display();
+        sf::RenderTexture* source = &from;
+        sf::RenderTexture* target = &to;
+        for (sf::Shader* shader : passes) {
+            target->clear(sf::Color::Black);
+            target->draw(sf::Sprite(source->getTexture()), sf::RenderStates(shader));
+            target->display();
+            std::swap(source, target);
+        }
+        sf::RenderWindow& window = *windowBackend().window();
+        window.clear(sf::Color(10, 200, 30));
+        window.draw(sf::Sprite(source->getTexture()));
+        return postWindowPicture();
+    };
+    struct Row {
+        const char* name;
+        float gamma;
+        float blur;
+        std::vector<sf::Shader*> passes;
+    };
+    const Row rows[] = {
+        {"vignette alone", 1.0f, 0.0f, {vignette.get()}},
+        {"gamma, vignette", 2.0f, 0.0f, {halving.get(), vignette.get()}},
+        {"blur, gamma, vignette", 2.0f, 0.001f, {neighbours.get(), halving.get(), vignette.get()}},
+    };
+    for (const Row& row : rows) {
+        PostProcessing::GammaValue = row.gamma;
+        PostProcessing::BlurOffset = row.blur;
+        drawScene();
+        vignette->setUniform("extend", PostProcessing::VignetteExtend);
+        vignette->setUniform("intensity", PostProcessing::VignetteIntensity);
+        const sf::Image expected = writtenOut(row.passes);
+        windowBackend().window()->clear(sf::Color(10, 200, 30));
+        const int passes = lastEffectPasses;
+        ASSERT_TRUE(applyPostProcessing(1.0f / 60)) << row.name;
+        EXPECT_EQ(lastEffectPasses, passes + static_cast<int>(row.passes.size())) << row.name;
+        const sf::Image shown = postWindowPicture();
+        int differing = 0;
+        for (unsigned y = 0; y < size.y; ++y)
+            for (unsigned x = 0; x < size.x; ++x)
+                differing += shown.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << row.name;
+        // The vignette ran: the first band's green (255) is dark in the corner.
+        EXPECT_LT(shown.getPixel(2, 2).g, 100) << row.name;
+    }
+    PostProcessing::BlurOffset = 0.0f;
 }
 
 TEST_F(PostProcessingWindow, NoPassIsDueWithoutAnEffectOrWithShadersOff)
