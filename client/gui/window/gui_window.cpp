@@ -234,6 +234,13 @@ void GuiWindow::hide()
         savePosition();
 }
 
+void GuiWindow::showInFront()
+{
+    show();
+    if (isVisible())
+        setActive(true);
+}
+
 void GuiWindow::close()
 {
     hide();

@@ -87,6 +87,10 @@ public:
     GuiWidgetButton* getHelpButton() const { return helpButton_; }
 
     // --- Showing and activity
+    // The player's show (a chat command, /gui, a menu button, a hot key):
+    // the toggle, and when that showed the window it becomes the active
+    // window, drawn in front in the active style, unless a window is modal.
+    void showInFront();
     // hide, then the destroy queue with destroy-on-close.
     void close();
     // Nothing while any window is modal. False clears Current::active only
