@@ -469,6 +469,7 @@ int programMain(int argc, char** argv)
     installAssetDrawing();
     GuiWidgetScrollBar::installPainters();
     GuiWindowActionBar::installPainters();
+    GuiWindow::installPainters();
     AssetLoader::loadAll();
     installHullCount();
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());

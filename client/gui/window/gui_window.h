@@ -165,6 +165,9 @@ public:
     // transparent, then white one-pixel lines (a cross, a question mark).
     static void paintTitleCloseButton(sf::RenderTarget& target);
     static void paintTitleHelpButton(sf::RenderTarget& target);
+    // Hands the two painters to the asset loader, which paints the pictures
+    // when it loads the assets; without them the title buttons show nothing.
+    static void installPainters();
 
 protected:
     // The build of a window whose widgets are not made yet: marks it built
