@@ -270,8 +270,15 @@ protected:
                                    [&](const Shot& s) { return s.changed(world, centre) > 20000; });
         ASSERT_GT(away.changed(world, centre), 20000) << "the quick reference stayed";
         // The pointer rests on the empty space at the top left, over no
-        // window.
+        // window; then the screen settles (the picture gone for good).
         x_->moveTo(window_, 300, 80);
+        int last = -1;
+        shotWhen("settled", [&](const Shot& s) {
+            const int now = brightIn(s, centre);
+            const bool same = now == last;
+            last = now;
+            return same;
+        }, {}, std::chrono::seconds(10));
     }
 
     // Types the text key by key (printable ASCII: the X key symbols are the
@@ -417,8 +424,10 @@ TEST_F(ChatLineRoads, GroupLootShownThenHiddenLeavesTheChatLine)
 TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLine)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    // A window's white frames and texts where it stands, against the screen
+    // just before it was asked for.
     const Area windows{100, 100, 824, 500};
-    const int lit = brightIn(grab(), windows);
+    int lit = 0;
     const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
     const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
     struct Road {
@@ -430,6 +439,7 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     // each.
     for (const Road& road : {Road{"about", "/about", "/about"}, Road{"help", "/gui infoHelp show", "/gui infoHelp hide"},
                              Road{"locker", "/gui itemLocker show", "/gui itemLocker hide"}}) {
+        lit = brightIn(grab(), windows);
         command(road.show);
         const Shot shown = shotWhen(std::string(road.name) + "-shown", shows);
         ASSERT_TRUE(shows(shown)) << road.show << " showed nothing";
@@ -441,6 +451,7 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
 
     // The calculator takes the keys while it is the active window; its
     // title bar's close button closes it.
+    lit = brightIn(grab(), windows);
     command("/calc");
     const Shot calculator = shotWhen("calculator-shown", shows);
     ASSERT_TRUE(shows(calculator)) << "/calc showed no calculator";
@@ -553,14 +564,19 @@ TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const Shot world = grab();
     const Area windows{100, 100, 824, 500};
-    const auto showsNothing = [&](const Shot& s) { return s.changed(world, windows) < 2000; };
+    // The windows' white frames and texts, against the screen before them.
+    const int lit = brightIn(world, windows);
+    const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
 
     command("/gui itemLocker show");
-    const Shot locker = shotWhen("order-locker-alone", [&](const Shot& s) { return s.changed(world, windows) > 5000; });
+    const Shot locker = shotWhen("order-locker-alone", shows);
+    ASSERT_TRUE(shows(locker)) << "no item locker";
     command("/gui itemLocker hide");
     ASSERT_TRUE(showsNothing(shotWhen("order-locker-hidden", showsNothing)));
     command("/about");
-    const Shot about = shotWhen("order-about-alone", [&](const Shot& s) { return s.changed(world, windows) > 5000; });
+    const Shot about = shotWhen("order-about-alone", shows);
+    ASSERT_TRUE(shows(about)) << "no About";
     command("/about");
     ASSERT_TRUE(showsNothing(shotWhen("order-about-hidden", showsNothing)));
 
