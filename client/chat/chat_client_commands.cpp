@@ -103,7 +103,10 @@ void spawnItemWindow()
 void showWidget(GuiWidget* widget, const std::string& name)
 {
     chatPrintSuccess("Show window '%s'...", name.c_str());
-    widget->show();
+    if (auto* window = dynamic_cast<GuiWindow*>(widget))
+        window->showInFront();
+    else
+        widget->show();
 }
 
 void hideWidget(GuiWidget* widget, const std::string& name)

@@ -177,7 +177,7 @@ void ChatCommandLoot::execute()
         return;
     }
     if (Gui::GroupLoot != nullptr)
-        Gui::GroupLoot->show();
+        Gui::GroupLoot->showInFront();
     chatSend("/LOOT");
 }
 

@@ -231,7 +231,7 @@ void ChatCommandMap::execute()
         return;
     }
     if (Gui::Map != nullptr)
-        Gui::Map->show();
+        Gui::Map->showInFront();
 }
 
 std::vector<std::string> ChatCommandMap::help() const
@@ -255,7 +255,7 @@ std::vector<std::string> ChatCommandWizMap::help() const
 void ChatCommandOptions::execute()
 {
     if (Gui::Options != nullptr)
-        Gui::Options->show();
+        Gui::Options->showInFront();
 }
 
 std::vector<std::string> ChatCommandOptions::help() const

@@ -304,13 +304,58 @@ void Gui::beginFrame()
     Processed::setMouse(false);
     Processed::setText(false);
     Processed::setTouch(false);
+    releaseHidden();
     GuiWidget* active = Current::active;
     GuiWidget* windows = layers_[1];
-    if (active == nullptr || !isWindowType(active->getType()) || windows == nullptr || !windows->hasCollectable())
+    if (windows == nullptr || !windows->hasCollectable())
         return;
     GuiFeatureCollectable* list = windows->getCollectable();
-    if (!list->getChildren().empty() && list->back() != active)
+    if (active != nullptr && isWindowType(active->getType()) && active->getType() != GuiType::WindowActionBar
+        && !list->getChildren().empty() && list->back() != active)
         list->moveFront(active);
+    keepActionBarsBehind(*list);
+}
+
+void Gui::keepActionBarsBehind(GuiFeatureCollectable& list)
+{
+    // A shown bar drawn after another shown window would cover it: the moves
+    // to the front rotate the list, so a bar can land behind the windows
+    // that followed the one moved. Then the bars go back to the start of the
+    // list in index order, beneath every other window.
+    const auto isBar = [](const GuiWidget* widget) {
+        return std::find(ActionBars.begin(), ActionBars.end(), widget) != ActionBars.end();
+    };
+    bool windowBefore = false;
+    bool covering = false;
+    for (const GuiWidget* child : list.getChildren()) {
+        if (child == nullptr || !child->isVisible())
+            continue;
+        if (!isBar(child))
+            windowBefore = true;
+        else if (windowBefore)
+            covering = true;
+    }
+    if (!covering)
+        return;
+    for (auto bar = ActionBars.rbegin(); bar != ActionBars.rend(); ++bar) {
+        if (*bar != nullptr)
+            list.moveBack(*bar, 1);
+    }
+}
+
+void Gui::releaseHidden()
+{
+    if (Current::modal != nullptr && !Current::modal->isVisible()) {
+        if (Current::active == Current::modal)
+            Current::active = nullptr;
+        Current::modal = nullptr;
+    }
+    if (Current::active != nullptr && !Current::active->isVisible())
+        Current::active = nullptr;
+    if (GuiWidget* focus = Current::focus; focus != nullptr && !focus->isVisible()) {
+        focus->setFocus(false);
+        Current::focus = nullptr;
+    }
 }
 
 void Gui::prepare(const float& seconds)

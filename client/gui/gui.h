@@ -40,6 +40,7 @@ class Text;
 
 namespace CVAClient {
 
+class GuiFeatureCollectable;
 class GuiHost;
 class GuiWidget;
 class GuiWidgetCursor;
@@ -102,8 +103,14 @@ public:
     // already handled.
     static void handleEvent(const float& seconds, GuiEvent& event);
     // Whether the game leaves the keyboard alone: the active window's, else
-    // the modal window's capturesKeyboard_ flag; false without either.
+    // the modal window's capturesKeyboard_ flag; false without either. A
+    // window that is not visible (hidden by its own hide, a parent's or the
+    // interface hot key) holds nothing.
     static bool capturesKeyboard();
+    // Whether the widget takes key input: visible, its capturesKeyboard_
+    // flag set, and so is its window's (a window that takes no text clears
+    // its flag, and none of its widgets keeps the keys from the game).
+    static bool takesKeys(const GuiWidget* widget);
     // Whether the game leaves its held-key controls alone: the
     // blocksGameInput_ flag of the first of active, focus and modal that is
     // set; false without any.
@@ -353,6 +360,10 @@ public:
 
 private:
     static void cancelStaleDrag();
+    // Takes the modal, active and focus places from widgets that are no
+    // longer visible, whatever hid them.
+    static void releaseHidden();
+    static void keepActionBarsBehind(GuiFeatureCollectable& list);
     explicit Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost);
     ~Gui();
 

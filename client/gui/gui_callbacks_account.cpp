@@ -61,11 +61,8 @@ void openPage(const std::string& address)
 
 void showInFront(GuiWindow* window)
 {
-    if (window == nullptr)
-        return;
-    window->show();
-    if (window->isVisible())
-        window->setActive(true);
+    if (window != nullptr)
+        window->showInFront();
 }
 
 namespace {

@@ -40,7 +40,8 @@ void pushCurrentWatches()
     GuiWatcher::setValue<GuiWidget*>(Current::modal, "Current::modal", "GUI");
 }
 
-// Hides a window visible through its chain; otherwise centres and shows it.
+// Hides a window visible through its chain; otherwise centres and shows it
+// in front.
 void toggle(GuiWindow* window)
 {
     if (window->isVisible()) {
@@ -48,7 +49,7 @@ void toggle(GuiWindow* window)
         return;
     }
     window->center();
-    window->show();
+    window->showInFront();
 }
 
 bool takeToggle(GuiWindow* window)
@@ -220,11 +221,19 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
 
 bool Gui::capturesKeyboard()
 {
-    if (Current::active != nullptr)
+    if (Current::active != nullptr && Current::active->isVisible())
         return Current::active->getCapturesKeyboard();
-    if (Current::modal != nullptr)
+    if (Current::modal != nullptr && Current::modal->isVisible())
         return Current::modal->getCapturesKeyboard();
     return false;
+}
+
+bool Gui::takesKeys(const GuiWidget* widget)
+{
+    if (widget == nullptr || !widget->isVisible() || !widget->isEnabled() || !widget->getCapturesKeyboard())
+        return false;
+    const GuiWidget* window = widget->getWindow();
+    return window == nullptr || window->getCapturesKeyboard();
 }
 
 bool Gui::capturesControls()

@@ -76,15 +76,17 @@ bool shiftHeld()
 
 // Whether the newer interface keeps the keys from the flight: the keyboard
 // flag of its active window, else of its focused widget, else of its modal
-// window. A layer root with the focus is the empty screen and keeps nothing.
+// window. A layer root with the focus is the empty screen and keeps nothing;
+// nor does a hidden window or widget, or a widget of a window that takes no
+// text.
 bool newerInterfaceHoldsKeys()
 {
     using CVAClient::Current;
-    if (Current::active != nullptr)
+    if (Current::active != nullptr && Current::active->isVisible())
         return Current::active->getCapturesKeyboard();
-    if (CVAClient::GuiWidget* focus = CVAClient::unlessLayerRoot(Current::focus))
-        return focus->getCapturesKeyboard();
-    if (Current::modal != nullptr)
+    if (CVAClient::GuiWidget* focus = CVAClient::unlessLayerRoot(Current::focus); focus != nullptr && focus->isVisible())
+        return CVAClient::Gui::takesKeys(focus);
+    if (Current::modal != nullptr && Current::modal->isVisible())
         return Current::modal->getCapturesKeyboard();
     return false;
 }

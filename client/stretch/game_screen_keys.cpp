@@ -107,19 +107,23 @@ bool newerInterfaceCaptures()
 // widget it gives keys to (the focused one, else the hovered one when that
 // can be used, else the active one) takes key input. A layer root takes
 // nothing, or the game would get no input wherever the mouse rests on
-// empty screen.
+// empty screen; nor does a widget that is no longer visible (its window was
+// hidden), or one of a window that takes no text.
 bool newerInterfaceTakesEvent()
 {
     if (newerInterfaceCaptures())
         return true;
     using CVAClient::Current;
     using CVAClient::unlessLayerRoot;
-    CVAClient::GuiWidget* keyWidget = unlessLayerRoot(Current::focus);
+    const auto usable = [](CVAClient::GuiWidget* widget) {
+        return widget != nullptr && widget->isEnabled() && widget->isVisible() ? widget : nullptr;
+    };
+    CVAClient::GuiWidget* keyWidget = usable(unlessLayerRoot(Current::focus));
     if (keyWidget == nullptr) {
-        CVAClient::GuiWidget* hover = unlessLayerRoot(Current::hover);
-        keyWidget = hover != nullptr && hover->isEnabled() && hover->isVisible() ? hover : Current::active;
+        CVAClient::GuiWidget* hover = usable(unlessLayerRoot(Current::hover));
+        keyWidget = hover != nullptr ? hover : Current::active;
     }
-    return keyWidget != nullptr && keyWidget->getCapturesKeyboard();
+    return CVAClient::Gui::takesKeys(keyWidget);
 }
 
 // --- Game state helpers ------------------------------------------------------------------------

@@ -161,6 +161,7 @@ void installClientHooks()
     installAssetDrawing();
     GuiWidgetScrollBar::installPainters();
     GuiWindowActionBar::installPainters();
+    GuiWindow::installPainters();
     // The sounds' listener and the hull set's size for the mob sounds.
     install_audio_hooks();
     installHullCount();

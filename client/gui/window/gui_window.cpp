@@ -2,6 +2,7 @@
 
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_render.h"
+#include "client/asset/asset_loader.h"
 #include "client/asset/asset_provider.h"
 #include "client/config/dynamic_groups.h"
 #include "client/gui/feature/gui_feature_accessible.h"
@@ -19,6 +20,7 @@
 #include "trellum/format.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -232,6 +234,13 @@ void GuiWindow::hide()
     GuiWidget::hide();
     if (rememberPosition_)
         savePosition();
+}
+
+void GuiWindow::showInFront()
+{
+    show();
+    if (isVisible())
+        setActive(true);
 }
 
 void GuiWindow::close()
@@ -509,6 +518,20 @@ GuiWindowDialog* GuiWindow::showError(const std::string& text)
 void GuiWindow::paintTitleCloseButton(sf::RenderTarget& target)
 {
     paintLines(target, {{1.5f, 2.5f, 11.5f, 12.5f}, {1.5f, 11.5f, 11.5f, 1.5f}});
+}
+
+void GuiWindow::installPainters()
+{
+    const auto painter = [](void (*paint)(sf::RenderTarget&)) {
+        return [paint](AssetImageRender* image) {
+            if (sf::RenderTexture* texture = image != nullptr ? image->getRenderTexture() : nullptr) {
+                paint(*texture);
+                texture->display();
+            }
+        };
+    };
+    AssetLoader::setPainter("render_GuiWindowButtonTitleClose", painter(&paintTitleCloseButton));
+    AssetLoader::setPainter("render_GuiWindowButtonTitleHelp", painter(&paintTitleHelpButton));
 }
 
 void GuiWindow::paintTitleHelpButton(sf::RenderTarget& target)

@@ -87,6 +87,10 @@ public:
     GuiWidgetButton* getHelpButton() const { return helpButton_; }
 
     // --- Showing and activity
+    // The player's show (a chat command, /gui, a menu button, a hot key):
+    // the toggle, and when that showed the window it becomes the active
+    // window, drawn in front in the active style, unless a window is modal.
+    void showInFront();
     // hide, then the destroy queue with destroy-on-close.
     void close();
     // Nothing while any window is modal. False clears Current::active only
@@ -161,6 +165,9 @@ public:
     // transparent, then white one-pixel lines (a cross, a question mark).
     static void paintTitleCloseButton(sf::RenderTarget& target);
     static void paintTitleHelpButton(sf::RenderTarget& target);
+    // Hands the two painters to the asset loader, which paints the pictures
+    // when it loads the assets; without them the title buttons show nothing.
+    static void installPainters();
 
 protected:
     // The build of a window whose widgets are not made yet: marks it built

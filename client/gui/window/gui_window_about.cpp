@@ -60,7 +60,12 @@ void setFitted(GuiWidgetLabel* label, const std::string& text)
 
 } // namespace
 
-GuiWindowAbout::GuiWindowAbout(const std::string& name) : GuiWindow(name) { type_ = GuiType::WindowAbout; }
+GuiWindowAbout::GuiWindowAbout(const std::string& name) : GuiWindow(name)
+{
+    type_ = GuiType::WindowAbout;
+    // It takes no text: the keys stay the game's while it is active.
+    capturesKeyboard_ = false;
+}
 
 GuiWindowAbout::~GuiWindowAbout()
 {

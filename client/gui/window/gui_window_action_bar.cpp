@@ -94,6 +94,8 @@ void paintLines(sf::RenderTarget& target, std::initializer_list<std::array<float
 GuiWindowActionBar::GuiWindowActionBar(const std::string& name) : GuiWindowAction(name)
 {
     type_ = GuiType::WindowActionBar;
+    // It takes no text: the keys stay the game's while it is active.
+    capturesKeyboard_ = false;
     // The player keeps flying while a bar is active.
     blocksGameInput_ = false;
 }

@@ -25,6 +25,8 @@ GuiWindowInfoItem* lastOpened = nullptr;
 GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowInfoItem;
+    // It takes no text: the keys stay the game's while it is active.
+    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
 }

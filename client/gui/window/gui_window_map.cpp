@@ -2,6 +2,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/chat/level_table.h"
+#include "client/chat/chat_input_line.h"
 #include "client/net/clientmsgs.h"
 #include "client/folders/working_directories.h"
 #include "client/world/game_core.h"
@@ -17,6 +18,7 @@
 #include "client/gui/widget/gui_widget_image.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_info_help.h"
+#include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/palette.h"
 #include "client/runtime/log.h"
 #include "client/world/starnet_movement.h"
@@ -206,6 +208,8 @@ void renderSector(sf::RenderTarget& target, const std::size_t& sx, const std::si
 GuiWindowMap::GuiWindowMap(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowMap;
+    // It takes no text: the keys stay the game's while it is active.
+    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
     emptyGrid();
@@ -682,9 +686,14 @@ void GuiWindowMap::update(const float& elapsed, GuiEvent& event)
     if (type_ == GuiType::WindowMap)
         GuiProfiler::count(GuiProfiler::Phase::Update);
     const sf::Event& raw = event.getEvent();
+    // Letters typed into the chat line or the split amount are no map keys:
+    // an M of "/map" would toggle the map before the command runs.
+    const bool typing = isChatLineOpen() || isSplitPromptOpen();
     if (view_ == 0) {
         const KeyboardModifiers keys = GuiKeyboard::modifiers();
-        if (raw.type == sf::Event::KeyPressed) {
+        if (typing && (raw.type == sf::Event::KeyPressed || raw.type == sf::Event::KeyReleased)) {
+            // The keys are the typing's.
+        } else if (raw.type == sf::Event::KeyPressed) {
             if (keys.control && !showLevels_) {
                 showLevels_ = true;
                 follow_ = false;

@@ -48,6 +48,8 @@ std::function<void(GuiWidget*)> GuiWindowMenuPet::applyCycleColor = [](GuiWidget
 GuiWindowMenuPet::GuiWindowMenuPet(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowMenuPet;
+    // It takes no text: the keys stay the game's while it is active.
+    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
 }

@@ -95,6 +95,8 @@ std::function<void(GuiWidget*)> GuiWindowMenuQuick::applyCycleColor = [](GuiWidg
 GuiWindowMenuQuick::GuiWindowMenuQuick(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowMenuQuick;
+    // It takes no text: the keys stay the game's while it is active.
+    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
 }

@@ -32,7 +32,12 @@ void keepNormalWhenDisabled(GuiFeatureColorizable* colours)
 
 } // namespace
 
-GuiWindowWatcher::GuiWindowWatcher(const std::string& name) : GuiWindow(name) { type_ = GuiType::WindowWatcher; }
+GuiWindowWatcher::GuiWindowWatcher(const std::string& name) : GuiWindow(name)
+{
+    type_ = GuiType::WindowWatcher;
+    // It takes no text: the keys stay the game's while it is active.
+    capturesKeyboard_ = false;
+}
 
 GuiWindowWatcher::~GuiWindowWatcher()
 {

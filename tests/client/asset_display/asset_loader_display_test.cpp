@@ -17,6 +17,7 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/config/dynamic_groups.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
+#include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/world/starnet.h"
@@ -275,6 +276,52 @@ TEST_F(ActionBarPictures, TheHandlesAndTheGearArePaintedByTheBar)
         ASSERT_NE(image->getRenderTexture(), nullptr);
         const sf::Image pixels = image->getRenderTexture()->getTexture().copyToImage();
         ASSERT_EQ(pixels.getSize(), sf::Vector2u(picture.width, picture.height));
+        for (const std::array<unsigned, 2>& at : picture.white)
+            EXPECT_EQ(pixels.getPixel(at[0], at[1]), sf::Color::White) << at[0] << "," << at[1];
+        for (const std::array<unsigned, 2>& at : picture.clear)
+            EXPECT_EQ(pixels.getPixel(at[0], at[1]).a, 0) << at[0] << "," << at[1];
+    }
+}
+
+// The windows' title-button pictures come from the window base's painters
+// once they are installed before the start-up load: a white cross and a
+// white question mark on transparency (without them the buttons show
+// nothing).
+class TitleButtonPictures : public AssetLoaderDisplay {
+protected:
+    void TearDown() override
+    {
+        for (const char* name : {"render_GuiWindowButtonTitleClose", "render_GuiWindowButtonTitleHelp"})
+            AssetLoader::setPainter(name, {});
+        AssetLoaderDisplay::TearDown();
+    }
+};
+
+TEST_F(TitleButtonPictures, TheCrossAndTheQuestionMarkArePaintedByTheWindowBase)
+{
+    struct Picture {
+        const char* name;
+        std::vector<std::array<unsigned, 2>> white;
+        std::vector<std::array<unsigned, 2>> clear;
+    };
+    // Pixels well inside the lines: the cross's two diagonals and their
+    // crossing; the mark's top bar, its right side and its stem.
+    const std::vector<Picture> pictures = {
+        {"render_GuiWindowButtonTitleClose", {{3, 4}, {6, 7}, {3, 9}}, {{0, 0}, {11, 0}, {6, 1}}},
+        {"render_GuiWindowButtonTitleHelp", {{5, 3}, {8, 5}, {4, 8}}, {{0, 0}, {11, 11}, {1, 6}}},
+    };
+    defineAll();
+    GuiWindow::installPainters();
+    testing::internal::CaptureStdout();
+    AssetLoader::loadAll();
+    testing::internal::GetCapturedStdout();
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        auto* image = AssetProvider::get<AssetImageRender>(picture.name);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->getRenderTexture(), nullptr);
+        const sf::Image pixels = image->getRenderTexture()->getTexture().copyToImage();
+        ASSERT_EQ(pixels.getSize(), sf::Vector2u(12, 12));
         for (const std::array<unsigned, 2>& at : picture.white)
             EXPECT_EQ(pixels.getPixel(at[0], at[1]), sf::Color::White) << at[0] << "," << at[1];
         for (const std::array<unsigned, 2>& at : picture.clear)

@@ -6,10 +6,11 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
-#include "client/gui/window/gui_window_about.h"
+#include "client/gui/window/gui_window_calculator.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
+#include "client/gui/window/gui_window_about.h"
 #include "client/stretch/game_window.h"
 #include "client/world/textlog.h"
 #include "ship_world.h"
@@ -469,16 +470,17 @@ TEST_F(MouseSteering, ShiftDoesNothingWhileTheInterfaceHoldsTheKeyboard)
 {
     MouseSteeringGuiHost host;
     CVAClient::Gui::initialize(host);
-    ASSERT_NE(CVAClient::Gui::About, nullptr);
+    ASSERT_NE(CVAClient::Gui::Calculator, nullptr);
     PlayerInput::shiftHeld = true;
-    // The About window in front takes the keyboard.
-    CVAClient::Current::active = CVAClient::Gui::About;
+    // The calculator shown in front takes the keyboard.
+    CVAClient::Gui::Calculator->setVisible(true, false);
+    CVAClient::Current::active = CVAClient::Gui::Calculator;
     steer_to_mouse(shipX + 100, shipY);
     EXPECT_EQ(steering_active, 0);
     EXPECT_TRUE(sent().empty());
 
     // A window in front that leaves the keyboard to the game: Shift steers.
-    CVAClient::Gui::About->setCapturesKeyboard(false);
+    CVAClient::Gui::Calculator->setCapturesKeyboard(false);
     steer_to_mouse(shipX + 100, shipY);
     EXPECT_EQ(steering_active, 1);
     CVAClient::Gui::shutdown();

@@ -260,15 +260,25 @@ TEST_F(GuiEvents, CaptureQueries)
     EXPECT_FALSE(Gui::capturesKeyboard());
     EXPECT_FALSE(Gui::capturesControls());
 
-    Current::active = Gui::About;
+    // A shown window that takes text holds the keyboard while it is active;
+    // one that takes none (About) does not, nor does a hidden one.
+    Gui::Calculator->setVisible(true, false);
+    Current::active = Gui::Calculator;
     EXPECT_TRUE(Gui::capturesKeyboard());
-    Gui::About->setCapturesKeyboard(false);
-    EXPECT_FALSE(Gui::capturesKeyboard());
+    Gui::Calculator->setVisible(false, false);
+    EXPECT_FALSE(Gui::capturesKeyboard()) << "a hidden active window holds nothing";
+    Gui::About->setVisible(true, false);
+    Current::active = Gui::About;
+    EXPECT_FALSE(Gui::capturesKeyboard()) << "About takes no text";
+    Gui::About->setVisible(false, false);
 
     Current::active = nullptr;
+    Gui::Dialog->setVisible(true, false);
     Current::modal = Gui::Dialog;
     EXPECT_TRUE(Gui::capturesKeyboard());
     EXPECT_TRUE(Gui::capturesControls());
+    Gui::Dialog->setVisible(false, false);
+    EXPECT_FALSE(Gui::capturesKeyboard()) << "a hidden modal window holds nothing";
 
     Current::modal = nullptr;
     GuiWidget* focused = Gui::create<GuiWidget>("focused", Gui::layer(0));

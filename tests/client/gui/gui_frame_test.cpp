@@ -166,6 +166,7 @@ TEST_F(FrameTest, EventsAWindowLeavesGoToTheGameInOrderAndTheQueueEmpties)
 TEST_F(FrameTest, BeginFrameBringsTheActiveWindowToTheEndAndClearsTheProcessedFlags)
 {
     GuiFeatureCollectable* windows = Gui::layer(1)->getCollectable();
+    Gui::About->setVisible(true, false);
     Current::active = Gui::About;
     Processed::setKeyboard(true);
     Processed::setMouse(true);
@@ -181,7 +182,12 @@ TEST_F(FrameTest, BeginFrameBringsTheActiveWindowToTheEndAndClearsTheProcessedFl
     Current::active = Gui::layer(0);
     Gui::beginFrame();
     EXPECT_EQ(guitest::childNames(Gui::layer(1)), order);
-    Current::active = nullptr;
+    // A hidden window is active no longer: nothing moves, the place empties.
+    Current::active = Gui::Account;
+    Gui::beginFrame();
+    EXPECT_EQ(guitest::childNames(Gui::layer(1)), order);
+    EXPECT_EQ(Current::active, nullptr);
+    Gui::About->setVisible(false, false);
 }
 
 TEST_F(FrameTest, RootLayerWaitsWhileAnotherElementIsActive)

@@ -11,6 +11,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_info_help.h"
+#include "client/gui/window/gui_windows.h"
 #include "support/gui_events.h"
 
 #include <cmath>
@@ -372,6 +373,143 @@ TEST_F(WindowTest, TheHelpButtonTogglesTheHelpWindow)
     EXPECT_TRUE(Gui::InfoHelp->isVisible());
     GuiWindow::onHelpButton(w->getHelpButton(), event);
     EXPECT_FALSE(Gui::InfoHelp->isVisible());
+}
+
+// Whatever hides a window (its own hide, a toggle, its visibility switched
+// off behind its back, ten toggles in one frame), it holds neither the
+// keyboard nor the active, modal or focus place afterwards.
+TEST_F(WindowTest, AWindowHiddenByAnyRoadGivesTheKeyboardBack)
+{
+    GuiWindow* w = window("typing");
+    auto* box = Gui::create<GuiWidget>("box", w);
+    box->show();
+
+    w->showInFront();
+    box->setFocus(true);
+    frame({});
+    ASSERT_EQ(Current::active, w);
+    EXPECT_TRUE(Gui::capturesKeyboard());
+    w->show(); // the toggle hides it
+    EXPECT_FALSE(Gui::capturesKeyboard());
+    frame({});
+    EXPECT_EQ(Current::focus, nullptr) << "the focus stayed inside the hidden window";
+    EXPECT_FALSE(box->isFocused());
+
+    // Hidden without its hide: nothing holds the keys at once, and the next
+    // frame frees the places.
+    w->showInFront();
+    box->setFocus(true);
+    w->setVisible(false, false);
+    EXPECT_FALSE(Gui::capturesKeyboard());
+    frame({});
+    EXPECT_EQ(Current::active, nullptr);
+    EXPECT_EQ(Current::focus, nullptr);
+
+    w->showModal();
+    ASSERT_EQ(Current::modal, w);
+    w->setVisible(false, false);
+    EXPECT_FALSE(Gui::capturesKeyboard());
+    frame({});
+    EXPECT_EQ(Current::modal, nullptr);
+    GuiWindow* other = window("other");
+    other->showModal();
+    EXPECT_EQ(Current::modal, other) << "a hidden modal window kept every other one out";
+    other->hide();
+
+    for (const int toggles : {10, 11}) {
+        for (int i = 0; i < toggles; ++i)
+            w->showInFront();
+        frame({});
+        EXPECT_EQ(w->isVisible(), toggles % 2 == 1) << toggles;
+        EXPECT_EQ(Gui::capturesKeyboard(), toggles % 2 == 1) << toggles;
+        EXPECT_EQ(Current::active, toggles % 2 == 1 ? w : nullptr) << toggles;
+    }
+}
+
+// The windows that take no text leave the keys to the game while they are
+// the active window; those with text boxes or keys of their own keep them.
+TEST_F(WindowTest, OnlyWindowsThatTakeTextKeepTheKeysWhileActive)
+{
+    const std::vector<std::pair<GuiWindow*, bool>> rows = {
+        {Gui::About, false},       {Gui::Map, false},        {Gui::GroupLoot, false},  {Gui::ItemLocker, false},
+        {Gui::InfoHelp, false},    {Gui::InfoStatus, false}, {Gui::InfoQuick, false},  {Gui::InfoPsi, false},
+        {Gui::FPS, false},         {Gui::Performance, false}, {Gui::Watcher, false},   {Gui::Profiler, false},
+        {Gui::MenuQuick, false},   {Gui::MenuPet, false},    {Gui::GroupInvitation, false},
+        {Gui::ActionBars[0], false}, {Gui::Calculator, true}, {Gui::Options, true},    {Gui::Dialog, true},
+        {Gui::MenuMain, true},     {Gui::Quit, true},        {Gui::Launcher, true},    {Gui::Account, true},
+    };
+    for (const auto& [w, takes] : rows) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->getName());
+        w->setVisible(true, false);
+        Current::active = w;
+        EXPECT_EQ(Gui::capturesKeyboard(), takes);
+        w->setVisible(false, false);
+        Current::active = nullptr;
+    }
+}
+
+// A window the player shows comes to the front of the windows layer as the
+// active window; the action bars stay beneath every other window, also
+// while one of them is active.
+TEST_F(WindowTest, AShownWindowComesToTheFrontAndTheActionBarsStayBehind)
+{
+    GuiWindow* a = window("a");
+    GuiWindow* b = window("b");
+    const std::vector<GuiWidget*>& children = Gui::layer(1)->getCollectable()->getChildren();
+    a->showInFront();
+    b->showInFront();
+    frame({});
+    EXPECT_EQ(children.back(), b);
+    EXPECT_EQ(Current::active, b);
+    a->hide();
+    a->showInFront();
+    frame({});
+    EXPECT_EQ(children.back(), a);
+    EXPECT_EQ(Current::active, a);
+
+    GuiWindowActionBar* bar = Gui::ActionBars[2];
+    bar->setVisible(true, false);
+    bar->setActive(true);
+    frame({});
+    EXPECT_EQ(Current::active, bar);
+    ASSERT_GE(children.size(), Gui::ActionBars.size());
+    for (std::size_t index = 0; index < Gui::ActionBars.size(); ++index)
+        EXPECT_EQ(children[index], Gui::ActionBars[index]) << index;
+    EXPECT_EQ(children.back(), a);
+
+    // While a window is modal, a shown window is neither shown nor active.
+    b->hide();
+    GuiWindow* modal = window("modal");
+    modal->showModal();
+    b->showInFront();
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(Current::active, modal);
+    modal->hide();
+}
+
+// Group loot shows its title's close button; a click on it hides the window
+// and the window holds neither the keys nor the active place afterwards.
+TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
+{
+    GuiWindowGroupLoot* loot = Gui::GroupLoot;
+    loot->build();
+    ASSERT_TRUE(loot->getCloseButton()->isOwnVisible());
+    loot->showInFront();
+    frame({});
+    ASSERT_TRUE(loot->isVisible());
+    ASSERT_EQ(Current::active, loot);
+    EXPECT_TRUE(loot->getCloseButton()->isVisible());
+    EXPECT_FALSE(Gui::capturesKeyboard()) << "group loot takes no text";
+    const int x = loot->getCloseButton()->getX(true) + 5;
+    const int y = loot->getCloseButton()->getY(true) + 5;
+    frame(events::move(x, y));
+    frame(events::press(x, y));
+    frame(events::release(x, y));
+    EXPECT_FALSE(loot->isVisible());
+    frame({});
+    for (GuiWidget* pointer : {Current::active, Current::focus, Current::modal})
+        EXPECT_EQ(pointer, nullptr);
 }
 
 } // namespace

@@ -597,7 +597,11 @@ TEST_F(GameScreenKeys, TheNewerInterfacesKeyWidgetDecides)
                                // The mouse on empty screen hovers the "root" layer, which takes
                                // nothing; a layer root with the focus neither.
                                Roles{nullptr, layer, nullptr, false}, Roles{layer, taking, nullptr, true},
-                               Roles{CVAClient::Gui::layer(1), nullptr, nullptr, false}}) {
+                               Roles{CVAClient::Gui::layer(1), nullptr, nullptr, false},
+                               // A focused or active widget that is no longer visible (its
+                               // window was hidden) keeps nothing.
+                               Roles{hidden, nullptr, nullptr, false}, Roles{hidden, taking, nullptr, true},
+                               Roles{nullptr, nullptr, hidden, false}}) {
         Current::focus = roles.focus;
         Current::hover = roles.hover;
         Current::active = roles.active;

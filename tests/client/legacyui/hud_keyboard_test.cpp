@@ -407,7 +407,8 @@ TEST_F(KeyboardFixture, UnboundFlightActionsAreNeverHeld)
 
 // The newer interface keeps the keys while the first of its active window,
 // focused widget (unless that is a layer root, the empty screen) and modal
-// window that exists takes the keyboard.
+// window that exists and is visible takes the keyboard; a hidden one keeps
+// nothing.
 TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
 {
     KeyboardHost host;
@@ -418,8 +419,14 @@ TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
     GuiWidget* layer = CVAClient::Gui::layer(0);
     auto* taking = new GuiWidget("taking", layer);
     taking->setCapturesKeyboard(true);
+    taking->setVisible(true, false);
+    taking->setEnabled(true, false);
     auto* leaving = new GuiWidget("leaving", layer);
     leaving->setCapturesKeyboard(false);
+    leaving->setVisible(true, false);
+    leaving->setEnabled(true, false);
+    auto* hidden = new GuiWidget("hidden", layer);
+    hidden->setCapturesKeyboard(true);
     layer->setCapturesKeyboard(true);
     struct Roles {
         GuiWidget* active;
@@ -433,7 +440,8 @@ TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
           Roles{nullptr, taking, nullptr, false}, Roles{nullptr, leaving, taking, true},
           Roles{nullptr, layer, nullptr, true}, Roles{nullptr, layer, taking, false},
           Roles{nullptr, nullptr, taking, false}, Roles{nullptr, nullptr, leaving, true},
-          Roles{nullptr, nullptr, nullptr, true}}) {
+          Roles{nullptr, nullptr, nullptr, true}, Roles{hidden, nullptr, nullptr, true},
+          Roles{nullptr, hidden, nullptr, true}, Roles{nullptr, nullptr, hidden, true}}) {
         Current::active = roles.active;
         Current::focus = roles.focus;
         Current::modal = roles.modal;

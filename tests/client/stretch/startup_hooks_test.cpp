@@ -47,7 +47,8 @@ TEST(StartupHooks, EveryUpwardCallIsInstalled)
     EXPECT_TRUE(drawing.present);
     EXPECT_TRUE(drawing.pictureDue);
     EXPECT_TRUE(drawing.setFontSheet);
-    for (const char* name : {"render_GuiWidgetScrollBarButtonFirst", "render_GuiWindowActionBarButtonSettings"})
+    for (const char* name : {"render_GuiWidgetScrollBarButtonFirst", "render_GuiWindowActionBarButtonSettings",
+                             "render_GuiWindowButtonTitleClose"})
         EXPECT_TRUE(AssetLoader::hasPainter(name)) << name;
     // The sounds hear from where the player is, and count the hull set.
     playerTileX = 12;

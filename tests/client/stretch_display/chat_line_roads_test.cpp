@@ -1,0 +1,628 @@
+// The chat line after the windows a player opens and closes, read back from
+// the screen: the built client on a demo data folder logs in through the
+// fake game server, and after each road (the galaxy map toggled twice with
+// "/map", an item asked for that the server never describes, the group loot
+// window shown and hidden, About, Help, the item locker and the calculator
+// opened and closed, every window the quick menu reaches) Return, "hello"
+// and Return show the typed line on the screen and bring "hello" to the
+// server. Two windows shown by different roads stack in the order shown.
+// Only X events reach the client; every wait is for what the client shows
+// or sends. Screenshots "ChatLineRoads-*.png" stay beside the test's output.
+
+#include "client_window_run.h"
+#include "platform/x11_display.h"
+#include "support/fake_game_server.h"
+#include "support/fake_tls_server.h"
+#include "support/graphics/x_control.h"
+#include "support/wire_bytes.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace chatroads {
+
+namespace wire = testsupport::wire;
+using clientrun::ClientProgram;
+
+// --- The server's side ------------------------------------------------------------------------
+
+constexpr int ownId = 7;
+
+// The logon accepted, the own ship with its capacities, the game entry and
+// a welcome line.
+std::vector<std::string> entry()
+{
+    std::string name = "ALBA";
+    name.resize(32, '\0');
+    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
+    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
+    const std::string detail = wire::segment(18, u16(ownId) + u32(0) + u32(0) + wire::u8(1) + wire::u8(2) + name
+                                                     + u16(10) + u16(0) + u16(0) + wire::u8(0));
+    const std::string move =
+        wire::segment(22, u16(ownId) + u16(300) + u16(300) + u16(0) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0));
+    std::string items;
+    for (int i = 0; i < 12; ++i)
+        items += u32(0);
+    const std::string capacity = wire::segment(28, u16(ownId) + u32(100) + u16(10) + u16(0) + u16(0) + u32(0)
+                                                       + u32(0) + u32(0) + u32(0) + u16(0) + items);
+    const std::string hull = wire::segment(62, u16(ownId) + u32(100));
+    return {
+        wire::frame(wire::segment(2, "Version 1.0.0") + wire::segment(2, "#LO")),
+        wire::frame(wire::segment(13, u16(ownId)) + detail + move + capacity + hull),
+        wire::frame(wire::segment(2, "!LOADDONE!")),
+        wire::frame(wire::segment(2, "Welcome aboard, pilot!")),
+    };
+}
+
+std::size_t receivedCount(const testsupport::FakeGameServer& game, int type, const std::string& data)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), [&](const auto& segment) {
+        return segment.type == type && segment.data == data;
+    }));
+}
+
+// --- The screen -------------------------------------------------------------------------------
+
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool complete() const { return width >= 1024 && height >= 768 && !rgba.empty(); }
+    sf::Color at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return sf::Color::Black;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
+        return sf::Color(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    template <typename Test>
+    int count(const Area& area, Test test) const
+    {
+        int found = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                found += test(at(x, y)) ? 1 : 0;
+        return found;
+    }
+    int changed(const Shot& other, const Area& area) const
+    {
+        int found = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                found += at(x, y) != other.at(x, y) ? 1 : 0;
+        return found;
+    }
+};
+
+bool near(sf::Color a, sf::Color b, int slack)
+{
+    return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack && std::abs(a.b - b.b) <= slack;
+}
+
+// The open chat line: the typed text in soft green at the view's lower left.
+int chatLineIn(const Shot& shot)
+{
+    return shot.count({29, shot.height / 2, 300, shot.height / 2},
+                      [](sf::Color c) { return near(c, sf::Color(100, 245, 100), 12); });
+}
+
+// The HUD's hull gauge at the top right: in the world.
+int hullBarIn(const Shot& shot)
+{
+    return shot.count({940, 0, 84, 120}, [](sf::Color c) { return near(c, sf::Color(107, 0, 16), 10); });
+}
+
+// The galaxy map's blue in the middle of the screen.
+const Area middle{312, 184, 400, 400};
+int bluishIn(const Shot& shot)
+{
+    return shot.count(middle, [](sf::Color c) { return c.b > c.r + 30 && c.b > c.g + 30; });
+}
+
+int brightIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
+}
+
+// The quick menu's "QM" near the bottom-right corner and its pop-up above:
+// rows of 32-pixel buttons 35 pixels apart from (808, 472).
+constexpr int quickMenuX = 1003, quickMenuY = 661;
+struct QuickButton {
+    const char* name;
+    int row;
+    int column;
+};
+int quickButtonX(const QuickButton& b) { return 808 + 35 * b.column + 16; }
+int quickButtonY(const QuickButton& b) { return 472 + 35 * b.row + 16; }
+const Area quickMenuPopup{806, 470, 211, 176};
+
+// Group loot (1000 x 600, 12 pixels from the left of the interface, which
+// starts 32 pixels below the window's top) has its title's close button 14
+// pixels in from its right edge; the calculator's at its remembered
+// default place.
+constexpr int lootCloseX = 12 + 1000 - 14 + 6, lootCloseY = 32 + (704 - 600) / 2 + 2 + 6;
+constexpr int calculatorCloseX = 662, calculatorCloseY = 259;
+
+int saturatedIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 200;
+    });
+}
+
+class ChatLineRoads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!platform::canOpenX11Display())
+            GTEST_SKIP() << "no X display";
+        if (display_.name().empty())
+            GTEST_SKIP() << "no Xvfb to start";
+        gamePort_ = std::to_string(game_.port());
+        const std::string demo =
+            std::string("'" CVADEMODATA_PROGRAM "' '") + client_.program.path() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(demo.c_str()), 0);
+        testsupport::writeBytes(client_.program / "Services.ini",
+                                "[api]\r\nurl=" + api_.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+        testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
+        testsupport::writeBytes(client_.program / "Configuration/logging.ini",
+                                "fileLogging=true\r\nlogLevel=All\r\n");
+        testsupport::writeBytes(client_.program / "Configuration/client.ini",
+                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_ + "\r\n");
+        testsupport::writeBytes(client_.program / "Configuration/characters.ini",
+                                "[character.Alba]\r\npassword=abcd1\r\n");
+        ::chmod((client_.program / "Configuration/characters.ini").c_str(), 0600);
+        x_ = std::make_unique<testsupport::x::Connection>(display_.name());
+        ASSERT_TRUE(x_->isOpen());
+    }
+
+    void TearDown() override
+    {
+        if (pid_ > 0 && clientrun::stillRunning(pid_))
+            clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    }
+
+    Shot grab() const
+    {
+        Shot shot;
+        shot.rgba = x_->rgba(window_, shot.width, shot.height);
+        return shot;
+    }
+
+    static void save(const Shot& shot, const std::string& name)
+    {
+        if (shot.rgba.empty())
+            return;
+        sf::Image image;
+        image.create(static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), shot.rgba.data());
+        image.saveToFile("ChatLineRoads-" + name + ".png");
+    }
+
+    // The screen once the check holds for it (the last one read otherwise),
+    // saved under that name. The action runs first and again every two
+    // seconds while the check fails.
+    Shot shotWhen(const std::string& name, const std::function<bool(const Shot&)>& check,
+                  const std::function<void()>& action = {}, std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        Shot shot;
+        std::chrono::steady_clock::time_point nextAction{};
+        clientrun::waitUntil(
+            pid_,
+            [&] {
+                if (action && std::chrono::steady_clock::now() >= nextAction) {
+                    action();
+                    nextAction = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                }
+                shot = grab();
+                return shot.complete() && check(shot);
+            },
+            limit);
+        save(shot, name);
+        return shot;
+    }
+
+    // The client from its launcher (Login with the stored character) into
+    // the world, the quick reference put away.
+    void enterTheWorld()
+    {
+        pid_ = client_.start(display_.name());
+        const bool listed = clientrun::waitUntil(
+            pid_, [&] { return clientrun::hasLine(client_.infoLines("launcher"), "Found 1 server(s)!"); });
+        window_ = clientrun::waitForGameWindow(*x_, pid_);
+        ASSERT_TRUE(listed && window_ != 0) << "no launcher with the server came\n" << client_.error();
+        const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+            if (game_.waitForSegments(1, std::chrono::milliseconds(1000)))
+                return true;
+            x_->click(window_, 512, 503);
+            return false;
+        });
+        ASSERT_TRUE(loggedOn) << "no logon reached the game server\n" << client_.error();
+        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
+        ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
+        // The quick reference over the world at the entry; Ctrl+Shift+Home
+        // puts it away.
+        x_->focus(window_);
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->tapKey(XK_Home);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+        const Area centre{200, 160, 620, 460};
+        const Shot away = shotWhen("quick-reference-away",
+                                   [&](const Shot& s) { return s.changed(world, centre) > 20000; });
+        ASSERT_GT(away.changed(world, centre), 20000) << "the quick reference stayed";
+        // The pointer rests on the empty space at the top left, over no
+        // window; then the screen settles (the picture gone for good).
+        x_->moveTo(window_, 300, 80);
+        int last = -1;
+        shotWhen("settled", [&](const Shot& s) {
+            const int now = brightIn(s, centre);
+            const bool same = now == last;
+            last = now;
+            return same;
+        }, {}, std::chrono::seconds(10));
+    }
+
+    // Types the text key by key (printable ASCII: the X key symbols are the
+    // characters' codes; a capital letter is its small one with Shift held).
+    void type(const std::string& text) const
+    {
+        for (const char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            if (capital)
+                x_->pressKey(XK_Shift_L);
+            x_->tapKey(static_cast<unsigned long>(static_cast<unsigned char>(capital ? c - 'A' + 'a' : c)));
+            if (capital)
+                x_->releaseKey(XK_Shift_L);
+        }
+    }
+
+    // A chat command typed as a player does: Return, the text, Return.
+    void command(const std::string& text) const
+    {
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        type(text);
+        x_->tapKey(XK_Return);
+    }
+
+    // Return, "hello", Return: the open line shows the text while it is
+    // typed and "hello" reaches the server.
+    void chatsHello(const std::string& road)
+    {
+        const std::size_t before = receivedCount(game_, 109, "hello");
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        type("hello");
+        const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, {},
+                                     std::chrono::seconds(20));
+        EXPECT_GT(chatLineIn(typing), 20) << "no chat line shows after " << road << " (see ChatLineRoads-" << road
+                                          << "-typing.png)";
+        x_->tapKey(XK_Return);
+        EXPECT_TRUE(clientrun::waitUntil(
+            pid_, [&] { return receivedCount(game_, 109, "hello") > before; }, std::chrono::seconds(20)))
+            << "\"hello\" never reached the server after " << road;
+        const Shot sent = shotWhen(road + "-sent", [](const Shot& s) { return chatLineIn(s) < 20; }, {},
+                                   std::chrono::seconds(20));
+        EXPECT_LT(chatLineIn(sent), 20) << "the chat line stayed open after Return";
+    }
+
+    void quit()
+    {
+        const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+        pid_ = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
+    }
+
+    testsupport::x::PrivateDisplay display_;
+    testsupport::FakeGameServer game_;
+    std::string gamePort_;
+    testsupport::FakeTlsServer api_{[this](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t" + gamePort_ + "\t1\tOnline\n";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    }};
+    ClientProgram client_;
+    std::unique_ptr<testsupport::x::Connection> x_;
+    unsigned long window_ = 0;
+    pid_t pid_ = -1;
+};
+
+TEST_F(ChatLineRoads, TheMapToggledTwiceBySlashMapLeavesTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    ASSERT_NO_FATAL_FAILURE(chatsHello("before-map"));
+    const int blueBefore = bluishIn(grab());
+
+    command("/map");
+    const Shot map = shotWhen("map-shown", [](const Shot& s) { return bluishIn(s) > middle.w * middle.h / 2; });
+    ASSERT_GT(bluishIn(map), middle.w * middle.h / 2) << "/map showed no galaxy map";
+    command("/map");
+    const Shot gone = shotWhen("map-hidden", [&](const Shot& s) { return bluishIn(s) <= blueBefore + 2000; });
+    ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
+
+    ASSERT_NO_FATAL_FAILURE(chatsHello("map-twice"));
+    quit();
+}
+
+TEST_F(ChatLineRoads, AnItemTheServerNeverDescribesLeavesTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot before = grab();
+    const Area dialogs{262, 234, 500, 300};
+
+    // The server never answers the request: while the client waits it says
+    // so in a note without buttons, then gives up and says that in an error
+    // dialog, which C (its key for Close) puts away.
+    command("/item 12");
+    const auto errorRed = [&](const Shot& s) {
+        return s.count(dialogs, [](sf::Color c) { return c.r >= 150 && c.g < 100 && c.b < 100; });
+    };
+    const Shot failed = shotWhen("item-failed", [&](const Shot& s) { return errorRed(s) > 300; });
+    ASSERT_GT(errorRed(failed), 300) << "no error dialog after /item 12";
+    x_->tapKey(XK_c);
+    const Shot away = shotWhen("item-failed-away", [&](const Shot& s) { return s.changed(before, dialogs) < 500; });
+    ASSERT_LT(away.changed(before, dialogs), 500) << "the failure dialog stayed";
+
+    ASSERT_NO_FATAL_FAILURE(chatsHello("item-never-answered"));
+    quit();
+}
+
+TEST_F(ChatLineRoads, GroupLootShownThenHiddenLeavesTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    // The window's white frames, in the part of the screen it covers above
+    // the chat panel (the star field behind may move, the frames count).
+    const Area loot{100, 120, 824, 470};
+    const int lit = brightIn(grab(), loot);
+    const auto shows = [&](const Shot& s) { return brightIn(s, loot) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return brightIn(s, loot) < lit + 300; };
+
+    // "/loot" shows the group loot window and asks the server; "/loot" again
+    // hides it.
+    command("/loot");
+    ASSERT_TRUE(shows(shotWhen("loot-shown", shows))) << "/loot showed no group loot window";
+    EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return receivedCount(game_, 109, "/LOOT") == 1; }));
+    ASSERT_NO_FATAL_FAILURE(chatsHello("loot-shown"));
+    command("/loot");
+    ASSERT_TRUE(showsNothing(shotWhen("loot-hidden", showsNothing))) << "the second /loot left the window";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("loot-hidden"));
+
+    // Shown again, it closes by its title bar's close button.
+    command("/loot");
+    ASSERT_TRUE(shows(shotWhen("loot-again", shows)));
+    const Shot closed =
+        shotWhen("loot-closed-by-title", showsNothing, [&] { x_->click(window_, lootCloseX, lootCloseY); });
+    ASSERT_TRUE(showsNothing(closed)) << "the title's close button left the group loot window";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("loot-closed-by-title"));
+    quit();
+}
+
+TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    // A window's white frames and texts where it stands, against the screen
+    // just before it was asked for.
+    const Area windows{100, 100, 824, 500};
+    int lit = 0;
+    const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
+    struct Road {
+        const char* name;
+        const char* show;
+        const char* hide;
+    };
+    // Each shown and hidden by a chat command; the chat line opens after
+    // each.
+    for (const Road& road : {Road{"about", "/about", "/about"}, Road{"help", "/gui infoHelp show", "/gui infoHelp hide"},
+                             Road{"locker", "/gui itemLocker show", "/gui itemLocker hide"}}) {
+        lit = brightIn(grab(), windows);
+        command(road.show);
+        const Shot shown = shotWhen(std::string(road.name) + "-shown", shows);
+        ASSERT_TRUE(shows(shown)) << road.show << " showed nothing";
+        command(road.hide);
+        const Shot hidden = shotWhen(std::string(road.name) + "-hidden", showsNothing);
+        ASSERT_TRUE(showsNothing(hidden)) << road.hide << " left the window";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road.name));
+    }
+
+    // The calculator takes the keys while it is the active window; its
+    // title bar's close button closes it.
+    lit = brightIn(grab(), windows);
+    command("/calc");
+    const Shot calculator = shotWhen("calculator-shown", shows);
+    ASSERT_TRUE(shows(calculator)) << "/calc showed no calculator";
+    const Shot closed = shotWhen("calculator-closed", showsNothing,
+                                 [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    ASSERT_TRUE(showsNothing(closed)) << "the title's close button left the calculator";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("calculator"));
+    quit();
+}
+
+// The quick menu's pop-up: "QM" opens it, a button runs its entry and puts
+// the pop-up away.
+class QuickMenuRoads : public ChatLineRoads {
+protected:
+    void runQuickButton(const QuickButton& button, const std::string& shotName)
+    {
+        const int before = saturatedIn(grab(), quickMenuPopup);
+        const Shot popup = shotWhen(
+            shotName + "-popup", [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) > before + 1500; },
+            [&] { x_->click(window_, quickMenuX, quickMenuY); });
+        ASSERT_GT(saturatedIn(popup, quickMenuPopup), before + 1500) << "QM opened no pop-up";
+        const Shot gone = shotWhen(
+            shotName, [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) < before + 300; },
+            [&] { x_->click(window_, quickButtonX(button), quickButtonY(button)); });
+        ASSERT_LT(saturatedIn(gone, quickMenuPopup), before + 300) << button.name << " left the pop-up open";
+    }
+};
+
+// Every entry of the quick menu opens its window (or runs its command) and
+// the same entry again, or Escape for the modal menus and the older
+// interface's windows, closes it: the chat line opens after each.
+TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLineStillOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    // How a window the entry opened closes: the same entry again (a
+    // toggle), Escape for a modal window, Escape for an older window of the
+    // Escape chain (whose release then brings the main menu, which a second
+    // Escape puts away), or the older window's own Close button.
+    enum class Close { Again, Escape, EscapeChain, FabricateClose };
+    struct Road {
+        QuickButton button;
+        Close close;
+    };
+    const std::vector<Road> roads = {
+        {{"FPS", 0, 1}, Close::Again},    {{"Perf", 0, 2}, Close::Again},        {{"Wtch", 0, 3}, Close::Again},
+        {{"Fab", 1, 0}, Close::FabricateClose}, {{"Cmb", 1, 1}, Close::EscapeChain}, {{"Slvg", 1, 4}, Close::EscapeChain},
+        {{"Lckr", 2, 0}, Close::Again},   {{"Map", 2, 1}, Close::Again},         {{"Pet", 2, 2}, Close::Again},
+        {{"Psi", 2, 3}, Close::Again},    {{"Sts", 2, 4}, Close::Again},         {{"Trn", 2, 5}, Close::EscapeChain},
+        {{"Calc", 3, 0}, Close::Again},   {{"Help", 4, 0}, Close::Again},        {{"Lchr", 4, 1}, Close::Again},
+        {{"Mnu", 4, 2}, Close::Escape},   {{"Opts", 4, 3}, Close::Again},        {{"QRef", 4, 4}, Close::Again},
+        {{"Quit", 4, 5}, Close::Escape},
+    };
+    const Area menuButtons{410, 320, 204, 130};
+    for (const Road& road : roads) {
+        const std::string name = std::string("qm-") + road.button.name;
+        const Shot before = grab();
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(road.button, name + "-open"));
+        shotWhen(name + "-opened", [&](const Shot& s) { return s.changed(before, {100, 100, 824, 560}) > 3000; }, {},
+                 std::chrono::seconds(5));
+        switch (road.close) {
+        case Close::Again: ASSERT_NO_FATAL_FAILURE(runQuickButton(road.button, name + "-close")); break;
+        case Close::Escape:
+            x_->focus(window_);
+            x_->tapKey(XK_Escape);
+            break;
+        case Close::EscapeChain: {
+            const int lit = brightIn(before, menuButtons);
+            x_->focus(window_);
+            x_->tapKey(XK_Escape);
+            const Shot menu =
+                shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > lit + 400; });
+            ASSERT_GT(brightIn(menu, menuButtons), lit + 400) << "Escape's release showed no main menu";
+            x_->tapKey(XK_Escape);
+            break;
+        }
+        case Close::FabricateClose: x_->click(window_, 511, 594); break;
+        }
+        shotWhen(name + "-closed", [&](const Shot& s) { return s.changed(before, {100, 100, 824, 560}) < 3000; }, {},
+                 std::chrono::seconds(10));
+        ASSERT_NO_FATAL_FAILURE(chatsHello(name));
+    }
+
+    // Return held down (the key repeats, the chat line opens and closes)
+    // while the map opens and closes; then Escape twice: the first empties
+    // an open chat line and brings the main menu, the second puts the menu
+    // away. The chat line opens as before.
+    x_->focus(window_);
+    x_->pressKey(XK_Return);
+    const QuickButton map{"Map", 2, 1};
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(map, "return-held-map-open"));
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(map, "return-held-map-close"));
+    x_->releaseKey(XK_Return);
+    const int lit = brightIn(grab(), menuButtons);
+    x_->tapKey(XK_Escape);
+    const Shot menu =
+        shotWhen("return-held-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > lit + 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), lit + 400) << "Escape showed no main menu";
+    x_->tapKey(XK_Escape);
+    const Shot menuAway =
+        shotWhen("return-held-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < lit + 100; });
+    ASSERT_LT(brightIn(menuAway, menuButtons), lit + 100) << "Escape left the main menu";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("return-held"));
+    quit();
+}
+
+// The item locker shown with "/gui", then About with "/about": About is in
+// front where both lie; then the other way round.
+TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot world = grab();
+    const Area windows{100, 100, 824, 500};
+    // The windows' white frames and texts, against the screen before them.
+    const int lit = brightIn(world, windows);
+    const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
+
+    command("/gui itemLocker show");
+    const Shot locker = shotWhen("order-locker-alone", shows);
+    ASSERT_TRUE(shows(locker)) << "no item locker";
+    command("/gui itemLocker hide");
+    ASSERT_TRUE(showsNothing(shotWhen("order-locker-hidden", showsNothing)));
+    command("/about");
+    const Shot about = shotWhen("order-about-alone", shows);
+    ASSERT_TRUE(shows(about)) << "no About";
+    command("/about");
+    ASSERT_TRUE(showsNothing(shotWhen("order-about-hidden", showsNothing)));
+
+    // Where both windows draw, the screen is the one shown last: nearer to
+    // its picture alone than to the other's.
+    const auto nearerTo = [&](const Shot& both, const Shot& front, const Shot& back) {
+        int frontWins = 0, backWins = 0;
+        for (int y = windows.y; y < windows.y + windows.h; ++y)
+            for (int x = windows.x; x < windows.x + windows.w; ++x) {
+                const sf::Color w = world.at(x, y), f = front.at(x, y), b = back.at(x, y), c = both.at(x, y);
+                if (f == w || b == w || near(f, b, 24))
+                    continue;
+                const auto distance = [](sf::Color p, sf::Color q) {
+                    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+                };
+                (distance(c, f) < distance(c, b) ? frontWins : backWins) += 1;
+            }
+        return std::make_pair(frontWins, backWins);
+    };
+
+    command("/gui itemLocker show");
+    command("/about");
+    const Shot aboutOnTop = shotWhen("order-about-over-locker", [&](const Shot& s) {
+        const auto [front, back] = nearerTo(s, about, locker);
+        return front > 1000 && front > 4 * back;
+    });
+    const auto [aboutWins, lockerLoses] = nearerTo(aboutOnTop, about, locker);
+    EXPECT_GT(aboutWins, 4 * lockerLoses) << "About, shown last, is not in front (see "
+                                             "ChatLineRoads-order-about-over-locker.png)";
+    command("/about");
+    command("/gui itemLocker hide");
+    ASSERT_TRUE(showsNothing(shotWhen("order-both-hidden", showsNothing)));
+
+    command("/about");
+    command("/gui itemLocker show");
+    const Shot lockerOnTop = shotWhen("order-locker-over-about", [&](const Shot& s) {
+        const auto [front, back] = nearerTo(s, locker, about);
+        return front > 1000 && front > 4 * back;
+    });
+    const auto [lockerWins, aboutLoses] = nearerTo(lockerOnTop, locker, about);
+    EXPECT_GT(lockerWins, 4 * aboutLoses) << "the item locker, shown last, is not in front (see "
+                                             "ChatLineRoads-order-locker-over-about.png)";
+    command("/gui itemLocker hide");
+    command("/about");
+    ASSERT_NO_FATAL_FAILURE(chatsHello("order"));
+    quit();
+}
+
+} // namespace chatroads
