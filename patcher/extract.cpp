@@ -50,6 +50,118 @@ std::uint64_t addCapped(std::uint64_t a, std::uint64_t b)
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
+// The archive as minizip reads it: through a window of the file kept in
+// memory. minizip reads its headers a byte or two at a time between seeks;
+// a seek within the window costs nothing, and a read past the end of the
+// file costs no system call (a hostile header can ask for thousands).
+struct ArchiveReader {
+    static constexpr std::size_t windowSize = 65536;
+    int fd = -1;
+    std::uint64_t size = 0;
+    std::uint64_t position = 0;
+    std::vector<char> window = std::vector<char>(windowSize);
+    std::uint64_t windowStart = 0;
+    std::size_t windowLength = 0;
+    bool failed = false;
+};
+
+voidpf openArchiveFile(voidpf, const void* filename, int mode)
+{
+    if (filename == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    auto* reader = new ArchiveReader;
+    reader->fd = fd;
+    reader->size = static_cast<std::uint64_t>(info.st_size);
+    return reader;
+}
+
+uLong readArchiveFile(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto* reader = static_cast<ArchiveReader*>(stream);
+    auto* out = static_cast<char*>(buffer);
+    uLong copied = 0;
+    while (copied < size && reader->position < reader->size) {
+        const std::uint64_t offset = reader->position - reader->windowStart;
+        if (reader->position < reader->windowStart || offset >= reader->windowLength) {
+            ssize_t got = -1;
+            do
+                got = ::pread(reader->fd, reader->window.data(), reader->window.size(),
+                              static_cast<off_t>(reader->position));
+            while (got < 0 && errno == EINTR);
+            if (got <= 0) {
+                reader->failed = true;
+                break;
+            }
+            reader->windowStart = reader->position;
+            reader->windowLength = static_cast<std::size_t>(got);
+            continue;
+        }
+        const std::uint64_t piece = std::min<std::uint64_t>(size - copied, reader->windowLength - offset);
+        std::copy_n(reader->window.data() + offset, piece, out + copied);
+        copied += static_cast<uLong>(piece);
+        reader->position += piece;
+    }
+    return copied;
+}
+
+uLong writeArchiveFile(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T tellArchiveFile(voidpf, voidpf stream) { return static_cast<ArchiveReader*>(stream)->position; }
+
+long seekArchiveFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    // As with fseeko, a relative offset is signed and the position never
+    // goes below 0 or beyond the signed range.
+    auto* reader = static_cast<ArchiveReader*>(stream);
+    constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (origin == ZLIB_FILEFUNC_SEEK_SET) {
+        if (offset > most)
+            return -1;
+        reader->position = offset;
+        return 0;
+    }
+    if (origin != ZLIB_FILEFUNC_SEEK_CUR && origin != ZLIB_FILEFUNC_SEEK_END)
+        return -1;
+    const std::uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? reader->position : reader->size;
+    const auto delta = static_cast<std::int64_t>(offset);
+    const std::uint64_t distance = delta < 0 ? 0 - offset : offset;
+    if (delta < 0 ? distance > base : distance > most - base)
+        return -1;
+    reader->position = delta < 0 ? base - distance : base + distance;
+    return 0;
+}
+
+int closeArchiveFile(voidpf, voidpf stream)
+{
+    auto* reader = static_cast<ArchiveReader*>(stream);
+    const int result = ::close(reader->fd);
+    delete reader;
+    return result;
+}
+
+int archiveFileError(voidpf, voidpf stream) { return static_cast<ArchiveReader*>(stream)->failed ? 1 : 0; }
+
+unzFile openArchive(const std::string& path)
+{
+    zlib_filefunc64_def functions {};
+    functions.zopen64_file = &openArchiveFile;
+    functions.zread_file = &readArchiveFile;
+    functions.zwrite_file = &writeArchiveFile;
+    functions.ztell64_file = &tellArchiveFile;
+    functions.zseek64_file = &seekArchiveFile;
+    functions.zclose_file = &closeArchiveFile;
+    functions.zerror_file = &archiveFileError;
+    functions.opaque = nullptr;
+    return unzOpen2_64(path.c_str(), &functions);
+}
+
 // Every failure of the extraction: a red line, everything closed, false.
 bool fail(const std::string& text)
 {
@@ -336,7 +448,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
     closeExtraction();
     s.archiveRefused = false;
 
-    unzFile zip = unzOpen64(archive.c_str());
+    unzFile zip = openArchive(archive);
     // The reader refuses an archive without entries; it holds nothing to
     // extract.
     const bool empty = zip == nullptr && isEmptyArchive(archive);
