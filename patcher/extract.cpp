@@ -9,13 +9,16 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace patcher {
@@ -30,12 +33,148 @@ constexpr mode_t defaultFileMode = 0644;
 constexpr mode_t folderMode = 0755;
 constexpr mode_t permissionMask = 0755;
 
+// What one archive may write. Every item gives at most the bytes it
+// declares; an item declaring more than ratioFloor may declare at most
+// ratioLimit times its compressed bytes (deflate itself stops near 1032, so
+// only a stream made to blow up goes past it); all items together declare at
+// most extractCeiling; and the compressed bytes the items declare fit in the
+// archive file. A real version archive (pictures, sounds, tables) stays far
+// inside each of these.
+constexpr std::uint64_t extractCeiling = std::uint64_t{4} << 30;
+constexpr std::uint64_t ratioFloor = std::uint64_t{64} << 20;
+constexpr std::uint64_t ratioLimit = 256;
+
+// Sums that cannot wrap: a sum past the ceilings counts as the maximum.
+std::uint64_t addCapped(std::uint64_t a, std::uint64_t b)
+{
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// The archive as minizip reads it: through a window of the file kept in
+// memory. minizip reads its headers a byte or two at a time between seeks;
+// a seek within the window costs nothing, and a read past the end of the
+// file costs no system call (a hostile header can ask for thousands).
+struct ArchiveReader {
+    static constexpr std::size_t windowSize = 65536;
+    int fd = -1;
+    std::uint64_t size = 0;
+    std::uint64_t position = 0;
+    std::vector<char> window = std::vector<char>(windowSize);
+    std::uint64_t windowStart = 0;
+    std::size_t windowLength = 0;
+    bool failed = false;
+};
+
+voidpf openArchiveFile(voidpf, const void* filename, int mode)
+{
+    if (filename == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    auto* reader = new ArchiveReader;
+    reader->fd = fd;
+    reader->size = static_cast<std::uint64_t>(info.st_size);
+    return reader;
+}
+
+uLong readArchiveFile(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto* reader = static_cast<ArchiveReader*>(stream);
+    auto* out = static_cast<char*>(buffer);
+    uLong copied = 0;
+    while (copied < size && reader->position < reader->size) {
+        const std::uint64_t offset = reader->position - reader->windowStart;
+        if (reader->position < reader->windowStart || offset >= reader->windowLength) {
+            ssize_t got = -1;
+            do
+                got = ::pread(reader->fd, reader->window.data(), reader->window.size(),
+                              static_cast<off_t>(reader->position));
+            while (got < 0 && errno == EINTR);
+            if (got <= 0) {
+                reader->failed = true;
+                break;
+            }
+            reader->windowStart = reader->position;
+            reader->windowLength = static_cast<std::size_t>(got);
+            continue;
+        }
+        const std::uint64_t piece = std::min<std::uint64_t>(size - copied, reader->windowLength - offset);
+        std::copy_n(reader->window.data() + offset, piece, out + copied);
+        copied += static_cast<uLong>(piece);
+        reader->position += piece;
+    }
+    return copied;
+}
+
+uLong writeArchiveFile(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T tellArchiveFile(voidpf, voidpf stream) { return static_cast<ArchiveReader*>(stream)->position; }
+
+long seekArchiveFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    // As with fseeko, a relative offset is signed and the position never
+    // goes below 0 or beyond the signed range.
+    auto* reader = static_cast<ArchiveReader*>(stream);
+    constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (origin == ZLIB_FILEFUNC_SEEK_SET) {
+        if (offset > most)
+            return -1;
+        reader->position = offset;
+        return 0;
+    }
+    if (origin != ZLIB_FILEFUNC_SEEK_CUR && origin != ZLIB_FILEFUNC_SEEK_END)
+        return -1;
+    const std::uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? reader->position : reader->size;
+    const auto delta = static_cast<std::int64_t>(offset);
+    const std::uint64_t distance = delta < 0 ? 0 - offset : offset;
+    if (delta < 0 ? distance > base : distance > most - base)
+        return -1;
+    reader->position = delta < 0 ? base - distance : base + distance;
+    return 0;
+}
+
+int closeArchiveFile(voidpf, voidpf stream)
+{
+    auto* reader = static_cast<ArchiveReader*>(stream);
+    const int result = ::close(reader->fd);
+    delete reader;
+    return result;
+}
+
+int archiveFileError(voidpf, voidpf stream) { return static_cast<ArchiveReader*>(stream)->failed ? 1 : 0; }
+
+unzFile openArchive(const std::string& path)
+{
+    zlib_filefunc64_def functions {};
+    functions.zopen64_file = &openArchiveFile;
+    functions.zread_file = &readArchiveFile;
+    functions.zwrite_file = &writeArchiveFile;
+    functions.ztell64_file = &tellArchiveFile;
+    functions.zseek64_file = &seekArchiveFile;
+    functions.zclose_file = &closeArchiveFile;
+    functions.zerror_file = &archiveFileError;
+    functions.opaque = nullptr;
+    return unzOpen2_64(path.c_str(), &functions);
+}
+
 // Every failure of the extraction: a red line, everything closed, false.
 bool fail(const std::string& text)
 {
     printLine(text, colorRed);
     closeExtraction();
     return false;
+}
+
+// A failure of the archive's bounds: the archive is bad, not the disk.
+bool refuse(const std::string& text)
+{
+    state().archiveRefused = true;
+    return fail("Archive refused, " + text + "!");
 }
 
 // The extraction leaves the process here when a stop was asked for; the
@@ -91,24 +230,51 @@ bool hasParentComponent(const std::string& relative)
     return false;
 }
 
-// Creates the folder target/relative with its missing parents, never passing
+// The pieces joined with single slashes: the key of a folder below the
+// target ("" is the target itself).
+std::string joined(const std::vector<std::string>& parts, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text += '/';
+        text += parts[i];
+    }
+    return text;
+}
+
+// The folders below the target that this extraction made or found standing
+// as real folders all the way down, by key. Each distinct folder is looked
+// at once, so a deep tree costs its depth, not its depth squared.
+using FolderSet = std::unordered_set<std::string>;
+
+// Creates the folder of the pieces with its missing parents, never passing
 // through a symbolic link. Gives 1 when it stands as a folder, 0 when it
 // cannot be made, and -1 when the way leads through a symbolic link.
-int makeFolders(const std::string& target, const std::string& relative)
+int makeFolders(const std::string& target, const std::vector<std::string>& parts, FolderSet& made)
 {
-    std::string path = target;
-    for (const std::string& part : components(relative)) {
-        path += "/" + part;
+    // The deepest folder on the way that is known already.
+    std::string key = joined(parts, parts.size());
+    std::size_t known = parts.size();
+    while (known > 0 && made.count(key) == 0) {
+        --known;
+        const std::size_t slash = key.find_last_of('/');
+        key.resize(known == 0 || slash == std::string::npos ? 0 : slash);
+    }
+    std::string path = key.empty() ? target : target + "/" + key;
+    for (std::size_t i = known; i < parts.size(); ++i) {
+        path += "/" + parts[i];
+        key += (key.empty() ? "" : "/") + parts[i];
         struct stat info {};
         if (::lstat(path.c_str(), &info) == 0) {
             if (S_ISLNK(info.st_mode))
                 return -1;
             if (!S_ISDIR(info.st_mode))
                 return 0;
-            continue;
-        }
-        if (::mkdir(path.c_str(), folderMode) != 0 && errno != EEXIST)
+        } else if (::mkdir(path.c_str(), folderMode) != 0 && errno != EEXIST) {
             return 0;
+        }
+        made.insert(key);
     }
     return 1;
 }
@@ -170,9 +336,11 @@ bool readEntry(unzFile zip, unz_file_info64& info, std::string* name)
     return true;
 }
 
-// Extracts the current entry, a file with content, to path.
-bool extractFile(unzFile zip, const unz_file_info64& info, const std::string& path, const std::string& relative,
-                 std::uint64_t& done)
+// Extracts the current entry, a file with content, to path. The entry stops
+// at the first byte past its declared size, and the archive at the first
+// byte past the ceiling.
+bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, const std::string& path,
+                 const std::string& relative, std::uint64_t& done)
 {
     PatcherState& s = state();
     const mode_t mode = fileModeOf(info);
@@ -193,6 +361,15 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::string& pa
         }
         if (piece == 0)
             break;
+        const auto size = static_cast<std::uint64_t>(piece);
+        if (size > info.uncompressed_size - written) {
+            unzCloseCurrentFile(zip);
+            return refuse("item #" + itemText(index) + " gives more bytes than it declares");
+        }
+        if (addCapped(done, size) > extractCeiling) {
+            unzCloseCurrentFile(zip);
+            return refuse("its items give more than " + Trellum::formatByteSize(extractCeiling));
+        }
         const ssize_t count = writePiece(s.openOutputFile, buffer.data(), static_cast<std::size_t>(piece));
         if (count < 0) {
             unzCloseCurrentFile(zip);
@@ -269,8 +446,9 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         return false;
     PatcherState& s = state();
     closeExtraction();
+    s.archiveRefused = false;
 
-    unzFile zip = unzOpen64(archive.c_str());
+    unzFile zip = openArchive(archive);
     // The reader refuses an archive without entries; it holds nothing to
     // extract.
     const bool empty = zip == nullptr && isEmptyArchive(archive);
@@ -293,15 +471,32 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         return fail("Failed to read zip contents!");
     const std::uint64_t count = global.number_entry;
 
-    // First pass: the byte total.
+    // First pass: the byte total, and the bounds the declared sizes must
+    // keep, before anything is written.
+    struct stat archiveInfo {};
+    const std::uint64_t archiveBytes =
+        ::stat(archive.c_str(), &archiveInfo) == 0 ? static_cast<std::uint64_t>(archiveInfo.st_size) : 0;
     std::uint64_t total = 0;
+    std::uint64_t compressed = 0;
     for (std::uint64_t index = 0; index < count; ++index) {
         unz_file_info64 info {};
         const int moved = index == 0 ? unzGoToFirstFile(zip) : unzGoToNextFile(zip);
         if (moved != UNZ_OK || !readEntry(zip, info, nullptr))
             return fail("Failed to read entry size for item #" + itemText(index) + "!");
-        total += info.uncompressed_size;
+        total = addCapped(total, info.uncompressed_size);
+        compressed = addCapped(compressed, info.compressed_size);
+        if (info.uncompressed_size > ratioFloor &&
+            info.uncompressed_size / ratioLimit >= std::max<std::uint64_t>(info.compressed_size, 1))
+            return refuse("item #" + itemText(index) + " declares " + Trellum::formatByteSize(info.uncompressed_size) +
+                          " from " + Trellum::formatByteSize(info.compressed_size));
     }
+    if (total > extractCeiling)
+        return refuse("its items declare more than " + Trellum::formatByteSize(extractCeiling));
+    if (compressed > archiveBytes)
+        return refuse("its items declare more bytes than it holds");
+    // A path the system cannot take ends the archive as well.
+    const std::size_t longestRelative = PATH_MAX - 1 > target.size() + 1 ? PATH_MAX - 2 - target.size() : 0;
+    FolderSet made = {std::string()};
 
     std::uint64_t done = 0;
     // The real form of the folder the last file went to: files of one folder
@@ -327,28 +522,32 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         const std::string unsafe = "Unsafe path refused for item #" + itemText(index) + "!";
         if (checked.verdict == EntryNameVerdict::Unsafe || S_ISLNK(unixMode(info)))
             return fail(unsafe);
+        if (relative.size() > longestRelative)
+            return refuse("the path of item #" + itemText(index) + " is too long");
 
+        const std::vector<std::string> parts = components(relative);
         if (folder) {
-            const int made = makeFolders(target, relative);
+            const int standing = makeFolders(target, parts, made);
             resolvedParent.clear();
-            if (made < 0)
+            if (standing < 0)
                 return fail(unsafe);
-            if (made == 0)
+            if (standing == 0)
                 return fail("Failed to create directory: " + relative);
         } else {
+            // A folder this extraction made or walked lies inside the target.
+            const bool madeParent = !parts.empty() && made.count(joined(parts, parts.size() - 1)) != 0;
             const std::size_t slash = path.find_last_of('/');
             const std::string parent = path.substr(0, slash);
-            if (parent != resolvedParent) {
+            if (!madeParent && parent != resolvedParent) {
                 resolvedParent = parent;
                 resolvedRealParent = realPath(parent);
             }
-            const std::string& realParent = resolvedRealParent;
             // A parent that does not exist yet fails at the open below; one
             // that resolves elsewhere leads out of the target.
-            if (!realParent.empty() && !isInside(realParent, realTarget))
+            if (!madeParent && !resolvedRealParent.empty() && !isInside(resolvedRealParent, realTarget))
                 return fail(unsafe);
             const bool extracted = info.uncompressed_size == 0 ? extractEmptyFile(info, path, relative)
-                                                               : extractFile(zip, info, path, relative, done);
+                                                               : extractFile(zip, info, index, path, relative, done);
             if (!extracted)
                 return false;
         }

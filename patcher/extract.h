@@ -21,6 +21,18 @@ namespace patcher {
 // none); folders are made 0755. A read error, a CRC error or a byte count
 // other than the declared size fails the entry.
 //
+// Bounds, from the archive's own declared sizes, checked before anything is
+// written: all items together declare at most 4 GiB; an item declaring more
+// than 64 MiB declares less than 256 times its compressed bytes; the
+// compressed bytes declared fit in the archive file; and every path fits
+// the system's path limit. While writing, an item stops at the first byte
+// past its declared size and the archive at the first byte past 4 GiB. A
+// broken bound prints "Archive refused, " + the reason + "!" and sets
+// state().archiveRefused.
+//
+// Folders are made once per distinct path: a folder this extraction made or
+// walked is not looked at again, and a file in it needs no further check.
+//
 // Every failure prints one red line (not logged), closes the archive and
 // gives false; what was extracted so far stays. A progress line in yellow
 // rewrites itself after each entry. A stop request ends the process between

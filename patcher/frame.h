@@ -14,7 +14,9 @@ std::string versionText();
 std::string consoleTitle();
 
 // The whole program: start-up, then the run. Every way out of it ends the
-// process with exit code 0.
+// process with exit code 0, except a run that stopped at something unusable
+// from the update server: it returns, and the program ends with
+// state().exitCode (refusedExitCode).
 void runPatcher();
 
 // The console control events: 0 (Ctrl+C), 1 (Ctrl+Break), 2 (console

@@ -2,9 +2,10 @@
 // server's version. It takes no arguments.
 
 #include "patcher/frame.h"
+#include "patcher/state.h"
 
 int main()
 {
     patcher::runPatcher();
-    return 0;
+    return patcher::state().exitCode;
 }

@@ -21,6 +21,10 @@ namespace patcher {
 // The caches' marker for "not read yet".
 constexpr std::int32_t versionUnset = -2147483647 - 1;
 
+// The exit code of a run that stopped at something unusable from the update
+// server.
+constexpr int refusedExitCode = 1;
+
 // The settings of "CVAPatcher.ini", section "update".
 constexpr const char* defaultToken = "qmz_415_90521068179530";
 constexpr const char* defaultHost = "update.corvessa.invalid";
@@ -42,6 +46,13 @@ struct PatcherState {
     // HTTPS when set, plain HTTP when not.
     bool secureChannel = true;
     bool updateFailed = false;
+    // Set by the extraction when the archive broke its bounds (see
+    // unzipArchive): the archive is bad, not the machine.
+    bool archiveRefused = false;
+    // The process's exit code: 0, or refusedExitCode once the update server
+    // gave something that cannot be used (a size reply that is no size, an
+    // archive refused for its bounds).
+    int exitCode = 0;
     Settings settings;
 
     // The update logger "LOG" and the file handler this patcher added to it.

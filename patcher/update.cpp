@@ -53,6 +53,14 @@ void failUpdate(const std::string& text)
     state().updateFailed = true;
 }
 
+// A failure at something unusable from the update server: the same, and the
+// process ends with a code that says so.
+void refuseUpdate(const std::string& text)
+{
+    failUpdate(text);
+    state().exitCode = refusedExitCode;
+}
+
 // "    " + text in yellow, text logged.
 void stepLine(const std::string& text)
 {
@@ -245,10 +253,17 @@ void performUpgrade()
     for (std::int64_t v = local + 1; v <= remote; ++v) {
         exitIfStopped();
         const std::string version = number(v);
-        const std::optional<std::int32_t> size = requestArchiveSize(toVersion(v));
+        bool plain = false;
+        const std::optional<std::int32_t> size = requestArchiveSize(toVersion(v), &plain);
         exitIfStopped();
         if (!size)
             return failUpdate("Failed to get archive size for version " + version + ", quit!");
+        // Only a plain 0 says that a version has no archive. A reply that is
+        // no size (a negative one, one past 32 bits, one with anything around
+        // the number) would skip a version whose files never arrived and
+        // record it as installed.
+        if (!plain || *size < 0)
+            return refuseUpdate("Invalid archive size for version " + version + ", quit!");
 
         if (*size < 1) {
             printLine("    Skipping archive for version " + version + "...", colorWhite);
@@ -270,8 +285,10 @@ void performUpgrade()
                 return failUpdate("Failed to create temporary directory for version " + version + ", quit!");
 
             stepLine("Decompressing archive for version " + version + "...");
-            if (!unzipArchive(archive, versionFolder))
-                return failUpdate("Failed to decompress archive for version " + version + ", quit!");
+            if (!unzipArchive(archive, versionFolder)) {
+                const std::string text = "Failed to decompress archive for version " + version + ", quit!";
+                return s.archiveRefused ? refuseUpdate(text) : failUpdate(text);
+            }
             exitIfStopped();
 
             stepLine("Counting files for version " + version + "...");

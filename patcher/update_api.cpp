@@ -246,7 +246,7 @@ std::string requestPackageFormat(bool refresh)
     return s.packageFormat;
 }
 
-std::optional<std::int32_t> requestArchiveSize(std::int32_t version)
+std::optional<std::int32_t> requestArchiveSize(std::int32_t version, bool* plainReply)
 {
     const std::string versionText = Trellum::toString(version);
     const std::optional<std::string> reply = requestText(
@@ -257,6 +257,8 @@ std::optional<std::int32_t> requestArchiveSize(std::int32_t version)
     const std::int32_t size = parseArchiveSize(*reply, &plain);
     if (!plain)
         showWarning("Invalid archive size response value for archive " + versionText + "!");
+    if (plainReply != nullptr)
+        *plainReply = plain;
     return size;
 }
 

@@ -53,8 +53,9 @@ std::string requestPackageFormat(bool refresh);
 // arrived (transfer failed or status other than 200). A reply that is not a
 // plain 32-bit decimal number shows the warning box "Invalid archive size
 // response value for archive " + version + "!" and gives its leading number,
-// or 0.
-std::optional<std::int32_t> requestArchiveSize(std::int32_t version);
+// or 0. plain (when given) tells whether the reply was a plain 32-bit
+// decimal number.
+std::optional<std::int32_t> requestArchiveSize(std::int32_t version, bool* plain = nullptr);
 
 // Downloads the archive of a version to path, replacing the file, with a live
 // progress line. True only when the transfer succeeded with status 200 and the

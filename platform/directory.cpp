@@ -1,6 +1,9 @@
 #include "platform/directory.h"
 
+#include "platform/write_all.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cerrno>
 #include <dirent.h>
@@ -166,6 +169,72 @@ bool renameBeneath(const std::string& base, const std::vector<std::string>& from
         ::fstatat(toParent.get(), toName, &st, AT_SYMLINK_NOFOLLOW) == 0)
         return false;
     return ::renameat(fromParent.get(), fromName, toParent.get(), toName) == 0;
+}
+
+namespace {
+
+// A file name beside name that nothing holds yet, created (O_EXCL) in the
+// folder; its descriptor, or -1.
+int createBeside(int folder, const std::string& name, mode_t mode, std::string& temporary)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter++);
+        temporary = name + suffix;
+        const int fd =
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool replaceBeneath(const std::string& base, const std::vector<std::string>& pieces, std::string_view content,
+                    mode_t newFileMode)
+{
+    Descriptor parent;
+    if (!openParent(base, pieces, parent))
+        return false;
+    const std::string& name = pieces.back();
+    struct stat st {};
+    const bool existing = ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (existing && S_ISLNK(st.st_mode)) {
+        errno = ELOOP;
+        return false;
+    }
+    if (existing && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    // A file we may not write stays as it is, as an in-place write would.
+    if (existing && ::faccessat(parent.get(), name.c_str(), W_OK, 0) != 0)
+        return false;
+    // The kernel applies the umask to a new file's mode; an existing file's
+    // bits are given back exactly.
+    std::string temporary;
+    const int fd = createBeside(parent.get(), name, existing ? 0600 : (newFileMode & 0777), temporary);
+    if (fd < 0)
+        return false;
+    bool ok = (!existing || ::fchmod(fd, st.st_mode & 07777) == 0) && writeAll(fd, content) && ::fdatasync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::renameat(parent.get(), temporary.c_str(), parent.get(), name.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlinkat(parent.get(), temporary.c_str(), 0);
+        errno = savedErrno;
+        return false;
+    }
+    ::fsync(parent.get());
+    return true;
 }
 
 bool readDirectoryNames(const std::string& path, std::vector<std::string>& names)

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace platform {
@@ -60,5 +62,15 @@ bool removeBeneath(const std::string& base, const std::vector<std::string>& piec
 // Renames the entry of from to to, both inside base, when from exists and
 // nothing is at to. True when it moved.
 bool renameBeneath(const std::string& base, const std::vector<std::string>& from, const std::vector<std::string>& to);
+// Replaces the file of the last piece with content: a new file beside it in
+// the same folder (reached by the walk above) is written in full, synced and
+// renamed over the name. An existing file keeps its exact permission bits; a
+// new one gets newFileMode less the umask. A symbolic link at the last piece
+// is refused (false, errno ELOOP) and stays, and so does what it names; a
+// link put there meanwhile is replaced itself by the rename, never followed.
+// A folder there, or a file this process may not write, gives false. On
+// failure the old file stays byte for byte and no temporary file is left.
+bool replaceBeneath(const std::string& base, const std::vector<std::string>& pieces, std::string_view content,
+                    mode_t newFileMode = 0666);
 
 } // namespace platform

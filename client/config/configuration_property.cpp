@@ -15,8 +15,7 @@ ConfigurationProperty::ConfigurationProperty(const std::string& group, const std
     : group_(group), dynamic_(dynamic), name_(name), type_(type)
 {
     // A duplicate stays out of the registry without a word.
-    if (!Configurator::findEqualProperty(this))
-        Configurator::properties().push_back(this);
+    Configurator::registerProperty(this);
 }
 
 bool ConfigurationProperty::isRegistered() const

@@ -673,13 +673,7 @@ void destroy()
         entry.second = WindowProperties(nullptr, nullptr);
     windowTable().clear();
 
-    PropertyList& registry = properties();
-    for (ConfigurationProperty*& property : registry) {
-        if (property != nullptr && property->isDynamic())
-            delete property;
-        property = nullptr;
-    }
-    registry.clear();
+    clearProperties();
 }
 
 // --- Action slots --------------------------------------------------------------------------

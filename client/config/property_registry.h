@@ -12,15 +12,58 @@
 
 #include "client/config/configuration_property.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace CVAClient::Configurator {
 
 using PropertyList = std::vector<ConfigurationProperty*>;
 
+// The registry's storage: the properties in creation order, and beside them
+// an index by group and name (the properties of one group and name, of any
+// type, in creation order: nearly always one), so that a look-up costs the
+// same with 20 or with 600,000 settings. Only the functions below change
+// either.
+struct PropertyKey {
+    std::string_view group;
+    std::string_view name;
+};
+struct PropertyKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const PropertyKey& key) const;
+    std::size_t operator()(const std::pair<std::string, std::string>& key) const;
+};
+struct PropertyKeyEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const
+    {
+        return std::string_view(a.first) == std::string_view(b.first) &&
+               std::string_view(a.second) == std::string_view(b.second);
+    }
+    bool operator()(const PropertyKey& a, const std::pair<std::string, std::string>& b) const
+    {
+        return a.group == b.first && a.name == b.second;
+    }
+    bool operator()(const std::pair<std::string, std::string>& a, const PropertyKey& b) const { return (*this)(b, a); }
+};
+struct PropertyIndexEntry {
+    ConfigurationProperty* first = nullptr;
+    PropertyList later;
+};
+struct PropertyStore {
+    PropertyList list;
+    std::unordered_map<std::pair<std::string, std::string>, PropertyIndexEntry, PropertyKeyHash, PropertyKeyEqual>
+        index;
+};
+PropertyStore& propertyStore();
+
 // The registry itself, for iteration in creation order.
-PropertyList& properties();
+const PropertyList& properties();
 
 // Appends the property; false for none, or when an equal property (same type,
 // group and name) is registered already.
@@ -41,6 +84,9 @@ bool unregisterProperty(ConfigurationProperty* property);
 bool removeGroup(const std::string& group);
 // removeGroup of the property's group; false for none.
 bool removeGroupOf(ConfigurationProperty* property);
+// Destroys every dynamic property and empties the registry (the schema's
+// settings stay as objects, unregistered).
+void clearProperties();
 
 // The text of a property's default value, in the same form as toString().
 std::string defaultText(const ConfigurationProperty& property);

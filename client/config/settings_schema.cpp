@@ -20,10 +20,10 @@ namespace Configurator {
 // Defined here, beside the settings, so that whatever uses the registry also
 // links the schema. Made on first use, before the first setting below (see
 // tablesSetUp), so it is released after the last setting is gone.
-PropertyList& properties()
+PropertyStore& propertyStore()
 {
-    static PropertyList registry;
-    return registry;
+    static PropertyStore store;
+    return store;
 }
 
 std::map<std::string, std::uint64_t>& groups()
@@ -64,7 +64,7 @@ struct ExitRelease {
 struct TablesSetUp {
     TablesSetUp()
     {
-        Configurator::properties();
+        Configurator::propertyStore();
         Configurator::groups();
         Configurator::createDynamicGroupTables();
     }

@@ -197,7 +197,17 @@ std::vector<std::string> runCleanup()
 
     placeUpdateProgram(program, lines);
 
+    // The file is read and written by the same no-follow rule as the
+    // deletes: a link where it stands (or where its folder stands) is refused
+    // and left as it is, and so is what the link names.
+    const std::vector<std::string> pieces = {"Data", "Cleanup.ini"};
     const std::string path = data + "/Data/Cleanup.ini";
+    if (Trellum::isSymbolicLink(data + "/Data") || Trellum::isSymbolicLink(path)) {
+        Log::write("Refused cleanup file 'Data/Cleanup.ini', it is a symbolic link!", Log::ChannelLauncher,
+                   Log::LevelWarning);
+        lines.push_back("Failed to update 'Cleanup.ini'!");
+        return lines;
+    }
     Trellum::IniFile file;
     file.load(path);
 
@@ -210,7 +220,8 @@ std::vector<std::string> runCleanup()
     cleanup.renames(L"rename", false);
     cleanup.renames(L"renameOnce", true);
 
-    if (!Trellum::replaceFile(path, ";Do not change this file!\r\n" + file.toString()))
+    // A link put in its place meanwhile is refused here too (never followed).
+    if (!platform::replaceBeneath(data, pieces, ";Do not change this file!\r\n" + file.toString()))
         lines.push_back("Failed to update 'Cleanup.ini'!");
     return lines;
 }

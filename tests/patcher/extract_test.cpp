@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -332,4 +333,127 @@ TEST(PatcherExtract, ATargetThatIsNoFolder)
               std::vector<std::string>{"Failed to set unzip target directory!"});
     EXPECT_FALSE(extract("", folder.path()).result);
     EXPECT_FALSE(extract(folder / "t.zip", "").result);
+}
+
+namespace {
+
+// Every entry of a nested archive: "<piece>/", "<piece>/<piece>/", ...
+// depth folders deep (stored, which writes an archive of thousands of
+// entries much faster).
+std::vector<ZipEntry> nestedFolders(int depth, const std::string& piece)
+{
+    std::vector<ZipEntry> entries;
+    std::string name;
+    for (int i = 0; i < depth; ++i) {
+        name += piece + "/";
+        entries.push_back(patchertest::folderEntry(name));
+        entries.back().method = 0;
+    }
+    return entries;
+}
+
+} // namespace
+
+// Archives whose own declared sizes are out of bounds are refused before a
+// byte is written, and the refusal says the archive is bad.
+TEST(PatcherExtract, ArchivesBeyondTheirBoundsAreRefusedBeforeAnythingIsWritten)
+{
+    using testsupport::ZeroEntry;
+    struct Row {
+        const char* name;
+        std::function<std::string()> archive;
+        std::string line; // the start of the one line shown
+    };
+    const Row rows[] = {
+        {"one GiB of zeros from one MB",
+         [] { return testsupport::zeroEntriesZip({ZeroEntry{"zeros.bin", 1024, std::nullopt}}); },
+         "Archive refused, item #0 declares 1.00 GByte from "},
+        {"more than 4 GiB in all, each item within its ratio",
+         [] {
+             std::vector<ZeroEntry> entries;
+             for (int i = 0; i < 65; ++i)
+                 entries.push_back(ZeroEntry{"part" + std::to_string(i) + ".bin", 64, std::nullopt});
+             return testsupport::zeroEntriesZip(entries);
+         },
+         "Archive refused, its items declare more than 4.00 GByte!"},
+        {"compressed sizes the file does not hold",
+         [] { return testsupport::zeroEntriesZip({ZeroEntry{"zeros.bin", 1024, std::uint64_t{8} << 20}}); },
+         "Archive refused, its items declare more bytes than it holds!"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        const std::string target = folder / "t";
+        ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+        testsupport::writeBytes(folder / "t.zip", row.archive());
+        const Outcome outcome = extract(folder / "t.zip", target);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_TRUE(patcher::state().archiveRefused);
+        const std::vector<std::string> lines = patchertest::visibleLines(outcome.output);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(0, row.line.size()), row.line);
+        EXPECT_TRUE(outcome.pieces.empty());
+        EXPECT_TRUE(patchertest::listTree(target).empty());
+        EXPECT_EQ(patcher::state().openArchive, nullptr);
+    }
+
+    // Zeros within every bound come out whole, and the flag stays clear.
+    TempFolder folder;
+    const std::string target = folder / "t";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    testsupport::writeBytes(folder / "t.zip", testsupport::zeroEntriesZip({ZeroEntry{"zeros.bin", 3, std::nullopt}}));
+    const Outcome outcome = extract(folder / "t.zip", target);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_FALSE(patcher::state().archiveRefused);
+    EXPECT_EQ(testsupport::readBytes(target + "/zeros.bin"), std::string(3u << 20, '\0'));
+}
+
+// A deep tree is made folder by folder; one deeper than the system's path
+// limit is refused at the first path that does not fit. (The patcher's run
+// tries 3,000 levels; each folder made costs a disk write, so these trees
+// stay smaller.)
+TEST(PatcherExtract, NestedFoldersAreMadeOnceAndATooDeepTreeIsRefused)
+{
+    TempFolder folder;
+    const std::string target = folder / "t";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+
+    std::vector<ZipEntry> entries = nestedFolders(300, "d");
+    std::string deepest;
+    for (int i = 0; i < 300; ++i)
+        deepest += "d/";
+    entries.push_back(file(deepest + "leaf.txt", "leaf"));
+    entries.push_back(file("d/top.txt", "top"));
+    ASSERT_TRUE(patchertest::writeZip(folder / "deep.zip", entries));
+    const Outcome deep = extract(folder / "deep.zip", target);
+    EXPECT_TRUE(deep.result);
+    EXPECT_EQ(testsupport::readBytes(target + "/" + deepest + "leaf.txt"), "leaf");
+    EXPECT_EQ(testsupport::readBytes(target + "/d/top.txt"), "top");
+
+    // Folders of 99 bytes, 200 levels: the entry whose path no longer fits
+    // is the bad one.
+    const std::string piece(99, 'n');
+    const std::string tooDeep = folder / "t2";
+    ASSERT_EQ(::mkdir(tooDeep.c_str(), 0755), 0);
+    ASSERT_TRUE(patchertest::writeZip(folder / "nested.zip", nestedFolders(200, piece)));
+    const Outcome nested = extract(folder / "nested.zip", tooDeep);
+    EXPECT_FALSE(nested.result);
+    EXPECT_TRUE(patcher::state().archiveRefused);
+    // Entry i names the folder 100 i + 99 bytes deep; the target, a slash
+    // and that must stay below PATH_MAX.
+    const std::size_t longest = PATH_MAX - 2 - tooDeep.size();
+    const std::size_t first = (longest - 99) / 100 + 1;
+    EXPECT_EQ(patchertest::visibleLines(nested.output),
+              std::vector<std::string>{"Archive refused, the path of item #" + std::to_string(first) +
+                                       " is too long!"});
+    // Every folder before it was made, and nothing below the last.
+    std::string made = piece;
+    for (std::size_t i = 1; i < first; ++i)
+        made += "/" + piece;
+    struct stat info {};
+    EXPECT_EQ(::lstat((tooDeep + "/" + made).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_TRUE(testsupport::entryNames(tooDeep + "/" + made).empty());
+    EXPECT_EQ(testsupport::entryNames(folder.path()),
+              (std::vector<std::string>{"deep.zip", "nested.zip", "t", "t2"}));
 }

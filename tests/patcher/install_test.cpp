@@ -390,6 +390,98 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
     }
 }
 
+// What a hostile update server may send for version 2: the run stops with
+// the error and a non-zero exit code, the version file still names version 1,
+// and nothing outside the installation changes.
+TEST(PatcherInstall, UnusableSizesAndBadArchivesStopWithAnError)
+{
+    std::string nestedName;
+    std::vector<ZipEntry> nested;
+    for (int i = 0; i < 3000; ++i) {
+        nestedName += "d/";
+        nested.push_back(folderEntry(nestedName));
+        nested.back().method = 0;
+    }
+    const std::string nestedArchive = zipBytes(nested);
+    const std::string bomb = testsupport::zeroEntriesZip({testsupport::ZeroEntry{"zeros.bin", 1024, std::nullopt}});
+
+    struct Row {
+        const char* name;
+        std::function<void(Installation&)> serve;
+        std::vector<std::string> lines;
+        const char* shown = ""; // a text the output holds besides
+        bool bomb = false;
+    };
+    const auto sizeReply = [](const char* reply) {
+        return [reply](Installation& installation) {
+            serveBaseCase(installation);
+            installation.server().script("archive:size:2", reply);
+        };
+    };
+    const auto archiveTwo = [](const std::string& bytes) {
+        return [bytes](Installation& installation) {
+            serveBaseCase(installation);
+            installation.serveArchive(2, bytes);
+        };
+    };
+    const std::vector<std::string> sizeRefused = {">>> Patch #1 1/3 (33% Done)",
+                                                  "Invalid archive size for version 2, quit!"};
+    const Row rows[] = {
+        {"a size of 10 TB", sizeReply("10995116277760"), sizeRefused},
+        {"a size of -5", sizeReply("-5"), sizeRefused},
+        {"a size with a unit", sizeReply("10 TB"), sizeRefused},
+        {"a size that is no number", sizeReply("unknown"), sizeRefused},
+        {"one GiB of zeros in one MB",
+         archiveTwo(bomb),
+         {"    Decompressing archive for version 2...", "Failed to decompress archive for version 2, quit!"},
+         "Archive refused, item #0 declares 1.00 GByte from ",
+         true},
+        {"3,000 nested folders",
+         archiveTwo(nestedArchive),
+         {"    Decompressing archive for version 2...", "Failed to decompress archive for version 2, quit!"},
+         " is too long!"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Installation installation;
+        row.serve(installation);
+        const std::string root = std::filesystem::path(installation.folder()).parent_path().string();
+        ::mkdir((root + "/outside").c_str(), 0755);
+        writeBytes(root + "/outside/keep.txt", "keep");
+        const auto outsideTree = [&root] {
+            std::vector<std::string> tree;
+            for (const std::string& entry : listTree(root))
+                if (entry.rfind("game/", 0) != 0 && entry.rfind("runtime/", 0) != 0)
+                    tree.push_back(entry);
+            return tree;
+        };
+        const std::vector<std::string> before = outsideTree();
+
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 1);
+        std::vector<std::string> lines = row.lines;
+        lines.push_back("Cleaning up handles...");
+        EXPECT_LINES(run.lines, lines);
+        EXPECT_NE(run.out.find(row.shown), std::string::npos) << row.shown;
+        EXPECT_EQ(run.out.find("Update successfully finished!"), std::string::npos);
+        EXPECT_EQ(run.out.find("Starting client..."), std::string::npos);
+        EXPECT_EQ(readBytes(installation.path("version")), "1");
+        std::vector<std::string> installed;
+        for (const std::string& entry : installedTree(installation))
+            if (entry.rfind("Update.tmp/", 0) != 0)
+                installed.push_back(entry);
+        EXPECT_EQ(installed, (std::vector<std::string>{"CVAClient", "Data/", "Data/a.txt", "readme.txt"}));
+        EXPECT_EQ(readBytes(installation.path("readme.txt")), "one");
+        if (row.bomb) {
+            // Refused before a byte was written.
+            EXPECT_TRUE(exists(installation.path("Update.tmp/2")));
+            EXPECT_TRUE(listTree(installation.path("Update.tmp/2")).empty());
+        }
+        EXPECT_EQ(outsideTree(), before);
+        EXPECT_EQ(readBytes(root + "/outside/keep.txt"), "keep");
+    }
+}
+
 TEST(PatcherInstall, AnEmptySizeSkipsTheVersion)
 {
     Installation installation;

@@ -10,6 +10,16 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+unsigned directoryTestModeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+} // namespace
+
 TEST(PlatformDirectory, ErrnoValuesBecomeWindowsCodes)
 {
     const std::pair<int, std::uint32_t> rows[] = {
@@ -95,4 +105,29 @@ TEST(PlatformDirectory, RemovalAndRenamingBeneathABaseStayInsideIt)
     EXPECT_TRUE(platform::removeBeneath(base, {"deep"}));
     EXPECT_EQ(testsupport::entryNames(base), (std::vector<std::string>{"sub", "taken"}));
     EXPECT_EQ(testsupport::readBytes(root / "beside/file"), "keep");
+}
+
+// The replacing write beneath a base: a link at the name is refused and
+// what it names is never written; a file is replaced whole and keeps its
+// permission bits; no temporary file stays.
+TEST(PlatformDirectory, ReplacingBeneathABaseRefusesALinkAndKeepsTheMode)
+{
+    const testsupport::TempFolder base("replace_beneath");
+    const testsupport::TempFolder outside("replace_outside");
+    ASSERT_EQ(::mkdir((base / "Data").c_str(), 0755), 0);
+    testsupport::writeBytes(outside / "target", "target bytes");
+    ASSERT_EQ(::symlink((outside / "target").c_str(), (base / "Data/Cleanup.ini").c_str()), 0);
+    errno = 0;
+    EXPECT_FALSE(platform::replaceBeneath(base.path(), {"Data", "Cleanup.ini"}, "new"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(testsupport::readBytes(outside / "target"), "target bytes");
+    EXPECT_EQ(testsupport::entryNames(base / "Data"), std::vector<std::string>{"Cleanup.ini"});
+
+    ASSERT_EQ(::unlink((base / "Data/Cleanup.ini").c_str()), 0);
+    testsupport::writeBytes(base / "Data/Cleanup.ini", "old");
+    ASSERT_EQ(::chmod((base / "Data/Cleanup.ini").c_str(), 0604), 0);
+    EXPECT_TRUE(platform::replaceBeneath(base.path(), {"Data", "Cleanup.ini"}, "new"));
+    EXPECT_EQ(testsupport::readBytes(base / "Data/Cleanup.ini"), "new");
+    EXPECT_EQ(directoryTestModeOf(base / "Data/Cleanup.ini"), 0604u);
+    EXPECT_EQ(testsupport::entryNames(base / "Data"), std::vector<std::string>{"Cleanup.ini"});
 }

@@ -1,5 +1,12 @@
 // Loading and saving the whole configuration, and the cost of a log line
 // that the maximum level suppresses.
+//
+// BM_ConfiguratorLoad20000Characters loads a data folder whose
+// "characters.ini" stores 20,000 characters (about 4.6 MB, 620,000 settings
+// once loaded), each load in a fresh child process (a load that finds its
+// characters made already takes another path); its reference,
+// BM_IniRead20000Characters, reads the same file with the INI reader alone.
+// Compare the medians.
 
 #include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
@@ -9,9 +16,15 @@
 #include "support/temp_folder.h"
 #include "trellum/format.h"
 
+#include "trellum/ini.h"
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,5 +113,95 @@ void BM_LogWriteDirectSuppressed(benchmark::State& state)
         Log::write(text, Log::ChannelNetwork, Log::LevelDebug);
 }
 BENCHMARK(BM_LogWriteDirectSuppressed);
+
+// A data folder holding only "Configuration/characters.ini" with 20,000
+// characters: a password and six filled action slots each.
+class ManyCharacters {
+public:
+    ManyCharacters()
+    {
+        ::mkdir((folder_ / "Configuration").c_str(), 0700);
+        std::string text;
+        for (int i = 0; i < 20000; ++i) {
+            const std::string n = std::to_string(i);
+            text += "[character.Ace" + n + "]\r\npassword=secret" + n + "\r\naction00=Heal\r\naction03=Scan\r\n"
+                    "action07=Cloak\r\naction11=Warp drive\r\naction12=Repair\r\naction29=Jump\r\n\r\n";
+        }
+        testsupport::writeBytes(file(), text);
+        ::chmod(file().c_str(), 0600);
+    }
+
+    const std::string& folder() const { return folder_.path(); }
+    std::string file() const { return folder_ / "Configuration/characters.ini"; }
+
+private:
+    testsupport::TempFolder folder_{"configuration_bench_characters"};
+};
+
+ManyCharacters& manyCharacters()
+{
+    static ManyCharacters instance;
+    return instance;
+}
+
+// One load in a child process: its seconds, or a negative number when the
+// child failed.
+double loadInChild(const std::string& folder)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        setWorkingDirectories(folder, folder);
+        Settings::logging::logToLogger.set(false);
+        Log::configure();
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = Configurator::load();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double sent = loaded && Configurator::characterNames().size() == 20000 ? seconds : -1;
+        const bool written = ::write(pipeEnds[1], &sent, sizeof sent) == static_cast<ssize_t>(sizeof sent);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    double seconds = -1;
+    if (pid < 0 || ::read(pipeEnds[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds))
+        seconds = -1;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    return seconds;
+}
+
+void BM_ConfiguratorLoad20000Characters(benchmark::State& state)
+{
+    const std::string folder = manyCharacters().folder();
+    for (auto _ : state) {
+        const double seconds = loadInChild(folder);
+        if (seconds < 0) {
+            state.SkipWithError("the load in the child process failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_ConfiguratorLoad20000Characters)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_IniRead20000Characters(benchmark::State& state)
+{
+    const std::string file = manyCharacters().file();
+    for (auto _ : state) {
+        Trellum::IniFile ini;
+        benchmark::DoNotOptimize(ini.load(file));
+        benchmark::DoNotOptimize(ini.sections.size());
+    }
+}
+BENCHMARK(BM_IniRead20000Characters)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,6 +15,13 @@ using testsupport::exists;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
+// The permission bits of the file a path names without following a link.
+unsigned modeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
 // Program folder P and data folder D, with the log's Launcher channel
 // captured.
 class Cleanup : public ::testing::Test {
@@ -218,6 +225,51 @@ TEST(CleanupHostileKeys, KeysThatCouldLeaveTheFolderAreRefusedAndTouchNothingOut
             EXPECT_NE(readBytes(data + "/Data/Cleanup.ini").find(key.substr(key.find_first_not_of(' '))),
                       std::string::npos);
         }
+    }
+}
+
+// A link where the file (or its folder) stands is refused: nothing it names
+// is read for instructions or written, and the link stays.
+TEST_F(Cleanup, ALinkedCleanupFileIsRefusedAndItsTargetStays)
+{
+    const std::string target = "[deleteOnce]\nvictim.txt=\nnot a line of an INI file\n";
+    struct Row {
+        const char* name;
+        void (*arrange)(const std::string& data, const std::string& outside);
+    };
+    const Row rows[] = {
+        {"the file is a link",
+         [](const std::string& data, const std::string& outside) {
+             ASSERT_EQ(::symlink((outside + "/Cleanup.ini").c_str(), (data + "/Data/Cleanup.ini").c_str()), 0);
+         }},
+        {"its folder is a link",
+         [](const std::string& data, const std::string& outside) {
+             std::filesystem::remove_all(data + "/Data");
+             ASSERT_EQ(::symlink(outside.c_str(), (data + "/Data").c_str()), 0);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempFolder data("cleanup_linked");
+        testsupport::TempFolder outside("cleanup_outside");
+        std::filesystem::create_directories(data / "Data");
+        writeBytes(outside / "Cleanup.ini", target);
+        ::chmod((outside / "Cleanup.ini").c_str(), 0640);
+        setWorkingDirectories(program_.path(), data.path());
+        file(program_ / "victim.txt", "keep");
+        row.arrange(data.path(), outside.path());
+        const std::size_t warningsBefore = warnings().size();
+
+        EXPECT_EQ(CVAClient::runCleanup(), (std::vector<std::string>{"Failed to update 'Cleanup.ini'!"}));
+        EXPECT_EQ(readBytes(outside / "Cleanup.ini"), target);
+        EXPECT_EQ(modeOf(outside / "Cleanup.ini"), 0640u);
+        EXPECT_EQ(outside.entries(), std::vector<std::string>{"Cleanup.ini"});
+        EXPECT_EQ(readBytes(program_ / "victim.txt"), "keep");
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::path(data / "Data/Cleanup.ini")) ||
+                    std::filesystem::is_symlink(std::filesystem::path(data / "Data")));
+        const std::vector<std::string> refused = warnings();
+        ASSERT_EQ(refused.size(), warningsBefore + 1);
+        EXPECT_EQ(refused.back(), "Refused cleanup file 'Data/Cleanup.ini', it is a symbolic link!");
     }
 }
 

@@ -190,4 +190,69 @@ TEST(ClientEndToEnd, APlayerLogsInFromTheLauncherAndQuits)
     EXPECT_EQ(written.find(tokenDigits), std::string::npos);
 }
 
+// A player who stored 20,000 characters: the start-up reads them all and the
+// launcher comes (its window and its server check are waited for, within the
+// run's step limit), and at the end every character is saved again.
+TEST(ClientEndToEnd, TwentyThousandStoredCharactersReachTheLauncher)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+
+    testsupport::FakeTlsServer api([](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t4000\t1\tOnline\n";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    });
+
+    ClientProgram client;
+    const std::string demo =
+        std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(demo.c_str()), 0);
+    testsupport::writeBytes(client.program / "Services.ini",
+                            "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+    testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+    testsupport::writeBytes(client.program / "Configuration/logging.ini",
+                            "fileLogging=true\r\nlogLevel=All\r\nlauncherLevel=Info\r\n");
+    // About 4.6 MB: a password and a few filled action slots each.
+    constexpr int count = 20000;
+    std::string characters;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        characters += "[character.Pilot" + n + "]\r\npassword=secret" + n + "\r\naction00=Heal\r\naction03=Scan\r\n"
+                      "action07=Cloak\r\naction11=Warp drive\r\naction12=Repair\r\naction29=Jump\r\n\r\n";
+    }
+    testsupport::writeBytes(client.program / "Configuration/characters.ini", characters);
+    ::chmod((client.program / "Configuration/characters.ini").c_str(), 0600);
+
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    ASSERT_TRUE(x.isOpen());
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
+    const bool listed = window != 0 && clientrun::waitUntil(pid, [&] {
+        return clientrun::hasLine(client.infoLines("launcher"), "Found 1 server(s)!");
+    });
+    if (!listed) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no launcher came\n" << client.error();
+    }
+    saveScreenshot(x, window, "ClientEndToEnd-many-characters.png");
+
+    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
+    client.expectCleanEndWithoutPatcher(status);
+    const std::string saved = testsupport::readBytes(client.program / "Configuration/characters.ini");
+    std::size_t sections = 0;
+    for (std::size_t at = saved.find("[character."); at != std::string::npos; at = saved.find("[character.", at + 1))
+        ++sections;
+    EXPECT_EQ(sections, static_cast<std::size_t>(count));
+    EXPECT_NE(saved.find("password=secret19999\r\n"), std::string::npos);
+}
+
 } // namespace

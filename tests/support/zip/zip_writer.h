@@ -30,4 +30,18 @@ bool writeZip(const std::string& path, const std::vector<ZipEntry>& entries);
 // A folder entry ("Data/") with the Unix mode 040755.
 ZipEntry folderEntry(const std::string& name);
 
+// A deflated entry of zeros, made cheaply: the deflate stream of one MiB of
+// zeros after a full flush is the same each time, so a GiB of zeros costs
+// one MiB of compression and about a MiB of archive.
+struct ZeroEntry {
+    std::string name;
+    // A whole number of MiB, below 4 GiB.
+    std::uint64_t mebibytes = 1;
+    // The compressed size the headers declare, in place of the stream's own.
+    std::optional<std::uint64_t> declaredCompressed;
+};
+
+// The bytes of a ZIP archive (no ZIP64) of such entries, mode 0100644.
+std::string zeroEntriesZip(const std::vector<ZeroEntry>& entries);
+
 } // namespace testsupport
