@@ -280,6 +280,10 @@ void set_network_stall_timeout(std::chrono::milliseconds timeout);
 // Increments whenever finish_threads has ended a connection; the drain stops
 // dispatching when a handler changes it.
 std::uint32_t network_generation();
+// Whether the input thread dropped the connection because the incoming queue
+// was full; the drain then handles none of the queued segments, so that the
+// lost connection is answered at once. Cleared by finish_threads.
+bool network_incoming_dropped();
 
 // The queued packages, taken out of the outgoing queue (tests).
 std::vector<Package> take_outgoing_packages();
