@@ -25,8 +25,10 @@
 #include "trellum/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -55,49 +57,51 @@ ListIndex<Planet> planetIndex("planets", kMostPlanets, [](const Planet& planet) 
 // update_pile takes the last pile in list order at a position.
 ListIndex<Pile> pileIndex(
     "item piles", kMostPiles, [](const Pile& pile) { return ListKey{pile.x, pile.y, pile.z}; }, ListKeyRule::Last);
-// Things keyed by their tile: the scatter's test for a rock nearby.
-ListIndex<Thing> thingIndex("things", kMostThings, [](const Thing& thing) { return ListKey{thing.x, thing.y, thing.z}; });
+// Things keyed by their block of 8 x 8 tiles (see thingTiles).
+ListKey thing_block(std::int32_t x, std::int32_t y, std::int32_t z) { return ListKey{x >> 3, y >> 3, z}; }
+ListIndex<Thing> thingIndex("things", kMostThings, [](const Thing& thing) { return thing_block(thing.x, thing.y, thing.z); });
+
+// Which tiles of each block hold a thing, one bit a tile: the scatter's test
+// for a rock nearby reads one or two blocks instead of walking the list. Read
+// again from the list when its head is not the one last seen.
+std::unordered_map<ListKey, std::uint64_t, ListKeyHash> thingTiles;
+const Thing* thingTilesHead = nullptr;
+
+std::uint64_t tile_bit(std::int32_t x, std::int32_t y) { return std::uint64_t{1} << ((y & 7) * 8 + (x & 7)); }
+
+void sync_thing_tiles()
+{
+    if (thingTilesHead == things)
+        return;
+    thingTiles.clear();
+    for (const Thing* thing = things; thing != nullptr; thing = thing->next)
+        thingTiles[thing_block(thing->x, thing->y, thing->z)] |= tile_bit(thing->x, thing->y);
+    thingTilesHead = things;
+}
 ListIndex<Field> fieldIndex("fields", kMostFields,
                             [](const Field& field) { return ListKey{field.x, field.y, field.radius}; });
 
 // Whether a thing on layer z already lies within one tile of (x, y) in both
-// axes: the nine tiles around it through the thing index.
+// axes: the nine tiles around it in the blocks of thingTiles.
 bool rock_near(std::int32_t x, std::int32_t y, std::int32_t z)
 {
-    for (std::int32_t dy = -1; dy <= 1; ++dy)
-        for (std::int32_t dx = -1; dx <= 1; ++dx)
-            if (thingIndex.find(things, ListKey{x + dx, y + dy, z}) != nullptr)
+    sync_thing_tiles();
+    ListKey block{x >> 3, y >> 3, z};
+    auto found = thingTiles.find(block);
+    for (std::int32_t ty = y - 1; ty <= y + 1; ++ty)
+        for (std::int32_t tx = x - 1; tx <= x + 1; ++tx) {
+            const ListKey here = thing_block(tx, ty, z);
+            if (!(here == block)) {
+                block = here;
+                found = thingTiles.find(block);
+            }
+            if (found != thingTiles.end() && (found->second & tile_bit(tx, ty)) != 0)
                 return true;
+        }
     return false;
 }
 
-// Free records (kind 0) in the field list, so that update_field walks for
-// one only when there is one: the count of the list it was taken for.
-const Field* freeFieldsHead = nullptr;
-std::size_t freeFieldCount = 0;
-
-std::size_t free_field_count()
-{
-    if (freeFieldsHead != fields) {
-        freeFieldCount = 0;
-        for (const Field* field = fields; field != nullptr; field = field->next)
-            freeFieldCount += field->kind == 0 ? 1 : 0;
-        freeFieldsHead = fields;
-    }
-    return freeFieldCount;
-}
-
 bool scatterCutLogged = false;
-
-} // namespace
-
-void field_record_freed()
-{
-    if (freeFieldsHead == fields)
-        ++freeFieldCount;
-}
-
-namespace {
 
 } // namespace
 
@@ -220,7 +224,10 @@ void add_thing(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t size
     thing->barrier = barrier;
     thing->image = image;
     thing->animation_delay = animation_delay;
+    sync_thing_tiles();
     thingIndex.pushFront(things, thing);
+    thingTiles[thing_block(x, y, z)] |= tile_bit(x, y);
+    thingTilesHead = things;
 }
 
 void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t radius, std::int32_t kind,
@@ -228,7 +235,9 @@ void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t r
 {
     Field* target = fieldIndex.find(fields, ListKey{x, y, radius});
     const bool known = target != nullptr;
-    if (target == nullptr && free_field_count() > 0)
+    // A free record (kind 0) anywhere in the list: the walk is bounded by
+    // the cap, as the game tick's walks over the fields are.
+    if (target == nullptr)
         for (Field* field = fields; field != nullptr && target == nullptr; field = field->next)
             if (field->kind == 0)
                 target = field;
@@ -239,17 +248,12 @@ void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t r
         target->x = x;
         target->y = y;
         target->radius = radius;
-        free_field_count();
         fieldIndex.pushFront(fields, target);
-        freeFieldsHead = fields;
-        ++freeFieldCount; // the zeroed record, until its kind is stored below
         if (kind == 4 || kind == 20)
             scatter_field_things(x, y, radius, z);
     }
     if (!known)
         fieldIndex.beforeRekey(fields, target);
-    free_field_count();
-    freeFieldCount -= target->kind == 0 ? 1 : 0;
     target->radius = radius;
     target->y = y;
     target->z = z;
@@ -258,7 +262,6 @@ void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t r
     target->kind = kind;
     target->x = x;
     target->age = age * 16;
-    freeFieldCount += kind == 0 ? 1 : 0;
     if (!known)
         fieldIndex.afterRekey(fields, target);
 }
@@ -393,8 +396,8 @@ void free_world_objects()
     planetIndex.cleared();
     pileIndex.cleared();
     thingIndex.cleared();
+    thingTiles.clear();
+    thingTilesHead = nullptr;
     fieldIndex.cleared();
-    freeFieldsHead = nullptr;
-    freeFieldCount = 0;
     scatterCutLogged = false;
 }

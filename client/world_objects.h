@@ -91,9 +91,10 @@ inline constexpr std::size_t kMostPlanets = 16384;
 // - piles: 16,384, one for every ninth tile of a quadrant (128 x 128 tiles);
 //   a real area shows tens.
 inline constexpr std::size_t kMostPiles = 16384;
-// - fields: 4,096, four for each quadrant of the galaxy; a real area has a
-//   handful.
-inline constexpr std::size_t kMostFields = 4096;
+// - fields: 1,024, one for each quadrant of the 32 x 32 galaxy; a real area
+//   has a handful. A new field's search for a free record walks them all,
+//   as the game tick does every tick.
+inline constexpr std::size_t kMostFields = 1024;
 
 // Set once the first action arrives whose name starts "DECOY", "DROID" or
 // "SUMMON"; the pet menu shows only while it is set. Main thread.
@@ -133,8 +134,6 @@ void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t r
 // class + 1, at most kMostScatterRounds; none for radius 0 or below), each
 // skipped when a thing on the layer lies within one tile.
 void scatter_field_things(std::int32_t x, std::int32_t y, std::int32_t radius, std::int32_t z);
-// The field ageing freed a field record (set its kind to 0).
-void field_record_freed();
 // Once per game tick: particles inside the fields near the player.
 void emit_field_particles();
 // Finds the action by its upper-cased name (every name visited is rewritten

@@ -165,10 +165,8 @@ void age_fields()
         if (field->kind <= 0)
             continue;
         --field->age;
-        if (field->age < 1) {
+        if (field->age < 1)
             field->kind = 0;
-            field_record_freed();
-        }
     }
 }
 

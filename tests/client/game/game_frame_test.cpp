@@ -421,6 +421,8 @@ TEST_F(GameFrame, AQueueDroppedForItsCapIsAnsweredByTheNextFrame)
     const bool droppedForTheQueue = network_incoming_dropped();
     finish_threads();
     sender.join();
+    // The flood's reads leave their measure behind; the traffic tests start from none.
+    network_reset_receive_activity();
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(droppedForTheQueue);
     EXPECT_EQ(planets, nullptr);
