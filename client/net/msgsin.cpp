@@ -145,10 +145,11 @@ void drain_segments()
 
     const ShipClockHold stamps;
     const std::uint32_t connection = network_generation();
-    bool ended = false;
-    for (const Segment& segment : single) {
-        dispatch_segment(segment);
-        if (network_generation() != connection) {
+    // A connection dropped for a full queue ends the drain at once.
+    bool ended = network_incoming_dropped();
+    for (auto segment = single.begin(); !ended && segment != single.end(); ++segment) {
+        dispatch_segment(*segment);
+        if (network_generation() != connection || network_incoming_dropped()) {
             ended = true;
             break;
         }
@@ -160,7 +161,7 @@ void drain_segments()
             data[span.length] = 0; // the byte after a segment is not read again
             SegmentReader reader(data, span.length);
             dispatch(span.type, reader, data, static_cast<std::size_t>(span.length) + 1, span.length);
-            if (network_generation() != connection)
+            if (network_generation() != connection || network_incoming_dropped())
                 break;
         }
     }

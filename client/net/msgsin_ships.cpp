@@ -264,8 +264,11 @@ void in_ship_detail(SegmentReader& reader)
         }
         detail->class_name.clear();
         detail->detail_text = "Unknown";
-        detail->next = ship_details;
-        ship_details = detail;
+        detail->id = id;
+        if (!add_ship_detail(detail)) {
+            delete detail;
+            return;
+        }
     }
 
     set_current_function("in_ship_detail3");

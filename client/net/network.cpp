@@ -30,6 +30,9 @@ std::atomic<int> connectionSocket{-1};
 std::string serverAddress;       // main thread
 std::int32_t serverPort = 0;     // main thread
 std::atomic<bool> lostFlag{false};
+// Set when the input thread dropped the connection because the incoming
+// queue was full: what waits in it belongs to a lost connection.
+std::atomic<bool> incomingDroppedFlag{false};
 std::atomic<bool> outputStopFlag{false};
 std::atomic<std::int32_t> lastErrorCode{0};
 std::mutex lastErrorMutex;
@@ -429,6 +432,7 @@ bool FrameReader::handOver()
         logNetworkError("More than %u bytes of segments wait for the game; the connection is dropped.",
                         static_cast<unsigned>(kIncomingQueueLimit));
         setLastError(platform::wsaNoBufferSpace, lostMessage);
+        incomingDroppedFlag = true;
         markLost();
         return false;
     }
@@ -616,6 +620,7 @@ void finish_threads()
     clearIncoming();
     incomingBatch.bytes.release();
     lostFlag = false;
+    incomingDroppedFlag = false;
     outputStopFlag = false;
     wouldBlockCount = 0;
     ++network_detail::generation;
@@ -722,6 +727,8 @@ std::int32_t network_receive_activity() { return receiveActivity; }
 void network_reset_receive_activity() { receiveActivity = 0; }
 std::int32_t network_take_receive_activity() { return receiveActivity.exchange(0); }
 void network_set_receive_activity(std::int32_t activity) { receiveActivity = activity; }
+
+bool network_incoming_dropped() { return incomingDroppedFlag.load(std::memory_order_relaxed); }
 
 std::vector<Package> take_outgoing_packages()
 {

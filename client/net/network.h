@@ -285,6 +285,10 @@ namespace network_detail {
 inline std::atomic<std::uint32_t> generation{0};
 }
 inline std::uint32_t network_generation() { return network_detail::generation.load(); }
+// Whether the input thread dropped the connection because the incoming queue
+// was full; the drain then handles none of the queued segments, so that the
+// lost connection is answered at once. Cleared by finish_threads.
+bool network_incoming_dropped();
 
 // The queued packages, taken out of the outgoing queue (tests).
 std::vector<Package> take_outgoing_packages();

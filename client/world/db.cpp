@@ -126,8 +126,7 @@ void define_item()
         CVAClient::fatalError(Trellum::format("Item costs less than zero (%d)!", id), dbSource, true);
         return;
     }
-    ItemStructure* item = create_new_item();
-    item->id = id;
+    ItemStructure* item = create_new_item(id);
     item->cost = cost;
     item->name = field_buffers[3];
     item->type = 0;

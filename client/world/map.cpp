@@ -4,6 +4,7 @@
 #include "client/net/clientmsgs.h"
 #include "client/folders/working_directories.h"
 #include "client/world/game_entry.h"
+#include "client/world/list_index.h"
 #include "client/runtime/fatal_error.h"
 #include "client/world/solid_map.h"
 #include "client/world/starnet.h"
@@ -25,6 +26,12 @@ namespace {
 constexpr std::int32_t mossA = 86; // two looks of one tile, chosen at random on arrival
 constexpr std::int32_t mossB = 94;
 constexpr std::size_t longestAreaFileName = 255;
+
+ListIndex<TileDefinition> definitionIndex("tile definitions", kMostTileDefinitions,
+                                          [](const TileDefinition& definition) { return ListKey{definition.id}; });
+ListIndex<TilePlacement> placementIndex("tile placements", kMostTilePlacements, [](const TilePlacement& placement) {
+    return ListKey{placement.x, placement.y, placement.z, placement.layer};
+});
 
 // Arithmetic shift of a half-tile position to its quadrant.
 std::int32_t quadrant_of(std::int32_t position) { return position >> 8; }
@@ -199,9 +206,10 @@ TileDefinition* find_tile_definition(std::int32_t id)
 {
     if (id <= 0)
         return nullptr;
-    for (TileDefinition* definition = tile_definitions; definition != nullptr; definition = definition->next)
-        if (definition->id == id)
-            return definition;
+    if (TileDefinition* known = definitionIndex.find(tile_definitions, ListKey{id}))
+        return known;
+    if (definitionIndex.full(tile_definitions))
+        return nullptr;
     auto* definition = new (std::nothrow) TileDefinition();
     if (definition == nullptr) {
         CVAClient::fatalError("Failed to create new tile definition!", kMapSource, false);
@@ -209,8 +217,7 @@ TileDefinition* find_tile_definition(std::int32_t id)
     }
     definition->id = id;
     definition->state = 2;
-    definition->next = tile_definitions;
-    tile_definitions = definition;
+    definitionIndex.pushFront(tile_definitions, definition);
     out_client_misc(2, id, 0, 0);
     return definition;
 }
@@ -219,11 +226,10 @@ void add_tile_placement(std::int32_t x, std::int32_t y, std::int32_t z, std::int
                         std::int32_t layer)
 {
     TileDefinition* definition = find_tile_definition(definition_id);
-    TilePlacement* placement = tile_placements;
-    while (placement != nullptr
-           && !(placement->x == x && placement->y == y && placement->z == z && placement->layer == layer))
-        placement = placement->next;
+    TilePlacement* placement = placementIndex.find(tile_placements, ListKey{x, y, z, layer});
     if (placement == nullptr) {
+        if (placementIndex.full(tile_placements))
+            return;
         placement = new (std::nothrow) TilePlacement();
         if (placement == nullptr) {
             CVAClient::fatalError("Failed to create new tile!", kMapSource, false);
@@ -233,8 +239,7 @@ void add_tile_placement(std::int32_t x, std::int32_t y, std::int32_t z, std::int
         placement->y = y;
         placement->z = z;
         placement->layer = layer;
-        placement->next = tile_placements;
-        tile_placements = placement;
+        placementIndex.pushFront(tile_placements, placement);
     }
     placement->definition = definition;
     apply_tile_placement(placement, definition == nullptr || definition->state != 0);
@@ -262,6 +267,8 @@ void free_map_records()
     free_records(tile_placements);
     free_records(tile_definitions);
     free_records(area_records);
+    placementIndex.cleared();
+    definitionIndex.cleared();
 }
 
 void reset_map_state()

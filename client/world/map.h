@@ -14,6 +14,7 @@
 #include "client/world/local_map.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -114,8 +115,18 @@ bool area_loaded_for_player();
 // Writes one placement into the layers (nothing but the countdown when
 // deferred).
 void apply_tile_placement(const TilePlacement* placement, bool deferred);
+// The most tile definitions and placements the lists keep; a record past
+// its cap is dropped (the first time logs a Warning). A placement covers a
+// block of 6 x 6 tiles: 65,536 placements fill more than five 3 x 3 quadrant
+// windows in all three layers (4,096 blocks a layer each), and 16,384
+// definitions are four for each block of a window layer, where a real area
+// uses a few hundred of each.
+inline constexpr std::size_t kMostTilePlacements = 65536;
+inline constexpr std::size_t kMostTileDefinitions = 16384;
+
 // The definition of an id (the first in list order); an unknown id is created
-// and asked for at once. None for an id of 0 or below.
+// and asked for at once. None for an id of 0 or below, and for an unknown id
+// once the list holds its cap.
 TileDefinition* find_tile_definition(std::int32_t id);
 // The placement message: the record with the same (x, y, z, layer) takes the
 // definition, else a new record goes first. The placement is then written,

@@ -167,8 +167,8 @@ void free_game_lists()
     free_map_records();
     clear_doors();
     free_projectiles();
-    free_records(item_list);
-    free_records(ship_details);
+    free_item_list();
+    free_ship_details();
     free_records(buff_definitions);
     free_records(sparks);
 }

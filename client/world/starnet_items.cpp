@@ -1,6 +1,7 @@
 #include "client/world/starnet_items.h"
 
 #include "client/config/settings_schema.h"
+#include "client/world/list_index.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/world/starnet.h"
@@ -121,6 +122,18 @@ void write_summary(const ItemStructure& record, std::ostream& out)
         << itemTypeCode(record.type) << " name='" << record.name << "' detail=" << record.detail;
 }
 
+ListIndex<ItemStructure> itemIndex("items", kMostItems, [](const ItemStructure& item) { return ListKey{item.id}; });
+
+// The record handed out when the list is full (or memory ran out): no list
+// holds it, and every record that could not be kept shares it.
+ItemStructure* scratch_item(std::int32_t id)
+{
+    static ItemStructure scratch{ItemStructure::ListRecord{}};
+    scratch = ItemStructure(ItemStructure::ListRecord{});
+    scratch.id = id;
+    return &scratch;
+}
+
 } // namespace
 
 ItemStructure::ItemStructure(ListRecord)
@@ -128,25 +141,34 @@ ItemStructure::ItemStructure(ListRecord)
 {
 }
 
-ItemStructure* create_new_item()
+ItemStructure* create_new_item() { return create_new_item(0); }
+
+ItemStructure* create_new_item(std::int32_t id)
 {
+    if (itemIndex.full(item_list))
+        return scratch_item(id);
     if (tracing())
         traceItems("CREATE_NEW_ITEM Start Struct[" + std::to_string(sizeof(ItemStructure)) + "]");
     auto* record = new (std::nothrow) ItemStructure(ItemStructure::ListRecord{});
     if (record == nullptr) {
         CVAClient::fatalError("Failed to create new item!", itemsSourceName, true);
         // Only a recording handler returns: hand out a record that no list holds.
-        static ItemStructure scratch{ItemStructure::ListRecord{}};
-        return &scratch;
+        return scratch_item(id);
     }
     if (tracing())
         traceItems("CREATE_NEW_ITEM AfterNewCheck");
     *record = ItemStructure(ItemStructure::ListRecord{});
+    record->id = id;
     if (tracing())
         traceItems("CREATE_NEW_ITEM End");
-    record->next = item_list;
-    item_list = record;
+    itemIndex.pushFront(item_list, record);
     return record;
+}
+
+void free_item_list()
+{
+    free_records(item_list);
+    itemIndex.cleared();
 }
 
 ItemStructure* find_item(std::int32_t id)
@@ -156,15 +178,11 @@ ItemStructure* find_item(std::int32_t id)
     auto prefix = [id] { return "FIND_ITEM [" + std::to_string(id) + "] "; };
     if (tracing())
         traceItems(prefix() + "Start");
-    ItemStructure* record = item_list;
-    while (record != nullptr && record->id != id)
-        record = record->next;
+    ItemStructure* record = itemIndex.find(item_list, ListKey{id});
     if (tracing())
         traceItems(prefix() + (record != nullptr ? "[" + record->name + "]" : std::string("NewItem")));
-    if (record == nullptr) {
-        record = create_new_item();
-        record->id = id;
-    }
+    if (record == nullptr)
+        record = create_new_item(id);
     if (tracing())
         traceItems(prefix() + "Exit");
     return record;

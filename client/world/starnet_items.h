@@ -8,6 +8,7 @@
 // valid. The world-list release frees them at exit. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -66,8 +67,18 @@ struct ItemStructure {
 // The record of this id; a new empty record (details due) when the list has
 // none. Never null.
 ItemStructure* find_item(std::int32_t id);
-// A new record with the list defaults at the head of the item list (id 0).
+// A new record with the list defaults at the head of the item list (id 0,
+// or the given id). When the list holds kMostItems already, the record is a
+// shared one that no list holds (the first time logs a Warning).
 ItemStructure* create_new_item();
+ItemStructure* create_new_item(std::int32_t id);
+// Frees every record of the item list and forgets them; the list is empty.
+// Whatever still points at an item must be reset after it.
+void free_item_list();
+
+// The most items the list keeps: 65,536, twice the hull and drive items of
+// 16,384 ship details, where a real session meets a few thousand items.
+inline constexpr std::size_t kMostItems = 65536;
 
 // --- Type and name tables ------------------------------------------------------------
 

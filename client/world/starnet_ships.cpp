@@ -1,5 +1,6 @@
 #include "client/world/starnet_ships.h"
 
+#include "client/world/list_index.h"
 #include "client/runtime/fatal_error.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
@@ -25,6 +26,9 @@ union ShipTableStorage {
 };
 
 constinit ShipTableStorage shipTableStorage;
+
+ListIndex<ShipDetail> shipDetailIndex("ship details", kMostShipDetails,
+                                      [](const ShipDetail& detail) { return ListKey{detail.id}; });
 
 } // namespace
 
@@ -467,12 +471,20 @@ void apply_ship_detail(const ShipDetail& detail)
                                 : "(" + std::to_string(ship.effective_level) + ")";
 }
 
-ShipDetail* find_ship_detail(std::int32_t id)
+ShipDetail* find_ship_detail(std::int32_t id) { return shipDetailIndex.find(ship_details, ListKey{id}); }
+
+void free_ship_details()
 {
-    for (ShipDetail* detail = ship_details; detail != nullptr; detail = detail->next)
-        if (detail->id == id)
-            return detail;
-    return nullptr;
+    free_records(ship_details);
+    shipDetailIndex.cleared();
+}
+
+bool add_ship_detail(ShipDetail* detail)
+{
+    if (shipDetailIndex.full(ship_details))
+        return false;
+    shipDetailIndex.pushFront(ship_details, detail);
+    return true;
 }
 
 ShipBuf* find_buff_definition(std::int32_t psi_id)

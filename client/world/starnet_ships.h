@@ -20,6 +20,7 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -396,6 +397,15 @@ void release_ship(std::int32_t slot);
 void apply_ship_detail(const ShipDetail& detail);
 // The newest detail of this id in the cache; null when there is none.
 ShipDetail* find_ship_detail(std::int32_t id);
+// Puts a new detail (its id set) first in the cache; false, with the detail
+// left to the caller, when the cache holds kMostShipDetails already (the
+// first time logs a Warning).
+bool add_ship_detail(ShipDetail* detail);
+// Frees every cached detail and forgets them; the cache is empty.
+void free_ship_details();
+// The most details the cache keeps: 16,384 of the 65,536 ship ids, where a
+// real session meets a few thousand ships.
+inline constexpr std::size_t kMostShipDetails = 16384;
 // The known buff definition of this psionic effect id; null when there is none.
 ShipBuf* find_buff_definition(std::int32_t psi_id);
 // Whether a hull item makes its ship untargetable (crawling hull pictures 3 to 5).

@@ -11,8 +11,10 @@
 #include "client/gui/window/gui_window_map.h"
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/text_helpers.h"
+#include "client/world/list_index.h"
 #include "client/world/parsefile.h"
 #include "client/runtime/fatal_error.h"
+#include "client/runtime/log.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_movement.h"
@@ -23,8 +25,10 @@
 #include "trellum/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -47,14 +51,57 @@ void request_galaxy_redraw()
 
 ItemStructure* item_or_none(std::int32_t id) { return id >= 1 ? find_item(id) : nullptr; }
 
-// A rock of the scatter near (x, y) on layer z already.
+// The indexes beside the lists. Each cap lies far above what one area of a
+// real server sends; see world_objects.h for how each was chosen.
+ListIndex<Planet> planetIndex("planets", kMostPlanets, [](const Planet& planet) { return ListKey{planet.id}; });
+// update_pile takes the last pile in list order at a position.
+ListIndex<Pile> pileIndex(
+    "item piles", kMostPiles, [](const Pile& pile) { return ListKey{pile.x, pile.y, pile.z}; }, ListKeyRule::Last);
+// Things keyed by their block of 8 x 8 tiles (see thingTiles).
+ListKey thing_block(std::int32_t x, std::int32_t y, std::int32_t z) { return ListKey{x >> 3, y >> 3, z}; }
+ListIndex<Thing> thingIndex("things", kMostThings, [](const Thing& thing) { return thing_block(thing.x, thing.y, thing.z); });
+
+// Which tiles of each block hold a thing, one bit a tile: the scatter's test
+// for a rock nearby reads one or two blocks instead of walking the list. Read
+// again from the list when its head is not the one last seen.
+std::unordered_map<ListKey, std::uint64_t, ListKeyHash> thingTiles;
+const Thing* thingTilesHead = nullptr;
+
+std::uint64_t tile_bit(std::int32_t x, std::int32_t y) { return std::uint64_t{1} << ((y & 7) * 8 + (x & 7)); }
+
+void sync_thing_tiles()
+{
+    if (thingTilesHead == things)
+        return;
+    thingTiles.clear();
+    for (const Thing* thing = things; thing != nullptr; thing = thing->next)
+        thingTiles[thing_block(thing->x, thing->y, thing->z)] |= tile_bit(thing->x, thing->y);
+    thingTilesHead = things;
+}
+ListIndex<Field> fieldIndex("fields", kMostFields,
+                            [](const Field& field) { return ListKey{field.x, field.y, field.radius}; });
+
+// Whether a thing on layer z already lies within one tile of (x, y) in both
+// axes: the nine tiles around it in the blocks of thingTiles.
 bool rock_near(std::int32_t x, std::int32_t y, std::int32_t z)
 {
-    for (const Thing* thing = things; thing != nullptr; thing = thing->next)
-        if (thing->z == z && std::abs(thing->x - x) <= 1 && std::abs(thing->y - y) <= 1)
-            return true;
+    sync_thing_tiles();
+    ListKey block{x >> 3, y >> 3, z};
+    auto found = thingTiles.find(block);
+    for (std::int32_t ty = y - 1; ty <= y + 1; ++ty)
+        for (std::int32_t tx = x - 1; tx <= x + 1; ++tx) {
+            const ListKey here = thing_block(tx, ty, z);
+            if (!(here == block)) {
+                block = here;
+                found = thingTiles.find(block);
+            }
+            if (found != thingTiles.end() && (found->second & tile_bit(tx, ty)) != 0)
+                return true;
+        }
     return false;
 }
+
+bool scatterCutLogged = false;
 
 } // namespace
 
@@ -62,31 +109,29 @@ bool rock_near(std::int32_t x, std::int32_t y, std::int32_t z)
 
 Planet* create_new_planet()
 {
+    if (planetIndex.full(planets))
+        return nullptr;
     auto* planet = new (std::nothrow) Planet();
     if (planet == nullptr) {
         CVAClient::fatalError("Failed to create new planet!", kClientmsgsSource, false);
         return nullptr;
     }
-    planet->next = planets;
-    planets = planet;
+    planetIndex.pushFront(planets, planet);
     return planet;
 }
 
-Planet* find_planet(std::int32_t id)
-{
-    for (Planet* planet = planets; planet != nullptr; planet = planet->next)
-        if (planet->id == id)
-            return planet;
-    return nullptr;
-}
+Planet* find_planet(std::int32_t id) { return planetIndex.find(planets, ListKey{id}); }
 
 Planet* find_or_create_planet(std::int32_t id)
 {
     Planet* planet = find_planet(id);
     if (planet == nullptr) {
         planet = create_new_planet();
-        if (planet != nullptr)
+        if (planet != nullptr) {
+            planetIndex.beforeRekey(planets, planet);
             planet->id = id;
+            planetIndex.afterRekey(planets, planet);
+        }
     }
     return planet;
 }
@@ -129,7 +174,7 @@ void remove_planet(std::int32_t id)
     // No cell of the galaxy map may keep a planet that is about to be freed.
     CVAClient::GuiWindowMap::unregisterSystem(planet);
     request_galaxy_redraw();
-    unlink_record(planets, planet);
+    planetIndex.unlink(planets, planet);
     delete planet;
 }
 
@@ -137,21 +182,17 @@ void remove_planet(std::int32_t id)
 
 void update_pile(std::int32_t item_id, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t quantity)
 {
-    Pile* target = nullptr;
-    for (Pile* pile = piles; pile != nullptr; pile = pile->next)
-        if (pile->x == x && pile->y == y && pile->z == z)
-            target = pile;
+    Pile* target = pileIndex.find(piles, ListKey{x, y, z});
     if (target == nullptr) {
-        if (quantity <= 0)
+        if (quantity <= 0 || pileIndex.full(piles))
             return;
         target = new Pile();
-        target->next = piles;
-        piles = target;
+        target->x = x;
+        target->y = y;
+        target->z = z;
+        pileIndex.pushFront(piles, target);
     }
     target->item = item_or_none(item_id);
-    target->x = x;
-    target->y = y;
-    target->z = z;
     target->quantity = quantity;
     target->age = quantity == 0 ? 301 : 0;
 }
@@ -164,7 +205,7 @@ void remove_pile(Pile* pile)
         cancel_item_drag();
     if (hovered_pile == pile)
         hovered_pile = nullptr;
-    unlink_record(piles, pile);
+    pileIndex.unlink(piles, pile);
     delete pile;
 }
 
@@ -173,6 +214,8 @@ void remove_pile(Pile* pile)
 void add_thing(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t size, std::int32_t barrier,
                std::int32_t image, std::int32_t animation_delay)
 {
+    if (thingIndex.full(things))
+        return;
     auto* thing = new Thing();
     thing->x = x;
     thing->y = y;
@@ -181,27 +224,36 @@ void add_thing(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t size
     thing->barrier = barrier;
     thing->image = image;
     thing->animation_delay = animation_delay;
-    thing->next = things;
-    things = thing;
+    sync_thing_tiles();
+    thingIndex.pushFront(things, thing);
+    thingTiles[thing_block(x, y, z)] |= tile_bit(x, y);
+    thingTilesHead = things;
 }
 
 void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t radius, std::int32_t kind,
                   std::int32_t age, std::int32_t value1, std::int32_t value2)
 {
-    Field* target = nullptr;
-    for (Field* field = fields; field != nullptr && target == nullptr; field = field->next)
-        if (field->x == x && field->y == y && field->radius == radius)
-            target = field;
-    for (Field* field = fields; field != nullptr && target == nullptr; field = field->next)
-        if (field->kind == 0)
-            target = field;
+    Field* target = fieldIndex.find(fields, ListKey{x, y, radius});
+    const bool known = target != nullptr;
+    // A free record (kind 0) anywhere in the list: the walk is bounded by
+    // the cap, as the game tick's walks over the fields are.
+    if (target == nullptr)
+        for (Field* field = fields; field != nullptr && target == nullptr; field = field->next)
+            if (field->kind == 0)
+                target = field;
     if (target == nullptr) {
+        if (fieldIndex.full(fields))
+            return;
         target = new Field();
-        target->next = fields;
-        fields = target;
+        target->x = x;
+        target->y = y;
+        target->radius = radius;
+        fieldIndex.pushFront(fields, target);
         if (kind == 4 || kind == 20)
             scatter_field_things(x, y, radius, z);
     }
+    if (!known)
+        fieldIndex.beforeRekey(fields, target);
     target->radius = radius;
     target->y = y;
     target->z = z;
@@ -210,6 +262,8 @@ void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t r
     target->kind = kind;
     target->x = x;
     target->age = age * 16;
+    if (!known)
+        fieldIndex.afterRekey(fields, target);
 }
 
 void scatter_field_things(std::int32_t x, std::int32_t y, std::int32_t radius, std::int32_t z)
@@ -220,13 +274,23 @@ void scatter_field_things(std::int32_t x, std::int32_t y, std::int32_t radius, s
     std::int64_t rounds = r * r / 12 + 1;
     if (GameScreen::systemSpeed > 0)
         rounds /= GameScreen::systemSpeed + 1;
-    rounds = std::min(rounds, kMostScatterRounds);
+    if (rounds > kMostScatterRounds) {
+        if (!scatterCutLogged) {
+            scatterCutLogged = true;
+            CVAClient::Log::write("A field of radius " + std::to_string(radius) + " scatters only "
+                                      + std::to_string(kMostScatterRounds) + " rocks; larger scatters are cut.",
+                                  CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+        }
+        rounds = kMostScatterRounds;
+    }
     const std::int64_t span = 2 * r;
     for (std::int64_t round = 0; round < rounds; ++round) {
         const auto rx = static_cast<std::int32_t>(x - r + game_draw15() % span);
         const auto ry = static_cast<std::int32_t>(y - r + game_draw15() % span);
         if (rock_near(rx, ry, z))
             continue;
+        if (thingIndex.full(things))
+            return;
         std::int32_t image = 11 + 3 * (game_draw15() % 4);
         if (game_draw15() % 4 == 0)
             image = 8 + 3 * (game_draw15() % 5);
@@ -329,4 +393,11 @@ void free_world_objects()
     free_records(things);
     free_records(fields);
     free_records(playerActions);
+    planetIndex.cleared();
+    pileIndex.cleared();
+    thingIndex.cleared();
+    thingTiles.clear();
+    thingTilesHead = nullptr;
+    fieldIndex.cleared();
+    scatterCutLogged = false;
 }

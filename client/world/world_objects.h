@@ -3,11 +3,14 @@
 // things and fields, and the player's actions. The lists are the game
 // state's (planets, piles, things, fields in client/starnet.h), newest first;
 // Field is in client/world.h, PlayerAction in client/config/action_slots.h.
-// Every lookup walks from the head. Built in clientmsgs_world.cpp.
+// Look-ups go through a hash index beside each list (client/list_index.h)
+// and give the record a walk from the head would. Built in
+// clientmsgs_world.cpp.
 //
 // Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -72,8 +75,26 @@ struct PlanetDetail {
     std::array<std::int32_t, 8> sale_ids{}; // 0 an empty slot
 };
 
-// The most rocks one new field scatters (the rounds of the scatter).
+// The most rocks one new field scatters (the rounds of the scatter): a
+// radius of 155 tiles, far wider than any field a real area sends.
 inline constexpr std::int64_t kMostScatterRounds = 2000;
+
+// The most records each list keeps; a record past its cap is dropped, and
+// the first drop of a kind logs a Warning. Each lies far above what a real
+// session meets, so that only a hostile server reaches it:
+// - things: 65,536, 32 of the largest scatters; a real area sends a few
+//   hundred things and its fields scatter a few hundred rocks each.
+inline constexpr std::size_t kMostThings = 65536;
+// - planets: 16,384, sixteen for each of the 32 x 32 quadrants of the
+//   galaxy, where a real quadrant has a few.
+inline constexpr std::size_t kMostPlanets = 16384;
+// - piles: 16,384, one for every ninth tile of a quadrant (128 x 128 tiles);
+//   a real area shows tens.
+inline constexpr std::size_t kMostPiles = 16384;
+// - fields: 1,024, one for each quadrant of the 32 x 32 galaxy; a real area
+//   has a handful. A new field's search for a free record walks them all,
+//   as the game tick does every tick.
+inline constexpr std::size_t kMostFields = 1024;
 
 // Set once the first action arrives whose name starts "DECOY", "DROID" or
 // "SUMMON"; the pet menu shows only while it is set. Main thread.

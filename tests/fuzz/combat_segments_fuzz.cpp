@@ -2,8 +2,9 @@
 // types (type index, length, data) go through the dispatcher over a small
 // scripted fight (the player and three ships close by, with weapons of every
 // class, a big hull, the aggro window and a particle engine), then 300
-// frames of the bolts and missiles the attacks fired. Everything an input
-// made is freed before it ends.
+// frames of the bolts and missiles the attacks fired. The windows and the
+// particle engine are made once; each input gets the scene's items and ships
+// afresh, and everything it made is freed before it ends.
 
 #include "fuzz/protocol_harness.h"
 #include "client/world/bolts.h"
@@ -42,8 +43,26 @@ struct WeaponDef {
 constexpr WeaponDef weaponDefs[] = {{1, 1, "Beam"}, {2, 2, "Gun"},       {3, 4, "Launcher"}, {4, 5, "Bay"},
                                     {5, 50, "Rail"}, {6, 2, "XPulse"}, {7, 2, ""}};
 
-ItemStructure* sceneItems = nullptr; // the item list as the scene left it
 CVClient::GuiWindowAggro* aggroWindow = nullptr;
+// The inputs run so far: the clock of the warning windows.
+std::int64_t inputsRun = 0;
+
+// The scene's weapons and hulls, made for each input (a handful of records:
+// cheaper than keeping them apart from those an input makes).
+void makeItems()
+{
+    for (const WeaponDef& def : weaponDefs) {
+        ItemStructure* item = find_item(def.id);
+        item->num1 = def.weaponClass;
+        item->name = def.name;
+    }
+    for (std::int32_t slot = 1; slot < sceneShips; ++slot) {
+        ItemStructure* hull = find_item(10 + slot);
+        hull->num2 = slot == 3 ? 2 : 0;   // a crawling hull
+        hull->num3 = slot == 4 ? 128 : 1; // a big hull without pictures
+        hull->num4 = 100;
+    }
+}
 
 void placeShips()
 {
@@ -71,19 +90,13 @@ void startScene()
 {
     static const bool started = [] {
         CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
+        // A warning window lasts a thousand inputs rather than a second, so
+        // whether an input's warnings are written or held (and kept) does not
+        // depend on how fast the inputs run: an input that ends holding a
+        // warning it did not hold before keeps memory, and the fuzzer would
+        // check every such input for a leak.
+        set_log_msg_warning_clock_for_testing([] { return inputsRun; });
         init_game_variables();
-        for (const WeaponDef& def : weaponDefs) {
-            ItemStructure* item = find_item(def.id);
-            item->num1 = def.weaponClass;
-            item->name = def.name;
-        }
-        for (std::int32_t slot = 1; slot < sceneShips; ++slot) {
-            ItemStructure* hull = find_item(10 + slot);
-            hull->num2 = slot == 3 ? 2 : 0; // a crawling hull
-            hull->num3 = slot == 4 ? 128 : 1; // a big hull without pictures
-            hull->num4 = 100;
-        }
-        sceneItems = item_list;
         widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
         aggroWindow = new CVClient::GuiWindowAggro();
         widgetRegistry->add(aggroWindow, "aggro_window");
@@ -91,6 +104,7 @@ void startScene()
         return true;
     }();
     (void)started;
+    makeItems();
     placeShips();
     game_entered = 1;
     welcome_shown = 1;
@@ -110,12 +124,8 @@ void clearScene()
         ships[static_cast<std::size_t>(slot)] = Ship();
     for (std::int32_t key = 0; key < CVClient::particleContainerCount; ++key)
         particleEngine->container(key).systems.clear();
-    // Items the input's weapon ids made lie before the scene's in the list.
-    while (item_list != sceneItems && item_list != nullptr) {
-        ItemStructure* next = item_list->next;
-        delete item_list;
-        item_list = next;
-    }
+    // The ship table no longer points at them.
+    free_item_list();
     aggroWindow->setTrackedId(0);
     aggroWindow->clear();
     CVAClient::ChatFactory::destroy(50, 10);
@@ -125,6 +135,7 @@ void clearScene()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    ++inputsRun;
     startScene();
     protocolharness::forEachSegment(data, size, combatTypes,
                                     [](const Segment& segment) { dispatch_segment(segment); });

@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::writeBytes(first, text);
     testsupport::writeBytes(fuzzsupport::scratch() / "B.DEF", text);
     read_definition_file(first);
-    free_records(item_list);
+    free_item_list();
     return 0;
 }

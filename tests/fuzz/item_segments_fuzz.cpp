@@ -239,7 +239,7 @@ void clear_items(const KeptState& kept)
         CVAClient::Gui::GroupLoot->refresh();
     }
     kept.restore();
-    free_records(item_list);
+    free_item_list();
     take_outgoing_packages();
 }
 

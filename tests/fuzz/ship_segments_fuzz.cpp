@@ -33,9 +33,9 @@ std::int64_t inputsRun = 0;
 void clear_world()
 {
     slots.reset();
-    free_records(ship_details);
+    free_ship_details();
     // The ship details and the ship table pointed at these; both are reset.
-    free_records(item_list);
+    free_item_list();
     free_records(buff_definitions);
     free_scan_contacts();
     take_outgoing_packages();

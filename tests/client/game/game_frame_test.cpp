@@ -32,6 +32,8 @@
 
 #include "support/canvas_recorder.h"
 #include "support/buff_panel_times.h"
+#include "support/fake_game_server.h"
+#include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -376,6 +379,61 @@ TEST_F(GameFrame, NetworkErrorWhileConnectedShowsThePopup)
         }
         gametest::resetConnection();
     }
+}
+
+// A server floods the incoming queue past its cap while the game is in
+// progress: the input thread drops the connection, and the next game pass
+// handles none of the queued segments (they belong to the lost connection),
+// so the frame after it shows the popup and ends the game.
+TEST_F(GameFrame, AQueueDroppedForItsCapIsAnsweredByTheNextFrame)
+{
+    testsupport::FakeGameServer server;
+    logonServerAddress = "127.0.0.1";
+    logonPort = server.port();
+    logonUserName = "pilot";
+    logonPassword = "s3cret";
+    logon_to_server();
+    ASSERT_EQ(connection_state, 1);
+    ASSERT_TRUE(server.waitForClient());
+    connection_state = 9;
+
+    makeRegistry();
+    auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);
+    widgetRegistry->root->addChild(manager);
+    widgetRegistry->windowManager = manager;
+    auto* popup = new CVClient::GuiWindowPopup();
+    widgetRegistry->add(popup, "PopupWindow");
+    int exits = 0;
+    GameTickHooks::exit = [&exits] { ++exits; };
+
+    // Planet segments of 250 bytes each, 8 MiB frames, 80 MiB in all.
+    std::string payload;
+    for (std::uint32_t id = 1; payload.size() < 8u * 1024u * 1024u; ++id)
+        payload += testsupport::wire::segment(
+            30, std::string{char(id), char(id >> 8), char(id >> 16), 0, 1, 0, 2, 0, 0, 0} + std::string(240, 'p'));
+    const std::string frame = testsupport::wire::frame(payload);
+    // The client stops reading at the drop, so the server's last sends wait
+    // until the connection is closed.
+    std::thread sender([&server, &frame] { server.sendChunks(std::vector<std::string>(10, frame)); });
+    const bool dropped = gametest::waitFor([] { return network_lost(); }, std::chrono::seconds(60));
+    if (dropped) {
+        EXPECT_TRUE(network_incoming_dropped());
+        updateGame(0.0f);
+        updateFrame(0.0f);
+    }
+    const bool droppedForTheQueue = network_incoming_dropped();
+    finish_threads();
+    sender.join();
+    // The flood's reads leave their measure behind; the traffic tests start from none.
+    network_reset_receive_activity();
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(droppedForTheQueue);
+    EXPECT_EQ(planets, nullptr);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(connection_state, 0);
+    EXPECT_TRUE(manager->isOpen(popup->getWindowId()));
+    EXPECT_EQ(popup->title, "ERROR 0x10055");
+    EXPECT_EQ(popup->getErrorText(), "ERROR: Lost connection with server.R2");
 }
 
 TEST_F(GameFrame, WorldLayersComeInTheirFixedOrder)

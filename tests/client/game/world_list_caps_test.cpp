@@ -1,0 +1,205 @@
+// A hostile server sends a million fresh keys of each kind it fills a list
+// with, through the real segment handlers. Each list stops at its cap, the
+// first drop of a kind logs one warning, and a known key still finds its
+// record. A frame of wide new fields scatters no more rocks than the things
+// may hold.
+
+#include "client/net/clientmsgs.h"
+#include "client/world/map.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world_objects.h"
+#include "game_test_support.h"
+#include "support/wire_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gametest::LogRecorder;
+
+std::string u16(std::int64_t value) { return testsupport::wire::u16(static_cast<int>(value & 0xFFFF)); }
+
+std::string u32(std::int64_t value) { return testsupport::wire::u32(static_cast<std::uint32_t>(value)); }
+
+void dispatchBytes(int type, const std::string& data)
+{
+    Segment segment;
+    segment.type = type;
+    segment.length = static_cast<std::int32_t>(data.size());
+    segment.data.assign(data.begin(), data.end());
+    segment.data.push_back(0);
+    dispatch_segment(segment);
+}
+
+template <typename Record>
+std::size_t listLength(const Record* head)
+{
+    std::size_t count = 0;
+    for (; head != nullptr; head = head->next)
+        ++count;
+    return count;
+}
+
+std::size_t linesNaming(const std::vector<std::string>& texts, const std::string& kind)
+{
+    return static_cast<std::size_t>(std::count_if(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.find("More " + kind + " than the client keeps") != std::string::npos;
+    }));
+}
+
+class WorldListCaps : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear()
+    {
+        gametest::resetConnection();
+        free_game_lists();
+        take_outgoing_packages();
+    }
+};
+
+struct Flood {
+    const char* kind;                         // as the warning names it
+    std::function<void(std::int64_t)> send;   // the n-th fresh key
+    std::function<std::size_t()> length;      // the list's length
+    std::size_t cap;
+    std::function<bool()> firstStillFound;    // the first key's record
+};
+
+TEST_F(WorldListCaps, AMillionFreshKeysOfEachKindStopAtTheCap)
+{
+    constexpr std::int64_t fresh = 1000000;
+    const Flood floods[] = {
+        {"things",
+         [](std::int64_t n) {
+             dispatchBytes(43, u16(n % 60000) + u16(n / 60000) + u16(0) + u16(64) + std::string{'\0', '\x0b', '\x1e'});
+         },
+         [] { return listLength(things); }, kMostThings, [] { return things != nullptr; }},
+        {"planets",
+         [](std::int64_t n) { dispatchBytes(30, u32(n + 1) + u16(10) + u16(20) + u16(0)); },
+         [] { return listLength(planets); }, kMostPlanets, [] { return find_planet(1) != nullptr; }},
+        {"ship details",
+         [](std::int64_t n) {
+             dispatchBytes(18, u16(n % 65536) + u32(1) + u32(2) + std::string{'\x01', '\x02'}
+                                   + std::string(32, 'a') + u16(5) + u16(0) + u16(0) + std::string(1, '\0'));
+         },
+         [] { return listLength(ship_details); }, kMostShipDetails, [] { return find_ship_detail(0) != nullptr; }},
+        {"items",
+         [](std::int64_t n) {
+             dispatchBytes(27, u32(n + 10) + std::string(1, '\x01') + std::string(40, 'b') + std::string(80, '\0'));
+         },
+         [] { return listLength(item_list); }, kMostItems, [] { return find_item(10)->name != ""; }},
+        {"item piles",
+         [](std::int64_t n) { dispatchBytes(26, u16(n % 60000) + u16(n / 60000) + u16(1) + u32(3) + u16(2)); },
+         [] { return listLength(piles); }, kMostPiles, [] { return piles != nullptr; }},
+        {"tile placements",
+         [](std::int64_t n) {
+             dispatchBytes(36, std::string(1, '\x09') + u16(n % 60000) + u16(n / 60000) + u16(1) + u16(5) + u16(1));
+         },
+         [] { return listLength(tile_placements); }, kMostTilePlacements, [] { return tile_placements != nullptr; }},
+        {"tile definitions",
+         [](std::int64_t n) {
+             dispatchBytes(36, std::string(1, '\x09') + u16(7) + u16(7) + u16(2) + u16(n % 65535 + 1) + u16(0));
+         },
+         [] { return listLength(tile_definitions); }, kMostTileDefinitions,
+         [] { return find_tile_definition(1) != nullptr; }},
+        {"fields",
+         [](std::int64_t n) {
+             dispatchBytes(41, u16(n % 60000) + u16(n / 60000) + std::string(1, '\0') + u16(3) + u16(1) + u16(9)
+                                   + u16(0) + u16(0));
+         },
+         [] { return listLength(fields); }, kMostFields, [] { return fields != nullptr; }},
+    };
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.kind);
+        LogRecorder log;
+        for (std::int64_t n = 0; n < fresh; ++n)
+            flood.send(n);
+        EXPECT_EQ(flood.length(), flood.cap);
+        EXPECT_TRUE(flood.firstStillFound());
+        EXPECT_EQ(linesNaming(log.texts("Message"), flood.kind), 1u);
+        take_outgoing_packages();
+    }
+    // Emptying the lists lets the next flood warn again.
+    free_game_lists();
+    LogRecorder log;
+    for (std::int64_t n = 0; n <= static_cast<std::int64_t>(kMostPlanets); ++n)
+        floods[1].send(n);
+    EXPECT_EQ(linesNaming(log.texts("Message"), "planets"), 1u);
+}
+
+// The list a key's look-up answers from is the one a walk would: the last
+// pile at a position, the first planet of an id, a free field record reused
+// before a new one is made.
+TEST_F(WorldListCaps, LookupsAnswerAsTheWalkWould)
+{
+    auto* older = new Pile();
+    older->x = 4, older->y = 5, older->z = 1, older->quantity = 1;
+    auto* newer = new Pile();
+    newer->x = 4, newer->y = 5, newer->z = 1, newer->quantity = 2;
+    newer->next = older;
+    piles = newer;
+    update_pile(0, 4, 5, 1, 9);
+    EXPECT_EQ(older->quantity, 9);
+    EXPECT_EQ(newer->quantity, 2);
+    remove_pile(older);
+    update_pile(0, 4, 5, 1, 7);
+    EXPECT_EQ(newer->quantity, 7);
+
+    Planet* first = find_or_create_planet(12);
+    remove_planet(12);
+    EXPECT_EQ(find_planet(12), nullptr);
+    first = find_or_create_planet(12);
+    EXPECT_EQ(find_planet(12), first);
+
+    update_field(10, 10, 0, 3, 1, 5, 0, 0);
+    update_field(20, 20, 0, 3, 0, 5, 0, 0); // kind 0: a free record
+    Field* freeRecord = fields;
+    update_field(30, 30, 0, 3, 7, 5, 0, 0);
+    EXPECT_EQ(fields, freeRecord);
+    EXPECT_EQ(listLength(fields), 2u);
+    EXPECT_EQ(freeRecord->x, 30);
+    update_field(20, 20, 0, 3, 7, 5, 0, 0); // its old key is new again
+    EXPECT_EQ(listLength(fields), 3u);
+    update_field(30, 30, 0, 3, 8, 5, 0, 0);
+    EXPECT_EQ(freeRecord->kind, 8);
+}
+
+// 300 new wide fields of a scattering kind in one frame: the rocks stop at
+// the things' cap, each kind of cut is logged once.
+TEST_F(WorldListCaps, AFrameOfWideNewFieldsStopsAtTheThingsCap)
+{
+    LogRecorder log;
+    for (int n = 0; n < 300; ++n)
+        dispatchBytes(41, u16(200 + 7 * n) + u16(300 + 3 * n) + std::string(1, '\0') + u16(400) + u16(4)
+                              + u16(100) + u16(0) + u16(0));
+    EXPECT_EQ(listLength(fields), 300u);
+    EXPECT_EQ(listLength(things), kMostThings);
+    const std::vector<std::string> texts = log.texts("Message");
+    EXPECT_EQ(linesNaming(texts, "things"), 1u);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.find("larger scatters are cut") != std::string::npos; }),
+              1);
+    // No two rocks of one field's scatter lie within a tile of each other.
+    std::vector<const Thing*> first;
+    for (const Thing* thing = things; thing != nullptr; thing = thing->next)
+        if (std::abs(thing->x - 200) <= 400 && std::abs(thing->y - 300) <= 400 && first.size() < 400)
+            first.push_back(thing);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        for (std::size_t j = i + 1; j < first.size(); ++j)
+            EXPECT_FALSE(std::abs(first[i]->x - first[j]->x) <= 1 && std::abs(first[i]->y - first[j]->y) <= 1);
+}
+
+} // namespace
