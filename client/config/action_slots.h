@@ -2,7 +2,7 @@
 // The player's actions and the thirty action-bar slots of the game state,
 // kept with the configuration, which stores the logged-on character's slot
 // assignments before a save and restores them after a load. The game code
-// above fills and uses them (client/parsefile.h).
+// above fills and uses them (client/world/parsefile.h).
 
 #include <array>
 #include <cstddef>

@@ -5,7 +5,7 @@
 // ship page's "Activate" and "Jettison" buttons.
 //
 // The selected slot is selectedContainer and selectedPosition of
-// client/world.h. Main thread only.
+// client/world/world.h. Main thread only.
 
 #include <cstdint>
 #include <optional>

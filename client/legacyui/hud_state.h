@@ -38,7 +38,7 @@ inline std::function<void(const char*)> trace;
 
 // Which immediate-mode dialog of the game screen is up (0 none, 1 the
 // message dialog, 19 the information list, 23 the help screen, 24 the galaxy
-// map; client/ingamewindows.h draws them). Any value of 1 or more parks the
+// map; client/legacyui/ingamewindows.h draws them). Any value of 1 or more parks the
 // HUD's pointer state.
 inline std::int32_t dialogMode = 0;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Outgoing messages: every out_* builder makes one segment (type, length,
-// data) and hands it to queue_package (client/network.h). Multi-byte fields
+// data) and hands it to queue_package (client/net/network.h). Multi-byte fields
 // are big-endian; a field takes the low bits of its value; texts carry no
 // terminator. Each builder writes its trace line with log_msg first, unless
 // its comment says otherwise. Builders never report to their caller: a
@@ -132,5 +132,5 @@ void out_input_secret(const std::string& text, const std::string& shownText);
 void out_quest_keyword(const std::string& text);
 
 // The fatal-error source name of this module (and of its world objects,
-// client/world_objects.h).
+// client/world/world_objects.h).
 inline constexpr const char* kClientmsgsSource = "Client\\trunk\\clientmsgs";

@@ -214,8 +214,8 @@ void log_msg_warning_flush();
 // windows (tests).
 void log_msg_reset_for_testing();
 // The module at its start: the trace and warning windows as above, the radar
-// contacts freed (client/msgsin_ships.h), the player's title empty and the
-// interface list counts (HudLists, client/msgsin_texts.h) at 0.
+// contacts freed (client/net/msgsin_ships.h), the player's title empty and the
+// interface list counts (HudLists, client/net/msgsin_texts.h) at 0.
 void reset_msgsin_state();
 // The millisecond clock of the warning windows; an empty one restores the
 // steady clock (tests).

@@ -2,7 +2,7 @@
 // The ship segments' shared pieces: the radar contacts the server reports,
 // the state-bit effects of a ship state segment, and the clock the ship
 // table stamps its details and moves with. The handlers themselves are
-// declared with the others in client/msgsin.h.
+// declared with the others in client/net/msgsin.h.
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // The text and bookkeeping segments' shared pieces: the experience display
 // and the seam through which the welcome texts leave the client. The
-// handlers are declared with the others in client/msgsin.h.
+// handlers are declared with the others in client/net/msgsin.h.
 
 #include <functional>
 #include <string>

@@ -16,7 +16,7 @@
 // buffer, unmasks it in place and cuts it into frames and segments; the
 // segments of each read go to the incoming queue in one batch, as offsets into
 // that buffer. The main thread drains the queue once per game tick
-// (client/msgsin.h). Any thread queues packages; the output thread sends them.
+// (client/net/msgsin.h). Any thread queues packages; the output thread sends them.
 // Each queue has a mutex, held only to add or take; the threads block in
 // poll (the input thread also on a wake-up descriptor that finish_threads
 // signals) or on a condition, and never sleep.

@@ -3,7 +3,7 @@
 // segments call: the in-game menu's slide, the module switches and the
 // examine window (the colour flash of a ship, flash_ship, is the ship
 // drawing's: ship_drawing.h; the door tick, update_doors, the map's:
-// client/map.h).
+// client/world/map.h).
 //
 // Main thread only.
 

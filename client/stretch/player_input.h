@@ -9,7 +9,7 @@
 // (GameScreen::mouseX/mouseY, client/stretch/screen_shared.h), the
 // left-click and right-click flags and the buttons' held state (Hud,
 // client/legacyui/hud_input.h), the held-click counter (mouse_hold_counter,
-// client/world.h) and the game view (GameScreen, client/stretch/game_window.h:
+// client/world/world.h) and the game view (GameScreen, client/stretch/game_window.h:
 // left edge 0, width screenWidth, bottom playerAreaHeight; the player's
 // picture at playerScreenX/playerScreenY).
 // Main thread only.

@@ -1,7 +1,7 @@
 #pragma once
 // The shots of the world frame: bullets with their trails and hit checks,
 // beams, lightning and the bolt projectiles between ships, drawn from the
-// lists of client/bolts.h.
+// lists of client/world/bolts.h.
 //
 // The strokes build their lines into the caller's line array; random
 // displacements come from the world's 15-bit draw (game_draw15), so tests

@@ -45,7 +45,7 @@ inline float deltaTime = 0.0f;
 inline std::int32_t splash_screen = 1;
 
 // --- Logon fields ---------------------------------------------------------------
-// The user name is logonUserName of client/parsefile.h.
+// The user name is logonUserName of client/world/parsefile.h.
 
 // The game server's address ("Local" and its like mean this machine).
 extern std::string logonServerAddress;

@@ -75,7 +75,7 @@ struct Missile {
     Missile* next = nullptr;
 };
 
-// The bolt list; the missile list's head is `missiles` of client/starnet.h.
+// The bolt list; the missile list's head is `missiles` of client/world/starnet.h.
 inline Bolt* bolts = nullptr;
 
 // The shot(s) of one attack: a mining beam for type 8, a missile or fighter
@@ -144,7 +144,7 @@ void reset_effects();
 void add_fx(std::int32_t x, std::int32_t y, std::int32_t kind);
 
 // Sparks: dots that fly out along an angle (0..255, 0 up) in a palette
-// colour, newest first in the `sparks` list of client/starnet.h, which the
+// colour, newest first in the `sparks` list of client/world/starnet.h, which the
 // game tick ages and the world drawing shows.
 void add_spark(std::int32_t x, std::int32_t y, std::int32_t colour, std::int32_t angle, std::int32_t life);
 // A muzzle flash: one spark along the angle, then ten of a shorter life in

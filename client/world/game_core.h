@@ -1,6 +1,6 @@
 #pragma once
 // The older game core's start-up pieces that program main runs around the
-// game state (client/starnet.h): the start values it writes before the
+// game state (client/world/starnet.h): the start values it writes before the
 // window exists and the item descriptions.
 //
 // Main thread only.

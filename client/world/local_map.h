@@ -13,7 +13,7 @@ inline std::uint8_t explored_map[localMapSize * localMapSize] = {};
 // Tile ids of the three local layers, [layer][x][y] by local cell.
 inline std::int32_t local_tiles[3][localMapSize][localMapSize] = {};
 // The solid map's cells (1 blocks sight) and the field of view (1 out of
-// sight), cell (x, y) at x * localMapSize + y (client/solid_map.h).
+// sight), cell (x, y) at x * localMapSize + y (client/world/solid_map.h).
 inline std::uint8_t solid_cells[localMapSize * localMapSize] = {};
 inline std::uint8_t visibility_map[localMapSize * localMapSize] = {};
 // Per tile id: above 0 = wall.

@@ -9,7 +9,7 @@
 //
 // Units: world positions are half-tiles; a quadrant is 256 x 256 half-tiles
 // (128 x 128 tiles). A cell (lx, ly) of the window lies in the local layers
-// of client/local_map.h at local_tiles[layer][lx][ly]. Main thread only.
+// of client/world/local_map.h at local_tiles[layer][lx][ly]. Main thread only.
 
 #include "client/world/local_map.h"
 
@@ -26,7 +26,7 @@ inline constexpr std::int32_t quadrantHalfTiles = 256;
 inline constexpr std::int32_t quadrantTiles = 128;
 inline constexpr std::int32_t blockSize = 6;
 
-class SolidMap; // client/solid_map.h
+class SolidMap; // client/world/solid_map.h
 
 // One 6 x 6 block of tile codes, newest first in tile_definitions.
 struct TileDefinition {
@@ -59,7 +59,7 @@ struct AreaRecord {
 };
 
 // One door of the window, newest first in the door list (doors, declared with
-// the game state in client/starnet.h). The window's rebuild registers a door
+// the game state in client/world/starnet.h). The window's rebuild registers a door
 // for every door tile of layer 0 (tile_door_type, client/stretch/tileset_table.h).
 struct Door {
     std::int32_t x = 0; // local cell
@@ -143,10 +143,10 @@ void shape_block_edges(std::int32_t x0, std::int32_t y0);
 void free_map_records();
 // The map at its start: no window built (quadrant (0, 0), z -1), no
 // countdown, its records and doors freed, the window's three layers and
-// explored cells (client/local_map.h) zero. The solid map is kept.
+// explored cells (client/world/local_map.h) zero. The solid map is kept.
 void reset_map_state();
 
-// --- Doors (client/map_doors.cpp) ----------------------------------------------------
+// --- Doors (client/world/map_doors.cpp) ----------------------------------------------------
 
 // Puts a closed door at the local cell first in the list.
 void add_door(std::int32_t x, std::int32_t y);

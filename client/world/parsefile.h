@@ -2,7 +2,7 @@
 // The game code's small text layer and the standard actions. The player's
 // actions and the action-bar slots they fill live with the configuration
 // (client/config/action_slots.h); the field layer and the standard actions
-// below are built in client/parsefile.cpp.
+// below are built in client/world/parsefile.cpp.
 
 #include "client/config/action_slots.h"
 
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-// --- Field layer and standard actions (client/parsefile.cpp) -----------------------
+// --- Field layer and standard actions (client/world/parsefile.cpp) -----------------------
 // The game code's small text layer: a line buffer, fifty field buffers that a
 // line is split into at tabs, and the n-th field of any text. Main thread.
 

@@ -7,8 +7,8 @@
 // Everything here belongs to the main thread; the network threads never touch
 // it. There are no locks.
 //
-// The item list lives in client/starnet_items.h, the ship table in
-// client/starnet_ships.h, the game text log in client/textlog.h.
+// The item list lives in client/world/starnet_items.h, the ship table in
+// client/world/starnet_ships.h, the game text log in client/world/textlog.h.
 
 #include <SFML/Graphics/Color.hpp>
 

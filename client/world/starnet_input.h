@@ -3,7 +3,7 @@
 // target keys (the player's own ship and the group members by their
 // bindings), the once-per-run welcome texts, the planets of the game view
 // with their clicks and option menu, steering by a held mouse button, and
-// the chat input line's drawing. The radar is in client/starnet_radar.h.
+// the chat input line's drawing. The radar is in client/world/starnet_radar.h.
 //
 // Everything draws through the Canvas (stretch/canvas.h).
 // Main thread only.

@@ -1,6 +1,6 @@
 #pragma once
 // Items: one ItemStructure per item id the client has met, in the item list
-// (client/starnet.h, item_list), and the tables that turn item values into
+// (client/world/starnet.h, item_list), and the tables that turn item values into
 // words.
 //
 // The list only grows: new records go to its head, ids are unique, and no

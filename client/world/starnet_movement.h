@@ -6,7 +6,7 @@
 // the player's direct control by the keyboard.
 //
 // Positions are half-tiles of 32 pixels; the local cells are those of the
-// area map's 384 x 384 window (client/map.h). Main thread only.
+// area map's 384 x 384 window (client/world/map.h). Main thread only.
 
 #include <cstdint>
 #include <functional>

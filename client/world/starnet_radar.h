@@ -10,7 +10,7 @@
 // Its state lives with the values it shares, each kept for the whole run:
 // the zoom (Hud::radarZoom, 2 to 4, start 4), the scan flag (the scan beacon
 // switch Hud::radarSwitch), the two scan ranges (the game tick's sweep
-// counters, start 40 and 80) and the map marker (markerPosition, client/starnet.h).
+// counters, start 40 and 80) and the map marker (markerPosition, client/world/starnet.h).
 //
 // Positions are in half-tiles. Main thread only.
 

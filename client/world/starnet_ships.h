@@ -13,7 +13,7 @@
 //
 // Beside the table: the ship detail cache (ship_details) and the known buff
 // definitions (buff_definitions), both declared with the game state in
-// client/starnet.h and kept for the whole run. Main thread only.
+// client/world/starnet.h and kept for the whole run. Main thread only.
 
 #include "client/asset/hull_animation.h"
 

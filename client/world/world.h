@@ -111,7 +111,7 @@ struct Field {
 
 // --- Steps -----------------------------------------------------------------------------
 
-// The request tick (client/starnet_requests.cpp); it also lowers the
+// The request tick (client/world/starnet_requests.cpp); it also lowers the
 // throttle count by one while positive.
 void update_requests();
 // The field effects near the player (client/clientmsgs_world.cpp).

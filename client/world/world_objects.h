@@ -1,9 +1,9 @@
 #pragma once
 // The world objects the server's world segments fill: planets, item piles,
 // things and fields, and the player's actions. The lists are the game
-// state's (planets, piles, things, fields in client/starnet.h), newest first;
-// Field is in client/world.h, PlayerAction in client/config/action_slots.h.
-// Look-ups go through a hash index beside each list (client/list_index.h)
+// state's (planets, piles, things, fields in client/world/starnet.h), newest first;
+// Field is in client/world/world.h, PlayerAction in client/config/action_slots.h.
+// Look-ups go through a hash index beside each list (client/world/list_index.h)
 // and give the record a walk from the head would. Built in
 // clientmsgs_world.cpp.
 //
