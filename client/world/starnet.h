@@ -10,6 +10,8 @@
 // The item list lives in client/world/starnet_items.h, the ship table in
 // client/world/starnet_ships.h, the game text log in client/world/textlog.h.
 
+#include "client/world/world_objects.h"
+
 #include <SFML/Graphics/Color.hpp>
 
 #include <array>
@@ -72,15 +74,12 @@ inline std::int32_t attack_target_id = 0;
 inline std::int32_t requested_target_id = 0;
 // The attack target the server confirmed last.
 inline std::int32_t last_attack_target = 0;
-inline Planet* selected_planet = nullptr;
 // Pixel-precise steering: a flag and the target point in half-tiles.
 inline std::int32_t steering_active = 0;
 inline std::int32_t steering_x = 0;
 inline std::int32_t steering_y = 0;
 // The shared status text that draw_status_text shows.
 inline std::string status_text;
-// The pile under the mouse.
-inline Pile* hovered_pile = nullptr;
 // The open page of the bottom panel: 0 none, 1 to 7.
 inline std::int32_t bottom_panel_page = 0;
 // 1 while the bottom panel shows the option lines.
@@ -217,20 +216,18 @@ inline std::array<std::int32_t, skillCount> skills{};
 inline std::array<std::int32_t, skillCount> modified_skills{};
 inline std::array<std::int32_t, skillCount> skill_potentials{};
 
-// The world lists (newest first). Their records belong to the modules that
-// fill them; the start-up only empties the heads.
+// The world lists (newest first); the world objects' planets, piles and
+// things are in client/world/world_objects.h. Their records belong to the
+// modules that fill them; the start-up only empties the heads.
 inline AreaRecord* area_records = nullptr;
 inline ShipDetail* ship_details = nullptr;
-inline Pile* piles = nullptr;
 inline ItemStructure* item_list = nullptr;
-inline Planet* planets = nullptr;
 inline Missile* missiles = nullptr;
 inline Door* doors = nullptr;
 inline TileDefinition* tile_definitions = nullptr;
 inline TilePlacement* tile_placements = nullptr;
 inline ShipBuf* buff_definitions = nullptr;
 inline Field* fields = nullptr;
-inline Thing* things = nullptr;
 inline Spark* sparks = nullptr;
 
 // Unlinks record from the list at head; false when it is not there. The

@@ -1,11 +1,11 @@
 #pragma once
 // The world objects the server's world segments fill: planets, item piles,
-// things and fields, and the player's actions. The lists are the game
-// state's (planets, piles, things, fields in client/world/starnet.h), newest first;
-// Field is in client/world/world.h, PlayerAction in client/config/action_slots.h.
-// Look-ups go through a hash index beside each list (client/world/list_index.h)
-// and give the record a walk from the head would. Built in
-// clientmsgs_world.cpp.
+// things and fields, and the player's actions, with the heads of their lists
+// (newest first; fields' in client/world/starnet.h). Field is in
+// client/world/world.h, PlayerAction in client/config/action_slots.h.
+// Look-ups go through a hash index beside each list
+// (client/world/list_index.h) and give the record a walk from the head
+// would. Built in world_objects.cpp.
 //
 // Main thread only.
 
@@ -95,6 +95,14 @@ inline constexpr std::size_t kMostPiles = 16384;
 //   has a handful. A new field's search for a free record walks them all,
 //   as the game tick does every tick.
 inline constexpr std::size_t kMostFields = 1024;
+
+// The lists' heads, newest first.
+inline Planet* planets = nullptr;
+inline Pile* piles = nullptr;
+inline Thing* things = nullptr;
+// The planet the player picked, and the pile under the mouse.
+inline Planet* selected_planet = nullptr;
+inline Pile* hovered_pile = nullptr;
 
 // Set once the first action arrives whose name starts "DECOY", "DROID" or
 // "SUMMON"; the pet menu shows only while it is set. Main thread.

@@ -18,6 +18,7 @@
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_group_box.h"
+#include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_picker.h"
@@ -322,6 +323,30 @@ GuiWidgetGroupBox* GuiWindowOptions::makeGroup(GuiWidget* parent, const std::str
     made->setPosition(x, y);
     made->setSize(width, height);
     return made;
+}
+
+GuiWidgetButton* GuiWindowOptions::makeGroupButton(GuiWidget* group, const std::string& name, const std::string& text,
+                                                   const std::string& tooltip, std::int32_t y,
+                                                   void (*handler)(GuiWidgetButton*, GuiEvent&))
+{
+    auto* made = create<GuiWidgetButton>(name, group);
+    made->setText(text);
+    made->getTooltip()->setText(tooltip);
+    made->setPosition(2, y);
+    made->setSize(group->getWidth() - 4, 16);
+    made->setOnButtonClick(handler);
+    return made;
+}
+
+void GuiWindowOptions::fillEditableList(GuiWidgetListBox* list, GuiWidgetScrollBar* bar,
+                                        const std::vector<GuiWidgetListBox::Item>& rows)
+{
+    list->keepItems({});
+    list->addItem("_new_", "(new)");
+    list->selectByIndex(0);
+    list->addItems(rows);
+    if (bar != nullptr)
+        bar->attach(list);
 }
 
 void GuiWindowOptions::build()

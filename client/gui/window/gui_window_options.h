@@ -18,6 +18,7 @@
 // Main thread only.
 
 #include "client/config/dynamic_groups.h"
+#include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/window/gui_window.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -260,6 +261,15 @@ public:
     GuiWidgetGroupBox* makeGroup(GuiWidget* parent, const std::string& name, const std::string& caption,
                                  const std::string& tooltip, std::int32_t x, std::int32_t y, std::int32_t width,
                                  std::int32_t height);
+    // A button filling the width of its group box, 16 high at y, with the
+    // tooltip and the click handler.
+    GuiWidgetButton* makeGroupButton(GuiWidget* group, const std::string& name, const std::string& text,
+                                     const std::string& tooltip, std::int32_t y,
+                                     void (*handler)(GuiWidgetButton*, GuiEvent&));
+    // Fills a list that edits its entries: "(new)" first and selected, then
+    // the rows, the scroll bar (when there is one) attached again.
+    static void fillEditableList(GuiWidgetListBox* list, GuiWidgetScrollBar* bar,
+                                 const std::vector<GuiWidgetListBox::Item>& rows);
     GuiWidgetTabControl* getTabs() const { return tabs_; }
 
     // --- The pending record. Controls are owned by the widget tree.

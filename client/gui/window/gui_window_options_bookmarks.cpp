@@ -84,17 +84,6 @@ void GuiWindowOptions::buildTabBookmarks(GuiWidgetTabControl* tabs)
         made->setWidth(configure->getWidth() - bookmarksLabelWidth - 8);
         return made;
     };
-    const auto button = [this, configure](const std::string& name, const std::string& text,
-                                          const std::string& tooltip, std::int32_t y,
-                                          void (*handler)(GuiWidgetButton*, GuiEvent&)) {
-        auto* made = create<GuiWidgetButton>(name, configure);
-        made->setText(text);
-        made->getTooltip()->setText(tooltip);
-        made->setPosition(2, y);
-        made->setSize(configure->getWidth() - 4, 16);
-        made->setOnButtonClick(handler);
-        return made;
-    };
     tabBookmarksInpName = row("tabBookmarksLblName", "tabBookmarksInpName", "Name:",
                               "Bookmark name.\nBookmark names can only contain letters and numbers.", 6);
     tabBookmarksInpName->setRegex("^(|[a-zA-Z0-9]+)$", 0);
@@ -106,13 +95,13 @@ void GuiWindowOptions::buildTabBookmarks(GuiWidgetTabControl* tabs)
                            "Bookmark Y coordinate.\nCoordinate must be between 20 and 8150.",
                            tabBookmarksInpX->getBottom() + 3);
     tabBookmarksInpY->setRegexPrecompiled(OptionsSteps::digitsPattern(), 0);
-    tabBookmarksBtnSave = button("tabBookmarksBtnSave", "Save bookmark",
+    tabBookmarksBtnSave = makeGroupButton(configure, "tabBookmarksBtnSave", "Save bookmark",
                                  "Save your changes on currently selected bookmark.", tabBookmarksInpY->getBottom() + 3,
                                  &GuiWindowOptions::onBookmarksSave);
-    tabBookmarksBtnAdd = button("tabBookmarksBtnAdd", "Add to list", "Add new bookmark on list.",
+    tabBookmarksBtnAdd = makeGroupButton(configure, "tabBookmarksBtnAdd", "Add to list", "Add new bookmark on list.",
                                 tabBookmarksBtnSave->getBottom() + 3, &GuiWindowOptions::onBookmarksAdd);
     tabBookmarksBtnDelete =
-        button("tabBookmarksBtnDelete", "Delete from list",
+        makeGroupButton(configure, "tabBookmarksBtnDelete", "Delete from list",
                "Delete currently selected bookmark from list. You have to confirm this action.",
                tabBookmarksBtnAdd->getBottom() + 3, &GuiWindowOptions::onBookmarksDelete);
     tabBookmarksLstData->selectByIndex(0);
@@ -147,16 +136,11 @@ void GuiWindowOptions::fillTabBookmarks()
         tabBookmarksInpY == nullptr || tabBookmarksBtnAdd == nullptr || tabBookmarksBtnSave == nullptr ||
         tabBookmarksBtnDelete == nullptr)
         return;
-    tabBookmarksLstData->keepItems({});
-    tabBookmarksLstData->addItem(newEntry, "(new)");
-    tabBookmarksLstData->selectByIndex(0);
     std::vector<GuiWidgetListBox::Item> rows;
     rows.reserve(bookmarks.size());
     for (const auto& [name, position] : bookmarks)
         rows.push_back({name, OptionsSteps::bookmarkCaption(name, position)});
-    tabBookmarksLstData->addItems(rows);
-    if (tabBookmarksScbData != nullptr)
-        tabBookmarksScbData->attach(tabBookmarksLstData);
+    fillEditableList(tabBookmarksLstData, tabBookmarksScbData, rows);
     showBookmarkEditorNew();
 }
 

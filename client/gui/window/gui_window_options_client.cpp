@@ -50,17 +50,6 @@ void GuiWindowOptions::buildTabClient(GuiWidgetTabControl* tabs)
         made->setWidth(group->getWidth() - textWidth - 8);
         return made;
     };
-    const auto button = [this](GuiWidget* group, const std::string& name, const std::string& text,
-                               const std::string& tooltip, std::int32_t y,
-                               void (*handler)(GuiWidgetButton*, GuiEvent&)) {
-        auto* made = create<GuiWidgetButton>(name, group);
-        made->setText(text);
-        made->getTooltip()->setText(tooltip);
-        made->setPosition(2, y);
-        made->setSize(group->getWidth() - 4, 16);
-        made->setOnButtonClick(handler);
-        return made;
-    };
 
     GuiWidgetGroupBox* general =
         makeGroup(tab, "tabClientFldGeneral", "General", "General client options.", 2, 6, groupWidth, 66);
@@ -104,7 +93,7 @@ void GuiWindowOptions::buildTabClient(GuiWidgetTabControl* tabs)
               "When turned on, you can use the modding folder to customize game files (audio, font, graphics and "
               "shaders). Changing this option requires a client restart.",
               6);
-    button(modding, "tabClientBtnOpenModdingFolder", "Open modding folder",
+    makeGroupButton(modding, "tabClientBtnOpenModdingFolder", "Open modding folder",
            "This will open the modding folder in your default operating system file explorer.",
            tabClientChkModding_->getBottom() + 3, &GuiWindowOptions::onClientOpenModdingFolder);
 
@@ -125,7 +114,7 @@ void GuiWindowOptions::buildTabClient(GuiWidgetTabControl* tabs)
               "Normally used for debugging purposes. When turned on the client will read its configuration but never "
               "write to it.",
               tabClientBtnBackupLifetime->getBottom() + 3);
-    button(configuration, "tabClientBtnOpenConfigurationFolder", "Open configuration folder",
+    makeGroupButton(configuration, "tabClientBtnOpenConfigurationFolder", "Open configuration folder",
            "This will open the configuration folder in your default operating system file explorer.",
            tabClientChkSimulateWrite_->getBottom() + 3, &GuiWindowOptions::onClientOpenConfigurationFolder);
 }

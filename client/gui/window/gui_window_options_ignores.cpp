@@ -56,21 +56,10 @@ void GuiWindowOptions::buildTabIgnores(GuiWidgetTabControl* tabs)
     tabIgnoresInpName->setPosition(label->getRight() + 4, 7);
     tabIgnoresInpName->setWidth(configure->getWidth() - ignoresLabelWidth - 8);
     tabIgnoresInpName->setRegex("^$|^[A-Z]{1}[a-z]*$", 0);
-    const auto button = [this, configure](const std::string& name, const std::string& text,
-                                          const std::string& tooltip, std::int32_t y,
-                                          void (*handler)(GuiWidgetButton*, GuiEvent&)) {
-        auto* made = create<GuiWidgetButton>(name, configure);
-        made->setText(text);
-        made->getTooltip()->setText(tooltip);
-        made->setPosition(2, y);
-        made->setSize(configure->getWidth() - 4, 16);
-        made->setOnButtonClick(handler);
-        return made;
-    };
-    tabIgnoresBtnAdd = button("tabIgnoresBtnAdd", "Add to list", "Add new player to the list.",
+    tabIgnoresBtnAdd = makeGroupButton(configure, "tabIgnoresBtnAdd", "Add to list", "Add new player to the list.",
                               tabIgnoresInpName->getBottom() + 3, &GuiWindowOptions::onIgnoresAdd);
     tabIgnoresBtnDelete =
-        button("tabIgnoresBtnDelete", "Delete from list",
+        makeGroupButton(configure, "tabIgnoresBtnDelete", "Delete from list",
                "Delete currently selected player from list. You have to confirm this action.",
                tabIgnoresBtnAdd->getBottom() + 3, &GuiWindowOptions::onIgnoresDelete);
     tabIgnoresBtnDelete->setEnabled(false, false);
@@ -96,16 +85,11 @@ void GuiWindowOptions::fillTabIgnores()
     if (tabIgnoresLstData == nullptr || tabIgnoresInpName == nullptr || tabIgnoresBtnAdd == nullptr ||
         tabIgnoresBtnDelete == nullptr)
         return;
-    tabIgnoresLstData->keepItems({});
-    tabIgnoresLstData->addItem("_new_", "(new)");
-    tabIgnoresLstData->selectByIndex(0);
     std::vector<GuiWidgetListBox::Item> rows;
     rows.reserve(ignores.size());
     for (const std::string& name : ignores)
         rows.push_back({name, name});
-    tabIgnoresLstData->addItems(rows);
-    if (tabIgnoresScbData != nullptr)
-        tabIgnoresScbData->attach(tabIgnoresLstData);
+    fillEditableList(tabIgnoresLstData, tabIgnoresScbData, rows);
     showIgnoreEditorNew();
 }
 

@@ -74,28 +74,19 @@ void GuiWindowOptions::buildTabKeys(GuiWidgetTabControl* tabs)
         made->setEnabled(false, false);
         return made;
     };
-    const auto button = [this, configure](const std::string& name, const std::string& text,
-                                          const std::string& tooltip, std::int32_t y,
-                                          void (*handler)(GuiWidgetButton*, GuiEvent&)) {
-        auto* made = create<GuiWidgetButton>(name, configure);
-        made->setText(text);
-        made->getTooltip()->setText(tooltip);
-        made->setPosition(2, y);
-        made->setSize(configure->getWidth() - 4, 16);
-        made->setOnButtonClick(handler);
-        return made;
-    };
     const std::string nameTooltip = "The name of the currently selected key binding.";
     GuiWidgetLabel* nameLabel = caption("tabKeysLblName", "Name:", nameTooltip, 10);
     tabKeysInpName = box("tabKeysInpName", nameLabel, nameTooltip, 7);
     const std::string valueTooltip = "The current keyboard key.for the currently selected key binding.";
     GuiWidgetLabel* valueLabel = caption("tabKeysLblValue", "Value:", valueTooltip, tabKeysInpName->getBottom() + 6);
     tabKeysInpValue = box("tabKeysInpValue", valueLabel, valueTooltip, tabKeysInpName->getBottom() + 3);
-    tabKeysBtnBind = button("tabKeysBtnBind", "Bind key", "Bind a new keyboard key on currently selected key binding.",
-                            tabKeysInpValue->getBottom() + 3, &GuiWindowOptions::onKeysBind);
+    tabKeysBtnBind = makeGroupButton(configure, "tabKeysBtnBind", "Bind key",
+                                     "Bind a new keyboard key on currently selected key binding.",
+                                     tabKeysInpValue->getBottom() + 3, &GuiWindowOptions::onKeysBind);
     tabKeysBtnUnbind =
-        button("tabKeysBtnUnbind", "Unbind key", "Unbind keyboard key from currently selected key binding.",
-               tabKeysBtnBind->getBottom() + 3, &GuiWindowOptions::onKeysUnbind);
+        makeGroupButton(configure, "tabKeysBtnUnbind", "Unbind key",
+                        "Unbind keyboard key from currently selected key binding.",
+                        tabKeysBtnBind->getBottom() + 3, &GuiWindowOptions::onKeysUnbind);
     tabKeysScbData->attach(tabKeysLstData);
 }
 
