@@ -10,6 +10,7 @@
 // or sends. Screenshots "ChatLineRoads-*.png" stay beside the test's output.
 
 #include "client_window_run.h"
+#include "screen_shot.h"
 #include "platform/x11_display.h"
 #include "support/fake_game_server.h"
 #include "support/fake_tls_server.h"
@@ -33,7 +34,9 @@
 namespace chatroads {
 
 namespace wire = testsupport::wire;
+using clientrun::Area;
 using clientrun::ClientProgram;
+using clientrun::Shot;
 
 // --- The server's side ------------------------------------------------------------------------
 
@@ -74,42 +77,6 @@ std::size_t receivedCount(const testsupport::FakeGameServer& game, int type, con
 }
 
 // --- The screen -------------------------------------------------------------------------------
-
-struct Area {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    bool complete() const { return width >= 1024 && height >= 768 && !rgba.empty(); }
-    sf::Color at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return sf::Color::Black;
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
-        return sf::Color(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    template <typename Test>
-    int count(const Area& area, Test test) const
-    {
-        int found = 0;
-        for (int y = area.y; y < area.y + area.h; ++y)
-            for (int x = area.x; x < area.x + area.w; ++x)
-                found += test(at(x, y)) ? 1 : 0;
-        return found;
-    }
-    int changed(const Shot& other, const Area& area) const
-    {
-        int found = 0;
-        for (int y = area.y; y < area.y + area.h; ++y)
-            for (int x = area.x; x < area.x + area.w; ++x)
-                found += at(x, y) != other.at(x, y) ? 1 : 0;
-        return found;
-    }
-};
 
 bool near(sf::Color a, sf::Color b, int slack)
 {
@@ -199,21 +166,9 @@ protected:
             clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
     }
 
-    Shot grab() const
-    {
-        Shot shot;
-        shot.rgba = x_->rgba(window_, shot.width, shot.height);
-        return shot;
-    }
+    Shot grab() const { return clientrun::grabShot(*x_, window_); }
 
-    static void save(const Shot& shot, const std::string& name)
-    {
-        if (shot.rgba.empty())
-            return;
-        sf::Image image;
-        image.create(static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), shot.rgba.data());
-        image.saveToFile("ChatLineRoads-" + name + ".png");
-    }
+    static void save(const Shot& shot, const std::string& name) { clientrun::saveShot(shot, "ChatLineRoads-" + name + ".png"); }
 
     // The screen once the check holds for it (the last one read otherwise),
     // saved under that name. The action runs first and again every two
@@ -221,21 +176,7 @@ protected:
     Shot shotWhen(const std::string& name, const std::function<bool(const Shot&)>& check,
                   const std::function<void()>& action = {}, std::chrono::seconds limit = std::chrono::seconds(60))
     {
-        Shot shot;
-        std::chrono::steady_clock::time_point nextAction{};
-        clientrun::waitUntil(
-            pid_,
-            [&] {
-                if (action && std::chrono::steady_clock::now() >= nextAction) {
-                    action();
-                    nextAction = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-                }
-                shot = grab();
-                return shot.complete() && check(shot);
-            },
-            limit);
-        save(shot, name);
-        return shot;
+        return clientrun::shotWhen(pid_, *x_, window_, "ChatLineRoads-" + name + ".png", check, action, limit);
     }
 
     // The client from its launcher (Login with the stored character) into

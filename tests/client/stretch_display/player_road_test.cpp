@@ -11,6 +11,7 @@
 // writes. Screenshots "PlayerRoad-*.png" stay beside the test's output.
 
 #include "client_window_run.h"
+#include "screen_shot.h"
 #include "platform/x11_display.h"
 #include "support/fake_game_server.h"
 #include "support/fake_tls_server.h"
@@ -36,13 +37,11 @@
 namespace playerroad {
 
 namespace wire = testsupport::wire;
+using clientrun::Area;
 using clientrun::ClientProgram;
+using clientrun::Shot;
 
 // --- Where things stand on the 1024 x 768 window ----------------------------------------------
-
-struct Area {
-    int x = 0, y = 0, w = 0, h = 0;
-};
 
 // The launcher (413 x 300, centred) and its parts.
 const Area launcherTitle{450, 236, 125, 13};
@@ -136,35 +135,6 @@ bool received(const testsupport::FakeGameServer& game, int type, const std::stri
 }
 
 // --- The screen -------------------------------------------------------------------------------
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    bool complete() const { return width >= 1024 && height >= 768 && !rgba.empty(); }
-    sf::Color at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return sf::Color::Black;
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
-        return sf::Color(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    int brightness(int x, int y) const
-    {
-        const sf::Color c = at(x, y);
-        return (c.r + c.g + c.b) / 3;
-    }
-    template <typename Test>
-    int count(const Area& area, Test test) const
-    {
-        int found = 0;
-        for (int y = area.y; y < area.y + area.h; ++y)
-            for (int x = area.x; x < area.x + area.w; ++x)
-                found += test(at(x, y)) ? 1 : 0;
-        return found;
-    }
-};
 
 bool close(sf::Color a, sf::Color b, int slack)
 {
@@ -262,21 +232,9 @@ protected:
         x_->focus(window_);
     }
 
-    Shot grab() const
-    {
-        Shot shot;
-        shot.rgba = x_->rgba(window_, shot.width, shot.height);
-        return shot;
-    }
+    Shot grab() const { return clientrun::grabShot(*x_, window_); }
 
-    static void save(const Shot& shot, const std::string& name)
-    {
-        if (shot.rgba.empty())
-            return;
-        sf::Image image;
-        image.create(static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), shot.rgba.data());
-        image.saveToFile("PlayerRoad-" + name + ".png");
-    }
+    static void save(const Shot& shot, const std::string& name) { clientrun::saveShot(shot, "PlayerRoad-" + name + ".png"); }
 
     // The screen once the check holds for it (the last one read otherwise),
     // saved under that name. The action runs first and again every two
@@ -286,21 +244,7 @@ protected:
     Shot shotWhen(const std::string& name, const std::function<bool(const Shot&)>& check,
                   const std::function<void()>& action = {}, std::chrono::seconds limit = std::chrono::seconds(60))
     {
-        Shot shot;
-        std::chrono::steady_clock::time_point nextAction{};
-        clientrun::waitUntil(
-            pid_,
-            [&] {
-                if (action && std::chrono::steady_clock::now() >= nextAction) {
-                    action();
-                    nextAction = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-                }
-                shot = grab();
-                return shot.complete() && check(shot);
-            },
-            limit);
-        save(shot, name);
-        return shot;
+        return clientrun::shotWhen(pid_, *x_, window_, "PlayerRoad-" + name + ".png", check, action, limit);
     }
 
     // Types the text into the box, one key at a time, each key after the
