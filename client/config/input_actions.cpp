@@ -2,6 +2,7 @@
 
 #include "client/config/key_bindings.h"
 
+#include "platform/input_state.h"
 #include "platform/x11_display.h"
 #include "trellum/text.h"
 
@@ -67,14 +68,14 @@ public:
     {
         if (key < 0 || key >= sf::Keyboard::KeyCount || !displayReady())
             return false;
-        return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
+        return platform::isKeyHeld(key);
     }
 
     bool isButtonPressed(std::int32_t button) const override
     {
         if (button < 0 || button >= sf::Mouse::ButtonCount || !displayReady())
             return false;
-        return sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button));
+        return platform::isButtonHeld(button);
     }
 
 private:

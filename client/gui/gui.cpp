@@ -16,6 +16,7 @@
 #include "client/gui/window/gui_windows.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
+#include "platform/input_state.h"
 #include "trellum/logger.h"
 #include "trellum/profiler.h"
 #include "trellum/random.h"
@@ -37,15 +38,15 @@ public:
     sf::Vector2u getSize() const override { return window_ != nullptr ? window_->getSize() : sf::Vector2u(); }
     sf::Vector2i getMousePosition() const override
     {
-        return window_ != nullptr ? sf::Mouse::getPosition(*window_) : sf::Vector2i();
+        return window_ != nullptr ? platform::pointerPosition(*window_) : sf::Vector2i();
     }
     bool isLeftButtonDown() const override
     {
-        return window_ != nullptr && window_->isOpen() && sf::Mouse::isButtonPressed(sf::Mouse::Left);
+        return window_ != nullptr && window_->isOpen() && platform::isButtonHeld(sf::Mouse::Left, window_);
     }
     bool isRightButtonDown() const override
     {
-        return window_ != nullptr && window_->isOpen() && sf::Mouse::isButtonPressed(sf::Mouse::Right);
+        return window_ != nullptr && window_->isOpen() && platform::isButtonHeld(sf::Mouse::Right, window_);
     }
     sf::RenderWindow* getRenderWindow() const override { return window_; }
 

@@ -1,5 +1,6 @@
 #include "client/gui/gui_keyboard.h"
 
+#include "platform/input_state.h"
 #include "platform/x11_display.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -32,7 +33,7 @@ std::function<bool(int)>& installedHeldSource()
 
 bool held(sf::Keyboard::Key left, sf::Keyboard::Key right)
 {
-    return sf::Keyboard::isKeyPressed(left) || sf::Keyboard::isKeyPressed(right);
+    return platform::isKeyHeld(left) || platform::isKeyHeld(right);
 }
 
 } // namespace
@@ -59,7 +60,7 @@ bool GuiKeyboard::isKeyHeld(const int& key)
         return installedHeldSource()(key);
     if (key < 0 || key >= sf::Keyboard::KeyCount || !haveDisplay())
         return false;
-    return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
+    return platform::isKeyHeld(key);
 }
 
 void GuiKeyboard::setHeldSource(std::function<bool(int)> source) { installedHeldSource() = std::move(source); }

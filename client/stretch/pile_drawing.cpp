@@ -23,6 +23,7 @@
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 #include "client/world/world_objects.h"
+#include "platform/input_state.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -47,7 +48,7 @@ bool alt_held()
 {
     if (PileInput::altHeld)
         return PileInput::altHeld();
-    return sf::Keyboard::isKeyPressed(sf::Keyboard::LAlt) || sf::Keyboard::isKeyPressed(sf::Keyboard::RAlt);
+    return platform::isKeyHeld(sf::Keyboard::LAlt) || platform::isKeyHeld(sf::Keyboard::RAlt);
 }
 
 // A pile the floor drawing shows: a visible item, a quantity, the player's

@@ -1,6 +1,7 @@
 #include "client/stretch/window_backend.h"
 
 #include "client/stretch/render_target.h"
+#include "platform/input_state.h"
 #include "platform/x11_display.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -138,6 +139,8 @@ std::unique_ptr<WindowBackend>& installed()
 bool WindowBackend::pollEvent(sf::Event& event)
 {
     sf::RenderWindow* target = window();
+    // The keys and the pointer are asked anew after the window's events.
+    platform::beginInputBatch();
     return target != nullptr && target->isOpen() && target->pollEvent(event);
 }
 
@@ -162,7 +165,7 @@ bool WindowBackend::hasFocus()
 sf::Vector2i WindowBackend::mousePosition()
 {
     sf::RenderWindow* target = window();
-    return target != nullptr && target->isOpen() ? sf::Mouse::getPosition(*target) : sf::Vector2i();
+    return target != nullptr && target->isOpen() ? platform::pointerPosition(*target) : sf::Vector2i();
 }
 
 bool WindowBackend::mouseButtonDown(int button)
@@ -170,7 +173,7 @@ bool WindowBackend::mouseButtonDown(int button)
     sf::RenderWindow* target = window();
     if (target == nullptr || !target->isOpen() || button < 0 || button >= sf::Mouse::ButtonCount)
         return false;
-    return sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button));
+    return platform::isButtonHeld(button, target);
 }
 
 bool WindowBackend::keyDown(int key)
@@ -178,7 +181,7 @@ bool WindowBackend::keyDown(int key)
     sf::RenderWindow* target = window();
     if (target == nullptr || !target->isOpen() || key < 0 || key >= sf::Keyboard::KeyCount)
         return false;
-    return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
+    return platform::isKeyHeld(key);
 }
 
 WindowBackend& windowBackend()
