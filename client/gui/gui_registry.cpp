@@ -197,27 +197,28 @@ bool Gui::destroy(GuiWidget* widget)
     if (widget == nullptr)
         return false;
     const GuiType type = widget->getType();
-    const std::string name = widget->getName();
-    const std::string typeText = toString(type);
-    const bool logging = isDebugLogging();
-    std::string parentText;
-    if (logging && widget->getParent() != nullptr) {
-        const GuiWidget* parent = widget->getParent();
-        parentText = ", " + toString(parent->getType()) + "(\"" + parent->getName() + "\")";
-    }
-
     if (type == GuiType::Count) {
-        error("Widget deconstruction failed! The widget called \"" + name
+        error("Widget deconstruction failed! The widget called \"" + widget->getName()
                   + "\" uses the type \"Count\" which is forbidden! The program may produce a memory leak!",
               false, __FILE__, __LINE__);
         return false;
     }
     if (!isWidgetType(type) && !isWindowType(type)) {
-        error("Widget deconstruction failed! The widget called \"" + name
+        error("Widget deconstruction failed! The widget called \"" + widget->getName()
                   + "\" has no code to clear correctly from memory! The program may produce a memory leak!",
               false, __FILE__, __LINE__);
         return false;
     }
+    // The log line's texts, taken while the widget lives.
+    const bool logging = isDebugLogging();
+    std::string name;
+    std::string parentText;
+    if (logging) {
+        name = widget->getName();
+        if (const GuiWidget* parent = widget->getParent())
+            parentText = ", " + toString(parent->getType()) + "(\"" + parent->getName() + "\")";
+    }
+
     // A widget never outlives its entry in its parent's collection, so the
     // parent cannot reach it once it is gone.
     if (GuiWidget* parent = widget->getParent(); parent != nullptr && parent->hasCollectable())
@@ -232,7 +233,7 @@ bool Gui::destroy(GuiWidget* widget)
     }
 
     if (logging)
-        logDebug("Gui::destroy(\"" + name + "\"" + parentText + ") as " + typeText + "!\n");
+        logDebug("Gui::destroy(\"" + name + "\"" + parentText + ") as " + toString(type) + "!\n");
     if (countAll > 0)
         --countAll;
     if (isWindowType(type)) {

@@ -162,7 +162,7 @@ GuiWidget* GuiFeatureCollectable::getAt(const unsigned& index) const
 int GuiFeatureCollectable::indexOf(const std::string& name) const
 {
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i] != nullptr && children_[i]->getName() == name)
+        if (children_[i] != nullptr && children_[i]->getNameRef() == name)
             return static_cast<int>(i);
     }
     return -1;
@@ -291,6 +291,22 @@ void GuiFeatureCollectable::clear()
     empty_ = true;
 }
 
+void GuiFeatureCollectable::clearAtOnce()
+{
+    std::vector<GuiWidget*> leaving;
+    leaving.swap(children_);
+    for (GuiWidget* child : leaving) {
+        Gui::destroy(child);
+        noteRemoved(child);
+    }
+    // The list keeps its room for the next children.
+    if (children_.empty()) {
+        leaving.clear();
+        children_.swap(leaving);
+    }
+    empty_ = true;
+}
+
 void GuiFeatureCollectable::sort(const Compare& compare)
 {
     if (!children_.empty() && compare)
@@ -299,12 +315,12 @@ void GuiFeatureCollectable::sort(const Compare& compare)
 
 bool GuiFeatureCollectable::lessByName(GuiWidget* first, GuiWidget* second)
 {
-    return first != nullptr && second != nullptr && first->getName() < second->getName();
+    return first != nullptr && second != nullptr && first->getNameRef() < second->getNameRef();
 }
 
 bool GuiFeatureCollectable::greaterByName(GuiWidget* first, GuiWidget* second)
 {
-    return first != nullptr && second != nullptr && first->getName() > second->getName();
+    return first != nullptr && second != nullptr && first->getNameRef() > second->getNameRef();
 }
 
 // --- Moves ----------------------------------------------------------------------------------

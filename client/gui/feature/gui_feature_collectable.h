@@ -87,6 +87,10 @@ public:
     bool release(GuiWidget* widget);
     // Destroys and drops every child, then sets the empty flag.
     void clear();
+    // The same in time linear in the count: the children leave the list
+    // together, before the first dies, so none may look for its siblings in
+    // the list as it dies.
+    void clearAtOnce();
 
     void sort(const Compare& compare);
     static bool lessByName(GuiWidget* first, GuiWidget* second);

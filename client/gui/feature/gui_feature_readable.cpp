@@ -41,6 +41,13 @@ sf::String latin1(const std::string& text)
     return result;
 }
 
+// What a text object starts with.
+const sf::Text& defaultText()
+{
+    static const sf::Text text;
+    return text;
+}
+
 GuiFeatureReadable::LinkType linkKind(const char letter)
 {
     switch (letter) {
@@ -54,7 +61,7 @@ GuiFeatureReadable::LinkType linkKind(const char letter)
 } // namespace
 
 GuiFeatureReadable::GuiFeatureReadable(GuiWidget* owner)
-    : GuiFeature(owner), laidOutTtf_(Gui::trueTypeFont), textObject_(std::make_unique<sf::Text>())
+    : GuiFeature(owner), laidOutTtf_(Gui::trueTypeFont)
 {
     setFont(Font::Gui);
 }
@@ -107,15 +114,15 @@ public:
 
     // The bitmap font: each byte's width is a look-up in the font's table.
     LineMeter() = default;
-    // The TrueType font of a text object (regular style, no outline).
-    explicit LineMeter(const sf::Text& text)
-        : trueType_(true), font_(text.getFont()), size_(text.getCharacterSize())
+    // A TrueType font at a character size, as a text object of the default
+    // letter spacing draws it (regular style, no outline).
+    LineMeter(const sf::Font* font, const unsigned int size) : trueType_(true), font_(font), size_(size)
     {
         if (font_ == nullptr)
             return;
         cache_ = std::make_unique<TrueTypeCache>();
         blank_ = font_->getGlyph(L' ', size_, false).advance;
-        letterSpacing_ = (blank_ / 3.f) * (text.getLetterSpacing() - 1.f);
+        letterSpacing_ = (blank_ / 3.f) * (defaultText().getLetterSpacing() - 1.f);
         blank_ += letterSpacing_;
     }
 
@@ -166,6 +173,8 @@ public:
 
     std::int32_t measure(const std::string& text)
     {
+        if (!trueType_)
+            return text_width(std::string_view(text));
         Line line = start();
         for (const char c : text)
             add(line, c);
@@ -228,15 +237,29 @@ private:
 // its own trailing blank) would not fit, and is then dropped; any other byte
 // that would not fit starts the next line. Each byte is measured once as it
 // joins its line, and once more in the look-ahead of the blank before it.
-std::vector<std::string> GuiFeatureReadable::wrapMeasured(const std::string& raw, const std::int32_t wrapWidth,
-                                                          LineMeter& meter)
+void GuiFeatureReadable::wrapMeasured(const std::string& raw, const std::int32_t wrapWidth, LineMeter& meter,
+                                      std::vector<std::string>& lines)
 {
-    std::vector<std::string> lines;
+    lines.clear();
+    // Most texts are one line that normalising leaves as it is: unwrapped,
+    // that line is the text.
+    const auto plain = [&raw] {
+        return std::none_of(raw.begin(), raw.end(),
+                            [](const char c) { return c == '\t' || c == '\n' || c == '\r' || c == '_'; })
+               || (raw.find_first_of("\t\n\r") == std::string::npos && raw.find("__EOL__") == std::string::npos);
+    };
+    if (wrapWidth <= 0 && plain()) {
+        if (!raw.empty())
+            lines.push_back(raw);
+        return;
+    }
     const std::string text = normalise(raw);
     if (text.empty())
-        return lines;
-    if (wrapWidth <= 0)
-        return Trellum::split(text, "\n");
+        return;
+    if (wrapWidth <= 0) {
+        lines = Trellum::split(text, "\n");
+        return;
+    }
     using Line = LineMeter::Line;
     std::string line;
     Line measured = meter.start();
@@ -284,13 +307,14 @@ std::vector<std::string> GuiFeatureReadable::wrapMeasured(const std::string& raw
         if (last)
             lines.push_back(line);
     }
-    return lines;
 }
 
 std::vector<std::string> GuiFeatureReadable::wrap(const std::string& raw, const std::int32_t& wrapWidth)
 {
     LineMeter meter;
-    return wrapMeasured(raw, wrapWidth, meter);
+    std::vector<std::string> lines;
+    wrapMeasured(raw, wrapWidth, meter, lines);
+    return lines;
 }
 
 std::vector<GuiFeatureReadable::Tag> GuiFeatureReadable::findTags(const std::string& line)
@@ -352,8 +376,8 @@ void GuiFeatureReadable::layout()
 {
     laidOutTtf_ = trueTypeMode();
     links_.clear();
-    LineMeter meter = laidOutTtf_ ? LineMeter(*textObject_) : LineMeter();
-    lines_ = wrapMeasured(text_, wrapWidth_, meter);
+    LineMeter meter = laidOutTtf_ ? LineMeter(font_, textObjectSize()) : LineMeter();
+    wrapMeasured(text_, wrapWidth_, meter, lines_);
     expandLinks(laidOutTtf_, meter);
     lineWidths_.clear();
     width_ = minWidth_;
@@ -443,7 +467,26 @@ void GuiFeatureReadable::setLineHeight(const std::int32_t& value)
 void GuiFeatureReadable::setCharacterSize(const std::uint32_t& value)
 {
     characterSize_ = value;
-    textObject_->setCharacterSize(value);
+    textObjectSize_ = value;
+    if (textObject_)
+        textObject_->setCharacterSize(value);
+}
+
+std::uint32_t GuiFeatureReadable::textObjectSize() const
+{
+    return textObjectSize_.value_or(defaultText().getCharacterSize());
+}
+
+sf::Text& GuiFeatureReadable::textObject()
+{
+    if (!textObject_) {
+        textObject_ = std::make_unique<sf::Text>();
+        if (font_ != nullptr)
+            textObject_->setFont(*font_);
+        if (textObjectSize_)
+            textObject_->setCharacterSize(*textObjectSize_);
+    }
+    return *textObject_;
 }
 
 std::string GuiFeatureReadable::getLine(const std::size_t& index) const
@@ -498,12 +541,16 @@ void GuiFeatureReadable::setFont(AssetTextFont* asset)
 
 void GuiFeatureReadable::setFont(const sf::Font& font)
 {
-    textObject_->setFont(font);
-    textObject_->setCharacterSize(characterSize_);
+    font_ = &font;
+    textObjectSize_ = characterSize_;
+    if (textObject_) {
+        textObject_->setFont(font);
+        textObject_->setCharacterSize(characterSize_);
+    }
     fontGiven_ = true;
 }
 
-const sf::Font* GuiFeatureReadable::getFont() const { return textObject_->getFont(); }
+const sf::Font* GuiFeatureReadable::getFont() const { return font_; }
 
 // --- Scrolling -------------------------------------------------------------------------------
 
@@ -549,7 +596,7 @@ void GuiFeatureReadable::scrollUp(const std::uint32_t& step, const bool& withMod
 void GuiFeatureReadable::linkBox(const Link& link, std::int32_t& left, std::int32_t& width,
                                  std::int32_t& size) const
 {
-    size = laidOutTtf_ ? static_cast<std::int32_t>(textObject_->getCharacterSize()) - 2 : 8;
+    size = laidOutTtf_ ? static_cast<std::int32_t>(textObjectSize()) - 2 : 8;
     left = link.x + link.offset + (laidOutTtf_ ? 0 : 1);
     width = link.width - (laidOutTtf_ ? 2 : 4);
 }
@@ -574,7 +621,7 @@ void GuiFeatureReadable::draw(const int& x, const int& y, const sf::Color& colou
     if (owner_->getCompositor() != Compositor::Simple || lines_.empty())
         return;
     if (laidOutTtf_)
-        textObject_->setFillColor(colour);
+        textObject().setFillColor(colour);
     const std::size_t end = visibleEnd();
     for (std::size_t i = firstVisibleLine_; i < end; ++i) {
         if (lines_[i].empty())
@@ -589,9 +636,10 @@ void GuiFeatureReadable::draw(const int& x, const int& y, const sf::Color& colou
             continue;
         const std::string shown = obfuscated_ ? std::string(lines_[i].size(), '*') : lines_[i];
         if (laidOutTtf_) {
-            textObject_->setString(latin1(shown));
-            textObject_->setPosition(static_cast<float>(lineX), static_cast<float>(lineY - 2));
-            GuiDrawSink::current().trueTypeText(*textObject_);
+            sf::Text& object = textObject();
+            object.setString(latin1(shown));
+            object.setPosition(static_cast<float>(lineX), static_cast<float>(lineY - 2));
+            GuiDrawSink::current().trueTypeText(object);
         } else {
             Gui::drawText(shown, lineX, lineY, colour, true);
         }

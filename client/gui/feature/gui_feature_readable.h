@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,14 @@ private:
     // visible rows from the first visible line.
     std::size_t visibleEnd() const;
     class LineMeter;
-    static std::vector<std::string> wrapMeasured(const std::string& text, std::int32_t wrapWidth, LineMeter& meter);
+    // The lines replace those in lines, whose room is kept.
+    static void wrapMeasured(const std::string& text, std::int32_t wrapWidth, LineMeter& meter,
+                             std::vector<std::string>& lines);
+    // The text object of the TrueType drawing, made on first use: most
+    // texts are never drawn in TrueType.
+    sf::Text& textObject();
+    // Its character size, made or not.
+    std::uint32_t textObjectSize() const;
     void expandLinks(const bool& trueType, LineMeter& meter);
     // The hover fill of a link: left, width and the text height s.
     void linkBox(const Link& link, std::int32_t& left, std::int32_t& width, std::int32_t& size) const;
@@ -201,6 +209,9 @@ private:
     std::int32_t alignment_ = 0;
     bool laidOutTtf_ = false;
     std::unique_ptr<sf::Text> textObject_;
+    // What the text object takes when it is made.
+    const sf::Font* font_ = nullptr;
+    std::optional<std::uint32_t> textObjectSize_;
     bool fontGiven_ = false;
     bool forceBitmap_ = false;
     std::uint32_t characterSize_ = 10;

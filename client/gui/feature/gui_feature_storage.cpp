@@ -14,7 +14,7 @@ GuiFeatureStorage::~GuiFeatureStorage()
 
 void GuiFeatureStorage::clear()
 {
-    for (auto entry = items_.begin(); entry != items_.end();) {
+    for (auto entry = items_.begin(); entry != items_.end(); ++entry) {
         ItemValue* item = entry->second;
         if (item != nullptr) {
             const auto code = static_cast<std::int32_t>(item->getType());
@@ -29,8 +29,8 @@ void GuiFeatureStorage::clear()
             }
             entry->second = nullptr;
         }
-        entry = items_.erase(entry);
     }
+    items_.clear();
 }
 
 std::string GuiFeatureStorage::toString(const ItemType& type)

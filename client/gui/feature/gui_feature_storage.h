@@ -17,11 +17,11 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -149,7 +149,7 @@ public:
         return find<T>(0);
     }
 
-    bool contains(std::int32_t key) const { return items_.count(key) != 0; }
+    bool contains(std::int32_t key) const { return slot(key) != items_.end(); }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     // Deletes every value.
@@ -163,7 +163,7 @@ private:
     ItemValueT<T>* find(std::int32_t key)
     {
         constexpr ItemType type = typeOf<T>();
-        const auto found = items_.find(key);
+        const auto found = slot(key);
         if (found != items_.end()) {
             ItemValue* item = found->second;
             return item != nullptr && item->getType() == type ? static_cast<ItemValueT<T>*>(item) : nullptr;
@@ -173,12 +173,20 @@ private:
         if constexpr (std::is_same_v<T, sf::Color>)
             initial = sf::Color(0, 0, 0, 0);
         auto* item = new ItemValueT<T>(this, type, key, std::move(initial));
-        items_.emplace(key, item);
+        items_.emplace_back(key, item);
         return item;
     }
 
-    // Owning.
-    std::unordered_map<std::int32_t, ItemValue*> items_;
+    // A widget keeps a few values at most: a list of them is searched
+    // faster than a hash table, and made with one allocation.
+    using Items = std::vector<std::pair<std::int32_t, ItemValue*>>;
+    Items::const_iterator slot(std::int32_t key) const
+    {
+        return std::find_if(items_.begin(), items_.end(), [key](const auto& item) { return item.first == key; });
+    }
+
+    // Owning; one entry per key.
+    Items items_;
 };
 
 } // namespace CVAClient

@@ -19,6 +19,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <string_view>
+
 namespace CVAClient {
 namespace {
 
@@ -41,18 +43,20 @@ void deleteFeature(Feature*& slot)
 
 GuiWidget::GuiWidget(const std::string& name, GuiWidget* parent) : id_(nextWidgetId_++), name_(name)
 {
-    if (name_ == "cursor") {
+    using namespace std::string_view_literals;
+    const std::string_view own = name_;
+    if (own == "cursor"sv) {
         membership_ = GuiMembership::Base;
         return;
     }
-    if (name_ == "pickers") {
+    if (own == "pickers"sv) {
         membership_ = GuiMembership::Unknown;
         return;
     }
-    if (name_ == "root" || name_ == "tooltips" || name_ == "windows") {
-        rootLayer_ = name_ == "root";
-        tooltipsLayer_ = name_ == "tooltips";
-        windowsLayer_ = name_ == "windows";
+    if (own == "root"sv || own == "tooltips"sv || own == "windows"sv) {
+        rootLayer_ = own == "root"sv;
+        tooltipsLayer_ = own == "tooltips"sv;
+        windowsLayer_ = own == "windows"sv;
         membership_ = GuiMembership::Base;
         return;
     }
@@ -71,14 +75,14 @@ GuiWidget::GuiWidget(const std::string& name, GuiWidget* parent) : id_(nextWidge
     while (layerRoot_->parent_ != nullptr)
         layerRoot_ = layerRoot_->parent_;
 
-    const std::string& layerName = layerRoot_->name_;
-    if (layerName == "pickers") {
+    const std::string_view layerName = layerRoot_->name_;
+    if (layerName == "pickers"sv) {
         membership_ = GuiMembership::Unknown;
-    } else if (layerName == "root") {
+    } else if (layerName == "root"sv) {
         membership_ = GuiMembership::Root;
-    } else if (layerName == "tooltips") {
+    } else if (layerName == "tooltips"sv) {
         membership_ = GuiMembership::Tooltip;
-    } else if (layerName == "windows") {
+    } else if (layerName == "windows"sv) {
         membership_ = GuiMembership::Window;
         for (GuiWidget* ancestor = this; ancestor != nullptr; ancestor = ancestor->parent_) {
             if (ancestor->parent_ != nullptr && ancestor->parent_->windowsLayer_) {

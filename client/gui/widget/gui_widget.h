@@ -125,6 +125,8 @@ public:
     bool isHovered() const { return hovered_; }
 
     std::string getName() const { return name_; }
+    // The name itself, without a copy; good while the widget lives.
+    const std::string& getNameRef() const { return name_; }
     std::uint64_t getId() const { return id_; }
     GuiType getType() const { return type_; }
     void setType(const GuiType& type) { type_ = type; }

@@ -16,7 +16,7 @@
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <string_view>
 
 namespace CVAClient {
 namespace {
@@ -85,29 +85,107 @@ void GuiWidgetListBox::addItem(const std::string& name, const std::string& capti
     scrollTo(0);
 }
 
+// The first entry of each name, as the lookup by name finds it, for a batch:
+// an open-addressed table of the names met so far, the list's entries then
+// the batch's, each with the entry it stands for. Its room is taken once, at
+// the start.
+class GuiWidgetListBox::NameTable {
+public:
+    explicit NameTable(const std::size_t count)
+    {
+        while (capacity_ < 2 * count)
+            capacity_ *= 2;
+        slots_.assign(capacity_, free);
+        names_.reserve(count);
+        entries_.reserve(count);
+    }
+
+    // Remembers the name with its entry unless it is known already.
+    void addExisting(const std::string_view name, GuiWidget* entry)
+    {
+        std::int32_t& slot = slotOf(name);
+        if (slot == free)
+            remember(slot, name, dynamic_cast<GuiWidgetLabel*>(entry));
+    }
+
+    // The entry of the name, made by make when the name is new.
+    template <typename Make>
+    GuiWidgetLabel* entryOf(const std::string_view name, Make make)
+    {
+        std::int32_t& slot = slotOf(name);
+        if (slot == free)
+            remember(slot, name, make());
+        return entries_[static_cast<std::size_t>(slot)];
+    }
+
+private:
+    static constexpr std::int32_t free = -1;
+
+    std::int32_t& slotOf(const std::string_view name)
+    {
+        std::size_t at = std::hash<std::string_view>{}(name) & (capacity_ - 1);
+        while (slots_[at] != free && names_[static_cast<std::size_t>(slots_[at])] != name)
+            at = (at + 1) & (capacity_ - 1);
+        return slots_[at];
+    }
+
+    void remember(std::int32_t& slot, const std::string_view name, GuiWidgetLabel* entry)
+    {
+        slot = static_cast<std::int32_t>(names_.size());
+        names_.push_back(name);
+        entries_.push_back(entry);
+    }
+
+    std::size_t capacity_ = 16;
+    std::vector<std::int32_t> slots_;
+    std::vector<std::string_view> names_;
+    std::vector<GuiWidgetLabel*> entries_;
+};
+
 std::vector<GuiWidgetLabel*> GuiWidgetListBox::addItems(const std::vector<Item>& items)
 {
+    GuiFeatureCollectable* children = getCollectable();
+    NameTable table(children->getChildren().size() + items.size());
+    for (GuiWidget* child : children->getChildren())
+        if (child != nullptr)
+            table.addExisting(child->getNameRef(), child);
+    std::vector<GuiWidgetLabel*> made;
+    made.reserve(items.size());
+    addBatch(items, table, made);
+    return made;
+}
+
+std::vector<GuiWidgetLabel*> GuiWidgetListBox::setItems(const std::vector<Item>& items)
+{
+    if (phaseDepth_ != 0) {
+        keepItems({});
+        return addItems(items);
+    }
+    // Every room the batch needs is taken before the old entries go, so
+    // that the new ones take the places the old ones leave.
+    NameTable table(items.size());
     std::vector<GuiWidgetLabel*> made;
     made.reserve(items.size());
     GuiFeatureCollectable* children = getCollectable();
-    // The first entry of each name, as the lookup by name finds it.
-    std::unordered_map<std::string, GuiWidgetLabel*> named;
-    named.reserve(children->getChildren().size() + items.size());
-    for (GuiWidget* child : children->getChildren())
-        if (child != nullptr)
-            named.emplace(child->getName(), dynamic_cast<GuiWidgetLabel*>(child));
+    if (!children->isEmpty() && !children->getChildren().empty())
+        children->setSelectedIndex(static_cast<unsigned>(-1));
+    // The entries are labels of this list that never look at each other.
+    children->clearAtOnce();
+    addBatch(items, table, made);
+    return made;
+}
+
+void GuiWidgetListBox::addBatch(const std::vector<Item>& items, NameTable& table, std::vector<GuiWidgetLabel*>& made)
+{
     for (const Item& item : items) {
-        const auto [at, added] = named.emplace(item.name, nullptr);
-        if (added) {
-            GuiWidget* child = Gui::createWidget(GuiType::WidgetLabel, item.name, this);
-            at->second = dynamic_cast<GuiWidgetLabel*>(child);
-            if (at->second != nullptr)
-                prepareItem(at->second, item.caption);
-        }
-        made.push_back(at->second);
+        made.push_back(table.entryOf(item.name, [this, &item]() -> GuiWidgetLabel* {
+            auto* label = dynamic_cast<GuiWidgetLabel*>(Gui::createWidget(GuiType::WidgetLabel, item.name, this));
+            if (label != nullptr)
+                prepareItem(label, item.caption);
+            return label;
+        }));
     }
     scrollTo(0);
-    return made;
 }
 
 void GuiWidgetListBox::setItemText(const std::string& name, const std::string& text)
@@ -182,7 +260,8 @@ void GuiWidgetListBox::keepItems(const std::vector<std::string>& names)
     if (names.empty() && phaseDepth_ == 0) {
         if (!children->isEmpty() && !children->getChildren().empty())
             children->setSelectedIndex(static_cast<unsigned>(-1));
-        children->clear();
+        // The entries are labels of this list that never look at each other.
+        children->clearAtOnce();
         return;
     }
     std::vector<std::string> doomed;

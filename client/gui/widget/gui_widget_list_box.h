@@ -39,6 +39,9 @@ public:
     // in the batch, adds nothing. The entry under each name, in the batch's
     // order, as getItemByName would give it after the batch.
     std::vector<GuiWidgetLabel*> addItems(const std::vector<Item>& items);
+    // keepItems({}) then addItems(items), the new entries made in the room
+    // the old ones leave.
+    std::vector<GuiWidgetLabel*> setItems(const std::vector<Item>& items);
     void setItemText(const std::string& name, const std::string& text);
     // The same, under the name other windows use.
     void setItemCaption(const std::string& name, const std::string& text) { setItemText(name, text); }
@@ -105,6 +108,9 @@ private:
     void leavePhase();
     void removeEntryAt(const unsigned& index);
     void prepareItem(GuiWidgetLabel* item, const std::string& caption);
+    class NameTable;
+    // The batch's entries, each as the table finds or makes it, after made.
+    void addBatch(const std::vector<Item>& items, NameTable& table, std::vector<GuiWidgetLabel*>& made);
     // Every entry as wide as the list's inner width.
     void fitItems();
 

@@ -367,7 +367,8 @@ void GuiWidgetTreeBox::rebuild()
     GuiFeatureCollectable* rows = getCollectable();
     if (!rows->isEmpty())
         rows->setSelectedIndex(static_cast<unsigned>(-1));
-    rows->clear();
+    // The rows are labels of this tree that never look at each other.
+    rows->clearAtOnce();
     Node* selected = getSelectedNode();
     for (Node* up = selected != nullptr ? selected->getParent() : nullptr; up != nullptr; up = up->getParent())
         up->setExpanded(true);

@@ -552,14 +552,14 @@ void GuiWindowActionSettings::updateActionAll()
         for (GuiWidgetListBox* list : actionLists_) {
             if (list == nullptr)
                 continue;
-            list->keepItems({});
             const std::string listName = list->getName();
             batch.clear();
             batch.push_back({listName + "ItemNone", "(empty)"});
             for (const Shown& action : shown)
                 batch.push_back({listName + "Item" + action.display, action.prefix});
-            // Added as one batch: the list lays itself out once.
-            const std::vector<GuiWidgetLabel*> items = list->addItems(batch);
+            // The old entries replaced by one batch: the list lays itself
+            // out once.
+            const std::vector<GuiWidgetLabel*> items = list->setItems(batch);
             if (GuiWidgetLabel* item = items.front()) {
                 storeInt(item, 0, 0);
                 tooltip(item, "(empty)");

@@ -119,12 +119,11 @@ void GuiWindowOptions::fillTabFilters()
         return;
     }
     tabFiltersChkEnabled->setEnabled(true, false);
-    tabFiltersLstData->keepItems({});
     std::vector<GuiWidgetListBox::Item> rows;
     rows.reserve(filters.size());
     for (const auto& [name, enabled] : filters)
         rows.push_back({name, filterCaption(name, enabled)});
-    tabFiltersLstData->addItems(rows);
+    tabFiltersLstData->setItems(rows);
     tabFiltersLstData->selectByIndex(0);
     if (tabFiltersScbData != nullptr)
         tabFiltersScbData->attach(tabFiltersLstData);

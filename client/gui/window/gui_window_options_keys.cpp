@@ -95,8 +95,8 @@ void GuiWindowOptions::fillTabKeys()
     if (tabKeysLstData == nullptr || tabKeysBtnBind == nullptr || tabKeysBtnUnbind == nullptr ||
         tabKeysInpName == nullptr || tabKeysInpValue == nullptr)
         return;
-    tabKeysLstData->keepItems({});
     if (keys.empty()) {
+        tabKeysLstData->keepItems({});
         tabKeysBtnBind->setEnabled(false, false);
         tabKeysBtnUnbind->setEnabled(false, false);
         return;
@@ -107,7 +107,7 @@ void GuiWindowOptions::fillTabKeys()
         const std::string name = Configurator::actionName(id);
         rows.push_back({name, name});
     }
-    tabKeysLstData->addItems(rows);
+    tabKeysLstData->setItems(rows);
     tabKeysLstData->selectByIndex(0);
     if (tabKeysScbData != nullptr)
         tabKeysScbData->attach(tabKeysLstData);

@@ -124,12 +124,11 @@ void GuiWindowOptions::fillTabLogging()
     if (tabLoggingLstData == nullptr || tabLoggingInpType == nullptr || tabLoggingChkConsole == nullptr ||
         tabLoggingChkFile == nullptr || tabLoggingLstLevel == nullptr || tabLoggingChkFileLogging == nullptr)
         return;
-    tabLoggingLstData->keepItems({});
     std::vector<GuiWidgetListBox::Item> rows;
     rows.reserve(logTypes.size());
     for (const auto& [name, options] : logTypes)
         rows.push_back({name, name});
-    tabLoggingLstData->addItems(rows);
+    tabLoggingLstData->setItems(rows);
     if (tabLoggingScbData != nullptr)
         tabLoggingScbData->attach(tabLoggingLstData);
     // The first type straight from the configuration.

@@ -6,6 +6,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/window/gui_window_action_settings.h"
+#include "bench/heap_allocations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,11 +49,15 @@ void BM_ActionSettingsUpdateActionAll(benchmark::State& state)
     CVAClient::GuiWindowActionSettings* settings = CVAClient::Gui::ActionSettings;
     if (settings != nullptr)
         settings->build();
+    double allocations = 0;
     for (auto _ : state) {
+        const long long before = benchsupport::heapAllocations.load(std::memory_order_relaxed);
         if (settings != nullptr)
             settings->updateActionAll();
         benchmark::ClobberMemory();
+        allocations += static_cast<double>(benchsupport::heapAllocations.load(std::memory_order_relaxed) - before);
     }
+    state.counters["allocs_per_update"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     playerActions = nullptr;
     CVAClient::Gui::shutdown();
 }
