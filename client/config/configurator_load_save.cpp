@@ -16,11 +16,13 @@
 #include "client/runtime/log.h"
 #include "platform/directory.h"
 #include "platform/files.h"
+#include "platform/wide.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
 #include "trellum/ini.h"
 #include "trellum/text.h"
 
+#include <array>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -315,13 +317,27 @@ void loadCharacters(LoadedFiles& files)
             }
             continue;
         }
+        // The section is looked up once for its 31 values (the file stores
+        // no defaults, so a missing key simply reads as "").
+        static const std::array<std::wstring, 1 + characterActionSlots> wideKeys = [] {
+            std::array<std::wstring, 1 + characterActionSlots> keys;
+            keys[0] = L"password";
+            for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot)
+                keys[slot + 1] = platform::widen(characterActionKey(slot));
+            return keys;
+        }();
+        const auto stored = file.sections.find(platform::widen(section));
+        const auto value = [&](std::size_t at) {
+            if (stored == file.sections.end())
+                return std::string();
+            const auto found = stored->second.find(wideKeys[at]);
+            return found == stored->second.end() ? std::string() : platform::narrow(found->second);
+        };
         PropertyList settings;
-        settings.push_back(
-            makeDynamic<ConfigurationPropertyString>(section, "password", file.getString(section, "password", "")));
-        for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
-            const std::string key = characterActionKey(slot);
-            settings.push_back(makeDynamic<ConfigurationPropertyString>(section, key, file.getString(section, key, "")));
-        }
+        settings.reserve(1 + characterActionSlots);
+        settings.push_back(makeDynamic<ConfigurationPropertyString>(section, "password", value(0)));
+        for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot)
+            settings.push_back(makeDynamic<ConfigurationPropertyString>(section, characterActionKey(slot), value(slot + 1)));
         table.emplace(name, std::move(settings));
     }
 }

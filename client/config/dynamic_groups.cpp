@@ -7,6 +7,7 @@
 #include "trellum/text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace CVAClient::Configurator {
 
@@ -358,7 +359,14 @@ std::string orientationText(ActionBarOrientation orientation)
 
 std::string characterActionKey(std::uint32_t slot)
 {
-    return Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+    // Made once: a load asks for every slot of every character.
+    static const std::array<std::string, characterActionSlots> keys = [] {
+        std::array<std::string, characterActionSlots> made;
+        for (std::uint32_t at = 0; at < characterActionSlots; ++at)
+            made[at] = Trellum::format("action%s%u", at < 10 ? "0" : "", at);
+        return made;
+    }();
+    return slot < characterActionSlots ? keys[slot] : Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
 }
 
 bool hasCharacter(const std::string& name)
