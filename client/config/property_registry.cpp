@@ -89,12 +89,19 @@ bool PropertyKeyEqual::operator()(const PropertyKey& a, const ConfigurationPrope
     return a.group == b->groupView() && a.name == b->nameView();
 }
 
-const PropertyList& properties() { return propertyStore().list; }
+const PropertyList& properties()
+{
+    makeAllWaiting();
+    return propertyStore().list;
+}
+
+const PropertyList& madeProperties() { return propertyStore().list; }
 
 bool registerProperty(ConfigurationProperty* property)
 {
     if (!property)
         return false;
+    makeWaitingGroup(property->groupView());
     PropertyStore& store = propertyStore();
     const auto [found, added] = store.index.insert(property);
     if (!added) {
@@ -110,11 +117,13 @@ ConfigurationProperty* findEqualProperty(const ConfigurationProperty* property)
 {
     if (!property)
         return nullptr;
+    makeWaitingGroup(property->groupView());
     return findEqual(propertyStore(), property->groupView(), property->nameView(), property->getType());
 }
 
 ConfigurationProperty* findProperty(const std::string& group, const std::string& name)
 {
+    makeWaitingGroup(group);
     const PropertyStore& store = propertyStore();
     const auto found = store.index.find(PropertyKey{group, name});
     return found == store.index.end() ? nullptr : *found;
@@ -129,6 +138,7 @@ bool unregisterProperty(ConfigurationProperty* property)
 {
     if (!property)
         return false;
+    makeWaitingGroup(property->groupView());
     PropertyStore& store = propertyStore();
     if (findEqual(store, property->groupView(), property->nameView(), property->getType()) != property)
         return false;
@@ -146,6 +156,8 @@ bool unregisterProperty(ConfigurationProperty* property)
 
 bool removeGroup(const std::string& group)
 {
+    // What still waits to be made goes unmade.
+    forgetWaitingGroup(group);
     PropertyStore& store = propertyStore();
     PropertyList& list = store.list;
     bool removed = false;
@@ -178,6 +190,7 @@ bool removeGroupOf(ConfigurationProperty* property)
 
 void clearProperties()
 {
+    forgetAllWaiting();
     PropertyStore& store = propertyStore();
     // Emptied first, so that nothing finds a property being destroyed.
     PropertyList list;

@@ -52,8 +52,23 @@ struct PropertyStore {
 };
 PropertyStore& propertyStore();
 
-// The registry itself, for iteration in creation order.
+// The registry itself, for iteration in creation order. Settings whose
+// making waits (see below) are made first.
 const PropertyList& properties();
+// The registry as it stands, without the settings whose making waits: for
+// the configurator's save, which writes those from what it keeps for them.
+const PropertyList& madeProperties();
+
+// Settings whose making waits: a loaded character's 30 action slots are only
+// made when something asks about them (see dynamic_groups.cpp). Every
+// function here makes the waiting settings of a group before it answers
+// about that group, properties() makes all of them, and they take the place
+// in the creation order they would have had, so nobody can tell. These
+// four are the registry's side of that.
+void makeWaitingGroup(std::string_view group);
+void makeAllWaiting();
+void forgetWaitingGroup(std::string_view group);
+void forgetAllWaiting();
 
 // Appends the property; false for none, or when an equal property (same type,
 // group and name) is registered already.
