@@ -250,7 +250,22 @@ bool IniFile::saveAs(const std::wstring& newPath)
 
 std::uint64_t IniFile::hash() const
 {
-    return hash64(toWString());
+    // The text of toWString(), piece by piece.
+    WideHash64 text;
+    for (const auto& [name, keys] : sections) {
+        if (!name.empty()) {
+            text.add(L"\r\n[");
+            text.add(name);
+            text.add(L"]\r\n");
+        }
+        for (const auto& [key, value] : keys) {
+            text.add(key);
+            text.add(L"=");
+            text.add(value);
+            text.add(L"\r\n");
+        }
+    }
+    return text.value();
 }
 
 // --- Text values ---------------------------------------------------------------------
