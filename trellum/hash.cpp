@@ -308,6 +308,21 @@ std::uint64_t hash64(const std::wstring& text)
     return hash64(text.data(), text.size());
 }
 
+void WideHash64::add(std::wstring_view piece)
+{
+    for (const wchar_t unit : piece) {
+        unsigned char pair[2];
+        unitBytes(unit, pair);
+        value_ = hashBytes(pair, 2, value_, 2 * units_ + 1);
+        ++units_;
+    }
+}
+
+std::uint64_t WideHash64::value() const
+{
+    return (static_cast<std::uint64_t>(hash64Upper) << 32) | value_;
+}
+
 // --- CRC-32 ---
 
 std::uint32_t crc32(const unsigned char* bytes, std::size_t count, std::uint32_t previous)

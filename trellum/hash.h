@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Trellum {
@@ -30,6 +31,18 @@ std::uint64_t hash64(const unsigned char* bytes, std::size_t count);
 std::uint64_t hash64(const std::string& text);
 std::uint64_t hash64(const wchar_t* text, std::size_t count);
 std::uint64_t hash64(const std::wstring& text);
+
+// hash64 of wide text handed over in pieces: the same value as hash64 of the
+// pieces joined, without joining them.
+class WideHash64 {
+public:
+    void add(std::wstring_view piece);
+    std::uint64_t value() const;
+
+private:
+    std::uint32_t value_ = 0xD5D2FC6Eu;
+    std::size_t units_ = 0;
+};
 
 // --- CRC-32 (reflected, polynomial 0xEDB88320, as zlib) -----------------------
 

@@ -189,7 +189,16 @@ bool IniFile::fromString(const std::wstring& text)
 
 std::wstring IniFile::toWString() const
 {
+    // Sized first: a large file is one allocation, not a series of copies.
+    std::size_t size = 0;
+    for (const auto& [name, keys] : sections) {
+        if (!name.empty())
+            size += name.size() + 5;
+        for (const auto& [key, value] : keys)
+            size += key.size() + value.size() + 3;
+    }
     std::wstring out;
+    out.reserve(size);
     for (const auto& [name, keys] : sections) {
         if (!name.empty()) {
             out += L"\r\n[";
@@ -241,7 +250,22 @@ bool IniFile::saveAs(const std::wstring& newPath)
 
 std::uint64_t IniFile::hash() const
 {
-    return hash64(toWString());
+    // The text of toWString(), piece by piece.
+    WideHash64 text;
+    for (const auto& [name, keys] : sections) {
+        if (!name.empty()) {
+            text.add(L"\r\n[");
+            text.add(name);
+            text.add(L"]\r\n");
+        }
+        for (const auto& [key, value] : keys) {
+            text.add(key);
+            text.add(L"=");
+            text.add(value);
+            text.add(L"\r\n");
+        }
+    }
+    return text.value();
 }
 
 // --- Text values ---------------------------------------------------------------------

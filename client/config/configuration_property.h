@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace CVAClient {
 
@@ -49,6 +50,9 @@ public:
 
     std::string getGroup() const { return group_; }
     std::string getName() const { return name_; }
+    // The same texts without a copy, valid while the object lives.
+    std::string_view groupView() const { return group_; }
+    std::string_view nameView() const { return name_; }
     Type getType() const { return type_; }
     bool isDynamic() const { return dynamic_; }
     // True when a property equal to this one (not necessarily this very

@@ -14,6 +14,7 @@
 #include "trellum/random.h"
 #include "trellum/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -104,7 +105,21 @@ Trellum::IniFile readIniFile(const std::string& path, bool* unreadable)
     // The reader gives each byte the unit of its own value, the narrow
     // accessors widen bytes by sign extension: bring the content to the
     // accessors' form so that names, lookups and hashes agree with what the
-    // settings hold.
+    // settings hold. Content already in that form (plain ASCII, as nearly
+    // always) stays where it is.
+    const auto inAccessorForm = [](const std::wstring& text) {
+        return std::all_of(text.begin(), text.end(), [](wchar_t unit) {
+            return platform::widenByte(platform::narrowUnit(unit)) == unit;
+        });
+    };
+    const bool settled = std::all_of(file.sections.begin(), file.sections.end(), [&](const auto& section) {
+        return inAccessorForm(section.first)
+               && std::all_of(section.second.begin(), section.second.end(), [&](const auto& entry) {
+                      return inAccessorForm(entry.first) && inAccessorForm(entry.second);
+                  });
+    });
+    if (settled)
+        return file;
     Trellum::IniFile::Sections sections;
     for (const auto& [name, keys] : file.sections) {
         Trellum::IniFile::Section& target = sections[platform::widen(platform::narrow(name))];

@@ -16,17 +16,21 @@
 #include "client/runtime/log.h"
 #include "platform/directory.h"
 #include "platform/files.h"
+#include "platform/wide.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
 #include "trellum/ini.h"
 #include "trellum/text.h"
 
+#include <array>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace CVAClient::Configurator {
@@ -298,14 +302,30 @@ void loadBookmarks(LoadedFiles& files)
 
 void loadCharacters(LoadedFiles& files)
 {
+    // Each section is looked up once for its 31 values (the file stores no
+    // defaults, so a missing key simply reads as "").
+    static const std::array<std::wstring, 1 + characterActionSlots> wideKeys = [] {
+        std::array<std::wstring, 1 + characterActionSlots> keys;
+        keys[0] = L"password";
+        for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot)
+            keys[slot + 1] = platform::widen(characterActionKey(slot));
+        return keys;
+    }();
     Trellum::IniFile& file = files.record("characters");
+    auto& table = characterEntries();
+    // The character groups that hold a setting already (an earlier load's):
+    // a section of one of those updates or takes over what is there.
+    std::unordered_set<std::string_view> registeredGroups;
+    for (const ConfigurationProperty* property : properties()) {
+        if (property != nullptr && property->groupView().starts_with("character."))
+            registeredGroups.insert(property->groupView());
+    }
     for (const std::string& section : file.getSections()) {
         std::string name;
         if (!sectionName(section, SectionKind::Character, name))
             continue;
-        auto& table = characterTable();
-        if (const auto found = table.find(name); found != table.end()) {
-            for (ConfigurationProperty* property : found->second) {
+        if (table.count(name) != 0) {
+            for (ConfigurationProperty* property : *characterProperties(name)) {
                 auto* text = dynamic_cast<ConfigurationPropertyString*>(property);
                 const std::string key = property != nullptr ? property->getName() : std::string();
                 if (text != nullptr && (key == "password" || Trellum::startsWith(key, "action")))
@@ -315,13 +335,32 @@ void loadCharacters(LoadedFiles& files)
             }
             continue;
         }
-        PropertyList settings;
-        settings.push_back(
-            makeDynamic<ConfigurationPropertyString>(section, "password", file.getString(section, "password", "")));
-        for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
-            const std::string key = characterActionKey(slot);
-            settings.push_back(makeDynamic<ConfigurationPropertyString>(section, key, file.getString(section, key, "")));
+        const auto stored = file.sections.find(platform::widen(section));
+        const auto value = [&](std::size_t at) {
+            if (stored == file.sections.end())
+                return std::string();
+            const auto found = stored->second.find(wideKeys[at]);
+            return found == stored->second.end() ? std::string() : platform::narrow(found->second);
+        };
+        // The usual case: nothing of the group is registered yet. The
+        // password is made now, the action slots on first use.
+        if (registeredGroups.count(section) == 0) {
+            auto* password = new ConfigurationPropertyString(section, "password", value(0), true);
+            std::vector<std::pair<std::uint32_t, std::string>> texts;
+            for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
+                std::string text = value(slot + 1);
+                if (!text.empty())
+                    texts.emplace_back(slot, std::move(text));
+            }
+            table.emplace(name, PropertyList{password});
+            awaitCharacterSlots(name, password, std::move(texts));
+            continue;
         }
+        PropertyList settings;
+        settings.reserve(1 + characterActionSlots);
+        settings.push_back(makeDynamic<ConfigurationPropertyString>(section, "password", value(0)));
+        for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot)
+            settings.push_back(makeDynamic<ConfigurationPropertyString>(section, characterActionKey(slot), value(slot + 1)));
         table.emplace(name, std::move(settings));
     }
 }
@@ -518,7 +557,10 @@ void forgetAccountBackups(const char* saveName)
 bool saveFiles(const std::string& only)
 {
     logSettingsDebug("%s Begin!", saveName);
-    Log::Profiler profiler("%s with %u properties", saveName, static_cast<unsigned>(properties().size()));
+    // The action slots still waiting to be made are written from the texts
+    // they wait with: an empty one is left out, as the made ones are.
+    Log::Profiler profiler("%s with %u properties", saveName,
+                           static_cast<unsigned>(madeProperties().size() + waitingSlotCount()));
 
     if (!initialize()) {
         logSettingsError("%s Failed to initialize!", saveName);
@@ -534,7 +576,7 @@ bool saveFiles(const std::string& only)
     logSettingsDebug("%s Map properties...", saveName);
     bool result = true;
     std::map<std::string, Trellum::IniFile> files;
-    for (ConfigurationProperty* property : properties()) {
+    for (ConfigurationProperty* property : madeProperties()) {
         if (property == nullptr)
             continue;
         const std::string key = property->getName();
@@ -571,6 +613,12 @@ bool saveFiles(const std::string& only)
             file.removeKey(section, key);
         else
             file.setString(section, key, text);
+    }
+
+    if (only.empty() || only == "characters") {
+        forEachWaitingSlotText([&](const std::string& group, const std::string& key, const std::string& text) {
+            files["characters"].setString(group, key, text);
+        });
     }
 
     if (Settings::client::configurationSimulate.get()) {
@@ -659,7 +707,7 @@ void destroy()
         bar.clear();
     actionBarList().clear();
     bookmarkTable().clear();
-    characterTable().clear();
+    characterEntries().clear();
     for (auto& entry : filterTable())
         entry.second = nullptr;
     filterTable().clear();

@@ -1,5 +1,6 @@
 #include "client/config/dynamic_groups.h"
 
+#include "client/config/configurator_detail.h"
 #include "client/config/schema_setup.h"
 #include "client/config/settings_schema.h"
 #include "client/config/action_bar_keys.h"
@@ -7,6 +8,8 @@
 #include "trellum/text.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 namespace CVAClient::Configurator {
 
@@ -79,7 +82,126 @@ std::string bookmarkGroup(const std::string& name)
     return "bookmark." + name;
 }
 
+// A loaded character whose action slots are not made yet.
+struct WaitingSlots {
+    std::string name;
+    // Made already; the slots come right after it in the registry.
+    ConfigurationProperty* password = nullptr;
+    // The slots with a text, by ascending slot.
+    std::vector<std::pair<std::uint32_t, std::string>> texts;
+};
+
+struct GroupHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view group) const { return std::hash<std::string_view>()(group); }
+};
+
+// By group.
+using WaitingTable = std::unordered_map<std::string, WaitingSlots, GroupHash, std::equal_to<>>;
+
+WaitingTable& waitingSlots()
+{
+    static WaitingTable table;
+    return table;
+}
+
+// Makes the 30 slots of one group at the end of the registry, as a load
+// would have made them; the settings in slot order, and how many of them
+// the registry took as new.
+PropertyList makeSlots(const std::string& group, const WaitingSlots& waiting, std::size_t& added)
+{
+    const std::size_t before = madeProperties().size();
+    PropertyList slots;
+    slots.reserve(characterActionSlots);
+    auto text = waiting.texts.begin();
+    for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
+        std::string value;
+        if (text != waiting.texts.end() && text->first == slot)
+            value = (text++)->second;
+        slots.push_back(makeDynamic<ConfigurationPropertyString>(group, characterActionKey(slot), value));
+    }
+    added = madeProperties().size() - before;
+    return slots;
+}
+
+// The character's list in the table gets its slots, unless the name now
+// stands for another character.
+void addSlotsToTable(const WaitingSlots& waiting, const PropertyList& slots)
+{
+    auto& table = characterEntries();
+    const auto entry = table.find(waiting.name);
+    if (entry == table.end() || entry->second.size() != 1 || entry->second.front() != waiting.password)
+        return;
+    entry->second.insert(entry->second.end(), slots.begin(), slots.end());
+}
+
 } // namespace
+
+void makeWaitingGroup(std::string_view group)
+{
+    WaitingTable& table = waitingSlots();
+    if (table.empty())
+        return;
+    const auto found = table.find(group);
+    if (found == table.end())
+        return;
+    // Out of the table first: the slots register in this group.
+    const std::string made(found->first);
+    const WaitingSlots waiting = std::move(found->second);
+    table.erase(found);
+    std::size_t added = 0;
+    const PropertyList slots = makeSlots(made, waiting, added);
+    // The new ones, at the end, move to right after the password.
+    PropertyList& list = propertyStore().list;
+    const auto newOnes = list.end() - static_cast<std::ptrdiff_t>(added);
+    const auto password = std::find(list.begin(), newOnes, waiting.password);
+    if (password != newOnes)
+        std::rotate(password + 1, newOnes, list.end());
+    addSlotsToTable(waiting, slots);
+}
+
+void makeAllWaiting()
+{
+    WaitingTable& table = waitingSlots();
+    if (table.empty())
+        return;
+    WaitingTable waiting;
+    waiting.swap(table);
+    // One pass in creation order: each password is followed at once by the
+    // slots it waited with, which register right behind it.
+    PropertyList& list = propertyStore().list;
+    PropertyList before;
+    before.swap(list);
+    list.reserve(before.size() + waiting.size() * characterActionSlots);
+    for (ConfigurationProperty* property : before) {
+        list.push_back(property);
+        if (property == nullptr || waiting.empty())
+            continue;
+        const auto found = waiting.find(property->groupView());
+        if (found == waiting.end() || found->second.password != property)
+            continue;
+        std::size_t added = 0;
+        addSlotsToTable(found->second, makeSlots(found->first, found->second, added));
+        waiting.erase(found);
+    }
+    // A password no longer registered: its slots go at the end.
+    for (const auto& [group, slots] : waiting) {
+        std::size_t added = 0;
+        addSlotsToTable(slots, makeSlots(group, slots, added));
+    }
+}
+
+void forgetWaitingGroup(std::string_view group)
+{
+    WaitingTable& table = waitingSlots();
+    if (table.empty())
+        return;
+    const auto found = table.find(group);
+    if (found != table.end())
+        table.erase(found);
+}
+
+void forgetAllWaiting() { waitingSlots().clear(); }
 
 // A name that the settings files can carry as part of a group name: not
 // empty, no "." (which ends the kind at load) and no control byte (which
@@ -106,10 +228,16 @@ std::vector<PropertyList>& actionBarList()
     return list;
 }
 
-std::map<std::string, PropertyList>& characterTable()
+std::map<std::string, PropertyList>& characterEntries()
 {
     static std::map<std::string, PropertyList> table;
     return table;
+}
+
+std::map<std::string, PropertyList>& characterTable()
+{
+    makeAllWaiting();
+    return characterEntries();
 }
 
 std::map<std::string, PropertyList>& bookmarkTable()
@@ -134,7 +262,8 @@ void createDynamicGroupTables()
 {
     actionBarList();
     bookmarkTable();
-    characterTable();
+    characterEntries();
+    waitingSlots();
     filterTable();
     ignoreSlots();
     windowTable();
@@ -358,22 +487,63 @@ std::string orientationText(ActionBarOrientation orientation)
 
 std::string characterActionKey(std::uint32_t slot)
 {
-    return Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
+    // Made once: a load asks for every slot of every character.
+    static const std::array<std::string, characterActionSlots> keys = [] {
+        std::array<std::string, characterActionSlots> made;
+        for (std::uint32_t at = 0; at < characterActionSlots; ++at)
+            made[at] = Trellum::format("action%s%u", at < 10 ? "0" : "", at);
+        return made;
+    }();
+    return slot < characterActionSlots ? keys[slot] : Trellum::format("action%s%u", slot < 10 ? "0" : "", slot);
 }
 
 bool hasCharacter(const std::string& name)
 {
-    return !name.empty() && characterTable().count(name) != 0;
+    return !name.empty() && characterEntries().count(name) != 0;
 }
 
-const PropertyList* characterProperties(const std::string& name)
+namespace {
+
+// The character's list as it stands; none for "" or absent.
+const PropertyList* characterEntry(const std::string& name)
 {
     if (name.empty())
         return nullptr;
-    const auto& table = characterTable();
+    const auto& table = characterEntries();
     const auto it = table.find(name);
     return it == table.end() ? nullptr : &it->second;
 }
+
+} // namespace
+
+const PropertyList* characterProperties(const std::string& name)
+{
+    const PropertyList* settings = characterEntry(name);
+    if (settings != nullptr && !waitingSlots().empty() && settings->size() == 1 && settings->front() != nullptr)
+        makeWaitingGroup(settings->front()->groupView());
+    return settings;
+}
+
+void awaitCharacterSlots(const std::string& name, ConfigurationProperty* password,
+                         std::vector<std::pair<std::uint32_t, std::string>> texts)
+{
+    if (password == nullptr)
+        return;
+    waitingSlots().insert_or_assign(password->getGroup(), WaitingSlots{name, password, std::move(texts)});
+}
+
+void forEachWaitingSlotText(
+    const std::function<void(const std::string& group, const std::string& key, const std::string& text)>& visit)
+{
+    for (const auto& [group, waiting] : waitingSlots()) {
+        for (const auto& [slot, text] : waiting.texts) {
+            if (!text.empty())
+                visit(group, characterActionKey(slot), text);
+        }
+    }
+}
+
+std::size_t waitingSlotCount() { return waitingSlots().size() * characterActionSlots; }
 
 bool addCharacter(const std::string& name, const std::string& password)
 {
@@ -386,7 +556,7 @@ bool addCharacter(const std::string& name, const std::string& password)
     for (std::uint32_t slot = 0; slot < characterActionSlots; ++slot) {
         settings.push_back(new ConfigurationPropertyString(group, characterActionKey(slot), "", true));
     }
-    characterTable().emplace(name, std::move(settings));
+    characterEntries().emplace(name, std::move(settings));
     return true;
 }
 
@@ -394,14 +564,14 @@ bool removeCharacter(const std::string& name)
 {
     if (!hasCharacter(name))
         return false;
-    characterTable().erase(name);
+    characterEntries().erase(name);
     removeGroup(characterGroup(name));
     return true;
 }
 
 std::string getCharacterPassword(const std::string& name)
 {
-    const PropertyList* settings = characterProperties(name);
+    const PropertyList* settings = characterEntry(name);
     if (!settings)
         return "";
     const auto* password = findInList<ConfigurationPropertyString>(*settings, "password");
@@ -411,7 +581,7 @@ std::string getCharacterPassword(const std::string& name)
 std::map<std::string, std::string> charactersWithPassword()
 {
     std::map<std::string, std::string> characters;
-    for (const auto& [name, settings] : characterTable()) {
+    for (const auto& [name, settings] : characterEntries()) {
         if (name.empty())
             continue;
         std::string password;
@@ -428,7 +598,7 @@ std::map<std::string, std::string> charactersWithPassword()
 std::vector<std::string> characterNames()
 {
     std::vector<std::string> names;
-    for (const auto& entry : characterTable())
+    for (const auto& entry : characterEntries())
         if (!entry.first.empty())
             names.push_back(entry.first);
     return names;
@@ -436,7 +606,7 @@ std::vector<std::string> characterNames()
 
 bool setCharacterPassword(const std::string& name, const std::string& password)
 {
-    const PropertyList* settings = characterProperties(name);
+    const PropertyList* settings = characterEntry(name);
     if (!settings)
         return false;
     for (ConfigurationProperty* property : *settings) {

@@ -18,6 +18,7 @@
 #include "client/config/property_registry.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -59,7 +60,11 @@ using WindowProperties = std::pair<ConfigurationPropertyFloat*, ConfigurationPro
 // export and release; everybody else uses the operations below.
 std::map<std::string, WindowProperties>& windowTable();
 std::vector<PropertyList>& actionBarList();
+// The character table with every waiting action slot made (see below).
 std::map<std::string, PropertyList>& characterTable();
+// The character table as it stands: a character whose action slots wait
+// holds its password only.
+std::map<std::string, PropertyList>& characterEntries();
 std::map<std::string, PropertyList>& bookmarkTable();
 std::map<std::string, ConfigurationProperty*>& filterTable();
 PropertyList& ignoreSlots();
@@ -143,6 +148,11 @@ bool isStorableName(const std::string& name);
 
 // --- Characters -----------------------------------------------------------------
 // Names compare exactly, byte by byte; "" is never found or made.
+//
+// A character read from the files gets its password setting at once and its
+// 30 action-slot settings on first use: whatever asks about them (the
+// registry, the table, the slots below) gets them made, in the place they
+// would have had. A save writes the texts they wait with.
 
 inline constexpr std::uint32_t characterActionSlots = 30;
 // The key of a slot's action setting: "action00" ... "action29".
@@ -156,6 +166,17 @@ const PropertyList* characterProperties(const std::string& name);
 bool addCharacter(const std::string& name, const std::string& password);
 // Drops the character and destroys its settings; false for "" or absent.
 bool removeCharacter(const std::string& name);
+// For the loader: the character of this name is in the table with its
+// password setting alone, the first setting of its group; its 30 slots are
+// made on first use, each with the text given for it ("" for one left out).
+// No setting of the group and a slot's name may be registered.
+void awaitCharacterSlots(const std::string& name, ConfigurationProperty* password,
+                         std::vector<std::pair<std::uint32_t, std::string>> texts);
+// For the save: every slot still waiting that holds a text, with its group
+// and key; and how many slots wait.
+void forEachWaitingSlotText(
+    const std::function<void(const std::string& group, const std::string& key, const std::string& text)>& visit);
+std::size_t waitingSlotCount();
 // The first "password" setting's text; "" when there is none.
 std::string getCharacterPassword(const std::string& name);
 // Every character with a name, by ascending name, with the text of its last

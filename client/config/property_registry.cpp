@@ -12,43 +12,54 @@ namespace CVAClient::Configurator {
 
 namespace {
 
-std::size_t combinedHash(std::string_view group, std::string_view name)
+PropertyKey keyOf(const ConfigurationProperty* property)
 {
-    const std::size_t first = std::hash<std::string_view>()(group);
-    return first ^ (std::hash<std::string_view>()(name) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+    return PropertyKey{property->groupView(), property->nameView()};
 }
 
-// Takes the property out of its index entry, keeping the order of the rest.
+// Takes the property out of the index, keeping the order of the rest.
 void unindex(PropertyStore& store, ConfigurationProperty* property)
 {
-    const std::string group = property->getGroup();
-    const std::string name = property->getName();
-    const auto found = store.index.find(PropertyKey{group, name});
+    const auto found = store.index.find(keyOf(property));
     if (found == store.index.end())
         return;
-    PropertyIndexEntry& entry = found->second;
-    if (entry.first != property) {
-        entry.later.erase(std::remove(entry.later.begin(), entry.later.end(), property), entry.later.end());
+    ConfigurationProperty* first = *found;
+    const auto waiting = store.later.find(first);
+    if (first != property) {
+        if (waiting != store.later.end()) {
+            PropertyList& later = waiting->second;
+            later.erase(std::remove(later.begin(), later.end(), property), later.end());
+            if (later.empty())
+                store.later.erase(waiting);
+        }
         return;
     }
-    if (entry.later.empty()) {
-        store.index.erase(found);
+    store.index.erase(found);
+    if (waiting == store.later.end())
         return;
-    }
-    entry.first = entry.later.front();
-    entry.later.erase(entry.later.begin());
+    // The next one of the same group and name takes the place.
+    PropertyList later = std::move(waiting->second);
+    store.later.erase(waiting);
+    ConfigurationProperty* next = later.front();
+    later.erase(later.begin());
+    store.index.insert(next);
+    if (!later.empty())
+        store.later.emplace(next, std::move(later));
 }
 
 // The registered property of this type, group and name.
-ConfigurationProperty* findEqual(const PropertyStore& store, const std::string& group, const std::string& name,
+ConfigurationProperty* findEqual(const PropertyStore& store, std::string_view group, std::string_view name,
                                  ConfigurationProperty::Type type)
 {
     const auto found = store.index.find(PropertyKey{group, name});
     if (found == store.index.end())
         return nullptr;
-    if (found->second.first->getType() == type)
-        return found->second.first;
-    for (ConfigurationProperty* registered : found->second.later) {
+    if ((*found)->getType() == type)
+        return *found;
+    const auto waiting = store.later.find(*found);
+    if (waiting == store.later.end())
+        return nullptr;
+    for (ConfigurationProperty* registered : waiting->second) {
         if (registered->getType() == type)
             return registered;
     }
@@ -57,34 +68,46 @@ ConfigurationProperty* findEqual(const PropertyStore& store, const std::string& 
 
 } // namespace
 
-std::size_t PropertyKeyHash::operator()(const PropertyKey& key) const { return combinedHash(key.group, key.name); }
-
-std::size_t PropertyKeyHash::operator()(const std::pair<std::string, std::string>& key) const
+std::size_t PropertyKeyHash::operator()(const PropertyKey& key) const
 {
-    return combinedHash(key.first, key.second);
+    const std::size_t first = std::hash<std::string_view>()(key.group);
+    return first ^ (std::hash<std::string_view>()(key.name) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
 }
 
-const PropertyList& properties() { return propertyStore().list; }
+std::size_t PropertyKeyHash::operator()(const ConfigurationProperty* property) const
+{
+    return (*this)(keyOf(property));
+}
+
+bool PropertyKeyEqual::operator()(const ConfigurationProperty* a, const ConfigurationProperty* b) const
+{
+    return a->groupView() == b->groupView() && a->nameView() == b->nameView();
+}
+
+bool PropertyKeyEqual::operator()(const PropertyKey& a, const ConfigurationProperty* b) const
+{
+    return a.group == b->groupView() && a.name == b->nameView();
+}
+
+const PropertyList& properties()
+{
+    makeAllWaiting();
+    return propertyStore().list;
+}
+
+const PropertyList& madeProperties() { return propertyStore().list; }
 
 bool registerProperty(ConfigurationProperty* property)
 {
     if (!property)
         return false;
+    makeWaitingGroup(property->groupView());
     PropertyStore& store = propertyStore();
-    std::string group = property->getGroup();
-    std::string name = property->getName();
-    const auto found = store.index.find(PropertyKey{group, name});
-    if (found == store.index.end()) {
-        store.index.emplace(std::make_pair(std::move(group), std::move(name)), PropertyIndexEntry{property, {}});
-    } else {
-        PropertyIndexEntry& entry = found->second;
-        if (entry.first->getType() == property->getType())
+    const auto [found, added] = store.index.insert(property);
+    if (!added) {
+        if (findEqual(store, property->groupView(), property->nameView(), property->getType()) != nullptr)
             return false;
-        for (ConfigurationProperty* registered : entry.later) {
-            if (registered->getType() == property->getType())
-                return false;
-        }
-        entry.later.push_back(property);
+        store.later[*found].push_back(property);
     }
     store.list.push_back(property);
     return true;
@@ -94,14 +117,16 @@ ConfigurationProperty* findEqualProperty(const ConfigurationProperty* property)
 {
     if (!property)
         return nullptr;
-    return findEqual(propertyStore(), property->getGroup(), property->getName(), property->getType());
+    makeWaitingGroup(property->groupView());
+    return findEqual(propertyStore(), property->groupView(), property->nameView(), property->getType());
 }
 
 ConfigurationProperty* findProperty(const std::string& group, const std::string& name)
 {
+    makeWaitingGroup(group);
     const PropertyStore& store = propertyStore();
     const auto found = store.index.find(PropertyKey{group, name});
-    return found == store.index.end() ? nullptr : found->second.first;
+    return found == store.index.end() ? nullptr : *found;
 }
 
 bool hasProperty(const std::string& group, const std::string& name)
@@ -113,8 +138,9 @@ bool unregisterProperty(ConfigurationProperty* property)
 {
     if (!property)
         return false;
+    makeWaitingGroup(property->groupView());
     PropertyStore& store = propertyStore();
-    if (findEqual(store, property->getGroup(), property->getName(), property->getType()) != property)
+    if (findEqual(store, property->groupView(), property->nameView(), property->getType()) != property)
         return false;
     // The schema's settings are static objects; destroying one would be
     // fatal, so a caller that hands one in gets it back untouched.
@@ -130,13 +156,15 @@ bool unregisterProperty(ConfigurationProperty* property)
 
 bool removeGroup(const std::string& group)
 {
+    // What still waits to be made goes unmade.
+    forgetWaitingGroup(group);
     PropertyStore& store = propertyStore();
     PropertyList& list = store.list;
     bool removed = false;
     // One pass that keeps the order of the rest.
     std::size_t kept = 0;
     for (ConfigurationProperty* property : list) {
-        bool remove = property->getGroup() == group;
+        bool remove = property->groupView() == group;
         if (remove) {
             assert(property->isDynamic() && "only dynamic groups may be removed");
             remove = property->isDynamic();
@@ -162,11 +190,13 @@ bool removeGroupOf(ConfigurationProperty* property)
 
 void clearProperties()
 {
+    forgetAllWaiting();
     PropertyStore& store = propertyStore();
     // Emptied first, so that nothing finds a property being destroyed.
     PropertyList list;
     list.swap(store.list);
     store.index.clear();
+    store.later.clear();
     for (ConfigurationProperty* property : list) {
         if (property != nullptr && property->isDynamic())
             delete property;

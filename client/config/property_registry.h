@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
 namespace CVAClient::Configurator {
@@ -24,10 +24,12 @@ namespace CVAClient::Configurator {
 using PropertyList = std::vector<ConfigurationProperty*>;
 
 // The registry's storage: the properties in creation order, and beside them
-// an index by group and name (the properties of one group and name, of any
-// type, in creation order: nearly always one), so that a look-up costs the
-// same with 20 or with 600,000 settings. Only the functions below change
-// either.
+// an index by group and name, so that a look-up costs the same with 20 or
+// with 600,000 settings. The index holds the first registered property of
+// each group and name, found through its own group and name (which never
+// change while it is registered); the rare later ones of the same group and
+// name but another type wait, in creation order, under that first one. Only
+// the functions below change any of it.
 struct PropertyKey {
     std::string_view group;
     std::string_view name;
@@ -35,35 +37,38 @@ struct PropertyKey {
 struct PropertyKeyHash {
     using is_transparent = void;
     std::size_t operator()(const PropertyKey& key) const;
-    std::size_t operator()(const std::pair<std::string, std::string>& key) const;
+    std::size_t operator()(const ConfigurationProperty* property) const;
 };
 struct PropertyKeyEqual {
     using is_transparent = void;
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const
-    {
-        return std::string_view(a.first) == std::string_view(b.first) &&
-               std::string_view(a.second) == std::string_view(b.second);
-    }
-    bool operator()(const PropertyKey& a, const std::pair<std::string, std::string>& b) const
-    {
-        return a.group == b.first && a.name == b.second;
-    }
-    bool operator()(const std::pair<std::string, std::string>& a, const PropertyKey& b) const { return (*this)(b, a); }
-};
-struct PropertyIndexEntry {
-    ConfigurationProperty* first = nullptr;
-    PropertyList later;
+    bool operator()(const ConfigurationProperty* a, const ConfigurationProperty* b) const;
+    bool operator()(const PropertyKey& a, const ConfigurationProperty* b) const;
+    bool operator()(const ConfigurationProperty* a, const PropertyKey& b) const { return (*this)(b, a); }
 };
 struct PropertyStore {
     PropertyList list;
-    std::unordered_map<std::pair<std::string, std::string>, PropertyIndexEntry, PropertyKeyHash, PropertyKeyEqual>
-        index;
+    std::unordered_set<ConfigurationProperty*, PropertyKeyHash, PropertyKeyEqual> index;
+    std::unordered_map<const ConfigurationProperty*, PropertyList> later;
 };
 PropertyStore& propertyStore();
 
-// The registry itself, for iteration in creation order.
+// The registry itself, for iteration in creation order. Settings whose
+// making waits (see below) are made first.
 const PropertyList& properties();
+// The registry as it stands, without the settings whose making waits: for
+// the configurator's save, which writes those from what it keeps for them.
+const PropertyList& madeProperties();
+
+// Settings whose making waits: a loaded character's 30 action slots are only
+// made when something asks about them (see dynamic_groups.cpp). Every
+// function here makes the waiting settings of a group before it answers
+// about that group, properties() makes all of them, and they take the place
+// in the creation order they would have had, so nobody can tell. These
+// four are the registry's side of that.
+void makeWaitingGroup(std::string_view group);
+void makeAllWaiting();
+void forgetWaitingGroup(std::string_view group);
+void forgetAllWaiting();
 
 // Appends the property; false for none, or when an equal property (same type,
 // group and name) is registered already.

@@ -5,6 +5,7 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -13,6 +14,9 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,24 @@ TEST(TrellumHash, WideTextHashesTwoBytesPerUnitLowByteFirst)
     EXPECT_EQ(Trellum::hash64(std::wstring(L"\x20AC" L"A")), Trellum::hash64(euro, 4));
     EXPECT_EQ(Trellum::hash32(L"\x20AC" L"A", 2, 7), Trellum::hash32(euro, 4, 7));
     EXPECT_EQ(Trellum::crc32W(std::wstring(L"\x20AC" L"A"), 0), Trellum::crc32(euro, 4, 0));
+}
+
+TEST(TrellumHash, WideTextInPiecesHashesAsTheJoinedText)
+{
+    // Longer than 32 units, so that the rotation wraps within it.
+    const std::wstring text = L"\r\n[character.Pilot\x20AC]\r\naction00=Heal\r\npassword=\xFFE9secret\r\n";
+    EXPECT_EQ(Trellum::WideHash64().value(), Trellum::hash64(std::wstring()));
+    for (const std::vector<std::size_t>& cuts : std::vector<std::vector<std::size_t>>{
+             {}, {0}, {1}, {3, 4, 4, 35}, {17, 33, 34}, {text.size()}}) {
+        Trellum::WideHash64 pieces;
+        std::size_t from = 0;
+        for (const std::size_t cut : cuts) {
+            pieces.add(std::wstring_view(text).substr(from, cut - from));
+            from = cut;
+        }
+        pieces.add(std::wstring_view(text).substr(from));
+        EXPECT_EQ(pieces.value(), Trellum::hash64(text)) << cuts.size();
+    }
 }
 
 TEST(TrellumHash, OneChangedCharacterChangesOnlyTheLowerHalf)

@@ -1,6 +1,7 @@
 #include "trellum/ini.h"
 
 #include "trellum/conversion_list.h"
+#include "trellum/hash.h"
 
 #include "support/temp_folder.h"
 
@@ -107,6 +108,15 @@ TEST_F(TrellumIni, LfAndCrLfFilesLoadAlike)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(loaded(lf).sections, loaded(crlf).sections);
     EXPECT_EQ(loaded(lf).hash(), loaded(crlf).hash());
+}
+
+TEST_F(TrellumIni, HashIsTheHashOfTheText)
+{
+    for (const std::string& text : {std::string(), std::string("k=v\n"), std::string("top=1\n[a]\nx = 1\ny=\xE9\n[b]\n"),
+                                    std::string("[only]\nkey=value\n")}) {
+        const Trellum::IniFile file = loaded(text);
+        EXPECT_EQ(file.hash(), Trellum::hash64(file.toWString())) << text;
+    }
 }
 
 TEST_F(TrellumIni, HighBytesSurviveBothSaveForms)

@@ -4,9 +4,12 @@
 // BM_ConfiguratorLoad20000Characters loads a data folder whose
 // "characters.ini" stores 20,000 characters (about 4.6 MB, 620,000 settings
 // once loaded), each load in a fresh child process (a load that finds its
-// characters made already takes another path); its reference,
-// BM_IniRead20000Characters, reads the same file with the INI reader alone.
-// Compare the medians.
+// characters made already takes another path). Its reference,
+// BM_IniRead20000CharactersFreshProcess, reads the same file with the INI
+// reader alone, also in a fresh child process, so that both pay for the
+// fresh memory they touch; BM_IniRead20000Characters reads it again and
+// again in one process, on memory the earlier reads left behind. Compare the
+// medians.
 
 #include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
@@ -144,9 +147,10 @@ ManyCharacters& manyCharacters()
     return instance;
 }
 
-// One load in a child process: its seconds, or a negative number when the
-// child failed.
-double loadInChild(const std::string& folder)
+// One run of the work in a child process: its seconds as the work measured
+// them, or a negative number when the child failed.
+template <typename Work>
+double secondsInChild(Work work)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
@@ -154,13 +158,7 @@ double loadInChild(const std::string& folder)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeEnds[0]);
-        setWorkingDirectories(folder, folder);
-        Settings::logging::logToLogger.set(false);
-        Log::configure();
-        const auto start = std::chrono::steady_clock::now();
-        const bool loaded = Configurator::load();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double sent = loaded && Configurator::characterNames().size() == 20000 ? seconds : -1;
+        const double sent = work();
         const bool written = ::write(pipeEnds[1], &sent, sizeof sent) == static_cast<ssize_t>(sizeof sent);
         ::_exit(written ? 0 : 1);
     }
@@ -173,6 +171,19 @@ double loadInChild(const std::string& folder)
     if (pid > 0)
         ::waitpid(pid, &status, 0);
     return seconds;
+}
+
+double loadInChild(const std::string& folder)
+{
+    return secondsInChild([&] {
+        setWorkingDirectories(folder, folder);
+        Settings::logging::logToLogger.set(false);
+        Log::configure();
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = Configurator::load();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return loaded && Configurator::characterNames().size() == 20000 ? seconds : -1.0;
+    });
 }
 
 void BM_ConfiguratorLoad20000Characters(benchmark::State& state)
@@ -203,5 +214,30 @@ void BM_IniRead20000Characters(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IniRead20000Characters)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+void BM_IniRead20000CharactersFreshProcess(benchmark::State& state)
+{
+    const std::string file = manyCharacters().file();
+    for (auto _ : state) {
+        const double seconds = secondsInChild([&] {
+            const auto start = std::chrono::steady_clock::now();
+            Trellum::IniFile ini;
+            const bool loaded = ini.load(file);
+            benchmark::DoNotOptimize(ini.sections.size());
+            const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return loaded && ini.sections.size() >= 20000 ? taken : -1.0;
+        });
+        if (seconds < 0) {
+            state.SkipWithError("the read in the child process failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_IniRead20000CharactersFreshProcess)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sys/stat.h>
@@ -650,6 +651,71 @@ TEST_F(ConfigurationFilesActionSlots, SlotsTravelBetweenTheGameAndTheCharacter)
     EXPECT_EQ(actionSlotNames[29], "last");
     playerActions = nullptr;
     logonUserName.clear();
+}
+
+// Loaded characters look the same whatever is asked about them first: every
+// character's 31 settings in order, right after one another and before what
+// came later, with the texts of the file; a save writes the same bytes.
+TEST_F(ConfigurationFilesLoad, LoadedCharactersLookTheSameWhateverIsAskedFirst)
+{
+    const struct {
+        const char* first;
+        std::function<void()> ask;
+    } rows[] = {
+        {"nothing", [] {}},
+        {"a slot", [] { EXPECT_EQ(characterActionProperty("B", 29)->get(), "Jump"); }},
+        {"the list", [] { EXPECT_EQ(characterProperties("A")->size(), 31u); }},
+        {"the registry", [] { EXPECT_NE(findProperty("character.C", "action07"), nullptr); }},
+        {"a duplicate", [] {
+             // Of a name and type the group has already: stays out.
+             ConfigurationPropertyString duplicate("character.A", "action03", "", true);
+             EXPECT_NE(findEqualProperty(&duplicate), nullptr);
+             EXPECT_NE(findEqualProperty(&duplicate), &duplicate);
+         }},
+        {"the table", [] { EXPECT_EQ(characterTable().size(), 3u); }},
+        {"the password", [] { EXPECT_EQ(getCharacterPassword("C"), "c"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.first);
+        resetTables();
+        writeBytes(file("characters"), "[character.B]\r\npassword=b\r\naction00=Heal\r\naction29=Jump\r\n"
+                                       "[character.A]\r\naction03=Scan\r\npassword=a\r\n[character.C]\r\npassword=c\r\n");
+        ASSERT_TRUE(load());
+        windowProperties("later");
+        row.ask();
+        EXPECT_TRUE(setCharacterPassword("A", "new"));
+        ASSERT_TRUE(save());
+        EXPECT_EQ(readBytes(file("characters")), "\r\n[character.A]\r\naction03=Scan\r\npassword=new\r\n"
+                                                 "\r\n[character.B]\r\naction00=Heal\r\naction29=Jump\r\npassword=b\r\n"
+                                                 "\r\n[character.C]\r\npassword=c\r\n");
+
+        std::vector<std::string> expected;
+        for (const char* name : {"A", "B", "C"}) {
+            for (int key = -1; key < 30; ++key) {
+                std::string text = key < 0 ? (name[0] == 'A' ? "new" : std::string(1, static_cast<char>(name[0] + 32)))
+                                           : std::string();
+                if (name[0] == 'A' && key == 3)
+                    text = "Scan";
+                if (name[0] == 'B' && key == 0)
+                    text = "Heal";
+                if (name[0] == 'B' && key == 29)
+                    text = "Jump";
+                expected.push_back(Trellum::format("character.%s %s=%s", name,
+                                                   key < 0 ? "password" : Trellum::format("action%02d", key).c_str(),
+                                                   text.c_str()));
+            }
+        }
+        expected.push_back("window later_x=-1");
+        expected.push_back("window later_y=-1");
+        std::vector<std::string> listed;
+        for (const ConfigurationProperty* property : properties()) {
+            if (property->getGroup().rfind("character.", 0) == 0 || property->getGroup() == "window")
+                listed.push_back(property->getGroup() + " " + property->getName() + "=" + property->toString());
+        }
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(characterProperties("B")->size(), 31u);
+        EXPECT_EQ((*characterProperties("B"))[30], characterActionProperty("B", 29));
+    }
 }
 
 TEST_F(ConfigurationFilesLoad, DestroyEmptiesTheRegistry)
