@@ -11,6 +11,9 @@
 // cleared). A list whose head was set from outside (a test that builds one
 // by hand) is noticed by its head and read again before the next look-up.
 //
+// A list that is only capped (its records looked up some other way) gives no
+// key function: the index then only counts.
+//
 // The cap bounds what a server can make the client hold: when it is reached
 // the owner drops the new record, and the first drop of a kind logs one
 // Warning line on the message channel (again only after the list was
@@ -57,7 +60,8 @@ public:
     using KeyOf = ListKey (*)(const Record&);
 
     // kind names the list in the warning line ("planets"); cap is the most
-    // records the list may hold.
+    // records the list may hold; keyOf is null for a list that is only
+    // counted.
     ListIndex(const char* kind, std::size_t cap, KeyOf keyOf, ListKeyRule rule = ListKeyRule::First)
         : kind_(kind), cap_(cap), keyOf_(keyOf), rule_(rule)
     {
@@ -107,7 +111,8 @@ public:
             if (*link == record) {
                 *link = record->next;
                 --count_;
-                leave(head, record, keyOf_(*record));
+                if (keyOf_ != nullptr)
+                    leave(head, record, keyOf_(*record));
                 remember(head);
                 return true;
             }
@@ -118,7 +123,8 @@ public:
     void beforeRekey(Record* head, Record* record)
     {
         sync(head);
-        leave(head, record, keyOf_(*record));
+        if (keyOf_ != nullptr)
+            leave(head, record, keyOf_(*record));
     }
     void afterRekey(Record* head, Record* record)
     {
@@ -152,12 +158,15 @@ private:
     // Reads the list again when its head is not the one this index last saw.
     void sync(Record* head)
     {
-        if (head == seenHead_ && (head == nullptr || (head->next == seenNext_ && keyOf_(*head) == seenKey_)))
+        if (head == seenHead_
+            && (head == nullptr || (head->next == seenNext_ && (keyOf_ == nullptr || keyOf_(*head) == seenKey_))))
             return;
         map_.clear();
         count_ = 0;
         for (Record* record = head; record != nullptr; record = record->next) {
             ++count_;
+            if (keyOf_ == nullptr)
+                continue;
             Entry& entry = map_[keyOf_(*record)];
             if (entry.count++ == 0 || rule_ == ListKeyRule::Last)
                 entry.record = record;
@@ -171,13 +180,15 @@ private:
     {
         seenHead_ = head;
         seenNext_ = head != nullptr ? head->next : nullptr;
-        if (head != nullptr)
+        if (head != nullptr && keyOf_ != nullptr)
             seenKey_ = keyOf_(*head);
     }
 
     // record, in the list at head, now has its key.
     void enter(Record* head, Record* record)
     {
+        if (keyOf_ == nullptr)
+            return;
         Entry& entry = map_[keyOf_(*record)];
         if (entry.count++ == 0 || comesFirst(head, record, entry.record))
             entry.record = record;

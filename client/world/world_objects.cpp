@@ -57,9 +57,10 @@ ListIndex<Planet> planetIndex("planets", kMostPlanets, [](const Planet& planet) 
 // update_pile takes the last pile in list order at a position.
 ListIndex<Pile> pileIndex(
     "item piles", kMostPiles, [](const Pile& pile) { return ListKey{pile.x, pile.y, pile.z}; }, ListKeyRule::Last);
-// Things keyed by their block of 8 x 8 tiles (see thingTiles).
+// Things are found by their block of 8 x 8 tiles in thingTiles; their index
+// only counts them against the cap.
 ListKey thing_block(std::int32_t x, std::int32_t y, std::int32_t z) { return ListKey{x >> 3, y >> 3, z}; }
-ListIndex<Thing> thingIndex("things", kMostThings, [](const Thing& thing) { return thing_block(thing.x, thing.y, thing.z); });
+ListIndex<Thing> thingIndex("things", kMostThings, nullptr);
 
 // Which tiles of each block hold a thing, one bit a tile: the scatter's test
 // for a rock nearby reads one or two blocks instead of walking the list. Read

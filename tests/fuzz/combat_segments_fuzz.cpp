@@ -44,7 +44,8 @@ constexpr WeaponDef weaponDefs[] = {{1, 1, "Beam"}, {2, 2, "Gun"},       {3, 4, 
                                     {5, 50, "Rail"}, {6, 2, "XPulse"}, {7, 2, ""}};
 
 CVClient::GuiWindowAggro* aggroWindow = nullptr;
-// The inputs run so far: the clock of the warning windows.
+// The inputs run so far; the warning windows' clock runs a window's length
+// (a second) per input.
 std::int64_t inputsRun = 0;
 
 // The scene's weapons and hulls, made for each input (a handful of records:
@@ -90,12 +91,13 @@ void startScene()
 {
     static const bool started = [] {
         CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
-        // A warning window lasts a thousand inputs rather than a second, so
-        // whether an input's warnings are written or held (and kept) does not
-        // depend on how fast the inputs run: an input that ends holding a
-        // warning it did not hold before keeps memory, and the fuzzer would
-        // check every such input for a leak.
-        set_log_msg_warning_clock_for_testing([] { return inputsRun; });
+        // Each input is a warning window of its own, closed at its end as the
+        // segment drain closes one after a batch: whether a warning is
+        // written or held does not depend on how fast the inputs run, and no
+        // held line outlives its input (an input that ends holding memory it
+        // did not hold before is run again under the leak check, which scans
+        // the whole heap).
+        set_log_msg_warning_clock_for_testing([] { return inputsRun * 1000; });
         init_game_variables();
         widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
         aggroWindow = new CVClient::GuiWindowAggro();
@@ -120,7 +122,8 @@ void clearScene()
     reset_effects();
     gameTick().shieldAnimations.clear();
     reset_tileset_table();
-    for (std::int32_t slot = 0; slot < sceneShips; ++slot)
+    // Slot sceneShips too: the first free slot, which a ship id of 0 finds.
+    for (std::int32_t slot = 0; slot <= sceneShips; ++slot)
         ships[static_cast<std::size_t>(slot)] = Ship();
     for (std::int32_t key = 0; key < CVClient::particleContainerCount; ++key)
         particleEngine->container(key).systems.clear();
@@ -129,13 +132,15 @@ void clearScene()
     aggroWindow->setTrackedId(0);
     aggroWindow->clear();
     CVAClient::ChatFactory::destroy(50, 10);
+    // The window's end: the lines it held are summed up and let go.
+    ++inputsRun;
+    log_msg_warning_flush();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ++inputsRun;
     startScene();
     protocolharness::forEachSegment(data, size, combatTypes,
                                     [](const Segment& segment) { dispatch_segment(segment); });
