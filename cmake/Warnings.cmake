@@ -188,7 +188,10 @@ function(corvessa_test_binary name)
     # Test code needs no optimisation beyond the first level, and of debug
     # information only the line tables a backtrace reads (full information
     # doubles the time to compile it); the libraries it tests keep theirs.
-    target_compile_options(${name} PRIVATE -O1 -g1)
+    target_compile_options(${name} PRIVATE -O1)
+    if(CORVESSA_DEBUG_INFO)
+        target_compile_options(${name} PRIVATE -g1)
+    endif()
     set_target_properties(${name} PROPERTIES CORVESSA_TEST_LABELS "${ARG_LABELS}"
         CORVESSA_TEST_RESOURCE_LOCK "${ARG_RESOURCE_LOCK}"
         CORVESSA_TEST_TIMEOUT ${ARG_TIMEOUT} CORVESSA_TEST_SUBSETS 0)

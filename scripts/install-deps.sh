@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the build and test dependencies from Debian's packages.
 # Skips apt entirely when every package is already installed.
-# nlohmann-json3-dev is only the JSON benchmark's reference.
+# nlohmann-json3-dev is only the JSON benchmark's reference; lld only makes
+# the links faster (the build uses the default linker without it).
 set -e
 
 PACKAGES="g++ cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
 libsfml-dev libfreetype-dev libpng-dev libmpg123-dev libcurl4-openssl-dev libssl-dev libpugixml-dev zlib1g-dev libminizip-dev \
-xvfb xauth libxtst-dev libgl1-mesa-dri fonts-dejavu-core ca-certificates libx11-dev libxrandr-dev clang libclang-rt-14-dev lame \
+xvfb xauth libxtst-dev libgl1-mesa-dri fonts-dejavu-core ca-certificates libx11-dev libxrandr-dev clang libclang-rt-14-dev lld lame \
 nlohmann-json3-dev"
 
 missing=""
