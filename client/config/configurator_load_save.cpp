@@ -264,10 +264,13 @@ void loadActionBars(LoadedFiles& files)
     const auto barSection = [](int bar) { return Trellum::format("%s.%d", "actionbar", bar); };
     setActionBarKeyboardMode(0, file.getString(barSection(0), "keyboardMode", ActionBarKeys::keyboardModeName(1)));
     setActionBarLocked(0, file.getBool(true, barSection(0), "locked"));
+    setActionBarLegacy(0, file.getBool(true, barSection(0), "legacy"));
     setActionBarKeyboardMode(1, file.getString(barSection(1), "keyboardMode", ActionBarKeys::keyboardModeName(2)));
     setActionBarLocked(1, file.getBool(true, barSection(1), "locked"));
+    setActionBarLegacy(1, file.getBool(true, barSection(1), "legacy"));
     setActionBarKeyboardMode(2, file.getString(barSection(2), "keyboardMode", ActionBarKeys::keyboardModeName(4)));
     setActionBarLocked(2, file.getBool(true, barSection(2), "locked"));
+    setActionBarLegacy(2, file.getBool(true, barSection(2), "legacy"));
     setActionBarUsage(3, file.getBool(false, barSection(3), "usage"));
     setActionBarUsage(4, file.getBool(false, barSection(4), "usage"));
 }

@@ -289,12 +289,17 @@ bool populateActionBars()
         settings.push_back(new ConfigurationPropertyBool(group, "usage", true, true));
         bars.push_back(std::move(settings));
     }
+    // Bars 0 to 2 start in the legacy display: they sit above the older
+    // HUD's bottom panel, whose buttons the bars' free places would cover.
     setActionBarKeyboardMode(0, ActionBarKeys::keyboardModeName(1));
     setActionBarLocked(0, true);
+    setActionBarLegacy(0, true);
     setActionBarKeyboardMode(1, ActionBarKeys::keyboardModeName(2));
     setActionBarLocked(1, true);
+    setActionBarLegacy(1, true);
     setActionBarKeyboardMode(2, ActionBarKeys::keyboardModeName(4));
     setActionBarLocked(2, true);
+    setActionBarLegacy(2, true);
     setActionBarUsage(3, false);
     setActionBarUsage(4, false);
     return true;

@@ -115,6 +115,11 @@ public:
     // blocksGameInput_ flag of the first of active, focus and modal that is
     // set; false without any.
     static bool capturesControls();
+    // The game screen took the press of Escape: it closed a window, a dialog
+    // or the chat line, or dropped a target. The release of that Escape then
+    // opens no main menu, so one Escape closes one thing. Every press of
+    // Escape starts without it.
+    static void takeEscape() { escapeTaken_ = true; }
     // The event queue; the main loop appends the events it polled.
     static std::vector<GuiEvent>& events() { return events_; }
 
@@ -380,6 +385,7 @@ private:
     static inline Gui* instance_ = nullptr;
     static inline std::array<GuiWidget*, layerCount> layers_{};
     static inline std::vector<GuiEvent> events_;
+    static inline bool escapeTaken_ = false;
     static inline std::int32_t screenWidth_ = 0;
     static inline std::int32_t screenHeight_ = 0;
 };

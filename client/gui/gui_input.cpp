@@ -70,8 +70,9 @@ bool dialogTakesEscape()
     return dialog != nullptr && dialog->isVisible();
 }
 
-// The hot keys, on the release of the key; true when one fired.
-bool takeHotKey(const sf::Event::KeyEvent& key)
+// The hot keys, on the release of the key; true when one fired. The
+// release of an Escape whose press the game screen took opens no menu.
+bool takeHotKey(const sf::Event::KeyEvent& key, bool escapeTaken)
 {
     GuiWidget* root = Gui::layer(0);
     const bool ctrlShift = root != nullptr && !Processed::getKeyboard() && key.control && key.shift;
@@ -90,7 +91,7 @@ bool takeHotKey(const sf::Event::KeyEvent& key)
     case sf::Keyboard::P: return ctrlShift && takeToggle(Gui::Performance);
     case sf::Keyboard::W: return ctrlShift && GuiWatcher::isEnabled() && takeToggle(Gui::Watcher);
     case sf::Keyboard::Escape:
-        if (Gui::MenuMain == nullptr || Current::modal != nullptr || dialogTakesEscape())
+        if (Gui::MenuMain == nullptr || Current::modal != nullptr || dialogTakesEscape() || escapeTaken)
             return false;
         Gui::MenuMain->showModal();
         Processed::setKeyboard(true, Gui::MenuMain->getAccessible());
@@ -192,10 +193,16 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
             Audio::setSoundVolume(Settings::audio::soundVolume.get());
         event.setHandled(true);
         break;
-    case sf::Event::KeyReleased:
-        if (takeHotKey(e.key))
+    case sf::Event::KeyPressed:
+        if (e.key.code == sf::Keyboard::Escape)
+            escapeTaken_ = false;
+        break;
+    case sf::Event::KeyReleased: {
+        const bool escapeTaken = e.key.code == sf::Keyboard::Escape && std::exchange(escapeTaken_, false);
+        if (takeHotKey(e.key, escapeTaken))
             event.setHandled(true);
         break;
+    }
     default: break;
     }
     if (event.isHandled())

@@ -201,14 +201,22 @@ void pasteClipboard()
 
 // --- Escape -------------------------------------------------------------------------------------
 
-void closeWindow(const char* name)
+// Closes the window; true when it was open.
+bool closeWindow(const char* name)
 {
-    if (auto* window = find_widget<CVClient::GuiWindow>(name))
-        window->close();
+    auto* window = find_widget<CVClient::GuiWindow>(name);
+    if (window == nullptr)
+        return false;
+    const bool open = windowOpen(window);
+    window->close();
+    return open;
 }
 
-void escapeChain()
+// True when it closed or dropped something the player saw: a dialog, the
+// notice, a target, the chat line, a selection, a window.
+bool escapeChain()
 {
+    bool closed = true;
     if (dialogMode > 0) {
         if (dialogMode == dialogModeInfoList || dialogMode == dialogModeListB)
             out_input("#GEN|LIST|CANCEL");
@@ -224,20 +232,26 @@ void escapeChain()
         chatInputClear();
         CVAClient::chatInputLine().inputState = 0;
         chat_typing = 0;
+    } else {
+        closed = false;
     }
 
+    closed = selectedContainer != 0 || closed;
     selectedContainer = 0;
-    closeWindow("locker_window");
-    closeWindow("shop");
+    closed = closeWindow("locker_window") || closed;
+    closed = closeWindow("shop") || closed;
     out_input("#CLOSECOMBINE");
-    closeWindow("combine");
-    closeWindow("salvage");
+    closed = closeWindow("combine") || closed;
+    closed = closeWindow("salvage") || closed;
     if (windowOpen(find_widget<CVClient::GuiWindow>("trade")))
         out_input("/CANCEL");
-    closeWindow("trade");
-    closeWindow("train");
-    if (isSplitPromptOpen())
+    closed = closeWindow("trade") || closed;
+    closed = closeWindow("train") || closed;
+    if (isSplitPromptOpen()) {
         splitPrompt()->submit(0);
+        closed = true;
+    }
+    return closed;
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
@@ -289,7 +303,8 @@ void keyPressed(const sf::Event::KeyEvent& key)
     if (selectGroupKey(code, key.shift))
         return;
     if (code == sf::Keyboard::Escape && game_in_progress != 0 && splash_screen == 0) {
-        escapeChain();
+        if (escapeChain())
+            CVAClient::Gui::takeEscape();
         return;
     }
     if (code == sf::Keyboard::T && !chatOpen && !newerInterfaceCaptures()) {
@@ -368,7 +383,11 @@ void handle_window_event(sf::Event& event, float seconds)
     if (newerInterfaceTakesEvent())
         return;
 
-    if (!CVClient::GuiWidgetInputText::hasKeyboard()) {
+    if (CVClient::GuiWidgetInputText::hasKeyboard()) {
+        // The older text field that holds the keys ends its input on Escape.
+        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)
+            CVAClient::Gui::takeEscape();
+    } else {
         if (event.type == sf::Event::TextEntered) {
             handle_text_entry(event.text.unicode);
         } else if (event.type == sf::Event::KeyReleased) {

@@ -92,8 +92,13 @@ namespace {
 
 const sf::Color foundColour(0, 255, 0, 255);
 
+// The launcher window's widget of that name, else the first in the layers.
+// The main menu and the account window have a "btnQuit" and a
+// "btnCrashUpload" of their own, which the launcher's wait leaves alone.
 GuiWidget* interfaceWidget(const std::string& name)
 {
+    if (GuiWidget* own = Gui::findWidget(Gui::Launcher, name))
+        return own;
     for (unsigned layer = 0; layer < 4; ++layer)
         if (GuiWidget* widget = Gui::findWidget(Gui::layer(layer), name))
             return widget;

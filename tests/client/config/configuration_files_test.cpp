@@ -99,13 +99,15 @@ TEST_F(ConfigurationFilesLoad, FirstStartCreatesEveryGroupFileOwnerOnly)
     const struct {
         const char* mode;
         bool locked;
+        bool legacy;
         bool usage;
-    } bars[] = {{"Normal", true, true}, {"Ctrl", true, true}, {"Shift", true, true}, {"None", false, false},
-                {"None", false, false}};
+    } bars[] = {{"Normal", true, true, true}, {"Ctrl", true, true, true}, {"Shift", true, true, true},
+                {"None", false, false, false}, {"None", false, false, false}};
     for (int bar = 0; bar < 5; ++bar) {
         SCOPED_TRACE(bar);
         EXPECT_EQ(getActionBarKeyboardMode(bar), bars[bar].mode);
         EXPECT_EQ(getActionBarLocked(bar), bars[bar].locked);
+        EXPECT_EQ(getActionBarLegacy(bar), bars[bar].legacy);
         EXPECT_EQ(getActionBarUsage(bar), bars[bar].usage);
     }
     EXPECT_EQ(screenWidth, 1024u);
@@ -135,7 +137,7 @@ TEST_F(ConfigurationFilesSave, FirstSaveWritesTheCanonicalBytes)
     const std::string bars = readBytes(file("actionbars"));
     const std::string barsStart = "keyBackground=false\r\nkeyColor=rgba(255,255,255,1.00)\r\nkeyColors=false\r\n"
                                   "keyDisplay=false\r\n\r\n[actionbar.0]\r\ncompact=false\r\nkeyboardMode=Normal\r\n"
-                                  "legacy=false\r\nlocked=true\r\norientation=Horizontal\r\nusage=true\r\n";
+                                  "legacy=true\r\nlocked=true\r\norientation=Horizontal\r\nusage=true\r\n";
     EXPECT_EQ(bars.substr(0, barsStart.size()), barsStart);
     EXPECT_EQ(readBytes(file("characters")), "\r\n[character.Bob]\r\naction03=Fire\r\npassword=pw\r\n");
     EXPECT_EQ(fs::status(file("characters")).permissions() & fs::perms::all,
@@ -353,6 +355,18 @@ TEST_F(ConfigurationFilesLoad, ValuesReachTheOtherSubsystemsSwitches)
     EXPECT_EQ(ActionBarKeys::color.b, 0x30);
     EXPECT_EQ(keyName(actionKeyByName("Forward", false)), "F5");
     EXPECT_EQ(keyName(actionKeyByName("Backward", false)), "S");
+}
+
+TEST_F(ConfigurationFilesLoad, BarsWithoutAStoredDisplayStartInTheLegacyOne)
+{
+    // Bar 0 was switched to the free display and bar 4 was given the legacy
+    // one in the file; bar 1's section lacks the key, bar 2 has no section.
+    writeBytes(file("actionbars"), "[actionbar.0]\r\nlegacy=false\r\n[actionbar.1]\r\ncompact=true\r\n"
+                                   "[actionbar.4]\r\nlegacy=true\r\n");
+    ASSERT_TRUE(load());
+    const bool legacy[] = {false, true, true, false, true};
+    for (int bar = 0; bar < 5; ++bar)
+        EXPECT_EQ(getActionBarLegacy(bar), legacy[bar]) << bar;
 }
 
 TEST_F(ConfigurationFilesBadInput, ValuesTheConversionsRefuseKeepTheirDefaults)

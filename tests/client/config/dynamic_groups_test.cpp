@@ -134,21 +134,24 @@ TEST_F(DynamicGroups, ActionBarsAfterPopulating)
             EXPECT_EQ(defaultText(*property), defaults[position]);
         }
     }
+    // Bars 0 to 2 start in the legacy display, above the older HUD's bottom
+    // panel; bars 3 and 4 have none.
     const struct {
         const char* mode;
         bool locked;
+        bool legacy;
         bool usage;
     } rows[] = {
-        {"Normal", true, true}, {"Ctrl", true, true},   {"Shift", true, true},
-        {"None", false, false}, {"None", false, false},
+        {"Normal", true, true, true}, {"Ctrl", true, true, true},    {"Shift", true, true, true},
+        {"None", false, false, false}, {"None", false, false, false},
     };
     for (int bar = 0; bar < 5; ++bar) {
         SCOPED_TRACE(bar);
         EXPECT_EQ(getActionBarKeyboardMode(bar), rows[bar].mode);
         EXPECT_EQ(getActionBarLocked(bar), rows[bar].locked);
+        EXPECT_EQ(getActionBarLegacy(bar), rows[bar].legacy);
         EXPECT_EQ(getActionBarUsage(bar), rows[bar].usage);
         EXPECT_FALSE(getActionBarCompact(bar));
-        EXPECT_FALSE(getActionBarLegacy(bar));
         EXPECT_EQ(getActionBarOrientation(bar), "Horizontal");
     }
 

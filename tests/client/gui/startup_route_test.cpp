@@ -13,6 +13,7 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_dialog_progress.h"
 #include "client/gui/window/gui_window_launcher.h"
+#include "client/gui/window/gui_window_menu_main.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
@@ -276,6 +277,11 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     Settings::client::lastPort.set(4005);
     Gui::Launcher->setLoginRequested(true);
     testsupport::writeBytes(program_ / "Data/x.dmp", "dump");
+    // The main menu and the account window (which comes before the launcher
+    // in the windows' list) have buttons of the same names, which the stage
+    // leaves alone.
+    Gui::MenuMain->build();
+    Gui::Account->build();
     // The launcher's buttons as the first frame of the stage shows them.
     struct Buttons {
         bool crashUpload = false;
@@ -351,6 +357,11 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
     EXPECT_EQ(after.quit, "Close");
     EXPECT_EQ(after.quitTooltip, "Close launcher window.");
     EXPECT_FALSE(after.login);
+    for (GuiWidget* other : {static_cast<GuiWidget*>(Gui::MenuMain), static_cast<GuiWidget*>(Gui::Account)}) {
+        auto* quit = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(other, "btnQuit"));
+        ASSERT_NE(quit, nullptr) << other->getName();
+        EXPECT_EQ(quit->getText(), "Quit") << other->getName();
+    }
     ::unlink((program_ / "Data/x.dmp").c_str());
 
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"Checking servers...", "Found 2 server(s)!"}));

@@ -11,6 +11,7 @@
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/window/gui_window_menu_main.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_input_text.h"
@@ -288,6 +289,119 @@ TEST_F(GameScreenKeys, EscapeOnlyInAGameWithoutSplash)
     EXPECT_EQ(dialogMode, 19);
 }
 
+// A headless host for the newer interface.
+class HeadlessHost final : public CVAClient::GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return {}; }
+};
+
+// Escape pressed and released through the newer interface and then the game
+// screen, as the frame gives them: the release opens the main menu only when
+// the press closed nothing.
+enum class Open { Nothing, TrainWindow, SalvageWindow, SplitWindow, ChatLine, Dialog, Target, ItemSelection, OlderTextField };
+
+struct EscapeReleaseCase {
+    const char* name;
+    Open open;
+    bool menu;
+};
+
+class GameScreenEscapeRelease : public GameScreenKeys, public ::testing::WithParamInterface<EscapeReleaseCase> {
+protected:
+    void SetUp() override
+    {
+        GameScreenKeys::SetUp();
+        ::GameScreenKeys::calls.newerInterfaceCaptures = nullptr;
+        CVAClient::Gui::initialize(host_);
+        CVAClient::Gui::setGameHandler([] { return true; },
+                                       [](const float& seconds, sf::Event& event) { handle_window_event(event, seconds); });
+    }
+    void TearDown() override
+    {
+        CVAClient::Gui::setGameHandler({}, {});
+        CVAClient::Gui::shutdown();
+        GameScreenKeys::TearDown();
+    }
+    void frame(const sf::Event& event)
+    {
+        CVAClient::Gui::beginFrame();
+        CVAClient::Gui::events().emplace_back(event);
+        CVAClient::Gui::processEvents(0.016f);
+        CVAClient::Gui::execute(0.016f);
+    }
+    bool menuShown() const { return CVAClient::Current::modal == CVAClient::Gui::MenuMain; }
+
+    HeadlessHost host_;
+};
+
+TEST_P(GameScreenEscapeRelease, OneEscapeClosesOneThing)
+{
+    const EscapeReleaseCase& row = GetParam();
+    ASSERT_NE(CVAClient::Gui::MenuMain, nullptr);
+    switch (row.open) {
+    case Open::Nothing: break;
+    case Open::TrainWindow: openWindow("train"); break;
+    case Open::SalvageWindow: openWindow("salvage"); break;
+    case Open::SplitWindow: split->open(); break;
+    case Open::ChatLine: openChat("hello"); break;
+    case Open::Dialog: dialogMode = 1; break;
+    case Open::Target: target_id = 5; break;
+    case Open::ItemSelection: selectedContainer = 3; break;
+    case Open::OlderTextField: {
+        auto* field = new CVClient::GuiWidgetInputText(nullptr, nullptr, 0, 0, 50, false, nullptr);
+        root->addChild(field);
+        CVClient::GuiMouseState press;
+        press.x = press.y = 5;
+        press.leftEvent = 1;
+        field->update(0.0f, &press, 0, 0);
+        ASSERT_TRUE(CVClient::GuiWidgetInputText::hasKeyboard());
+        break;
+    }
+    }
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::Escape));
+    EXPECT_EQ(menuShown(), row.menu);
+    for (const auto& [name, window] : windows)
+        EXPECT_FALSE(manager->isOpen(window->windowId)) << name;
+    EXPECT_FALSE(isChatLineOpen());
+    EXPECT_EQ(dialogMode, 0);
+    if (row.open == Open::Target) {
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0], "target 0,0");
+        target_id = 0; // the server's answer
+    }
+
+    // The next Escape, with nothing left to close, brings the menu.
+    if (!row.menu) {
+        frame(keyPressed(Key::Escape));
+        frame(keyReleased(Key::Escape));
+        EXPECT_TRUE(menuShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, GameScreenEscapeRelease,
+    ::testing::Values(EscapeReleaseCase{"Nothing", Open::Nothing, true},
+                      EscapeReleaseCase{"TrainWindow", Open::TrainWindow, false},
+                      EscapeReleaseCase{"SalvageWindow", Open::SalvageWindow, false},
+                      EscapeReleaseCase{"SplitWindow", Open::SplitWindow, false},
+                      EscapeReleaseCase{"ChatLine", Open::ChatLine, false},
+                      EscapeReleaseCase{"Dialog", Open::Dialog, false},
+                      EscapeReleaseCase{"Target", Open::Target, false},
+                      EscapeReleaseCase{"ItemSelection", Open::ItemSelection, false},
+                      EscapeReleaseCase{"OlderTextField", Open::OlderTextField, false}),
+    [](const ::testing::TestParamInfo<EscapeReleaseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreenEscapeRelease, AnotherKeysReleaseKeepsTheTakenEscape)
+{
+    openWindow("train");
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::LShift));
+    frame(keyReleased(Key::Escape));
+    EXPECT_FALSE(menuShown());
+}
+
 // --- Key rows -----------------------------------------------------------------------------------
 
 TEST_F(GameScreenKeys, ChatHeightStepsThroughItsThreeSizes)
@@ -558,13 +672,6 @@ TEST_F(GameScreenKeys, TheNewerInterfaceKeepsTheKeysAndTheMouse)
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(text_log_display_size, 1);
 }
-
-// A headless host for the newer interface.
-class HeadlessHost final : public CVAClient::GuiHost {
-public:
-    sf::Vector2u getSize() const override { return {1024, 768}; }
-    sf::Vector2i getMousePosition() const override { return {}; }
-};
 
 TEST_F(GameScreenKeys, TheNewerInterfacesKeyWidgetDecides)
 {

@@ -429,8 +429,8 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     // How a window the entry opened closes: the same entry again (a
     // toggle), Escape for a modal window, Escape for an older window of the
-    // Escape chain (whose release then brings the main menu, which a second
-    // Escape puts away), or the older window's own Close button.
+    // Escape chain (that Escape closes the window and brings no main menu),
+    // or the older window's own Close button.
     enum class Close { Again, Escape, EscapeChain, FabricateClose };
     struct Road {
         QuickButton button;
@@ -458,33 +458,55 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
             x_->focus(window_);
             x_->tapKey(XK_Escape);
             break;
-        case Close::EscapeChain: {
-            const int lit = brightIn(before, menuButtons);
+        case Close::EscapeChain:
             x_->focus(window_);
             x_->tapKey(XK_Escape);
-            const Shot menu =
-                shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > lit + 400; });
-            ASSERT_GT(brightIn(menu, menuButtons), lit + 400) << "Escape's release showed no main menu";
-            x_->tapKey(XK_Escape);
             break;
-        }
         case Close::FabricateClose: x_->click(window_, 511, 594); break;
         }
-        shotWhen(name + "-closed", [&](const Shot& s) { return s.changed(before, {100, 100, 824, 560}) < 3000; }, {},
-                 std::chrono::seconds(10));
+        const Shot closed = shotWhen(
+            name + "-closed", [&](const Shot& s) { return s.changed(before, {100, 100, 824, 560}) < 3000; }, {},
+            std::chrono::seconds(10));
+        if (road.close == Close::EscapeChain) {
+            EXPECT_LT(brightIn(closed, menuButtons), brightIn(before, menuButtons) + 100)
+                << "the Escape that closed " << road.button.name << " also brought the main menu";
+        }
+        // A main menu brought by that Escape would keep the keys: the chat
+        // line would not open.
         ASSERT_NO_FATAL_FAILURE(chatsHello(name));
     }
 
     // Return held down (the key repeats, the chat line opens and closes)
-    // while the map opens and closes; then Escape twice: the first empties
-    // an open chat line and brings the main menu, the second puts the menu
-    // away. The chat line opens as before.
+    // while the map opens and closes. Whether the line is open then, "ping"
+    // and Return tell: the server gets "ping" from an open line, and a
+    // closed one opens, so "pong" and Return reach the server next.
     x_->focus(window_);
     x_->pressKey(XK_Return);
     const QuickButton map{"Map", 2, 1};
     ASSERT_NO_FATAL_FAILURE(runQuickButton(map, "return-held-map-open"));
     ASSERT_NO_FATAL_FAILURE(runQuickButton(map, "return-held-map-close"));
     x_->releaseKey(XK_Return);
+    const std::size_t pings = receivedCount(game_, 109, "ping"), pongs = receivedCount(game_, 109, "pong");
+    type("ping");
+    x_->tapKey(XK_Return);
+    type("pong");
+    x_->tapKey(XK_Return);
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] {
+        return receivedCount(game_, 109, "ping") > pings || receivedCount(game_, 109, "pong") > pongs;
+    })) << "neither ping nor pong reached the server after Return was held";
+    // From an open line ("ping" sent, then the line opened again) Escape
+    // empties the line and brings no main menu.
+    if (receivedCount(game_, 109, "ping") > pings) {
+        type("bye");
+        const Shot typed = shotWhen("return-held-line", [](const Shot& s) { return chatLineIn(s) > 20; });
+        ASSERT_GT(chatLineIn(typed), 20) << "the line did not open after ping";
+        x_->tapKey(XK_Escape);
+        const Shot emptied = shotWhen("return-held-line-escaped", [](const Shot& s) { return chatLineIn(s) < 20; });
+        ASSERT_LT(chatLineIn(emptied), 20) << "Escape left the chat line";
+        ASSERT_NO_FATAL_FAILURE(chatsHello("return-held-line-escaped"));
+    }
+    // Then Escape brings the main menu and Escape puts it away. The chat
+    // line opens as before.
     const int lit = brightIn(grab(), menuButtons);
     x_->tapKey(XK_Escape);
     const Shot menu =
@@ -563,6 +585,67 @@ TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
     command("/gui itemLocker hide");
     command("/about");
     ASSERT_NO_FATAL_FAILURE(chatsHello("order"));
+    quit();
+}
+
+// The older HUD's bottom panel slid in with Tab: the three action bars sit
+// above it, so its Activate and Jettison buttons and its page buttons show
+// the panel's own pixels whether the bars are shown or hidden, and a click
+// on a page button pages the panel.
+TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot world = grab();
+    // The panel, 1024 x 160 at the bottom of the window, centred.
+    const int panelX = (world.width - 1024) / 2, panelY = world.height - 160;
+    const Area panel{panelX, panelY, 1024, 160};
+    struct Button {
+        const char* name;
+        Area area;
+    };
+    const Button buttons[] = {
+        {"Activate", {panelX + 217, panelY + 140, 80, 15}}, {"Jettison", {panelX + 302, panelY + 140, 80, 15}},
+        {"Ship", {panelX + 397, panelY + 23, 80, 15}},      {"Info", {panelX + 397, panelY + 41, 80, 15}},
+        {"Actions", {panelX + 397, panelY + 59, 80, 15}},   {"Options", {panelX + 397, panelY + 77, 80, 15}},
+        {"Quit", {panelX + 397, panelY + 95, 80, 15}},
+    };
+    // Where the bars may draw: their row above the panel, or the panel
+    // (without the quick menu's button at its right, whose colour runs).
+    const Area barsArea{panelX, panelY - 40, 980, 200};
+    const auto barsChanged = [&](const Shot& a, const Shot& b) { return a.changed(b, barsArea); };
+
+    // Tab slides the panel in; it has come when it stops moving.
+    x_->focus(window_);
+    x_->tapKey(XK_Tab);
+    Shot last = world;
+    const Shot in = shotWhen("panel-in", [&](const Shot& s) {
+        const bool settled = s.changed(world, panel) > 100000 && s.changed(last, panel) == 0;
+        last = s;
+        return settled;
+    });
+    ASSERT_GT(in.changed(world, panel), 100000) << "Tab brought no bottom panel";
+
+    // The bars hidden, then shown again: only their row changes.
+    command("/gui actionBar0 hide");
+    command("/gui actionBar1 hide");
+    command("/gui actionBar2 hide");
+    const Shot bare = shotWhen("panel-without-bars", [&](const Shot& s) { return barsChanged(s, in) > 3000; });
+    ASSERT_GT(barsChanged(bare, in), 3000) << "hiding the bars changed nothing: no bars were shown";
+    command("/gui actionBar0 show");
+    command("/gui actionBar1 show");
+    command("/gui actionBar2 show");
+    const Shot withBars = shotWhen("panel-with-bars", [&](const Shot& s) { return barsChanged(s, in) < 200; });
+    ASSERT_LT(barsChanged(withBars, in), 200) << "the bars did not come back";
+    for (const Button& button : buttons)
+        EXPECT_EQ(withBars.changed(bare, button.area), 0) << "a bar covers the panel's " << button.name << " button";
+
+    // Info pages the panel: the click reaches its button.
+    const Area leftPage{panelX, panelY, 392, 135};
+    const Shot info = shotWhen("panel-info-page", [&](const Shot& s) { return s.changed(withBars, leftPage) > 2000; },
+                               [&] { x_->click(window_, panelX + 397 + 40, panelY + 41 + 7); });
+    EXPECT_GT(info.changed(withBars, leftPage), 2000) << "a click on Info did not reach the panel";
+
+    ASSERT_NO_FATAL_FAILURE(chatsHello("bottom-panel"));
     quit();
 }
 
