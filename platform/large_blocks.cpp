@@ -12,4 +12,6 @@ bool fixLargeBlockBound(std::size_t bytes)
     return mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes)) == 1;
 }
 
+void returnFreedMemory() { malloc_trim(0); }
+
 } // namespace platform

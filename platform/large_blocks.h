@@ -19,4 +19,9 @@ constexpr std::size_t largeBlockBoundAtMost = std::size_t{32} << 20;
 // refused it.
 bool fixLargeBlockBound(std::size_t bytes);
 
+// Hands the memory freed inside the heaps back to the system (what lies
+// between blocks still in use included), after a stage that freed much of
+// what it took.
+void returnFreedMemory();
+
 } // namespace platform

@@ -200,6 +200,13 @@ public:
     static bool geometryShadersAvailable();
     static void setSupportForTesting(std::function<bool()> shaders, std::function<bool()> geometry);
 
+    // Once the shaders are built: lets the graphics driver drop what its
+    // compiler keeps between compilations (its tables of built-in functions,
+    // several MB) and hands the freed memory back to the system. A shader
+    // built later compiles as before; the driver makes its tables again.
+    // Does nothing when no shader was built since the last release.
+    static void releaseCompiler();
+
     bool buildShader = false;
     bool compiled = false;
     std::int32_t composition = Unknown;

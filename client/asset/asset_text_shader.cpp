@@ -1,9 +1,11 @@
 #include "client/asset/asset_provider.h"
 #include "client/asset/asset_text.h"
+#include "platform/large_blocks.h"
 #include "platform/x11_display.h"
 #include "trellum/file.h"
 
 #include <SFML/Graphics/Shader.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <stdexcept>
 
@@ -13,6 +15,8 @@ namespace {
 
 std::function<bool()> shaderSupport;
 std::function<bool()> geometrySupport;
+// A shader was built since the compiler was last released.
+bool compilerUsed = false;
 
 bool validComposition(std::int32_t composition)
 {
@@ -126,6 +130,19 @@ void AssetTextShader::setSupportForTesting(std::function<bool()> shaders, std::f
     geometrySupport = std::move(geometry);
 }
 
+void AssetTextShader::releaseCompiler()
+{
+    if (!compilerUsed)
+        return;
+    compilerUsed = false;
+    // OpenGL 4.1's hint, in the context current on this thread (the one the
+    // shaders were built in); a driver without it keeps its tables.
+    using Release = void (*)();
+    if (const auto release = reinterpret_cast<Release>(sf::Context::getFunction("glReleaseShaderCompiler")))
+        release();
+    platform::returnFreedMemory();
+}
+
 std::string AssetTextShader::findStage(const std::string& stage, const std::string& extension)
 {
     const std::string file = fileName + "." + extension;
@@ -185,6 +202,7 @@ void AssetTextShader::load()
             notify(onLoadFailed, nullptr);
         } else {
             shader = std::make_unique<sf::Shader>();
+            compilerUsed = true;
             const std::string builtInVertex = AssetProvider::getDefaultVertexShader();
             const std::string builtInFragment = AssetProvider::getDefaultFragmentShader();
             bool built = false;

@@ -1,6 +1,7 @@
 #include "client/stretch/vudavir_evod.h"
 
 #include "client/asset/asset_loader.h"
+#include "client/asset/asset_text.h"
 #include "client/audio/audio.h"
 #include "client/audio/sound_effects.h"
 #include "client/chat/chat_input_line.h"
@@ -477,6 +478,8 @@ int programMain(int argc, char** argv)
     loadItemDescriptions();
     logEvodInfo("Loading assets into memory...");
     AssetLoader::loadAll();
+    // Every shader is built: no compiler tables needed until another one is.
+    AssetTextShader::releaseCompiler();
     testShaderSupport(windowContextSettings(), Settings::video::shaders.get());
 
     if (Settings::video::bspEnabled.get())

@@ -15,6 +15,7 @@
 #include "support/graphics/display.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -245,6 +246,47 @@ TEST_F(AssetSetsDisplay, LazyRenderImagePaintsOnFirstUse)
     EXPECT_THROW(image.setFilePath("x"), std::logic_error);
     EXPECT_THROW(image.setModdable(true), std::logic_error);
     EXPECT_THROW(image.findFile(), std::logic_error);
+}
+
+// Loading releases the driver's shader compiler once every shader is built:
+// the shaders built before still draw, and one built after still compiles.
+TEST_F(AssetSetsDisplay, ShadersDrawAndCompileAfterTheCompilerIsReleased)
+{
+    if (!sf::Shader::isAvailable())
+        GTEST_SKIP() << "no shader support";
+    put(program_ + "/Shader/white.frag",
+        "#version 330 compatibility\nvoid main() { gl_FragColor = vec4(1.0, 1.0, 1.0, 1.0); }\n");
+    put(program_ + "/Shader/green.frag",
+        "#version 330 compatibility\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
+    auto build = [](AssetTextShader& shader, const char* file) {
+        shader.setName(file);
+        shader.setFileName(file);
+        shader.setComposition(AssetTextShader::Fragment);
+        shader.setBuildShader(true);
+        shader.load();
+    };
+    auto drawnBy = [](const sf::Shader& shader) {
+        sf::RenderTexture target;
+        EXPECT_TRUE(target.create(4, 4));
+        target.clear(sf::Color::Black);
+        sf::RectangleShape square(sf::Vector2f(4.0f, 4.0f));
+        target.draw(square, &shader);
+        target.display();
+        return target.getTexture().copyToImage().getPixel(2, 2);
+    };
+    AssetTextShader white;
+    build(white, "white");
+    ASSERT_TRUE(white.isCompiled());
+    AssetTextShader::releaseCompiler();
+    EXPECT_EQ(drawnBy(*white.getShader()), sf::Color::White);
+
+    AssetTextShader green;
+    build(green, "green");
+    ASSERT_TRUE(green.isCompiled());
+    AssetTextShader::releaseCompiler();
+    AssetTextShader::releaseCompiler();
+    EXPECT_EQ(drawnBy(*green.getShader()), sf::Color::Green);
+    EXPECT_EQ(drawnBy(*white.getShader()), sf::Color::White);
 }
 
 TEST_F(AssetSetsDisplay, ShaderStagesCompileOrFallBack)
