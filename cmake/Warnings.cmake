@@ -137,6 +137,18 @@ function(corvessa_write_group name index content listVariable)
     set(${listVariable} ${${listVariable}} "${file}" PARENT_SCOPE)
 endfunction()
 
+# A demo program of the tests' folder (one source, not a test, run by hand
+# under xvfb-run -a), built only with the benchmarks.
+function(corvessa_demo_program name source)
+    if(NOT CORVESSA_BUILD_BENCHMARKS)
+        return()
+    endif()
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE client_game test_support test_support_graphics)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+    corvessa_set_warnings(${name})
+endfunction()
+
 # A test binary made of every test source in the current folder, with its
 # tests registered one by one so that CTest can filter and time them.
 # ENVIRONMENT takes VAR=value entries set for every test of the binary;

@@ -14,29 +14,7 @@
 
 namespace {
 
-// Restores DISPLAY when the test ends.
-class DisplayVariable {
-public:
-    explicit DisplayVariable(const std::string& name)
-    {
-        if (const char* old = std::getenv("DISPLAY")) {
-            had_ = true;
-            old_ = old;
-        }
-        ::setenv("DISPLAY", name.c_str(), 1);
-    }
-    ~DisplayVariable()
-    {
-        if (had_)
-            ::setenv("DISPLAY", old_.c_str(), 1);
-        else
-            ::unsetenv("DISPLAY");
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
+using testsupport::x::DisplayVariable;
 
 // A property on the root window lives only as long as the server does not
 // reset: it tells whether the server reset in between.

@@ -30,31 +30,7 @@
 
 namespace {
 
-// DISPLAY names the display while the object lives.
-class DisplayVariable {
-public:
-    explicit DisplayVariable(const std::string& name)
-    {
-        if (const char* old = std::getenv("DISPLAY")) {
-            had_ = true;
-            old_ = old;
-        }
-        ::setenv("DISPLAY", name.c_str(), 1);
-    }
-    ~DisplayVariable()
-    {
-        if (had_)
-            ::setenv("DISPLAY", old_.c_str(), 1);
-        else
-            ::unsetenv("DISPLAY");
-    }
-    DisplayVariable(const DisplayVariable&) = delete;
-    DisplayVariable& operator=(const DisplayVariable&) = delete;
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
+using testsupport::x::DisplayVariable;
 
 // The X server of the binary's windows, for the life of the process: the
 // window library keeps its connection to the first server it opened, and

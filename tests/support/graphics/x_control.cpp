@@ -1,6 +1,7 @@
 #include "support/graphics/x_control.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <tuple>
 #include <fcntl.h>
 #include <poll.h>
@@ -66,6 +67,23 @@ Window findBelow(Display* display, Window root, const std::string& title, pid_t 
 }
 
 } // namespace
+
+DisplayVariable::DisplayVariable(const std::string& name)
+{
+    if (const char* old = std::getenv("DISPLAY")) {
+        had_ = true;
+        old_ = old;
+    }
+    ::setenv("DISPLAY", name.c_str(), 1);
+}
+
+DisplayVariable::~DisplayVariable()
+{
+    if (had_)
+        ::setenv("DISPLAY", old_.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
+}
 
 PrivateDisplay::PrivateDisplay()
 {

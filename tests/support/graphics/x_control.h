@@ -29,6 +29,20 @@ private:
     std::string name_;
 };
 
+// DISPLAY names that display while the object lives; the old value (or
+// none) comes back with its end.
+class DisplayVariable {
+public:
+    explicit DisplayVariable(const std::string& name);
+    ~DisplayVariable();
+    DisplayVariable(const DisplayVariable&) = delete;
+    DisplayVariable& operator=(const DisplayVariable&) = delete;
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
 // One connection to a display; every call is flushed. X errors are ignored
 // (a window may vanish at any time).
 class Connection {
