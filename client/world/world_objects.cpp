@@ -28,7 +28,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,7 +66,84 @@ ListIndex<Thing> thingIndex("things", kMostThings, nullptr);
 // Which tiles of each block hold a thing, one bit a tile: the scatter's test
 // for a rock nearby reads one or two blocks instead of walking the list. Read
 // again from the list when its head is not the one last seen.
-std::unordered_map<ListKey, std::uint64_t, ListKeyHash> thingTiles;
+//
+// An open-addressing table (linear probing) whose slots carry the generation
+// they were written in: a rock costs no allocation of its own, and emptying
+// the table is one step whatever it held. Its slots are kept for the next
+// area; they grow with the most blocks an area held, at most two slots a
+// thing under the things' cap.
+class ThingTiles {
+public:
+    std::uint64_t bits(const ListKey& block) const
+    {
+        if (used_ == 0)
+            return 0;
+        for (std::size_t at = slotOf(block);; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.generation != generation_)
+                return 0;
+            if (slot.key == block)
+                return slot.bits;
+        }
+    }
+
+    void mark(const ListKey& block, std::uint64_t bit)
+    {
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        for (std::size_t at = slotOf(block);; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.generation != generation_) {
+                slot = Slot{block, bit, generation_};
+                ++used_;
+                return;
+            }
+            if (slot.key == block) {
+                slot.bits |= bit;
+                return;
+            }
+        }
+    }
+
+    void clear()
+    {
+        used_ = 0;
+        if (++generation_ == 0) {
+            for (Slot& slot : slots_)
+                slot.generation = 0;
+            generation_ = 1;
+        }
+    }
+
+private:
+    struct Slot {
+        ListKey key;
+        std::uint64_t bits = 0;
+        std::uint32_t generation = 0; // free unless it is the table's
+    };
+
+    std::size_t slotOf(const ListKey& block) const { return ListKeyHash{}(block) & mask_; }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+        mask_ = slots_.size() - 1;
+        const std::uint32_t live = generation_;
+        generation_ = 1;
+        used_ = 0;
+        for (const Slot& slot : old)
+            if (slot.generation == live)
+                mark(slot.key, slot.bits);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
+    std::uint32_t generation_ = 1;
+};
+
+ThingTiles thingTiles;
 const Thing* thingTilesHead = nullptr;
 
 std::uint64_t tile_bit(std::int32_t x, std::int32_t y) { return std::uint64_t{1} << ((y & 7) * 8 + (x & 7)); }
@@ -76,7 +154,7 @@ void sync_thing_tiles()
         return;
     thingTiles.clear();
     for (const Thing* thing = things; thing != nullptr; thing = thing->next)
-        thingTiles[thing_block(thing->x, thing->y, thing->z)] |= tile_bit(thing->x, thing->y);
+        thingTiles.mark(thing_block(thing->x, thing->y, thing->z), tile_bit(thing->x, thing->y));
     thingTilesHead = things;
 }
 ListIndex<Field> fieldIndex("fields", kMostFields,
@@ -88,15 +166,15 @@ bool rock_near(std::int32_t x, std::int32_t y, std::int32_t z)
 {
     sync_thing_tiles();
     ListKey block{x >> 3, y >> 3, z};
-    auto found = thingTiles.find(block);
+    std::uint64_t found = thingTiles.bits(block);
     for (std::int32_t ty = y - 1; ty <= y + 1; ++ty)
         for (std::int32_t tx = x - 1; tx <= x + 1; ++tx) {
             const ListKey here = thing_block(tx, ty, z);
             if (!(here == block)) {
                 block = here;
-                found = thingTiles.find(block);
+                found = thingTiles.bits(block);
             }
-            if (found != thingTiles.end() && (found->second & tile_bit(tx, ty)) != 0)
+            if ((found & tile_bit(tx, ty)) != 0)
                 return true;
         }
     return false;
@@ -227,7 +305,7 @@ void add_thing(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t size
     thing->animation_delay = animation_delay;
     sync_thing_tiles();
     thingIndex.pushFront(things, thing);
-    thingTiles[thing_block(x, y, z)] |= tile_bit(x, y);
+    thingTiles.mark(thing_block(x, y, z), tile_bit(x, y));
     thingTilesHead = things;
 }
 
