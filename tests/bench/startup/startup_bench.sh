@@ -46,7 +46,8 @@ cleanup() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf -- "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 number=""
 for n in $(seq 90 160); do
