@@ -614,15 +614,27 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     const Area barsArea{panelX, panelY - 40, 980, 200};
     const auto barsChanged = [&](const Shot& a, const Shot& b) { return a.changed(b, barsArea); };
 
-    // Tab slides the panel in; it has come when it stops moving.
+    // Tab slides the panel in; it has come when its top edge reaches its
+    // place (a row of the panel's own colours, not space) and it stops
+    // moving. Two shots alike alone may fall between two frames of a slow
+    // slide.
+    const auto topInPlace = [&](const Shot& s) {
+        int dark = 0;
+        for (int x = panelX; x < panelX + 1024; ++x) {
+            const sf::Color c = s.at(x, panelY + 2);
+            dark += c.r + c.g + c.b < 60 ? 1 : 0;
+        }
+        return dark < 100;
+    };
     x_->focus(window_);
     x_->tapKey(XK_Tab);
     Shot last = world;
     const Shot in = shotWhen("panel-in", [&](const Shot& s) {
-        const bool settled = s.changed(world, panel) > 100000 && s.changed(last, panel) == 0;
+        const bool settled = topInPlace(s) && s.changed(world, panel) > 100000 && s.changed(last, panel) == 0;
         last = s;
         return settled;
     });
+    ASSERT_TRUE(topInPlace(in)) << "the bottom panel did not reach its place (see ChatLineRoads-panel-in.png)";
     ASSERT_GT(in.changed(world, panel), 100000) << "Tab brought no bottom panel";
 
     // The bars hidden, then shown again: only their row changes.
