@@ -30,42 +30,12 @@ sample=${SAMPLE:-10}
 client=${CLIENT:-"$build/client/CVAClient"}
 demodata="$build/tools/demodata/CVADemoData"
 bare="$build/tests/bench/startup/startup_bare_window"
-for program in "$client" "$demodata" "$bare"; do
-    if [ ! -x "$program" ]; then
-        echo "startup_bench: '$program' is missing; build CVAClient CVADemoData startup_bare_window" >&2
-        exit 2
-    fi
-done
-command -v Xvfb >/dev/null || { echo "startup_bench: Xvfb is missing" >&2; exit 2; }
-
-work=$(mktemp -d)
-xvfb=""
-running=""
-cleanup() {
-    [ -n "$running" ] && kill "$running" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-number=""
-for n in $(seq 90 160); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        number=$n
-        break
-    fi
-done
-[ -n "$number" ] || { echo "startup_bench: no free display number" >&2; exit 2; }
-Xvfb ":$number" -noreset -nolisten tcp -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-tries=0
-until [ -e "/tmp/.X11-unix/X$number" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 1000 ] || { echo "startup_bench: Xvfb did not start" >&2; exit 2; }
-    sleep 0.01
-done
-export DISPLAY=":$number"
+name=startup_bench
+first=90
+last=160
+programs="$client $demodata $bare"
+targets="CVAClient CVADemoData startup_bare_window"
+. "$(dirname "$0")/bench_display.sh"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 hz=$(getconf CLK_TCK)

@@ -25,42 +25,12 @@ client=${CLIENT:-"$build/client/CVAClient"}
 demodata="$build/tools/demodata/CVADemoData"
 bare="$build/tests/bench/startup/startup_bare_window"
 run="$build/tests/bench/startup/world_rest_run"
-for program in "$client" "$demodata" "$bare" "$run"; do
-    if [ ! -x "$program" ]; then
-        echo "world_rest_bench: '$program' is missing; build CVAClient CVADemoData startup_bare_window world_rest_run" >&2
-        exit 2
-    fi
-done
-command -v Xvfb >/dev/null || { echo "world_rest_bench: Xvfb is missing" >&2; exit 2; }
-
-work=$(mktemp -d)
-xvfb=""
-running=""
-cleanup() {
-    [ -n "$running" ] && kill "$running" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-number=""
-for n in $(seq 161 230); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        number=$n
-        break
-    fi
-done
-[ -n "$number" ] || { echo "world_rest_bench: no free display number" >&2; exit 2; }
-Xvfb ":$number" -noreset -nolisten tcp -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-tries=0
-until [ -e "/tmp/.X11-unix/X$number" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 1000 ] || { echo "world_rest_bench: Xvfb did not start" >&2; exit 2; }
-    sleep 0.01
-done
-export DISPLAY=":$number"
+name=world_rest_bench
+first=161
+last=230
+programs="$client $demodata $bare $run"
+targets="CVAClient CVADemoData startup_bare_window world_rest_run"
+. "$(dirname "$0")/bench_display.sh"
 hz=$(getconf CLK_TCK)
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 frames_of() { cat "$1" 2>/dev/null || echo 0; }
