@@ -11,7 +11,9 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
+#include "client/stretch/player_input.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/tileset_table.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/world_draws.h"
 #include "client/world/world.h"
@@ -72,6 +74,9 @@ void show_mobs()
         trackedParticleSystem->setTarget(-128.0f, -128.0f);
     }
     const Ship& player = ships[playerSlot];
+    // Whether the mouse rests on another ship, in the box its name label
+    // answers to: a held button there picks the ship rather than steering.
+    PlayerInput::shipHover = 0;
     {
         // The ships' own draws join by sheet across ships where their
         // pixels do not meet; where they do, the later ship is drawn over.
@@ -83,10 +88,13 @@ void show_mobs()
             if (ship.gid == followed_ship_id && followed_ship_id != 0 && trackedParticleSystem != nullptr)
                 trackedParticleSystem->setTarget(ship.px, ship.py);
             if (slot >= 2 && in_wide_view(ship)) {
+                const std::int32_t x = static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX;
+                const std::int32_t y = static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY;
                 layers.beginItem();
-                show_ship(static_cast<std::int32_t>(ship.px - player.px) + GameScreen::playerScreenX,
-                          static_cast<std::int32_t>(ship.py - player.py) + GameScreen::playerScreenY,
-                          static_cast<std::int32_t>(slot), lines, quads, glyphs);
+                show_ship(x, y, static_cast<std::int32_t>(slot), lines, quads, glyphs);
+                if (GameScreen::mouseX >= x && GameScreen::mouseX < x + 64 && GameScreen::mouseY >= y + 5 &&
+                    GameScreen::mouseY < y + 69)
+                    PlayerInput::shipHover = 1;
             }
             ship.old_state = ship.state;
             if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {
@@ -128,7 +136,9 @@ bool is_wall_tile(std::int32_t tile)
     if ((tile >= 48 && tile <= 75) || (tile >= 112 && tile <= 143)) {
         return true;
     }
-    return tile >= 0 && tile < wallTableSize && wall_table[tile] > 0;
+    // Beyond the fixed wall ranges, a tile is a wall once the server listed
+    // it as colliding.
+    return tile_collision_flag(tile);
 }
 
 bool is_blocked_tile(std::int32_t row, std::int32_t column)

@@ -1,12 +1,11 @@
 #pragma once
-// The local map of the current area: the explored cells, the three local
-// tile layers and the wall table. The world state fills them; the map code
-// and the map views read them.
+// The local map of the current area: the explored cells and the three local
+// tile layers (which tile ids are walls, the tile set table knows). The world
+// state fills them; the map code and the map views read them.
 
 #include <cstdint>
 
 inline constexpr int localMapSize = 384;
-inline constexpr int wallTableSize = 4096;
 
 // 1 = seen, row-major, localMapSize per row.
 inline std::uint8_t explored_map[localMapSize * localMapSize] = {};
@@ -16,7 +15,5 @@ inline std::int32_t local_tiles[3][localMapSize][localMapSize] = {};
 // sight), cell (x, y) at x * localMapSize + y (client/world/solid_map.h).
 inline std::uint8_t solid_cells[localMapSize * localMapSize] = {};
 inline std::uint8_t visibility_map[localMapSize * localMapSize] = {};
-// Per tile id: above 0 = wall.
-inline std::int32_t wall_table[wallTableSize] = {};
 // The per-frame buffer the map fill clears.
 inline std::uint8_t frame_buffer[5776] = {};

@@ -9,6 +9,7 @@
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
 #include "client/world/world.h"
 #include "ship_world.h"
@@ -362,6 +363,9 @@ TEST_F(CombatSegmentsTest, TileTablesLearnCollidingAndAnimatedIds)
     EXPECT_TRUE(tile_collision_flag(5));
     EXPECT_TRUE(tile_collision_flag(70));
     EXPECT_FALSE(tile_collision_flag(6));
+    // A listed id beyond the fixed wall ranges blocks movement from then on.
+    EXPECT_TRUE(is_wall_tile(5));
+    EXPECT_FALSE(is_wall_tile(6));
     EXPECT_TRUE(gametest::hasText(log.texts("Message"), "in_collision() count=3 data=[5,4096,70]"));
 
     dispatch(74, wire::u16(6) + wire::u16(40) + wire::u16(4) + wire::u16(41) + wire::u16(0) + wire::u16(40) +

@@ -2,6 +2,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/stretch_map.h"
+#include "client/stretch/tileset_table.h"
 #include "client/stretch/game_window.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         std::memset(explored_map, 0, sizeof explored_map);
-        std::memset(wall_table, 0, sizeof wall_table);
+        reset_tileset_table();
         ships[playerSlot] = Ship();
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool) {
             fatal.push_back(message + "|" + source);
@@ -112,7 +113,7 @@ TEST_F(LocalMap, WallTiles)
     EXPECT_FALSE(is_wall_tile(76));
     EXPECT_FALSE(is_wall_tile(-1));
     EXPECT_FALSE(is_wall_tile(INT_MAX));
-    wall_table[76] = 1;
+    set_tile_collision_flag(76, 1);
     EXPECT_TRUE(is_wall_tile(76));
 }
 

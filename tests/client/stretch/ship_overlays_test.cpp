@@ -8,6 +8,7 @@
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_menu.h"
+#include "client/stretch/player_input.h"
 #include "client/stretch/stretch_map.h"
 
 #include "client/asset/post_effects.h"
@@ -592,4 +593,43 @@ TEST_F(ShipDrawing, TheShipsBatchesReachTheCanvas)
                call.vertices[0].color == sf::Color(16, 16, 16, 150);
     });
     EXPECT_NE(backdrop, batches.end()) << "the name label's backdrop";
+}
+
+// A ship under the mouse holds the left-button steering for the next
+// frame; the flag follows the mouse and the ship each frame.
+TEST_F(ShipDrawing, TheMouseOverAnotherShipIsKnownToTheSteering)
+{
+    placePlayer(20, 20);
+    placeShip(2, 20);
+    ships[2].px = ships[playerSlot].px + 200.0f;
+    ships[2].py = ships[playerSlot].py;
+    const int saved[] = {GameScreen::viewLeft, GameScreen::viewRight, GameScreen::viewTop, GameScreen::viewBottom};
+    GameScreen::viewLeft = GameScreen::viewTop = 0;
+    GameScreen::viewRight = GameScreen::viewBottom = 100;
+    const std::int32_t shipX = GameScreen::playerScreenX + 200;
+    const std::int32_t shipY = GameScreen::playerScreenY;
+    struct Row {
+        std::int32_t mouseX, mouseY, hover;
+    };
+    const Row rows[] = {{shipX + 10, shipY + 30, 1},
+                        {shipX + 63, shipY + 68, 1},
+                        {shipX + 64, shipY + 30, 0},
+                        {shipX + 10, shipY + 4, 0},
+                        {GameScreen::playerScreenX + 10, GameScreen::playerScreenY + 30, 0}};
+    for (const Row& row : rows) {
+        GameScreen::mouseX = row.mouseX;
+        GameScreen::mouseY = row.mouseY;
+        show_mobs();
+        EXPECT_EQ(PlayerInput::shipHover, row.hover) << row.mouseX << "," << row.mouseY;
+    }
+    GameScreen::mouseX = shipX + 10;
+    GameScreen::mouseY = shipY + 30;
+    show_mobs();
+    ships[2] = Ship();
+    show_mobs();
+    EXPECT_EQ(PlayerInput::shipHover, 0) << "the ship left";
+    GameScreen::viewLeft = saved[0];
+    GameScreen::viewRight = saved[1];
+    GameScreen::viewTop = saved[2];
+    GameScreen::viewBottom = saved[3];
 }
