@@ -19,6 +19,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/world/world.h"
 #include "legacy_widget_support.h"
+#include "support/world_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -355,7 +356,7 @@ TEST_F(LegacyBuff, BordersByDroppingAuraAndCaster)
         buff.psi_id = c.type;
         buff.caster_gid = c.caster;
         buff.name = c.name;
-        blinkPhase = c.phase;
+        ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(c.phase));
         icon->draw(0.0f, 200, 100);
         const auto icons = calls("scaledTinted");
         ASSERT_EQ(icons.size(), 1u);
@@ -388,7 +389,7 @@ TEST_F(LegacyBuff, EndingBuffsBlinkAurasNever)
         drawn.clear();
         buff.psi_id = c.type;
         buff.time = c.seconds;
-        blinkPhase = c.phase;
+        ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(c.phase));
         icon->draw(0.0f, 200, 100);
         EXPECT_EQ(calls("scaledTinted").size(), c.icon ? 1u : 0u) << c.type << " " << c.seconds << " " << c.phase;
         EXPECT_EQ(calls("box").size(), c.border ? 1u : 0u) << c.type << " " << c.seconds;
