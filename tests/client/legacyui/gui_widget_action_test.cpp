@@ -206,6 +206,16 @@ TEST_F(LegacyAction, ColumnsByKindCostAndHotkey)
         EXPECT_EQ(column[0].y, 66);
         EXPECT_EQ(column[0].w, 5);
     }
+
+    // The column names the key the action is bound to, not the action's own
+    // level from the server.
+    scan.hotkey = 0;
+    scan.level = 25;
+    drawn.clear();
+    row->draw(0.0f, 100, 50);
+    ASSERT_EQ(calls("textCenteredIn").size(), 1u);
+    EXPECT_EQ(calls("textCenteredIn")[0].text, "--");
+    scan.level = 0;
 }
 
 TEST_F(LegacyAction, DescriptionTooltipAndRightClick)
