@@ -1,7 +1,8 @@
 // The chat line after the windows a player opens and closes, read back from
 // the screen: the built client on a demo data folder logs in through the
 // fake game server, and after each road (the galaxy map toggled twice with
-// "/map", an item asked for that the server never describes, the group loot
+// "/map", the wizard's galaxy map with the player's blinking point, an item
+// asked for that the server never describes, the group loot
 // window shown and hidden, About, Help, the item locker and the calculator
 // opened and closed, every window the quick menu reaches) Return, "hello"
 // and Return show the typed line on the screen and bring "hello" to the
