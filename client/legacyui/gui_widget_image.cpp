@@ -281,17 +281,12 @@ int percentOfMaximum(int current, int maximum)
 
 } // namespace
 
-std::string gaugeLabel(int kind, int current, int maximum, const std::string* targetName)
+std::string gaugeLabel(int kind, int current, int maximum)
 {
     std::string label;
     switch (kind) {
     case 101: formatToString(label, "Shields [%d/%d]", current, maximum); break;
-    case 102:
-        if (targetName)
-            formatToString(label, "%s [%d%%]", targetName->c_str(), percentOfMaximum(current, maximum));
-        else
-            formatToString(label, "[%d%%]", percentOfMaximum(current, maximum));
-        break;
+    case 102: formatToString(label, "[%d%%]", percentOfMaximum(current, maximum)); break;
     case 103: formatToString(label, "Power [%d%c]", percentOfMaximum(current, maximum), '%'); break;
     case 105: formatToString(label, "Psi [%d/%d]", current, maximum); break;
     case 124: formatToString(label, "Crew [%d/%d]", current, maximum); break;
@@ -359,7 +354,7 @@ void GuiWidgetIconBar::draw(float, int parentX, int parentY)
     if (barState == 1)
         Canvas::rect(ax - 2, ay, w + 5, h + 1, colorSalmon, false);
     if (showLabel) {
-        const std::string label = gaugeLabel(kind, *current, *maximum, Hud::currentTargetName);
+        const std::string label = gaugeLabel(kind, *current, *maximum);
         Canvas::text(parentX - x - text_width(label), ay, colorWhite, false, label);
     }
 }

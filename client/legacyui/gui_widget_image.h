@@ -119,9 +119,9 @@ public:
     RowCallback onHullClick;
 };
 
-// The label of a gauge of the kind (Shields, target, Power, Psi, Crew, Hull);
-// "" for other kinds. targetName is null without a target record.
-std::string gaugeLabel(int kind, int current, int maximum, const std::string* targetName);
+// The label of a gauge of the kind (Shields, cloak, Power, Psi, Crew, Hull);
+// "" for other kinds.
+std::string gaugeLabel(int kind, int current, int maximum);
 
 // A small gauge: icon, bar and label.
 class GuiWidgetIconBar : public GuiWidget {

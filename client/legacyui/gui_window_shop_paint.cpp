@@ -3,7 +3,7 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/graphic_slots.h"
-#include "client/world/blink_phase.h"
+#include "client/world/starnet_requests.h"
 #include "client/legacyui/palette.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
@@ -90,7 +90,8 @@ void GuiWindowShopPaint::draw(float elapsed, int parentX, int parentY)
                                mouseY < at.y + swatchSize;
             if (!under)
                 continue;
-            if (blinkPhase % 2 == 0)
+            // The hover frame blinks with the request tick's slow 1..8 counter.
+            if (RequestCounters::counter8 % 2 == 0)
                 Canvas::tinted(graphic_frame_small, at.x, at.y, selectionFrame, colorGreen);
             if (mouseHeld)
                 chosen = n;

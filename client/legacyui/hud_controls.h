@@ -31,8 +31,6 @@ void clearLive();
 } // namespace HudPointer
 
 namespace Hud {
-// The name of the current target record; null without a target.
-inline const std::string* currentTargetName = nullptr;
 // The player's portrait number (1 .. 21) that the portrait image watches.
 inline std::int32_t portrait_number = 1;
 // The portrait's click callback; null until the HUD sets one.

@@ -27,8 +27,6 @@ inline std::int32_t radarSwitch = 0;
 inline std::int32_t radarRange = 0;
 inline std::int32_t radarZoom = 4;
 inline std::int32_t sideWidth = 0;
-// The id of the ship the scan window shows (0 none).
-inline std::int32_t scanShipId = 0;
 // A notice the HUD shows while positive; Escape sets it back to 0.
 inline std::int32_t pendingNotice = 0;
 

@@ -118,15 +118,15 @@ void buff_pass()
             delete buff;
             if (slot == playerSlot && ownPanel != nullptr)
                 ownPanel->setBuffs(ship.buffs);
-            if (ship.gid != 0 && ship.gid == Hud::scanShipId && scanPanel != nullptr)
+            if (ship.gid != 0 && ship.gid == target_id && scanPanel != nullptr)
                 scanPanel->setBuffs(ship.buffs);
         }
     }
     // The panels keep copies of the lists: hand them the times just counted.
     if (ownPanel != nullptr)
         ownPanel->setBuffs(ships[playerSlot].buffs);
-    if (scanPanel != nullptr && Hud::scanShipId != 0) {
-        const std::int32_t slot = find_gid(Hud::scanShipId);
+    if (scanPanel != nullptr && target_id != 0) {
+        const std::int32_t slot = find_gid(target_id);
         if (slot > 0 && static_cast<std::size_t>(slot) < shipTableSize)
             scanPanel->setBuffs(ships[slot].buffs);
     }

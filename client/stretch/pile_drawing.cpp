@@ -97,6 +97,10 @@ void pile_clicks(Pile& pile)
 
 } // namespace
 
+// A sparkle is always a burst of the plain particle kind (kind 1, 30
+// particles) in the colour chosen here: the number picked by the item kind
+// names the colour. As the kind of the burst itself it would name a recipe
+// that draws nothing for most of these values (15 among them).
 std::int32_t pile_sparkle_colour(const ItemStructure* item)
 {
     if (item == nullptr)

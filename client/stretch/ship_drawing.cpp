@@ -212,7 +212,13 @@ void draw_label(const Ship& ship, std::int32_t slot, std::int32_t x, std::int32_
         colour = sf::Color(255, 50, 50);
     Canvas::batchText(glyphs, x + 32 - width / 2, y - 10, text, colour);
     appendRect(quads, x + 30 - width / 2, y - 14, width + 2, 15, labelBackdrop);
+}
 
+// With the label toggle at exactly 1: the relation marker of another ship and
+// its quick-target key, also for a held ship or during an action, when the
+// name label stays away.
+void draw_label_marks(const Ship& ship, std::int32_t slot, std::int32_t x, std::int32_t y, CGraphicsBatcher& glyphs)
+{
     if (label_toggle != 1)
         return;
     if (slot != playerSlot)
@@ -519,6 +525,7 @@ bool show_ship(std::int32_t x, std::int32_t y, std::int32_t slot, sf::VertexArra
 
     if (ShipView::actionInProgress == 0 && ship.holdFlag == 0)
         draw_label(ship, slot, x, y, quads, glyphs);
+    draw_label_marks(ship, slot, x, y, glyphs);
 
     draw_status_bars(ship, x, y);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game state's drawing blink counter: 1 .. 8, advanced once per world
-// tick. Blinking highlights read it; tests set it.
+// step by the request tick (update_requests). Values above 4 are the lit half
+// of a blink; even values draw the fast-blinking pieces.
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
+#include "client/world/blink_phase.h"
 #include "client/world/db.h"
 #include "client/world/item_requests.h"
 #include "client/legacyui/ingamewindows.h"
@@ -58,6 +59,7 @@ bool older_than(std::uint64_t now, std::uint64_t stamp, std::int64_t limit)
 void advance_slow_counters()
 {
     request_cycle = request_cycle >= subTickCount || request_cycle < 1 ? 1 : request_cycle + 1;
+    blinkPhase = blinkPhase >= subTickCount || blinkPhase < 1 ? 1 : blinkPhase + 1;
     if (request_cycle == 1) {
         if (++request_tick_counter > slowCounterCount) {
             request_tick_counter = 1;

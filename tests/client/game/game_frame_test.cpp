@@ -19,6 +19,7 @@
 #include "client/net/network.h"
 #include "client/world/parsefile.h"
 #include "client/world/starnet_items.h"
+#include "client/stretch/game_screen_keys.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/render_target.h"
@@ -676,7 +677,8 @@ TEST_F(GameFrame, BuffPassRebuildsThePanelsOfExpiringLists)
     ships[1].buffs = buffs({1, 5});
     ships[3].gid = 77;
     ships[3].buffs = buffs({1, 3});
-    Hud::scanShipId = 77;
+    // The scan window's stack follows the selected ship.
+    target_ship(77);
     gameTick().buffCycle = 11;
     updateGame(0.02f);
     EXPECT_EQ(testsupport::shownBuffTimes(own), (std::vector<std::int32_t>{4}));

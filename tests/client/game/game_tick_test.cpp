@@ -14,6 +14,8 @@
 #include "client/stretch/tileset_table.h"
 #include "client/world/textlog.h"
 #include "client/world/world.h"
+#include "client/world/blink_phase.h"
+#include "client/world/starnet_requests.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/stretch/vudavir_evod.h"
@@ -350,6 +352,34 @@ TEST_F(GameTick, AnimationStepsAdvanceTheStarCounters)
     EXPECT_EQ(slow_animation_counter, 5);
     animation_counter = 1;
     slow_animation_counter = 1;
+}
+
+// The drawing blink counter takes one step per world step of the tick, round
+// 1 .. 8; the request tick's slow counter one step per four of them.
+TEST_F(GameTick, TheBlinkCounterStepsOncePerWorldStep)
+{
+    blinkPhase = 1;
+    reset_request_counters();
+    int worldSteps = 0;
+    WorldTrace::call = [&worldSteps](const char* what) {
+        if (std::string(what) == "update_requests")
+            ++worldSteps;
+    };
+    std::vector<std::int32_t> phases;
+    std::vector<std::int32_t> slow;
+    for (int call = 0; call < 1000 && worldSteps < 16; ++call) {
+        const int before = worldSteps;
+        updateGame(0.0f);
+        if (worldSteps != before) {
+            phases.push_back(blinkPhase);
+            slow.push_back(RequestCounters::counter8);
+        }
+    }
+    EXPECT_EQ(phases, (std::vector<std::int32_t>{2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 1}));
+    EXPECT_EQ(slow, (std::vector<std::int32_t>{1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5}));
+    WorldTrace::call = {};
+    blinkPhase = 1;
+    reset_request_counters();
 }
 
 TEST_F(GameTick, WindowCountsFramesAndRollsCounters)

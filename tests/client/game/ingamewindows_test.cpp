@@ -22,6 +22,7 @@
 #include "client/world/world.h"
 #include "client/world/world_objects.h"
 #include "support/canvas_recorder.h"
+#include "support/world_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,45 @@ TEST_F(InGameWindows, GalaxyMapSectorsAndPlanets)
     dialogMode = 24;
     drawGalaxyMap();
     planets = nullptr;
+}
+
+// The player's point and the navigation target blink with the world's step:
+// drawn on even values of the blink counter, one step on and one off.
+TEST_F(InGameWindows, GalaxyMapBlinksThePlayerAndTheNavigationTargetWithTheWorldStep)
+{
+    ships[playerSlot].x = 2550;
+    ships[playerSlot].y = 5100;
+    navigation_x = 5100;
+    navigation_y = 10200;
+    park(700, 600, false);
+    ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(1));
+    std::vector<bool> lit;
+    for (int step = 0; step < 8; ++step) {
+        update_requests();
+        drawn.clear();
+        dialogMode = 24;
+        drawGalaxyMap();
+        const auto points = calls("point");
+        lit.push_back(!points.empty());
+        if (points.empty())
+            continue;
+        ASSERT_EQ(points.size(), 2u) << "phase " << blinkPhase;
+        EXPECT_EQ(std::make_tuple(points[0].x, points[0].y, points[0].colour),
+                  std::make_tuple(378 + 6 + 100, 240 + 18 + 100, sf::Color::White));
+        EXPECT_EQ(std::make_tuple(points[1].x, points[1].y, points[1].colour),
+                  std::make_tuple(378 + 6 + 200, 240 + 18 + 200, sf::Color(colorGreen)));
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+
+    // Without a navigation target only the player's point shows.
+    navigation_x = 0;
+    ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(2));
+    drawn.clear();
+    dialogMode = 24;
+    drawGalaxyMap();
+    EXPECT_EQ(calls("point").size(), 1u);
+    navigation_y = 0;
+    reset_ship_table();
 }
 
 // --- Information list -------------------------------------------------------------------------

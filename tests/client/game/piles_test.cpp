@@ -179,7 +179,8 @@ TEST_F(PileFloor, SparklesTakeTheirColourFromTheItemKind)
         std::int32_t imageColour;
         std::int32_t colour; // -1 none
     };
-    for (const Row row : {Row{27, 0, 15}, Row{30, 7, 7}, Row{41, 0, 32}, Row{41, 5, 5}, Row{1, 4, -1}}) {
+    for (const Row row : {Row{27, 0, 15}, Row{30, 7, 7}, Row{41, 0, 32}, Row{41, 5, 5}, Row{1, 4, -1}, Row{24, 9, 9},
+                          Row{29, 3, 3}, Row{40, 33, 33}, Row{28, 6, -1}, Row{42, 6, -1}}) {
         item.type = row.type;
         item.image_color = row.imageColour;
         pileEffects().clear();

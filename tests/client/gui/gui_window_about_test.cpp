@@ -21,6 +21,7 @@
 #include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
 #include "support/gui_events.h"
+#include "support/world_steps.h"
 
 #include <regex>
 
@@ -44,6 +45,8 @@ protected:
     void TearDown() override
     {
         captain_log_notice = 0;
+        reset_request_counters();
+        blinkPhase = 1;
         GuiFixture::TearDown();
     }
 
@@ -385,13 +388,12 @@ TEST_F(AboutWindowTest, TheLogIndicatorAsksForAttentionWhileItBlinksWhite)
     GameScreen::playerAreaHeight = 768;
     CVAClient::chatInputLine().inputState = 0;
     captain_log_notice = 16;
-    blinkPhase = 4;
+    ASSERT_TRUE(testsupport::stepWorldToSlowCounter(4));
     draw_log_indicator();
     EXPECT_FALSE(about_->getAttention()) << "the grey half of the cycle";
-    blinkPhase = 6;
+    ASSERT_TRUE(testsupport::stepWorldToSlowCounter(6));
     draw_log_indicator();
     EXPECT_TRUE(about_->getAttention());
-    blinkPhase = 1;
 }
 
 TEST_F(AboutWindowTest, AHiddenWindowDoesNotBlink)

@@ -22,6 +22,7 @@
 #include "client/stretch/vudavir_evod.h"
 
 #include "support/gui_events.h"
+#include "support/world_steps.h"
 
 #include <memory>
 
@@ -243,6 +244,34 @@ TEST_F(StatusWindowTest, CargoOverloadBlinksWithThePhase)
         EXPECT_EQ(cargo->getColorizable()->getForeground(), yellowFill ? yellow : red) << phase;
         EXPECT_EQ(cargo->getColorizableBar()->getForeground(), yellowFill ? red : yellow) << phase;
     }
+}
+
+// With the client's own bindings the overloaded bar follows the blink counter
+// that the world's step advances.
+TEST_F(StatusWindowTest, CargoOverloadBlinksWithTheWorldStep)
+{
+    statusWorld() = statusWorldDefaults();
+    reset_ship_table();
+    const std::int32_t savedLoad = cargo_used;
+    const std::int32_t savedCapacity = cargo_capacity;
+    cargo_used = 120;
+    cargo_capacity = 100;
+    const sf::Color red(255, 0, 0), yellow(255, 255, 0);
+    ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(8));
+    showAndRun();
+    std::vector<bool> yellowFills;
+    for (int step = 0; step < 8; ++step) {
+        update_requests();
+        showAndRun();
+        GuiWidgetProgressBar* cargo = bar("prgStatusCargo");
+        const bool yellowFill = cargo->getColorizable()->getForeground() == yellow;
+        EXPECT_EQ(cargo->getColorizableBar()->getForeground(), yellowFill ? red : yellow) << blinkPhase;
+        yellowFills.push_back(yellowFill);
+    }
+    EXPECT_EQ(yellowFills, (std::vector<bool>{true, true, false, false, true, true, false, false}));
+    cargo_used = savedLoad;
+    cargo_capacity = savedCapacity;
+    blinkPhase = 1;
 }
 
 TEST_F(StatusWindowTest, GaugesShowTheirCounts)

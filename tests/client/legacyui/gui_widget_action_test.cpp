@@ -19,6 +19,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/world/world.h"
 #include "legacy_widget_support.h"
+#include "support/world_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,16 @@ TEST_F(LegacyAction, ColumnsByKindCostAndHotkey)
         EXPECT_EQ(column[0].y, 66);
         EXPECT_EQ(column[0].w, 5);
     }
+
+    // The column names the key the action is bound to, not the action's own
+    // level from the server.
+    scan.hotkey = 0;
+    scan.level = 25;
+    drawn.clear();
+    row->draw(0.0f, 100, 50);
+    ASSERT_EQ(calls("textCenteredIn").size(), 1u);
+    EXPECT_EQ(calls("textCenteredIn")[0].text, "--");
+    scan.level = 0;
 }
 
 TEST_F(LegacyAction, DescriptionTooltipAndRightClick)
@@ -355,7 +366,7 @@ TEST_F(LegacyBuff, BordersByDroppingAuraAndCaster)
         buff.psi_id = c.type;
         buff.caster_gid = c.caster;
         buff.name = c.name;
-        blinkPhase = c.phase;
+        ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(c.phase));
         icon->draw(0.0f, 200, 100);
         const auto icons = calls("scaledTinted");
         ASSERT_EQ(icons.size(), 1u);
@@ -388,7 +399,7 @@ TEST_F(LegacyBuff, EndingBuffsBlinkAurasNever)
         drawn.clear();
         buff.psi_id = c.type;
         buff.time = c.seconds;
-        blinkPhase = c.phase;
+        ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(c.phase));
         icon->draw(0.0f, 200, 100);
         EXPECT_EQ(calls("scaledTinted").size(), c.icon ? 1u : 0u) << c.type << " " << c.seconds << " " << c.phase;
         EXPECT_EQ(calls("box").size(), c.border ? 1u : 0u) << c.type << " " << c.seconds;

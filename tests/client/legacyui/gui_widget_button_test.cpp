@@ -12,6 +12,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/ini.h"
+#include "support/world_steps.h"
 
 #include <memory>
 #include <string>
@@ -281,7 +282,7 @@ TEST_F(LegacyButton, CaptionedImageBlinksOnEvenPhases)
     } rows[] = {{2, true}, {3, false}, {8, true}};
     for (const auto& row : rows) {
         drawn.clear();
-        blinkPhase = row.phase;
+        ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(row.phase));
         image.draw(1.0f, 0, 0);
         const auto tinted = calls("tinted");
         ASSERT_EQ(tinted.size(), row.highlighted ? 2u : 1u) << row.phase;

@@ -34,7 +34,6 @@ protected:
         blockingMode = 0;
         label_toggle = 0;
         hoveredItem = nullptr;
-        Hud::currentTargetName = nullptr;
         WidgetTest::TearDown();
     }
     SpriteSheet sheet;
@@ -250,18 +249,14 @@ TEST_F(LegacyImage, ShipViewPublishesHullAndDriveAndTakesHullClicks)
 
 TEST_F(LegacyImage, GaugeLabels)
 {
-    const std::string raider = "Raider";
     const struct {
         int kind, current, maximum;
-        const std::string* target;
         std::string label;
-    } rows[] = {{101, 30, 40, nullptr, "Shields [30/40]"}, {102, 1, 3, &raider, "Raider [33%]"},
-                {102, 1, 3, nullptr, "[33%]"},             {103, 50, 200, nullptr, "Power [25%]"},
-                {105, 3, 9, nullptr, "Psi [3/9]"},         {124, 3, 9, nullptr, "Crew [3/9]"},
-                {126, 3, 9, nullptr, "Hull [3/9]"},        {104, 3, 9, nullptr, ""},
-                {103, 2147483647, 2, nullptr, "Power [2147483647%]"}};
+    } rows[] = {{101, 30, 40, "Shields [30/40]"}, {102, 1, 3, "[33%]"},          {102, 0, 0, "[0%]"},
+                {103, 50, 200, "Power [25%]"},    {105, 3, 9, "Psi [3/9]"},      {124, 3, 9, "Crew [3/9]"},
+                {126, 3, 9, "Hull [3/9]"},        {104, 3, 9, ""},               {103, 2147483647, 2, "Power [2147483647%]"}};
     for (const auto& r : rows)
-        EXPECT_EQ(CVClient::gaugeLabel(r.kind, r.current, r.maximum, r.target), r.label) << r.kind;
+        EXPECT_EQ(CVClient::gaugeLabel(r.kind, r.current, r.maximum), r.label) << r.kind;
 }
 
 TEST_F(LegacyImage, GaugeFillsHidesAndLabels)

@@ -22,6 +22,7 @@
 #include "legacy_widget_support.h"
 #include "support/client_log_capture.h"
 #include "trellum/logger.h"
+#include "support/world_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -532,7 +533,7 @@ TEST_F(LegacySlot, EmptyFuelCaptionBlinks)
     auto s = slot(CVClient::SLOTS_SUPPLY, 16, "Fuel");
     for (const auto& [phase, colour] : {std::pair{4, sf::Color(colorNearBlack)}, {5, sf::Color(colorCrimson)}}) {
         drawn.clear();
-        blinkPhase = phase;
+        ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(phase));
         s->draw(0.0f, 100, 100);
         const auto captions = calls("textCentered");
         ASSERT_EQ(captions.size(), 1u);
@@ -550,7 +551,7 @@ TEST_F(LegacySlot, DamageCountdownDrawsRedAndBlinksTheBackground)
     ItemStructure gun = item(5, 1, "Laser");
     s->setItem(&gun);
     weaponDamageTimers[1] = 7;
-    blinkPhase = 5;
+    ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(5));
     s->draw(0.0f, 100, 100);
     const auto countdown = calls("textCenteredIn");
     ASSERT_EQ(countdown.size(), 1u);
@@ -562,7 +563,7 @@ TEST_F(LegacySlot, DamageCountdownDrawsRedAndBlinksTheBackground)
     EXPECT_TRUE(countdown[0].shadow);
 
     drawn.clear();
-    blinkPhase = 4;
+    ASSERT_TRUE(testsupport::stepWorldToBlinkPhase(4));
     s->draw(0.0f, 100, 100);
     EXPECT_EQ(drawn[0].frame, 16);
     drawn.clear();

@@ -21,6 +21,7 @@
 #include "client/world/world_objects.h"
 #include "legacy_widget_support.h"
 #include "support/graphics/hud_sheets.h"
+#include "support/world_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,7 @@ protected:
     void TearDown() override
     {
         reset_ship_table();
+        reset_request_counters();
         blinkPhase = 1;
         sheets.reset();
         WidgetTest::TearDown();
@@ -331,7 +333,7 @@ TEST_F(PaintShop, MarksTheShipsColoursAndFollowsTheHeldMouse)
     EXPECT_EQ(paint.hullColor, 7);
 
     // Holding the button while crossing three hull swatches of one column.
-    blinkPhase = 2;
+    ASSERT_TRUE(testsupport::stepWorldToSlowCounter(2));
     for (int n : {3, 4, 5}) {
         const CVClient::SwatchPoint at = CVClient::paintSwatchPoint(X, Y, 1, n);
         auto mouse = mouseAt(at.x + 3, at.y + 3, 3, 1);

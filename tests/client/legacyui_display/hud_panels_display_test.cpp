@@ -6,7 +6,7 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/blink_phase.h"
+#include "client/world/starnet_requests.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
@@ -50,7 +50,7 @@ protected:
         Hud::leftClick = Hud::rightClick = 0;
         CVAClient::chatInputLine().inputState = 0;
         captain_log_notice = 0;
-        blinkPhase = 1;
+        RequestCounters::counter8 = 1;
         auto* root = new CVClient::GuiWidgetContainer(0, 0);
         widgetRegistry = new GuiWidgetRegistry(root);
         cursor = new CVClient::GuiWidgetCursor(nullptr);
@@ -65,7 +65,7 @@ protected:
         widgetRegistry = nullptr;
         sheets.reset();
         captain_log_notice = 0;
-        blinkPhase = 1;
+        RequestCounters::counter8 = 1;
         drawToWindow = true;
     }
 
@@ -102,7 +102,7 @@ TEST_F(HudPanelsReadBack, LogIndicatorBoxAndDraggedIconShowInTheirColours)
     // widens to 4 pixels per tick left.
     sceneTexture->clear(panelsSceneClear);
     captain_log_notice = 16;
-    blinkPhase = 6;
+    RequestCounters::counter8 = 6;
     draw_log_indicator();
     shot = scenePicture();
     EXPECT_EQ(shot.getPixel(5, 751), sf::Color::White);

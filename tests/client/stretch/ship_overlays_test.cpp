@@ -201,31 +201,41 @@ TEST_F(ShipDrawing, WeaponArcSurvivesBadDelaysAndValues)
 struct KeyRow {
     std::int32_t index;
     const char* key;
+    std::int32_t hold = 0;
+    std::int32_t action = 0;
 };
 
 class ShipDrawingKeys : public worldtest::WorldScene, public ::testing::WithParamInterface<KeyRow> {};
 
+// A held ship, or any ship during an action, shows no name label; its key
+// still shows.
 TEST_P(ShipDrawingKeys, QuickTargetKeyCentredUnderTheShip)
 {
     const KeyRow& row = GetParam();
     placeShip(2, 77);
     ships[2].name = "Vessel";
+    ships[2].holdFlag = row.hold;
+    ShipView::actionInProgress = row.action;
     quick_targets.fill(5);
     quick_targets[static_cast<std::size_t>(row.index)] = 77;
     quick_target_count = 20;
     label_toggle = 1;
     show(2, 300, 200);
+    ShipView::actionInProgress = 0;
     const auto texts = of("batchedText");
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1].text, row.key);
-    EXPECT_EQ(texts[1].x, centeredTextStart(332, row.key));
-    EXPECT_EQ(texts[1].y, 249);
-    EXPECT_EQ(texts[1].colour, sf::Color::White);
+    const bool labelled = row.hold == 0 && row.action == 0;
+    ASSERT_EQ(texts.size(), labelled ? 2u : 1u);
+    EXPECT_EQ(texts.back().text, row.key);
+    EXPECT_EQ(texts.back().x, centeredTextStart(332, row.key));
+    EXPECT_EQ(texts.back().y, 249);
+    EXPECT_EQ(texts.back().colour, sf::Color::White);
+    EXPECT_EQ(on(graphic_target).size(), 1u) << "the relation marker";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShipDrawingKeys,
                          ::testing::Values(KeyRow{0, "F2"}, KeyRow{9, "F11"}, KeyRow{10, "Shift+F2"},
-                                           KeyRow{19, "Shift+F11"}));
+                                           KeyRow{19, "Shift+F11"}, KeyRow{3, "F5", 1, 0},
+                                           KeyRow{12, "Shift+F4", 0, 1}));
 
 TEST_F(ShipDrawing, NoKeyOrMarkerUnlessTheToggleIsExactlyOne)
 {

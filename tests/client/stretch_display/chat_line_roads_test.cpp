@@ -1,7 +1,8 @@
 // The chat line after the windows a player opens and closes, read back from
 // the screen: the built client on a demo data folder logs in through the
 // fake game server, and after each road (the galaxy map toggled twice with
-// "/map", an item asked for that the server never describes, the group loot
+// "/map", the wizard's galaxy map with the player's blinking point, an item
+// asked for that the server never describes, the group loot
 // window shown and hidden, About, Help, the item locker and the calculator
 // opened and closed, every window the quick menu reaches) Return, "hello"
 // and Return show the typed line on the screen and bring "hello" to the
@@ -102,6 +103,12 @@ int bluishIn(const Shot& shot)
 {
     return shot.count(middle, [](sf::Color c) { return c.b > c.r + 30 && c.b > c.g + 30; });
 }
+
+// The wizard's galaxy map in the middle of the 1024-wide view: its title,
+// its OK button, and the pixel of the point of a ship at tile (300, 300).
+const Area galaxyMapTitle{505, 323, 80, 12};
+constexpr int galaxyMapOkX = 540, galaxyMapOkY = 507;
+constexpr int playerPointX = 395, playerPointY = 342;
 
 int brightIn(const Shot& shot, const Area& area)
 {
@@ -306,6 +313,45 @@ TEST_F(ChatLineRoads, TheMapToggledTwiceBySlashMapLeavesTheChatLine)
     ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("map-twice"));
+    quit();
+}
+
+// The wizard's galaxy map ("/wizmap", for a ship the server marks privileged)
+// draws the player's own point on every other step of the world's blink: one
+// run of shots sees it lit, then dark, then lit again at the same pixel.
+// The map's OK closes it and the chat line still opens.
+TEST_F(ChatLineRoads, TheWizardGalaxyMapBlinksThePlayersPointAndLeavesTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
+    ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(21, u16(ownId) + u16(0x80)))},
+                                 std::chrono::milliseconds(50)));
+    const Shot before = grab();
+    const Shot map = shotWhen("wizmap-shown", [&](const Shot& s) { return s.changed(before, galaxyMapTitle) > 40; },
+                              [&] { command("/wizmap"); });
+    ASSERT_GT(map.changed(before, galaxyMapTitle), 40) << "/wizmap showed no galaxy map";
+
+    // The player's ship stands at tile (300, 300): its point lies 11 pixels
+    // right of the map's first column and 5 rows below its first row.
+    std::vector<bool> lit;
+    int shots = 0;
+    const bool blinked = clientrun::waitUntil(pid_, [&] {
+        const Shot shot = grab();
+        ++shots;
+        const bool on = shot.brightness(playerPointX, playerPointY) >= 200;
+        if (lit.empty() || lit.back() != on) {
+            lit.push_back(on);
+            save(shot, on ? "wizmap-point-lit" : "wizmap-point-dark");
+        }
+        return lit.size() >= 4;
+    }, std::chrono::seconds(60));
+    EXPECT_TRUE(blinked) << "the player's point did not blink on the galaxy map over " << shots
+                         << " shots (see ChatLineRoads-wizmap-point-*.png); changes seen: " << lit.size();
+
+    const Shot closed = shotWhen("wizmap-closed", [&](const Shot& s) { return s.changed(before, galaxyMapTitle) < 10; },
+                                 [&] { x_->click(window_, galaxyMapOkX, galaxyMapOkY); });
+    ASSERT_LT(closed.changed(before, galaxyMapTitle), 10) << "the map's OK left the galaxy map";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("wizmap"));
     quit();
 }
 
