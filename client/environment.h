@@ -306,6 +306,9 @@ bool deleteCrashDump(const std::string& fileName);
 // built-in default is plain http to another host) is refused with one
 // warning on the Client channel: nothing is sent, every dump stays.
 void uploadCrashDumps();
+// Whether the Crash upload buttons have something to do: a dump to send and
+// an endpoint the upload may send it to. Without either they are greyed.
+bool crashUploadAvailable();
 // The HTTP client's transfer callback during an upload: shows the progress
 // and keeps the client alive; 0 lets the transfer go on.
 int crashUploadProgress(void* userData, std::int64_t downloadTotal, std::int64_t downloaded, std::int64_t uploadTotal,

@@ -254,6 +254,11 @@ int crashUploadProgress(void* /*userData*/, std::int64_t /*downloadTotal*/, std:
     return 0;
 }
 
+bool crashUploadAvailable()
+{
+    return Services::isAcceptedCrashReportUrl(Services::crashReport().url) && !listCrashDumps().empty();
+}
+
 void uploadCrashDumps()
 {
     CVClient::GuiWindowProgressBatch* dialog = uploadDialog();

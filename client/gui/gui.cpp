@@ -8,6 +8,7 @@
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_draggable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
+#include "client/gui/frame_rate_switch.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/gui_watcher.h"
@@ -657,5 +658,7 @@ void Gui::logDebug(const std::string& text)
     if (isDebugLogging())
         Log::guiLogger()->debug(text);
 }
+
+bool frameRateDisplay() { return Gui::FPS != nullptr && Gui::FPS->isVisible(); }
 
 } // namespace CVAClient

@@ -76,7 +76,7 @@ GuiWindowAbout::Dependencies aboutDependencies()
 {
     const std::string tls = curlTlsBackEnd();
     return {
-        Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), tls.empty() ? "no TLS" : tls.c_str()),
+        Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), curlHost().c_str()),
         "\"Discord GameSDK\" (not available on Linux)",
         Trellum::format("\"Trellum\" v%d.%d.%d from Merrow (embedded)", 1, 14, 3),
         Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),

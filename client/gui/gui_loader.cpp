@@ -156,7 +156,7 @@ bool loadAccount()
         return true;
     window->build();
     if (GuiWidget* upload = Gui::findWidget(window, "btnCrashUpload"))
-        upload->setEnabled(!listCrashDumps().empty(), false);
+        upload->setEnabled(crashUploadAvailable(), false);
     GuiWindowAccount::setClientChangelog(placeholder);
     GuiWindowAccount::setServerChangelog(placeholder);
     GuiWindowAccount::setRememberUsername(Settings::account::rememberUsername.get());
@@ -233,9 +233,10 @@ bool loadLauncher()
     if (window == nullptr)
         return true;
     window->build();
-    // As on the account window: nothing to upload, nothing to press.
+    // As on the account window: nothing to upload, or nowhere to send it,
+    // nothing to press.
     if (GuiWidget* upload = Gui::findWidget(window, "btnCrashUpload"))
-        upload->setEnabled(!listCrashDumps().empty(), false);
+        upload->setEnabled(crashUploadAvailable(), false);
     window->setStoredCharacters(Configurator::charactersWithPassword());
     window->selectCharacter(Settings::client::lastCharacter.get());
     window->setClientChangelog(placeholder);

@@ -1,10 +1,10 @@
 #include "client/gui/gui_profiler.h"
 
+#include "client/environment.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_profiler.h"
 #include "client/stretch/render_target.h"
 #include "trellum/format.h"
-#include "trellum/wmi.h"
 
 #include <array>
 #include <chrono>
@@ -20,6 +20,8 @@ std::int64_t steadyMicroseconds()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+constexpr std::size_t logLength = 10;
 
 struct ProfilerState {
     ProfilerState()
@@ -55,7 +57,8 @@ struct ProfilerState {
     std::uint64_t memoryVirtualUsage = 0;
     std::int64_t frameStart = 0;
     std::int64_t publishStart = 0;
-    std::deque<std::string> log;
+    // Always the ten latest notes, empty texts before there are ten.
+    std::deque<std::string> log = std::deque<std::string>(logLength);
     std::unordered_map<std::string, std::int64_t> timers;
     std::unordered_map<std::string, sf::Time> results;
     std::function<std::int64_t()> clock;
@@ -127,8 +130,8 @@ void GuiProfiler::tick(const float& seconds)
         s.fpsSum += 1000000.0f / static_cast<float>(frame);
         ++s.fpsCount;
     }
-    s.cpuProcessSum += Trellum::processCpuUsage();
-    s.cpuUsageSum += Trellum::systemCpuUsage();
+    s.cpuProcessSum += getProcessProcessorUsage();
+    s.cpuUsageSum += getTotalProcessorUsage();
     ++s.cpuSamples;
 
     if (time - s.publishStart < publishPeriod)
@@ -142,12 +145,12 @@ void GuiProfiler::tick(const float& seconds)
     s.cpuUsageSum = 0.0;
     s.cpuSamples = 0;
 
-    s.memoryPhysicalProcess = Trellum::processPhysicalMemory();
-    s.memoryPhysicalTotal = Trellum::systemPhysicalMemoryTotal();
-    s.memoryPhysicalUsage = Trellum::systemPhysicalMemoryUsed();
-    s.memoryVirtualProcess = Trellum::processVirtualMemory();
-    s.memoryVirtualTotal = Trellum::systemVirtualMemoryTotal();
-    s.memoryVirtualUsage = Trellum::systemVirtualMemoryUsed();
+    s.memoryPhysicalProcess = getProcessPhysicalMemory();
+    s.memoryPhysicalTotal = getTotalPhysicalMemory();
+    s.memoryPhysicalUsage = getUsedPhysicalMemory();
+    s.memoryVirtualProcess = getProcessVirtualMemory();
+    s.memoryVirtualTotal = getTotalVirtualMemory();
+    s.memoryVirtualUsage = getUsedVirtualMemory();
     s.publishStart = time;
 }
 
@@ -157,7 +160,7 @@ void GuiProfiler::log(const std::string& text)
     if (!s.enabled)
         return;
     s.log.push_back(text);
-    while (s.log.size() > 10)
+    while (s.log.size() > logLength)
         s.log.pop_front();
     Gui::logDebug(Trellum::format("GuiProfiler::log(\"%s\")\n", text.c_str()));
 }
@@ -184,7 +187,7 @@ std::vector<std::string> GuiProfiler::getLog(unsigned count)
 
 const std::deque<std::string>& GuiProfiler::getLogQueue() { return state().log; }
 
-void GuiProfiler::clearLog() { state().log.clear(); }
+void GuiProfiler::clearLog() { state().log.assign(logLength, std::string()); }
 
 void GuiProfiler::start(const std::string& name)
 {

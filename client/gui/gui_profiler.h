@@ -41,10 +41,11 @@ public:
     // "GuiProfiler::log(\"%s\")\n" on the "gui" channel at Debug.
     static void log(const std::string& text);
     static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-    // The latest count notes, oldest first; all 10 for a larger count.
+    // The latest count notes, oldest first; all 10 for a larger count. The
+    // log starts with ten empty texts, which the first notes push out.
     static std::vector<std::string> getLog(unsigned count);
     static const std::deque<std::string>& getLogQueue();
-    // Forgets every note.
+    // Forgets every note: ten empty texts again.
     static void clearLog();
 
     // start leaves a running stopwatch alone; stop records only the first

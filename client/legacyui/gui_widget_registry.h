@@ -73,7 +73,7 @@ void delete_widget(CVClient::GuiWidget* widget);
 // "T_WIDGET_ACTION" .. "T_WINDOW_MAP" for the ids 1 .. 57, else "T_WIDGET_???".
 std::string widget_type_name(int type);
 // Whether the widget's dynamic class is the class of the type id (or derives
-// from it); false for ids outside 1 .. 57 and for classes not built yet.
+// from it); false for ids outside 1 .. 57.
 bool widget_is_of_type(const CVClient::GuiWidget* widget, int type);
 
 // Everything the registry must forget of a widget that is going away: the

@@ -1,7 +1,6 @@
 // The type id table of the older interface: for each id its text and the test
 // whether a widget is of the id's class. delete_widget deletes a widget only
-// when the test holds. Each widget class fills its own row; a row without a
-// test names a class not built yet, and no widget can be of it.
+// when the test holds. Each widget class fills its own row.
 
 #include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_window_editor_item.h"

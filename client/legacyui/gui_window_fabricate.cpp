@@ -202,7 +202,7 @@ void GuiWindowFabricate::draw(float elapsed, int parentX, int parentY)
             rowValues[k].clear();
             rowColours[k] = colorGreen;
         }
-        if (item == nullptr || itemId == 0 || item->detail == 1) {
+        if (item == nullptr || itemId == 0 || item->detail != 0) {
             builtItemId = 0;
             item = nullptr;
         } else {

@@ -192,7 +192,7 @@ void GuiWindowShop::draw(float elapsed, int parentX, int parentY)
         const auto at = static_cast<std::size_t>(idx);
         rowItemIndex[row] = idx;
         rowPrice[row] = shownPrice(item);
-        rowNames[row] = item->detail == 1 ? "*LOADING DETAILS*" : item->name;
+        rowNames[row] = item->detail != 0 ? "*LOADING DETAILS*" : item->name;
         const int iconX = sx + 10;
         const int iconY = sy + 30 + 40 * n;
         draw_item_icon(item, iconX, iconY);

@@ -4,6 +4,7 @@
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/world/item_requests.h"
+#include "client/world/item_view.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_split.h"
@@ -318,9 +319,14 @@ void advance_item_drag(std::int32_t mx, std::int32_t my)
 
 void activate_selected_item(int)
 {
-    if (selectedContainer != SlotKind::cargo || entryOf(cargo_slots, selectedPosition) == nullptr)
+    if (selectedContainer != SlotKind::cargo)
+        return;
+    ItemStructure* item = entryOf(cargo_slots, selectedPosition);
+    if (item == nullptr)
         return;
     out_inputf("#ACTIVATE %d", selectedPosition);
+    // The server does what the item does; a gimmick plays here as well.
+    CVAClient::useItem(new CVAClient::Item(item));
 }
 
 void jettison_selected_item(int)

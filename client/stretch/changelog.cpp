@@ -117,7 +117,9 @@ std::string fetchServerChangelog()
 
 bool isNewClientVersion()
 {
-    if (clientVersion == nullptr)
+    // -1 is an installation without a readable version file: no version,
+    // so no change log to show for it.
+    if (clientVersion == nullptr || clientVersion->update < 0)
         return false;
     if (Settings::client::lastVersion.get() == clientVersion->update)
         return false;

@@ -19,7 +19,8 @@ std::string fetchServerChangelog();
 
 // True, storing the number into client.lastVersion, when the installed
 // update number differs from the one stored there; false when they are the
-// same or the installed version is not known yet.
+// same or the installed version is not known (not read yet, or -1: no
+// readable version file).
 bool isNewClientVersion();
 
 } // namespace CVAClient

@@ -334,7 +334,7 @@ void updateFrame(float seconds)
     }
     tick.lastScreenHeight = height;
 
-    if (CVAClient::frameRateDisplay)
+    if (CVAClient::frameRateDisplay())
         draw_small_text_at(7, GameScreen::playerAreaHeight - 10, std::to_string(tick.fps), colorDarkGreen);
 
     if (player_exists()) {

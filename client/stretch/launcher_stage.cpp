@@ -155,7 +155,7 @@ void Launcher::report(const std::string& text, const sf::Color& colour)
 bool Launcher::run()
 {
     running_ = true;
-    enableWidget("btnCrashUpload", !listCrashDumps().empty());
+    enableWidget("btnCrashUpload", crashUploadAvailable());
     setButtonText("btnQuit", "Quit", "Quit game.");
     enableWidget("tabLoginBtnLogin", true);
     setHudPanelVisible(false);

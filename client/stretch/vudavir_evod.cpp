@@ -44,6 +44,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/stretch/asset_drawing.h"
 #include "client/stretch/bitmap_font.h"
+#include "client/stretch/changelog.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_screen.h"
 #include "client/stretch/game_window.h"
@@ -489,6 +490,8 @@ int programMain(int argc, char** argv)
     logEvodInfo("Preparing the GUI...");
     // The newer interface's windows first, then the older HUD.
     GuiLoader::Load();
+    // The HUD's changelog panel keeps the text read at start.
+    clientChangelogText = buildClientChangelog();
     build_hud();
 
     logEvodInfo("Initializing Particle engine...");

@@ -19,6 +19,7 @@
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_movement.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/changelog.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/vudavir_evod.h"
@@ -150,10 +151,9 @@ void enter_game()
     send_channel("CAST", channels::cast);
     send_channel("HELP", channels::help);
 
-    if (program_version_number && *program_version_number != CVAClient::Settings::client::lastVersion.get()) {
-        CVAClient::Settings::client::lastVersion.set(*program_version_number);
-        // A new version shows its change log: the About window's Changelog
-        // button, as if the player had pressed it.
+    // A version new to this installation shows its change log: the About
+    // window's Changelog button, as if the player had pressed it.
+    if (CVAClient::isNewClientVersion()) {
         if (const CVAClient::GuiWindowAbout::Callback openChangelog = CVAClient::GuiWindowAbout::getOnChangelog()) {
             CVAClient::GuiEvent event;
             openChangelog(nullptr, event);

@@ -6,15 +6,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 // The millisecond tick of the last game entry (0 before the first); the
 // welcome texts wait on it.
 inline std::uint64_t game_entry_time = 0;
 // The millisecond tick at which the game tick's run began (stamped by the entry).
 inline std::uint64_t game_start_time = 0;
-// The program's version number, once the start-up has read it.
-inline std::optional<std::int32_t> program_version_number;
 
 // The distance tables, the player's slot, the effect table and the text log
 // at their start, with a dot of progress per step; then the chat callbacks.

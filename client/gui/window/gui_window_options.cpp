@@ -647,10 +647,13 @@ bool GuiWindowOptions::applyOptions()
     applyVideo();
 
     const bool saved = Configurator::save();
-    if (saved)
+    if (saved) {
+        // A crash from now on follows the crash switches as saved.
+        prepareCrashHandler();
         chatPrint("Configuration successfully saved!", savedColour);
-    else
+    } else {
         chatPrint("Failed to save configuration!", failedColour);
+    }
     return saved;
 }
 

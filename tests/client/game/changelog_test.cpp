@@ -170,9 +170,13 @@ TEST(NewClientVersion, TrueOnceForEachNewUpdateNumber)
     EXPECT_TRUE(CVAClient::isNewClientVersion());
     EXPECT_EQ(last.get(), 13);
     EXPECT_FALSE(CVAClient::isNewClientVersion());
-    version.update = -1;
+    version.update = 14;
     EXPECT_TRUE(CVAClient::isNewClientVersion());
     EXPECT_FALSE(CVAClient::isNewClientVersion());
+    // No readable version file: nothing to announce, the stored number stays.
+    version.update = -1;
+    EXPECT_FALSE(CVAClient::isNewClientVersion());
+    EXPECT_EQ(last.get(), 14);
 
     last.set(savedLast);
     CVAClient::clientVersion = saved;

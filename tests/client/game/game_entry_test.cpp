@@ -6,6 +6,7 @@
 #include "client/chat/chat_output.h"
 #include "client/chat/level_table.h"
 #include "client/config/settings_schema.h"
+#include "client/environment.h"
 #include "client/world/game_entry.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
@@ -50,6 +51,8 @@ protected:
         settings::channels::help.set(true);
         settings::client::infoQuick.set(false);
         savedVersion = settings::client::lastVersion.get();
+        savedClientVersion = CVAClient::clientVersion;
+        CVAClient::clientVersion = nullptr;
         Ship& player = place(1, 7, 15, 300);
         player.level = 10;
         player.rank = 1;
@@ -70,7 +73,7 @@ protected:
         settings::channels::shout.set(true);
         settings::client::lastVersion.set(savedVersion);
         settings::client::infoQuick.set(false);
-        program_version_number.reset();
+        CVAClient::clientVersion = savedClientVersion;
         CVAClient::Gui::shutdown();
         GameEntryHooks::frame = {};
         actionsReady = 0;
@@ -79,6 +82,7 @@ protected:
     }
 
     std::int32_t savedVersion = 0;
+    CVAClient::ClientVersion* savedClientVersion = nullptr;
     struct Host final : CVAClient::GuiHost {
         sf::Vector2u getSize() const override { return {1024, 768}; }
         sf::Vector2i getMousePosition() const override { return {}; }
@@ -124,7 +128,10 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
 TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
 {
     settings::client::lastVersion.set(3);
-    program_version_number = 4;
+    // The installed version as the start-up's environment step records it.
+    CVAClient::ClientVersion installed;
+    installed.update = 4;
+    CVAClient::clientVersion = &installed;
     // The About window's buttons as the interface's loader installs them.
     CVAClient::GuiCallbacks::installAbout(CVAClient::Gui::About);
     CVAClient::GuiWindowLauncher& launcher = *CVAClient::Gui::Launcher;

@@ -3,7 +3,6 @@
 // the drawing steps show.
 #include "client/audio/audio_hooks.h"
 #include "client/config/settings_schema.h"
-#include "client/gui/frame_rate_switch.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/ingamewindows.h"
@@ -91,7 +90,6 @@ protected:
     {
         CVAClient::AudioHooks::setObserver({});
         gametest::resetConnection();
-        CVAClient::frameRateDisplay = false;
         GameScreen::screenWidth = 1024;
         GameScreen::screenHeight = 704;
         GameTick::TearDown();

@@ -158,12 +158,10 @@ TEST_F(AboutCallbacksTest, TheLoaderFillsEveryText)
         ASSERT_NE(label, nullptr);
         EXPECT_LE(label->getX() + label->getWidth(), box->getWidth()) << row.name << ": " << text(row.name);
     }
-    // The TLS back end named in the libcurl line is the one of the TLS line.
-    const std::string curl = text("lblDependencyCURL");
-    const std::string tls = text("lblDependencyOpenSSL");
-    if (tls != "No TLS back end") {
-        EXPECT_NE(curl.find("(" + tls.substr(1, tls.find('"', 1) - 1) + ")"), std::string::npos) << curl;
-    }
+    // The libcurl line names the host libcurl was built for, as libcurl
+    // reports it ("x86_64-pc-linux-gnu").
+    ASSERT_FALSE(curlHost().empty());
+    EXPECT_EQ(text("lblDependencyCURL"), "\"libCURL\" v" + curlVersion() + " (" + curlHost() + ")");
 }
 
 TEST_F(AboutCallbacksTest, CallbacksOpenTheLauncherTheCaptainsLogOrAPage)

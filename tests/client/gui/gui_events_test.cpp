@@ -8,6 +8,7 @@
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_clickable.h"
 #include "client/gui/feature/gui_feature_event.h"
+#include "client/gui/frame_rate_switch.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/gui_window_system.h"
@@ -68,12 +69,15 @@ TEST_F(GuiEvents, CtrlShiftFTogglesTheFpsWindowAndKeepsTheKeyFromTheGame)
 {
     GuiWindow* fps = Gui::FPS;
     fps->getAccessible()->setKeyCode(5);
+    EXPECT_FALSE(frameRateDisplay());
     frame(ev::keyReleased(5, ctrlShift));
     EXPECT_TRUE(fps->isVisible());
+    EXPECT_TRUE(frameRateDisplay()) << "the game screen's frame shows the rate too";
     EXPECT_EQ(fps->getAccessible()->getKeyCode(), -1);
     EXPECT_TRUE(Processed::getKeyboard());
     frame(ev::keyReleased(5, ctrlShift));
     EXPECT_FALSE(fps->isVisible());
+    EXPECT_FALSE(frameRateDisplay());
     EXPECT_TRUE(gameEvents_.empty());
 
     Gui::Dialog->showModal();

@@ -24,6 +24,7 @@
 #include "client/world/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
+#include "client/runtime/services.h"
 #include "client/stretch/vudavir_evod.h"
 #include "platform/debug_output.h"
 #include "support/temp_folder.h"
@@ -461,22 +462,42 @@ TEST_F(GuiLoaderTest, TheChangelogOfANewVersionComesAndGoesWithTheLoad)
     Gui::initialize(host_);
 }
 
-TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
+// The button has something to do only with a dump to send and an endpoint
+// that may take it: the built-in one (plain http to another host) is refused.
+TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADumpAndAnEndpoint)
 {
     std::filesystem::create_directories(folder_ / "Data");
-    for (const bool withDump : {false, true}) {
-        SCOPED_TRACE(withDump);
-        if (withDump)
+    struct Row {
+        bool dump;
+        const char* endpoint; // the Services.ini crash report address; "" for none
+        bool enabled;
+    };
+    const Row rows[] = {
+        {false, "", false},
+        {true, "", false},
+        {false, "http://127.0.0.1:9/crash/", false},
+        {true, "http://127.0.0.1:9/crash/", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.dump ? "a dump, " : "no dump, ") + row.endpoint);
+        std::filesystem::remove(folder_ / "Data/NOVA_0.5.35.1714_20231225_140307.dmp");
+        if (row.dump)
             std::ofstream(folder_ / "Data/NOVA_0.5.35.1714_20231225_140307.dmp") << "x";
+        std::filesystem::remove(folder_ / "Services.ini");
+        if (*row.endpoint != '\0')
+            std::ofstream(folder_ / "Services.ini") << "[crashReport]\nurl=" << row.endpoint << "\n";
+        CVAClient::Services::reload();
         Gui::shutdown();
         Gui::initialize(host_);
         GuiLoader::Load();
         for (GuiWindow* window : {static_cast<GuiWindow*>(Gui::Account), static_cast<GuiWindow*>(Gui::Launcher)}) {
             GuiWidget* button = Gui::findWidget(window, "btnCrashUpload");
             ASSERT_NE(button, nullptr) << window->getName();
-            EXPECT_EQ(button->isOwnEnabled(), withDump) << window->getName();
+            EXPECT_EQ(button->isOwnEnabled(), row.enabled) << window->getName();
         }
     }
+    std::filesystem::remove(folder_ / "Services.ini");
+    CVAClient::Services::reload();
 }
 
 // A character stored without a password is listed too: the launcher asks

@@ -1,4 +1,5 @@
 #include "client/gui/gui_profiler.h"
+#include "client/environment.h"
 #include "client/stretch/render_target.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +71,16 @@ TEST_F(ProfilerTest, CountsOnlyThePhasesOneToFour)
 TEST_F(ProfilerTest, TheLogKeepsTheLatestTenNotes)
 {
     GuiProfiler::setEnabled(true);
+    // The log as it starts: ten empty texts.
+    GuiProfiler::clearLog();
+    EXPECT_EQ(GuiProfiler::getLog(20), std::vector<std::string>(10));
+    EXPECT_EQ(GuiProfiler::getLog(3), std::vector<std::string>(3));
     // Fewer than ten notes: the empty texts of the start remain.
-    GuiProfiler::clearStopwatches();
-    for (int i = 0; i < 10; ++i)
-        GuiProfiler::log(std::string());
     GuiProfiler::log("first");
     auto all = GuiProfiler::getLog(20);
     ASSERT_EQ(all.size(), 10u);
     EXPECT_EQ(all.front(), "");
+    EXPECT_EQ(all[8], "");
     EXPECT_EQ(all.back(), "first");
 
     for (int note = 1; note <= 11; ++note)
@@ -118,6 +121,34 @@ TEST_F(ProfilerTest, PublishesAtHalfASecondTheAverageOfEveryTickSince)
     advance(500000);
     GuiProfiler::tick(0.5f);
     EXPECT_FLOAT_EQ(GuiProfiler::getFps(), 2.0f);
+}
+
+// The client's processor sampler behind the published client share: two
+// ticks 0.3 s apart, each with half of one processor's time.
+TEST_F(ProfilerTest, ReadsTheClientsSamplers)
+{
+    static std::uint64_t wall = 0;
+    wall = 1000000;
+    CVAClient::setProcessTimesSource([] {
+        CVAClient::ProcessTimesSample sample;
+        sample.wallMicroseconds = wall;
+        sample.userMicroseconds = wall / 2;
+        sample.processorCount = 1;
+        return sample;
+    });
+    CVAClient::initializeProcessorUsage();
+    GuiProfiler::setEnabled(true);
+    GuiProfiler::setClock([this] { return now_; });
+    for (int tick = 0; tick < 2; ++tick) {
+        wall += 300000;
+        advance(300000);
+        GuiProfiler::tick(0.3f);
+    }
+    EXPECT_NEAR(GuiProfiler::getCpuProcess(), 50.0, 1e-9);
+    EXPECT_EQ(GuiProfiler::getMemoryPhysicalTotal(), CVAClient::getTotalPhysicalMemory());
+    EXPECT_EQ(GuiProfiler::getMemoryVirtualTotal(), CVAClient::getTotalVirtualMemory());
+    CVAClient::setProcessTimesSource(nullptr);
+    CVAClient::initializeProcessorUsage();
 }
 
 TEST_F(ProfilerTest, StopwatchesKeepTheirFirstResult)

@@ -60,6 +60,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -534,6 +535,39 @@ TEST_F(GuiWindowOptionsTest, ChannelCommandsGoOnlyInTheGameAndOnlyForChangedBoxe
     ASSERT_TRUE(options_->applyOptions());
     EXPECT_TRUE(sentTexts().empty());
     EXPECT_EQ(S::channels::connection.get(), wanted);
+}
+
+// The crash switches act on the next crash once applied, not only after
+// the next connection: Apply prepares the crash handler again.
+TEST_F(GuiWindowOptionsTest, AppliedCrashSwitchesActOnTheNextCrash)
+{
+    built();
+    GuiWindowOptions::setOnVideoChange([](GuiWindowOptions*) {});
+    std::filesystem::create_directories(folder_ / "Data");
+    S::client::lastCharacter.set("Nova");
+    EXPECT_EXIT(
+        {
+            installCrashHandler();
+            options_->show();
+            options_->tabClientChkCrashDump->setChecked(false);
+            press(options_->btnApply);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "^$");
+    EXPECT_TRUE(testsupport::entryNames(folder_ / "Data").empty());
+
+    EXPECT_EXIT(
+        {
+            installCrashHandler();
+            options_->show();
+            options_->tabClientChkCrashDumpFull->setChecked(true);
+            press(options_->btnApply);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "A MiniDump file has been written!\n.*/Data/NOVA_");
+    const std::vector<std::string> dumps = testsupport::entryNames(folder_ / "Data");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_NE(testsupport::readBytes(folder_ / ("Data/" + dumps[0])).find("Memory map:\n"), std::string::npos);
 }
 
 TEST_F(GuiWindowOptionsTest, ApplyReportsItsSaveInTheChat)

@@ -3,6 +3,7 @@
 
 #include "gui_test_support.h"
 
+#include "client/chat/chat_factory.h"
 #include "client/gui/feature/gui_feature_draggable.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_button.h"
@@ -114,13 +115,14 @@ TEST_F(GuiWindowProfilerTest, LogLinesFillFromTheBottomNewestLast)
     drawFrame();
     GuiProfiler::clearLog();
     Gui::draw(0.016f);
+    // The log starts with ten empty notes.
     for (int line = 1; line <= 5; ++line)
-        EXPECT_EQ(profiler_->getLogLine(line)->getText(), "-") << line;
+        EXPECT_EQ(profiler_->getLogLine(line)->getText(), "- ") << line;
     GuiProfiler::log(std::string("one"));
     GuiProfiler::log(std::string("two"));
     GuiProfiler::log(std::string("three"));
     Gui::draw(0.016f);
-    const std::vector<std::string> expected = {"-", "-", "- one", "- two", "- three"};
+    const std::vector<std::string> expected = {"- ", "- ", "- one", "- two", "- three"};
     for (int line = 1; line <= 5; ++line)
         EXPECT_EQ(profiler_->getLogLine(line)->getText(), expected[static_cast<std::size_t>(line - 1)]) << line;
     for (int i = 0; i < 20; ++i)
@@ -134,6 +136,29 @@ TEST_F(GuiWindowProfilerTest, LogLinesFillFromTheBottomNewestLast)
     GuiProfiler::log(std::string("late"));
     Gui::draw(0.016f);
     EXPECT_EQ(profiler_->getLogLine(5)->getText(), "- entry 19");
+}
+
+// With profiling off there is nothing to show: the window's toggle hides a
+// visible window and never shows it, whether asked by the chat command, as
+// a dialog or directly.
+TEST_F(GuiWindowProfilerTest, WithProfilingOffTheWindowIsNeverShown)
+{
+    ASSERT_TRUE(profiler_->isVisible());
+    GuiProfiler::setEnabled(false);
+    ChatFactory::execute("/gui profiler show");
+    EXPECT_FALSE(profiler_->isVisible());
+    ChatFactory::execute("/gui profiler show");
+    EXPECT_FALSE(profiler_->isVisible());
+    ChatFactory::execute("/gui profiler showDialog");
+    EXPECT_FALSE(profiler_->isVisible());
+    EXPECT_EQ(Current::modal, nullptr);
+    profiler_->show();
+    EXPECT_FALSE(profiler_->isVisible());
+
+    // Switched on again, the same command shows it.
+    GuiProfiler::setEnabled(true);
+    ChatFactory::execute("/gui profiler show");
+    EXPECT_TRUE(profiler_->isVisible());
 }
 
 TEST_F(GuiWindowProfilerTest, StateLettersAndInspectedWidgets)
@@ -185,7 +210,7 @@ TEST_F(GuiWindowProfilerTest, HookWidgetKeepsCallbacksThatAreSet)
     GuiEvent press;
     button->callOnButtonClick(press);
     EXPECT_EQ(own, 1);
-    EXPECT_TRUE(GuiProfiler::getLog(10).empty());
+    EXPECT_EQ(GuiProfiler::getLog(10), std::vector<std::string>(10));
 
     auto* dragged = other->create<GuiWidgetButton>("btnDrag");
     dragged->getDraggable();

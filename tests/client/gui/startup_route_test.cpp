@@ -270,7 +270,9 @@ TEST_F(LauncherLogin, TheStageChecksTheServersShowsTheWindowAndEndsWhenItIsFinis
         reply.body = "Main\t10.0.0.1\t4005\t3\tOnline\nCopy\t10.0.0.1\t4005\t4\tOnline\n";
         return reply;
     });
-    testsupport::writeBytes(program_ / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+    // A dump to upload and an endpoint that may take it: Crash upload is on.
+    testsupport::writeBytes(program_ / "Services.ini",
+                            "[api]\nurl=" + api.url("/") + "\n[crashReport]\nurl=" + api.url("/crash/") + "\n");
     Services::reload();
     Settings::client::skipLauncher.set(false);
     Settings::client::lastAddress.set("10.0.0.1");

@@ -9,7 +9,14 @@
 #include "client/chat/chat_input_line.h"
 #include "client/config/action_slots.h"
 #include "client/world/game_core.h"
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_host.h"
 #include "client/gui/gui_keyboard.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_game_tetris.h"
+#include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_widget_container_scrollable.h"
@@ -527,6 +534,81 @@ TEST_F(HudItemsFixture, ActivateAndJettisonActOnTheSelectedCargoSlot)
         activate_selected_item(0);
         jettison_selected_item(0);
         EXPECT_TRUE(itemsSent().empty()) << kind;
+    }
+}
+
+// A gimmick in the cargo, selected with a click and activated with the ship
+// page's button: the server hears of it, and the gimmick plays here as well.
+TEST_F(HudItemsFixture, ActivatingAGimmickPlaysItHere)
+{
+    struct Host final : CVAClient::GuiHost {
+        sf::Vector2u getSize() const override { return {1024, 768}; }
+        sf::Vector2i getMousePosition() const override { return {0, 0}; }
+    } host;
+    CVClient::GuiWidgetButton* activate = nullptr;
+    const std::function<void(CVClient::GuiWidget*)> findActivate = [&](CVClient::GuiWidget* node) {
+        if (auto* button = dynamic_cast<CVClient::GuiWidgetButton*>(node); button != nullptr && button->caption == "Activate")
+            activate = button;
+        if (auto* container = dynamic_cast<CVClient::GuiWidgetContainer*>(node))
+            for (CVClient::GuiWidget* child : container->childList)
+                findActivate(child);
+    };
+    findActivate(widgetRegistry->root);
+    ASSERT_NE(activate, nullptr);
+
+    struct Row {
+        const char* name;
+        int kind;
+        int detail;
+        std::size_t games;
+        std::string dialog;
+    };
+    const Row rows[] = {
+        {"falling blocks", 1, 0, 1, ""},
+        {"a gimmick this client does not know", 77, 0, 0,
+         "Nice gimmick you have, but it is unknown to the game client! | Error"},
+        {"details still on their way", 1, 32, 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVAClient::Gui::initialize(host);
+        CVAClient::Gui::Dialog->build();
+        ItemStructure gimmick;
+        gimmick.id = 640;
+        gimmick.type = 41;
+        gimmick.name = "Block Cube";
+        gimmick.detail = row.detail;
+        gimmick.num1 = row.kind;
+        gimmick.num2 = 3;
+        gimmick.num3 = 2;
+        putCargo(2, &gimmick, 1);
+        const std::optional<std::pair<int, int>> slot = itemsCargoPoint(2);
+        ASSERT_TRUE(slot.has_value());
+        pressAt(*slot);
+        releaseAt(*slot);
+        onButton();
+        ASSERT_EQ(selectedContainer, 3);
+        ASSERT_EQ(selectedPosition, 1);
+        take_outgoing_packages();
+        ASSERT_TRUE(legacytest::clickCentre(activate));
+
+        EXPECT_EQ(itemsSent(), (std::vector<std::string>{testsupport::wire::hex(std::string("\x6D\x0B#ACTIVATE 1", 13))}));
+        std::vector<CVAClient::GuiWindowGameTetris*> games;
+        for (CVAClient::GuiWidget* child : CVAClient::Gui::layer(1)->getCollectable()->getChildren())
+            if (auto* game = dynamic_cast<CVAClient::GuiWindowGameTetris*>(child))
+                games.push_back(game);
+        ASSERT_EQ(games.size(), row.games);
+        if (!games.empty()) {
+            EXPECT_TRUE(games[0]->isVisible());
+            EXPECT_EQ(games[0]->getStartLevel(), 3);
+            EXPECT_EQ(games[0]->getRandomizer(), 2);
+        }
+        CVAClient::GuiWindowDialog* dialog = CVAClient::Gui::Dialog;
+        EXPECT_EQ(dialog->isVisible() ? dialog->getLabel()->getText() + " | " + dialog->getTitle() : "", row.dialog);
+        EXPECT_EQ(cargo_slots[1], &gimmick) << "the server, not the client, uses the item up";
+        CVAClient::Gui::shutdown();
+        cargo_slots[1] = nullptr;
+        selectedContainer = selectedPosition = 0;
     }
 }
 
