@@ -282,6 +282,7 @@ TEST_F(GuiEvents, CaptureQueries)
 
     Current::modal = nullptr;
     GuiWidget* focused = Gui::create<GuiWidget>("focused", Gui::layer(0));
+    focused->setVisible(true, false);
     focused->setFocus(true);
     EXPECT_FALSE(Gui::capturesKeyboard()) << "a focused widget alone does not take the keyboard";
     EXPECT_TRUE(Gui::capturesControls());
@@ -289,9 +290,17 @@ TEST_F(GuiEvents, CaptureQueries)
     EXPECT_FALSE(Gui::capturesControls());
 
     Gui::ActionBars[0]->setBlocksGameInput(false);
+    Gui::ActionBars[0]->setVisible(true, false);
     Current::active = Gui::ActionBars[0];
     focused->setBlocksGameInput(true);
     EXPECT_FALSE(Gui::capturesControls()) << "the active window answers before the focus";
+    Gui::ActionBars[0]->setVisible(false, false);
+    EXPECT_TRUE(Gui::capturesControls()) << "a hidden active window answers nothing";
+    // The empty screen (a layer root) with the focus keeps nothing.
+    Current::active = nullptr;
+    Current::focus = Gui::layer(0);
+    EXPECT_FALSE(Gui::capturesControls());
+    Current::focus = focused;
 }
 
 // --- Broadcasts -------------------------------------------------------------------------------
