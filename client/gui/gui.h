@@ -113,8 +113,52 @@ public:
     static bool takesKeys(const GuiWidget* widget);
     // Whether the game leaves its held-key controls alone: the
     // blocksGameInput_ flag of the first of active, focus and modal that is
-    // set; false without any.
+    // set and visible; false without any. A layer root with the focus is the
+    // empty screen and keeps nothing; a focused widget keeps the controls
+    // only when its window does too (a slot of an action bar keeps none).
     static bool capturesControls();
+
+    // Who a key belongs to now: the one answer that the held-key flight,
+    // the game screen's keys and typed characters, the chat line and the
+    // hot keys ask. The first that applies:
+    enum class KeyOwner {
+        // It went down (or comes up) with Control and Shift held and is a
+        // hot key's letter: the interface's hot key until it is released.
+        Chord,
+        // A visible modal window that takes typed keys.
+        Modal,
+        // The chat line, the split amount or an older text field takes
+        // the typed keys.
+        Typing,
+        // keyHolder takes typed keys. Return stays with it only while a
+        // text box with its caret has the focus; else Return opens the
+        // chat line.
+        Window,
+        // A window that takes no text keeps the held controls
+        // (capturesControls).
+        Controls,
+        // The game screen: flight, key commands, the chat line's opener.
+        Game,
+    };
+    // The owner of a key (an sf::Keyboard code; -1 for a typed character
+    // that has no key of its own).
+    static KeyOwner keyOwner(int key);
+    // The key a key or text event counts as for keyOwner: a typed carriage
+    // return or line feed is Return, any other character -1; -1 for events
+    // of other kinds.
+    static int eventKey(const sf::Event& event);
+    // Whether the event is a key press, a key release or a typed character.
+    static bool isKeyEvent(const sf::Event& event);
+    // The widget that takes the typed keys, modal windows aside: the
+    // visible active window when it takes text (or none when it does not),
+    // else the visible focused widget that takes key input (Gui::takesKeys);
+    // never a layer root.
+    static GuiWidget* keyHolder();
+    // The window that shows that it holds the keys with its frame: the
+    // window of keyHolder while the keys are the Window rule's; null
+    // otherwise (a modal window dims the screen instead, the chat line and
+    // a text box show their caret).
+    static const GuiWidget* keyWindow();
     // The game screen took the press of Escape: it closed a window, a dialog
     // or the chat line, or dropped a target. The release of that Escape then
     // opens no main menu, so one Escape closes one thing. Every press of

@@ -3,17 +3,22 @@
 // broadcasts.
 
 #include "client/audio/audio.h"
+#include "client/chat/chat_input_line.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_event.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_layer_root.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/gui_window_system.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_windows.h"
+#include "client/legacyui/gui_widget_input_text.h"
+#include "client/legacyui/gui_window_split.h"
 #include "trellum/profiler.h"
 
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
@@ -21,6 +26,38 @@
 
 namespace CVAClient {
 namespace {
+
+// The keys that went down with Control and Shift held, each until its
+// release: a hot key's, not the game's.
+std::array<bool, sf::Keyboard::KeyCount>& chordKeys()
+{
+    static std::array<bool, sf::Keyboard::KeyCount> keys{};
+    return keys;
+}
+
+// Whether Escape is down: a held Escape repeats its press, and only its
+// first press starts a new Escape.
+bool& escapeDown()
+{
+    static bool down = false;
+    return down;
+}
+
+bool isChordLetter(int key)
+{
+    switch (key) {
+    case sf::Keyboard::F:
+    case sf::Keyboard::H:
+    case sf::Keyboard::P:
+    case sf::Keyboard::W:
+    case sf::Keyboard::Home: return true;
+    default: return false;
+    }
+}
+
+bool inKeyRange(int key) { return key >= 0 && key < sf::Keyboard::KeyCount; }
+
+bool shows(const GuiWidget* widget) { return widget != nullptr && widget->isVisible(); }
 
 // The size of the Resized event that last re-created the window.
 std::optional<sf::Vector2i>& lastResize()
@@ -75,7 +112,8 @@ bool dialogTakesEscape()
 bool takeHotKey(const sf::Event::KeyEvent& key, bool escapeTaken)
 {
     GuiWidget* root = Gui::layer(0);
-    const bool ctrlShift = root != nullptr && !Processed::getKeyboard() && key.control && key.shift;
+    const bool ctrlShift =
+        root != nullptr && !Processed::getKeyboard() && Gui::keyOwner(key.code) == Gui::KeyOwner::Chord;
     switch (key.code) {
     case sf::Keyboard::F: return ctrlShift && takeToggle(Gui::FPS);
     case sf::Keyboard::H:
@@ -172,6 +210,9 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     }
     case sf::Event::LostFocus:
         windowFocus = false;
+        // The releases of keys held now go to another window.
+        chordKeys().fill(false);
+        escapeDown() = false;
         if (gameWindow)
             window.setMouseCursorVisible(false);
         if (!Settings::audio::musicInBackground.get())
@@ -194,13 +235,22 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
         event.setHandled(true);
         break;
     case sf::Event::KeyPressed:
-        if (e.key.code == sf::Keyboard::Escape)
+        if (e.key.code == sf::Keyboard::Escape && !std::exchange(escapeDown(), true))
             escapeTaken_ = false;
+        if (inKeyRange(e.key.code))
+            chordKeys()[static_cast<std::size_t>(e.key.code)] = e.key.control && e.key.shift && isChordLetter(e.key.code);
         break;
     case sf::Event::KeyReleased: {
+        if (e.key.code == sf::Keyboard::Escape)
+            escapeDown() = false;
         const bool escapeTaken = e.key.code == sf::Keyboard::Escape && std::exchange(escapeTaken_, false);
+        const bool chord = inKeyRange(e.key.code);
+        if (chord && e.key.control && e.key.shift && isChordLetter(e.key.code))
+            chordKeys()[static_cast<std::size_t>(e.key.code)] = true;
         if (takeHotKey(e.key, escapeTaken))
             event.setHandled(true);
+        if (chord)
+            chordKeys()[static_cast<std::size_t>(e.key.code)] = false;
         break;
     }
     default: break;
@@ -245,11 +295,66 @@ bool Gui::takesKeys(const GuiWidget* widget)
 
 bool Gui::capturesControls()
 {
-    for (const GuiWidget* widget : {Current::active, Current::focus, Current::modal}) {
-        if (widget != nullptr)
-            return widget->getBlocksGameInput();
+    for (const GuiWidget* widget : {Current::active, unlessLayerRoot(Current::focus), Current::modal}) {
+        if (!shows(widget))
+            continue;
+        const GuiWidget* window = widget->getWindow();
+        return widget->getBlocksGameInput() && (window == nullptr || window->getBlocksGameInput());
     }
     return false;
+}
+
+GuiWidget* Gui::keyHolder()
+{
+    if (shows(Current::active))
+        return Current::active->getCapturesKeyboard() ? Current::active : nullptr;
+    GuiWidget* focus = unlessLayerRoot(Current::focus);
+    return shows(focus) && takesKeys(focus) ? focus : nullptr;
+}
+
+Gui::KeyOwner Gui::keyOwner(int key)
+{
+    if (inKeyRange(key) && chordKeys()[static_cast<std::size_t>(key)])
+        return KeyOwner::Chord;
+    if (shows(Current::modal) && Current::modal->getCapturesKeyboard())
+        return KeyOwner::Modal;
+    if (isChatLineOpen() || isSplitPromptOpen() || CVClient::GuiWidgetInputText::hasKeyboard())
+        return KeyOwner::Typing;
+    if (const GuiWidget* holder = keyHolder()) {
+        // Return is the chat line's unless a text box shows its caret in
+        // the window that holds the keys.
+        const GuiWidget* focus = Current::focus;
+        const bool caret = shows(focus) && focus->getType() == GuiType::WidgetTextBox && focus->isFocused()
+                           && (focus == holder || focus->getWindow() == holder->getWindow());
+        if (key != sf::Keyboard::Enter || caret)
+            return KeyOwner::Window;
+    }
+    return capturesControls() ? KeyOwner::Controls : KeyOwner::Game;
+}
+
+int Gui::eventKey(const sf::Event& event)
+{
+    switch (event.type) {
+    case sf::Event::KeyPressed:
+    case sf::Event::KeyReleased: return event.key.code;
+    case sf::Event::TextEntered:
+        return event.text.unicode == '\r' || event.text.unicode == '\n' ? sf::Keyboard::Enter : -1;
+    default: return -1;
+    }
+}
+
+bool Gui::isKeyEvent(const sf::Event& event)
+{
+    return event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased
+           || event.type == sf::Event::TextEntered;
+}
+
+const GuiWidget* Gui::keyWindow()
+{
+    if (keyOwner(-1) != KeyOwner::Window)
+        return nullptr;
+    const GuiWidget* holder = keyHolder();
+    return holder != nullptr ? holder->getWindow() : nullptr;
 }
 
 void Gui::Event::doClientConnect() { broadcast("Gui::Event::doClientConnect()", &GuiFeatureEvent::getOnClientConnect); }

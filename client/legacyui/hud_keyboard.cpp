@@ -59,11 +59,13 @@ constexpr std::uint32_t carriageReturn = 13;
 // The dialog mode that lets typed characters through.
 constexpr std::int32_t dialogModeTyping = 26;
 
-// Whether the key bound to the action is held; an unbound action never is.
+// Whether the key bound to the action is held as a flight key; an unbound
+// action never is, nor a key that went down with a hot key's Control and
+// Shift.
 bool actionHeld(std::int32_t action)
 {
     const std::int32_t key = CVAClient::Configurator::actionKey(action, false);
-    return key >= 0 && windowBackend().keyDown(key);
+    return key >= 0 && windowBackend().keyDown(key) && CVAClient::Gui::keyOwner(key) != CVAClient::Gui::KeyOwner::Chord;
 }
 
 bool eitherHeld(std::int32_t action, std::int32_t alternate) { return actionHeld(action) || actionHeld(alternate); }
@@ -74,28 +76,13 @@ bool shiftHeld()
     return backend.keyDown(sf::Keyboard::LShift) || backend.keyDown(sf::Keyboard::RShift);
 }
 
-// Whether the newer interface keeps the keys from the flight: the keyboard
-// flag of its active window, else of its focused widget, else of its modal
-// window. A layer root with the focus is the empty screen and keeps nothing;
-// nor does a hidden window or widget, or a widget of a window that takes no
-// text.
-bool newerInterfaceHoldsKeys()
+// Whether the newer interface keeps the held controls: a window holds the
+// keys, or one that takes no text keeps the controls.
+bool newerInterfaceHoldsControls()
 {
-    using CVAClient::Current;
-    if (Current::active != nullptr && Current::active->isVisible())
-        return Current::active->getCapturesKeyboard();
-    if (CVAClient::GuiWidget* focus = CVAClient::unlessLayerRoot(Current::focus); focus != nullptr && focus->isVisible())
-        return CVAClient::Gui::takesKeys(focus);
-    if (Current::modal != nullptr && Current::modal->isVisible())
-        return Current::modal->getCapturesKeyboard();
-    return false;
-}
-
-bool newerInterfaceCapturesKeyboard()
-{
-    if (GameScreenKeys::calls.newerInterfaceCaptures)
-        return GameScreenKeys::calls.newerInterfaceCaptures();
-    return CVAClient::Gui::capturesKeyboard();
+    using Owner = CVAClient::Gui::KeyOwner;
+    const Owner owner = CVAClient::Gui::keyOwner(-1);
+    return owner == Owner::Modal || owner == Owner::Window || owner == Owner::Controls;
 }
 
 // The player takes the ship off the autopilot.
@@ -128,7 +115,7 @@ std::int32_t turnSteps(float elapsed) { return static_cast<std::int32_t>(std::tr
 
 void fly_with_keys(float elapsed)
 {
-    if (!windowBackend().hasFocus() || newerInterfaceHoldsKeys())
+    if (!windowBackend().hasFocus() || newerInterfaceHoldsControls())
         return;
 
     const Ship& ship = ships[playerSlot];
@@ -199,7 +186,8 @@ void turn_left(float elapsed)
 
 void handle_text_entry(std::uint32_t character)
 {
-    if (CVClient::GuiWidgetInputText::hasKeyboard() || !windowBackend().hasFocus() || newerInterfaceCapturesKeyboard())
+    const int key = character == carriageReturn || character == '\n' ? sf::Keyboard::Enter : -1;
+    if (CVClient::GuiWidgetInputText::hasKeyboard() || !windowBackend().hasFocus() || GameScreenKeys::newerInterfaceOwnsKey(key))
         return;
     if (character >= firstUntypable) {
         CVAClient::Log::write("Unicode not supported!", CVAClient::Log::ChannelClient, CVAClient::Log::LevelError);

@@ -103,14 +103,18 @@ bool newerInterfaceCaptures()
     return CVAClient::Gui::capturesKeyboard();
 }
 
-// Whether the newer interface keeps the event: it holds the keyboard, or the
-// widget it gives keys to (the focused one, else the hovered one when that
-// can be used, else the active one) takes key input. A layer root takes
-// nothing, or the game would get no input wherever the mouse rests on
-// empty screen; nor does a widget that is no longer visible (its window was
-// hidden), or one of a window that takes no text.
-bool newerInterfaceTakesEvent()
+// Whether the newer interface keeps the event. A key or a typed character
+// goes where its owner says. Any other event stays with the interface while
+// it holds the keyboard, or while the widget it gives keys to (the focused
+// one, else the hovered one when that can be used, else the active one)
+// takes key input. A layer root takes nothing, or the game would get no
+// input wherever the mouse rests on empty screen; nor does a widget that is
+// no longer visible (its window was hidden), or one of a window that takes
+// no text.
+bool newerInterfaceTakesEvent(const sf::Event& event)
 {
+    if (CVAClient::Gui::isKeyEvent(event))
+        return GameScreenKeys::newerInterfaceOwnsKey(CVAClient::Gui::eventKey(event));
     if (newerInterfaceCaptures())
         return true;
     using CVAClient::Current;
@@ -247,6 +251,11 @@ bool escapeChain()
         out_input("/CANCEL");
     closed = closeWindow("trade") || closed;
     closed = closeWindow("train") || closed;
+    // The fabrication screens and the item editor close like the work
+    // screens above, so that this Escape brings no main menu whose
+    // shortcuts the next letters would press.
+    for (const char* name : {"fabricate", "conduit_select", "weap_cond", "sys_cond", "enchant", "upgrade", "editor_item"})
+        closed = closeWindow(name) || closed;
     if (isSplitPromptOpen()) {
         splitPrompt()->submit(0);
         closed = true;
@@ -307,7 +316,7 @@ void keyPressed(const sf::Event::KeyEvent& key)
             CVAClient::Gui::takeEscape();
         return;
     }
-    if (code == sf::Keyboard::T && !chatOpen && !newerInterfaceCaptures()) {
+    if (code == sf::Keyboard::T && !chatOpen && !GameScreenKeys::newerInterfaceOwnsKey(code)) {
         targetAggroShip();
         return;
     }
@@ -380,7 +389,7 @@ void handle_window_event(sf::Event& event, float seconds)
         else
             recreate_window();
     }
-    if (newerInterfaceTakesEvent())
+    if (newerInterfaceTakesEvent(event))
         return;
 
     if (CVClient::GuiWidgetInputText::hasKeyboard()) {
@@ -404,6 +413,15 @@ void handle_window_event(sf::Event& event, float seconds)
         widgetRegistry->root->handleEvent(event);
         widgetRegistry->root->update(seconds, &Hud::mouseState, 0, 0);
     }
+}
+
+bool GameScreenKeys::newerInterfaceOwnsKey(int key)
+{
+    if (calls.newerInterfaceCaptures)
+        return calls.newerInterfaceCaptures();
+    using Owner = CVAClient::Gui::KeyOwner;
+    const Owner owner = CVAClient::Gui::keyOwner(key);
+    return owner == Owner::Modal || owner == Owner::Window;
 }
 
 void update_game_idle() { updateGame(0.0f); }

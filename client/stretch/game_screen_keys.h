@@ -47,10 +47,16 @@ struct Calls {
     std::function<void()> recreateWindow;                           // recreate_window
     // Whether Print Screen is held (platform::isPrintScreenDown).
     std::function<bool()> printScreenDown;
-    // Whether the newer interface holds the keyboard (Gui::capturesKeyboard).
+    // Whether the newer interface holds the keyboard (Gui::capturesKeyboard,
+    // and for keys newerInterfaceOwnsKey).
     std::function<bool()> newerInterfaceCaptures;
 };
 
 inline Calls calls;
+
+// Whether a key (Gui::keyOwner's numbering) is the newer interface's: a
+// modal window or the window that holds the keys has it, so the game
+// screen leaves it alone.
+bool newerInterfaceOwnsKey(int key);
 
 } // namespace GameScreenKeys

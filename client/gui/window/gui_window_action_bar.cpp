@@ -4,7 +4,6 @@
 #include "client/asset/asset_loader.h"
 #include "client/asset/asset_provider.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/chat/chat_input_line.h"
 #include "client/chat/chat_output.h"
 #include "client/net/clientmsgs.h"
 #include "client/config/action_slots.h"
@@ -21,7 +20,6 @@
 #include "client/gui/window/gui_window_action_settings.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/legacyui/gui_widget_action.h"
-#include "client/legacyui/gui_window_split.h"
 #include "client/runtime/log.h"
 #include "client/world/starnet.h"
 #include "client/stretch/game_window.h"
@@ -717,7 +715,10 @@ void GuiWindowActionBar::handleHotkey(GuiEvent& event)
     const sf::Event& raw = event.getEvent();
     if (raw.type != sf::Event::KeyPressed && raw.type != sf::Event::KeyReleased)
         return;
-    if (isChatLineOpen() || isSplitPromptOpen() || !isModeInRange(keyboardMode_))
+    // The bar's keys are the game's keys: not while the chat line, the split
+    // amount, a modal window or a window that takes typed keys has them.
+    const Gui::KeyOwner owner = Gui::keyOwner(raw.key.code);
+    if ((owner != Gui::KeyOwner::Game && owner != Gui::KeyOwner::Controls) || !isModeInRange(keyboardMode_))
         return;
     if (!keysForced_) {
         const bool alt = GuiKeyboard::modifiers().alt;

@@ -379,8 +379,9 @@ GuiWidgetButton* GuiWindowCalculator::keyButton(const sf::Event::KeyEvent& key) 
     case sf::Keyboard::Period: name = "btnDot"; break;
     case sf::Keyboard::Slash:
     case sf::Keyboard::Divide: name = "btnDivision"; break;
-    case sf::Keyboard::Equal:
-    case sf::Keyboard::Enter: name = "btnEquals"; break;
+    // Return is the chat line's (Gui::keyOwner): the calculator shows no
+    // caret of its own.
+    case sf::Keyboard::Equal: name = "btnEquals"; break;
     case sf::Keyboard::Hyphen:
     case sf::Keyboard::Subtract: name = "btnDifference"; break;
     case sf::Keyboard::Backspace: name = "btnUndo"; break;
@@ -404,7 +405,11 @@ void GuiWindowCalculator::update(const float& elapsed, GuiEvent& event)
     const sf::Event& raw = event.getEvent();
     if (!built_ || event.isHandled() || raw.type != sf::Event::KeyReleased)
         return;
-    if (Current::active != this && Current::modal != this)
+    // The keys are the calculator's only while it holds them: not while
+    // the chat line or another text takes what is typed.
+    const Gui::KeyOwner owner = Gui::keyOwner(raw.key.code);
+    if (!(owner == Gui::KeyOwner::Modal && Current::modal == this)
+        && !(owner == Gui::KeyOwner::Window && Current::active == this))
         return;
     if (edtInput_->isFocused() || edtResult_->isFocused())
         return;

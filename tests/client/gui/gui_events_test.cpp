@@ -13,6 +13,8 @@
 #include "client/gui/gui_watcher.h"
 #include "client/gui/gui_window_system.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/widget/gui_widget_text_box.h"
+#include "client/chat/chat_input_line.h"
 #include "client/gui/window/gui_windows.h"
 #include "support/gui_events.h"
 
@@ -286,6 +288,7 @@ TEST_F(GuiEvents, CaptureQueries)
 
     Current::modal = nullptr;
     GuiWidget* focused = Gui::create<GuiWidget>("focused", Gui::layer(0));
+    focused->setVisible(true, false);
     focused->setFocus(true);
     EXPECT_FALSE(Gui::capturesKeyboard()) << "a focused widget alone does not take the keyboard";
     EXPECT_TRUE(Gui::capturesControls());
@@ -293,9 +296,81 @@ TEST_F(GuiEvents, CaptureQueries)
     EXPECT_FALSE(Gui::capturesControls());
 
     Gui::ActionBars[0]->setBlocksGameInput(false);
+    Gui::ActionBars[0]->setVisible(true, false);
     Current::active = Gui::ActionBars[0];
     focused->setBlocksGameInput(true);
     EXPECT_FALSE(Gui::capturesControls()) << "the active window answers before the focus";
+    Gui::ActionBars[0]->setVisible(false, false);
+    EXPECT_TRUE(Gui::capturesControls()) << "a hidden active window answers nothing";
+    // The empty screen (a layer root) with the focus keeps nothing.
+    Current::active = nullptr;
+    Current::focus = Gui::layer(0);
+    EXPECT_FALSE(Gui::capturesControls());
+    Current::focus = focused;
+}
+
+// Who owns a key: the first that applies of a hot key's chord, a modal
+// window that takes text, the chat line, the window that holds the keys
+// (Return only with a caret), a window that keeps the controls, the game.
+TEST_F(GuiEvents, KeyOwnerAnswersInOneOrder)
+{
+    using Owner = Gui::KeyOwner;
+    auto* caret = Gui::create<GuiWidgetTextBox>("caret", Gui::Calculator);
+    caret->setVisible(true, false);
+    struct Row {
+        const char* name;
+        GuiWidget* active;
+        GuiWidget* modal;
+        GuiWidget* focus;
+        bool chat;
+        int key;
+        Owner owner;
+    };
+    const int ret = sf::Keyboard::Enter, letter = sf::Keyboard::S;
+    for (const Row& row : {
+             Row{"nothing", nullptr, nullptr, nullptr, false, letter, Owner::Game},
+             Row{"calculator letter", Gui::Calculator, nullptr, nullptr, false, letter, Owner::Window},
+             Row{"calculator typed", Gui::Calculator, nullptr, nullptr, false, -1, Owner::Window},
+             Row{"calculator Return", Gui::Calculator, nullptr, nullptr, false, ret, Owner::Controls},
+             Row{"caret Return", Gui::Calculator, nullptr, caret, false, ret, Owner::Window},
+             Row{"chat over calculator", Gui::Calculator, nullptr, nullptr, true, letter, Owner::Typing},
+             Row{"modal over chat", Gui::Dialog, Gui::Dialog, nullptr, true, ret, Owner::Modal},
+             Row{"About", Gui::About, nullptr, nullptr, false, letter, Owner::Controls},
+             Row{"About Return", Gui::About, nullptr, nullptr, false, ret, Owner::Controls},
+             Row{"map", Gui::Map, nullptr, nullptr, false, letter, Owner::Game},
+             Row{"empty screen focused", nullptr, nullptr, Gui::layer(0), false, letter, Owner::Game},
+         }) {
+        for (GuiWidget* widget : {row.active, row.modal})
+            if (widget != nullptr)
+                widget->setVisible(true, false);
+        Current::active = row.active;
+        Current::modal = row.modal;
+        Current::focus = row.focus;
+        if (row.focus == caret)
+            caret->setFocus(true);
+        chat_typing = row.chat ? 1 : 0;
+        EXPECT_EQ(Gui::keyOwner(row.key), row.owner) << row.name;
+        // The frame shows who takes what is typed, whatever the key.
+        const GuiWidget* framed = row.active == Gui::Calculator && !row.chat ? Gui::Calculator : nullptr;
+        EXPECT_EQ(Gui::keyWindow(), framed) << row.name;
+        caret->setFocus(false);
+        for (GuiWidget* widget : {row.active, row.modal})
+            if (widget != nullptr)
+                widget->setVisible(false, false);
+    }
+    chat_typing = 0;
+    Current::active = Current::modal = Current::focus = nullptr;
+
+    // W pressed with Control and Shift is the hot key's until its release,
+    // whoever holds the keys; pressed alone it is the game's.
+    frame(ev::keyPressed(sf::Keyboard::W, ctrlShift));
+    EXPECT_EQ(Gui::keyOwner(sf::Keyboard::W), Owner::Chord);
+    EXPECT_EQ(Gui::keyOwner(sf::Keyboard::A), Owner::Game);
+    frame(ev::keyReleased(sf::Keyboard::W));
+    EXPECT_EQ(Gui::keyOwner(sf::Keyboard::W), Owner::Game);
+    frame(ev::keyPressed(sf::Keyboard::W));
+    EXPECT_EQ(Gui::keyOwner(sf::Keyboard::W), Owner::Game);
+    frame(ev::keyReleased(sf::Keyboard::W));
 }
 
 // --- Broadcasts -------------------------------------------------------------------------------

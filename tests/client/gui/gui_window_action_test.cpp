@@ -39,6 +39,8 @@
 #include "client/world/starnet.h"
 #include "gui_item_strips.h"
 #include "gui_test_support.h"
+#include "client/chat/chat_input_line.h"
+#include "client/gui/window/gui_windows.h"
 #include "support/chat_recorder.h"
 #include "support/fake_game_server.h"
 #include "support/gui_events.h"
@@ -295,6 +297,27 @@ TEST_F(GuiWindowActionBarTest, HotkeysCastFromTheBarOfTheirMode)
     tap(sf::Keyboard::Numpad0);
     tap(sf::Keyboard::Num0);
     EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/cast Blink", "/cast Blink"}));
+}
+
+// A bar's keys are the game's: the open chat line, or a window that takes
+// typed keys and is active, keeps them; a window that takes no text does
+// not.
+TEST_F(GuiWindowActionBarTest, HotkeysWaitWhileTheKeysAreTheChatLinesOrAWindows)
+{
+    chat_typing = 1;
+    tap(sf::Keyboard::Num1);
+    chat_typing = 0;
+    EXPECT_TRUE(chat_.sent().empty()) << "the chat line has the keys";
+    CVAClient::Gui::Calculator->showInFront();
+    ASSERT_EQ(CVAClient::Current::active, CVAClient::Gui::Calculator);
+    tap(sf::Keyboard::Num1);
+    EXPECT_TRUE(chat_.sent().empty()) << "the calculator has the keys";
+    CVAClient::Gui::Calculator->hide();
+    CVAClient::Gui::About->showInFront();
+    ASSERT_EQ(CVAClient::Current::active, CVAClient::Gui::About);
+    tap(sf::Keyboard::Num1);
+    EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "About takes no text";
+    CVAClient::Gui::About->hide();
 }
 
 TEST_F(GuiWindowActionBarTest, WithoutConnectionTheBarsStayQuiet)

@@ -21,6 +21,7 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/runtime/services.h"
 #include "client/chat/chat_factory.h"
+#include "client/chat/chat_input_line.h"
 #include "support/chat_recorder.h"
 #include "support/client_log_capture.h"
 #include "support/fake_http_server.h"
@@ -440,7 +441,6 @@ TEST_F(GuiWindowCalculatorTest, KeysPressTheirButtons)
         {"BackSpace", K::Backspace, false, "12", "1"},
         {"Delete", K::Delete, false, "12", ""},
         {"Equal on empty", K::Equal, false, "", ""},
-        {"Return on empty", K::Enter, false, "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -449,10 +449,14 @@ TEST_F(GuiWindowCalculatorTest, KeysPressTheirButtons)
         EXPECT_TRUE(release(row.key, row.shift));
         EXPECT_EQ(input(), row.after);
     }
-    // Return with an empty input empties both displays.
+    // Equal with an empty input empties both displays.
     calc_->getResult()->setText("old");
-    release(K::Enter);
+    release(K::Equal);
     EXPECT_EQ(result(), "");
+    // Return is no calculator key: it opens the chat line.
+    calc_->getInput()->setText("12");
+    EXPECT_FALSE(release(K::Enter));
+    EXPECT_EQ(input(), "12");
 
     release(K::R);
     EXPECT_EQ(calc_->getAngleMode(), Mode::Radiant);
@@ -478,6 +482,13 @@ TEST_F(GuiWindowCalculatorTest, KeysAreLeftAloneWithModifiersFocusOrOtherKeys)
     calc_->getInput()->setFocus(true);
     EXPECT_FALSE(release(sf::Keyboard::Num5));
     calc_->getInput()->setFocus(false);
+    // The open chat line takes what is typed, the calculator none of it.
+    chat_typing = 1;
+    EXPECT_FALSE(release(sf::Keyboard::Num5));
+    EXPECT_FALSE(release(sf::Keyboard::S));
+    chat_typing = 0;
+    EXPECT_EQ(input(), "1");
+    EXPECT_TRUE(release(sf::Keyboard::Num5));
     // Another window active.
     Current::active = nullptr;
     EXPECT_FALSE(release(sf::Keyboard::Num5));

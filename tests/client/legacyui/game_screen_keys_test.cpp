@@ -11,6 +11,8 @@
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/window/gui_window_calculator.h"
 #include "client/gui/window/gui_window_menu_main.h"
 #include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/gui_widget_container_animate.h"
@@ -127,7 +129,8 @@ protected:
         manager = new GuiWindowManager(root);
         root->addChild(manager);
         widgetRegistry->windowManager = manager;
-        for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train"})
+        for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train", "fabricate",
+                                 "conduit_select", "weap_cond", "sys_cond", "enchant", "upgrade", "editor_item"})
             addWindow(name);
         split = new KeysRecordingSplit(nullptr, manager, root);
         widgetRegistry->add(split, "split_pile");
@@ -299,7 +302,10 @@ public:
 // Escape pressed and released through the newer interface and then the game
 // screen, as the frame gives them: the release opens the main menu only when
 // the press closed nothing.
-enum class Open { Nothing, TrainWindow, SalvageWindow, SplitWindow, ChatLine, Dialog, Target, ItemSelection, OlderTextField };
+enum class Open {
+    Nothing, TrainWindow, SalvageWindow, SplitWindow, ChatLine, Dialog, Target, ItemSelection, OlderTextField,
+    Fabricate, Conduit, WeaponConduit, SystemConduit, Enchant, Upgrade, ItemEditor
+};
 
 struct EscapeReleaseCase {
     const char* name;
@@ -348,6 +354,13 @@ TEST_P(GameScreenEscapeRelease, OneEscapeClosesOneThing)
     case Open::Dialog: dialogMode = 1; break;
     case Open::Target: target_id = 5; break;
     case Open::ItemSelection: selectedContainer = 3; break;
+    case Open::Fabricate: openWindow("fabricate"); break;
+    case Open::Conduit: openWindow("conduit_select"); break;
+    case Open::WeaponConduit: openWindow("weap_cond"); break;
+    case Open::SystemConduit: openWindow("sys_cond"); break;
+    case Open::Enchant: openWindow("enchant"); break;
+    case Open::Upgrade: openWindow("upgrade"); break;
+    case Open::ItemEditor: openWindow("editor_item"); break;
     case Open::OlderTextField: {
         auto* field = new CVClient::GuiWidgetInputText(nullptr, nullptr, 0, 0, 50, false, nullptr);
         root->addChild(field);
@@ -390,8 +403,67 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeReleaseCase{"Dialog", Open::Dialog, false},
                       EscapeReleaseCase{"Target", Open::Target, false},
                       EscapeReleaseCase{"ItemSelection", Open::ItemSelection, false},
-                      EscapeReleaseCase{"OlderTextField", Open::OlderTextField, false}),
+                      EscapeReleaseCase{"OlderTextField", Open::OlderTextField, false},
+                      EscapeReleaseCase{"Fabricate", Open::Fabricate, false},
+                      EscapeReleaseCase{"Conduit", Open::Conduit, false},
+                      EscapeReleaseCase{"WeaponConduit", Open::WeaponConduit, false},
+                      EscapeReleaseCase{"SystemConduit", Open::SystemConduit, false},
+                      EscapeReleaseCase{"Enchant", Open::Enchant, false},
+                      EscapeReleaseCase{"Upgrade", Open::Upgrade, false},
+                      EscapeReleaseCase{"ItemEditor", Open::ItemEditor, false}),
     [](const ::testing::TestParamInfo<EscapeReleaseCase>& info) { return std::string(info.param.name); });
+
+// Escape held down repeats its press: windows that open while it is down
+// close at the next repeat, and its release brings no main menu, since the
+// press closed something. The next Escape, with nothing open, brings it.
+TEST_F(GameScreenEscapeRelease, EscapeHeldDownWhileWindowsOpenAndClose)
+{
+    openWindow("fabricate");
+    frame(keyPressed(Key::Escape));
+    EXPECT_FALSE(manager->isOpen(windows.at("fabricate")->windowId));
+    frame(keyPressed(Key::Escape));
+    frame(keyPressed(Key::Escape));
+    openWindow("enchant");
+    openWindow("train");
+    frame(keyPressed(Key::Escape));
+    EXPECT_FALSE(manager->isOpen(windows.at("enchant")->windowId));
+    EXPECT_FALSE(manager->isOpen(windows.at("train")->windowId));
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::Escape));
+    EXPECT_FALSE(menuShown());
+    // The next letters are the game's, not the menu's shortcuts.
+    frame(keyPressed(Key::A));
+    frame(keyReleased(Key::A));
+    EXPECT_EQ(CVAClient::Current::modal, nullptr);
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::Escape));
+    EXPECT_TRUE(menuShown());
+}
+
+// Return is the chat line's while a window that takes typed keys is
+// active, and what is typed into the open line reaches the line, not the
+// window: the calculator's keys stay with it.
+TEST_F(GameScreenEscapeRelease, ReturnOpensTheChatLineOverAWindowThatTakesKeys)
+{
+    CVAClient::GuiWindow* calculator = CVAClient::Gui::Calculator;
+    ASSERT_NE(calculator, nullptr);
+    calculator->build();
+    calculator->showInFront();
+    ASSERT_EQ(CVAClient::Current::active, calculator);
+    ::game_running = 1;
+    const auto typed = [this](Key key, std::uint32_t character) {
+        frame(keyPressed(key));
+        frame(events::text(character));
+        frame(keyReleased(key));
+    };
+    typed(Key::Enter, '\r');
+    EXPECT_TRUE(isChatLineOpen());
+    typed(Key::Num5, '5');
+    typed(Key::S, 's');
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "5s");
+    EXPECT_EQ(CVAClient::Gui::Calculator->getInput()->getText(), "");
+    ::game_running = 0;
+}
 
 TEST_F(GameScreenEscapeRelease, AnotherKeysReleaseKeepsTheTakenEscape)
 {
@@ -698,16 +770,19 @@ TEST_F(GameScreenKeys, TheNewerInterfacesKeyWidgetDecides)
         bool stopped;
     };
     for (const Roles& roles : {Roles{nullptr, nullptr, taking, true}, Roles{taking, nullptr, nullptr, true},
-                               Roles{leaving, taking, nullptr, false}, Roles{nullptr, taking, nullptr, true},
+                               Roles{leaving, taking, nullptr, false},
+                               // The widget under the mouse shows no caret and no frame: the
+                               // keys are not its.
+                               Roles{nullptr, taking, nullptr, false},
                                Roles{nullptr, leaving, nullptr, false}, Roles{nullptr, hidden, nullptr, false},
                                Roles{nullptr, nullptr, nullptr, false},
                                // The mouse on empty screen hovers the "root" layer, which takes
                                // nothing; a layer root with the focus neither.
-                               Roles{nullptr, layer, nullptr, false}, Roles{layer, taking, nullptr, true},
+                               Roles{nullptr, layer, nullptr, false}, Roles{layer, taking, nullptr, false},
                                Roles{CVAClient::Gui::layer(1), nullptr, nullptr, false},
                                // A focused or active widget that is no longer visible (its
                                // window was hidden) keeps nothing.
-                               Roles{hidden, nullptr, nullptr, false}, Roles{hidden, taking, nullptr, true},
+                               Roles{hidden, nullptr, nullptr, false}, Roles{hidden, taking, nullptr, false},
                                Roles{nullptr, nullptr, hidden, false}}) {
         Current::focus = roles.focus;
         Current::hover = roles.hover;

@@ -9,6 +9,7 @@
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_split.h"
@@ -405,10 +406,10 @@ TEST_F(KeyboardFixture, UnboundFlightActionsAreNeverHeld)
     EXPECT_EQ(PlayerInput::forward, 0);
 }
 
-// The newer interface keeps the keys while the first of its active window,
-// focused widget (unless that is a layer root, the empty screen) and modal
-// window that exists and is visible takes the keyboard; a hidden one keeps
-// nothing.
+// The newer interface keeps the held keys while a visible modal window takes
+// the keyboard, or while the first of its active window, focused widget
+// (unless that is a layer root, the empty screen) and modal window that
+// exists and is visible keeps the controls; a hidden one keeps nothing.
 TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
 {
     KeyboardHost host;
@@ -421,10 +422,17 @@ TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
     taking->setCapturesKeyboard(true);
     taking->setVisible(true, false);
     taking->setEnabled(true, false);
+    // A window that takes no text and keeps no controls (the map).
     auto* leaving = new GuiWidget("leaving", layer);
     leaving->setCapturesKeyboard(false);
+    leaving->setBlocksGameInput(false);
     leaving->setVisible(true, false);
     leaving->setEnabled(true, false);
+    // A window that takes no text but keeps the controls (About).
+    auto* reading = new GuiWidget("reading", layer);
+    reading->setCapturesKeyboard(false);
+    reading->setVisible(true, false);
+    reading->setEnabled(true, false);
     auto* hidden = new GuiWidget("hidden", layer);
     hidden->setCapturesKeyboard(true);
     layer->setCapturesKeyboard(true);
@@ -436,8 +444,12 @@ TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
     };
     hold({Key::W});
     for (const Roles& roles :
-         {Roles{taking, nullptr, nullptr, false}, Roles{leaving, taking, taking, true},
-          Roles{nullptr, taking, nullptr, false}, Roles{nullptr, leaving, taking, true},
+         {Roles{taking, nullptr, nullptr, false}, Roles{leaving, taking, nullptr, true},
+          // The modal window takes the keys whatever else holds them.
+          Roles{leaving, taking, taking, false}, Roles{nullptr, leaving, taking, false},
+          Roles{reading, nullptr, nullptr, false}, Roles{nullptr, reading, nullptr, false},
+          Roles{nullptr, nullptr, reading, false}, Roles{leaving, reading, nullptr, true},
+          Roles{nullptr, taking, nullptr, false}, Roles{nullptr, leaving, nullptr, true},
           Roles{nullptr, layer, nullptr, true}, Roles{nullptr, layer, taking, false},
           Roles{nullptr, nullptr, taking, false}, Roles{nullptr, nullptr, leaving, true},
           Roles{nullptr, nullptr, nullptr, true}, Roles{hidden, nullptr, nullptr, true},
@@ -452,6 +464,76 @@ TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
             << " " << (roles.modal ? roles.modal->getName() : "-");
     }
     Current::focus = Current::active = Current::modal = nullptr;
+    CVAClient::Gui::shutdown();
+}
+
+// The interface's own windows, shown in front as their chat commands and
+// hot keys show them: those that take no text but keep the controls stop
+// the held flight keys; the map and the quick menu let the ship fly on.
+TEST_F(KeyboardFixture, TheWindowsShownInFrontDecideWhetherTheShipFlies)
+{
+    KeyboardHost host;
+    CVAClient::Gui::initialize(host);
+    ASSERT_NE(CVAClient::Gui::instance(), nullptr);
+    using CVAClient::Gui;
+    struct Row {
+        const char* name;
+        CVAClient::GuiWindow* window;
+        bool flies;
+    };
+    hold({Key::W});
+    for (const Row& row : {Row{"About", Gui::About, false}, Row{"Help", Gui::InfoHelp, false},
+                           Row{"Status", Gui::InfoStatus, false}, Row{"GroupLoot", Gui::GroupLoot, false},
+                           Row{"FPS", Gui::FPS, false}, Row{"Watcher", Gui::Watcher, false},
+                           Row{"Calculator", Gui::Calculator, false},
+                           Row{"QuickMenu", Gui::MenuQuick, true}}) {
+        ASSERT_NE(row.window, nullptr) << row.name;
+        row.window->showInFront();
+        ASSERT_EQ(CVAClient::Current::active, row.window) << row.name;
+        PlayerInput::forward = 0;
+        fly_with_keys(0.1f);
+        EXPECT_EQ(PlayerInput::forward, row.flies ? 2 : 0) << row.name;
+        row.window->hide();
+        PlayerInput::forward = 0;
+        fly_with_keys(0.1f);
+        EXPECT_EQ(PlayerInput::forward, 2) << row.name << " hidden";
+    }
+    CVAClient::Gui::shutdown();
+}
+
+// W pressed with Control and Shift is the watcher's hot key: held, it
+// thrusts nothing, before and after its release takes the hot key. The
+// next W pressed alone flies again.
+TEST_F(KeyboardFixture, ControlShiftWThrustsNothing)
+{
+    KeyboardHost host;
+    CVAClient::Gui::initialize(host);
+    ASSERT_NE(CVAClient::Gui::instance(), nullptr);
+    const auto handle = [](const sf::Event& raw) {
+        CVAClient::GuiEvent event(raw);
+        CVAClient::Gui::handleEvent(0.016f, event);
+    };
+    const testsupport::events::Modifiers chord{true, true, false};
+    hold({Key::LControl, Key::LShift, Key::W});
+    handle(testsupport::events::keyPressed(Key::LControl, {true, false, false}));
+    handle(testsupport::events::keyPressed(Key::LShift, chord));
+    handle(testsupport::events::keyPressed(Key::W, chord));
+    for (int tick = 0; tick < 3; ++tick)
+        fly_with_keys(0.1f);
+    EXPECT_EQ(PlayerInput::forward, 0);
+    // Control and Shift let go first: W is still the hot key's.
+    backend->heldKeys = {Key::W};
+    fly_with_keys(0.1f);
+    EXPECT_EQ(PlayerInput::forward, 0);
+    handle(testsupport::events::keyReleased(Key::W));
+    backend->heldKeys.clear();
+    fly_with_keys(0.1f);
+    EXPECT_EQ(PlayerInput::forward, 0);
+
+    hold({Key::W});
+    handle(testsupport::events::keyPressed(Key::W));
+    fly_with_keys(0.1f);
+    EXPECT_EQ(PlayerInput::forward, 2);
     CVAClient::Gui::shutdown();
 }
 

@@ -449,6 +449,112 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     quit();
 }
 
+// The amber frame around the window that holds the typed keys.
+bool amber(sf::Color c) { return c.r >= 230 && c.g >= 150 && c.g <= 200 && c.b <= 40; }
+int amberIn(const Shot& shot) { return shot.count({0, 0, shot.width, shot.height}, amber); }
+
+// The rectangle the amber pixels span (empty without any).
+Area amberBounds(const Shot& shot)
+{
+    int left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (amber(shot.at(x, y))) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Area{} : Area{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The ship's moves to a new tile, as the server receives them.
+std::size_t shipMoves(const testsupport::FakeGameServer& game)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(),
+                                                  [](const auto& segment) { return segment.type == 110; }));
+}
+
+// The keys go to the window that shows it holds them. The calculator, which
+// takes typed keys, wears an amber frame while it is active; Return opens
+// the chat line over it, the frame goes while the line holds the keys, and
+// "/gui itemLocker show" typed there reaches the chat line, not the
+// calculator's display. Ctrl+Shift+W, the watcher's hot key, held a while,
+// moves the ship by no tile, where W alone does.
+TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    ASSERT_LT(amberIn(grab()), 50) << "an amber frame before any window";
+
+    command("/calc");
+    const Shot framed = shotWhen("keys-calculator-framed", [](const Shot& s) { return amberIn(s) > 1000; });
+    ASSERT_GT(amberIn(framed), 1000) << "the active calculator shows no frame that it holds the keys";
+    const Area frame = amberBounds(framed);
+    // The calculator's two displays below its title: letters pressed as
+    // its keys would write their tokens there in white.
+    const Area displays{frame.x + 6, frame.y + 22, frame.w - 12, 36};
+
+    x_->focus(window_);
+    x_->tapKey(XK_Return);
+    type("/gui itemLocker show");
+    const Shot typing = shotWhen("keys-calculator-chat-typing", [](const Shot& s) { return chatLineIn(s) > 20; });
+    ASSERT_GT(chatLineIn(typing), 20) << "Return over the active calculator opened no chat line";
+    EXPECT_LT(amberIn(typing), 50) << "the calculator kept its frame while the chat line holds the keys";
+    EXPECT_LT(brightIn(typing, displays), brightIn(framed, displays) + 40)
+        << "the typed letters reached the calculator (see ChatLineRoads-keys-calculator-chat-typing.png)";
+    x_->tapKey(XK_Return);
+    const Area windows{100, 100, 824, 500};
+    const Shot locker = shotWhen("keys-locker-shown", [&](const Shot& s) {
+        return brightIn(s, windows) > brightIn(framed, windows) + 1500 && chatLineIn(s) < 20;
+    });
+    EXPECT_GT(brightIn(locker, windows), brightIn(framed, windows) + 1500) << "the command showed no item locker";
+    EXPECT_LT(amberIn(locker), 50) << "the item locker takes no text, so no window holds the keys";
+    command("/gui itemLocker hide");
+    command("/gui calculator hide");
+    ASSERT_NO_FATAL_FAILURE(chatsHello("keys-calculator"));
+
+    // W alone flies: the ship reaches new tiles and the server hears of it.
+    const auto holdFor = [&](std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        clientrun::waitUntil(pid_, [&] { return std::chrono::steady_clock::now() >= until; });
+    };
+    // Ctrl+Shift+W held shows the watcher on its release, and held again
+    // hides it; neither moves the ship.
+    const auto chordW = [&] {
+        x_->focus(window_);
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->pressKey(XK_w);
+        holdFor(std::chrono::milliseconds(2500));
+        x_->releaseKey(XK_w);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+    };
+    const int litBefore = brightIn(grab(), windows);
+    const std::size_t before = shipMoves(game_);
+    chordW();
+    const Shot watcher = shotWhen("keys-watcher-shown", [&](const Shot& s) {
+        return brightIn(s, windows) > litBefore + 1500;
+    });
+    EXPECT_GT(brightIn(watcher, windows), litBefore + 1500) << "Ctrl+Shift+W showed no watcher";
+    chordW();
+    const Shot noWatcher = shotWhen("keys-watcher-hidden", [&](const Shot& s) {
+        return brightIn(s, windows) < litBefore + 300;
+    });
+    EXPECT_LT(brightIn(noWatcher, windows), litBefore + 300) << "the second Ctrl+Shift+W left the watcher";
+    const std::size_t during = shipMoves(game_);
+    EXPECT_EQ(during, before) << "Ctrl+Shift+W moved the ship";
+    x_->focus(window_);
+    x_->pressKey(XK_w);
+    const bool flew =
+        clientrun::waitUntil(pid_, [&] { return shipMoves(game_) > during; }, std::chrono::seconds(20));
+    x_->releaseKey(XK_w);
+    EXPECT_TRUE(flew) << "W alone moved the ship by no tile: the road cannot see a move";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("keys-after-flight"));
+    quit();
+}
+
 // The quick menu's pop-up: "QM" opens it, a button runs its entry and puts
 // the pop-up away.
 class QuickMenuRoads : public ChatLineRoads {
@@ -563,6 +669,59 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
         shotWhen("return-held-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < lit + 100; });
     ASSERT_LT(brightIn(menuAway, menuButtons), lit + 100) << "Escape left the main menu";
     ASSERT_NO_FATAL_FAILURE(chatsHello("return-held"));
+    quit();
+}
+
+// Escape over Fabricate closes it as it closes Combine: no main menu comes,
+// so the next letter ("a", the menu's About) is no menu shortcut. Held
+// down while Fabricate opens again, Escape brings no menu either, and the
+// chat line opens after each.
+TEST_F(QuickMenuRoads, EscapeClosesFabricateWithoutAMenuAlsoWhenHeldDown)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    const Area middleArea{100, 100, 824, 560};
+    const QuickButton fabricate{"Fab", 1, 0};
+    const Shot before = grab();
+    const int menuLit = brightIn(before, menuButtons);
+
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(fabricate, "escape-fab-open"));
+    const Shot opened = shotWhen("escape-fab-opened",
+                                 [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+    ASSERT_GT(opened.changed(before, middleArea), 3000) << "Fab opened no window";
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot closed = shotWhen("escape-fab-closed",
+                                 [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+    EXPECT_LT(closed.changed(before, middleArea), 3000) << "Escape left Fabricate open";
+    EXPECT_LT(brightIn(closed, menuButtons), menuLit + 100) << "Escape over Fabricate brought the main menu";
+    x_->tapKey(XK_a);
+    const Shot afterA = shotWhen("escape-fab-then-a", [&](const Shot& s) {
+        return s.changed(before, middleArea) > 3000;
+    }, {}, std::chrono::seconds(3));
+    EXPECT_LT(afterA.changed(before, middleArea), 3000) << "\"a\" after the Escape opened a window";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("escape-fab"));
+
+    // Escape held down; Fabricate opens while it is down; then it is let go.
+    x_->focus(window_);
+    x_->pressKey(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(fabricate, "escape-held-fab-open"));
+    shotWhen("escape-held-fab", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; }, {},
+             std::chrono::seconds(5));
+    x_->releaseKey(XK_Escape);
+    const Shot released = shotWhen("escape-held-released", [&](const Shot& s) {
+        return brightIn(s, menuButtons) > menuLit + 400;
+    }, {}, std::chrono::seconds(3));
+    EXPECT_LT(brightIn(released, menuButtons), menuLit + 100) << "the held Escape brought the main menu";
+    // Whatever the held Escape left open, the Close button puts Fabricate away.
+    const Shot away = shotWhen("escape-held-fab-away", [&](const Shot& s) {
+        return s.changed(before, middleArea) < 3000;
+    }, [&] {
+        if (grab().changed(before, middleArea) >= 3000)
+            x_->click(window_, 511, 594);
+    });
+    EXPECT_LT(away.changed(before, middleArea), 3000) << "Fabricate stayed";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("escape-held"));
     quit();
 }
 
