@@ -53,15 +53,21 @@ ShipBuf* buff_definition(std::int32_t psi_id, bool& created)
     created = false;
     if (ShipBuf* known = find_buff_definition(psi_id))
         return known;
+    created = true;
+    if (ShipBuf* blank = take_blank_buff_definition(psi_id))
+        return blank;
     auto* buff = new (std::nothrow) ShipBuf();
     if (buff == nullptr) {
         CVAClient::fatalError("Failed to create new buf data!", kMsgsinSource, false);
         return nullptr;
     }
     buff->name.clear();
-    buff->next = buff_definitions;
-    buff_definitions = buff;
-    created = true;
+    buff->psi_id = psi_id;
+    if (!add_buff_definition(buff)) {
+        delete buff;
+        created = false;
+        return nullptr;
+    }
     return buff;
 }
 
@@ -83,14 +89,7 @@ ShipDetail* last_ship_detail(std::int32_t id)
 }
 
 // The first action whose upper-cased name is the upper-cased text.
-PlayerAction* matching_action(const std::string& name)
-{
-    const std::string wanted = toUpperCase(name);
-    for (PlayerAction* action = playerActions; action != nullptr; action = action->next)
-        if (toUpperCase(action->name) == wanted)
-            return action;
-    return nullptr;
-}
+PlayerAction* matching_action(const std::string& name) { return player_action_named(name); }
 
 void sync_check()
 {
@@ -218,16 +217,14 @@ void in_misc(SegmentReader& reader)
         ShipBuf* buff = buff_definition(n1, created);
         if (buff == nullptr)
             break;
+        buff->curse = n4;
+        if (n3 == 0) {
+            blank_buff_definition(buff);
+            break;
+        }
         buff->img_id = n2;
         buff->psi_id = n1;
         buff->time = n3;
-        buff->curse = n4;
-        if (n3 == 0) {
-            buff->name.clear();
-            buff->psi_id = 0;
-            buff->img_id = 0;
-            buff->time = 0;
-        }
         break;
     }
     case 7: group_member(n1, n2, n3, n4); break;
@@ -352,7 +349,7 @@ void in_misc_string(SegmentReader& reader)
             CVAClient::Log::write("in_misc_string LIST_ACTION START!", CVAClient::Log::ChannelDefault,
                                   CVAClient::Log::LevelDebug);
             actionSlotBindings.fill(nullptr);
-            free_records(playerActions);
+            free_player_actions();
             refill_action_list();
         } else if (upper == "DONE!") {
             CVAClient::Log::write("in_misc_string LIST_ACTION DONE!", CVAClient::Log::ChannelDefault,
@@ -365,8 +362,8 @@ void in_misc_string(SegmentReader& reader)
             action->name = toTitleCase(text);
             action->type = n2;
             action->image_id = 1;
-            action->next = playerActions;
-            playerActions = action;
+            if (!add_new_player_action(action))
+                delete action;
         }
         break;
     }

@@ -22,6 +22,7 @@
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_movement.h"
 #include "client/world/starnet_ships.h"
+#include "client/world/list_index.h"
 #include "client/world/textlog.h"
 
 #include <algorithm>
@@ -47,6 +48,9 @@ constexpr double shortestTick = 0.09;
 constexpr double longestTick = 0.11;
 
 Ship& ship_at(std::int32_t slot) { return ships[static_cast<std::size_t>(slot)]; }
+
+ListIndex<ScanContact> scanContactIndex("scan contacts", kMostScanContacts,
+                                        [](const ScanContact& contact) { return ListKey{contact.id}; });
 
 // A status segment: id u16, then one value (u32, or u16 when not wide).
 // Unknown ids land in slot 0.
@@ -465,7 +469,11 @@ void in_ship_buf(SegmentReader& reader)
     const std::int32_t slot = listed_slot(ship_id);
     Ship& ship = ship_at(slot);
 
+    // A definition or a ship's buff beyond what the client keeps is dropped
+    // (logged once), the segment with it.
     ShipBuf* definition = find_buff_definition(psi_id);
+    if (definition == nullptr)
+        definition = take_blank_buff_definition(psi_id);
     if (definition == nullptr) {
         definition = new (std::nothrow) ShipBuf();
         if (definition == nullptr) {
@@ -473,8 +481,11 @@ void in_ship_buf(SegmentReader& reader)
             return;
         }
         definition->name.clear();
-        definition->next = buff_definitions;
-        buff_definitions = definition;
+        definition->psi_id = psi_id;
+        if (!add_buff_definition(definition)) {
+            delete definition;
+            return;
+        }
     }
     definition->psi_id = psi_id;
     definition->img_id = img_id;
@@ -486,6 +497,8 @@ void in_ship_buf(SegmentReader& reader)
         if (buff->psi_id == psi_id)
             entry = buff;
     if (entry == nullptr) {
+        if (ship_buffs_full(ship.buffs))
+            return;
         entry = new (std::nothrow) ShipBuf();
         if (entry == nullptr) {
             CVAClient::fatalError("Failed to create new ship buf data!", kMsgsinSource, false);
@@ -579,15 +592,17 @@ void in_move_ship(SegmentReader& reader)
 
 void remove_scan_contact(ScanContact* contact)
 {
-    if (unlink_record(scan_contacts, contact))
+    if (scanContactIndex.unlink(scan_contacts, contact))
         delete contact;
 }
 
 void free_scan_contacts()
 {
-    while (scan_contacts != nullptr)
-        remove_scan_contact(scan_contacts);
+    free_records(scan_contacts);
+    scanContactIndex.cleared();
 }
+
+ScanContact* find_scan_contact(std::int32_t id) { return scanContactIndex.find(scan_contacts, ListKey{id}); }
 
 // 32: x u16, y u16, id u16 (the id comes last).
 void in_scan_contact(SegmentReader& reader)
@@ -599,16 +614,15 @@ void in_scan_contact(SegmentReader& reader)
         return;
     log_msg("in_scan_contact() id=%d x=%d y=%d", id, x, y);
     const std::int32_t slot = listed_slot(id);
-    ScanContact* contact = scan_contacts;
-    while (contact != nullptr && contact->id != id)
-        contact = contact->next;
+    ScanContact* contact = find_scan_contact(id);
     if (contact == nullptr) {
         if (slot != 0 && ship_at(slot).visibility > 0 && (ship_at(slot).state & shipStateCloaked) == 0)
             return;
+        if (scanContactIndex.full(scan_contacts))
+            return;
         contact = new ScanContact();
         contact->id = id;
-        contact->next = scan_contacts;
-        scan_contacts = contact;
+        scanContactIndex.pushFront(scan_contacts, contact);
     }
     contact->x = x;
     contact->y = y;

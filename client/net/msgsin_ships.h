@@ -4,6 +4,7 @@
 // table stamps its details and moves with. The handlers themselves are
 // declared with the others in client/net/msgsin.h.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,11 @@ inline ScanContact* scan_contacts = nullptr;
 void remove_scan_contact(ScanContact* contact);
 // Frees every contact (exit, tests).
 void free_scan_contacts();
+// The contact of this id; null when there is none.
+ScanContact* find_scan_contact(std::int32_t id);
+// The most contacts the radar keeps (the ship table holds 5,000 ships); a
+// report of a new id beyond them is dropped, the first time with a Warning.
+inline constexpr std::size_t kMostScanContacts = 4096;
 
 // The effect of a state segment: cloak texts and sound, the start of the
 // explosion, the hull animation's combat mode. Nothing for an unknown id.

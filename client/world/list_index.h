@@ -1,7 +1,8 @@
 #pragma once
 // A hash index and a cap beside one of the singly linked lists that the
 // server's segments fill (planets, piles, things, fields, items, ship
-// details, tile placements and definitions). The list stays as it is, newest
+// details, tile placements and definitions, buff definitions, scan contacts,
+// player actions). The list stays as it is, newest
 // first, and keeps every order its readers walk in; the index only answers
 // "which record has this key" in constant time, the answer the list's own
 // walk would give (the first record in list order, or the last where the
@@ -10,6 +11,9 @@
 // The list's owner reports each change it makes (added, removed, rekeyed,
 // cleared). A list whose head was set from outside (a test that builds one
 // by hand) is noticed by its head and read again before the next look-up.
+//
+// A key is a ListKey of numbers, or any key type with its hash (the player
+// actions' upper-cased names).
 //
 // A list that is only capped (its records looked up some other way) gives no
 // key function: the index then only counts.
@@ -54,10 +58,10 @@ struct ListKeyHash {
 // Which record of several with one key a look-up gives.
 enum class ListKeyRule { First, Last };
 
-template <typename Record>
+template <typename Record, typename Key = ListKey, typename KeyHash = ListKeyHash>
 class ListIndex {
 public:
-    using KeyOf = ListKey (*)(const Record&);
+    using KeyOf = Key (*)(const Record&);
 
     // kind names the list in the warning line ("planets"); cap is the most
     // records the list may hold; keyOf is null for a list that is only
@@ -68,7 +72,7 @@ public:
     }
 
     // The record the list's walk from head would give for key; null when none.
-    Record* find(Record* head, const ListKey& key)
+    Record* find(Record* head, const Key& key)
     {
         sync(head);
         const auto found = map_.find(key);
@@ -195,7 +199,7 @@ private:
     }
 
     // record no longer counts for key.
-    void leave(Record* head, const Record* record, const ListKey& key)
+    void leave(Record* head, const Record* record, const Key& key)
     {
         const auto found = map_.find(key);
         if (found == map_.end())
@@ -233,10 +237,10 @@ private:
     std::size_t cap_;
     KeyOf keyOf_;
     ListKeyRule rule_;
-    std::unordered_map<ListKey, Entry, ListKeyHash> map_;
+    std::unordered_map<Key, Entry, KeyHash> map_;
     std::size_t count_ = 0;
     bool warned_ = false;
     const Record* seenHead_ = nullptr;
     const Record* seenNext_ = nullptr;
-    ListKey seenKey_;
+    Key seenKey_{};
 };

@@ -169,7 +169,7 @@ void free_game_lists()
     free_projectiles();
     free_item_list();
     free_ship_details();
-    free_records(buff_definitions);
+    free_buff_definitions();
     free_records(sparks);
 }
 

@@ -30,6 +30,12 @@ constinit ShipTableStorage shipTableStorage;
 ListIndex<ShipDetail> shipDetailIndex("ship details", kMostShipDetails,
                                       [](const ShipDetail& detail) { return ListKey{detail.id}; });
 
+ListIndex<ShipBuf> buffDefinitionIndex("buff definitions", kMostBuffDefinitions,
+                                       [](const ShipBuf& definition) { return ListKey{definition.psi_id}; });
+
+// Whether a ship's buff list was found full since the lists were last emptied.
+bool shipBuffsWarned = false;
+
 } // namespace
 
 constinit std::array<Ship, shipTableSize>& ships = shipTableStorage.table;
@@ -391,6 +397,7 @@ void reset_ship_table()
         free_records(ship.buffs);
         ship = Ship();
     }
+    shipBuffsWarned = false;
 }
 
 std::int32_t listed_slot(std::int32_t id) { return id == 0 ? 0 : find_gid(id); }
@@ -489,8 +496,58 @@ bool add_ship_detail(ShipDetail* detail)
 
 ShipBuf* find_buff_definition(std::int32_t psi_id)
 {
-    for (ShipBuf* definition = buff_definitions; definition != nullptr; definition = definition->next)
-        if (definition->psi_id == psi_id)
-            return definition;
-    return nullptr;
+    return buffDefinitionIndex.find(buff_definitions, ListKey{psi_id});
+}
+
+bool add_buff_definition(ShipBuf* definition)
+{
+    if (buffDefinitionIndex.full(buff_definitions))
+        return false;
+    buffDefinitionIndex.pushFront(buff_definitions, definition);
+    return true;
+}
+
+void blank_buff_definition(ShipBuf* definition)
+{
+    buffDefinitionIndex.beforeRekey(buff_definitions, definition);
+    definition->name.clear();
+    definition->psi_id = 0;
+    definition->img_id = 0;
+    definition->time = 0;
+    buffDefinitionIndex.afterRekey(buff_definitions, definition);
+}
+
+ShipBuf* take_blank_buff_definition(std::int32_t psi_id)
+{
+    ShipBuf* blank = find_buff_definition(0);
+    if (blank == nullptr || !blank->name.empty() || blank->img_id != 0 || blank->time != 0)
+        return nullptr;
+    buffDefinitionIndex.beforeRekey(buff_definitions, blank);
+    blank->psi_id = psi_id;
+    blank->curse = 0;
+    blank->caster_gid = 0;
+    buffDefinitionIndex.afterRekey(buff_definitions, blank);
+    return blank;
+}
+
+void free_buff_definitions()
+{
+    free_records(buff_definitions);
+    buffDefinitionIndex.cleared();
+}
+
+bool ship_buffs_full(const ShipBuf* list)
+{
+    std::size_t count = 0;
+    for (; list != nullptr && count < kMostShipBuffs; list = list->next)
+        ++count;
+    if (count < kMostShipBuffs)
+        return false;
+    if (!shipBuffsWarned) {
+        shipBuffsWarned = true;
+        CVAClient::Log::write("More ship buffs than the client keeps (" + std::to_string(kMostShipBuffs)
+                                  + " a ship) arrived; further ones are dropped.",
+                              CVAClient::Log::ChannelMessage, CVAClient::Log::LevelWarning);
+    }
+    return true;
 }

@@ -408,6 +408,28 @@ void free_ship_details();
 inline constexpr std::size_t kMostShipDetails = 16384;
 // The known buff definition of this psionic effect id; null when there is none.
 ShipBuf* find_buff_definition(std::int32_t psi_id);
+// Puts a new definition (its psi_id set) first in the definition list; false,
+// with the definition left to the caller, when the list holds
+// kMostBuffDefinitions already (the first time logs a Warning).
+bool add_buff_definition(ShipBuf* definition);
+// Blanks a definition the server cleared: no name, psi_id, picture or time
+// (its psi_id 0 is its key from then on); curse stays the caller's.
+void blank_buff_definition(ShipBuf* definition);
+// A blank definition (one the server cleared) taken for a new psi id, as
+// fresh as a new one; null when there is none. Each clearing and setting
+// again then stays one record.
+ShipBuf* take_blank_buff_definition(std::int32_t psi_id);
+// Frees every buff definition; the list is empty.
+void free_buff_definitions();
+// The most buff definitions the client keeps: 4,096 of the 65,536 psionic
+// effect ids, where the game has a few hundred.
+inline constexpr std::size_t kMostBuffDefinitions = 4096;
+// The most buffs one ship's list holds (a ship carries a few dozen at most);
+// a new psi id beyond them is dropped, the first time with a Warning.
+inline constexpr std::size_t kMostShipBuffs = 64;
+// Whether the ship's buff list holds kMostShipBuffs already; the first time
+// since the buff lists were last emptied logs a Warning.
+bool ship_buffs_full(const ShipBuf* list);
 // Whether a hull item makes its ship untargetable (crawling hull pictures 3 to 5).
 std::int32_t is_untargetable_hull(const ItemStructure* hull);
 

@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,10 @@ ListIndex<Pile> pileIndex(
 // only counts them against the cap.
 ListKey thing_block(std::int32_t x, std::int32_t y, std::int32_t z) { return ListKey{x >> 3, y >> 3, z}; }
 ListIndex<Thing> thingIndex("things", kMostThings, nullptr);
+
+// Player actions by their upper-cased names.
+ListIndex<PlayerAction, std::string, std::hash<std::string>> actionIndex(
+    "player actions", kMostPlayerActions, [](const PlayerAction& action) { return toUpperCase(action.name); });
 
 // Which tiles of each block hold a thing, one bit a tile: the scatter's test
 // for a rock nearby reads one or two blocks instead of walking the list. Read
@@ -414,16 +420,32 @@ void emit_field_particles()
 
 // --- Player actions ----------------------------------------------------------------------
 
+PlayerAction* player_action_named(const std::string& name)
+{
+    return actionIndex.find(playerActions, toUpperCase(name));
+}
+
 PlayerAction* find_player_action(const std::string& name)
 {
-    const std::string wanted = toUpperCase(name);
-    for (PlayerAction* action = playerActions; action != nullptr; action = action->next) {
-        const bool same = toUpperCase(action->name) == wanted;
+    PlayerAction* action = player_action_named(name);
+    // Only the letters' case changes, so the action keeps its key.
+    if (action != nullptr)
         action->name = toTitleCase(action->name);
-        if (same)
-            return action;
-    }
-    return nullptr;
+    return action;
+}
+
+bool add_new_player_action(PlayerAction* action)
+{
+    if (actionIndex.full(playerActions))
+        return false;
+    actionIndex.pushFront(playerActions, action);
+    return true;
+}
+
+void free_player_actions()
+{
+    free_records(playerActions);
+    actionIndex.cleared();
 }
 
 PlayerAction* add_player_action(const std::string& name, std::int32_t type, std::int32_t image_id,
@@ -439,8 +461,10 @@ PlayerAction* add_player_action(const std::string& name, std::int32_t type, std:
         }
         action->name = toTitleCase(name);
         action->hotkey = 0;
-        action->next = playerActions;
-        playerActions = action;
+        if (!add_new_player_action(action)) {
+            delete action;
+            return nullptr;
+        }
         if (pet_actions_flag == 0
             && (Trellum::startsWith(name, "DECOY") || Trellum::startsWith(name, "DROID") || Trellum::startsWith(name, "SUMMON")))
             pet_actions_flag = 1;
@@ -471,7 +495,7 @@ void free_world_objects()
     free_records(piles);
     free_records(things);
     free_records(fields);
-    free_records(playerActions);
+    free_player_actions();
     planetIndex.cleared();
     pileIndex.cleared();
     thingIndex.cleared();

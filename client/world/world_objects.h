@@ -144,15 +144,27 @@ void update_field(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t r
 void scatter_field_things(std::int32_t x, std::int32_t y, std::int32_t radius, std::int32_t z);
 // Once per game tick: particles inside the fields near the player.
 void emit_field_particles();
-// Finds the action by its upper-cased name (every name visited is rewritten
-// in title case) or makes a new one first; then stores the numbers and
-// clears the cooldown. The hotkey is never touched.
+// Finds the action by its upper-cased name (its name rewritten in title
+// case) or makes a new one first; then stores the numbers and clears the
+// cooldown. The hotkey is never touched. Null, and nothing stored, when a new
+// one would pass kMostPlayerActions (the first time logs a Warning).
 PlayerAction* add_player_action(const std::string& name, std::int32_t type, std::int32_t image_id,
                                 std::int32_t cost, std::int32_t id, std::int32_t skill, std::int32_t level,
                                 std::int32_t delay);
-// The first action whose upper-cased name equals the upper-cased name,
-// rewriting the names visited in title case; null when none.
+// The first action whose upper-cased name equals the upper-cased name, its
+// name rewritten in title case (the names of the actions made here are in
+// title case already); null when none.
 PlayerAction* find_player_action(const std::string& name);
+// The same look-up without the rewrite.
+PlayerAction* player_action_named(const std::string& name);
+// Puts a new action (its name set) first in the list; false, with the action
+// left to the caller, when the list holds kMostPlayerActions already (the
+// first time logs a Warning).
+bool add_new_player_action(PlayerAction* action);
+// Frees every action; the list is empty.
+void free_player_actions();
+// The most actions the list keeps (the game's skills give a few hundred).
+inline constexpr std::size_t kMostPlayerActions = 4096;
 // The tooltip text of an action, looked up by its capitalised name.
 std::string action_description(const std::string& name);
 // Frees every planet, pile, thing, field and action (start-up, exit, tests).

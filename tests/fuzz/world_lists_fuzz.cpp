@@ -1,16 +1,20 @@
 // A mixed stream of the world segments that fill the server-fed lists:
 // things, planets with their details, commerce and removal, ship details and
 // types, item details, piles, fields, tile definitions and the misc
-// segment's tile placements and item costs. Any bytes cut into segments of
-// those types (type index, length, data) go through the dispatcher; then
-// every record of each list must be the one its key's look-up gives, as a
-// walk of the list would (the first of its key, the last for piles). The
-// lists are freed before the input ends.
+// segment's tile placements and item costs, scan contacts, actions, buff
+// definitions and ship buffs. Any bytes cut into segments of those types
+// (type index, length, data) go through the dispatcher; then every record of
+// each list must be the one its key's look-up gives, as a walk of the list
+// would (the first of its key, the last for piles), and a ship's buffs stay
+// within their cap. The lists are freed before the input ends.
 
 #include "fuzz/protocol_harness.h"
 #include "client/net/clientmsgs.h"
 #include "client/world/map.h"
 #include "client/net/msgsin.h"
+#include "client/net/msgsin_ships.h"
+#include "client/config/action_slots.h"
+#include "client/legacyui/text_helpers.h"
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
 #include "client/world/starnet.h"
@@ -22,10 +26,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace {
 
-constexpr int listTypes[] = {18, 19, 26, 27, 29, 30, 35, 36, 41, 42, 43, 69};
+// New types go at the end, so the seeds' type indices keep their types.
+constexpr int listTypes[] = {18, 19, 26, 27, 29, 30, 35, 36, 41, 42, 43, 69, 32, 38, 44, 58};
 // The inputs run so far: the clock of the warning windows.
 std::int64_t inputsRun = 0;
 
@@ -52,6 +58,9 @@ void start_lists()
 void clear_lists()
 {
     free_game_lists();
+    free_scan_contacts();
+    free_records(ships[0].buffs);
+    free_records(ships[playerSlot].buffs);
     reset_tileset_table();
     take_outgoing_packages();
     CVAClient::ChatFactory::destroy(50, 10);
@@ -79,6 +88,35 @@ void check_lists()
         while (first->id != item->id)
             first = first->next;
         if (find_item(item->id) != first)
+            __builtin_trap();
+    }
+    for (const ShipBuf* definition = buff_definitions; definition != nullptr; definition = definition->next) {
+        const ShipBuf* first = buff_definitions;
+        while (first->psi_id != definition->psi_id)
+            first = first->next;
+        if (find_buff_definition(definition->psi_id) != first)
+            __builtin_trap();
+    }
+    for (const ScanContact* contact = scan_contacts; contact != nullptr; contact = contact->next) {
+        const ScanContact* first = scan_contacts;
+        while (first->id != contact->id)
+            first = first->next;
+        if (find_scan_contact(contact->id) != first)
+            __builtin_trap();
+    }
+    for (const PlayerAction* action = playerActions; action != nullptr; action = action->next) {
+        const std::string key = toUpperCase(action->name);
+        const PlayerAction* first = playerActions;
+        while (toUpperCase(first->name) != key)
+            first = first->next;
+        if (player_action_named(action->name) != first)
+            __builtin_trap();
+    }
+    for (const std::size_t slot : {std::size_t{0}, static_cast<std::size_t>(playerSlot)}) {
+        std::size_t count = 0;
+        for (const ShipBuf* buff = ships[slot].buffs; buff != nullptr; buff = buff->next)
+            ++count;
+        if (count > kMostShipBuffs)
             __builtin_trap();
     }
     for (const TileDefinition* definition = tile_definitions; definition != nullptr; definition = definition->next) {

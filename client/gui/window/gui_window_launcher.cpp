@@ -16,6 +16,11 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
 namespace CVAClient {
 namespace {
 
@@ -41,6 +46,39 @@ void colourItem(GuiWidgetLabel* item, const sf::Color& colour)
     GuiFeatureColorizable* colours = item->getColorizable();
     colours->setForeground(colour);
     colours->setForegroundUseTheme(false);
+}
+
+// An entry's caption cut, with "...", to what its row shows, so a long name
+// stays inside its list; the entry keeps its width.
+void clipToRow(GuiWidgetLabel* item)
+{
+    if (item == nullptr)
+        return;
+    GuiFeatureReadable* readable = item->getReadable();
+    const std::int32_t width = item->getWidth();
+    const std::int32_t room = width - item->getPaddingLeft() - item->getPaddingRight();
+    if (readable->getWidth() <= room)
+        return;
+    const std::string full = readable->getText();
+    const auto fits = [&](std::size_t length) {
+        readable->setText(full.substr(0, length) + "...", 0);
+        return readable->getWidth() <= room;
+    };
+    // Every glyph is at least a pixel wide, so no more than room bytes fit.
+    std::size_t low = 0;
+    std::size_t high = std::min(full.size(), static_cast<std::size_t>(std::max(room, 0)));
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    // Never half a UTF-8 sequence.
+    while (low > 0 && low < full.size() && (static_cast<unsigned char>(full[low]) & 0xC0) == 0x80)
+        --low;
+    item->setText(full.substr(0, low) + "...");
+    item->setWidth(width);
 }
 
 const sf::Color& statusColour(std::int32_t status)
@@ -271,27 +309,37 @@ void GuiWindowLauncher::setServers(const Launcher::ServerList& servers)
     if (&servers != &servers_) {
         // The rows keep the order given; a name given twice keeps its first.
         Launcher::ServerList rows;
-        for (const auto& entry : servers) {
-            bool known = false;
-            for (const auto& row : rows)
-                known = known || row.second.name == entry.second.name;
-            if (!known)
-                rows.emplace(static_cast<std::int32_t>(rows.size()), entry.second);
-        }
+        std::unordered_set<std::string_view> names;
+        names.reserve(servers.size());
+        for (const auto& entry : servers)
+            if (names.insert(entry.second.name).second)
+                rows.emplace_hint(rows.end(), static_cast<std::int32_t>(rows.size()), entry.second);
         servers_ = std::move(rows);
     }
     if (tabLoginLstServers_ == nullptr || tabCharactersLstServers_ == nullptr)
         return;
-    tabLoginLstServers_->keepItems({});
-    tabCharactersLstServers_->keepItems({});
+    std::vector<GuiWidgetListBox::Item> loginRows;
+    std::vector<GuiWidgetListBox::Item> characterRows;
+    loginRows.reserve(servers_.size());
+    characterRows.reserve(servers_.size());
     for (const auto& entry : servers_) {
         const Launcher::Server& server = entry.second;
-        const std::string row = server.name + "    " + Launcher::Server::statusName(server.status) + "    @"
-                                + server.address + ":" + std::to_string(server.port);
-        tabLoginLstServers_->addItem(server.name, row);
-        tabCharactersLstServers_->addItem(server.name, server.name);
-        colourItem(tabLoginLstServers_->getItemByName(server.name), statusColour(server.status));
-        colourItem(tabCharactersLstServers_->getItemByName(server.name), statusColour(server.status));
+        loginRows.push_back({server.name, server.name + "    " + Launcher::Server::statusName(server.status) + "    @"
+                                              + server.address + ":" + std::to_string(server.port)});
+        characterRows.push_back({server.name, server.name});
+    }
+    tabLoginLstServers_->keepItems({});
+    tabCharactersLstServers_->keepItems({});
+    const std::vector<GuiWidgetLabel*> loginItems = tabLoginLstServers_->addItems(loginRows);
+    const std::vector<GuiWidgetLabel*> characterItems = tabCharactersLstServers_->addItems(characterRows);
+    std::size_t index = 0;
+    for (const auto& entry : servers_) {
+        const sf::Color& colour = statusColour(entry.second.status);
+        for (GuiWidgetLabel* item : {loginItems[index], characterItems[index]}) {
+            colourItem(item, colour);
+            clipToRow(item);
+        }
+        ++index;
     }
 }
 

@@ -140,17 +140,18 @@ TEST_F(ServerChangelog, ALongBodyIsCutAtOneMebibyte)
     EXPECT_EQ(CVAClient::fetchServerChangelog(), reply.body.substr(0, 1048576));
 }
 
-TEST_F(ServerChangelog, NoReplyGivesStatusZero)
+// No reply at all is said in words, not as a status number.
+TEST_F(ServerChangelog, NoReplyIsSaidInWords)
 {
     ScriptedReply reply;
     reply.silence = std::chrono::milliseconds(3000);
     answer(reply);
-    EXPECT_EQ(CVAClient::fetchServerChangelog(), "??? (HTTP Response Code: 0)");
+    EXPECT_EQ(CVAClient::fetchServerChangelog(), "No answer from the server: its changes cannot be shown.");
 
     testsupport::writeBytes(folder_ / "Services.ini",
                             "[api]\nurl=http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/\n");
     CVAClient::Services::reload();
-    EXPECT_EQ(CVAClient::fetchServerChangelog(), "??? (HTTP Response Code: 0)");
+    EXPECT_EQ(CVAClient::fetchServerChangelog(), "No answer from the server: its changes cannot be shown.");
 }
 
 TEST(NewClientVersion, TrueOnceForEachNewUpdateNumber)

@@ -64,6 +64,21 @@ const Launcher::ServerList fixedList = {
     {2, Server("127.0.0.1", 0, "Localhost", 4005, -1)},
 };
 
+// A new player sees three different places, not "Corvessa Live" and
+// "Localhost" at one address.
+TEST(LauncherFixedServers, EachEntryIsAPlaceOfItsOwn)
+{
+    const Launcher::ServerList servers = Launcher::fixedServerList();
+    ASSERT_EQ(servers.size(), 3u);
+    for (const auto& [index, server] : servers)
+        for (const auto& [otherIndex, other] : servers)
+            if (index < otherIndex) {
+                SCOPED_TRACE(server.name + " and " + other.name);
+                EXPECT_FALSE(server.address == other.address && server.port == other.port);
+            }
+    EXPECT_EQ(servers.at(2).address, "127.0.0.1");
+}
+
 TEST_F(LauncherServers, StatusLinesBecomeServers)
 {
     struct Row {

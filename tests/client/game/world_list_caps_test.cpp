@@ -1,5 +1,6 @@
 // A hostile server sends a million fresh keys of each kind it fills a list
-// with, through the real segment handlers. Each list stops at its cap, the
+// with, through the real segment handlers (the player actions of type 44 and
+// of the text segment's action list in turns). Each list stops at its cap, the
 // first drop of a kind logs one warning, and a known key still finds its
 // record. A frame of wide new fields scatters no more rocks than the things
 // may hold.
@@ -7,7 +8,9 @@
 #include "client/net/clientmsgs.h"
 #include "client/world/map.h"
 #include "client/net/msgsin.h"
+#include "client/net/msgsin_ships.h"
 #include "client/net/network.h"
+#include "client/config/action_slots.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
@@ -66,9 +69,17 @@ protected:
     {
         gametest::resetConnection();
         free_game_lists();
+        free_scan_contacts();
+        reset_ship_table();
         take_outgoing_packages();
     }
 };
+
+// A type 44 action: six numbers, then the name.
+std::string actionSegment(const std::string& name)
+{
+    return u16(1) + u16(2) + u16(3) + u16(4) + u16(5) + u16(6) + name + std::string(1, '\0');
+}
 
 struct Flood {
     const char* kind;                         // as the warning names it
@@ -121,6 +132,37 @@ TEST_F(WorldListCaps, AMillionFreshKeysOfEachKindStopAtTheCap)
                                    + u16(0) + u16(0));
          },
          [] { return listLength(fields); }, kMostFields, [] { return fields != nullptr; }},
+        {"buff definitions",
+         [](std::int64_t n) {
+             dispatchBytes(36, std::string(1, '\x06') + u16(n % 65535 + 1) + u16(4) + u16(30) + u16(0) + u16(0));
+         },
+         [] { return listLength(buff_definitions); }, kMostBuffDefinitions,
+         [] { return find_buff_definition(1) != nullptr; }},
+        {"ship buffs",
+         // Ship id 77 is not in the table: the scratch slot 0 takes its buffs.
+         [](std::int64_t n) { dispatchBytes(58, u16(77) + u16(n % 65535 + 1) + u16(2) + u16(n % 500) + u16(0) + u16(9)); },
+         [] { return listLength(ships[0].buffs); }, kMostShipBuffs,
+         [] {
+             for (const ShipBuf* buff = ships[0].buffs; buff != nullptr; buff = buff->next)
+                 if (buff->psi_id == 1)
+                     return true;
+             return false;
+         }},
+        {"player actions",
+         [](std::int64_t n) {
+             if (n % 2 == 0)
+                 dispatchBytes(44, actionSegment("ACTION " + std::to_string(n)));
+             else
+                 dispatchBytes(38, u16(6) + u16(2) + "action " + std::to_string(n) + std::string(1, '\0'));
+         },
+         [] { return listLength(playerActions); }, kMostPlayerActions,
+         [] {
+             const PlayerAction* first = find_player_action("action 0");
+             return first != nullptr && first->name == "Action 0";
+         }},
+        {"scan contacts",
+         [](std::int64_t n) { dispatchBytes(32, u16(100) + u16(200) + u16(n % 65536)); },
+         [] { return listLength(scan_contacts); }, kMostScanContacts, [] { return find_scan_contact(0) != nullptr; }},
     };
     for (const Flood& flood : floods) {
         SCOPED_TRACE(flood.kind);
@@ -138,6 +180,50 @@ TEST_F(WorldListCaps, AMillionFreshKeysOfEachKindStopAtTheCap)
     for (std::int64_t n = 0; n <= static_cast<std::int64_t>(kMostPlanets); ++n)
         floods[1].send(n);
     EXPECT_EQ(linesNaming(log.texts("Message"), "planets"), 1u);
+}
+
+// A million clearings of ids the client never knew leave one blank
+// definition; definitions set and cleared in turns stay one record too.
+TEST_F(WorldListCaps, ClearedBuffDefinitionsStayOneRecord)
+{
+    const auto misc6 = [](std::int64_t psi, std::int64_t time) {
+        dispatchBytes(36, std::string(1, '\x06') + u16(psi) + u16(4) + u16(time) + u16(1) + u16(0));
+    };
+    for (std::int64_t n = 0; n < 1000000; ++n)
+        misc6(n % 65535 + 1, 0);
+    ASSERT_EQ(listLength(buff_definitions), 1u);
+    EXPECT_EQ(buff_definitions->psi_id, 0);
+    EXPECT_EQ(buff_definitions->curse, 1);
+
+    for (std::int64_t n = 0; n < 500000; ++n) {
+        misc6(n % 65535 + 1, 30);
+        misc6(n % 65535 + 1, 0);
+    }
+    EXPECT_EQ(listLength(buff_definitions), 1u);
+    misc6(7, 30);
+    ASSERT_NE(find_buff_definition(7), nullptr);
+    EXPECT_EQ(find_buff_definition(7)->time, 30);
+    EXPECT_EQ(find_buff_definition(7)->img_id, 4);
+    EXPECT_EQ(find_buff_definition(0), nullptr);
+    // A known definition cleared keeps its place; set again it is found anew.
+    dispatchBytes(38, u16(5) + u16(8) + "Shield Wall" + std::string(1, '\0'));
+    misc6(8, 0);
+    misc6(8, 30);
+    EXPECT_EQ(listLength(buff_definitions), 2u);
+    EXPECT_EQ(find_buff_definition(8)->name, "");
+}
+
+// A minute of buff segments at 10,000 a second for the player's ship, each a
+// psi id it holds already or a new one: its list stays capped, ordered by time.
+TEST_F(WorldListCaps, AMinuteOfBuffSegmentsForThePlayer)
+{
+    ships[playerSlot].gid = 42;
+    for (std::int64_t n = 0; n < 600000; ++n)
+        dispatchBytes(58, u16(42) + u16(n % 3000 + 1) + u16(2) + u16((n * 7919) % 900) + u16(0) + u16(9));
+    EXPECT_EQ(listLength(ships[playerSlot].buffs), kMostShipBuffs);
+    for (const ShipBuf* buff = ships[playerSlot].buffs; buff != nullptr && buff->next != nullptr; buff = buff->next)
+        EXPECT_LE(buff->time, buff->next->time);
+    EXPECT_EQ(listLength(buff_definitions), 3000u);
 }
 
 // The list a key's look-up answers from is the one a walk would: the last

@@ -216,7 +216,9 @@ TEST_F(WorldObjects, OnlyACapitalPrefixMakesAPetAction)
     EXPECT_EQ(pet_actions_flag, 1);
 }
 
-TEST_F(WorldObjects, FindingAnActionRenamesTheRecordsOnTheWay)
+// The look-up goes straight to the record: only the one found is renamed
+// (every action the client makes has its name in title case already).
+TEST_F(WorldObjects, FindingAnActionRenamesTheRecordFound)
 {
     add_player_action("alpha", 1, 1, 0, 1, 0, 0, 0);
     PlayerAction* beta = add_player_action("beta", 1, 1, 0, 2, 0, 0, 0);
@@ -227,7 +229,7 @@ TEST_F(WorldObjects, FindingAnActionRenamesTheRecordsOnTheWay)
 
     PlayerAction* found = add_player_action("ALPHA", 2, 7, 30, 8, 21, 3, 5);
 
-    EXPECT_EQ(actionNames(), (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_EQ(actionNames(), (std::vector<std::string>{"beta", "Alpha"}));
     ASSERT_EQ(found, beta->next);
     EXPECT_EQ(found->type, 2);
     EXPECT_EQ(found->image_id, 7);

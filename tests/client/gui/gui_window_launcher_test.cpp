@@ -6,6 +6,7 @@
 
 #include "client/environment.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
+#include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
@@ -203,6 +204,66 @@ TEST_F(LauncherWindowTest, ServerRowsKeepTheirOrderAndShowTheirStatus)
     EXPECT_EQ(characters->getItemCount(), 0u);
     EXPECT_EQ(launcher_->serverName(), "Alpha");
     EXPECT_EQ(launcher_->findServer("Alpha"), nullptr);
+}
+
+// A name longer than its row is cut with "..." inside both lists; the entry
+// keeps the whole name, and is found and selected by it.
+TEST_F(LauncherWindowTest, ALongServerNameIsCutToItsRow)
+{
+    const std::string longName = "Far" + std::string(60000, 'W');
+    launcher_->setServers({{0, Launcher::Server("1.2.3.4", 1, "Main", 4005, 1)},
+                           {1, Launcher::Server("5.6.7.8", 2, longName, 4006, 0)}});
+    for (GuiWidgetListBox* list : {launcher_->getLoginServers(), launcher_->getCharacterServers()}) {
+        SCOPED_TRACE(list->getName());
+        ASSERT_EQ(list->getItemCount(), 2u);
+        GuiWidgetLabel* item = list->getItemByIndex(1);
+        EXPECT_EQ(item->getName(), longName);
+        const std::string text = item->getText();
+        EXPECT_EQ(text.substr(0, 4), "FarW");
+        ASSERT_GE(text.size(), 7u);
+        EXPECT_EQ(text.substr(text.size() - 3), "...");
+        const std::int32_t room = item->getWidth() - item->getPaddingLeft() - item->getPaddingRight();
+        EXPECT_LE(item->getReadable()->getWidth(), room);
+        EXPECT_GT(item->getReadable()->getWidth(), room / 2);
+        EXPECT_LE(item->getX(true) + item->getWidth(), list->getX(true) + list->getWidth());
+        // A short name stays whole.
+        EXPECT_EQ(list->getItemByIndex(0)->getText().substr(0, 4), "Main");
+        EXPECT_EQ(list->getItemByIndex(0)->getText().find("..."), std::string::npos);
+    }
+    launcher_->selectServer(longName);
+    EXPECT_EQ(launcher_->serverName(), longName);
+    EXPECT_EQ(launcher_->findServer(longName)->address, "5.6.7.8");
+}
+
+// The whole list a 1 MB reply can hold, every name given twice: one row
+// each, in the order given.
+TEST_F(LauncherWindowTest, TwentyThousandServersFillBothLists)
+{
+    constexpr std::int32_t count = 20000;
+    Launcher::ServerList servers;
+    for (std::int32_t n = 0; n < 2 * count; ++n)
+        servers.emplace(n, Launcher::Server("10.0.0.1", n, "Server " + std::to_string(n % count), 4000, n % 3 - 1));
+    launcher_->setServers(servers);
+    for (GuiWidgetListBox* list : {launcher_->getLoginServers(), launcher_->getCharacterServers()}) {
+        ASSERT_EQ(list->getItemCount(), static_cast<unsigned>(count));
+        EXPECT_EQ(list->getItemByIndex(0)->getName(), "Server 0");
+        EXPECT_EQ(list->getItemByIndex(count - 1)->getName(), "Server 19999");
+    }
+    EXPECT_EQ(launcher_->getServers().size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(launcher_->findServer("Server 19999")->number, 19999);
+}
+
+// Every tab title lies inside the launcher's frame.
+TEST_F(LauncherWindowTest, TabTitlesStayInsideTheWindow)
+{
+    for (const char* name : {"tabLogin", "tabCharacters", "tabClientChanges", "tabServerChanges"}) {
+        SCOPED_TRACE(name);
+        GuiWidgetTabItem* tab = launcher_->getTabs()->getTabByName(name);
+        ASSERT_NE(tab, nullptr);
+        const GuiWidgetButton* title = tab->getTitleButton();
+        EXPECT_GE(title->getX(true), launcher_->getX(true));
+        EXPECT_LE(title->getX(true) + title->getWidth(), launcher_->getX(true) + launcher_->getWidth() - 2);
+    }
 }
 
 TEST_F(LauncherWindowTest, StoredCharactersAreListedInNameOrderAndSelectedByAnyCase)

@@ -1,0 +1,119 @@
+// The launcher drawn on a real window and read back: a server name far wider
+// than the screen is drawn inside its list, in its status colour, and
+// nothing of it lands to the list's right; the server changes tab draws the
+// no-answer line inside the launcher.
+
+#include "gui_display_support.h"
+
+#include "client/gui/gui.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_list_box.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
+#include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_launcher.h"
+#include "client/runtime/launcher.h"
+#include "client/stretch/changelog.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace CVAClient;
+
+class GuiWindowLauncherDrawing : public guidisplay::GuiDisplay {
+protected:
+    void SetUp() override
+    {
+        GuiDisplay::SetUp();
+        if (IsSkipped())
+            return;
+        useGoldenTheme();
+        Gui::Dialog->build();
+        launcher_ = Gui::Launcher;
+        launcher_->build();
+        launcher_->show();
+    }
+
+    void TearDown() override
+    {
+        Launcher::destroy();
+        GuiDisplay::TearDown();
+    }
+
+    sf::Image settled()
+    {
+        for (int frame = 0; frame < 3; ++frame) {
+            Gui::beginFrame();
+            Gui::prepare(0.016f);
+            Gui::execute(0.016f);
+        }
+        return render();
+    }
+
+    // Pixels of the rectangle within 40 of the colour in every channel.
+    static int pixelsNear(const sf::Image& image, int left, int top, int width, int height, const sf::Color& colour)
+    {
+        const sf::Vector2u size = image.getSize();
+        int count = 0;
+        for (int y = std::max(top, 0); y < top + height && y < static_cast<int>(size.y); ++y)
+            for (int x = std::max(left, 0); x < left + width && x < static_cast<int>(size.x); ++x) {
+                const sf::Color p = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+                if (std::abs(p.r - colour.r) < 40 && std::abs(p.g - colour.g) < 40 && std::abs(p.b - colour.b) < 40)
+                    ++count;
+            }
+        return count;
+    }
+
+    GuiWindowLauncher* launcher_ = nullptr;
+};
+
+TEST_F(GuiWindowLauncherDrawing, ALongServerNameStaysInsideItsList)
+{
+    const sf::Color online(0, 255, 0);
+    launcher_->setServers({{0, Launcher::Server("1.2.3.4", 1, std::string(60000, 'W'), 4005, 1)}});
+    const sf::Image image = settled();
+    const GuiWidgetListBox* list = launcher_->getLoginServers();
+    const int top = list->getY(true);
+    const int right = list->getX(true) + list->getWidth();
+    // The row shows, in green, inside the list...
+    EXPECT_GT(pixelsNear(image, list->getX(true), top, list->getWidth(), 14, online), 100);
+    // ... and nothing green lies on its line beyond the list's right edge.
+    EXPECT_EQ(pixelsNear(image, right, top, static_cast<int>(image.getSize().x) - right, 14, online), 0);
+}
+
+TEST_F(GuiWindowLauncherDrawing, TheServerChangesTabSaysThereWasNoAnswer)
+{
+    launcher_->setServerChangelog(noServerChangelogAnswer);
+    launcher_->getTabs()->selectByName("tabServerChanges");
+    const sf::Image image = settled();
+    const sf::Color text = image.getPixel(0, 0); // the background, for contrast
+    const int left = launcher_->getX(true);
+    const int top = launcher_->getY(true);
+    const int right = left + launcher_->getWidth();
+    // The line is drawn on the tab's first text row, inside the launcher.
+    int drawn = 0;
+    int rightmost = 0;
+    for (int y = top + 40; y < top + 60; ++y)
+        for (int x = left + 4; x < right - 20; ++x) {
+            const sf::Color p = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            if (p.r + p.g + p.b > 3 * 150 && p != text) {
+                ++drawn;
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    EXPECT_GT(drawn, 200);
+    // Its whole width: far wider than "??? (HTTP Response Code: 0)".
+    EXPECT_GT(rightmost - left, 250);
+    for (const char* name : {"tabLogin", "tabCharacters", "tabClientChanges", "tabServerChanges"}) {
+        const GuiWidget* title = launcher_->getTabs()->getTabByName(name)->getTitleButton();
+        EXPECT_LT(title->getX(true) + title->getWidth(), right) << name;
+    }
+}
+
+} // namespace
