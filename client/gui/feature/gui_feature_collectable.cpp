@@ -98,9 +98,12 @@ void GuiFeatureCollectable::update(const float& seconds, GuiEvent& event)
     if (!canRun(false) || event.isHandled())
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
-    visit(true, owner_ == Gui::layer(1), [&seconds, &event](GuiWidget* child) {
+    // Among the windows a click or wheel turn ends at the front-most window
+    // under the pointer, whether it used the event or not.
+    const bool windows = owner_ == Gui::layer(1);
+    visit(true, windows, [&seconds, &event, windows](GuiWidget* child) {
         child->update(seconds, event);
-        return event.isHandled();
+        return event.isHandled() || (windows && Gui::takesPointer(child, event));
     });
 }
 

@@ -35,7 +35,8 @@ public:
     // collection is not flagged empty.
     void prepare(const float& seconds);
     // Stops at the first child that handles the event. In the windows layer
-    // the front-most window (the last) goes first.
+    // the front-most window (the last) goes first, and a press, release or
+    // wheel turn stops at the front-most shown window under the pointer.
     void update(const float& seconds, GuiEvent& event);
     void execute(const float& seconds);
     void draw(const float& seconds);
