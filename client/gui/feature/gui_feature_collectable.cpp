@@ -368,7 +368,10 @@ void GuiFeatureCollectable::moveFront(const unsigned& index)
     if (index >= children_.size())
         return;
     noteMove(index, "to the back by a rotation...");
-    std::rotate(children_.begin(), children_.begin() + index + 1, children_.end());
+    // Only the child moves: the others keep their order among themselves,
+    // so the windows behind an activated one keep their stacking.
+    const auto at = children_.begin() + index;
+    std::rotate(at, at + 1, children_.end());
 }
 
 void GuiFeatureCollectable::moveFront(const GuiWidget* widget)
