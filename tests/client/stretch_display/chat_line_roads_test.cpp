@@ -758,4 +758,59 @@ TEST_F(WindowFrontRoads, TheQuickMenusButtonsOverTheMapAnswer)
     quit();
 }
 
+// Help, then the calculator over it; a click on the game view, the map
+// opened and closed: the calculator stays over Help, and a click on its
+// title leaves it there.
+TEST_F(WindowFrontRoads, TheCalculatorStaysOverHelpAfterTheMapCameAndWent)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area windows{100, 100, 824, 500};
+    const int lit = brightIn(grab(), windows);
+    command("/gui infoHelp show");
+    const Shot help = shotWhen("order-help", [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; });
+    ASSERT_GT(brightIn(help, windows), lit + 1500) << "no Help window";
+    // The calculator's key grid, grey or white, inside its frame: Help's
+    // page is empty there, and a calculator behind Help shows only dimmed
+    // through Help's background.
+    const Area keys{calculatorArea.x + 6, calculatorArea.y + 4, calculatorArea.w - 12, calculatorArea.h - 8};
+    const auto gridLines = [&](const Shot& s) {
+        return s.count(keys, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 90; });
+    };
+    const auto calculatorInFront = [&](const Shot& s) { return gridLines(s) > 1500; };
+    ASSERT_LT(gridLines(help), 500) << "Help's page shows something where the calculator goes";
+    command("/calc");
+    const Shot calculatorOnTop = shotWhen("order-calculator-over-help", calculatorInFront);
+    ASSERT_TRUE(calculatorInFront(calculatorOnTop))
+        << "the calculator, opened after Help, is not in front of it: " << gridLines(calculatorOnTop)
+        << " grid pixels (see ChatLineRoads-order-calculator-over-help.png)";
+
+    // A click on the game view left of Help, then the map shown and hidden.
+    x_->click(window_, 60, 300);
+    const int blueBefore = bluishIn(grab());
+    ASSERT_NO_FATAL_FAILURE(showMap("order-map-shown"));
+    ASSERT_NO_FATAL_FAILURE(hideMap("order-map-hidden", blueBefore));
+    const Shot kept = shotWhen("order-after-map", calculatorInFront, {}, std::chrono::seconds(10));
+    EXPECT_TRUE(calculatorInFront(kept)) << "the calculator went under Help: " << gridLines(kept)
+                                         << " grid pixels (see ChatLineRoads-order-after-map.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("order-after-map"));
+
+    // A click on the calculator's title keeps it in front.
+    x_->click(window_, calculatorArea.x + 100, calculatorArea.y + 8);
+    const Shot titled = shotWhen("order-title-clicked", calculatorInFront, {}, std::chrono::seconds(10));
+    EXPECT_TRUE(calculatorInFront(titled)) << "a click on the calculator's title brought Help forward: "
+                                           << gridLines(titled)
+                                           << " grid pixels (see ChatLineRoads-order-title-clicked.png)";
+
+    const Shot closed = shotWhen(
+        "order-calculator-closed", [&](const Shot& s) { return s.changed(help, calculatorArea) < 3000; },
+        [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    ASSERT_LT(closed.changed(help, calculatorArea), 3000) << "the calculator stayed";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("order-calculator-closed"));
+    command("/gui infoHelp hide");
+    const Shot hidden = shotWhen("order-help-hidden", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; });
+    ASSERT_LT(brightIn(hidden, windows), lit + 300) << "Help stayed";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("order-help-hidden"));
+    quit();
+}
+
 } // namespace chatroads
