@@ -794,9 +794,15 @@ TEST_F(WindowFrontRoads, TheCalculatorStaysOverHelpAfterTheMapCameAndWent)
                                          << " grid pixels (see ChatLineRoads-order-after-map.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("order-after-map"));
 
-    // A click on the calculator's title keeps it in front.
+    // A click on the calculator's title makes it the active window (its
+    // title "Calculator" turns white) and keeps it in front.
+    const Area title{calculatorArea.x + 130, calculatorArea.y + 3, 90, 11};
+    const auto titleWhite = [&](const Shot& s) {
+        return s.count(title, [](sf::Color c) { return c.r >= 230 && c.g >= 230 && c.b >= 230; }) > 20;
+    };
     x_->click(window_, calculatorArea.x + 100, calculatorArea.y + 8);
-    const Shot titled = shotWhen("order-title-clicked", calculatorInFront, {}, std::chrono::seconds(10));
+    const Shot titled = shotWhen("order-title-clicked", titleWhite, {}, std::chrono::seconds(20));
+    EXPECT_TRUE(titleWhite(titled)) << "the click on the calculator's title left it inactive";
     EXPECT_TRUE(calculatorInFront(titled)) << "a click on the calculator's title brought Help forward: "
                                            << gridLines(titled)
                                            << " grid pixels (see ChatLineRoads-order-title-clicked.png)";
