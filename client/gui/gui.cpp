@@ -320,10 +320,10 @@ void Gui::beginFrame()
 
 void Gui::keepActionBarsBehind(GuiFeatureCollectable& list)
 {
-    // A shown bar drawn after another shown window would cover it: the moves
-    // to the front rotate the list, so a bar can land behind the windows
-    // that followed the one moved. Then the bars go back to the start of the
-    // list in index order, beneath every other window.
+    // A shown bar drawn after another shown window would cover it (a window
+    // made before the bars and shown later lies before them in the list).
+    // Then the bars go back to the start of the list in index order,
+    // beneath every other window.
     const auto isBar = [](const GuiWidget* widget) {
         return std::find(ActionBars.begin(), ActionBars.end(), widget) != ActionBars.end();
     };

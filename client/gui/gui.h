@@ -311,6 +311,11 @@ public:
     static bool widgetContains(const std::string& name, int px, int py, bool inclusive);
     // The mouse inside the widget, edges included.
     static bool mouseOver(const GuiWidget* widget);
+    // A press, release or wheel turn over the widget shown through its
+    // chain, with no drag under way: the widget in front takes it, so what
+    // lies behind (the windows after it in the front-to-back walk, a layer
+    // beneath) never sees it. Moves and keys are never taken this way.
+    static bool takesPointer(const GuiWidget* widget, const GuiEvent& event);
     // Any listed widget visible through its chain contains the point.
     static bool anyContains(const std::vector<GuiWidget*>& widgets, int px, int py, bool inclusive);
     static bool anyContains(const std::vector<std::string>& names, int px, int py, bool inclusive);

@@ -6,6 +6,7 @@
 #include "client/chat/chat_input_line.h"
 #include "client/config/settings_schema.h"
 #include "client/gui/feature/gui_feature_accessible.h"
+#include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_event.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_layer_root.h"
@@ -165,6 +166,31 @@ void dropUnreachedHover(int x, int y)
     Current::hover = nullptr;
 }
 
+// Where a pointer event happened; nothing for the other events.
+std::optional<sf::Vector2i> pointerOf(const sf::Event& e)
+{
+    switch (e.type) {
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased: return sf::Vector2i(e.mouseButton.x, e.mouseButton.y);
+    case sf::Event::MouseWheelScrolled: return sf::Vector2i(e.mouseWheelScroll.x, e.mouseWheelScroll.y);
+    case sf::Event::MouseMoved: return sf::Vector2i(e.mouseMove.x, e.mouseMove.y);
+    default: return std::nullopt;
+    }
+}
+
+// The front-most child of the layer shown through its chain under the point.
+GuiWidget* shownChildAt(GuiWidget* layerRoot, const sf::Vector2i& point)
+{
+    if (layerRoot == nullptr || !layerRoot->hasCollectable())
+        return nullptr;
+    const std::vector<GuiWidget*>& children = layerRoot->getCollectable()->getChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (*child != nullptr && (*child)->isVisible() && Gui::widgetContains(*child, point.x, point.y, true))
+            return *child;
+    }
+    return nullptr;
+}
+
 void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*select)() const)
 {
     Trellum::debugOutputLine(name);
@@ -264,8 +290,15 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     const bool wheel = e.type == sf::Event::MouseWheelScrolled;
     if (cursor != nullptr && !wheel)
         cursor->update(seconds, event);
-    for (const unsigned index : {0u, 1u, 2u}) {
-        if (event.isHandled())
+    // A pop-up of the pickers layer lies above every window: the pointer's
+    // events over it go to it before the windows, and a click it takes
+    // reaches no window under it.
+    const std::optional<sf::Vector2i> pointer = pointerOf(e);
+    const GuiWidget* popup = pointer.has_value() ? shownChildAt(layer(2), *pointer) : nullptr;
+    const bool overPopup = popup != nullptr;
+    const bool popupTakes = takesPointer(popup, event);
+    for (const unsigned index : overPopup ? std::array{0u, 2u, 1u} : std::array{0u, 1u, 2u}) {
+        if (event.isHandled() || (index == 1 && popupTakes))
             break;
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->update(seconds, event);
@@ -274,6 +307,15 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
         cursor->update(seconds, event);
     if (e.type == sf::Event::MouseMoved)
         dropUnreachedHover(e.mouseMove.x, e.mouseMove.y);
+}
+
+bool Gui::takesPointer(const GuiWidget* widget, const GuiEvent& event)
+{
+    const sf::Event& e = event.getEvent();
+    if (widget == nullptr || e.type == sf::Event::MouseMoved || Current::drag != nullptr)
+        return false;
+    const std::optional<sf::Vector2i> pointer = pointerOf(e);
+    return pointer.has_value() && widget->isVisible() && widgetContains(widget, pointer->x, pointer->y, true);
 }
 
 bool Gui::capturesKeyboard()

@@ -2,6 +2,8 @@
 
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
+#include "client/environment.h"
+#include "client/runtime/launcher.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/captain_log_notice.h"
@@ -176,7 +178,9 @@ void draw_log_line(std::size_t line, std::int32_t y, sf::VertexArray& quads, std
     for (std::size_t column = 0; column < textLogColumns && at(column) != 0; ++column)
         width += glyph_advance(at(column));
     std::int32_t x = chatPanelLeft;
-    const bool startup = ChatPanel::launcherBackdrop || ChatPanel::routeBackdrop;
+    // While the launcher stage or the start-up route runs, the lines stand
+    // on a grey backdrop instead of a black one.
+    const bool startup = CVAClient::Launcher::isRunning() || CVAClient::startupRouteRunning;
     appendRect(quads, x - 1, y - 2, width, chatPanelLineHeight,
                startup ? chatPanelLineBackgroundStartup : chatPanelLineBackground);
 

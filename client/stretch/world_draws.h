@@ -67,11 +67,6 @@ struct ChatItemLink {
 namespace ChatPanel {
 inline std::int32_t top = 0;
 inline std::vector<ChatItemLink> itemLinks;
-// The two start-up states that give the lines a grey backdrop instead of a
-// black one: the launcher's and the start-up command route's (their owners
-// set them).
-inline bool launcherBackdrop = false;
-inline bool routeBackdrop = false;
 } // namespace ChatPanel
 
 // The item id of a link's collected text: all digits, above 100 and at most

@@ -7,6 +7,8 @@
 #include "client/world/bolts.h"
 #include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/hud_controls.h"
+#include "client/legacyui/hud_items.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_panels.h"
 #include "client/legacyui/hud_state.h"
@@ -747,8 +749,8 @@ void show_game_cursor()
     enter("show_game_cursor", "show_game_cursor");
     bool plain = false;
     if (dialogMode != 0) {
-        GameScreen::mouseX = GameCursor::dialogMouseX;
-        GameScreen::mouseY = GameCursor::dialogMouseY;
+        GameScreen::mouseX = HudPointer::parkedX;
+        GameScreen::mouseY = HudPointer::parkedY;
         plain = true;
     }
     const std::int32_t mouseX = GameScreen::mouseX;
@@ -761,15 +763,18 @@ void show_game_cursor()
     const std::int32_t vy = GameScreen::playerScreenY;
     const bool onShip = mouseX >= vx && mouseX < vx + 64 && mouseY >= vy && mouseY < vy + 64;
     if (onShip || plain) {
-        if (GameCursor::dragState == 2) {
-            if (GameCursor::draggedItem != nullptr) {
-                GameCursor::image = GameCursor::draggedItem->image_num;
-                GameCursor::colour = paletteColor(GameCursor::draggedItem->image_color);
+        // An item or pile carried since the button was seen held shows its
+        // picture; one only picked up (its move not begun) leaves the
+        // overlay as the pick-up set it.
+        if (item_drag_in_progress()) {
+            const ItemStructure* dragged =
+                hudItems.dragItem != nullptr ? hudItems.dragItem : hudItems.dragPile->item;
+            if (hudItems.dragPhase == 2 && dragged != nullptr) {
+                GameCursor::image = dragged->image_num;
+                GameCursor::colour = paletteColor(dragged->image_color);
             }
             return;
         }
-        if (GameCursor::transferPending)
-            return;
         GameCursor::image = 0;
         GameCursor::frame = 1;
         GameCursor::colour = colorWhite;

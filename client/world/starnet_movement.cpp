@@ -14,6 +14,7 @@
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/tileset_table.h"
@@ -723,6 +724,8 @@ void steer_to_mouse(std::int32_t mouseX, std::int32_t mouseY)
     if (PlayerInput::shiftHeld) {
         if (CVAClient::Gui::capturesKeyboard())
             return;
+        // The aim marker beside the ship shows for a moment after this.
+        WorldEffectSwitches::lastMouseSteering = tick_clock_ms();
         if (steering_active != 0 && steering_x == tx && steering_y == ty)
             return;
         steering_active = 1;
@@ -734,6 +737,7 @@ void steer_to_mouse(std::int32_t mouseX, std::int32_t mouseY)
 
     if (tx < lowestMouseTarget || tx > highestMouseTarget || ty < lowestMouseTarget || ty > highestMouseTarget)
         return;
+    WorldEffectSwitches::lastMouseSteering = tick_clock_ms();
     ship.angle = angle_index(calc_angle(ship.x, ship.y, tx, ty));
     const std::int32_t step = heading_step(ship.angle);
     if (step != ship.target_heading) {

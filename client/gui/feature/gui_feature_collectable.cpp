@@ -98,9 +98,12 @@ void GuiFeatureCollectable::update(const float& seconds, GuiEvent& event)
     if (!canRun(false) || event.isHandled())
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
-    visit(true, owner_ == Gui::layer(1), [&seconds, &event](GuiWidget* child) {
+    // Among the windows a click or wheel turn ends at the front-most window
+    // under the pointer, whether it used the event or not.
+    const bool windows = owner_ == Gui::layer(1);
+    visit(true, windows, [&seconds, &event, windows](GuiWidget* child) {
         child->update(seconds, event);
-        return event.isHandled();
+        return event.isHandled() || (windows && Gui::takesPointer(child, event));
     });
 }
 
@@ -365,7 +368,10 @@ void GuiFeatureCollectable::moveFront(const unsigned& index)
     if (index >= children_.size())
         return;
     noteMove(index, "to the back by a rotation...");
-    std::rotate(children_.begin(), children_.begin() + index + 1, children_.end());
+    // Only the child moves: the others keep their order among themselves,
+    // so the windows behind an activated one keep their stacking.
+    const auto at = children_.begin() + index;
+    std::rotate(at, at + 1, children_.end());
 }
 
 void GuiFeatureCollectable::moveFront(const GuiWidget* widget)

@@ -35,7 +35,8 @@ public:
     // collection is not flagged empty.
     void prepare(const float& seconds);
     // Stops at the first child that handles the event. In the windows layer
-    // the front-most window (the last) goes first.
+    // the front-most window (the last) goes first, and a press, release or
+    // wheel turn stops at the front-most shown window under the pointer.
     void update(const float& seconds, GuiEvent& event);
     void execute(const float& seconds);
     void draw(const float& seconds);
@@ -98,8 +99,8 @@ public:
 
     // --- Moves. moveBack brings a child to the start: method 0 swaps it with
     // the first, method 1 rotates it there keeping the others in order; any
-    // other method is a fatal error. moveFront rotates the list so that the
-    // child becomes the last (A B C D E with index 1 gives C D E A B). The
+    // other method is a fatal error. moveFront moves the child to the end
+    // keeping the others in order (A B C D E with index 1 gives A C D E B). The
     // widget forms find the child by identity; an absent one changes nothing.
     void moveBack(const unsigned& index, const int& method);
     void moveBack(const GuiWidget* widget, const int& method);

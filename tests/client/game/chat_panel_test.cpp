@@ -2,6 +2,8 @@
 // of the text log it shows, their backdrops, colours and item links.
 
 #include "client/asset/sprite_sheet.h"
+#include "client/environment.h"
+#include "client/runtime/launcher.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/captain_log_notice.h"
@@ -47,7 +49,8 @@ protected:
         clear_text_log();
         text_log_display_size = 1;
         panel_.reset();
-        ChatPanel::launcherBackdrop = ChatPanel::routeBackdrop = false;
+        CVAClient::startupRouteRunning = false;
+        CVAClient::Launcher::destroy();
         ChatPanel::itemLinks.clear();
     }
 
@@ -143,10 +146,21 @@ TEST_F(ChatPanelDrawing, BackdropsColoursAndLinks)
     EXPECT_EQ(quads[4].position.y, 559.0f);
     EXPECT_EQ(quads[6].position.y - quads[4].position.y, 1.0f);
 
+    // Grey while the start-up route runs, and while the launcher stage runs.
     calls.clear();
-    ChatPanel::routeBackdrop = true;
+    CVAClient::startupRouteRunning = true;
     textout();
     EXPECT_EQ(calls.front().vertices[0].color, sf::Color(16, 16, 16, 127));
+    CVAClient::startupRouteRunning = false;
+    CVAClient::Launcher::create();
+    CVAClient::Launcher::setRunning(true);
+    calls.clear();
+    textout();
+    EXPECT_EQ(calls.front().vertices[0].color, sf::Color(16, 16, 16, 127));
+    CVAClient::Launcher::setRunning(false);
+    calls.clear();
+    textout();
+    EXPECT_EQ(calls.front().vertices[0].color, sf::Color(0, 0, 0, 127));
 }
 
 struct ChatLinkRow {

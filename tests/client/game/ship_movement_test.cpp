@@ -11,7 +11,9 @@
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
 #include "client/gui/window/gui_window_about.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/world_effects.h"
 #include "client/world/textlog.h"
 #include "ship_world.h"
 #include "support/wire_bytes.h"
@@ -485,6 +487,26 @@ TEST_F(MouseSteering, ShiftDoesNothingWhileTheInterfaceHoldsTheKeyboard)
     EXPECT_EQ(steering_active, 1);
     CVAClient::Gui::shutdown();
     EXPECT_EQ(CVAClient::Current::active, nullptr);
+}
+
+// Each steering by the mouse, with or without Shift, notes its time on the
+// tick clock (the aim marker shows for 300 ms after it); one refused (the
+// mouse over the ship) notes nothing.
+TEST_F(MouseSteering, EachSteeringNotesItsTime)
+{
+    WorldEffectSwitches::lastMouseSteering = 0;
+    steer_to_mouse(shipX + 10, shipY + 10);
+    EXPECT_EQ(WorldEffectSwitches::lastMouseSteering, 0u) << "over the ship";
+    for (const bool shift : {false, true}) {
+        WorldEffectSwitches::lastMouseSteering = 0;
+        PlayerInput::shiftHeld = shift;
+        const std::uint64_t before = tick_clock_ms();
+        steer_to_mouse(shipX + 200, shipY + 10);
+        EXPECT_GE(WorldEffectSwitches::lastMouseSteering, before) << shift;
+        EXPECT_LE(WorldEffectSwitches::lastMouseSteering, tick_clock_ms()) << shift;
+    }
+    PlayerInput::shiftHeld = false;
+    WorldEffectSwitches::lastMouseSteering = 0;
 }
 
 TEST_F(MouseSteering, APointBesideTheShipTurnsItOnTheSpot)

@@ -102,7 +102,7 @@ TEST_F(CollectableTest, MovesToEitherEnd)
         const char* expected;
     } rows[] = {
         {"back", 3, 1, "D A B C E"}, {"back", 3, 0, "D B C A E"}, {"back", 0, 1, "A B C D E"},
-        {"back", 5, 0, "A B C D E"}, {"front", 1, 0, "C D E A B"}, {"front", 4, 0, "A B C D E"},
+        {"back", 5, 0, "A B C D E"}, {"front", 1, 0, "A C D E B"}, {"front", 0, 0, "B C D E A"}, {"front", 4, 0, "A B C D E"},
         {"front", 9, 0, "A B C D E"},
     };
     for (const auto& row : rows) {

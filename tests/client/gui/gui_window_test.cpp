@@ -14,6 +14,7 @@
 #include "client/gui/window/gui_windows.h"
 #include "support/gui_events.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -474,8 +475,16 @@ TEST_F(WindowTest, AShownWindowComesToTheFrontAndTheActionBarsStayBehind)
     frame({});
     EXPECT_EQ(Current::active, bar);
     ASSERT_GE(children.size(), Gui::ActionBars.size());
-    for (std::size_t index = 0; index < Gui::ActionBars.size(); ++index)
-        EXPECT_EQ(children[index], Gui::ActionBars[index]) << index;
+    // The bars in their index order, the shown one behind every other shown
+    // window.
+    std::vector<std::ptrdiff_t> places;
+    for (const GuiWindowActionBar* each : Gui::ActionBars)
+        places.push_back(std::find(children.begin(), children.end(), each) - children.begin());
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+    const auto barAt = std::find(children.begin(), children.end(), bar);
+    for (auto other = children.begin(); other != barAt; ++other)
+        EXPECT_FALSE((*other)->isVisible() && (*other)->getType() != GuiType::WindowActionBar)
+            << (*other)->getName() << " lies behind the bar";
     EXPECT_EQ(children.back(), a);
 
     // While a window is modal, a shown window is neither shown nor active.

@@ -34,12 +34,15 @@
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_slot_callbacks.h"
 #include "client/legacyui/hud_state.h"
+#include "client/legacyui/palette.h"
 #include "client/net/network.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_window.h"
+#include "client/stretch/world_draws.h"
+#include "client/stretch/world_effects.h"
 #include "client/world/textlog.h"
 #include "client/world/world.h"
 #include "client/world/world_objects.h"
@@ -388,6 +391,42 @@ INSTANTIATE_TEST_SUITE_P(
                  itemsNoKeys, itemsNoKeys, true, {}, {}},
         DragCase{"a pile onto a cargo slot", itemsPilePicked, [] { return itemsCargoPoint(2); }, itemsNoKeys, itemsNoKeys, true,
                  {"73 0C 01 00 65 00 64 02 00 01 00 00 00 03"}, {}}));
+
+// The game cursor reads the drag the HUD's own press and hold started:
+// picked up, the overlay keeps what the pick-up set; carried (the button
+// seen held), it shows the item's picture; dropped, the plain pointer. While
+// an in-game dialog is up it takes the mouse position the HUD parked.
+TEST_F(HudItemsFixture, TheGameCursorFollowsTheHudsDragAndParkedPosition)
+{
+    ore.image_color = 4;
+    const std::optional<std::pair<int, int>> from = itemsCargoPoint(5);
+    ASSERT_TRUE(from.has_value());
+    Hud::cursorState = 0; // the plain pointer is wanted
+    GameCursor::image = 0;
+    pressAt(*from);
+    ASSERT_TRUE(item_drag_in_progress());
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::image, 0) << "picked up only";
+    onButton();
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::image, 9);
+    EXPECT_EQ(GameCursor::colour, paletteColor(4));
+    releaseAt(*from);
+    onButton();
+    ASSERT_FALSE(item_drag_in_progress());
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::image, 0);
+    EXPECT_EQ(GameCursor::colour, sf::Color::White);
+
+    dialogMode = 1;
+    moveTo({300, 200});
+    onButton();
+    GameScreen::mouseX = GameScreen::mouseY = 0;
+    show_game_cursor();
+    EXPECT_EQ(GameScreen::mouseX, 300);
+    EXPECT_EQ(GameScreen::mouseY, 200);
+    dialogMode = 0;
+}
 
 TEST_F(HudItemsFixture, TheRegistryRebuiltDuringADragEndsItCleanly)
 {

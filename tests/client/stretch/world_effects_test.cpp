@@ -9,6 +9,7 @@
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/legacyui/hud_input.h"
+#include "client/legacyui/hud_items.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/drawing_primitives.h"
@@ -821,15 +822,16 @@ TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
     ItemStructure item;
     item.image_num = 12;
     item.image_color = 4;
-    GameCursor::dragState = 2;
-    GameCursor::draggedItem = &item;
+    pick_up_item(&item, SlotKind::cargo, 1, 0);
     Hud::cursorState = 0;
+    show_game_cursor();
+    EXPECT_EQ(GameCursor::image, 0) << "only picked up, the item is not carried yet";
+    hudItems.dragPhase = 2;
     show_game_cursor();
     EXPECT_EQ(GameCursor::image, 12);
     EXPECT_EQ(GameCursor::colour, sf::Color(85, 170, 255));
     EXPECT_FALSE(cursorLayer->isOwnVisible()) << "a drag leaves the layer alone";
-    GameCursor::dragState = 0;
-    GameCursor::draggedItem = nullptr;
+    reset_hud_item_state();
     CVAClient::Gui::shutdown();
     Hud::cursorState = 0;
 }

@@ -867,3 +867,161 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
 }
 
 } // namespace chatroads
+
+namespace chatroads {
+
+// The windows stacked and clicked as a player sees them: a click lands on
+// the window in front, and a window brought forward leaves the others in
+// their order. The chat line opens after every window opened and closed.
+class WindowFrontRoads : public QuickMenuRoads {
+protected:
+    // The game's "Navigating to ..." in pale yellow at the top of the view,
+    // above the map's title bar.
+    static int navigationTextIn(const Shot& s)
+    {
+        return s.count({312, 28, 400, 14}, [](sf::Color c) { return near(c, sf::Color(220, 220, 110), 40); });
+    }
+
+    // The map shown by "/map": its blue fills the middle of the screen.
+    void showMap(const std::string& name)
+    {
+        command("/map");
+        const Shot map = shotWhen(name, [](const Shot& s) { return bluishIn(s) > middle.w * middle.h / 2; });
+        ASSERT_GT(bluishIn(map), middle.w * middle.h / 2) << "/map showed no galaxy map";
+    }
+
+    void hideMap(const std::string& name, int blueBefore)
+    {
+        command("/map");
+        const Shot gone = shotWhen(name, [&](const Shot& s) { return bluishIn(s) <= blueBefore + 2000; });
+        ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
+    }
+};
+
+// The calculator at its default place (327, 251), 343 x 246.
+const Area calculatorArea{327, 251, 343, 246};
+
+// With the map open and the calculator over it, a right-click on the
+// calculator sets no course; one on the map beside it does.
+TEST_F(WindowFrontRoads, ARightClickOnTheCalculatorOverTheMapSetsNoCourse)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const int blueBefore = bluishIn(grab());
+    ASSERT_NO_FATAL_FAILURE(showMap("front-map-shown"));
+    const Shot map = grab();
+    command("/calc");
+    const Shot calculator = shotWhen(
+        "front-calculator-over-map", [&](const Shot& s) { return s.changed(map, calculatorArea) > 20000; });
+    ASSERT_GT(calculator.changed(map, calculatorArea), 20000) << "/calc showed no calculator over the map";
+
+    // Just inside the calculator's left edge, over the map's picture. The
+    // calculator then closes by its title's close button: that click comes
+    // after the right-click in the client's event order, so once the
+    // calculator is gone the right-click was handled.
+    x_->rightClick(window_, calculatorArea.x + 3, calculatorArea.y + 150);
+    const Shot closed = shotWhen(
+        "front-calculator-closed", [&](const Shot& s) { return s.changed(calculator, calculatorArea) > 20000; },
+        [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    ASSERT_GT(closed.changed(calculator, calculatorArea), 20000) << "the calculator stayed";
+    EXPECT_LT(navigationTextIn(closed), 20)
+        << "a right-click on the calculator set a course (see ChatLineRoads-front-calculator-closed.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("front-calculator-closed"));
+
+    // The map's own picture, with nothing over it, sets one.
+    const Shot course = shotWhen("front-course-from-map", [](const Shot& s) { return navigationTextIn(s) > 20; },
+                                 [&] { x_->rightClick(window_, 250, 650); }, std::chrono::seconds(30));
+    EXPECT_GT(navigationTextIn(course), 20) << "a right-click on the map set no course";
+    ASSERT_NO_FATAL_FAILURE(hideMap("front-map-hidden", blueBefore));
+    ASSERT_NO_FATAL_FAILURE(chatsHello("front-map-hidden"));
+    quit();
+}
+
+// With the quick menu's pop-up over the map's right edge, its first column
+// (ItEd, Fab, Lckr, Calc, Help) lies over the map: Calc opens the
+// calculator, and a second Calc closes it.
+TEST_F(WindowFrontRoads, TheQuickMenusButtonsOverTheMapAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const int blueBefore = bluishIn(grab());
+    ASSERT_NO_FATAL_FAILURE(showMap("front-qm-map-shown"));
+    const Shot map = grab();
+    const QuickButton calc{"Calc", 3, 0};
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(calc, "front-qm-calc-open"));
+    const Shot calculator = shotWhen(
+        "front-qm-calculator", [&](const Shot& s) { return s.changed(map, calculatorArea) > 20000; }, {},
+        std::chrono::seconds(20));
+    EXPECT_GT(calculator.changed(map, calculatorArea), 20000)
+        << "Calc over the map opened no calculator (see ChatLineRoads-front-qm-calculator.png)";
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(calc, "front-qm-calc-close"));
+    const Shot closed = shotWhen(
+        "front-qm-calculator-closed", [&](const Shot& s) { return s.changed(map, calculatorArea) < 3000; }, {},
+        std::chrono::seconds(20));
+    EXPECT_LT(closed.changed(map, calculatorArea), 3000) << "the second Calc left the calculator";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("front-qm-calculator-closed"));
+    ASSERT_NO_FATAL_FAILURE(hideMap("front-qm-map-hidden", blueBefore));
+    ASSERT_NO_FATAL_FAILURE(chatsHello("front-qm-map-hidden"));
+    quit();
+}
+
+// Help, then the calculator over it; a click on the game view, the map
+// opened and closed: the calculator stays over Help, and a click on its
+// title leaves it there.
+TEST_F(WindowFrontRoads, TheCalculatorStaysOverHelpAfterTheMapCameAndWent)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area windows{100, 100, 824, 500};
+    const int lit = brightIn(grab(), windows);
+    command("/gui infoHelp show");
+    const Shot help = shotWhen("order-help", [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; });
+    ASSERT_GT(brightIn(help, windows), lit + 1500) << "no Help window";
+    // The calculator's key grid, grey or white, inside its frame: Help's
+    // page is empty there, and a calculator behind Help shows only dimmed
+    // through Help's background.
+    const Area keys{calculatorArea.x + 6, calculatorArea.y + 4, calculatorArea.w - 12, calculatorArea.h - 8};
+    const auto gridLines = [&](const Shot& s) {
+        return s.count(keys, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 90; });
+    };
+    const auto calculatorInFront = [&](const Shot& s) { return gridLines(s) > 1500; };
+    ASSERT_LT(gridLines(help), 500) << "Help's page shows something where the calculator goes";
+    command("/calc");
+    const Shot calculatorOnTop = shotWhen("order-calculator-over-help", calculatorInFront);
+    ASSERT_TRUE(calculatorInFront(calculatorOnTop))
+        << "the calculator, opened after Help, is not in front of it: " << gridLines(calculatorOnTop)
+        << " grid pixels (see ChatLineRoads-order-calculator-over-help.png)";
+
+    // A click on the game view left of Help, then the map shown and hidden.
+    x_->click(window_, 60, 300);
+    const int blueBefore = bluishIn(grab());
+    ASSERT_NO_FATAL_FAILURE(showMap("order-map-shown"));
+    ASSERT_NO_FATAL_FAILURE(hideMap("order-map-hidden", blueBefore));
+    const Shot kept = shotWhen("order-after-map", calculatorInFront, {}, std::chrono::seconds(10));
+    EXPECT_TRUE(calculatorInFront(kept)) << "the calculator went under Help: " << gridLines(kept)
+                                         << " grid pixels (see ChatLineRoads-order-after-map.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("order-after-map"));
+
+    // A click on the calculator's title makes it the active window (its
+    // title "Calculator" turns white) and keeps it in front.
+    const Area title{calculatorArea.x + 130, calculatorArea.y + 3, 90, 11};
+    const auto titleWhite = [&](const Shot& s) {
+        return s.count(title, [](sf::Color c) { return c.r >= 230 && c.g >= 230 && c.b >= 230; }) > 20;
+    };
+    x_->click(window_, calculatorArea.x + 100, calculatorArea.y + 8);
+    const Shot titled = shotWhen("order-title-clicked", titleWhite, {}, std::chrono::seconds(20));
+    EXPECT_TRUE(titleWhite(titled)) << "the click on the calculator's title left it inactive";
+    EXPECT_TRUE(calculatorInFront(titled)) << "a click on the calculator's title brought Help forward: "
+                                           << gridLines(titled)
+                                           << " grid pixels (see ChatLineRoads-order-title-clicked.png)";
+
+    const Shot closed = shotWhen(
+        "order-calculator-closed", [&](const Shot& s) { return s.changed(help, calculatorArea) < 3000; },
+        [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    ASSERT_LT(closed.changed(help, calculatorArea), 3000) << "the calculator stayed";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("order-calculator-closed"));
+    command("/gui infoHelp hide");
+    const Shot hidden = shotWhen("order-help-hidden", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; });
+    ASSERT_LT(brightIn(hidden, windows), lit + 300) << "Help stayed";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("order-help-hidden"));
+    quit();
+}
+
+} // namespace chatroads

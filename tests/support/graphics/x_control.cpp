@@ -212,6 +212,22 @@ void Connection::leftButton(bool down) const
     XFlush(display);
 }
 
+void Connection::rightButton(bool down) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XTestFakeButtonEvent(display, 3, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+void Connection::rightClick(unsigned long window, int x, int y) const
+{
+    moveTo(window, x, y);
+    rightButton(true);
+    rightButton(false);
+}
+
 void Connection::tapKey(unsigned long keySymbol) const
 {
     pressKey(keySymbol);

@@ -68,6 +68,9 @@ public:
     void moveTo(unsigned long window, int x, int y) const;
     // The left button pressed (true) or released (false) where the pointer is.
     void leftButton(bool down) const;
+    // The same with the right button, and a right click at (x, y).
+    void rightButton(bool down) const;
+    void rightClick(unsigned long window, int x, int y) const;
     // A press and a release of the key of that X key symbol.
     void tapKey(unsigned long keySymbol) const;
     // A press of that key alone, held until releaseKey; and the release.
