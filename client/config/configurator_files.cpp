@@ -97,7 +97,7 @@ std::vector<std::string> chatFilterNames()
 Trellum::IniFile readIniFile(const std::string& path, bool* unreadable)
 {
     Trellum::IniFile file;
-    const bool loaded = file.load(path);
+    const bool loaded = file.load(path, maxIniFileBytes);
     if (unreadable != nullptr)
         *unreadable = !loaded && platform::lstatPath(path).exists;
     if (!loaded)

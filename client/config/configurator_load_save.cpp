@@ -61,8 +61,13 @@ public:
             it = files_.emplace(group, readIniFile(path, &unreadable)).first;
             if (unreadable) {
                 unreadableGroups().insert(group);
-                logSettingsWarning("%s Failed to read '%s'! It is kept as it is and not saved over.", loadName,
-                                   path.c_str());
+                if (platform::statPath(path).size > static_cast<std::int64_t>(maxIniFileBytes))
+                    logSettingsWarning("%s '%s' is larger than %u bytes! Its settings start from the defaults; "
+                                       "it is kept as it is and not saved over.",
+                                       loadName, path.c_str(), static_cast<unsigned>(maxIniFileBytes));
+                else
+                    logSettingsWarning("%s Failed to read '%s'! It is kept as it is and not saved over.", loadName,
+                                       path.c_str());
             }
         }
         return it->second;

@@ -295,6 +295,52 @@ TEST_F(ConfigurationFilesSave, FilesThatCannotBeReadOrWrittenAreKeptAndTheRestSa
     EXPECT_NE(readBytes(file("account")).find("username=Other\r\n"), std::string::npos);
 }
 
+// A group file past the size limit is never read: its settings start from
+// the defaults, and neither a save nor its backup touches or copies it. One
+// at the limit loads as usual.
+TEST_F(ConfigurationFilesSave, AGroupFileLargerThanTheLimitLoadsTheDefaultsAndIsKept)
+{
+    const auto sized = [](std::size_t size) {
+        std::string text = "musicVolume=55\r\npad=";
+        text += std::string(size - text.size() - 2, 'p') + "\r\n";
+        return text;
+    };
+    {
+        SCOPED_TRACE("at the limit");
+        writeBytes(file("audio"), sized(maxIniFileBytes));
+        ASSERT_TRUE(load());
+        EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 55.0f);
+        EXPECT_EQ(count("Warning", "Configurator::load '" + file("audio") + "' is larger than " +
+                                       std::to_string(maxIniFileBytes) +
+                                       " bytes! Its settings start from the defaults; it is kept as it is and "
+                                       "not saved over."),
+                  0u);
+    }
+    const std::string over = sized(maxIniFileBytes + 1);
+    writeBytes(file("audio"), over);
+    lines_.clear();
+    ASSERT_TRUE(load());
+    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), Settings::audio::musicVolume.getDefault());
+    EXPECT_EQ(count("Warning", "Configurator::load '" + file("audio") + "' is larger than " +
+                                   std::to_string(maxIniFileBytes) +
+                                   " bytes! Its settings start from the defaults; it is kept as it is and not "
+                                   "saved over."),
+              1u);
+
+    Settings::audio::musicVolume.set(20);
+    Settings::gameplay::damageText.set(true);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(count("Warning", "Configurator::save Not saving over '" + file("audio") + "', which could not be read!"),
+              1u);
+    EXPECT_EQ(readBytes(file("audio")), over);
+    EXPECT_NE(readBytes(file("gameplay")).find("damageText=true\r\n"), std::string::npos);
+    // No backup holds (a piece of) it.
+    if (fs::exists(data_ + "/Configuration/Backup")) {
+        for (const auto& entry : fs::directory_iterator(data_ + "/Configuration/Backup"))
+            EXPECT_LT(fs::file_size(entry.path()), 64u * 1024) << entry.path();
+    }
+}
+
 TEST_F(ConfigurationFilesSave, SimulationWritesNothing)
 {
     ASSERT_TRUE(load());
