@@ -23,6 +23,8 @@
 #include "trellum/text.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -678,7 +680,9 @@ bool saveFiles(const std::string& only)
             // What is on disk now: a setting changed back later differs again.
             recorded = hash;
         } else {
-            logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
+            // The reason (a full disk, a read-only folder) is the player's to
+            // mend.
+            logSettingsWarning("%s Failed to write '%s' (%s)!", saveName, path.c_str(), std::strerror(errno));
             result = false;
         }
     }

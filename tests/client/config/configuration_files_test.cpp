@@ -22,6 +22,9 @@
 #include <functional>
 #include <fstream>
 #include <set>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,7 +233,9 @@ TEST_F(ConfigurationFilesSave, UnwritableGroupFileKeepsItsBytesAndIsWrittenLater
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     Settings::audio::musicVolume.set(20);
     EXPECT_FALSE(save());
-    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "'!"), 1u);
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "' (" +
+                                   std::strerror(EACCES) + ")!"),
+              1u);
     EXPECT_EQ(readBytes(file("audio")), before);
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
@@ -339,6 +344,51 @@ TEST_F(ConfigurationFilesSave, AGroupFileLargerThanTheLimitLoadsTheDefaultsAndIs
         for (const auto& entry : fs::directory_iterator(data_ + "/Configuration/Backup"))
             EXPECT_LT(fs::file_size(entry.path()), 64u * 1024) << entry.path();
     }
+}
+
+// A disk that fills during a save (here: the process's file size limit,
+// which ends writes the same way) is named with the system's reason, and
+// the old file stays whole.
+TEST_F(ConfigurationFilesSave, AFailedWriteNamesItsReason)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(save());
+    const std::string before = readBytes(file("audio"));
+    Settings::audio::musicVolume.set(20);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = save();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "' (" +
+                                   std::strerror(EFBIG) + ")!"),
+              1u);
+    EXPECT_EQ(readBytes(file("audio")), before);
+}
+
+// A read-only configuration folder missing some group files still loads
+// the files it holds; one error line names the folder and the reason.
+TEST_F(ConfigurationFilesLoad, AReadOnlyFolderWithMissingFilesStillLoadsWhatItHolds)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const std::string folder = data_ + "/Configuration";
+    fs::create_directory(folder);
+    writeBytes(file("audio"), "musicVolume=55\r\n");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool loaded = load();
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(loaded);
+    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 55.0f);
+    EXPECT_EQ(count("Error", "Configurator::initialize Cannot create the missing settings files in '" + folder +
+                                 "' (" + std::strerror(EACCES) +
+                                 "): their settings start from the defaults, and changes cannot be saved there!"),
+              1u);
 }
 
 TEST_F(ConfigurationFilesSave, SimulationWritesNothing)

@@ -46,6 +46,9 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -1188,6 +1191,31 @@ TEST_F(GuiLauncherCallbacks, SaveOfANameTheConfigurationRefusesWarnsWithoutThePa
     EXPECT_EQ(lines.front().level, Log::LevelWarning);
     EXPECT_NE(lines.front().text.find("Al.ba"), std::string::npos);
     EXPECT_EQ(lines.front().text.find("pw12"), std::string::npos);
+}
+
+// A character save that cannot reach the disk (here: the process's file
+// size limit, which ends writes as a full disk does) tells the player in a
+// dialog on the launcher, for Save and Delete alike.
+TEST_F(GuiLauncherCallbacks, ASaveThatCannotBeWrittenIsShown)
+{
+    ready({});
+    typeCharacter("Cora", "pw12");
+    launcher_->saveInput();
+    ASSERT_TRUE(messages_.empty());
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    typeCharacter("Dara", "pw34");
+    launcher_->saveInput();
+    Settings::client::lastCharacter.set("Cora");
+    run(GuiWindowLauncher::getOnDelete(), nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    const ShownMessage failed = error("Failed to save your characters! The log names the reason.");
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{failed, failed}));
 }
 
 TEST_F(GuiLauncherCallbacks, DeleteDropsTheLastCharacter)
