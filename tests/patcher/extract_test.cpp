@@ -1,5 +1,6 @@
 #include "archive_support.h"
 #include "patcher_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "patcher/console.h"
 #include "patcher/extract.h"
@@ -9,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -477,17 +476,15 @@ TEST_F(PatcherExtractDisk, AFullDiskIsNamedWithItsReason)
     ASSERT_TRUE(patchertest::writeZip(path("t.zip"), {file("big.bin", std::string(100000, 'b'))}));
     ::mkdir(path("out").c_str(), 0755);
     patcher::createUpdateLogger();
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 40000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    testing::internal::CaptureStdout();
-    const bool extracted = patcher::unzipArchive(path("t.zip"), path("out"));
-    const std::string output = testing::internal::GetCapturedStdout();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    bool extracted = true;
+    std::string output;
+    {
+        const testsupport::FileSizeLimit full(40000);
+        ASSERT_TRUE(full.active());
+        testing::internal::CaptureStdout();
+        extracted = patcher::unzipArchive(path("t.zip"), path("out"));
+        output = testing::internal::GetCapturedStdout();
+    }
     patcher::deleteUpdateLogger();
 
     EXPECT_FALSE(extracted);

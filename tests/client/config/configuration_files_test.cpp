@@ -12,6 +12,7 @@
 #include "client/world/parsefile.h"
 #include "client/runtime/log.h"
 #include "platform/debug_output.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "trellum/format.h"
 
@@ -22,9 +23,7 @@
 #include <functional>
 #include <fstream>
 #include <set>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -355,15 +354,12 @@ TEST_F(ConfigurationFilesSave, AFailedWriteNamesItsReason)
     ASSERT_TRUE(save());
     const std::string before = readBytes(file("audio"));
     Settings::audio::musicVolume.set(20);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = save();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    bool saved = true;
+    {
+        const testsupport::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        saved = save();
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "' (" +
                                    std::strerror(EFBIG) + ")!"),

@@ -41,13 +41,11 @@
 #include "support/fake_tls_server.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
+#include "support/file_size_limit.h"
 #include "support/wire_bytes.h"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 #include <sys/stat.h>
 
@@ -1202,18 +1200,14 @@ TEST_F(GuiLauncherCallbacks, ASaveThatCannotBeWrittenIsShown)
     typeCharacter("Cora", "pw12");
     launcher_->saveInput();
     ASSERT_TRUE(messages_.empty());
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    typeCharacter("Dara", "pw34");
-    launcher_->saveInput();
-    Settings::client::lastCharacter.set("Cora");
-    run(GuiWindowLauncher::getOnDelete(), nullptr);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    {
+        const testsupport::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        typeCharacter("Dara", "pw34");
+        launcher_->saveInput();
+        Settings::client::lastCharacter.set("Cora");
+        run(GuiWindowLauncher::getOnDelete(), nullptr);
+    }
     const ShownMessage failed = error("Failed to save your characters! The log names the reason.");
     EXPECT_EQ(messages_, (std::vector<ShownMessage>{failed, failed}));
 }
