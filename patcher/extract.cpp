@@ -1,6 +1,7 @@
 #include "patcher/extract.h"
 
 #include "patcher/console.h"
+#include "patcher/log.h"
 #include "patcher/report.h"
 #include "patcher/state.h"
 #include "patcher/tree.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
@@ -170,6 +172,14 @@ bool fail(const std::string& text)
     return false;
 }
 
+// A failure of the disk: also logged, since the reason (a full disk) is the
+// player's to mend.
+bool failWrite(const std::string& text)
+{
+    logError(text);
+    return fail(text);
+}
+
 // A failure of the archive's bounds: the archive is bad, not the disk.
 bool refuse(const std::string& text)
 {
@@ -281,14 +291,24 @@ int makeFolders(const std::string& target, const std::vector<std::string>& parts
 
 // Writes all bytes of one piece with a single write call (retried when a
 // signal interrupted it). Gives the count written, or -1.
-ssize_t writePiece(int fd, const char* data, std::size_t size)
+// Writes the whole piece: a short write is followed by one for the rest,
+// which then gives the reason (a full disk, a size limit). False with errno
+// set when a write fails.
+bool writePiece(int fd, const char* data, std::size_t size)
 {
-    for (;;) {
+    while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR)
             continue;
-        return written;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
 void showProgress(std::uint64_t index, std::uint64_t count, std::uint64_t done, std::uint64_t total)
@@ -370,15 +390,10 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
             unzCloseCurrentFile(zip);
             return refuse("its items give more than " + Trellum::formatByteSize(extractCeiling));
         }
-        const ssize_t count = writePiece(s.openOutputFile, buffer.data(), static_cast<std::size_t>(piece));
-        if (count < 0) {
+        if (!writePiece(s.openOutputFile, buffer.data(), static_cast<std::size_t>(piece))) {
+            const std::string reason = std::strerror(errno);
             unzCloseCurrentFile(zip);
-            return fail("Failed to write unzipped buffer to file: " + relative);
-        }
-        if (count != piece) {
-            unzCloseCurrentFile(zip);
-            return fail("Buffer not fully written (" + Trellum::toString(piece) + "<>" +
-                        Trellum::toString(static_cast<long long>(count)) + ") to file: " + relative);
+            return failWrite("Failed to write file: " + relative + " (" + reason + ")!");
         }
         written += static_cast<std::uint64_t>(piece);
         done += static_cast<std::uint64_t>(piece);
@@ -392,7 +407,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
     const int fd = s.openOutputFile;
     s.openOutputFile = -1;
     if (::close(fd) != 0)
-        return fail("Failed to write unzipped buffer to file: " + relative);
+        return failWrite("Failed to write file: " + relative + " (" + std::strerror(errno) + ")!");
     return true;
 }
 

@@ -33,8 +33,10 @@ namespace patcher {
 // Folders are made once per distinct path: a folder this extraction made or
 // walked is not looked at again, and a file in it needs no further check.
 //
-// Every failure prints one red line (not logged), closes the archive and
-// gives false; what was extracted so far stays. A progress line in yellow
+// Every failure prints one red line, closes the archive and gives false;
+// what was extracted so far stays. Only a failed write (a full disk) is also
+// logged, as "Failed to write file: " + name + " (" + the system's reason +
+// ")!". A progress line in yellow
 // rewrites itself after each entry. A stop request ends the process between
 // entries and pieces.
 bool unzipArchive(const std::string& archive, const std::string& target);

@@ -109,6 +109,7 @@ void runPatcher()
     if (!testPermissions(".", "", "")) {
         printLine("Permission test failed!", colorRed);
         showErrorBox(permissionFailedText);
+        s.exitCode = failedExitCode;
         shutdownPatcher(true);
         return;
     }

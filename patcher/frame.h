@@ -14,9 +14,9 @@ std::string versionText();
 std::string consoleTitle();
 
 // The whole program: start-up, then the run. Every way out of it ends the
-// process with exit code 0, except a run that stopped at something unusable
-// from the update server: it returns, and the program ends with
-// state().exitCode (refusedExitCode).
+// process with state().exitCode: 0 when the installation is current (the
+// update finished, or nothing was to do) or a stop was asked for before any
+// failure; failedExitCode after any failure.
 void runPatcher();
 
 // The console control events: 0 (Ctrl+C), 1 (Ctrl+Break), 2 (console
@@ -27,7 +27,7 @@ void runPatcher();
 bool onConsoleControl(std::uint32_t event);
 
 // When the stop flag is set: shutdownPatcher(false) and true (the caller then
-// leaves, ending the process with 0). False otherwise.
+// leaves, ending the process with state().exitCode). False otherwise.
 bool honourStopRequest();
 
 // Releases everything the patcher holds, each thing once: a second call

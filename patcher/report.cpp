@@ -18,6 +18,7 @@ void reportFailure(const std::string& text)
     printLine(text, colorRed);
     logError(text);
     showErrorBox(text);
+    state().exitCode = failedExitCode;
 }
 
 void showErrorBox(const std::string& text)
@@ -29,7 +30,7 @@ void showErrorBox(const std::string& text)
 void endProcess()
 {
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(state().exitCode);
 }
 
 void exitIfStopped()

@@ -51,12 +51,17 @@ void runUpdate()
     }
 
     line("Checking local version...", colorYellow);
-    const std::int32_t local = readLocalVersion(true);
+    std::int32_t local = readLocalVersion(true);
     line("Local version: " + Trellum::toString(local), colorWhite);
     if (local < -1) {
-        reportFailure(describeLocalVersion(local));
-        shutdownPatcher(true);
-        return;
+        // An unreadable or foreign version file must not lock the player out:
+        // the installation is rebuilt from the start version, and the file is
+        // rewritten once a version is in place.
+        const std::string text = describeLocalVersion(local) + " Installing from the start version...";
+        printLine(text, colorYellow);
+        logWarning(text);
+        s.localVersion = -1;
+        local = -1;
     }
     exitIfStopped();
 

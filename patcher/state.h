@@ -21,9 +21,9 @@ namespace patcher {
 // The caches' marker for "not read yet".
 constexpr std::int32_t versionUnset = -2147483647 - 1;
 
-// The exit code of a run that stopped at something unusable from the update
-// server.
-constexpr int refusedExitCode = 1;
+// The exit code of every run that did not leave the installation current: a
+// failure shown to the user, or something unusable from the update server.
+constexpr int failedExitCode = 1;
 
 // The settings of "CVAPatcher.ini", section "update".
 constexpr const char* defaultToken = "qmz_415_90521068179530";
@@ -49,9 +49,9 @@ struct PatcherState {
     // Set by the extraction when the archive broke its bounds (see
     // unzipArchive): the archive is bad, not the machine.
     bool archiveRefused = false;
-    // The process's exit code: 0, or refusedExitCode once the update server
-    // gave something that cannot be used (a size reply that is no size, an
-    // archive refused for its bounds).
+    // The process's exit code: 0, or failedExitCode once a failure was
+    // reported (reportFailure, the permission test) or the update server gave
+    // something that cannot be used.
     int exitCode = 0;
     Settings settings;
 

@@ -46,19 +46,11 @@ std::int32_t toVersion(std::int64_t value)
 }
 
 // A failure of the loop: shown three ways, and the run learns of it through
-// the flag.
+// the flag (reportFailure sets the exit code).
 void failUpdate(const std::string& text)
 {
     reportFailure(text);
     state().updateFailed = true;
-}
-
-// A failure at something unusable from the update server: the same, and the
-// process ends with a code that says so.
-void refuseUpdate(const std::string& text)
-{
-    failUpdate(text);
-    state().exitCode = refusedExitCode;
 }
 
 // "    " + text in yellow, text logged.
@@ -218,9 +210,13 @@ void performUpgrade()
         const std::string text = "Start version: " + Trellum::toString(start);
         printLine(text, colorWhite);
         logInfo(text);
-        local = static_cast<std::int64_t>(start) - 1;
-        writeLocalVersion(toVersion(local));
         exitIfStopped();
+        // A start outside 0..remote would record versions that never
+        // arrived, or a value below -1 that no later run could get past.
+        if (start < 0 || start > remote)
+            return failUpdate("Invalid start version " + Trellum::toString(start) + ", quit!");
+        // Recorded only once the start version itself is installed.
+        local = static_cast<std::int64_t>(start) - 1;
     }
 
     const std::int64_t total = remote - local;
@@ -263,7 +259,7 @@ void performUpgrade()
         // the number) would skip a version whose files never arrived and
         // record it as installed.
         if (!plain || *size < 0)
-            return refuseUpdate("Invalid archive size for version " + version + ", quit!");
+            return failUpdate("Invalid archive size for version " + version + ", quit!");
 
         if (*size < 1) {
             printLine("    Skipping archive for version " + version + "...", colorWhite);
@@ -286,8 +282,10 @@ void performUpgrade()
 
             stepLine("Decompressing archive for version " + version + "...");
             if (!unzipArchive(archive, versionFolder)) {
-                const std::string text = "Failed to decompress archive for version " + version + ", quit!";
-                return s.archiveRefused ? refuseUpdate(text) : failUpdate(text);
+                // A half-extracted tree is of no use to the next run, and a
+                // full disk wants its space back.
+                removeFolderOrLink(temporary);
+                return failUpdate("Failed to decompress archive for version " + version + ", quit!");
             }
             exitIfStopped();
 

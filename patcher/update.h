@@ -14,11 +14,12 @@ constexpr const char* temporaryFolderName = "Update.tmp";
 // Brings the installation up to the cached remote version. A failure is
 // shown three ways (red line, Error record, "Error" box), sets the update
 // failed flag and returns at once; the version file then names the last
-// version whose files were copied completely. A size reply other than a
-// plain decimal number of 0 or more, and an archive that the extraction
-// refuses for its bounds, fail the same way and also set the exit code to
-// refusedExitCode; only a plain 0 skips a version. When pending patches turn up
-// after a version, or a stop is asked for, the process ends inside.
+// version whose files were copied completely (a fresh installation keeps -1
+// until its start version is in place). A start reply outside 0..remote and
+// a size reply other than a plain decimal number of 0 or more fail the same
+// way; only a plain 0 skips a version. A failed extraction removes
+// "Update.tmp". When pending patches turn up after a version, or a stop is
+// asked for, the process ends inside.
 void performUpgrade();
 
 // Logs "Downgrade maybe not stable!", sets the local version to -1 and runs

@@ -4,6 +4,7 @@
 #include "patcher/log.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "trellum/conversion.h"
 #include "trellum/file.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr const char* versionFile = "version";
 
 using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+// The longest version file read; a valid one is a few bytes.
+constexpr std::size_t maxVersionFileBytes = 64;
 
 // The longest text reply taken; a valid one is a few bytes.
 constexpr std::int64_t maxReplyBytes = 64 * 1024;
@@ -197,10 +201,18 @@ std::int32_t readLocalVersion(bool refresh)
     if (s.localVersion != versionUnset && !refresh)
         return s.localVersion;
     const std::string path = programPath(versionFile);
-    if (!Trellum::fileExists(path))
+    if (!Trellum::fileExists(path)) {
         s.localVersion = -1;
-    else
-        s.localVersion = parseVersionNumber(Trellum::readFile(path));
+        return s.localVersion;
+    }
+    // Only the head is read: a valid file is at most 11 bytes, and a huge one
+    // must cost nothing.
+    std::string head;
+    platform::readFileHead(path, head, maxVersionFileBytes + 1);
+    s.localVersion = parseVersionNumber(head);
+    // A longer file is no version: too long a number, or not a number.
+    if (head.size() > maxVersionFileBytes && s.localVersion != -3)
+        s.localVersion = -4;
     return s.localVersion;
 }
 

@@ -31,7 +31,8 @@ std::int32_t parseVersionNumber(const std::string& text);
 std::int32_t parseArchiveSize(const std::string& reply, bool* plain = nullptr);
 
 // The installed version (see the codes); refresh false gives the cached value
-// once one was read.
+// once one was read. Only the first 65 bytes are read: a longer file gives -3
+// when they are no number and -4 otherwise.
 std::int32_t readLocalVersion(bool refresh);
 
 // Replaces "version" with the decimal text of the value (no sign for positive

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +106,11 @@ std::string firstWildcardMatch(const std::string& path)
 
 bool readWholeFile(const std::string& path, std::string& out, bool* complete)
 {
+    return readFileHead(path, out, std::numeric_limits<std::size_t>::max(), complete);
+}
+
+bool readFileHead(const std::string& path, std::string& out, std::size_t maxBytes, bool* complete)
+{
     out.clear();
     if (complete != nullptr)
         *complete = false;
@@ -121,11 +127,12 @@ bool readWholeFile(const std::string& path, std::string& out, bool* complete)
     // Read the announced size in bulk, then keep going until the end in case
     // the file grew or reports no size (pipes, /proc).
     constexpr std::size_t minimumChunk = 4 * 1024;
+    const std::size_t announced = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     std::size_t have = 0;
-    out.resize(std::max<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, minimumChunk));
-    for (;;) {
+    out.resize(std::min(std::max<std::size_t>(announced + 1, minimumChunk), maxBytes));
+    while (have < maxBytes) {
         if (have == out.size())
-            out.resize(out.size() * 2);
+            out.resize(out.size() > maxBytes / 2 ? maxBytes : out.size() * 2);
         const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0) {
             if (errno == EINTR)

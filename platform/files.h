@@ -5,6 +5,7 @@
 // callers have already turned "\" into "/" and normalised it as they need.
 // No function throws; failures are false, "" or 0 with errno set.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ std::string firstWildcardMatch(const std::string& path);
 // is a directory. A read error ends the read and keeps what came before it;
 // complete, when given, then says false (true when the end was reached).
 bool readWholeFile(const std::string& path, std::string& out, bool* complete = nullptr);
+// The same for at most the first maxBytes bytes, whatever the file's size;
+// complete says true only when the end came before maxBytes bytes were read
+// (read maxBytes + 1 to tell a file of exactly maxBytes from a longer one).
+bool readFileHead(const std::string& path, std::string& out, std::size_t maxBytes, bool* complete = nullptr);
 
 // True when the file opens for reading (a directory gives false).
 bool canOpenForReading(const std::string& path);

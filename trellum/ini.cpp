@@ -9,6 +9,7 @@
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace Trellum {
@@ -32,13 +33,15 @@ bool fileNameOf(const std::wstring& path, std::string& out)
 }
 
 // The whole file, one unit per byte, zero-extended (0xE9 -> U+00E9).
-bool readFileUnits(const std::string& name, std::wstring& out)
+bool readFileUnits(const std::string& name, std::wstring& out,
+                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max())
 {
-    // A file cut short by a read error is not loaded: saving a part of it
-    // back would lose the rest.
+    // A file cut short by a read error, or longer than maxBytes, is not
+    // loaded: saving a part of it back would lose the rest.
     std::string bytes;
     bool complete = false;
-    if (!platform::readWholeFile(name, bytes, &complete) || !complete)
+    const std::size_t reach = maxBytes == std::numeric_limits<std::size_t>::max() ? maxBytes : maxBytes + 1;
+    if (!platform::readFileHead(name, bytes, reach, &complete) || !complete)
         return false;
     const unsigned char* const units = reinterpret_cast<const unsigned char*>(bytes.data());
     out.assign(units, units + bytes.size());
@@ -149,11 +152,20 @@ IniFile::IniFile(Sections content) : sections(std::move(content)) {}
 
 // --- Reading and writing -----------------------------------------------------------
 
-bool IniFile::load()
+bool IniFile::load() { return load(path, std::numeric_limits<std::size_t>::max()); }
+
+bool IniFile::load(const std::string& newPath, std::size_t maxBytes)
 {
+    path = widen(newPath);
+    return load(path, maxBytes);
+}
+
+bool IniFile::load(const std::wstring& newPath, std::size_t maxBytes)
+{
+    path = newPath;
     std::string name;
     std::wstring text;
-    if (!fileNameOf(path, name) || !readFileUnits(name, text))
+    if (!fileNameOf(path, name) || !readFileUnits(name, text, maxBytes))
         return false;
     Section* current = &sections[std::wstring()];
     current->clear();

@@ -30,6 +30,7 @@
 
 #include "trellum/exceptions.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -74,6 +75,10 @@ public:
     // Stores the path, then load().
     bool load(const std::string& newPath);
     bool load(const std::wstring& newPath);
+    // The same, for a file of at most maxBytes bytes: a longer one cannot be
+    // read, and only maxBytes + 1 of its bytes are ever looked at.
+    bool load(const std::string& newPath, std::size_t maxBytes);
+    bool load(const std::wstring& newPath, std::size_t maxBytes);
     // Replaces the whole content by the text's. False for an empty text, with
     // nothing changed.
     bool fromString(const std::string& text);

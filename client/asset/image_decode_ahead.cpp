@@ -1,6 +1,9 @@
 #include "client/asset/image_decode_ahead.h"
 
+#include "client/asset/asset.h"
+#include "client/asset/picture_header.h"
 #include "client/asset/quiet_png.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/runtime/thread.h"
 #include "platform/files.h"
 #include "platform/large_blocks.h"
@@ -14,6 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +68,15 @@ std::size_t workerCount()
 
 std::atomic<unsigned> decodedCount{0};
 
+// The texture limit when the files were queued: the workers leave a larger
+// picture to the reader, which refuses it before decoding.
+std::atomic<std::uint32_t> queuedLimit{0};
+
+bool fitsTextures(const std::optional<PictureHeader::Size>& size, std::uint32_t limit)
+{
+    return !size || PictureHeader::fits(*size, limit);
+}
+
 // Decodes on a worker: only what the quiet decoder takes cleanly. Anything
 // else (another format, a broken file) is left to the reader, whose SFML
 // load states the failure on the window's thread as before.
@@ -73,8 +87,11 @@ std::unique_ptr<sf::Image> decodeQuietly(const std::string& path)
         bool complete = false;
         if (!platform::readWholeFile(path, bytes, &complete) || !complete)
             return nullptr;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        if (!fitsTextures(PictureHeader::read(data, bytes.size()), queuedLimit.load()))
+            return nullptr;
         auto image = std::make_unique<sf::Image>();
-        if (!QuietPng::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image))
+        if (!QuietPng::decode(data, bytes.size(), *image))
             return nullptr;
         return image;
     } catch (const std::bad_alloc&) {
@@ -121,6 +138,7 @@ void worker(void*)
 void start(const std::vector<std::string>& paths)
 {
     Shared& s = shared();
+    queuedLimit.store(getMaxTextureSize());
     {
         const std::lock_guard<std::mutex> hold(s.lock);
         // The files named last are read next (a collection that begins to
@@ -180,6 +198,16 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
 {
     if (std::unique_ptr<sf::Image> image = take(path))
         return image;
+    // A picture too large for the textures is refused by its header: decoding
+    // it whole could cost gigabytes before the texture fails.
+    const std::optional<PictureHeader::Size> size = PictureHeader::readFile(path);
+    const std::uint32_t limit = getMaxTextureSize();
+    if (!fitsTextures(size, limit)) {
+        AssetLog::warning("Picture '" + path + "' is " + std::to_string(size->width) + "x" +
+                          std::to_string(size->height) + ", larger than the texture limit of " +
+                          std::to_string(limit) + ", not loaded!");
+        return nullptr;
+    }
     auto image = std::make_unique<sf::Image>();
     if (!image->loadFromFile(path))
         return nullptr;

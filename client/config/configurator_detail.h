@@ -6,6 +6,7 @@
 #include "platform/wide.h"
 #include "trellum/ini.h"
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
@@ -16,8 +17,12 @@ namespace CVAClient::Configurator {
 // bytes; an object without sections when the file cannot be read, and with
 // the (empty) unnamed section for an empty file.
 // unreadable (when given) tells whether something exists at the path (a
-// file, a folder, a dangling link) that could not be read whole.
+// file, a folder, a dangling link) that could not be read whole. A file
+// longer than maxIniFileBytes is not read at all: it counts as unreadable.
 Trellum::IniFile readIniFile(const std::string& path, bool* unreadable = nullptr);
+
+// The longest settings or data INI file read; the real ones hold a few KB.
+constexpr std::size_t maxIniFileBytes = 4 * 1024 * 1024;
 
 // A new empty file, owner-only; false when the name is taken (errno EEXIST)
 // or the file cannot be made.

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
@@ -97,7 +98,7 @@ std::vector<std::string> chatFilterNames()
 Trellum::IniFile readIniFile(const std::string& path, bool* unreadable)
 {
     Trellum::IniFile file;
-    const bool loaded = file.load(path);
+    const bool loaded = file.load(path, maxIniFileBytes);
     if (unreadable != nullptr)
         *unreadable = !loaded && platform::lstatPath(path).exists;
     if (!loaded)
@@ -235,7 +236,9 @@ bool initialize()
                              initializeName);
             if (!makePrivateDirectory(folder)) {
                 logSettingsError("%s Failed to create directory '%s'!", initializeName, folder.c_str());
-                result = false;
+                // Without backups the settings still load.
+                if (folder == configurationPath())
+                    result = false;
             }
         }
 
@@ -243,6 +246,10 @@ bool initialize()
         if (!deleteExpiredBackups())
             result = false;
 
+        // A group file that cannot be made (a read-only folder) does not stop
+        // the load: the files that exist are still read, and the missing
+        // groups start from their defaults.
+        std::string uncreated;
         for (const auto& [group, hash] : groups()) {
             const std::string path = configurationPath() + "/" + group + ".ini";
             // Whatever stands there (a file, or a folder or a dangling link
@@ -251,10 +258,15 @@ bool initialize()
                 continue;
             logSettingsDebug("%s Creating configuration '%s.ini'...", initializeName, group.c_str());
             if (!createPrivateFile(path)) {
+                if (uncreated.empty())
+                    uncreated = std::strerror(errno);
                 logSettingsWarning("%s Failed to create '%s.ini'!", initializeName, group.c_str());
-                result = false;
             }
         }
+        if (!uncreated.empty())
+            logSettingsError("%s Cannot create the missing settings files in '%s' (%s): their settings start "
+                             "from the defaults, and changes cannot be saved there!",
+                             initializeName, configurationPath().c_str(), uncreated.c_str());
 
         screenHeight = Settings::video::resolutionHeight.get();
         screenWidth = Settings::video::resolutionWidth.get();

@@ -23,6 +23,8 @@
 #include "trellum/text.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -61,8 +63,13 @@ public:
             it = files_.emplace(group, readIniFile(path, &unreadable)).first;
             if (unreadable) {
                 unreadableGroups().insert(group);
-                logSettingsWarning("%s Failed to read '%s'! It is kept as it is and not saved over.", loadName,
-                                   path.c_str());
+                if (platform::statPath(path).size > static_cast<std::int64_t>(maxIniFileBytes))
+                    logSettingsWarning("%s '%s' is larger than %u bytes! Its settings start from the defaults; "
+                                       "it is kept as it is and not saved over.",
+                                       loadName, path.c_str(), static_cast<unsigned>(maxIniFileBytes));
+                else
+                    logSettingsWarning("%s Failed to read '%s'! It is kept as it is and not saved over.", loadName,
+                                       path.c_str());
             }
         }
         return it->second;
@@ -673,7 +680,9 @@ bool saveFiles(const std::string& only)
             // What is on disk now: a setting changed back later differs again.
             recorded = hash;
         } else {
-            logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
+            // The reason (a full disk, a read-only folder) is the player's to
+            // mend.
+            logSettingsWarning("%s Failed to write '%s' (%s)!", saveName, path.c_str(), std::strerror(errno));
             result = false;
         }
     }

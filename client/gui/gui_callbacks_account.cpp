@@ -309,6 +309,15 @@ std::string printable(std::string text)
     return text;
 }
 
+// The characters on disk; a failed write (a full disk, a read-only folder)
+// is told to the player, whose change would otherwise be gone at the next
+// start. The log names the reason.
+void saveCharacters(GuiWindowLauncher* window)
+{
+    if (!Configurator::saveGroup("characters"))
+        showError("Failed to save your characters! The log names the reason.", window);
+}
+
 void onLauncherSave(GuiWindowLauncher* window)
 {
     const std::string name = window->characterName();
@@ -321,15 +330,15 @@ void onLauncherSave(GuiWindowLauncher* window)
                    Log::LevelWarning);
     Settings::client::lastCharacter.set(name);
     // On disk at once: a client that dies later keeps what the player saved.
-    Configurator::saveGroup("characters");
+    saveCharacters(window);
 }
 
-void onLauncherDelete()
+void onLauncherDelete(GuiWindowLauncher* window)
 {
     const std::string name = Settings::client::lastCharacter.get();
     Configurator::removeCharacter(name);
     Settings::client::lastCharacter.set("");
-    Configurator::saveGroup("characters");
+    saveCharacters(window);
 }
 
 void onLauncherCrashUpload(GuiWindowLauncher* window)
@@ -397,7 +406,7 @@ void installLauncher(GuiWindowLauncher* window)
         Settings::client::lastCharacter.set(window->characterName());
     });
     GuiWindowLauncher::setOnSave([window](GuiWidgetButton*, GuiEvent&) { onLauncherSave(window); });
-    GuiWindowLauncher::setOnDelete([](GuiWidgetButton*, GuiEvent&) { onLauncherDelete(); });
+    GuiWindowLauncher::setOnDelete([window](GuiWidgetButton*, GuiEvent&) { onLauncherDelete(window); });
     GuiWindowLauncher::setOnCrashUpload([window](GuiWidgetButton*, GuiEvent&) { onLauncherCrashUpload(window); });
     GuiWindowLauncher::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::Options); });
     GuiWindowLauncher::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::About); });

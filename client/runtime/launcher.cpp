@@ -4,8 +4,8 @@
 #include "client/config/hosts.h"
 #include "client/runtime/services.h"
 #include "client/runtime/thread.h"
+#include "platform/files.h"
 #include "trellum/conversion.h"
-#include "trellum/file.h"
 #include "trellum/format.h"
 #include "trellum/http.h"
 #include "trellum/text.h"
@@ -139,8 +139,13 @@ std::int32_t Launcher::versionNumber(const std::string& text)
 
 std::int32_t Launcher::localVersion(bool force)
 {
-    if (localVersion_.load() == -1 || force)
-        localVersion_.store(versionNumber(Trellum::readFile(getProgramWorkingDirectory() + "/version")));
+    if (localVersion_.load() == -1 || force) {
+        // A valid file holds at most 11 bytes; only the head of a larger one
+        // is read, which is then no number.
+        std::string head;
+        platform::readFileHead(getProgramWorkingDirectory() + "/version", head, 64);
+        localVersion_.store(versionNumber(head));
+    }
     return localVersion_.load();
 }
 

@@ -1,12 +1,16 @@
 #include "archive_support.h"
+#include "patcher_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "patcher/console.h"
 #include "patcher/extract.h"
+#include "patcher/frame.h"
 #include "patcher/state.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -456,4 +460,36 @@ TEST(PatcherExtract, NestedFoldersAreMadeOnceAndATooDeepTreeIsRefused)
     EXPECT_TRUE(testsupport::entryNames(tooDeep + "/" + made).empty());
     EXPECT_EQ(testsupport::entryNames(folder.path()),
               (std::vector<std::string>{"deep.zip", "nested.zip", "t", "t2"}));
+}
+
+namespace {
+
+class PatcherExtractDisk : public patchertest::PatcherFixture {};
+
+} // namespace
+
+// A disk that fills during the extraction (here: the process's file size
+// limit, which ends writes the same way) is named with the system's reason,
+// on the console and in the update log.
+TEST_F(PatcherExtractDisk, AFullDiskIsNamedWithItsReason)
+{
+    ASSERT_TRUE(patchertest::writeZip(path("t.zip"), {file("big.bin", std::string(100000, 'b'))}));
+    ::mkdir(path("out").c_str(), 0755);
+    patcher::createUpdateLogger();
+    bool extracted = true;
+    std::string output;
+    {
+        const testsupport::FileSizeLimit full(40000);
+        ASSERT_TRUE(full.active());
+        testing::internal::CaptureStdout();
+        extracted = patcher::unzipArchive(path("t.zip"), path("out"));
+        output = testing::internal::GetCapturedStdout();
+    }
+    patcher::deleteUpdateLogger();
+
+    EXPECT_FALSE(extracted);
+    const std::string line = "Failed to write file: big.bin (" + std::string(std::strerror(EFBIG)) + ")!";
+    EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find("Buffer not fully written"), std::string::npos) << output;
+    EXPECT_NE(read("update.log").find("Error> " + line), std::string::npos) << read("update.log");
 }

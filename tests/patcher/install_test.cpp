@@ -183,38 +183,106 @@ TEST(PatcherInstall, EqualVersionsAndADowngrade)
     }
 }
 
-TEST(PatcherInstall, StartVersionsAtOrAboveTheRemoteInstallNothing)
+// A start reply outside 0..remote is refused before anything is recorded,
+// and the next run against a good server installs.
+TEST(PatcherInstall, AStartVersionOutsideTheRemoteRangeIsRefused)
 {
-    struct Row {
-        const char* start;
-        std::vector<std::string> lines;
-        const char* version;
-    };
-    const Row rows[] = {
-        {"5",
-         {"Start version: 5", "You are -1 update behind current version!", ">>> Patch #5 0/-1 (0% Done)",
-          "Finalizing local version to 4...", "Update successfully finished!"},
-         "4"},
-        {"4",
-         {"Start version: 4", "You are 0 updates behind current version!", ">>> Patch #4 0/0 (0% Done)",
-          "Finalizing local version to 3...", "Update successfully finished!"},
-         "3"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.start);
+    for (const char* start : {"-7", "-1", "4", "8", "2147483647"}) {
+        SCOPED_TRACE(start);
         Installation installation;
-        installation.serveVersions("3", row.start, "ZIP");
+        installation.serveVersions("3", start, "<html><body>Maintenance</body></html>");
+        const RunOutcome refused = installation.run();
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_LINES(refused.lines, "Local version: -1", "Initial version detected, requesting start version...",
+                     std::string("Start version: ") + start,
+                     std::string("Invalid start version ") + start + ", quit!", "Cleaning up handles...");
+        EXPECT_EQ(refused.out.find("Update successfully finished!"), std::string::npos);
+        EXPECT_EQ(refused.out.find(" behind current version!"), std::string::npos);
+        EXPECT_EQ(readBytes(installation.path("version")), "-1");
+        EXPECT_FALSE(exists(installation.path("Update.tmp")));
+        EXPECT_EQ(installation.server().targets().size(), 2u);
+
+        serveBaseCase(installation);
+        const RunOutcome next = installation.run();
+        EXPECT_EQ(next.exitCode, 0);
+        EXPECT_LINES(next.lines, "Local version: -1", "Start version: 1", "You are 3 updates behind current version!",
+                     "Update successfully finished!", "Starting client...");
+        expectFinalTree(installation);
+        EXPECT_TRUE(installation.clientStarted());
+    }
+}
+
+TEST(PatcherInstall, StartVersionsZeroAndRemoteInstallFromThere)
+{
+    {
+        SCOPED_TRACE("start 0");
+        Installation installation;
+        serveBaseCase(installation);
+        installation.server().script("start", "0");
+        installation.server().script("archive:size:0", "0");
         const RunOutcome run = installation.run();
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_LINES(run.lines, row.lines);
-        EXPECT_EQ(run.out.find("Downloading"), std::string::npos);
-        EXPECT_EQ(readBytes(installation.path("version")), row.version);
-        EXPECT_FALSE(exists(installation.path("Update.tmp")));
-        // Without a client the run ends silently after the clean-up.
-        EXPECT_LINES(run.lines, "Cleaning up old stuff...", "Cleaning up handles...");
-        EXPECT_EQ(run.out.find("Starting client..."), std::string::npos);
-        EXPECT_EQ(run.lines.back(), "Cleaning up handles...");
-        EXPECT_EQ(run.err, "");
+        EXPECT_LINES(run.lines, "Start version: 0", "You are 4 updates behind current version!",
+                     ">>> Patch #0 0/4 (0% Done)", "    Skipping archive for version 0...",
+                     "    Updating local version to 0...", ">>> Patch #3 4/4 (100% Done)",
+                     "Update successfully finished!", "Starting client...");
+        expectFinalTree(installation);
+    }
+    {
+        SCOPED_TRACE("start at the remote version");
+        Installation installation;
+        serveBaseCase(installation);
+        installation.server().script("start", "3");
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, "Start version: 3", "You are 1 update behind current version!",
+                     ">>> Patch #3 0/1 (0% Done)", "    Downloading archive for version 3...",
+                     ">>> Patch #3 1/1 (100% Done)", "Update successfully finished!");
+        EXPECT_EQ(run.out.find("Downloading archive for version 2"), std::string::npos);
+        EXPECT_EQ(readBytes(installation.path("version")), "3");
+    }
+}
+
+// A version file that holds no version (left by an older patcher, damaged,
+// or huge) is a fresh installation, never a dead end.
+TEST(PatcherInstall, AVersionFileHoldingNoVersionInstallsAfresh)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* shown;
+    };
+    const auto holding = [](const char* content) {
+        return [content](const std::string& path) { writeBytes(path, content); };
+    };
+    const Row rows[] = {
+        {"-8", holding("-8"), "Local version: -8"},
+        {"-2", holding("-2"), "Local version: -2"},
+        {"abc", holding("abc"), "Local version: -3"},
+        {"empty", holding(""), "Local version: -2"},
+        {"4 GB of digits",
+         [](const std::string& path) {
+             // Digits at the head, the rest a hole: no test disk holds 4 GB.
+             writeBytes(path, std::string(64 * 1024, '7'));
+             ASSERT_EQ(::truncate(path.c_str(), 4LL * 1024 * 1024 * 1024), 0);
+         },
+         "Local version: -4"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Installation installation;
+        serveBaseCase(installation);
+        row.make(installation.path("version"));
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LINES(run.lines, row.shown, "Remote version: 3",
+                     "Remote version greater local version, performing upgrade...",
+                     "Initial version detected, requesting start version...", "Start version: 1",
+                     "Update successfully finished!", "Starting client...");
+        expectFinalTree(installation);
+        ASSERT_FALSE(installation.server().targets().empty());
+        EXPECT_EQ(queryValue(installation.server().targets()[0], "version"), "-1");
+        EXPECT_NE(logOf(installation).find("Warning> "), std::string::npos);
     }
 }
 
@@ -275,22 +343,22 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
         {"a format that is a path",
          [](Installation& installation) { installation.serveVersions("3", "1", "zip/../x"); },
          {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
-         "0",
+         "-1",
          nullptr},
         {"an empty format",
          [](Installation& installation) { installation.serveVersions("3", "1", ""); },
          {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
-         "0",
+         "-1",
          nullptr},
         {"a format with a backslash",
          [](Installation& installation) { installation.serveVersions("3", "1", "z\\ip"); },
          {"Failed to get package format from update server, quit!"},
-         "0",
+         "-1",
          nullptr},
         {"a format with a line end",
          [](Installation& installation) { installation.serveVersions("3", "1", "ZIP\n"); },
          {"Failed to get package format from update server, quit!"},
-         "0",
+         "-1",
          nullptr},
         {"Update.tmp is a file",
          [](Installation& installation) {
@@ -298,7 +366,7 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
              writeBytes(installation.path("Update.tmp"), "not a folder");
          },
          {"Used archive format is ZIP!", "Failed to create temporary download directory, quit!"},
-         "0",
+         "-1",
          [](Installation& installation) {
              EXPECT_EQ(readBytes(installation.path("Update.tmp")), "not a folder");
          }},
@@ -309,7 +377,7 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          },
          {"    Copying files for version 1...", "Failed to create directory \"./Data/\"!",
           "Failed to copy files from version 1, quit!"},
-         "0",
+         "-1",
          [](Installation& installation) { EXPECT_EQ(readBytes(installation.path("Data")), "a file"); }},
         {"no size for version 2",
          baseCaseReplying("archive:size:2", error500),
@@ -367,16 +435,35 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
           "Failed to decompress archive for version 2, quit!"},
          "1",
          [](Installation& installation) {
-             EXPECT_FALSE(exists(installation.path("Update.tmp/evil.txt")));
+             EXPECT_FALSE(exists(installation.path("Update.tmp")));
              EXPECT_FALSE(exists(installation.path("evil.txt")));
          }},
+        {"an HTML page for archive 2",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             installation.serveArchive(2, "<html><body>Not here</body></html>");
+         },
+         {"    Decompressing archive for version 2...", "Failed to decompress archive for version 2, quit!"},
+         "1",
+         [](Installation& installation) { EXPECT_FALSE(exists(installation.path("Update.tmp"))); }},
+        {"a redirect loop for the size of version 2",
+         [](Installation& installation) {
+             serveBaseCase(installation);
+             testsupport::ScriptedReply loop;
+             loop.status = 302;
+             loop.headers = {{"Location", "/?action=archive&mode=size&version=2"}};
+             installation.server().script("archive:size:2", loop);
+         },
+         {">>> Patch #1 1/3 (33% Done)", "Failed to get archive size for version 2, quit!"},
+         "1",
+         nothingOfArchiveTwo},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Installation installation;
         row.serve(installation);
         const RunOutcome run = installation.run();
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, 1);
         std::vector<std::string> lines = row.lines;
         lines.push_back("Cleaning up handles...");
         EXPECT_LINES(run.lines, lines);
@@ -410,7 +497,6 @@ TEST(PatcherInstall, UnusableSizesAndBadArchivesStopWithAnError)
         std::function<void(Installation&)> serve;
         std::vector<std::string> lines;
         const char* shown = ""; // a text the output holds besides
-        bool bomb = false;
     };
     const auto sizeReply = [](const char* reply) {
         return [reply](Installation& installation) {
@@ -434,8 +520,7 @@ TEST(PatcherInstall, UnusableSizesAndBadArchivesStopWithAnError)
         {"one GiB of zeros in one MB",
          archiveTwo(bomb),
          {"    Decompressing archive for version 2...", "Failed to decompress archive for version 2, quit!"},
-         "Archive refused, item #0 declares 1.00 GByte from ",
-         true},
+         "Archive refused, item #0 declares 1.00 GByte from "},
         {"3,000 nested folders",
          archiveTwo(nestedArchive),
          {"    Decompressing archive for version 2...", "Failed to decompress archive for version 2, quit!"},
@@ -472,10 +557,9 @@ TEST(PatcherInstall, UnusableSizesAndBadArchivesStopWithAnError)
                 installed.push_back(entry);
         EXPECT_EQ(installed, (std::vector<std::string>{"CVAClient", "Data/", "Data/a.txt", "readme.txt"}));
         EXPECT_EQ(readBytes(installation.path("readme.txt")), "one");
-        if (row.bomb) {
-            // Refused before a byte was written.
-            EXPECT_TRUE(exists(installation.path("Update.tmp/2")));
-            EXPECT_TRUE(listTree(installation.path("Update.tmp/2")).empty());
+        // A failed extraction leaves no temporary folder behind.
+        if (row.lines.front() == "    Decompressing archive for version 2...") {
+            EXPECT_FALSE(exists(installation.path("Update.tmp")));
         }
         EXPECT_EQ(outsideTree(), before);
         EXPECT_EQ(readBytes(root + "/outside/keep.txt"), "keep");
@@ -504,7 +588,7 @@ TEST(PatcherInstall, ASecureChannelNeverFallsBackToPlainHttp)
     Installation installation(false, 2);
     serveBaseCase(installation);
     const RunOutcome run = installation.run();
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_LINES(run.lines, "Using secure HTTPS channel...", "Remote version: -2",
                  "Failed to read remote version number! (-2)", "Cleaning up handles...");
     for (const std::string& line : installation.server().requestLines())

@@ -281,7 +281,7 @@ TEST_F(PatcherStartup, LeftoverTestFolderFailsThePermissionTest)
 {
     ASSERT_EQ(::mkdir((dir_ + "/patcher_test_folder").c_str(), 0755), 0);
     const RunResult result = run();
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     const std::vector<std::string> lines = trimmedLines(result.out);
     EXPECT_EQ(lines, (std::vector<std::string>{"Permission test failed!", "Cleaning up handles..."}));
     EXPECT_EQ(result.err,
@@ -301,7 +301,7 @@ TEST_F(PatcherStartup, YesToTheRestartQuestionStartsTheProgramAgain)
     Streams streams;
     streams.typed = std::string("\ny\n\nn\n");
     const RunResult result = run(streams);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(trimmedLines(result.out),
               (std::vector<std::string>{"Permission test failed!", "Cleaning up handles...", "Restarting...",
                                         "Permission test failed!", "Cleaning up handles..."}));
@@ -316,7 +316,7 @@ TEST_F(PatcherStartup, SecondInstanceQuits)
 {
     holdLock();
     const RunResult refused = run();
-    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(trimmedLines(refused.out),
               (std::vector<std::string>{"CVAPatcher v0.9.2.0 has started!", "Multiple instance detected, quit!",
                                         "Cleaning up handles..."}));

@@ -103,3 +103,20 @@ TEST_F(PatcherVersionFile, FailedWriteWarnsAndStillSetsTheCache)
     EXPECT_EQ(boxes_[0].text, "Failed to update local version file!");
     EXPECT_EQ(patcher::readLocalVersion(false), 9);
 }
+
+TEST_F(PatcherVersionFile, OnlyTheHeadOfALongFileIsRead)
+{
+    // Digits at the head, then a hole: 4 GB that a whole read would hold in
+    // memory.
+    write("version", std::string(64 * 1024, '7'));
+    ASSERT_EQ(::truncate(path("version").c_str(), 4LL * 1024 * 1024 * 1024), 0);
+    EXPECT_EQ(patcher::readLocalVersion(true), -4);
+
+    write("version", "abc" + std::string(1000, '1'));
+    EXPECT_EQ(patcher::readLocalVersion(true), -3);
+    // 65 bytes: one past what a version can take, even with leading zeros.
+    write("version", std::string(64, '0') + "5");
+    EXPECT_EQ(patcher::readLocalVersion(true), -4);
+    write("version", std::string(63, '0') + "5");
+    EXPECT_EQ(patcher::readLocalVersion(true), 5);
+}

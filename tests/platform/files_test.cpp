@@ -22,3 +22,29 @@ TEST(PlatformFiles, WholeFileReadSaysWhetherItReachedTheEnd)
     EXPECT_FALSE(complete);
     EXPECT_TRUE(out.empty());
 }
+
+TEST(PlatformFiles, AHeadReadStopsAtItsLimit)
+{
+    testsupport::TempFolder dir;
+    const std::string path = dir / "f";
+    std::string out;
+    bool complete = true;
+    struct Row {
+        std::size_t size;
+        std::size_t limit;
+        std::size_t read;
+        bool complete;
+    };
+    for (const Row& row : {Row{10, 11, 10, true}, Row{11, 11, 11, false}, Row{12, 11, 11, false},
+                           Row{100000, 70000, 70000, false}, Row{0, 5, 0, true}}) {
+        SCOPED_TRACE(row.size);
+        testsupport::writeBytes(path, std::string(row.size, 'x'));
+        ASSERT_TRUE(platform::readFileHead(path, out, row.limit, &complete));
+        EXPECT_EQ(out.size(), row.read);
+        EXPECT_EQ(complete, row.complete);
+    }
+    // The endless /dev/zero ends at the limit.
+    ASSERT_TRUE(platform::readFileHead("/dev/zero", out, 9000, &complete));
+    EXPECT_EQ(out, std::string(9000, '\0'));
+    EXPECT_FALSE(platform::readFileHead(dir.path(), out, 10));
+}

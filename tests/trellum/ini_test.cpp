@@ -110,6 +110,22 @@ TEST_F(TrellumIni, LfAndCrLfFilesLoadAlike)
     EXPECT_EQ(loaded(lf).hash(), loaded(crlf).hash());
 }
 
+TEST_F(TrellumIni, ABoundedLoadRefusesALongerFileAndKeepsTheContent)
+{
+    const std::string path = file("big.ini");
+    writeBytes(path, "k=v\n");
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path, 4));
+    EXPECT_EQ(ini.getString("", "k", ""), "v");
+
+    writeBytes(path, "k=w\n;");
+    EXPECT_FALSE(ini.load(path, 5 - 1));
+    EXPECT_EQ(ini.getString("", "k", ""), "v");
+    // /dev/zero never ends; only the head is looked at.
+    EXPECT_FALSE(ini.load("/dev/zero", 1000));
+    EXPECT_EQ(ini.getString("", "k", ""), "v");
+}
+
 TEST_F(TrellumIni, HashIsTheHashOfTheText)
 {
     for (const std::string& text : {std::string(), std::string("k=v\n"), std::string("top=1\n[a]\nx = 1\ny=\xE9\n[b]\n"),

@@ -5,6 +5,7 @@
 
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
+#include "client/asset/sprite_sheet.h"
 
 #include <algorithm>
 #include <map>
@@ -188,5 +189,64 @@ TEST_F(AssetCoreImage, UndecodablePicturesFailWithoutASheet)
             EXPECT_EQ(image.spriteSheet, nullptr);
             EXPECT_EQ(image.getWidth(), 8);
         }
+    }
+}
+
+// A picture whose header states more than the textures can take is refused
+// before it is decoded, from the regular folder and from Mods/ alike; one at
+// the limit loads.
+TEST_F(AssetCoreImage, APictureLargerThanTheTextureLimitIsRefusedBeforeItIsDecoded)
+{
+    const std::uint32_t limit = getMaxTextureSize();
+    // A header stating the size, and image data that would decode to
+    // nothing: only the header is looked at.
+    const auto stating = [](std::uint32_t width, std::uint32_t height) {
+        std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        for (const std::uint32_t side : {width, height})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                png += static_cast<char>((side >> shift) & 0xFF);
+        return png + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    };
+    struct Row {
+        const char* name;
+        const char* folder;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    for (const Row& row : {Row{"20000 square", "p/Graphics", 20000, 20000}, Row{"one wider", "p/Graphics", limit + 1, 1},
+                           Row{"from Mods", "d/Mods/Graphics", 20000, 20000},
+                           Row{"a tall strip past one texture", "p/Graphics", 64, limit / 64 * limit + 64}}) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempFolder root("corvessa_picture");
+        setWorkingDirectories(root / "p", root / "d");
+        const std::string path = root / row.folder + "/x.png";
+        put(path, stating(row.width, row.height));
+        Settings::client::modding.set(true);
+        AssetImageSingle image;
+        image.setName("x");
+        image.setFileName("x");
+        image.setModdable(true);
+        recordAll(&image);
+        clearJournal();
+        image.load();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 1);
+        EXPECT_TRUE(logged("Picture '" + path + "' is " + std::to_string(row.width) + "x" +
+                           std::to_string(row.height) + ", larger than the texture limit of " +
+                           std::to_string(limit) + ", not loaded!"));
+        EXPECT_EQ(image.spriteSheet, nullptr);
+    }
+    {
+        SCOPED_TRACE("at the limit: decoded (and refused by the decoder, its data being none)");
+        testsupport::TempFolder root("corvessa_picture");
+        setWorkingDirectories(root / "p", root / "d");
+        put(root / "p/Graphics/x.png", stating(limit, limit));
+        AssetImageSingle image;
+        image.setName("x");
+        image.setFileName("x");
+        recordAll(&image);
+        clearJournal();
+        image.load();
+        for (const std::string& line : journal)
+            EXPECT_EQ(line.find("larger than the texture limit"), std::string::npos) << line;
     }
 }

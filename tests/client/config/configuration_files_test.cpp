@@ -12,6 +12,7 @@
 #include "client/world/parsefile.h"
 #include "client/runtime/log.h"
 #include "platform/debug_output.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "trellum/format.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <fstream>
 #include <set>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,7 +232,9 @@ TEST_F(ConfigurationFilesSave, UnwritableGroupFileKeepsItsBytesAndIsWrittenLater
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     Settings::audio::musicVolume.set(20);
     EXPECT_FALSE(save());
-    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "'!"), 1u);
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "' (" +
+                                   std::strerror(EACCES) + ")!"),
+              1u);
     EXPECT_EQ(readBytes(file("audio")), before);
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
@@ -293,6 +297,94 @@ TEST_F(ConfigurationFilesSave, FilesThatCannotBeReadOrWrittenAreKeptAndTheRestSa
     fs::remove(file("account"));
     save();
     EXPECT_NE(readBytes(file("account")).find("username=Other\r\n"), std::string::npos);
+}
+
+// A group file past the size limit is never read: its settings start from
+// the defaults, and neither a save nor its backup touches or copies it. One
+// at the limit loads as usual.
+TEST_F(ConfigurationFilesSave, AGroupFileLargerThanTheLimitLoadsTheDefaultsAndIsKept)
+{
+    const auto sized = [](std::size_t size) {
+        std::string text = "musicVolume=55\r\npad=";
+        text += std::string(size - text.size() - 2, 'p') + "\r\n";
+        return text;
+    };
+    {
+        SCOPED_TRACE("at the limit");
+        writeBytes(file("audio"), sized(maxIniFileBytes));
+        ASSERT_TRUE(load());
+        EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 55.0f);
+        EXPECT_EQ(count("Warning", "Configurator::load '" + file("audio") + "' is larger than " +
+                                       std::to_string(maxIniFileBytes) +
+                                       " bytes! Its settings start from the defaults; it is kept as it is and "
+                                       "not saved over."),
+                  0u);
+    }
+    const std::string over = sized(maxIniFileBytes + 1);
+    writeBytes(file("audio"), over);
+    lines_.clear();
+    ASSERT_TRUE(load());
+    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), Settings::audio::musicVolume.getDefault());
+    EXPECT_EQ(count("Warning", "Configurator::load '" + file("audio") + "' is larger than " +
+                                   std::to_string(maxIniFileBytes) +
+                                   " bytes! Its settings start from the defaults; it is kept as it is and not "
+                                   "saved over."),
+              1u);
+
+    Settings::audio::musicVolume.set(20);
+    Settings::gameplay::damageText.set(true);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(count("Warning", "Configurator::save Not saving over '" + file("audio") + "', which could not be read!"),
+              1u);
+    EXPECT_EQ(readBytes(file("audio")), over);
+    EXPECT_NE(readBytes(file("gameplay")).find("damageText=true\r\n"), std::string::npos);
+    // No backup holds (a piece of) it.
+    if (fs::exists(data_ + "/Configuration/Backup")) {
+        for (const auto& entry : fs::directory_iterator(data_ + "/Configuration/Backup"))
+            EXPECT_LT(fs::file_size(entry.path()), 64u * 1024) << entry.path();
+    }
+}
+
+// A disk that fills during a save (here: the process's file size limit,
+// which ends writes the same way) is named with the system's reason, and
+// the old file stays whole.
+TEST_F(ConfigurationFilesSave, AFailedWriteNamesItsReason)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(save());
+    const std::string before = readBytes(file("audio"));
+    Settings::audio::musicVolume.set(20);
+    bool saved = true;
+    {
+        const testsupport::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        saved = save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "' (" +
+                                   std::strerror(EFBIG) + ")!"),
+              1u);
+    EXPECT_EQ(readBytes(file("audio")), before);
+}
+
+// A read-only configuration folder missing some group files still loads
+// the files it holds; one error line names the folder and the reason.
+TEST_F(ConfigurationFilesLoad, AReadOnlyFolderWithMissingFilesStillLoadsWhatItHolds)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const std::string folder = data_ + "/Configuration";
+    fs::create_directory(folder);
+    writeBytes(file("audio"), "musicVolume=55\r\n");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool loaded = load();
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(loaded);
+    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 55.0f);
+    EXPECT_EQ(count("Error", "Configurator::initialize Cannot create the missing settings files in '" + folder +
+                                 "' (" + std::strerror(EACCES) +
+                                 "): their settings start from the defaults, and changes cannot be saved there!"),
+              1u);
 }
 
 TEST_F(ConfigurationFilesSave, SimulationWritesNothing)

@@ -41,6 +41,7 @@
 #include "support/fake_tls_server.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
+#include "support/file_size_limit.h"
 #include "support/wire_bytes.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -1188,6 +1189,27 @@ TEST_F(GuiLauncherCallbacks, SaveOfANameTheConfigurationRefusesWarnsWithoutThePa
     EXPECT_EQ(lines.front().level, Log::LevelWarning);
     EXPECT_NE(lines.front().text.find("Al.ba"), std::string::npos);
     EXPECT_EQ(lines.front().text.find("pw12"), std::string::npos);
+}
+
+// A character save that cannot reach the disk (here: the process's file
+// size limit, which ends writes as a full disk does) tells the player in a
+// dialog on the launcher, for Save and Delete alike.
+TEST_F(GuiLauncherCallbacks, ASaveThatCannotBeWrittenIsShown)
+{
+    ready({});
+    typeCharacter("Cora", "pw12");
+    launcher_->saveInput();
+    ASSERT_TRUE(messages_.empty());
+    {
+        const testsupport::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        typeCharacter("Dara", "pw34");
+        launcher_->saveInput();
+        Settings::client::lastCharacter.set("Cora");
+        run(GuiWindowLauncher::getOnDelete(), nullptr);
+    }
+    const ShownMessage failed = error("Failed to save your characters! The log names the reason.");
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{failed, failed}));
 }
 
 TEST_F(GuiLauncherCallbacks, DeleteDropsTheLastCharacter)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using CVAClient::Launcher;
 using testsupport::ScriptedReply;
@@ -134,6 +135,10 @@ TEST_F(LauncherVersion, MalformedVersionFilesReadMinusOne)
         testsupport::writeBytes(folder_ / "version", file);
         EXPECT_EQ(launcher().localVersion(true), -1);
     }
+    // 4 GB, digits at the head and a hole after them: only the head is read.
+    testsupport::writeBytes(folder_ / "version", std::string(64 * 1024, '7'));
+    ASSERT_EQ(::truncate((folder_ / "version").c_str(), 4LL * 1024 * 1024 * 1024), 0);
+    EXPECT_EQ(launcher().localVersion(true), -1);
     std::remove((folder_ / "version").c_str());
     ASSERT_EQ(::mkdir((folder_ / "version").c_str(), 0700), 0);
     EXPECT_EQ(launcher().localVersion(true), -1);

@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,8 @@ const Area quitButtons{256, 384, 140, 16};
 // The error popup of a lost connection, over the title screen, in the dark
 // teal of the demo data's plain window frames, and its Launcher button.
 const Area errorPopup{322, 338, 400, 90};
+// The OK button of a message dialog over the launcher.
+constexpr int dialogOkX = 512, dialogOkY = 401;
 const sf::Color popupTeal(22, 38, 40);
 constexpr int popupLauncherX = 630, popupLauncherY = 415;
 
@@ -614,6 +617,30 @@ TEST_F(PlayerRoad, ACharacterSavedBeforeTheClientIsKilledLogsInAtTheNextStart)
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-again"));
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
     EXPECT_TRUE(received(game_, 109, "#Logon?Alba|abcd1|0|35|"));
+}
+
+// A characters file that cannot be written (a folder stands in its place,
+// as a full disk or a read-only folder would refuse it): Save tells the
+// player in an Error dialog over the launcher, and the log names the file.
+TEST_F(PlayerRoad, ACharacterSaveThatCannotBeWrittenIsShown)
+{
+    std::filesystem::create_directories(client_.program / "Configuration/characters.ini");
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-unsaved"));
+    const Area dialog{312, 300, 400, 160};
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    const Shot refused = shotWhen("save-refused", [&](const Shot& s) { return s.changed(before, dialog) > 20000; });
+    EXPECT_GT(refused.changed(before, dialog), 20000) << "nothing on the screen tells that Save failed";
+    EXPECT_NE(clientrun::combinedLog(client_).find("Not saving over '" + client_.program /
+                                                   "Configuration/characters.ini', which could not be read!"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(client_.program / "Configuration/characters.ini"));
+
+    // Its OK closes it: the launcher is the player's again.
+    const Shot closed = shotWhen("save-refused-closed",
+                                 [&](const Shot& s) { return s.changed(before, dialog) < refused.changed(before, dialog) / 4; },
+                                 [&] { x_->click(window_, dialogOkX, dialogOkY); });
+    EXPECT_LT(closed.changed(before, dialog), refused.changed(before, dialog) / 4) << "the dialog's OK did not close it";
 }
 
 TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)

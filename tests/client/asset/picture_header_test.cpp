@@ -1,0 +1,88 @@
+// The size a picture's header states, read before anything is decoded.
+
+#include "client/asset/picture_header.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace CVAClient;
+
+namespace {
+
+std::optional<PictureHeader::Size> sizeOf(const std::string& bytes)
+{
+    return PictureHeader::read(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+// Pictures written by SFML's own encoders state the size SFML decodes.
+TEST(PictureHeader, SizesOfRealPictures)
+{
+    testsupport::TempFolder folder("picture_header");
+    sf::Image image;
+    image.create(37, 11, sf::Color::Red);
+    for (const char* name : {"a.png", "a.bmp", "a.jpg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(image.saveToFile(folder / name));
+        const std::optional<PictureHeader::Size> size = PictureHeader::readFile(folder / name);
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(size->width, 37u);
+        EXPECT_EQ(size->height, 11u);
+    }
+}
+
+TEST(PictureHeader, HeadersAndTheirLimits)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x4e\x20\0\0\x4e\x20", 24);
+    const std::string bmp = std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0", 4) +
+                            std::string("\x10\0\0\0", 4) + std::string("\xf0\xff\xff\xff", 4);
+    const std::string core = std::string("BM") + std::string(12, '\0') + std::string("\x0c\0\0\0\x05\0\x06\0", 8) +
+                             std::string(4, '\0');
+    // An application segment, then the frame: 0x0100 high, 0x0200 wide.
+    const std::string jpeg = std::string("\xff\xd8\xff\xe0\0\x04xy", 8) +
+                             std::string("\xff\xff\xc2\0\x0b\x08\x01\x00\x02\x00\x03", 11);
+    const std::string scanFirst = std::string("\xff\xd8\xff\xda\0\x02", 6) + std::string(20, '\0');
+    const std::string psd = std::string("8BPS\0\x01", 6) + std::string(8, '\0') +
+                            std::string("\0\0\0\x07\0\0\0\x09", 8);
+    const Row rows[] = {
+        {"PNG", png, std::make_pair(20000u, 20000u)},
+        {"PNG cut short", png.substr(0, 20), std::nullopt},
+        {"GIF", std::string("GIF89a\x10\x27\x01\0", 10), std::make_pair(10000u, 1u)},
+        {"BMP top-down", bmp, std::make_pair(16u, 16u)},
+        {"BMP core header", core, std::make_pair(5u, 6u)},
+        {"JPEG", jpeg, std::make_pair(0x200u, 0x100u)},
+        {"JPEG cut in its frame", jpeg.substr(0, 15), std::nullopt},
+        {"JPEG scan before a frame", scanFirst, std::nullopt},
+        {"JPEG length past the end", std::string("\xff\xd8\xff\xe0\xff\xff", 6), std::nullopt},
+        {"PSD", psd, std::make_pair(9u, 7u)},
+        {"anything else", std::string(64, 'x'), std::nullopt},
+        {"empty", std::string(), std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<PictureHeader::Size> size = sizeOf(row.bytes);
+        ASSERT_EQ(size.has_value(), row.size.has_value());
+        if (size) {
+            EXPECT_EQ(size->width, row.size->first);
+            EXPECT_EQ(size->height, row.size->second);
+        }
+    }
+
+    EXPECT_TRUE(PictureHeader::fits({4096, 4096}, 4096));
+    EXPECT_FALSE(PictureHeader::fits({4097, 1}, 4096));
+    EXPECT_TRUE(PictureHeader::fits({64, 4096 * 64}, 4096));
+    EXPECT_FALSE(PictureHeader::fits({64, 4096 * 64 + 1}, 4096));
+    EXPECT_FALSE(PictureHeader::fits({0xFFFFFFFFu, 0xFFFFFFFFu}, 4096));
+}
