@@ -40,6 +40,15 @@ struct Exception {
 const std::vector<Exception>& exceptions()
 {
     static const std::vector<Exception> table = {
+        {"grainKeptA", "one of the two world-state flags that keep the film grain after the cloak; no segment or "
+                       "handler sets either, and tests set them to reach the kept-grain branch"},
+        {"grainKeptB", "the second flag that keeps the film grain; see grainKeptA"},
+        {"sideWidth", "the width of a side panel this HUD does not build: at 0 the frame draws no second radar; "
+                      "tests give it a width to reach the radar's drawing"},
+        {"layerCachingOn", "off, every HUD layer is drawn afresh: the uncached picture the layer-cache display "
+                           "tests and the HUD benchmark compare with; the client keeps caching on"},
+        {"drawInLayers", "off, ships are drawn as they come: the reference picture of the ship-layer tests and "
+                         "the ship-drawing benchmark; the client keeps its layers on"},
     };
     return table;
 }
@@ -327,6 +336,21 @@ bool writtenAt(std::string_view text, std::size_t begin, std::size_t end)
                 return true;
         }
     }
+    // A reference bound in the statement that names it, as one of two
+    // choices: "T& target = which ? name : other;".
+    if (look >= 1 && (text[look - 1] == '?' || (text[look - 1] == ':' && !(look >= 2 && text[look - 2] == ':')))) {
+        const std::size_t start = text.find_last_of(";{}", look - 1);
+        const std::string_view statement =
+            text.substr(start == std::string_view::npos ? 0 : start + 1, look - 1 - (start == std::string_view::npos ? 0 : start + 1));
+        const std::size_t equals = statement.find('=');
+        if (equals != std::string_view::npos && statement.find("const") == std::string_view::npos) {
+            std::string_view declarator = trimmed(statement.substr(0, equals));
+            while (!declarator.empty() && isIdentifierChar(declarator.back()))
+                declarator.remove_suffix(1);
+            if (trimmed(declarator).ends_with('&'))
+                return true;
+        }
+    }
     // A range-for that binds each element by a reference it may change:
     // "for (auto& x : name)".
     if (look >= 2 && text[look - 1] == ':' && text[look - 2] != ':') {
@@ -566,7 +590,8 @@ TEST_F(TestOnlyWriteScan, EachFormOfAWriteInTheClientCounts)
         {"value.x = 1;"},      {"value->y.z[1] |= 4;"},  {"value.push_back(1);"},   {"value.clear();"},
         {"value\n    = 5;"},   {"fill(&value);"},        {"int* p = &value;"},      {"int& alias = value;"},
         {"std::swap(value, other);"}, {"memset(&value, 0, 4);"}, {"value.store(1);"},
-        {"for (auto& x : value) x = 1;"}, {"inline int& other = value;"}};
+        {"for (auto& x : value) x = 1;"}, {"inline int& other = value;"},
+        {"int& target = pick ? other : value;"}, {"int& target = pick ? value : other;"}};
     for (const Row& row : rows) {
         fs::remove_all(root);
         write("client/a.h", "inline int value = 0;\n");
@@ -577,7 +602,8 @@ TEST_F(TestOnlyWriteScan, EachFormOfAWriteInTheClientCounts)
     const std::vector<Row> reads = {{"if (value == 1) {}"}, {"g(value != 2);"}, {"int x = value;"},
                                     {"g(value <= 3, value >= 4);"}, {"g(x == value, x <= value);"},
                                     {"g(\"value = 1\");"},  {"// value = 1;"},  {"x.value = 1;"},
-                                    {"for (const auto& x : value) g(x);"}};
+                                    {"for (const auto& x : value) g(x);"},
+                                    {"const int& shown = pick ? value : other;"}, {"g(pick ? value : 0);"}};
     for (const Row& row : reads) {
         fs::remove_all(root);
         write("client/a.h", "inline int value = 0;\n");
