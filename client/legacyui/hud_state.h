@@ -14,7 +14,10 @@ namespace Hud {
 // Set when the right click lay on a ship in this frame's mouse handling
 // (onButton); the frame clears it before and reads it after.
 inline std::int32_t mouseTaken = 0;
-// The game-cursor switch (1 draws the game cursor) and the cursor state.
+// The game-cursor switch (1 draws the game cursor; build_hud sets it) and
+// the cursor state (0 asks for the plain pointer: onButton sets it each
+// frame to 0 while a window of either interface or the shown bottom panel
+// lies under the mouse, else 1).
 inline std::int32_t gameCursor = 0;
 inline std::int32_t cursorState = 0;
 // The player's steering offsets (turn and speed), stepped back to 0 by the tick.

@@ -100,20 +100,3 @@ std::int32_t panel_tab_offset(std::int32_t step);
 // started slide goes on 4, 5, 0.
 std::int32_t next_panel_tab_step(std::int32_t step, bool pointed);
 
-// --- The game cursor ---------------------------------------------------------------
-
-// The older interface's cursor overlay as the game cursor sets it (an item
-// picture, 0 for the pointer sheet; its frame and colour), and what the game
-// cursor reads of the older interface.
-namespace GameCursor {
-inline std::int32_t image = 0;
-inline std::int32_t frame = 1;
-inline sf::Color colour = sf::Color::White;
-// 2 while an item is dragged, that item, and a transfer of it under way.
-inline std::int32_t dragState = 0;
-inline const ItemStructure* draggedItem = nullptr;
-inline bool transferPending = false;
-// The mouse position stored while an in-game dialog is up.
-inline std::int32_t dialogMouseX = 0;
-inline std::int32_t dialogMouseY = 0;
-} // namespace GameCursor
