@@ -81,9 +81,14 @@ std::uint64_t nowMs() { return HudMouseCalls::nowMs ? HudMouseCalls::nowMs() : t
 // --- Step helpers -----------------------------------------------------------------------------
 
 // A shown window of the newer interface (dialogs and action bars included)
-// lies under the point.
+// lies under the point, or one of its shown widgets is hovered: the newer
+// interface then takes the mouse's events and the older cursor would not
+// follow the mouse.
 bool newerWindowUnder(std::int32_t mx, std::int32_t my)
 {
+    CVAClient::GuiWidget* hovered = CVAClient::unlessLayerRoot(CVAClient::Current::hover);
+    if (hovered != nullptr && hovered->isHovered() && hovered->isVisible() && hovered->isEnabled())
+        return true;
     CVAClient::GuiWidget* windows = CVAClient::Gui::layer(1);
     if (windows == nullptr || !windows->hasCollectable())
         return false;

@@ -586,9 +586,19 @@ TEST_F(GameFrame, TheMoveCursorOverThePlayAreaThePointerOverWindows)
         {"a window of the newer interface", overCalculator, false},
         {"below the play area", {200, 650}, false},
         {"the player's ship", {GameScreen::playerScreenX + 30, GameScreen::playerScreenY + 30}, false},
+        {"a hovered widget of the newer interface", {250, 300}, false},
     };
+    // A shown widget of the newer interface that has the mouse takes its
+    // events from the older interface, wherever its window stands.
+    auto* hovered = CVAClient::Gui::create<CVAClient::GuiWidget>("hovered", CVAClient::Gui::Calculator);
+    ASSERT_FALSE(CVAClient::Gui::widgetContains(calculator, 250, 300, true));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
+        if (std::string(row.where) == "a hovered widget of the newer interface") {
+            hovered->setVisible(true, false);
+            CVAClient::Gui::Calculator->setEnabled(true, true);
+            hovered->setHover(true);
+        }
         mouse->mouse = row.at;
         std::vector<int> frames;
         for (int frame = 0; frame < 4; ++frame) {
