@@ -24,10 +24,9 @@ inline std::int32_t cursorState = 0;
 inline std::int32_t steerTurn = 0;
 inline std::int32_t steerSpeed = 0;
 // The radar: the scan beacon switch (1 on; the radar's "Scan" button
-// toggles it), range, zoom (2 to 4, kept for the whole run) and the HUD's
-// side width.
+// toggles it), zoom (2 to 4, kept for the whole run) and the HUD's side
+// width.
 inline std::int32_t radarSwitch = 0;
-inline std::int32_t radarRange = 0;
 inline std::int32_t radarZoom = 4;
 inline std::int32_t sideWidth = 0;
 // A notice the HUD shows while positive; Escape sets it back to 0.

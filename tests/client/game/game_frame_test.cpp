@@ -507,7 +507,6 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     game_in_progress = 1;
     CVAClient::chatInputLine().inputState = 1; // the input line is open
     Hud::sideWidth = 150;
-    Hud::radarRange = 3;
     Hud::radarZoom = 2;
     CVClient::GuiWindowRadar radar;
     makeRegistry();
@@ -526,7 +525,6 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
                                         "show_text_panel_controls", "draw_pvp_button",
                                         "draw_instance_reset_button", "draw_hardcore_button", "drawAreaMap",
                                         "show_game_cursor"}));
-    EXPECT_EQ(radar.range, 3);
     EXPECT_EQ(radar.zoom, 2);
     EXPECT_EQ(dialogMode, 0);
 }
