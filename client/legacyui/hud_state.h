@@ -16,8 +16,8 @@ namespace Hud {
 inline std::int32_t mouseTaken = 0;
 // The game-cursor switch (1 draws the game cursor; build_hud sets it) and
 // the cursor state (0 asks for the plain pointer: onButton sets it each
-// frame to 0 while a window of either interface or the shown bottom panel
-// lies under the mouse, else 1).
+// frame to 0 while a window of either interface, a hovered widget of the
+// newer one or the shown bottom panel lies under the mouse, else 1).
 inline std::int32_t gameCursor = 0;
 inline std::int32_t cursorState = 0;
 // The player's steering offsets (turn and speed), stepped back to 0 by the tick.
