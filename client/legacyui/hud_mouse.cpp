@@ -111,7 +111,6 @@ bool olderWindowUnder(std::int32_t mx, std::int32_t my)
     return false;
 }
 
-
 // The newer interface has the mouse when the first of its active window,
 // its focused widget (a plain widget that is enabled and shown) and its modal
 // window that it has is under the mouse. A layer root is the screen itself
@@ -252,8 +251,8 @@ void onButton()
     WindowBackend& backend = windowBackend();
     const sf::Vector2i position = backend.mousePosition();
     // The game cursor points at tiles only over the open play area: a window
-    // of either interface or the shown bottom panel under the mouse asks for
-    // the plain pointer.
+    // of either interface, a hovered newer widget or the shown bottom panel
+    // under the mouse asks for the plain pointer.
     const bool newerHasMouse = newerInterfaceHasMouse();
     Hud::cursorState = newerHasMouse || newerWindowUnder(position.x, position.y) ||
                                olderWindowUnder(position.x, position.y) ||
