@@ -3,7 +3,6 @@
 #include "client/asset/graphic_slots.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget.h"
-#include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/stretch/canvas.h"
 
@@ -65,9 +64,9 @@ void GuiWidgetCursor::reset()
     showNewerCursorLayer(true);
 }
 
-void GuiWidgetCursor::applyCursorMode(sf::Color colour)
+void GuiWidgetCursor::applyCursorMode(int mode, sf::Color colour)
 {
-    cursorFrame = Hud::cursorState;
+    cursorFrame = mode;
     itemIcon = 0;
     iconColor = colour;
     showNewerCursorLayer(cursorFrame == 1);

@@ -40,9 +40,10 @@ public:
     void setItemIcon(int frame, sf::Color colour);
     // No item, the default cursor, white; the newer cursor layer shows.
     void reset();
-    // The game screen's cursor mode as frame, no item; the newer cursor
-    // layer shows only for the default mode 1.
-    void applyCursorMode(sf::Color colour);
+    // The game cursor's mode (its frame: 1 the pointer, 3 to 6 the move
+    // cursor) and colour, no item; the newer cursor layer shows only for the
+    // pointer, mode 1.
+    void applyCursorMode(int mode, sf::Color colour);
 
     int itemIcon = 0;
     // Not owned.

@@ -96,9 +96,8 @@ public:
     const int* pulse2 = nullptr;
     // The view of the last draw.
     RadarView view;
-    // The range the game frame copies in; 2 .. 4, the one value the HUD's
-    // buttons step through Hud::radarZoom.
-    int range = 0;
+    // The zoom the game frame copies in from Hud::radarZoom (2 .. 4), which
+    // the HUD's buttons step.
     int zoom = 4;
     // The bitmap-font sheet with its icon frames ("graphic_text").
     SpriteSheet* markerSheet = nullptr;

@@ -3,10 +3,10 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/asset_image_hulls.h"
 #include "client/asset/graphic_slots.h"
-#include "client/world/starnet_requests.h"
 #include "client/legacyui/palette.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
+#include "client/world/world.h"
 #include "client/stretch/canvas.h"
 
 #include <string>
@@ -90,8 +90,8 @@ void GuiWindowShopPaint::draw(float elapsed, int parentX, int parentY)
                                mouseY < at.y + swatchSize;
             if (!under)
                 continue;
-            // The hover frame blinks with the request tick's slow 1..8 counter.
-            if (RequestCounters::counter8 % 2 == 0)
+            // The hover frame blinks with the request cycle (1..8, one step per request tick).
+            if (request_cycle % 2 == 0)
                 Canvas::tinted(graphic_frame_small, at.x, at.y, selectionFrame, colorGreen);
             if (mouseHeld)
                 chosen = n;

@@ -11,6 +11,7 @@
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_widget_container_scrollable.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_label_var.h"
@@ -445,4 +446,6 @@ void build_hud()
 
     bottom->visible = false;
     GameScreen::panelOffset = panelHeight;
+    // From now on each frame draws the game cursor over the play area.
+    Hud::gameCursor = 1;
 }

@@ -7,11 +7,16 @@
 #include "client/audio/sound_effects.h"
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/gui.h"
 #include "client/gui/gui_enums.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_layer_root.h"
 #include "client/gui/widget/gui_widget.h"
 #include "client/world/item_requests.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/hud_items.h"
@@ -28,6 +33,7 @@
 
 #include <SFML/Window/Mouse.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,6 +79,37 @@ void playSelectionSound(const Ship& ship, std::size_t slot)
 std::uint64_t nowMs() { return HudMouseCalls::nowMs ? HudMouseCalls::nowMs() : tick_clock_ms(); }
 
 // --- Step helpers -----------------------------------------------------------------------------
+
+// A shown window of the newer interface (dialogs and action bars included)
+// lies under the point, or one of its shown widgets is hovered: the newer
+// interface then takes the mouse's events and the older cursor would not
+// follow the mouse.
+bool newerWindowUnder(std::int32_t mx, std::int32_t my)
+{
+    CVAClient::GuiWidget* hovered = CVAClient::unlessLayerRoot(CVAClient::Current::hover);
+    if (hovered != nullptr && hovered->isHovered() && hovered->isVisible() && hovered->isEnabled())
+        return true;
+    CVAClient::GuiWidget* windows = CVAClient::Gui::layer(1);
+    if (windows == nullptr || !windows->hasCollectable())
+        return false;
+    const auto& shown = windows->getCollectable()->getChildren();
+    return std::any_of(shown.begin(), shown.end(), [&](const CVAClient::GuiWidget* window) {
+        return window != nullptr && window->isVisible() && CVAClient::Gui::widgetContains(window, mx, my, true);
+    });
+}
+
+// An open window of the older interface lies under the point.
+bool olderWindowUnder(std::int32_t mx, std::int32_t my)
+{
+    if (widgetRegistry == nullptr || widgetRegistry->windowManager == nullptr)
+        return false;
+    for (const auto& [id, window] : widgetRegistry->windowManager->openWindows) {
+        if (window != nullptr && window->visible &&
+            CVClient::GuiWindowManager::isInside(mx, my, window->x, window->y, window->w, window->h))
+            return true;
+    }
+    return false;
+}
 
 // The newer interface has the mouse when the first of its active window,
 // its focused widget (a plain widget that is enabled and shown) and its modal
@@ -211,12 +248,21 @@ void onButton()
 {
     if (Hud::trace)
         Hud::trace("onButton");
-    if (newerInterfaceHasMouse())
+    WindowBackend& backend = windowBackend();
+    const sf::Vector2i position = backend.mousePosition();
+    // The game cursor points at tiles only over the open play area: a window
+    // of either interface, a hovered newer widget or the shown bottom panel
+    // under the mouse asks for the plain pointer.
+    const bool newerHasMouse = newerInterfaceHasMouse();
+    Hud::cursorState = newerHasMouse || newerWindowUnder(position.x, position.y) ||
+                               olderWindowUnder(position.x, position.y) ||
+                               mouse_over_shown_panel(position.x, position.y)
+                           ? 0
+                           : 1;
+    if (newerHasMouse)
         return;
 
-    WindowBackend& backend = windowBackend();
     CVClient::GuiMouseState& mouse = Hud::mouseState;
-    const sf::Vector2i position = backend.mousePosition();
     GameScreen::mouseX = position.x;
     GameScreen::mouseY = position.y;
     const std::int32_t mx = position.x;

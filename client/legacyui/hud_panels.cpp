@@ -1,7 +1,6 @@
 #include "client/legacyui/hud_panels.h"
 
 #include "client/asset/graphic_slots.h"
-#include "client/world/starnet_requests.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_world.h"
 #include "client/net/clientmsgs.h"
@@ -210,8 +209,8 @@ void draw_log_indicator()
             readNow = true;
         }
     }
-    // The notice blinks with the request tick's slow 1..8 counter.
-    const bool secondHalf = RequestCounters::counter8 > 4;
+    // The notice blinks with the request cycle (1..8, one step per request tick).
+    const bool secondHalf = request_cycle > 4;
     if (!readNow && captain_log_notice > 0 && secondHalf) {
         Canvas::textCentered(x0 + 5, y0 + 3, white, false, "!");
         if (CVAClient::Gui::About != nullptr)

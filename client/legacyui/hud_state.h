@@ -14,17 +14,19 @@ namespace Hud {
 // Set when the right click lay on a ship in this frame's mouse handling
 // (onButton); the frame clears it before and reads it after.
 inline std::int32_t mouseTaken = 0;
-// The game-cursor switch (1 draws the game cursor) and the cursor state.
+// The game-cursor switch (1 draws the game cursor; build_hud sets it) and
+// the cursor state (0 asks for the plain pointer: onButton sets it each
+// frame to 0 while a window of either interface, a hovered widget of the
+// newer one or the shown bottom panel lies under the mouse, else 1).
 inline std::int32_t gameCursor = 0;
 inline std::int32_t cursorState = 0;
 // The player's steering offsets (turn and speed), stepped back to 0 by the tick.
 inline std::int32_t steerTurn = 0;
 inline std::int32_t steerSpeed = 0;
 // The radar: the scan beacon switch (1 on; the radar's "Scan" button
-// toggles it), range, zoom (2 to 4, kept for the whole run) and the HUD's
-// side width.
+// toggles it), zoom (2 to 4, kept for the whole run) and the HUD's side
+// width.
 inline std::int32_t radarSwitch = 0;
-inline std::int32_t radarRange = 0;
 inline std::int32_t radarZoom = 4;
 inline std::int32_t sideWidth = 0;
 // A notice the HUD shows while positive; Escape sets it back to 0.

@@ -326,7 +326,6 @@ void updateFrame(float seconds)
 
     if (game_in_progress != 0) {
         if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar")) {
-            radar->range = Hud::radarRange;
             radar->zoom = Hud::radarZoom;
         }
         if (Hud::sideWidth != 0)

@@ -7,6 +7,7 @@
 #include "client/world/bolts.h"
 #include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/hud_input.h"
@@ -753,6 +754,13 @@ void show_game_cursor()
         GameScreen::mouseY = HudPointer::parkedY;
         plain = true;
     }
+    CVClient::GuiWidgetCursor* cursor = widgetRegistry != nullptr ? widgetRegistry->cursor : nullptr;
+    if (cursor == nullptr) {
+        // Without the cursor sheet the older interface draws no cursor: the
+        // newer pointer stays, over the play area too.
+        CVClient::showNewerCursorLayer(true);
+        return;
+    }
     const std::int32_t mouseX = GameScreen::mouseX;
     const std::int32_t mouseY = GameScreen::mouseY;
     const Ship& player = ships[playerSlot];
@@ -763,32 +771,28 @@ void show_game_cursor()
     const std::int32_t vy = GameScreen::playerScreenY;
     const bool onShip = mouseX >= vx && mouseX < vx + 64 && mouseY >= vy && mouseY < vy + 64;
     if (onShip || plain) {
-        // An item or pile carried since the button was seen held shows its
-        // picture; one only picked up (its move not begun) leaves the
-        // overlay as the pick-up set it.
-        if (item_drag_in_progress()) {
-            const ItemStructure* dragged =
-                hudItems.dragItem != nullptr ? hudItems.dragItem : hudItems.dragPile->item;
-            if (hudItems.dragPhase == 2 && dragged != nullptr) {
-                GameCursor::image = dragged->image_num;
-                GameCursor::colour = paletteColor(dragged->image_color);
-            }
+        if (hudItems.dragPhase == 2) {
+            const ItemStructure* item = hudItems.dragItem;
+            if (item == nullptr && hudItems.dragPile != nullptr)
+                item = hudItems.dragPile->item;
+            if (item != nullptr)
+                cursor->setItemIcon(item->image_num, paletteColor(item->image_color));
             return;
         }
-        GameCursor::image = 0;
-        GameCursor::frame = 1;
-        GameCursor::colour = colorWhite;
-        CVClient::showNewerCursorLayer(true);
+        // A picked-up item keeps its picture until the drag moves or ends.
+        if (item_drag_in_progress())
+            return;
+        cursor->reset();
         return;
     }
+    // The move cursor: frames 3 to 6, one step on every even phase.
+    std::int32_t frame = cursor->cursorFrame;
     if (gameTick().phase % 2 == 0)
-        ++GameCursor::frame;
-    if (GameCursor::frame > 6 || GameCursor::frame < 3)
-        GameCursor::frame = 3;
+        ++frame;
+    if (frame > 6 || frame < 3)
+        frame = 3;
     const std::int64_t tileX = std::int64_t{player.x} + (std::int64_t{mouseX} - vx) / 32;
     const std::int64_t tileY = std::int64_t{player.y} + (std::int64_t{mouseY} - vy) / 32;
     const bool free = can_move_to(clamp_to_int(tileX), clamp_to_int(tileY)) != 0;
-    GameCursor::image = 0;
-    GameCursor::colour = free ? shadeColor(colorGreen, draw_counter_c) : sf::Color(colorCrimson);
-    CVClient::showNewerCursorLayer(false);
+    cursor->applyCursorMode(frame, free ? shadeColor(colorGreen, draw_counter_c) : sf::Color(colorCrimson));
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 class SpriteSheet;
+struct ItemStructure;
 
 // --- Helpers ---------------------------------------------------------------------
 
@@ -99,14 +100,3 @@ std::int32_t panel_tab_offset(std::int32_t step);
 // started slide goes on 4, 5, 0.
 std::int32_t next_panel_tab_step(std::int32_t step, bool pointed);
 
-// --- The game cursor ---------------------------------------------------------------
-
-// The older interface's cursor overlay as the game cursor sets it (an item
-// picture, 0 for the pointer sheet; its frame and colour). The game cursor
-// reads the HUD's item drag (hud_items.h) and, while an in-game dialog is
-// up, the mouse position the HUD parked for it (hud_controls.h).
-namespace GameCursor {
-inline std::int32_t image = 0;
-inline std::int32_t frame = 1;
-inline sf::Color colour = sf::Color::White;
-} // namespace GameCursor

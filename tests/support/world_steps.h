@@ -20,12 +20,12 @@ inline bool stepWorldToBlinkPhase(std::int32_t phase)
     return blinkPhase == phase;
 }
 
-// The request tick's slow counter advances every fourth step: at most 32.
-inline bool stepWorldToSlowCounter(std::int32_t value)
+// The request cycle advances once per step as well: at most eight steps.
+inline bool stepWorldToRequestCycle(std::int32_t cycle)
 {
-    for (int step = 0; step < 32 && RequestCounters::counter8 != value; ++step)
+    for (int step = 0; step < 8 && request_cycle != cycle; ++step)
         update_requests();
-    return RequestCounters::counter8 == value;
+    return request_cycle == cycle;
 }
 
 } // namespace testsupport

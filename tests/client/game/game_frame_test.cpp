@@ -10,6 +10,12 @@
 #include "support/bottom_panel.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/legacyui/gui_window.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/window/gui_window_calculator.h"
+#include "client/gui/gui.h"
+#include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/hud_windows.h"
@@ -499,7 +505,6 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     game_in_progress = 1;
     CVAClient::chatInputLine().inputState = 1; // the input line is open
     Hud::sideWidth = 150;
-    Hud::radarRange = 3;
     Hud::radarZoom = 2;
     CVClient::GuiWindowRadar radar;
     makeRegistry();
@@ -518,9 +523,99 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
                                         "show_text_panel_controls", "draw_pvp_button",
                                         "draw_instance_reset_button", "draw_hardcore_button", "drawAreaMap",
                                         "show_game_cursor"}));
-    EXPECT_EQ(radar.range, 3);
     EXPECT_EQ(radar.zoom, 2);
     EXPECT_EQ(dialogMode, 0);
+}
+
+// The game cursor as the frames leave it, the mouse read from the window:
+// over the open play area the move cursor (frames 3 to 6 in green, the
+// newer interface's pointer hidden); over an open window of either
+// interface, below the play area and over the player's ship the pointer
+// (frame 1, the newer pointer shown).
+TEST_F(GameFrame, TheMoveCursorOverThePlayAreaThePointerOverWindows)
+{
+    struct PointerHost final : CVAClient::GuiHost {
+        sf::Vector2u getSize() const override { return {1024, 768}; }
+        sf::Vector2i getMousePosition() const override { return {}; }
+        bool isLeftButtonDown() const override { return false; }
+    } host;
+    CVAClient::Gui::initialize(host);
+    CVAClient::GuiWidget* pointerLayer = CVAClient::Gui::layer(4);
+    ASSERT_NE(pointerLayer, nullptr);
+    ASSERT_NE(CVAClient::Gui::Calculator, nullptr);
+
+    placePlayer(300, 300, 0);
+    playerTileX = playerTileY = 300;
+    game_in_progress = 1;
+    GameScreen::playerAreaHeight = 608;
+    makeRegistry();
+    auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);
+    widgetRegistry->windowManager = manager;
+    widgetRegistry->root->addChild(manager);
+    auto* window = new CVClient::GuiWindow(nullptr, 600, 40, 200, 150, false, manager, nullptr);
+    manager->open(window->windowId);
+    SpriteSheet cursorSheet;
+    auto* cursor = new CVClient::GuiWidgetCursor(&cursorSheet);
+    widgetRegistry->cursor = cursor;
+    widgetRegistry->root->addChild(cursor);
+    Hud::gameCursor = 1; // build_hud's (HudBuild.WithTheCursorSheetTheCursorIsTheRootsLastChild)
+
+    auto backend = std::make_unique<FakeWindowBackend>();
+    FakeWindowBackend* mouse = backend.get();
+    setWindowBackend(std::move(backend));
+    GameTickHooks::hasFocus = [] { return true; };
+    CVAClient::Gui::Calculator->setVisible(true, false);
+    CVAClient::GuiWidget* calculator = CVAClient::Gui::Calculator;
+    const sf::Vector2i overCalculator{calculator->getX(true) + calculator->getWidth() / 2,
+                                      calculator->getY(true) + calculator->getHeight() / 2};
+    ASSERT_FALSE(CVClient::GuiWindowManager::isInside(overCalculator.x, overCalculator.y, 600, 40, 200, 150));
+
+    struct Row {
+        const char* where;
+        sf::Vector2i at;
+        bool moveCursor;
+    };
+    const Row rows[] = {
+        {"the open play area", {200, 450}, true},
+        {"an open window of the older interface", {700, 100}, false},
+        {"the play area again", {150, 500}, true},
+        {"a window of the newer interface", overCalculator, false},
+        {"below the play area", {200, 650}, false},
+        {"the player's ship", {GameScreen::playerScreenX + 30, GameScreen::playerScreenY + 30}, false},
+        {"a hovered widget of the newer interface", {250, 300}, false},
+    };
+    // A shown widget of the newer interface that has the mouse takes its
+    // events from the older interface, wherever its window stands.
+    auto* hovered = CVAClient::Gui::create<CVAClient::GuiWidget>("hovered", CVAClient::Gui::Calculator);
+    ASSERT_FALSE(CVAClient::Gui::widgetContains(calculator, 250, 300, true));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        if (std::string(row.where) == "a hovered widget of the newer interface") {
+            hovered->setVisible(true, false);
+            CVAClient::Gui::Calculator->setEnabled(true, true);
+            hovered->setHover(true);
+        }
+        mouse->mouse = row.at;
+        std::vector<int> frames;
+        for (int frame = 0; frame < 4; ++frame) {
+            updateFrame(0.0f);
+            frames.push_back(cursor->cursorFrame);
+        }
+        if (row.moveCursor) {
+            for (const int frame : frames)
+                EXPECT_TRUE(frame >= 3 && frame <= 6) << frame;
+            EXPECT_GT(cursor->iconColor.g, cursor->iconColor.r);
+            EXPECT_FALSE(pointerLayer->isOwnVisible());
+        } else {
+            EXPECT_EQ(frames, std::vector<int>(4, 1));
+            EXPECT_EQ(cursor->itemIcon, 0);
+            EXPECT_TRUE(pointerLayer->isOwnVisible());
+        }
+    }
+    setWindowBackend(nullptr);
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    CVAClient::Gui::shutdown();
 }
 
 TEST_F(GameFrame, SplashShowsTheStatusTitleAndVersion)

@@ -20,7 +20,6 @@
 #include "client/legacyui/gui_widget_action.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/hud_buttons.h"
-#include "client/legacyui/hud_state.h"
 #include "client/world/parsefile.h"
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
@@ -69,7 +68,6 @@ public:
     }
     void TearDown() override
     {
-        Hud::cursorState = 0;
         Log::resetForTesting();
         logging::logDoProfiler.set(false);
         logging::logToDebugger.set(false);
@@ -269,8 +267,7 @@ TEST_F(GuiLoaderTest, TheOlderInterfaceReachesTheActionBarsAndTheCursorLayer)
     CVClient::GuiWidgetCursor cursor(nullptr);
     std::vector<bool> shown;
     for (const std::int32_t mode : {4, 1, 3}) {
-        Hud::cursorState = mode;
-        cursor.applyCursorMode(sf::Color::White);
+        cursor.applyCursorMode(mode, sf::Color::White);
         shown.push_back(cursorLayer->isOwnVisible());
     }
     cursor.reset();

@@ -388,10 +388,10 @@ TEST_F(AboutWindowTest, TheLogIndicatorAsksForAttentionWhileItBlinksWhite)
     GameScreen::playerAreaHeight = 768;
     CVAClient::chatInputLine().inputState = 0;
     captain_log_notice = 16;
-    ASSERT_TRUE(testsupport::stepWorldToSlowCounter(4));
+    ASSERT_TRUE(testsupport::stepWorldToRequestCycle(4));
     draw_log_indicator();
     EXPECT_FALSE(about_->getAttention()) << "the grey half of the cycle";
-    ASSERT_TRUE(testsupport::stepWorldToSlowCounter(6));
+    ASSERT_TRUE(testsupport::stepWorldToRequestCycle(6));
     draw_log_indicator();
     EXPECT_TRUE(about_->getAttention());
 }

@@ -7,7 +7,6 @@
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/hud_controls.h"
-#include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
@@ -141,8 +140,7 @@ TEST_F(LegacyImage, CursorDrawsTheCarriedItemOrItsFrame)
     EXPECT_EQ(pictures[0].x, 285);
     EXPECT_EQ(pictures[0].y, 185);
 
-    Hud::cursorState = 4;
-    cursor.applyCursorMode(colorWhite);
+    cursor.applyCursorMode(4, colorWhite);
     drawn.clear();
     cursor.draw(0.0f, 0, 0);
     pictures = calls("tinted");
@@ -151,13 +149,10 @@ TEST_F(LegacyImage, CursorDrawsTheCarriedItemOrItsFrame)
     EXPECT_EQ(pictures[1].frame, 4);
     EXPECT_EQ(pictures[1].x, 290);
     EXPECT_EQ(pictures[1].y, 190);
-    Hud::cursorState = 1;
-    cursor.applyCursorMode(colorWhite);
-    Hud::cursorState = 3;
-    cursor.applyCursorMode(colorWhite);
+    cursor.applyCursorMode(1, colorWhite);
+    cursor.applyCursorMode(3, colorWhite);
     cursor.reset();
     EXPECT_EQ(cursor.cursorFrame, 1);
-    Hud::cursorState = 0;
 
     CVClient::GuiWidgetCursor bare(nullptr);
     bare.itemSheet = nullptr;

@@ -22,6 +22,7 @@
 #include "client/world/starnet.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
+#include "client/legacyui/hud_state.h"
 #include "hud_build_fixture.h"
 
 #include "client/world/local_map.h"
@@ -275,7 +276,9 @@ TEST_F(HudBuild, WithTheCursorSheetTheCursorIsTheRootsLastChild)
     CVAClient::AssetProvider::queue(asset);
     CVAClient::AssetProvider::loadQueued();
     asset->spriteSheet = new SpriteSheet(); // the asset owns it
+    Hud::gameCursor = 0;
     buildAt(1024, 768);
+    EXPECT_EQ(Hud::gameCursor, 1) << "the frames draw the game cursor from now on";
     GuiWidgetContainer* root = widgetRegistry->root;
     ASSERT_EQ(root->childList.size(), 8u);
     ASSERT_NE(widgetRegistry->cursor, nullptr);

@@ -23,6 +23,7 @@
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_examine.h"
 #include "client/legacyui/gui_window_manager.h"
@@ -401,22 +402,24 @@ TEST_F(HudItemsFixture, TheGameCursorFollowsTheHudsDragAndParkedPosition)
     ore.image_color = 4;
     const std::optional<std::pair<int, int>> from = itemsCargoPoint(5);
     ASSERT_TRUE(from.has_value());
+    CVClient::GuiWidgetCursor* cursor = widgetRegistry->cursor;
+    ASSERT_NE(cursor, nullptr);
     Hud::cursorState = 0; // the plain pointer is wanted
-    GameCursor::image = 0;
     pressAt(*from);
     ASSERT_TRUE(item_drag_in_progress());
+    const int pickedUp = cursor->itemIcon;
     show_game_cursor();
-    EXPECT_EQ(GameCursor::image, 0) << "picked up only";
+    EXPECT_EQ(cursor->itemIcon, pickedUp) << "picked up only: the overlay stays as the pick-up set it";
     onButton();
     show_game_cursor();
-    EXPECT_EQ(GameCursor::image, 9);
-    EXPECT_EQ(GameCursor::colour, paletteColor(4));
+    EXPECT_EQ(cursor->itemIcon, 9);
+    EXPECT_EQ(cursor->iconColor, paletteColor(4));
     releaseAt(*from);
     onButton();
     ASSERT_FALSE(item_drag_in_progress());
     show_game_cursor();
-    EXPECT_EQ(GameCursor::image, 0);
-    EXPECT_EQ(GameCursor::colour, sf::Color::White);
+    EXPECT_EQ(cursor->itemIcon, 0);
+    EXPECT_EQ(cursor->iconColor, colorWhite);
 
     dialogMode = 1;
     moveTo({300, 200});

@@ -6,7 +6,6 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/starnet_requests.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window.h"
@@ -25,6 +24,7 @@
 #include "client/world/world.h"
 #include "client/stretch/screen_shared.h"
 #include "hud_callbacks_fixture.h"
+#include "support/world_steps.h"
 #include "support/graphics/hud_sheets.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ protected:
         ships[playerSlot].y = 100;
         ships[playerSlot].px = 1000.0f;
         ships[playerSlot].py = 1000.0f;
-        RequestCounters::counter8 = 1;
+        ASSERT_TRUE(testsupport::stepWorldToRequestCycle(1));
         captain_log_notice = 0;
         connection_state = 1;
         dialogMode = 0;
@@ -230,7 +230,7 @@ TEST_F(HudPanels, GroupArrowsPointOnlyToFarMembers)
 TEST_F(HudPanels, LogIndicatorBurstsShrinksAndIsReadByARightClick)
 {
     captain_log_notice = 16;
-    RequestCounters::counter8 = 6;
+    ASSERT_TRUE(testsupport::stepWorldToRequestCycle(6));
     draw_log_indicator();
     EXPECT_EQ(texts(), (std::vector<std::tuple<std::string, int, int, sf::Color>>{{"!", 10, 754, white}}));
     EXPECT_FALSE(calls("textCentered")[0].shadow);
@@ -250,7 +250,7 @@ TEST_F(HudPanels, LogIndicatorBurstsShrinksAndIsReadByARightClick)
     // blinking "!" alone in a 10-pixel blue box.
     drawn.clear();
     captain_log_notice = 2;
-    RequestCounters::counter8 = 3;
+    ASSERT_TRUE(testsupport::stepWorldToRequestCycle(3));
     draw_log_indicator();
     EXPECT_EQ(calls("box")[0].w, 8);
     EXPECT_EQ(calls("box")[0].colour, grey);
@@ -264,7 +264,7 @@ TEST_F(HudPanels, LogIndicatorBurstsShrinksAndIsReadByARightClick)
     // Hovered: green; a right click marks the log read and is used up.
     drawn.clear();
     captain_log_notice = 16;
-    RequestCounters::counter8 = 6;
+    ASSERT_TRUE(testsupport::stepWorldToRequestCycle(6));
     mouse(15, 765, 0, 1);
     draw_log_indicator();
     EXPECT_EQ(captain_log_notice, 0);

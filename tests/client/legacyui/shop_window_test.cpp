@@ -333,7 +333,7 @@ TEST_F(PaintShop, MarksTheShipsColoursAndFollowsTheHeldMouse)
     EXPECT_EQ(paint.hullColor, 7);
 
     // Holding the button while crossing three hull swatches of one column.
-    ASSERT_TRUE(testsupport::stepWorldToSlowCounter(2));
+    ASSERT_TRUE(testsupport::stepWorldToRequestCycle(2));
     for (int n : {3, 4, 5}) {
         const CVClient::SwatchPoint at = CVClient::paintSwatchPoint(X, Y, 1, n);
         auto mouse = mouseAt(at.x + 3, at.y + 3, 3, 1);

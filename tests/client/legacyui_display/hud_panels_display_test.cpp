@@ -6,7 +6,6 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
-#include "client/world/starnet_requests.h"
 #include "client/chat/chat_input_line.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
@@ -22,6 +21,7 @@
 #include "client/stretch_display/game_window_suite.h"
 #include "support/graphics/generated_images.h"
 #include "support/graphics/hud_sheets.h"
+#include "support/world_steps.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ protected:
         Hud::leftClick = Hud::rightClick = 0;
         CVAClient::chatInputLine().inputState = 0;
         captain_log_notice = 0;
-        RequestCounters::counter8 = 1;
+        ASSERT_TRUE(testsupport::stepWorldToRequestCycle(1));
         auto* root = new CVClient::GuiWidgetContainer(0, 0);
         widgetRegistry = new GuiWidgetRegistry(root);
         cursor = new CVClient::GuiWidgetCursor(nullptr);
@@ -65,7 +65,6 @@ protected:
         widgetRegistry = nullptr;
         sheets.reset();
         captain_log_notice = 0;
-        RequestCounters::counter8 = 1;
         drawToWindow = true;
     }
 
@@ -102,7 +101,7 @@ TEST_F(HudPanelsReadBack, LogIndicatorBoxAndDraggedIconShowInTheirColours)
     // widens to 4 pixels per tick left.
     sceneTexture->clear(panelsSceneClear);
     captain_log_notice = 16;
-    RequestCounters::counter8 = 6;
+    ASSERT_TRUE(testsupport::stepWorldToRequestCycle(6));
     draw_log_indicator();
     shot = scenePicture();
     EXPECT_EQ(shot.getPixel(5, 751), sf::Color::White);

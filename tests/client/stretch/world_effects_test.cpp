@@ -8,6 +8,10 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_cursor.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/hud_state.h"
@@ -799,6 +803,14 @@ TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
     CVAClient::Gui::initialize(host);
     CVAClient::GuiWidget* cursorLayer = CVAClient::Gui::layer(4);
     ASSERT_NE(cursorLayer, nullptr);
+    // The older interface's cursor, which draws what the game cursor sets.
+    delete widgetRegistry;
+    widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+    SpriteSheet cursorSheet;
+    auto* cursor = new CVClient::GuiWidgetCursor(&cursorSheet);
+    widgetRegistry->cursor = cursor;
+    widgetRegistry->root->addChild(cursor);
+
     std::vector<bool> layer;
     GameScreen::playerAreaHeight = 608;
     Hud::cursorState = 1;
@@ -807,15 +819,17 @@ TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
     cursorLayer->hide();
     show_game_cursor();
     layer.push_back(cursorLayer->isOwnVisible());
-    EXPECT_EQ(GameCursor::frame, 1);
-    EXPECT_EQ(GameCursor::colour, sf::Color::White);
+    EXPECT_EQ(cursor->cursorFrame, 1);
+    EXPECT_EQ(cursor->iconColor, sf::Color::White);
 
     GameScreen::mouseX = GameScreen::playerScreenX + 200;
     gameTick().phase = 2;
     show_game_cursor();
     layer.push_back(cursorLayer->isOwnVisible());
-    EXPECT_EQ(GameCursor::frame, 3);
-    EXPECT_EQ(GameCursor::image, 0);
+    EXPECT_EQ(cursor->cursorFrame, 3);
+    EXPECT_EQ(cursor->itemIcon, 0);
+    show_game_cursor();
+    EXPECT_EQ(cursor->cursorFrame, 4) << "the move cursor turns on even phases";
     EXPECT_EQ(layer, (std::vector<bool>{true, false}));
 
     // A dragged item shows its picture in its colour; nothing else changes.
@@ -823,15 +837,28 @@ TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
     item.image_num = 12;
     item.image_color = 4;
     pick_up_item(&item, SlotKind::cargo, 1, 0);
+    Hud::leftHeld = 1;
+    advance_item_drag(GameScreen::mouseX, GameScreen::mouseY);
+    Hud::leftHeld = 0;
+    ASSERT_EQ(hudItems.dragPhase, 2);
+    cursor->setItemIcon(0, sf::Color::Black);
     Hud::cursorState = 0;
     show_game_cursor();
-    EXPECT_EQ(GameCursor::image, 0) << "only picked up, the item is not carried yet";
-    hudItems.dragPhase = 2;
-    show_game_cursor();
-    EXPECT_EQ(GameCursor::image, 12);
-    EXPECT_EQ(GameCursor::colour, sf::Color(85, 170, 255));
+    EXPECT_EQ(cursor->itemIcon, 12);
+    EXPECT_EQ(cursor->iconColor, sf::Color(85, 170, 255));
     EXPECT_FALSE(cursorLayer->isOwnVisible()) << "a drag leaves the layer alone";
-    reset_hud_item_state();
+    cancel_item_drag();
+    EXPECT_EQ(cursor->itemIcon, 0);
+
+    // Without the cursor sheet there is no older cursor: the newer pointer
+    // stays over the play area.
+    widgetRegistry->cursor = nullptr;
+    Hud::cursorState = 1;
+    cursorLayer->hide();
+    show_game_cursor();
+    EXPECT_TRUE(cursorLayer->isOwnVisible());
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
     CVAClient::Gui::shutdown();
     Hud::cursorState = 0;
 }

@@ -4,7 +4,8 @@
 // "/map", the wizard's galaxy map with the player's blinking point, an item
 // asked for that the server never describes, the group loot
 // window shown and hidden, About, Help, the item locker and the calculator
-// opened and closed, every window the quick menu reaches) Return, "hello"
+// opened and closed, every window the quick menu reaches, the move cursor
+// over the play area and the pointer over a window) Return, "hello"
 // and Return show the typed line on the screen and bring "hello" to the
 // server. Two windows shown by different roads stack in the order shown.
 // Only X events reach the client; every wait is for what the client shows
@@ -552,6 +553,54 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
     x_->releaseKey(XK_w);
     EXPECT_TRUE(flew) << "W alone moved the ship by no tile: the road cannot see a move";
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-after-flight"));
+    quit();
+}
+
+// The pointer's road: over the open play area the older interface draws
+// the green move cursor around the mouse and no white pointer; over a
+// window (About) the white pointer shows at the mouse and the move cursor
+// is gone; back over the play area the move cursor returns. About closes
+// by its command and the chat line still opens.
+TEST_F(ChatLineRoads, TheMoveCursorOverThePlayAreaThePointerOverAWindowAndTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    // The move cursor's pictures stand 10 pixels up and left of the mouse;
+    // the pointer's arrow starts at the mouse and runs down and right.
+    const auto moveCursorAt = [](const Shot& s, int x, int y) {
+        return s.count({x - 10, y - 10, 32, 32}, [](sf::Color c) { return c.g > c.r + 60 && c.g > c.b + 60; });
+    };
+    const auto pointerAt = [](const Shot& s, int x, int y) {
+        return s.count({x, y, 14, 22}, [](sf::Color c) { return c.r >= 235 && c.g >= 235 && c.b >= 235; });
+    };
+    constexpr int spaceX = 300, spaceY = 80;
+    x_->moveTo(window_, spaceX, spaceY);
+    const Shot space = shotWhen("cursor-play-area", [&](const Shot& s) { return moveCursorAt(s, spaceX, spaceY) > 40; },
+                                [&] { x_->moveTo(window_, spaceX, spaceY); });
+    EXPECT_GT(moveCursorAt(space, spaceX, spaceY), 40) << "no move cursor over the play area";
+    EXPECT_LT(pointerAt(space, spaceX, spaceY), 10) << "the pointer stayed over the play area";
+
+    const Area windows{100, 100, 824, 500};
+    const int lit = brightIn(grab(), windows);
+    command("/about");
+    const Shot about = shotWhen("cursor-about-shown", [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; });
+    ASSERT_GT(brightIn(about, windows), lit + 1500) << "/about showed nothing";
+    // A dark place of the About window, below its version box.
+    constexpr int windowX = 275, windowY = 462;
+    x_->moveTo(window_, windowX, windowY);
+    const Shot over = shotWhen("cursor-over-window", [&](const Shot& s) { return pointerAt(s, windowX, windowY) > 40; },
+                               [&] { x_->moveTo(window_, windowX, windowY); });
+    EXPECT_GT(pointerAt(over, windowX, windowY), 40) << "no pointer over the About window";
+    EXPECT_LT(moveCursorAt(over, windowX, windowY), 10) << "the move cursor stayed over the About window";
+
+    x_->moveTo(window_, spaceX, spaceY);
+    const Shot back = shotWhen("cursor-play-area-again",
+                               [&](const Shot& s) { return moveCursorAt(s, spaceX, spaceY) > 40; },
+                               [&] { x_->moveTo(window_, spaceX, spaceY); });
+    EXPECT_GT(moveCursorAt(back, spaceX, spaceY), 40) << "no move cursor back over the play area";
+    command("/about");
+    const Shot hidden = shotWhen("cursor-about-hidden", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; });
+    ASSERT_LT(brightIn(hidden, windows), lit + 300) << "the second /about left the window";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("cursor"));
     quit();
 }
 
