@@ -47,13 +47,15 @@ public:
     // Polls (bounded) until no threaded command body runs, delivering what
     // workers hand to the main thread meanwhile; false on time-out. Main
     // thread only.
-    static bool waitIdle(std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+    // pump: run the main thread's share while waiting, as the game tick
+    // does (a worker may wait for a step it handed to the main thread); a
+    // test of what stays queued until the pump waits without it.
+    static bool waitIdle(std::chrono::milliseconds limit = std::chrono::milliseconds(5000), bool pump = true)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (CVAClient::chatThreadRunning.load()) {
-            // As the game tick does: a worker may wait for a step it handed
-            // to the main thread.
-            CVAClient::chatPump();
+            if (pump)
+                CVAClient::chatPump();
             if (std::chrono::steady_clock::now() > end)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

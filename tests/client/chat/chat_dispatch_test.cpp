@@ -100,7 +100,7 @@ void runDefaultBody(const std::string& line)
 TEST_F(ChatDispatchRules, ThreadedCommandPrintsOnTheMainThreadAfterPump)
 {
     runDefaultBody("/search x");
-    ASSERT_TRUE(recorder.waitIdle());
+    ASSERT_TRUE(recorder.waitIdle(std::chrono::milliseconds(5000), false));
     EXPECT_TRUE(recorder.lines().empty()); // queued until the pump
     chatPump();
     const auto lines = recorder.lines();
