@@ -34,6 +34,7 @@
 #include "client/stretch/post_processing.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
@@ -303,6 +304,7 @@ void updateFrame(float seconds)
 
     set_current_function("updateFrame");
     update_view_window();
+    fade_hull_flashes();
     tick.frameStart = tick_clock_ms();
     Hud::mouseTaken = 0;
 

@@ -61,6 +61,10 @@ void paint_spin_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int
 void paint_crawl_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int32_t mode);
 // Starts a colour flash of a kind on a ship: stage 2, 15 steps.
 void flash_ship(std::int32_t slot, std::int32_t kind);
+// The frame's step of every ship's hull flash: the stage counts down to 0,
+// then the steps do, one each per frame, so a hit's tint fades over 17
+// frames; the hull animation's phase cycles 0 to 3.
+void fade_hull_flashes();
 void draw_exhaust(std::int32_t x, std::int32_t y, std::int32_t slot);
 // One weapon-delay arc about (cx, cy) into the line array (direct points
 // when the delay exceeds the spread).
