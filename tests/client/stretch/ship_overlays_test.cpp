@@ -9,6 +9,9 @@
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/stretch_map.h"
+#include "client/stretch/world_draws.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 
 #include "client/asset/post_effects.h"
 #include "client/gui/gui.h"
@@ -593,3 +596,126 @@ TEST_F(ShipDrawing, TheShipsBatchesReachTheCanvas)
     });
     EXPECT_NE(backdrop, batches.end()) << "the name label's backdrop";
 }
+
+namespace {
+
+// The wrecks: the state segment through the dispatcher marks a ship
+// destroyed; the frames' ship pass asks the server once for where the wreck
+// lies, lets go of it as a target and draws it from the next frame on.
+class Wrecks : public worldtest::WorldScene {
+protected:
+    void SetUp() override
+    {
+        WorldScene::SetUp();
+        saved = {GameScreen::viewLeft, GameScreen::viewRight, GameScreen::viewTop, GameScreen::viewBottom};
+        GameScreen::viewLeft = GameScreen::viewTop = 0;
+        GameScreen::viewRight = GameScreen::viewBottom = 200;
+    }
+    void TearDown() override
+    {
+        GameScreen::viewLeft = saved[0];
+        GameScreen::viewRight = saved[1];
+        GameScreen::viewTop = saved[2];
+        GameScreen::viewBottom = saved[3];
+        WorldScene::TearDown();
+    }
+
+    static void stateSegment(std::int32_t id, std::int32_t state)
+    {
+        Segment segment;
+        segment.type = 21;
+        segment.data = {static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id),
+                        static_cast<std::uint8_t>(state >> 8), static_cast<std::uint8_t>(state), 0};
+        segment.length = 4;
+        dispatch_segment(segment);
+    }
+
+    // The ids of the position requests sent since the last call.
+    static std::vector<std::int32_t> positionRequests()
+    {
+        std::vector<std::int32_t> ids;
+        for (const Package& package : take_outgoing_packages())
+            if (package.length == 4 && package.bytes[0] == kOutRequestShipPos)
+                ids.push_back(package.bytes[2] << 8 | package.bytes[3]);
+        return ids;
+    }
+
+    std::array<int, 4> saved{};
+};
+
+TEST_F(Wrecks, OneRequestPerWreckThenDrawnForAsLongAsItStays)
+{
+    const ItemStructure* hull = placeShip(2, 20);
+    ships[2].px = ships[playerSlot].px + 40.0f;
+    ships[2].py = ships[playerSlot].py;
+    target_id = attack_target_id = 20;
+    stateSegment(20, shipStateDestroyed);
+    ASSERT_EQ(ships[2].state & shipStateDestroyed, shipStateDestroyed);
+
+    std::vector<bool> drawn;
+    for (int frame = 0; frame < 60; ++frame) {
+        calls.clear();
+        show_mobs();
+        drawn.push_back(!on(hulls.sheets[static_cast<std::size_t>(hull->num3)]).empty());
+    }
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{20});
+    EXPECT_EQ(target_id, 0);
+    EXPECT_EQ(attack_target_id, 0);
+    std::vector<bool> expected(60, true);
+    expected[0] = false;
+    EXPECT_EQ(drawn, expected);
+
+    // Restored, then destroyed again: a new wreck, a new request.
+    stateSegment(20, 0);
+    show_mobs();
+    EXPECT_EQ(ships[2].destroyed_shown, 0);
+    stateSegment(20, shipStateDestroyed);
+    show_mobs();
+    show_mobs();
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{20});
+}
+
+TEST_F(Wrecks, AQuickTargetsWreckWaitsForItsRequestUntilItLeavesTheList)
+{
+    placeShip(2, 20);
+    quick_targets[0] = 20;
+    quick_target_count = 1;
+    stateSegment(20, shipStateDestroyed);
+    show_mobs();
+    show_mobs();
+    EXPECT_TRUE(positionRequests().empty());
+    quick_target_count = 0;
+    show_mobs();
+    show_mobs();
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{20});
+}
+
+TEST_F(Wrecks, ThePlayersOwnWreckIsDrawnOnceApplied)
+{
+    placeShip(playerSlot, 1);
+    stateSegment(1, shipStateDestroyed);
+    calls.clear();
+    show_player();
+    EXPECT_TRUE(calls.empty());
+    show_mobs();
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{1});
+    calls.clear();
+    show_player();
+    EXPECT_FALSE(of("rotated").empty());
+}
+
+TEST_F(Wrecks, FiveThousandWrecksInViewAskOnceEach)
+{
+    for (std::int32_t slot = 2; slot < static_cast<std::int32_t>(shipTableSize); ++slot) {
+        placeShip(slot, slot);
+        stateSegment(slot, shipStateDestroyed);
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        show_mobs();
+    const std::vector<std::int32_t> ids = positionRequests();
+    ASSERT_EQ(ids.size(), shipTableSize - 2);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+} // namespace
