@@ -31,6 +31,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
+#include "client/stretch/player_input.h"
 #include "client/stretch/post_processing.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
@@ -305,6 +306,11 @@ void updateFrame(float seconds)
     set_current_function("updateFrame");
     update_view_window();
     fade_hull_flashes();
+    // A click on a planet or a pile raises the double-click counter by the
+    // frames a quick second click may take (fewer on a slower speed class,
+    // which draws fewer frames); each frame lowers it back toward 0.
+    if (PlayerInput::doubleClickCounter > 0)
+        --PlayerInput::doubleClickCounter;
     tick.frameStart = tick_clock_ms();
     Hud::mouseTaken = 0;
 
