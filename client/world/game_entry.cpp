@@ -133,6 +133,8 @@ void enter_game()
         print_text("Client Debug Logging ON");
 
     toggle_game_menu();
+    // The module switches come back on for the modules fitted now.
+    count_point_requests();
     send_point_requests();
     // The in-game interface: the HUD's bottom parts and the quick and pet
     // menus.
