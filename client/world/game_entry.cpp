@@ -1,5 +1,6 @@
 #include "client/world/game_entry.h"
 
+#include "client/asset/loading_screen.h"
 #include "client/world/bolts.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_output.h"
@@ -178,6 +179,7 @@ void note_area_entered()
         return;
     game_in_progress = 1;
     splash_screen = 0;
+    loadingScreen = false;
 }
 
 void ready_weapons()

@@ -1,6 +1,7 @@
 // Entering the game: the field start-up, the chat callbacks, the game entry
 // and the weapon readying.
 
+#include "client/asset/loading_screen.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_output.h"
@@ -300,10 +301,13 @@ protected:
         ShipWorldFixture::SetUp();
         free_world_objects();
         game_entered = 0;
+        // A connection attempt starts behind the loading screen.
+        loadingScreen = true;
     }
     void TearDown() override
     {
         actionsReady = 0;
+        loadingScreen = true;
         free_world_objects();
         ShipWorldFixture::TearDown();
     }
@@ -348,5 +352,6 @@ TEST_F(AreaEntry, TheWorldShowsOnceTheGameIsEnteredAndTheAreaLoaded)
             event(*at);
         EXPECT_EQ(game_in_progress, row.world ? 1 : 0) << row.events;
         EXPECT_EQ(splash_screen, row.world ? 0 : 1) << row.events;
+        EXPECT_EQ(loadingScreen, !row.world) << row.events;
     }
 }
