@@ -32,9 +32,6 @@ inline std::int32_t reticleFrame = 1;
 inline std::int32_t reticleHold = 0;
 // The shade of the ship rings.
 inline std::int32_t shadeAmount = 1;
-// Non-zero while an action is under way (moving the ship cancels it): no
-// name labels.
-inline std::int32_t actionInProgress = 0;
 } // namespace ShipView
 
 // --- Small pieces -----------------------------------------------------------------

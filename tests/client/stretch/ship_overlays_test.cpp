@@ -719,3 +719,52 @@ TEST_F(Wrecks, FiveThousandWrecksInViewAskOnceEach)
 }
 
 } // namespace
+
+namespace {
+
+// While the player deals with the server (here the locker the locker
+// segment opens) no ship shows its name; the own ship's move, which cancels
+// the interaction, brings the names back.
+TEST_F(ShipDrawing, NamesHideWhileTheLockerIsOpenUntilTheOwnShipMoves)
+{
+    placeShip(2, 20);
+    ships[2].name = "Vex";
+    label_toggle = 1;
+    const auto labelled = [this] {
+        calls.clear();
+        show(2, 300, 200);
+        return !of("batchedText").empty();
+    };
+    ASSERT_TRUE(labelled());
+
+    Segment locker;
+    locker.type = 37;
+    locker.data.assign(240, 0);
+    locker.length = 240;
+    locker.data.push_back(0);
+    dispatch_segment(locker);
+    EXPECT_FALSE(labelled());
+
+    const Ship& player = ships[playerSlot];
+    const auto u16 = [](std::int32_t value) {
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    };
+    Segment move;
+    move.type = 22;
+    for (const std::int32_t value : std::vector<std::int32_t>{player.gid, player.x, player.y, 0, player.x, player.y})
+        for (const std::uint8_t byte : u16(value))
+            move.data.push_back(byte);
+    move.data.push_back(0);
+    move.data.push_back(0);
+    move.length = static_cast<std::int32_t>(move.data.size());
+    move.data.push_back(0);
+    take_outgoing_packages();
+    dispatch_segment(move);
+    EXPECT_TRUE(labelled());
+    bool cancelled = false;
+    for (const Package& package : take_outgoing_packages())
+        cancelled = cancelled || std::string(package.bytes.begin() + 2, package.bytes.end()) == "/CANCEL";
+    EXPECT_TRUE(cancelled);
+}
+
+} // namespace
