@@ -517,9 +517,7 @@ bool show_ship(std::int32_t x, std::int32_t y, std::int32_t slot, sf::VertexArra
     if (ship.markCount > 0)
         Canvas::tinted(graphic_target, x, y + 5, ship.markCount == 2 ? 10 : 9, translucent(sf::Color::White));
 
-    // No labels while the player deals with the server (locker, trade,
-    // combining: the interaction a move of the own ship cancels).
-    if (item_exchange_mode == 0 && ship.holdFlag == 0)
+    if (ShipView::actionInProgress == 0 && ship.holdFlag == 0)
         draw_label(ship, slot, x, y, quads, glyphs);
 
     draw_status_bars(ship, x, y);

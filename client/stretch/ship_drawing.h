@@ -12,6 +12,8 @@
 // is the window's size plus 128 (GameScreen::paddedWidth / paddedHeight).
 // Every draw goes through the Canvas (canvas.h). Main thread only.
 
+#include "client/world/starnet.h"
+
 #include <SFML/Graphics/Color.hpp>
 
 #include <cstdint>
@@ -32,6 +34,10 @@ inline std::int32_t reticleFrame = 1;
 inline std::int32_t reticleHold = 0;
 // The shade of the ship rings.
 inline std::int32_t shadeAmount = 1;
+// Non-zero while an action is under way: the interaction with the server
+// (locker, trade, combining) that a move of the own ship cancels. No name
+// labels meanwhile.
+inline std::int32_t& actionInProgress = item_exchange_mode;
 } // namespace ShipView
 
 // --- Small pieces -----------------------------------------------------------------

@@ -109,7 +109,7 @@ protected:
         drawShipWeaponDelay = false;
         drawExhaustInDriveColor = false;
         ShipView::reticleHold = 0;
-        item_exchange_mode = 0;
+        ShipView::actionInProgress = 0;
         Hud::steerTurn = Hud::steerSpeed = 0;
         gameTick().reset();
         reset_ship_table();

@@ -269,7 +269,7 @@ protected:
         randomState = 1;
         ShipView::reticleHold = 0;
         ShipView::reticleFrame = 3;
-        item_exchange_mode = 0;
+        ShipView::actionInProgress = 0;
         draw_counter_a = 3;
         label_toggle = crowd.labels;
         drawShipWeaponDelay = true;
