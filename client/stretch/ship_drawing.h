@@ -28,12 +28,13 @@ class VertexArray;
 // --- State the ship drawing keeps ------------------------------------------------
 
 namespace ShipView {
-// The reticle over the combat target: its frame of "graphic_target" and the
-// counter that holds it back (lowered per drawn ship while above 0).
-inline std::int32_t reticleFrame = 1;
+// The reticle over the combat target: its frame of "graphic_target" (the
+// ship drawing's cycling counter, 2 to 6, stepped by the alternate tick) and
+// the counter that holds it back (lowered per drawn ship while above 0).
+inline std::int32_t& reticleFrame = ship_animation_step;
 inline std::int32_t reticleHold = 0;
-// The shade of the ship rings.
-inline std::int32_t shadeAmount = 1;
+// The shade of the ship rings; nothing changes it.
+inline constexpr std::int32_t shadeAmount = 1;
 // Non-zero while an action is under way: the interaction with the server
 // (locker, trade, combining) that a move of the own ship cancels. No name
 // labels meanwhile.

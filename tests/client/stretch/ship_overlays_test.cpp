@@ -768,3 +768,26 @@ TEST_F(ShipDrawing, NamesHideWhileTheLockerIsOpenUntilTheOwnShipMoves)
 }
 
 } // namespace
+
+namespace {
+
+// The reticle over the combat target turns: the alternate tick steps its
+// frame 2 to 6 and round again.
+TEST_F(ShipDrawing, TheCombatTargetsReticleTurnsWithTheAlternateTick)
+{
+    placeShip(2, 20);
+    last_attack_target = attack_target_id = 20;
+    std::vector<std::int32_t> frames;
+    for (int tick = 0; tick < 7; ++tick) {
+        update_alternate_tick();
+        calls.clear();
+        show(2, 300, 200);
+        const auto reticles = on(graphic_target);
+        ASSERT_EQ(reticles.size(), 1u);
+        frames.push_back(reticles[0].frame);
+    }
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{3, 4, 5, 6, 2, 3, 4}));
+    last_attack_target = attack_target_id = 0;
+}
+
+} // namespace
