@@ -112,10 +112,10 @@ inline std::int32_t player_tier = 0;
 // Discord activity. Nothing fills them yet.
 inline std::string character_name;
 inline std::string clan_name;
-// The player's player-versus-player points and the loaded fighters and
-// missiles (null when none), as the status window shows them. Nothing fills
-// them yet.
-inline std::int32_t pvp_points = 0;
+// The loaded fighters and missiles (null when none): the first of each kind
+// in the supply slots, as the cargo and item detail segments leave them; the
+// status window shows them. The player's player-versus-player points are the
+// own ship's PvP value (Ship::pvp).
 inline ItemStructure* fighter_item = nullptr;
 inline ItemStructure* missile_item = nullptr;
 // A countdown in game ticks and its start value (the HUD's progress fill).
