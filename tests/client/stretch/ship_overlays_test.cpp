@@ -10,6 +10,8 @@
 #include "client/stretch/game_menu.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/world_draws.h"
+#include "client/asset/asset_loader.h"
+#include "client/stretch/stretch_ship.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 
@@ -788,6 +790,25 @@ TEST_F(ShipDrawing, TheCombatTargetsReticleTurnsWithTheAlternateTick)
     }
     EXPECT_EQ(frames, (std::vector<std::int32_t>{3, 4, 5, 6, 2, 3, 4}));
     last_attack_target = attack_target_id = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The shared status text is the loading screen's status line: what the
+// loader shows there, the status text drawing shows too.
+TEST_F(ShipDrawing, TheStatusTextIsTheLoadingScreensStatusLine)
+{
+    const std::string saved = loadingStatusText;
+    loadingScreen = true;
+    CVAClient::AssetLoader::showStatus("Loading hulls...");
+    calls.clear();
+    draw_status_text(100, 50, sf::Color::White);
+    const auto texts = of("textCenteredIn");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Loading hulls...");
+    loadingStatusText = saved;
 }
 
 } // namespace
