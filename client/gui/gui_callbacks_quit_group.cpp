@@ -10,6 +10,7 @@
 #include "client/folders/pending_actions.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/game_screen_keys.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/world/world_objects.h"
 
@@ -28,13 +29,13 @@ void requestWhileInGame(bool& request, GuiWidget* pressed)
         showError("You are not connected!", pressed);
 }
 
-// The player's own ship becomes the target, and the server is told.
+// The player's own ship becomes the target as a targeting key makes it (the
+// last-asked target too, no action waiting for a target), no planet stays
+// selected, and the server is told.
 void targetSelf()
 {
-    const std::int32_t own = ships[playerSlot].gid;
-    target_id = own;
     selected_planet = nullptr;
-    out_target(own, 0);
+    target_ship(ships[playerSlot].gid);
 }
 
 } // namespace

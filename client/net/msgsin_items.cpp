@@ -43,6 +43,28 @@ struct SlotEntry {
     std::int32_t quantity = 0;
 };
 
+// The missiles and fighters the ship carries for its launchers and bays:
+// the first of each kind in the supply slots (cargo slots 16 to 18), null
+// when none. Run when the slots change and when an item's details tell its
+// kind.
+void note_loaded_ammunition()
+{
+    constexpr std::int32_t missileType = 19;
+    constexpr std::int32_t fighterType = 22;
+    constexpr std::size_t firstSupplySlot = 15;
+    missile_item = nullptr;
+    fighter_item = nullptr;
+    for (std::size_t n = firstSupplySlot; n < cargo_slots.size(); ++n) {
+        ItemStructure* item = cargo_slots[n];
+        if (item == nullptr || cargo_quantity[n] <= 0)
+            continue;
+        if (item->type == missileType && missile_item == nullptr)
+            missile_item = item;
+        else if (item->type == fighterType && fighter_item == nullptr)
+            fighter_item = item;
+    }
+}
+
 SlotEntry readEntry(SegmentReader& reader)
 {
     SlotEntry entry;
@@ -145,6 +167,8 @@ void in_item_detail(SegmentReader& reader)
 
     if (item->bioex > 1)
         find_item(item->bioex);
+    if (std::find(cargo_slots.begin() + 15, cargo_slots.end(), item) != cargo_slots.end())
+        note_loaded_ammunition();
 
     log_msg("in_item_detail() item_id=%d type=%d name='%s' image_num=%d image_color=%d num1=%d num2=%d num3=%d "
             "num4=%d num5=%d num6=%d num7=%d num8=%d num9=%d num10=%d num11=%d socketID=%d cost=%d complexity=%d "
@@ -196,6 +220,7 @@ void in_cargo(SegmentReader& reader)
         const int key = static_cast<int>(n) + 1;
         fillItemSlot(key <= 15 ? "cargo" : "supply", key, cargo_slots[n], cargo[n].quantity);
     }
+    note_loaded_ammunition();
     log_msg("in_cargo() %s",
             (" weapons=" + closedList(weaponText) + " misc=" + closedList(systemText)
              + " cargo=" + entryList(cargo.data(), cargo.size()))

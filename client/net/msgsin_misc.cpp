@@ -44,7 +44,8 @@ constexpr std::int32_t noticeSound = 20;
 constexpr std::int32_t noticeCount = 16;
 constexpr std::int32_t turnDistance = 10;
 constexpr std::int32_t targetRuleBit = 0x4000;
-constexpr const char* rankTitles[] = {"LT", "LCDR", "CDR", "CAPT", "FCAPT", "RADM", "ADM", "FADM"};
+// Rank 8 has no title.
+constexpr const char* rankTitles[] = {"LT", "LCDR", "CDR", "CAPT", "FCAPT", "RADM", "ADM", "FADM", ""};
 
 Ship& misc_ship_at(std::int32_t slot) { return ships[static_cast<std::size_t>(slot)]; }
 
@@ -203,7 +204,7 @@ void in_misc(SegmentReader& reader)
     case 4: {
         const std::int32_t slot = listed_slot(n1);
         if (slot != playerSlot)
-            open_examine_window(slot, n2 >= 0 && n2 < 8 ? rankTitles[n2] : "?");
+            open_examine_window(slot, n2 >= 0 && n2 <= 8 ? rankTitles[n2] : "?");
         break;
     }
     case 5:

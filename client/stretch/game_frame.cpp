@@ -31,9 +31,11 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
+#include "client/stretch/player_input.h"
 #include "client/stretch/post_processing.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
+#include "client/stretch/ship_drawing.h"
 #include "client/stretch/stretch_map.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/world_draws.h"
@@ -303,6 +305,12 @@ void updateFrame(float seconds)
 
     set_current_function("updateFrame");
     update_view_window();
+    fade_hull_flashes();
+    // A click on a planet or a pile raises the double-click counter by the
+    // frames a quick second click may take (fewer on a slower speed class,
+    // which draws fewer frames); each frame lowers it back toward 0.
+    if (PlayerInput::doubleClickCounter > 0)
+        --PlayerInput::doubleClickCounter;
     tick.frameStart = tick_clock_ms();
     Hud::mouseTaken = 0;
 

@@ -47,6 +47,20 @@ sf::Color gauge_color(std::int32_t value, std::int32_t maximum)
     return color;
 }
 
+void count_point_requests()
+{
+    constexpr std::int32_t attributeShields = 1;
+    constexpr std::int32_t attributeCloak = 2;
+    shield_point_requests = 0;
+    cloak_point_requests = 0;
+    for (const ItemStructure* module : system_slots) {
+        if (item_has_pair(module, attributeShields))
+            ++shield_point_requests;
+        if (item_has_pair(module, attributeCloak))
+            ++cloak_point_requests;
+    }
+}
+
 void send_point_requests()
 {
     if (shield_point_requests > 0) {

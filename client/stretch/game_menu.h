@@ -22,6 +22,11 @@ void toggle_game_menu();
 // cloak-active flag when cloak points are, and every fitted weapon slot
 // active (a set flag stays set).
 void send_point_requests();
+// Counts the point requests the fitted modules call for: one shield request
+// per system slot whose module carries Shields (attribute 1) and one cloak
+// request per slot whose module carries Cloak (attribute 2), each with an
+// amount above 0. Modules whose details have not come yet call for nothing.
+void count_point_requests();
 // Whether one of the item's four (id, amount) pairs has this id and an
 // amount above 0; false for no item.
 bool item_has_pair(const ItemStructure* item, std::int32_t id);

@@ -31,7 +31,8 @@ inline bool shiftHeld = false;
 inline std::int32_t pendingClick = 0;
 // 1 while the mouse is over a ship in the game view.
 inline std::int32_t shipHover = 0;
-// Raised by each handled click on a planet (16 >> speed class); a click on
-// the selected planet while it is above 0 is a quick second click.
+// Raised by each handled click on a planet (16 >> speed class) or a pile (20
+// >> speed class) and lowered by one each frame; a click on the selected
+// planet or pile while it is above 0 is a quick second click.
 inline std::int32_t doubleClickCounter = 0;
 } // namespace PlayerInput

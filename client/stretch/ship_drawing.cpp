@@ -685,6 +685,18 @@ void flash_ship(std::int32_t slot, std::int32_t kind)
     ship->animation.flashSteps = 15;
 }
 
+void fade_hull_flashes()
+{
+    for (Ship& ship : ships) {
+        CVAClient::HullAnimation& animation = ship.animation;
+        if (animation.flashState > 0)
+            --animation.flashState;
+        else if (animation.flashSteps > 0)
+            --animation.flashSteps;
+        animation.phase = animation.phase >= 0 && animation.phase < 3 ? animation.phase + 1 : 0;
+    }
+}
+
 void draw_exhaust(std::int32_t x, std::int32_t y, std::int32_t slot)
 {
     Ship* found = ship_in(slot);

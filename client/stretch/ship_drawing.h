@@ -12,6 +12,8 @@
 // is the window's size plus 128 (GameScreen::paddedWidth / paddedHeight).
 // Every draw goes through the Canvas (canvas.h). Main thread only.
 
+#include "client/world/starnet.h"
+
 #include <SFML/Graphics/Color.hpp>
 
 #include <cstdint>
@@ -26,15 +28,17 @@ class VertexArray;
 // --- State the ship drawing keeps ------------------------------------------------
 
 namespace ShipView {
-// The reticle over the combat target: its frame of "graphic_target" and the
-// counter that holds it back (lowered per drawn ship while above 0).
-inline std::int32_t reticleFrame = 1;
+// The reticle over the combat target: its frame of "graphic_target" (the
+// ship drawing's cycling counter, 2 to 6, stepped by the alternate tick) and
+// the counter that holds it back (lowered per drawn ship while above 0).
+inline std::int32_t& reticleFrame = ship_animation_step;
 inline std::int32_t reticleHold = 0;
-// The shade of the ship rings.
-inline std::int32_t shadeAmount = 1;
-// Non-zero while an action is under way (moving the ship cancels it): no
-// name labels.
-inline std::int32_t actionInProgress = 0;
+// The shade of the ship rings; nothing changes it.
+inline constexpr std::int32_t shadeAmount = 1;
+// Non-zero while an action is under way: the interaction with the server
+// (locker, trade, combining) that a move of the own ship cancels. No name
+// labels meanwhile.
+inline std::int32_t& actionInProgress = item_exchange_mode;
 } // namespace ShipView
 
 // --- Small pieces -----------------------------------------------------------------
@@ -61,6 +65,10 @@ void paint_spin_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int
 void paint_crawl_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::int32_t mode);
 // Starts a colour flash of a kind on a ship: stage 2, 15 steps.
 void flash_ship(std::int32_t slot, std::int32_t kind);
+// The frame's step of every ship's hull flash: the stage counts down to 0,
+// then the steps do, one each per frame, so a hit's tint fades over 17
+// frames; the hull animation's phase cycles 0 to 3.
+void fade_hull_flashes();
 void draw_exhaust(std::int32_t x, std::int32_t y, std::int32_t slot);
 // One weapon-delay arc about (cx, cy) into the line array (direct points
 // when the delay exceeds the spread).

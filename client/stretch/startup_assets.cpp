@@ -73,11 +73,15 @@ void defineImage(const ImageDefinition& row)
         configureAndQueue(collection, row);
         break;
     }
-    case ImageKind::Tileset:
+    case ImageKind::Tileset: {
         // The tile set image finds every tile strip of the tiles folder on its
-        // own ("star" among them); it takes no file name or folder.
-        configureAndQueue(AssetFactory::create<AssetImageTileset>(row.name), row);
+        // own; it takes no file name or folder. The star shimmer strip lies
+        // there too but is an image of its own ("graphic_star"), no tile set.
+        AssetImageTileset* tileset = AssetFactory::create<AssetImageTileset>(row.name);
+        tileset->addFileIgnore("star");
+        configureAndQueue(tileset, row);
         break;
+    }
     }
 }
 

@@ -97,12 +97,20 @@ void show_mobs()
                     PlayerInput::shipHover = 1;
             }
             ship.old_state = ship.state;
-            if ((ship.state & shipStateDestroyed) != 0 && ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {
+            // A wreck is applied once: one position request, the targets
+            // let go, and from the next frame on it is drawn. A quick
+            // target waits for its request until it leaves the list. A
+            // ship the server restores is applied afresh when it is
+            // destroyed again.
+            if ((ship.state & shipStateDestroyed) == 0) {
+                ship.destroyed_shown = 0;
+            } else if (ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {
                 out_request_ship_pos(ship.gid);
                 if (target_id == ship.gid)
                     target_id = 0;
                 if (attack_target_id == ship.gid)
                     attack_target_id = 0;
+                ship.destroyed_shown = 1;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "client/stretch/vudavir_evod.h"
 
 #include "client/asset/asset_loader.h"
+#include "client/asset/loading_screen.h"
 #include "client/asset/asset_text.h"
 #include "client/audio/audio.h"
 #include "client/audio/sound_effects.h"
@@ -287,6 +288,7 @@ void resetConnection()
     // area again.
     splash_screen = 1;
     game_in_progress = 0;
+    loadingScreen = true;
 }
 
 // One connection: the passes until a request, a quit or a closed window.

@@ -1,5 +1,6 @@
 #include "client/world/game_entry.h"
 
+#include "client/asset/loading_screen.h"
 #include "client/world/bolts.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_output.h"
@@ -134,6 +135,8 @@ void enter_game()
         print_text("Client Debug Logging ON");
 
     toggle_game_menu();
+    // The module switches come back on for the modules fitted now.
+    count_point_requests();
     send_point_requests();
     // The in-game interface: the HUD's bottom parts and the quick and pet
     // menus.
@@ -176,6 +179,7 @@ void note_area_entered()
         return;
     game_in_progress = 1;
     splash_screen = 0;
+    loadingScreen = false;
 }
 
 void ready_weapons()

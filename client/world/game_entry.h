@@ -22,9 +22,9 @@ void init_fields();
 void enter_game();
 // Entering an area: once the game has been entered and the local map holds
 // the player's own ship's area, the world is drawn in place of the title
-// screen (the in-progress flag set, the splash switch cleared). Nothing
-// before that; calling it again changes nothing. A new connection attempt
-// sets both back.
+// screen (the in-progress flag set, the splash switch and the loading
+// screen cleared). Nothing before that; calling it again changes nothing. A
+// new connection attempt sets all three back.
 void note_area_entered();
 // With no weapon fitted, moves up to two weapons from the cargo into the
 // weapon slots.

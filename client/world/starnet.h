@@ -10,6 +10,7 @@
 // The item list lives in client/world/starnet_items.h, the ship table in
 // client/world/starnet_ships.h, the game text log in client/world/textlog.h.
 
+#include "client/asset/loading_screen.h"
 #include "client/world/world_objects.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -78,8 +79,9 @@ inline std::int32_t last_attack_target = 0;
 inline std::int32_t steering_active = 0;
 inline std::int32_t steering_x = 0;
 inline std::int32_t steering_y = 0;
-// The shared status text that draw_status_text shows.
-inline std::string status_text;
+// The shared status text that draw_status_text shows: the status line the
+// loading screen writes and shows.
+inline std::string& status_text = loadingStatusText;
 // The open page of the bottom panel: 0 none, 1 to 7.
 inline std::int32_t bottom_panel_page = 0;
 // 1 while the bottom panel shows the option lines.
@@ -112,10 +114,10 @@ inline std::int32_t player_tier = 0;
 // Discord activity. Nothing fills them yet.
 inline std::string character_name;
 inline std::string clan_name;
-// The player's player-versus-player points and the loaded fighters and
-// missiles (null when none), as the status window shows them. Nothing fills
-// them yet.
-inline std::int32_t pvp_points = 0;
+// The loaded fighters and missiles (null when none): the first of each kind
+// in the supply slots, as the cargo and item detail segments leave them; the
+// status window shows them. The player's player-versus-player points are the
+// own ship's PvP value (Ship::pvp).
 inline ItemStructure* fighter_item = nullptr;
 inline ItemStructure* missile_item = nullptr;
 // A countdown in game ticks and its start value (the HUD's progress fill).

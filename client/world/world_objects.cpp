@@ -9,6 +9,7 @@
 #include "client/world/description_tables.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_map.h"
+#include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/world/list_index.h"
@@ -288,6 +289,9 @@ void remove_pile(Pile* pile)
         return;
     if (hudItems.dragPile == pile || (pile->item != nullptr && hudItems.dragItem == pile->item))
         cancel_item_drag();
+    if (auto* tooltip = find_widget<CVClient::GuiWindowItemTooltip>("item_tp");
+        tooltip != nullptr && pile->item != nullptr && tooltip->isShowing(pile->item))
+        tooltip->hide();
     if (hovered_pile == pile)
         hovered_pile = nullptr;
     pileIndex.unlink(piles, pile);

@@ -127,8 +127,9 @@ void remove_planet(std::int32_t id);
 // quantity 0); a new one first in the list when none matches and the
 // quantity is above 0.
 void update_pile(std::int32_t item_id, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t quantity);
-// Unlinks and frees a pile, cancelling a drag of its item and forgetting it
-// as the hovered pile.
+// Unlinks and frees a pile, cancelling a drag of its item, hiding the item
+// tooltip while it shows the pile's item, and forgetting it as the hovered
+// pile.
 void remove_pile(Pile* pile);
 // A new thing first in the list, frame and countdown 0.
 void add_thing(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t size, std::int32_t barrier,

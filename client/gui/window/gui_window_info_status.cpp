@@ -112,7 +112,7 @@ StatusWorld statusWorldDefaults()
     world.ship = &ships[1];
     world.cargoLoad = &cargo_used;
     world.cargoCapacity = &cargo_capacity;
-    world.pvpPoints = &pvp_points;
+    world.pvpPoints = &ships[1].pvp;
     world.fighterItem = &fighter_item;
     world.missileItem = &missile_item;
     world.weaponItems = weapon_slots.data();

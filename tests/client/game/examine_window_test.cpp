@@ -148,7 +148,7 @@ TEST_F(ExamineWindowFixture, RankTitlesOfTheSegment)
 {
     place(7, 9, 310, 310).name = "Ash";
     const std::pair<int, const char*> cases[] = {{0, "LT Ash"}, {3, "CAPT Ash"}, {7, "FADM Ash"},
-                                                 {8, "? Ash"},  {255, "? Ash"},  {65535, "? Ash"}};
+                                                 {8, " Ash"},   {255, "? Ash"},  {65535, "? Ash"}};
     for (const auto& [rank, heading] : cases) {
         dispatch(36, examineSegment(9, rank));
         CVClient::GuiWindowExamine* window = onlyWindow();

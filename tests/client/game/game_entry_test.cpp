@@ -1,6 +1,7 @@
 // Entering the game: the field start-up, the chat callbacks, the game entry
 // and the weapon readying.
 
+#include "client/asset/loading_screen.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_factory.h"
 #include "client/chat/chat_output.h"
@@ -125,6 +126,66 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
     EXPECT_EQ(broadcasts, 1u);
 }
 
+// The equipment as the server sends it: the cargo segment fits modules in the
+// system slots and their details say what they carry; at the entry the
+// shields and the cloak come back on for what is fitted, one notice each.
+TEST_F(GameEntry, FittedShieldAndCloakModulesAreSwitchedBackOnAtTheEntry)
+{
+    const auto detail = [](std::int32_t id, std::int32_t attribute, std::int32_t amount) {
+        std::string name = "Module";
+        name.resize(40, '\0');
+        std::string values = wire::u16(attribute) + wire::u16(amount);
+        for (int i = 2; i < 11; ++i)
+            values += wire::u16(0);
+        dispatch(27, wire::u32(id) + wire::u8(20) + name + wire::u8(1) + wire::u8(1) + wire::u8(0) + values
+                         + wire::u32(0) + wire::u16(0) + wire::u8(0) + wire::u32(0));
+    };
+    detail(500, 1, 30); // shields
+    detail(501, 2, 1);  // cloak
+    detail(502, 1, 0);  // shields of no amount
+    detail(503, 5, 9);  // something else
+    struct Row {
+        const char* name;
+        std::vector<std::int32_t> systems;
+        bool shields, cloak;
+    };
+    const Row rows[] = {
+        {"none fitted", {}, false, false},
+        {"shields", {500}, true, false},
+        {"cloak in the last slot", {0, 0, 0, 0, 0, 0, 0, 501}, false, true},
+        {"both", {503, 501, 500}, true, true},
+        {"two shields, one notice", {500, 500}, true, false},
+        {"no amount, other attribute", {502, 503}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        shields_active = cloak_active = 0;
+        game_entered = 0;
+        std::string cargo;
+        for (int i = 0; i < 4; ++i)
+            cargo += wire::u32(0);
+        for (std::size_t k = 0; k < 8; ++k)
+            cargo += wire::u32(k < row.systems.size() ? row.systems[k] : 0);
+        for (int i = 0; i < 18; ++i)
+            cargo += wire::u32(0) + wire::u16(0);
+        dispatch(17, cargo);
+        sent();
+        dispatch(2, "!LOADDONE!");
+        ASSERT_EQ(game_entered, 1);
+        const std::vector<std::string> packets = sent();
+        const auto count = [&packets](const char* text) {
+            return std::count(packets.begin(), packets.end(), textCommand(text));
+        };
+        EXPECT_EQ(count("#MPTS"), row.shields ? 1 : 0);
+        EXPECT_EQ(count("#MPTC"), row.cloak ? 1 : 0);
+        EXPECT_EQ(shields_active, row.shields ? 1 : 0);
+        EXPECT_EQ(cloak_active, row.cloak ? 1 : 0);
+    }
+    system_slots.fill(nullptr);
+    shield_point_requests = cloak_point_requests = 0;
+    shields_active = cloak_active = 0;
+}
+
 TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
 {
     settings::client::lastVersion.set(3);
@@ -247,10 +308,13 @@ protected:
         ShipWorldFixture::SetUp();
         free_world_objects();
         game_entered = 0;
+        // A connection attempt starts behind the loading screen.
+        loadingScreen = true;
     }
     void TearDown() override
     {
         actionsReady = 0;
+        loadingScreen = true;
         free_world_objects();
         ShipWorldFixture::TearDown();
     }
@@ -295,5 +359,6 @@ TEST_F(AreaEntry, TheWorldShowsOnceTheGameIsEnteredAndTheAreaLoaded)
             event(*at);
         EXPECT_EQ(game_in_progress, row.world ? 1 : 0) << row.events;
         EXPECT_EQ(splash_screen, row.world ? 0 : 1) << row.events;
+        EXPECT_EQ(loadingScreen, !row.world) << row.events;
     }
 }

@@ -21,7 +21,10 @@
 #include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/palette.h"
+#include "client/net/msgsin.h"
 #include "client/net/network.h"
+#include "client/stretch/stretch_ship.h"
+#include "client/world/bolts.h"
 #include "client/world/parsefile.h"
 #include "client/world/starnet_items.h"
 #include "client/stretch/game_screen_keys.h"
@@ -820,6 +823,51 @@ TEST_F(GameFrame, SlowerStepsAgeFieldsAndActionCooldowns)
     EXPECT_EQ(action.cooldown, 1);
     playerActions = nullptr;
     fields = nullptr;
+}
+
+// A ship that fires flashes: the attack through the dispatcher tints its
+// hull, and the frames fade the tint, two frames of the flash's stage and
+// fifteen of its steps, back to the hull's own paint; the hull animation's
+// phase goes round 0 to 3 meanwhile.
+TEST_F(GameFrame, AShootersHitFlashFadesBackToItsPaintFrameByFrame)
+{
+    namespace wire = testsupport::wire;
+    GameTickHooks::frame = {};
+    GameScreen::systemSpeed = 0;
+    placePlayer(10, 10, 0);
+    Ship& shooter = ships[2];
+    shooter.gid = 200;
+    shooter.x = 14;
+    shooter.y = 10;
+    shooter.px = shooter.target_px = 14 * 32;
+    shooter.py = shooter.target_py = 10 * 32;
+    shooter.paint_primary = 3;
+    const sf::Color paint = hull_color(2);
+    ASSERT_EQ(paint, paletteColor(3));
+
+    const std::string attack = wire::u16(200) + wire::u32(1) + wire::u32(700) + wire::u16(10) + wire::u8(1)
+                               + wire::u8(0);
+    Segment segment;
+    segment.type = 5;
+    segment.length = static_cast<std::int32_t>(attack.size());
+    segment.data.assign(attack.begin(), attack.end());
+    segment.data.push_back(0);
+    dispatch_segment(segment);
+    EXPECT_NE(hull_color(2), paint);
+
+    std::vector<bool> tinted;
+    std::vector<std::int32_t> phases;
+    for (int frame = 0; frame < 20; ++frame) {
+        updateGame(0.016f);
+        tinted.push_back(hull_color(2) != paint);
+        phases.push_back(shooter.animation.phase);
+    }
+    std::vector<bool> expected(20, false);
+    std::fill(expected.begin(), expected.begin() + 16, true);
+    EXPECT_EQ(tinted, expected);
+    EXPECT_EQ(std::vector<std::int32_t>(phases.begin(), phases.begin() + 5),
+              (std::vector<std::int32_t>{1, 2, 3, 0, 1}));
+    free_projectiles();
 }
 
 } // namespace

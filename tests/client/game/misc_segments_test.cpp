@@ -233,7 +233,8 @@ TEST_F(MiscSegments, ExamineWindowsNeverForTheOwnShip)
     std::vector<std::string> titles;
     for (CVClient::GuiWindow* window : manager->drawOrder)
         titles.push_back(dynamic_cast<CVClient::GuiWindowExamine&>(*window).title->text);
-    EXPECT_EQ(titles, (std::vector<std::string>{"CAPT ", "? ", "? "}));
+    // Rank 8 has an empty title; beyond the table, "?".
+    EXPECT_EQ(titles, (std::vector<std::string>{"CAPT ", " ", "? "}));
     EXPECT_EQ(ships[2].animation.flashState, 2);
     EXPECT_EQ(ships[2].animation.flashColour, 2);
     EXPECT_EQ(ships[2].animation.flashSteps, 15);

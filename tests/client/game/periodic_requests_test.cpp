@@ -3,6 +3,8 @@
 
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
+#include "client/legacyui/gui_window_item_tooltip.h"
+#include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/world/starnet_items.h"
@@ -169,6 +171,27 @@ TEST_F(PeriodicRequests, OldPilesAreAskedForThenRemoved)
     update_requests();
     EXPECT_EQ(piles, nullptr);
     EXPECT_EQ(hovered_pile, nullptr);
+
+    // The item tooltip showing the pile's item goes with the pile; one
+    // showing another item stays.
+    auto* tooltip = new CVClient::GuiWindowItemTooltip(nullptr, nullptr, nullptr);
+    registry->root->addChild(tooltip);
+    enlist(tooltip, "item_tp");
+    ItemStructure* other = find_item(56);
+    for (const bool showsThePile : {true, false}) {
+        SCOPED_TRACE(showsThePile);
+        update_pile(55, 0x102, 0x304, 0, 1);
+        ASSERT_NE(piles, nullptr);
+        ASSERT_NE(piles->item, nullptr);
+        piles->age = 300;
+        ItemStructure* shown = showsThePile ? piles->item : other;
+        tooltip->showItem(shown);
+        ASSERT_TRUE(tooltip->isShowing(shown));
+        update_requests();
+        EXPECT_EQ(piles, nullptr);
+        EXPECT_EQ(tooltip->shownItem, showsThePile ? nullptr : other);
+        tooltip->hide();
+    }
 }
 
 TEST_F(PeriodicRequests, NothingButCountersWhileDisconnected)

@@ -11,6 +11,7 @@
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/pile_drawing.h"
 #include "client/stretch/player_input.h"
@@ -105,6 +106,43 @@ TEST_F(PileFloor, ASecondClickOnTheSelectedPilePicksItUp)
     EXPECT_TRUE(startsWith(packets[0], "73 0C 01 00 28 00 32 02 00 00 00 63")) << packets[0];
     EXPECT_EQ(PlayerInput::doubleClickCounter, 3 + (20 >> 1));
     EXPECT_EQ(Hud::leftClick, 0);
+}
+
+// Only a quick second click moves the pile: the first click's raise of the
+// double-click counter (20 >> speed class 1 = 10) lasts ten frames.
+TEST_F(PileFloor, OnlyASecondClickWithinTheFramesOfTheFirstMovesThePile)
+{
+    struct Row {
+        int framesBetween;
+        bool moves;
+    };
+    // The frame's view set-up centres the view on the player's tile.
+    playerTileX = pile.x;
+    playerTileY = pile.y;
+    for (const Row row : {Row{0, true}, Row{9, true}, Row{10, false}, Row{60, false}}) {
+        SCOPED_TRACE(row.framesBetween);
+        hovered_pile = nullptr;
+        PlayerInput::doubleClickCounter = 0;
+        GameScreen::mouseX = GameScreen::playerScreenX + 40;
+        GameScreen::mouseY = GameScreen::playerScreenY + 40;
+        Hud::leftClick = 1;
+        show_piles();
+        ASSERT_EQ(hovered_pile, &pile);
+        for (int frame = 0; frame < row.framesBetween; ++frame)
+            updateFrame(0.016f);
+        sent();
+        // The mouse on the pile's square, where the frame put the player.
+        GameScreen::mouseX = GameScreen::playerScreenX + 40;
+        GameScreen::mouseY = GameScreen::playerScreenY + 40;
+        Hud::leftClick = 1;
+        show_piles();
+        const std::vector<std::string> packets = sent();
+        EXPECT_EQ(packets.size(), row.moves ? 1u : 0u);
+        if (row.moves && !packets.empty()) {
+            EXPECT_TRUE(startsWith(packets[0], "73 0C")) << packets[0];
+        }
+    }
+    playerTileX = playerTileY = 0;
 }
 
 TEST_F(PileFloor, APressOnThePileStartsDraggingIt)

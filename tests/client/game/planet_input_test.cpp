@@ -225,6 +225,33 @@ TEST_F(ScreenFixture, PlanetDrawingFirstClickSelectsAndSecondOpensTheOptions)
     EXPECT_EQ(PlayerInput::doubleClickCounter, 16);
 }
 
+// Only a quick second click opens the options: the first click's raise of
+// the double-click counter (16 >> speed class 1 = 8) lasts eight frames.
+TEST_F(ScreenFixture, PlanetOptionsOpenOnlyForASecondClickWithinTheFramesOfTheFirst)
+{
+    struct Row {
+        int framesBetween;
+        std::int32_t optionsMenu;
+    };
+    for (const Row row : {Row{0, 1}, Row{7, 1}, Row{8, 0}, Row{60, 0}}) {
+        SCOPED_TRACE(row.framesBetween);
+        Planet& station = planet(3);
+        selected_planet = nullptr;
+        options_menu = 0;
+        PlayerInput::doubleClickCounter = 0;
+        GameScreen::mouseX = GameScreen::mouseY = 150;
+        Hud::leftClick = 1;
+        draw_planet(&station, 100, 100);
+        ASSERT_EQ(selected_planet, &station);
+        for (int frame = 0; frame < row.framesBetween; ++frame)
+            updateFrame(0.016f);
+        Hud::leftClick = 1;
+        draw_planet(&station, 100, 100);
+        EXPECT_EQ(options_menu, row.optionsMenu);
+        takePlanetSent();
+    }
+}
+
 TEST_F(ScreenFixture, PlanetDrawingNamesUnderTheMouseAndBracketsTheSelection)
 {
     GameScreen::mouseX = GameScreen::mouseY = 150;

@@ -31,6 +31,7 @@
 #include "client/folders/pending_actions.h"
 #include "client/runtime/services.h"
 #include "client/world/starnet.h"
+#include "client/world/world.h"
 #include "client/world/world_objects.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
@@ -876,8 +877,16 @@ TEST_F(GuiCallbacksTest, GroupInvitationTargetsThePlayerThenAnswers)
     for (const auto& [slot, line] : {std::pair{"btnAccept", "/group"}, std::pair{"btnDecline", "/disband"}}) {
         chat_.clear();
         target_id = 0;
+        requested_target_id = 55;
+        pending_target_action = 3;
+        pending_target_param1 = 4;
+        pending_target_param2 = 5;
         press(*Gui::GroupInvitation, slot);
         EXPECT_EQ(target_id, 0x01020304);
+        EXPECT_EQ(requested_target_id, 0x01020304);
+        EXPECT_EQ(pending_target_action, 0);
+        EXPECT_EQ(pending_target_param1, 0);
+        EXPECT_EQ(pending_target_param2, 0);
         EXPECT_EQ(chat_, std::vector<std::string>{line});
         std::vector<std::string> sent;
         for (const Package& package : take_outgoing_packages())
@@ -885,7 +894,7 @@ TEST_F(GuiCallbacksTest, GroupInvitationTargetsThePlayerThenAnswers)
         EXPECT_EQ(sent, std::vector<std::string>{"6A 05 01 02 03 04 00"});
     }
     ships[playerSlot].gid = savedGid;
-    target_id = 0;
+    target_id = requested_target_id = 0;
 }
 
 TEST_F(GuiCallbacksTest, TrainWithoutItsWindowSaysSo)

@@ -22,7 +22,10 @@
 #include "client/stretch/vudavir_evod.h"
 
 #include "support/gui_events.h"
+#include "support/wire_bytes.h"
 #include "support/world_steps.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 
 #include <memory>
 
@@ -442,6 +445,80 @@ TEST_F(StatusWindowTest, StatusValuesOfTheReplyReachTheLabels)
     EXPECT_EQ(label("lblStatusCrewDamage")->getValue(), "12");
     EXPECT_EQ(label("lblStatusOffense")->getValue(), "40");
     EXPECT_EQ(label("lblWeaponDelayHasted0")->getValue(), "16");
+}
+
+// The game's own values, as the server's segments leave them: the own
+// ship's PvP value from the misc segment, the missiles in a supply slot of
+// the cargo segment once their details tell their kind.
+class StatusWindowOfTheGame : public StatusWindowTest {
+protected:
+    // The window built over the game's own values.
+    void SetUp() override
+    {
+        host_ = guitest::HeadlessHost(1280, 1024);
+        GuiFixture::SetUp();
+        resetChatServerLines();
+        statusWorld() = statusWorldDefaults();
+        Gui::Dialog->build();
+        window_ = Gui::InfoStatus;
+        window_->build();
+    }
+};
+
+TEST_F(StatusWindowOfTheGame, PvpPointsAndLoadedMissilesComeFromTheServersSegments)
+{
+    namespace wire = testsupport::wire;
+    const auto dispatch = [](int type, const std::string& data) {
+        Segment segment;
+        segment.type = type;
+        segment.length = static_cast<std::int32_t>(data.size());
+        segment.data.assign(data.begin(), data.end());
+        segment.data.push_back(0);
+        dispatch_segment(segment);
+    };
+    const auto detail = [&dispatch](int id, int type, const std::string& text, int num1, int num2, int num4,
+                                    int num9) {
+        std::string name = text;
+        name.resize(40, '\0');
+        std::string values = wire::u16(num1) + wire::u16(num2) + wire::u16(0) + wire::u16(num4);
+        for (int i = 4; i < 11; ++i)
+            values += wire::u16(i == 8 ? num9 : 0);
+        dispatch(27, wire::u32(id) + wire::u8(type) + name + wire::u8(1) + wire::u8(1) + wire::u8(0) + values
+                         + wire::u32(0) + wire::u16(0) + wire::u8(0) + wire::u32(0));
+    };
+    const std::int32_t savedGid = ships[1].gid;
+    ships[1].gid = 7;
+    dispatch(36, wire::u8(19) + wire::u16(7) + wire::u16(42) + wire::u16(0) + wire::u16(0) + wire::u16(0));
+
+    detail(8021, 1, "Launcher", 4, 0, 10, 20);
+    std::string cargo = wire::u32(8021);
+    for (int i = 1; i < 4; ++i)
+        cargo += wire::u32(0);
+    for (int i = 0; i < 8; ++i)
+        cargo += wire::u32(0);
+    for (int n = 0; n < 18; ++n)
+        cargo += n == 16 ? wire::u32(8030) + wire::u16(12) : wire::u32(0) + wire::u16(0);
+    dispatch(17, cargo);
+    EXPECT_EQ(missile_item, nullptr) << "a kind not known yet";
+    detail(8030, 19, "Hornets", 0, 5, 0, 0);
+    reply({"  Haste  0"});
+    showAndRun();
+    EXPECT_EQ(label("lblStatusPVPPoints")->getValue(), "42");
+    EXPECT_EQ(label("lblWeaponAmmo0")->getValue(), "Hornets");
+    EXPECT_EQ(label("lblWeaponDamageTotal0")->getValue(), "15");
+
+    // Fired off: the supply slot empties, no missiles.
+    std::string empty = cargo.substr(0, 4 * 12);
+    for (int n = 0; n < 18; ++n)
+        empty += wire::u32(0) + wire::u16(0);
+    dispatch(17, empty);
+    EXPECT_EQ(missile_item, nullptr);
+
+    ships[1].gid = savedGid;
+    ships[1].pvp = 0;
+    weapon_slots.fill(nullptr);
+    cargo_slots.fill(nullptr);
+    cargo_quantity.fill(0);
 }
 
 TEST_F(StatusWindowTest, StatusValuesThatDoNotConvertKeepThePreviousOnes)

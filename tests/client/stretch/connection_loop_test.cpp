@@ -1,6 +1,7 @@
 // The connection loop and its helpers with a scripted window and the newer
 // interface on a headless host; no display.
 
+#include "client/asset/loading_screen.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_panel.h"
 #include "client/config/configurator.h"
@@ -207,6 +208,8 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     registry.root->addChild(bottomPanel);
     registry.add(bottomPanel, "bottom_panel");
     widgetRegistry = &registry;
+    // Behind the loading screen no more, as in an area.
+    loadingScreen = false;
 
     runConnectionLoop();
 
@@ -227,6 +230,7 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     // The new attempt shows the title screen until the next entry.
     EXPECT_EQ(game_in_progress, 0);
     EXPECT_EQ(splash_screen, 1);
+    EXPECT_TRUE(loadingScreen);
     EXPECT_EQ(ships[playerSlot].gid, 0);
     EXPECT_EQ(ships[playerSlot].x, 0);
     EXPECT_EQ(ships[playerSlot].y, 0);

@@ -10,6 +10,11 @@
 #include "client/stretch/game_menu.h"
 #include "client/stretch/player_input.h"
 #include "client/stretch/stretch_map.h"
+#include "client/stretch/world_draws.h"
+#include "client/asset/asset_loader.h"
+#include "client/stretch/stretch_ship.h"
+#include "client/net/msgsin.h"
+#include "client/net/network.h"
 
 #include "client/asset/post_effects.h"
 #include "client/gui/gui.h"
@@ -643,3 +648,217 @@ TEST_F(ShipDrawing, TheMouseOverAnotherShipIsKnownToTheSteering)
     GameScreen::viewTop = saved[2];
     GameScreen::viewBottom = saved[3];
 }
+
+namespace {
+
+// The wrecks: the state segment through the dispatcher marks a ship
+// destroyed; the frames' ship pass asks the server once for where the wreck
+// lies, lets go of it as a target and draws it from the next frame on.
+class Wrecks : public worldtest::WorldScene {
+protected:
+    void SetUp() override
+    {
+        WorldScene::SetUp();
+        saved = {GameScreen::viewLeft, GameScreen::viewRight, GameScreen::viewTop, GameScreen::viewBottom};
+        GameScreen::viewLeft = GameScreen::viewTop = 0;
+        GameScreen::viewRight = GameScreen::viewBottom = 200;
+    }
+    void TearDown() override
+    {
+        GameScreen::viewLeft = saved[0];
+        GameScreen::viewRight = saved[1];
+        GameScreen::viewTop = saved[2];
+        GameScreen::viewBottom = saved[3];
+        WorldScene::TearDown();
+    }
+
+    static void stateSegment(std::int32_t id, std::int32_t state)
+    {
+        Segment segment;
+        segment.type = 21;
+        segment.data = {static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id),
+                        static_cast<std::uint8_t>(state >> 8), static_cast<std::uint8_t>(state), 0};
+        segment.length = 4;
+        dispatch_segment(segment);
+    }
+
+    // The ids of the position requests sent since the last call.
+    static std::vector<std::int32_t> positionRequests()
+    {
+        std::vector<std::int32_t> ids;
+        for (const Package& package : take_outgoing_packages())
+            if (package.length == 4 && package.bytes[0] == kOutRequestShipPos)
+                ids.push_back(package.bytes[2] << 8 | package.bytes[3]);
+        return ids;
+    }
+
+    std::array<int, 4> saved{};
+};
+
+TEST_F(Wrecks, OneRequestPerWreckThenDrawnForAsLongAsItStays)
+{
+    const ItemStructure* hull = placeShip(2, 20);
+    ships[2].px = ships[playerSlot].px + 40.0f;
+    ships[2].py = ships[playerSlot].py;
+    target_id = attack_target_id = 20;
+    stateSegment(20, shipStateDestroyed);
+    ASSERT_EQ(ships[2].state & shipStateDestroyed, shipStateDestroyed);
+
+    std::vector<bool> drawn;
+    for (int frame = 0; frame < 60; ++frame) {
+        calls.clear();
+        show_mobs();
+        drawn.push_back(!on(hulls.sheets[static_cast<std::size_t>(hull->num3)]).empty());
+    }
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{20});
+    EXPECT_EQ(target_id, 0);
+    EXPECT_EQ(attack_target_id, 0);
+    std::vector<bool> expected(60, true);
+    expected[0] = false;
+    EXPECT_EQ(drawn, expected);
+
+    // Restored, then destroyed again: a new wreck, a new request.
+    stateSegment(20, 0);
+    show_mobs();
+    EXPECT_EQ(ships[2].destroyed_shown, 0);
+    stateSegment(20, shipStateDestroyed);
+    show_mobs();
+    show_mobs();
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{20});
+}
+
+TEST_F(Wrecks, AQuickTargetsWreckWaitsForItsRequestUntilItLeavesTheList)
+{
+    placeShip(2, 20);
+    quick_targets[0] = 20;
+    quick_target_count = 1;
+    stateSegment(20, shipStateDestroyed);
+    show_mobs();
+    show_mobs();
+    EXPECT_TRUE(positionRequests().empty());
+    quick_target_count = 0;
+    show_mobs();
+    show_mobs();
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{20});
+}
+
+TEST_F(Wrecks, ThePlayersOwnWreckIsDrawnOnceApplied)
+{
+    placeShip(playerSlot, 1);
+    stateSegment(1, shipStateDestroyed);
+    calls.clear();
+    show_player();
+    EXPECT_TRUE(calls.empty());
+    show_mobs();
+    EXPECT_EQ(positionRequests(), std::vector<std::int32_t>{1});
+    calls.clear();
+    show_player();
+    EXPECT_FALSE(of("rotated").empty());
+}
+
+TEST_F(Wrecks, FiveThousandWrecksInViewAskOnceEach)
+{
+    for (std::int32_t slot = 2; slot < static_cast<std::int32_t>(shipTableSize); ++slot) {
+        placeShip(slot, slot);
+        stateSegment(slot, shipStateDestroyed);
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        show_mobs();
+    const std::vector<std::int32_t> ids = positionRequests();
+    ASSERT_EQ(ids.size(), shipTableSize - 2);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+} // namespace
+
+namespace {
+
+// While the player deals with the server (here the locker the locker
+// segment opens) no ship shows its name; the own ship's move, which cancels
+// the interaction, brings the names back.
+TEST_F(ShipDrawing, NamesHideWhileTheLockerIsOpenUntilTheOwnShipMoves)
+{
+    placeShip(2, 20);
+    ships[2].name = "Vex";
+    label_toggle = 1;
+    const auto labelled = [this] {
+        calls.clear();
+        show(2, 300, 200);
+        return !of("batchedText").empty();
+    };
+    ASSERT_TRUE(labelled());
+
+    Segment locker;
+    locker.type = 37;
+    locker.data.assign(240, 0);
+    locker.length = 240;
+    locker.data.push_back(0);
+    dispatch_segment(locker);
+    EXPECT_FALSE(labelled());
+
+    const Ship& player = ships[playerSlot];
+    const auto u16 = [](std::int32_t value) {
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    };
+    Segment move;
+    move.type = 22;
+    for (const std::int32_t value : std::vector<std::int32_t>{player.gid, player.x, player.y, 0, player.x, player.y})
+        for (const std::uint8_t byte : u16(value))
+            move.data.push_back(byte);
+    move.data.push_back(0);
+    move.data.push_back(0);
+    move.length = static_cast<std::int32_t>(move.data.size());
+    move.data.push_back(0);
+    take_outgoing_packages();
+    dispatch_segment(move);
+    EXPECT_TRUE(labelled());
+    bool cancelled = false;
+    for (const Package& package : take_outgoing_packages())
+        cancelled = cancelled || std::string(package.bytes.begin() + 2, package.bytes.end()) == "/CANCEL";
+    EXPECT_TRUE(cancelled);
+}
+
+} // namespace
+
+namespace {
+
+// The reticle over the combat target turns: the alternate tick steps its
+// frame 2 to 6 and round again.
+TEST_F(ShipDrawing, TheCombatTargetsReticleTurnsWithTheAlternateTick)
+{
+    placeShip(2, 20);
+    last_attack_target = attack_target_id = 20;
+    std::vector<std::int32_t> frames;
+    for (int tick = 0; tick < 7; ++tick) {
+        update_alternate_tick();
+        calls.clear();
+        show(2, 300, 200);
+        const auto reticles = on(graphic_target);
+        ASSERT_EQ(reticles.size(), 1u);
+        frames.push_back(reticles[0].frame);
+    }
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{3, 4, 5, 6, 2, 3, 4}));
+    last_attack_target = attack_target_id = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The shared status text is the loading screen's status line: what the
+// loader shows there, the status text drawing shows too.
+TEST_F(ShipDrawing, TheStatusTextIsTheLoadingScreensStatusLine)
+{
+    const std::string saved = loadingStatusText;
+    loadingScreen = true;
+    CVAClient::AssetLoader::showStatus("Loading hulls...");
+    calls.clear();
+    draw_status_text(100, 50, sf::Color::White);
+    const auto texts = of("textCenteredIn");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Loading hulls...");
+    loadingStatusText = saved;
+}
+
+} // namespace

@@ -38,6 +38,11 @@ std::string describe(Asset* asset)
         line << " width=" << image->width << " height=" << image->height << " mask=" << image->colorMask;
         if (auto* collection = dynamic_cast<AssetImageCollection*>(asset))
             line << " strip=" << collection->stripType;
+        if (auto* tileset = dynamic_cast<AssetImageTileset*>(asset)) {
+            line << " ignore=";
+            for (std::size_t i = 0; i < tileset->fileIgnore.size(); ++i)
+                line << (i == 0 ? "" : ";") << tileset->fileIgnore[i];
+        }
     }
     if (auto* shader = dynamic_cast<AssetTextShader*>(asset))
         line << " build=" << shader->buildShader << " composition=" << shader->composition;
