@@ -49,6 +49,9 @@ const std::vector<Exception>& exceptions()
                            "tests and the HUD benchmark compare with; the client keeps caching on"},
         {"drawInLayers", "off, ships are drawn as they come: the reference picture of the ship-layer tests and "
                          "the ship-drawing benchmark; the client keeps its layers on"},
+        // Not a seam: written where the scan cannot see it.
+        {"starField", "filled and moved in place by fill_star_field and drift_star_field, which take it by "
+                      "reference (the scan reads no parameter types)"},
     };
     return table;
 }
