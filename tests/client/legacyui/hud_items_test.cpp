@@ -23,6 +23,7 @@
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_progress_bar.h"
+#include "client/asset/sprite_sheet.h"
 #include "client/legacyui/gui_widget_cursor.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_examine.h"
@@ -402,8 +403,12 @@ TEST_F(HudItemsFixture, TheGameCursorFollowsTheHudsDragAndParkedPosition)
     ore.image_color = 4;
     const std::optional<std::pair<int, int>> from = itemsCargoPoint(5);
     ASSERT_TRUE(from.has_value());
-    CVClient::GuiWidgetCursor* cursor = widgetRegistry->cursor;
-    ASSERT_NE(cursor, nullptr);
+    // The older interface's cursor, which draws what the game cursor sets;
+    // the fixture's HUD is built without the cursor's sheet.
+    static SpriteSheet cursorSheet;
+    auto* cursor = new CVClient::GuiWidgetCursor(&cursorSheet);
+    widgetRegistry->cursor = cursor;
+    widgetRegistry->root->addChild(cursor);
     Hud::cursorState = 0; // the plain pointer is wanted
     pressAt(*from);
     ASSERT_TRUE(item_drag_in_progress());
