@@ -8,8 +8,8 @@
 // quit window's Reconnect brings the title screen back for the new attempt
 // and the world again after the entry. A second road: another ship fires at
 // the own ship, and its bolts cross the space between them while the hits
-// show. Only X events reach the client; the screenshots stay beside the
-// test's output.
+// show; a ship that fired flashes and fades back to its paint. Only X events
+// reach the client; the screenshots stay beside the test's output.
 
 #include "client_window_run.h"
 #include "platform/x11_display.h"
@@ -53,11 +53,13 @@ constexpr int planetX = ownX - 8, planetY = ownY - 5;
 const char* const welcomeLine = "Welcome aboard, pilot!";
 const char* const vegaChat = "Fair skies, Alba";
 
-std::string shipDetail(int id, const std::string& upperName)
+// A ship's detail; hull 0 leaves the default hull, whose picture the
+// client only has once the hull item's own details came.
+std::string shipDetail(int id, const std::string& upperName, int hull = 0, int paint = 1)
 {
     std::string name = upperName;
     name.resize(32, '\0');
-    return wire::segment(18, wire::u16(id) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(2) + name
+    return wire::segment(18, wire::u16(id) + wire::u32(hull) + wire::u32(0) + wire::u8(paint) + wire::u8(2) + name
                                  + wire::u16(10) + wire::u16(0) + wire::u16(0) + wire::u8(0));
 }
 
@@ -120,12 +122,27 @@ std::string laserDetail()
                                  + values + wire::u32(0) + wire::u16(0) + wire::u8(0) + wire::u32(0));
 }
 
-// Vega fires the laser at the own ship from its first weapon slot.
-std::string vegaFires()
+// A hull the demo data draws: a turning ship (motion 0) on the first hull
+// picture, of the ordinary size.
+constexpr int hullId = 2100;
+std::string hullDetail()
 {
-    return wire::frame(wire::segment(5, wire::u16(vegaId) + wire::u32(ownId) + wire::u32(laserId) + wire::u16(30)
+    std::string name = "Cutter";
+    name.resize(40, '\0');
+    std::string values = wire::u16(0) + wire::u16(0) + wire::u16(1); // num1, the motion, the picture
+    for (int i = 3; i < 11; ++i)
+        values += wire::u16(0);
+    return wire::segment(27, wire::u32(hullId) + wire::u8(2) + name + wire::u8(1) + wire::u8(4) + wire::u8(1)
+                                 + values + wire::u32(0) + wire::u16(0) + wire::u8(0) + wire::u32(0));
+}
+
+// Vega fires the laser at the own ship from its first weapon slot.
+std::string fires(int shooter, int target)
+{
+    return wire::frame(wire::segment(5, wire::u16(shooter) + wire::u32(target) + wire::u32(laserId) + wire::u16(30)
                                             + wire::u8(1) + wire::u8(0)));
 }
+std::string vegaFires() { return fires(vegaId, ownId); }
 
 bool received(const testsupport::FakeGameServer& game, int type, const std::string& data)
 {
@@ -241,6 +258,30 @@ Spot spotWhere(const Screen& screen, const Box& box, Test test)
 Spot spotOf(const Screen& screen, const Box& box)
 {
     return spotWhere(screen, box, [](sf::Color c) { return c.r + c.g + c.b > 60; });
+}
+
+// How brightly a ship's hull shows: its pixels that are not black, and
+// their mean channel sum.
+struct Light {
+    int lit = 0;
+    int mean = 0;
+};
+
+Light hullLight(const Screen& screen, const Box& box)
+{
+    Light light;
+    long sum = 0;
+    for (int row = box.y; row < box.y + box.h; ++row)
+        for (int column = box.x; column < box.x + box.w; ++column) {
+            const sf::Color c = screen.at(column, row);
+            if (c.r + c.g + c.b > 30) {
+                ++light.lit;
+                sum += c.r + c.g + c.b;
+            }
+        }
+    if (light.lit > 0)
+        light.mean = static_cast<int>(sum / light.lit);
+    return light;
 }
 
 // The middle of the screen above the chat panel, where the title screen's
@@ -576,6 +617,84 @@ TEST_F(ClientWorld, BoltsCrossTheSpaceBetweenTheShooterAndTheOwnShip)
     save(fight, "fight");
     EXPECT_GT(fight.lit(between.x, between.y, between.w, between.h), litBefore + 10)
         << "no bolt crossed the space between the ships";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
+// A ship in its own paint fires: its hull takes the white flash of the
+// shot, which the frames fade until the hull shows its paint again. The
+// ship has a hull whose details came, so it is drawn in its paint (dark
+// grey over the demo picture) rather than as a ship not yet known.
+TEST_F(ClientWorld, AShootersHitFlashFadesBackToItsPaint)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    const Box centre = centreBox(title);
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game.sendChunks({wire::frame(laserDetail() + hullDetail())}));
+    const Screen entered = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    ASSERT_TRUE(inTheWorld(entered, title, centre)) << "the title screen stayed";
+    const Screen world = putAwayTheQuickReference(entered, centre);
+    const Spot own = spotOf(world, {world.width / 2 - 64, centre.y, 128, centre.h});
+    ASSERT_GT(own.lit, 1500);
+
+    // Deneb comes with its crew (a ship without one is asked for again and
+    // drawn as not yet known) and its detail: the hull above, paint 2.
+    constexpr int denebId = 11;
+    constexpr int denebX = ownX + 5, denebY = ownY - 5;
+    ASSERT_TRUE(game.sendChunks({wire::frame(shipMove(denebId, denebX, denebY)
+                                             + wire::segment(7, wire::u16(denebId) + wire::u32(40))
+                                             + shipDetail(denebId, "DENEB", hullId, 2))},
+                                std::chrono::milliseconds(50)));
+    // Vega, whose hull's details never came, shows the same picture in the
+    // light colour of a ship not yet known; paint 2 darkens it.
+    const Box deneb = around(own, denebX - ownX, denebY - ownY);
+    const Box vega = around(own, vegaX - ownX, vegaY - ownY);
+    const auto inItsPaint = [&](const Screen& s) {
+        const Light light = hullLight(s, deneb);
+        return light.lit > 3000 && light.mean + 50 < hullLight(s, vega).mean;
+    };
+    const Screen painted = screenWhen(inItsPaint);
+    save(painted, "painted-ship");
+    const Light paint = hullLight(painted, deneb);
+    ASSERT_TRUE(inItsPaint(painted)) << "the painted ship never showed: " << paint.lit << " pixels, mean "
+                                     << paint.mean << " beside " << hullLight(painted, vega).mean;
+
+    // Deneb fires at Vega about ten times a second until the screen shows
+    // its hull lit by the flash; a busy machine may draw few frames between
+    // two reads, so the shots go on until one read catches it.
+    std::atomic<bool> ceaseFire{false};
+    std::thread fire([&] {
+        while (!ceaseFire && game.sendChunks({fires(denebId, vegaId)}))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    const Screen flashed = screenWhen([&](const Screen& s) { return hullLight(s, deneb).mean > paint.mean + 60; });
+    ceaseFire = true;
+    fire.join();
+    save(flashed, "hit-flash");
+    EXPECT_GT(hullLight(flashed, deneb).mean, paint.mean + 60) << "the shooter's hull never flashed";
+
+    // No more shots: the frames fade the flash, and the hull shows its own
+    // paint again.
+    const Screen faded = screenWhen([&](const Screen& s) {
+        const Light light = hullLight(s, deneb);
+        return light.lit > 3000 && std::abs(light.mean - paint.mean) <= 12;
+    });
+    save(faded, "flash-faded");
+    EXPECT_NEAR(hullLight(faded, deneb).mean, paint.mean, 12) << "the flash stayed on the hull";
+
+    // The chat line still opens and sends.
+    x->focus(window);
+    x->tapKey(XK_Return);
+    for (const unsigned long key : {XK_h, XK_e, XK_l, XK_l, XK_o})
+        x->tapKey(key);
+    const Screen typing = screenWhen([&](const Screen& s) { return inputLine(s).lit > 20; });
+    EXPECT_GT(inputLine(typing).lit, 20) << "no input line while typing";
+    x->tapKey(XK_Return);
+    EXPECT_TRUE(clientrun::waitUntil(pid, [&] { return received(game, 109, "hello"); }, std::chrono::seconds(20)))
+        << "the chat line never reached the server";
 
     const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
     pid = -1;
