@@ -11,6 +11,7 @@
 #include "client/config/configurator.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
+#include "client/folders/pending_actions.h"
 #include "client/folders/working_directories.h"
 #include "client/world/game_core.h"
 #include "client/world/game_entry.h"
@@ -337,6 +338,8 @@ bool runConnection()
     }
     resetConnection();
     if (disconnectRequested) {
+        // Back at the launcher the player has gone on from a lost connection.
+        connectionLostReason.clear();
         showLoadingStatus("Disconnected");
         if (Gui::Launcher != nullptr)
             Gui::Launcher->setLoginRequested(false);

@@ -661,4 +661,104 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     quit();
 }
 
+// The error popup of a lost connection, centred, in the dark teal of the
+// demo data's plain window frames, its message and its buttons.
+const Area lostPopup{322, 338, 400, 90};
+const Area lostPopupMessage{330, 360, 380, 30};
+constexpr int lostPopupQuitX = 376, lostPopupReconnectX = 544, lostPopupButtonsY = 415;
+
+int popupTealIn(const Shot& shot)
+{
+    return shot.count(lostPopup, [](sf::Color c) { return near(c, sf::Color(22, 38, 40), 8); });
+}
+
+// The message in the popup's green.
+int popupMessageIn(const Shot& shot)
+{
+    return shot.count(lostPopupMessage, [](sf::Color c) { return c.g >= 120 && c.r < 100 && c.b < 100; });
+}
+
+bool showsThePopup(const Shot& shot) { return popupTealIn(shot) > 3000 && popupMessageIn(shot) > 40; }
+
+// The server goes away in the world while the main menu is open (modal): the
+// popup says so and stays; its Reconnect against the stopped server fails
+// and says so again, and against the restarted server leads back into the
+// world, where the chat line opens. A reset connection later, and the
+// popup's Quit: the client ends with a code that is no success and the
+// reason on standard error.
+TEST_F(ChatLineRoads, ALostConnectionIsSaidAloudAndReconnectLeadsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Area menuButtons{410, 320, 204, 130};
+    const Shot menu = shotWhen("lost-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), 400) << "Escape showed no main menu";
+
+    const auto lostCount = [&] {
+        const std::string log = clientrun::combinedLog(client_);
+        std::size_t count = 0;
+        for (std::size_t at = log.find("Exited NetError #"); at != std::string::npos;
+             at = log.find("Exited NetError #", at + 1))
+            ++count;
+        return count;
+    };
+    const std::size_t before = lostCount();
+    game_.closeClient();
+    game_.stop();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostCount() > before; }))
+        << "the client never noticed the server going\n" << client_.error();
+    const Shot lost = shotWhen("lost-popup", showsThePopup);
+    ASSERT_TRUE(showsThePopup(lost)) << "nothing on the screen tells of the lost connection (see "
+                                        "ChatLineRoads-lost-popup.png)";
+    // Two seconds on, the client is still there and the popup still says it.
+    const auto shownAt = std::chrono::steady_clock::now();
+    clientrun::waitUntil(pid_, [&] { return std::chrono::steady_clock::now() - shownAt >= std::chrono::seconds(2); });
+    ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended on a lost connection\n" << client_.error();
+    const Shot later = shotWhen("lost-popup-later", showsThePopup, {}, std::chrono::seconds(5));
+    EXPECT_TRUE(showsThePopup(later)) << "the popup went (see ChatLineRoads-lost-popup-later.png)";
+    EXPECT_NE(clientrun::combinedLog(client_).find("ERROR: Lost connection with server"), std::string::npos);
+
+    // Reconnect while nothing listens: the failed connection is said too.
+    const std::size_t connections = game_.connectionCount();
+    x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+    shotWhen("lost-reconnecting", [](const Shot& s) { return popupTealIn(s) < 100; }, {}, std::chrono::seconds(20));
+    const Shot refused = shotWhen("lost-refused", showsThePopup);
+    ASSERT_TRUE(showsThePopup(refused)) << "a refused reconnect says nothing (see ChatLineRoads-lost-refused.png)";
+
+    // The server back: Reconnect logs on again and the world comes back.
+    game_.restart();
+    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+            return true;
+        x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+        return false;
+    });
+    ASSERT_TRUE(loggedOn) << "Reconnect never reached the restarted server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    const Shot back = shotWhen("lost-back", [](const Shot& s) { return hullBarIn(s) > 100 && popupTealIn(s) < 100; });
+    ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-lost-back.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("lost-back"));
+
+    // A reset this time, and Quit.
+    const std::size_t resetBefore = lostCount();
+    game_.resetClient();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostCount() > resetBefore; }));
+    const Shot reset = shotWhen("lost-reset", showsThePopup);
+    ASSERT_TRUE(showsThePopup(reset)) << "a reset connection says nothing (see ChatLineRoads-lost-reset.png)";
+    // Clicked until the client ends (a click into a frame still drawing is
+    // given again).
+    clientrun::waitUntil(pid_, [&] {
+        x_->click(window_, lostPopupQuitX, lostPopupButtonsY);
+        return false;
+    }, std::chrono::seconds(60));
+    const int status = ClientProgram::wait(pid_);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << client_.error();
+    EXPECT_NE(client_.error().find("ended after the connection to the game server was lost: ERROR: Lost connection "
+                                   "with server"),
+              std::string::npos)
+        << client_.error();
+}
+
 } // namespace chatroads
