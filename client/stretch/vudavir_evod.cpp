@@ -317,6 +317,9 @@ bool runConnection()
             // The newer interface only re-places its windows.
             GuiLoader::Reload();
             reset_hud();
+            // Outside the world the HUD's in-game parts stay hidden.
+            if (game_entered == 0)
+                setHudPanelVisible(false);
         }
         frameSeconds = tickClock.restart().asSeconds();
         updateGame(frameSeconds);
