@@ -818,8 +818,8 @@ int experienceIn(const Shot& shot, const Area& area)
 TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
-    const Shot world = grab();
-    EXPECT_TRUE(hudFollows(world, 1280, 1024));
+    const Shot world = shotWhen("size-world", [](const Shot& s) { return hudFollows(s, 1280, 1024); });
+    EXPECT_TRUE(hudFollows(world, 1280, 1024)) << "see ChatLineRoads-size-world.png";
     x_->focus(window_);
     x_->tapKey(XK_Escape);
     const Area menuButtons{410, 320, 204, 130};
