@@ -855,6 +855,9 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
         });
     };
     ASSERT_TRUE(resizedTo(1280, 1024)) << "Apply left the window at its size\n" << client_.error();
+    // The client may place its window again after the first look: it is
+    // brought back to the corner while the test waits.
+    const auto keepInView = [&] { x_->move(window_, 0, 0); };
     // The panel that the world holds out comes in at the new bottom,
     // centred; the experience bar and the quick menu stand at their new
     // places.
@@ -871,7 +874,7 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     const auto newPlaces = [&](const Shot& s) {
         return panelIn(s) && experienceIn(s, big.experience) > 1000 && saturatedIn(s, big.quickMenu) > 100;
     };
-    const Shot bigger = shotWhen("size-1280", newPlaces);
+    const Shot bigger = shotWhen("size-1280", newPlaces, keepInView);
     EXPECT_TRUE(panelIn(bigger)) << "no bottom panel at the new bottom (see ChatLineRoads-size-1280.png)";
     EXPECT_GT(experienceIn(bigger, big.experience), 1000) << "the experience bar is not at its new place";
     EXPECT_GT(saturatedIn(bigger, big.quickMenu), 100) << "the quick menu is not at its new place";
@@ -880,11 +883,14 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     // Tab slides the panel away, and the bars come down to their row.
     const Area optionsThere{380, 360, 460, 260};
     const Shot closed = shotWhen("size-options-closed", [&](const Shot& s) { return brightIn(s, optionsThere) < 300; },
-                                 [&] { x_->click(window_, 742, 654); });
+                                 [&] {
+                                     keepInView();
+                                     x_->click(window_, 742, 654);
+                                 });
     ASSERT_LT(brightIn(closed, optionsThere), 300) << "the options did not close";
     x_->focus(window_);
     x_->tapKey(XK_Tab);
-    const Shot out = shotWhen("size-panel-out", [&](const Shot& s) { return hudFollows(s, 1024, 768); });
+    const Shot out = shotWhen("size-panel-out", [&](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
     EXPECT_TRUE(hudFollows(out, 1024, 768)) << "see ChatLineRoads-size-panel-out.png";
 
     // The galaxy map open, the window dragged to 1024 x 768 and back.
@@ -893,15 +899,16 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     const auto bluish = [](const Shot& s, const Area& a) {
         return s.count(a, [](sf::Color c) { return c.b > c.r + 30 && c.b > c.g + 30; });
     };
-    const Shot map = shotWhen("size-map", [&](const Shot& s) { return bluish(s, mapMiddle) > 20000; });
+    const Shot map = shotWhen("size-map", [&](const Shot& s) { return bluish(s, mapMiddle) > 20000; }, keepInView);
     ASSERT_GT(bluish(map, mapMiddle), 20000) << "/map showed no galaxy map";
     x_->resize(window_, 1024, 768);
     ASSERT_TRUE(resizedTo(1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
-    const Shot smaller = shotWhen("size-1024-map", [](const Shot& s) { return hudFollows(s, 1280, 1024); });
+    const Shot smaller =
+        shotWhen("size-1024-map", [](const Shot& s) { return hudFollows(s, 1280, 1024); }, keepInView);
     EXPECT_TRUE(hudFollows(smaller, 1280, 1024)) << "see ChatLineRoads-size-1024-map.png";
     x_->resize(window_, 1280, 1024);
     ASSERT_TRUE(resizedTo(1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
-    const Shot again = shotWhen("size-1280-map", [](const Shot& s) { return hudFollows(s, 1024, 768); });
+    const Shot again = shotWhen("size-1280-map", [](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
     EXPECT_TRUE(hudFollows(again, 1024, 768)) << "see ChatLineRoads-size-1280-map.png";
     command("/map");
     ASSERT_NO_FATAL_FAILURE(chatsHello("size"));
