@@ -8,6 +8,7 @@
 #include "client/config/configurator.h"
 #include "client/config/input_contexts.h"
 #include "client/config/settings_schema.h"
+#include "client/folders/pending_actions.h"
 #include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_loader.h"
@@ -37,6 +38,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,7 +218,15 @@ void runShutdown()
         step.run();
     }
     noteStep("end");
-    platform::endProcess(0, platform::ProcessEnd::Orderly);
+    // Ended by a lost connection: said where the one who started the client
+    // reads it, and not as a success.
+    int code = 0;
+    if (!connectionLostReason.empty()) {
+        std::fprintf(stderr, "CVAClient: ended after the connection to the game server was lost: %s\n",
+                     connectionLostReason.c_str());
+        code = lostConnectionExitCode;
+    }
+    platform::endProcess(code, platform::ProcessEnd::Orderly);
     // Only reached when a test has taken the process end over.
     shutdownInProgress = false;
 }

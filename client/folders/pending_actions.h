@@ -5,6 +5,7 @@
 // All are false at start.
 
 #include <atomic>
+#include <string>
 
 // Restart the client with the rights the data-folder preparation needs. Set
 // and cleared by needsElevation. Nothing is ever elevated on this platform,
@@ -20,3 +21,10 @@ inline std::atomic<bool> updatePending{false};
 inline std::atomic<bool> patcherFound{false};
 // Shut the client down.
 inline std::atomic<bool> exitPending{false};
+
+// The lost connection the client leaves with, when the game server went
+// away in game and the player has not gone on since (a new logon accepted,
+// or the launcher): the exit routine says it on standard error and ends with
+// lostConnectionExitCode. "" otherwise. Main thread only.
+inline std::string connectionLostReason;
+inline constexpr int lostConnectionExitCode = 2;

@@ -152,6 +152,7 @@ void in_welcome(SegmentReader& reader)
             print_text(("Server " + text).c_str());
         } else if (Trellum::startsWith(text, "#LO") && text.size() <= 3) {
             connection_state = stateInGame;
+            connectionLostReason.clear();
             print_text("Logon accepted.");
             CVAClient::Gui::Event::doIngameEntering();
         } else if (Trellum::startsWith(text, "#CC")) {

@@ -6,8 +6,10 @@
 #include "client/chat/chat_input_line.h"
 #include "client/chat/screenshot_request.h"
 #include "client/environment.h"
+#include "client/folders/pending_actions.h"
 #include "client/gui/frame_rate_switch.h"
 #include "client/gui/gui.h"
+#include "client/gui/window/gui_window.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_cursor.h"
@@ -75,35 +77,35 @@ bool window_has_focus()
     return window != nullptr && window->hasFocus();
 }
 
-// A network error once connected: the popup tells it. In game the client
-// then ends. A connection lost during the logon (states 1 to 8) is told as a
-// failed connection is, and the popup's buttons (Reconnect, Launcher, ...)
-// lead on; without it the player would wait on the title screen for an
-// entry that never comes.
+// A network error once connected: the popup tells it, and stays on the
+// screen for the player's answer (Reconnect, Launcher, Quit, ...), in game
+// as during the logon (states 1 to 8); without it the player would wait on
+// the title screen for an entry that never comes, or see the window vanish.
+// A connection lost in game is kept as the reason the client ends with, until
+// the player goes on (a new logon accepted, or the launcher).
 void answer_network_error()
 {
     if (connection_state < 1 || connection_state > 9 || !network_lost())
         return;
     const bool inGame = connection_state == 9;
     connection_state = 0;
+    const std::int32_t code = network_last_error_code();
+    const std::string message = network_last_error_message();
+    if (inGame)
+        connectionLostReason = message + " (error " + std::to_string(code) + ")";
     auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
     if (popup == nullptr)
         return;
-    const std::int32_t code = network_last_error_code();
-    const std::string message = network_last_error_message();
     popup->setTitle("ERROR 0x" + std::to_string(code));
     CVAClient::Log::write("Exited NetError #" + std::to_string(code) + ": " + message, CVAClient::Log::ChannelClient,
                           CVAClient::Log::LevelError);
     popup->setMessage(message);
     popup->open();
-    if (!inGame)
-        return;
-    if (GameTickHooks::exit) {
-        GameTickHooks::exit();
-    } else {
-        exitPending = true;
-        CVAClient::exitClient();
-    }
+    // A modal window of the newer interface (the main menu, the quit window,
+    // a dialog) would stand over the popup and keep its buttons from the
+    // player: the connection it served has gone.
+    if (auto* modal = dynamic_cast<CVAClient::GuiWindow*>(CVAClient::Current::modal))
+        modal->hide();
 }
 
 // The world straight onto the window's back buffer (cleared at the end of

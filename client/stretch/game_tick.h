@@ -94,10 +94,8 @@ inline std::function<void()> logonAgain;
 inline std::function<std::string()> screenshot;
 inline std::function<void()> rateSpeed;
 inline std::function<bool()> hasFocus;
-// The frame's centred texts (default draw_text_centered) and the exit request
-// of the network-error popup (default: exit pending, then exitClient).
+// The frame's centred texts (default draw_text_centered).
 inline std::function<void(int x, int y, const sf::Color& colour, bool shadow, const std::string& text)> text;
-inline std::function<void()> exit;
 // The wait of a resting loop (default: watch the window's queue) until the
 // moment given.
 inline std::function<void(std::chrono::steady_clock::time_point)> rest;

@@ -11,9 +11,11 @@
 #include "client/world/bolts.h"
 #include "client/world/solid_map.h"
 #include "client/world/starnet_ships.h"
+#include "client/world/textlog.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/vudavir_evod.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/window_dependents.h"
 #include "client/world/world_objects.h"
@@ -83,6 +85,7 @@ void setWidth(int width)
 {
     screenWidth = width;
     paddedWidth = width + 128;
+    set_text_log_width(width - textLogWidthMargin);
     update_view_window();
 }
 
@@ -221,7 +224,7 @@ void recreate_window()
     setup_bsp();
     screenWidth = width;
     screenHeight = height;
-    textPanelWidth = width - 274;
+    set_text_log_width(width - textLogWidthMargin);
     paddedWidth = width + 128;
     paddedHeight = height + 128;
     resizeParticleArea(paddedWidth, paddedHeight);
@@ -229,6 +232,8 @@ void recreate_window()
     make_stars();
     update_view_window();
     windowChanged = true;
+    // The HUD is laid out again for the new size by the loop that runs.
+    hudResetRequested = true;
 }
 
 void toggle_fullscreen()
@@ -286,12 +291,14 @@ void toggle_fullscreen()
     }
     paddedWidth = screenWidth + 128;
     paddedHeight = screenHeight + 128;
+    set_text_log_width(screenWidth - textLogWidthMargin);
     resizeParticleArea(paddedWidth, paddedHeight);
     make_stars();
     update_view_window();
     windowTarget = backend.renderTarget();
     settleWindow(backend);
     windowChanged = true;
+    hudResetRequested = true;
 }
 
 void update_view_window()

@@ -29,8 +29,6 @@ inline int savedHeight = 704;
 // margin on every side.
 inline int paddedWidth = 1024 + 128;
 inline int paddedHeight = 704 + 128;
-// The width of the text log panel.
-inline int textPanelWidth = 750;
 
 inline bool fullscreen = false;
 // Set by every re-creation and mode change; the connection loop reads and

@@ -12,6 +12,7 @@
 #include "client/config/configurator.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
+#include "client/folders/pending_actions.h"
 #include "client/folders/working_directories.h"
 #include "client/world/game_core.h"
 #include "client/world/game_entry.h"
@@ -319,6 +320,9 @@ bool runConnection()
             // The newer interface only re-places its windows.
             GuiLoader::Reload();
             reset_hud();
+            // Outside the world the HUD's in-game parts stay hidden.
+            if (game_entered == 0)
+                setHudPanelVisible(false);
         }
         frameSeconds = tickClock.restart().asSeconds();
         updateGame(frameSeconds);
@@ -340,6 +344,8 @@ bool runConnection()
     }
     resetConnection();
     if (disconnectRequested) {
+        // Back at the launcher the player has gone on from a lost connection.
+        connectionLostReason.clear();
         showLoadingStatus("Disconnected");
         if (Gui::Launcher != nullptr)
             Gui::Launcher->setLoginRequested(false);

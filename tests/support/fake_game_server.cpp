@@ -15,8 +15,12 @@ FakeGameServer::FakeGameServer()
     thread_ = std::thread([this] { run(); });
 }
 
-FakeGameServer::~FakeGameServer()
+FakeGameServer::~FakeGameServer() { stop(); }
+
+void FakeGameServer::stop()
 {
+    if (!thread_.joinable())
+        return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -26,7 +30,20 @@ FakeGameServer::~FakeGameServer()
     std::lock_guard<std::mutex> lock(mutex_);
     if (clientFd_ >= 0)
         ::close(clientFd_);
+    clientFd_ = -1;
     ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+void FakeGameServer::restart()
+{
+    stop();
+    listenFd_ = parts::listenOnLoopback(port_, "FakeGameServer");
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = false;
+    }
+    thread_ = std::thread([this] { run(); });
 }
 
 void FakeGameServer::run()

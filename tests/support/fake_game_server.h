@@ -3,7 +3,8 @@
 // port, takes a client, sends it masked bytes in given chunks with pauses,
 // closes or resets the connection, and records the segments it receives
 // (unmasked). When a client has gone, the next one that connects (a
-// reconnect) is taken the same way; sends go to the newest. Every wait is
+// reconnect) is taken the same way; sends go to the newest. It can be
+// stopped and restarted on its port. Every wait is
 // bounded; the destructor ends everything.
 
 #include <chrono>
@@ -44,6 +45,13 @@ public:
     void closeClient();
     // Ends it with a reset (SO_LINGER 0): the client's next read fails.
     void resetClient();
+
+    // Stops the server as a whole: a client is closed politely and the port
+    // refuses the next ones. Nothing when it is stopped already.
+    void stop();
+    // Listens again on the same port after stop(), as a restarted server.
+    // Throws std::runtime_error when the port cannot be taken again.
+    void restart();
 
     // The segments received so far from every client, unmasked, in order.
     std::vector<ReceivedSegment> segments() const;

@@ -16,8 +16,8 @@ namespace testsupport::parts {
 // that stop() ends it quickly.
 constexpr int pollSliceMs = 50;
 
-// A socket listening on 127.0.0.1 at an ephemeral port, which goes to port.
-// Throws std::runtime_error, its message starting with who, when it cannot.
+// A socket listening on 127.0.0.1 at port, or at an ephemeral port when
+// port is 0, which then goes to port. Throws std::runtime_error, its message starting with who, when it cannot.
 int listenOnLoopback(std::uint16_t& port, const std::string& who);
 
 // A connection waiting on the listening socket, or -1 when none came within

@@ -82,14 +82,14 @@ std::array<std::string, 4> hardwareLines(const Trellum::WmiQuery& query)
     lines[0] = textOf(value("Name"));
     if (const auto memory = countOf(value("AdapterRAM")))
         lines[1] = Trellum::formatByteSize(*memory) + " VRAM";
-    // A value the row lacks leaves only its own field empty; without any
-    // value there is no line.
+    // A value the row lacks leaves only its own field empty, and an unknown
+    // refresh rate its " @...Hz"; without any value there is no line.
     const std::string width = textOf(value("CurrentHorizontalResolution"));
     const std::string height = textOf(value("CurrentVerticalResolution"));
     const std::string depth = textOf(value("CurrentBitsPerPixel"));
     const std::string rate = textOf(value("CurrentRefreshRate"));
     if (!width.empty() || !height.empty() || !depth.empty() || !rate.empty())
-        lines[2] = width + "x" + height + "x" + depth + " @" + rate + "Hz";
+        lines[2] = width + "x" + height + "x" + depth + (rate.empty() ? std::string() : " @" + rate + "Hz");
     lines[3] = "Driver " + textOf(value("DriverVersion"));
     return lines;
 }

@@ -88,6 +88,7 @@ protected:
         for (std::atomic<bool>* flag :
              {&restartElevatedPending, &restartPending, &updatePending, &patcherFound, &exitPending})
             *flag = false;
+        connectionLostReason.clear();
         elevatedAnswer = false;
         CVAClient::Log::resetForTesting();
         ::mkdir((folder_ / "bin").c_str(), 0755);
@@ -121,6 +122,7 @@ protected:
         CVAClient::setElevationQuery(nullptr);
         platform::setProcessEndHook(nullptr);
         platform::setMessageBoxHook(nullptr);
+        connectionLostReason.clear();
         CVAClient::Log::resetForTesting();
         CVAClient::Settings::client::testEnvironment.set("");
         CVAClient::Settings::logging::fileLogging.set(false);
@@ -516,6 +518,34 @@ TEST_F(ExitRoutine, HeadlessBoxTakesCancelAndNeverRestarts)
 }
 
 using ExitRoutineDeathTest = ExitRoutine;
+
+// A client that ends while its lost connection stands says so on standard
+// error and ends with a code that is no success; one that went on since
+// (the reason cleared) ends with 0.
+TEST_F(ExitRoutineDeathTest, AnEndAfterALostConnectionIsNoSuccess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::setProcessEndHook(nullptr);
+            connectionLostReason = "ERROR: Lost connection with server.R2 (error 10054)";
+            exitPending = true;
+            CVAClient::exitClient();
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(2),
+        "ended after the connection to the game server was lost: ERROR: Lost connection with server.R2 \\(error "
+        "10054\\)");
+    EXPECT_EXIT(
+        {
+            platform::setProcessEndHook(nullptr);
+            connectionLostReason.clear();
+            exitPending = true;
+            CVAClient::exitClient();
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ExitRoutineDeathTest, ProcessEndsWithCodeZero)
 {

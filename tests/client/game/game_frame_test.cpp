@@ -344,9 +344,9 @@ TEST_F(GameFrame, AlternateTickStepsTheShipsDrawingCounters)
     EXPECT_EQ(ship.pulse_b, 1);
 }
 
-// Once connected: in game (9) the popup shows and the client ends; during
-// the logon (1 to 8) the popup shows and the client stays for its buttons;
-// before a connection (0) nothing is answered.
+// Once connected, in game (9) as during the logon (1 to 8), the popup shows
+// and the client stays for its buttons; in game the loss is kept as the
+// reason the client ends with. Before a connection (0) nothing is answered.
 TEST_F(GameFrame, NetworkErrorWhileConnectedShowsThePopup)
 {
     struct Row {
@@ -354,10 +354,10 @@ TEST_F(GameFrame, NetworkErrorWhileConnectedShowsThePopup)
         bool popup;
         std::int32_t stateAfter;
         bool shown;
-        bool ends;
+        bool kept;
     };
-    const Row rows[] = {{9, true, 0, true, true},  {9, false, 0, false, false}, {1, true, 0, true, false},
-                        {4, true, 0, true, false}, {8, true, 0, true, false},   {0, true, 0, false, false}};
+    const Row rows[] = {{9, true, 0, true, true},   {9, false, 0, false, true}, {1, true, 0, true, false},
+                        {4, true, 0, true, false}, {8, true, 0, true, false},  {0, true, 0, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.state) + (row.popup ? " popup" : ""));
         makeRegistry();
@@ -368,14 +368,16 @@ TEST_F(GameFrame, NetworkErrorWhileConnectedShowsThePopup)
         auto* popup = new CVClient::GuiWindowPopup();
         if (row.popup)
             widgetRegistry->add(popup, "PopupWindow");
-        int exits = 0;
-        GameTickHooks::exit = [&exits] { ++exits; };
+        connectionLostReason.clear();
         connection_state = row.state;
         set_network_error(10054, "ERROR: Lost connection with server.R2");
         gametest::LogRecorder log;
         updateFrame(0.0f);
+        // A second frame still shows it: the player has time to read it.
+        updateFrame(0.0f);
         EXPECT_EQ(connection_state, row.stateAfter);
-        EXPECT_EQ(exits, row.ends ? 1 : 0);
+        EXPECT_FALSE(exitPending);
+        EXPECT_EQ(connectionLostReason, row.kept ? "ERROR: Lost connection with server.R2 (error 10054)" : "");
         EXPECT_EQ(manager->isOpen(popup->getWindowId()), row.shown);
         if (row.shown) {
             EXPECT_EQ(popup->title, "ERROR 0x10054");
@@ -392,7 +394,7 @@ TEST_F(GameFrame, NetworkErrorWhileConnectedShowsThePopup)
 // A server floods the incoming queue past its cap while the game is in
 // progress: the input thread drops the connection, and the next game pass
 // handles none of the queued segments (they belong to the lost connection),
-// so the frame after it shows the popup and ends the game.
+// so the frame after it shows the popup and keeps the loss for the exit.
 TEST_F(GameFrame, AQueueDroppedForItsCapIsAnsweredByTheNextFrame)
 {
     testsupport::FakeGameServer server;
@@ -411,8 +413,6 @@ TEST_F(GameFrame, AQueueDroppedForItsCapIsAnsweredByTheNextFrame)
     widgetRegistry->windowManager = manager;
     auto* popup = new CVClient::GuiWindowPopup();
     widgetRegistry->add(popup, "PopupWindow");
-    int exits = 0;
-    GameTickHooks::exit = [&exits] { ++exits; };
 
     // Planet segments of 250 bytes each, 8 MiB frames, 80 MiB in all.
     std::string payload;
@@ -437,7 +437,8 @@ TEST_F(GameFrame, AQueueDroppedForItsCapIsAnsweredByTheNextFrame)
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(droppedForTheQueue);
     EXPECT_EQ(planets, nullptr);
-    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(exitPending);
+    EXPECT_EQ(connectionLostReason, "ERROR: Lost connection with server.R2 (error 10055)");
     EXPECT_EQ(connection_state, 0);
     EXPECT_TRUE(manager->isOpen(popup->getWindowId()));
     EXPECT_EQ(popup->title, "ERROR 0x10055");

@@ -4,6 +4,7 @@
 
 #include "client/chat/chat_input_line.h"
 #include "client/chat/screenshot_request.h"
+#include "client/folders/pending_actions.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_input.h"
@@ -96,7 +97,8 @@ protected:
         WorldTrace::call = {};
         FrameTrace::call = {};
         GameTickHooks::text = {};
-        GameTickHooks::exit = {};
+        connectionLostReason.clear();
+        exitPending = false;
         GameTickHooks::hasFocus = [] { return false; };
         delete widgetRegistry;
         widgetRegistry = nullptr;

@@ -739,9 +739,9 @@ TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "256.00 MByte VRAM", "1024x768x24 @60Hz",
           "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"}},
         {"no row", false, nullptr, {"", "", "", "Driver "}},
-        // An unknown refresh rate empties its own field only.
+        // An unknown refresh rate leaves out its own part only.
         {"facts without a refresh rate", true, nullptr,
-         {"llvmpipe (LLVM 15.0.6, 256 bits)", "", "1024x768x24 @Hz", "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"},
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "", "1024x768x24", "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"},
          0},
     };
     for (const OptionsHardwareCase& row : cases) {

@@ -409,9 +409,9 @@ TEST_F(ConnectionLoop, AFullscreenChoiceIsMadeByTheNextPassAndKeptOrReverted)
         clientState = 3;
         exitPending = false;
         Gui::Options->build();
-        // The frame runs the newer interface once the older one exists.
-        GuiWidgetRegistry registry(new CVClient::GuiWidgetContainer());
-        widgetRegistry = &registry;
+        // The frame runs the newer interface once the older one exists; the
+        // re-created window has the HUD rebuilt, which replaces it.
+        widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
         int pass = 0;
         bool fullscreenAtSecondPass = false;
         react_ = [&](sf::Event& event) {
@@ -446,7 +446,10 @@ TEST_F(ConnectionLoop, AFullscreenChoiceIsMadeByTheNextPassAndKeptOrReverted)
             EXPECT_EQ(last.mode, sf::VideoMode(1280, 1024, 24));
             EXPECT_EQ(last.style, sf::Style::Fullscreen);
         }
+        EXPECT_FALSE(hudResetRequested);
+        EXPECT_NE(find_widget("bottom_panel"), nullptr) << "no HUD rebuilt for the re-created window";
         react_ = nullptr;
+        delete widgetRegistry;
         widgetRegistry = nullptr;
         GuiProfiler::setClock({});
         GameScreen::fullscreen = false;

@@ -12,6 +12,8 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/fake_window_backend.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/world/textlog.h"
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 
@@ -51,7 +53,8 @@ protected:
         setFullscreen(false);
         GameScreen::screenWidth = 1024;
         GameScreen::screenHeight = 704;
-        GameScreen::textPanelWidth = 750;
+        set_text_log_width(textLogStartWidth);
+        hudResetRequested = false;
         GameScreen::fullscreen = false;
         GameScreen::windowChanged = false;
         GameScreen::panelOffset = 0;
@@ -136,7 +139,7 @@ TEST_P(GameWindowCreation, OpensTheConfiguredWindow)
     EXPECT_EQ(GameScreen::screenHeight, row.screenHeight);
     EXPECT_EQ(GameScreen::paddedWidth, row.screenWidth + 128);
     EXPECT_EQ(GameScreen::paddedHeight, row.screenHeight + 128);
-    EXPECT_EQ(GameScreen::textPanelWidth, 750);
+    EXPECT_EQ(text_log_width, row.screenWidth - 274);
     EXPECT_EQ(GameScreen::fullscreen, row.mode == Mode::Fullscreen);
     // The render textures are made at the saved size, which is the window's.
     ASSERT_EQ(fake->renderTextureSizes.size(), 1u);
@@ -202,7 +205,8 @@ TEST_P(GameWindowResize, RecreatesAtAnEvenSizeOfAtLeast1024x704)
     EXPECT_EQ(closesAtResizeBroadcast, closesBefore); // broadcast before the window closed
     EXPECT_EQ(GameScreen::screenWidth, static_cast<int>(row.madeWidth));
     EXPECT_EQ(GameScreen::screenHeight, static_cast<int>(row.madeHeight));
-    EXPECT_EQ(GameScreen::textPanelWidth, static_cast<int>(row.madeWidth) - 274);
+    EXPECT_EQ(text_log_width, static_cast<int>(row.madeWidth) - 274);
+    EXPECT_TRUE(hudResetRequested);
     EXPECT_EQ(GameScreen::paddedWidth, static_cast<int>(row.madeWidth) + 128);
     EXPECT_TRUE(GameScreen::windowChanged);
     EXPECT_EQ(fake->renderTextureSizes.back(), sf::Vector2u(row.madeWidth, row.madeHeight));
@@ -212,7 +216,8 @@ TEST_P(GameWindowResize, RecreatesAtAnEvenSizeOfAtLeast1024x704)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameWindowResize,
                          ::testing::Values(ResizeRow{900, 651, 1024, 704}, ResizeRow{1281, 801, 1282, 802},
-                                           ResizeRow{1, 1, 1024, 704}, ResizeRow{9999, 9999, 10000, 10000}));
+                                           ResizeRow{1, 1, 1024, 704}, ResizeRow{9999, 9999, 10000, 10000},
+                                           ResizeRow{1024, 768, 1024, 768}, ResizeRow{7680, 4320, 7680, 4320}));
 
 TEST_F(GameWindow, BorderlessRecreationWritesTheDesktopSizeIntoTheSettings)
 {
@@ -255,6 +260,8 @@ TEST_F(GameWindow, FullscreenFallsBackThroughTheReportedModes)
     EXPECT_EQ(fake->creations.back().style, sf::Style::Fullscreen);
     EXPECT_EQ(fake->renderTextureSizes.back(), sf::Vector2u(1280, 1024));
     EXPECT_TRUE(GameScreen::windowChanged);
+    EXPECT_EQ(text_log_width, 1280 - 274);
+    EXPECT_TRUE(hudResetRequested);
 }
 
 TEST_F(GameWindow, FullscreenRevertsToTheWindowWhenEveryModeFails)
@@ -306,6 +313,7 @@ TEST_F(GameWindow, TogglingTwiceReturnsToTheWindowedSize)
     EXPECT_EQ(fake->windowPosition, sf::Vector2i(90, 112));
     EXPECT_EQ(GameScreen::screenWidth, 1100);
     EXPECT_EQ(GameScreen::screenHeight, 800);
+    EXPECT_EQ(text_log_width, 1100 - 274);
     EXPECT_EQ(modeBroadcasts, 2);
 }
 

@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace chatroads {
@@ -912,6 +913,259 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     EXPECT_GT(info.changed(withBars, leftPage), 2000) << "a click on Info did not reach the panel";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("bottom-panel"));
+    quit();
+}
+
+// The error popup of a lost connection, centred, in the dark teal of the
+// demo data's plain window frames, its message and its buttons.
+const Area lostPopup{322, 338, 400, 90};
+const Area lostPopupMessage{330, 360, 380, 30};
+constexpr int lostPopupQuitX = 376, lostPopupReconnectX = 544, lostPopupButtonsY = 415;
+
+int popupTealIn(const Shot& shot)
+{
+    return shot.count(lostPopup, [](sf::Color c) { return near(c, sf::Color(22, 38, 40), 8); });
+}
+
+// The message in the popup's green.
+int popupMessageIn(const Shot& shot)
+{
+    return shot.count(lostPopupMessage, [](sf::Color c) { return c.g >= 120 && c.r < 100 && c.b < 100; });
+}
+
+bool showsThePopup(const Shot& shot) { return popupTealIn(shot) > 3000 && popupMessageIn(shot) > 40; }
+
+// The server goes away in the world while the main menu is open (modal): the
+// popup says so and stays; its Reconnect against the stopped server fails
+// and says so again, and against the restarted server leads back into the
+// world, where the chat line opens. A reset connection later, and the
+// popup's Quit: the client ends with a code that is no success and the
+// reason on standard error.
+TEST_F(ChatLineRoads, ALostConnectionIsSaidAloudAndReconnectLeadsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Area menuButtons{410, 320, 204, 130};
+    const Shot menu = shotWhen("lost-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), 400) << "Escape showed no main menu";
+
+    const auto lostCount = [&] {
+        const std::string log = clientrun::combinedLog(client_);
+        std::size_t count = 0;
+        for (std::size_t at = log.find("Exited NetError #"); at != std::string::npos;
+             at = log.find("Exited NetError #", at + 1))
+            ++count;
+        return count;
+    };
+    const std::size_t before = lostCount();
+    game_.closeClient();
+    game_.stop();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostCount() > before; }))
+        << "the client never noticed the server going\n" << client_.error();
+    const Shot lost = shotWhen("lost-popup", showsThePopup);
+    ASSERT_TRUE(showsThePopup(lost)) << "nothing on the screen tells of the lost connection (see "
+                                        "ChatLineRoads-lost-popup.png)";
+    // Two seconds on, the client is still there and the popup still says it.
+    const auto shownAt = std::chrono::steady_clock::now();
+    clientrun::waitUntil(pid_, [&] { return std::chrono::steady_clock::now() - shownAt >= std::chrono::seconds(2); });
+    ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended on a lost connection\n" << client_.error();
+    const Shot later = shotWhen("lost-popup-later", showsThePopup, {}, std::chrono::seconds(5));
+    EXPECT_TRUE(showsThePopup(later)) << "the popup went (see ChatLineRoads-lost-popup-later.png)";
+    EXPECT_NE(clientrun::combinedLog(client_).find("ERROR: Lost connection with server"), std::string::npos);
+
+    // Reconnect while nothing listens: the failed connection is said too.
+    const std::size_t connections = game_.connectionCount();
+    x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+    shotWhen("lost-reconnecting", [](const Shot& s) { return popupTealIn(s) < 100; }, {}, std::chrono::seconds(20));
+    const Shot refused = shotWhen("lost-refused", showsThePopup);
+    ASSERT_TRUE(showsThePopup(refused)) << "a refused reconnect says nothing (see ChatLineRoads-lost-refused.png)";
+
+    // The server back: Reconnect logs on again and the world comes back.
+    game_.restart();
+    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+            return true;
+        x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+        return false;
+    });
+    ASSERT_TRUE(loggedOn) << "Reconnect never reached the restarted server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    const Shot back = shotWhen("lost-back", [](const Shot& s) { return hullBarIn(s) > 100 && popupTealIn(s) < 100; });
+    ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-lost-back.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("lost-back"));
+
+    // A reset this time, and Quit.
+    const std::size_t resetBefore = lostCount();
+    game_.resetClient();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostCount() > resetBefore; }));
+    const Shot reset = shotWhen("lost-reset", showsThePopup);
+    ASSERT_TRUE(showsThePopup(reset)) << "a reset connection says nothing (see ChatLineRoads-lost-reset.png)";
+    // Clicked until the client ends (a click into a frame still drawing is
+    // given again).
+    clientrun::waitUntil(pid_, [&] {
+        x_->click(window_, lostPopupQuitX, lostPopupButtonsY);
+        return false;
+    }, std::chrono::seconds(60));
+    const int status = ClientProgram::wait(pid_);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << client_.error();
+    EXPECT_NE(client_.error().find("ended after the connection to the game server was lost: ERROR: Lost connection "
+                                   "with server"),
+              std::string::npos)
+        << client_.error();
+}
+
+// The older HUD's pieces where a window of w x h puts them: the action
+// bars' grey slot frames in their row (94.79 % down), the experience bar's
+// brown right of the top centre, the quick menu's button at the right edge
+// 85.5 % down.
+struct HudPlaces {
+    Area bars, experience, quickMenu;
+};
+HudPlaces hudPlaces(int w, int h)
+{
+    const int barsTop = h * 9479 / 10000, quickMenuMiddle = h * 855 / 1000;
+    return {{0, barsTop, w, h - barsTop}, {w / 2 + 128, 8, 256, 10}, {w - 45, quickMenuMiddle - 25, 45, 50}};
+}
+
+int slotFramesIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return near(c, sf::Color(127, 127, 127), 10); });
+}
+
+int experienceIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return c.r >= 140 && c.r > c.g && c.g > c.b && c.r - c.b >= 60; });
+}
+
+// The HUD stands where a window of the shot's size puts it, and nothing of
+// it where a window of the other size put it.
+::testing::AssertionResult hudFollows(const Shot& shot, int otherW, int otherH)
+{
+    const HudPlaces here = hudPlaces(shot.width, shot.height);
+    const HudPlaces there = hudPlaces(otherW, otherH);
+    const int bars = slotFramesIn(shot, here.bars), barsThere = slotFramesIn(shot, there.bars);
+    const int experience = experienceIn(shot, here.experience);
+    // Where the other size's experience bar lay and this size's does not.
+    const int onlyLeft = there.experience.x < here.experience.x ? there.experience.x
+                                                                 : here.experience.x + here.experience.w;
+    const int onlyRight = there.experience.x < here.experience.x ? here.experience.x
+                                                                  : there.experience.x + there.experience.w;
+    const Area experienceOnlyThere{onlyLeft, there.experience.y, std::min(onlyRight, shot.width) - onlyLeft,
+                                   there.experience.h};
+    const int experienceThere = experienceIn(shot, experienceOnlyThere);
+    const int quick = saturatedIn(shot, here.quickMenu), quickThere = saturatedIn(shot, there.quickMenu);
+    if (bars > 1000 && barsThere < 100 && experience > 1000 && experienceThere < 20 && quick > 100 && quickThere < 20)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << shot.width << "x" << shot.height << ": bar frames " << bars << " (" << barsThere
+                                         << " at the old row), experience " << experience << " (" << experienceThere
+                                         << " at the old place), quick menu " << quick << " (" << quickThere
+                                         << " at the old place)";
+}
+
+// Options, Video, 1280x1024, Apply: the window takes the new size and the
+// older HUD is laid out for it (the bars, the experience bar, the quick
+// menu, the bottom panel that Tab brings). With the galaxy map open, the
+// window dragged to 1024x768 and back: the HUD follows each time and the
+// chat line still opens.
+TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot world = shotWhen("size-world", [](const Shot& s) { return hudFollows(s, 1280, 1024); });
+    EXPECT_TRUE(hudFollows(world, 1280, 1024)) << "see ChatLineRoads-size-world.png";
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Area menuButtons{410, 320, 204, 130};
+    const Shot menu = shotWhen("size-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), 400) << "Escape showed no main menu";
+    const Area optionsPage{350, 250, 400, 260};
+    const Shot options = shotWhen("size-options", [&](const Shot& s) { return s.changed(menu, optionsPage) > 8000; },
+                                  [&] { x_->click(window_, 511, 384); });
+    ASSERT_GT(options.changed(menu, optionsPage), 8000) << "the menu's Options opened nothing";
+    const Shot video = shotWhen("size-video", [&](const Shot& s) { return s.changed(options, optionsPage) > 2000; },
+                                [&] { x_->click(window_, 309, 507); });
+    ASSERT_GT(video.changed(options, optionsPage), 2000) << "the Video tab did not show";
+    // The list's second row, "1280x1024", selected; then Apply.
+    const Area secondRow{433, 373, 118, 11};
+    const Shot picked = shotWhen("size-picked", [&](const Shot& s) { return s.changed(video, secondRow) > 100; },
+                                 [&] { x_->click(window_, 464, 378); });
+    ASSERT_GT(picked.changed(video, secondRow), 100) << "the resolution list took no click";
+    x_->click(window_, 510, 526);
+    // The window is made again at the new size, where it stood; moved to
+    // the top left corner, the whole of it is on the private screen and can
+    // be read.
+    const auto resizedTo = [&](int w, int h) {
+        const unsigned long before = window_;
+        return clientrun::waitUntil(pid_, [&] {
+            const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+            if (found == 0 || found == before || x_->size(found) != std::pair<int, int>(w, h))
+                return false;
+            window_ = found;
+            // The client places its new window after making it: moved
+            // until a whole picture of it can be read.
+            x_->move(window_, 0, 0);
+            return grab().complete();
+        });
+    };
+    ASSERT_TRUE(resizedTo(1280, 1024)) << "Apply left the window at its size\n" << client_.error();
+    // The client may place its window again after the first look: it is
+    // brought back to the corner while the test waits.
+    const auto keepInView = [&] { x_->move(window_, 0, 0); };
+    // The panel that the world holds out comes in at the new bottom,
+    // centred; the experience bar and the quick menu stand at their new
+    // places.
+    const int panelX = (1280 - 1024) / 2, panelY = 1024 - 160;
+    const auto panelIn = [&](const Shot& s) {
+        int dark = 0;
+        for (int x = panelX; x < panelX + 1024; ++x) {
+            const sf::Color c = s.at(x, panelY + 2);
+            dark += c.r + c.g + c.b < 60 ? 1 : 0;
+        }
+        return dark < 100;
+    };
+    const HudPlaces big = hudPlaces(1280, 1024);
+    const auto newPlaces = [&](const Shot& s) {
+        return panelIn(s) && experienceIn(s, big.experience) > 1000 && saturatedIn(s, big.quickMenu) > 100;
+    };
+    const Shot bigger = shotWhen("size-1280", newPlaces, keepInView);
+    EXPECT_TRUE(panelIn(bigger)) << "no bottom panel at the new bottom (see ChatLineRoads-size-1280.png)";
+    EXPECT_GT(experienceIn(bigger, big.experience), 1000) << "the experience bar is not at its new place";
+    EXPECT_GT(saturatedIn(bigger, big.quickMenu), 100) << "the quick menu is not at its new place";
+
+    // The options closed (their Close, where the window centres them now);
+    // Tab slides the panel away, and the bars come down to their row.
+    const Area optionsThere{380, 360, 460, 260};
+    const Shot closed = shotWhen("size-options-closed", [&](const Shot& s) { return brightIn(s, optionsThere) < 300; },
+                                 [&] {
+                                     keepInView();
+                                     x_->click(window_, 742, 654);
+                                 });
+    ASSERT_LT(brightIn(closed, optionsThere), 300) << "the options did not close";
+    x_->focus(window_);
+    x_->tapKey(XK_Tab);
+    const Shot out = shotWhen("size-panel-out", [&](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
+    EXPECT_TRUE(hudFollows(out, 1024, 768)) << "see ChatLineRoads-size-panel-out.png";
+
+    // The galaxy map open, the window dragged to 1024 x 768 and back.
+    command("/map");
+    const Area mapMiddle{440, 312, 400, 400};
+    const auto bluish = [](const Shot& s, const Area& a) {
+        return s.count(a, [](sf::Color c) { return c.b > c.r + 30 && c.b > c.g + 30; });
+    };
+    const Shot map = shotWhen("size-map", [&](const Shot& s) { return bluish(s, mapMiddle) > 20000; }, keepInView);
+    ASSERT_GT(bluish(map, mapMiddle), 20000) << "/map showed no galaxy map";
+    x_->resize(window_, 1024, 768);
+    ASSERT_TRUE(resizedTo(1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
+    const Shot smaller =
+        shotWhen("size-1024-map", [](const Shot& s) { return hudFollows(s, 1280, 1024); }, keepInView);
+    EXPECT_TRUE(hudFollows(smaller, 1280, 1024)) << "see ChatLineRoads-size-1024-map.png";
+    x_->resize(window_, 1280, 1024);
+    ASSERT_TRUE(resizedTo(1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
+    const Shot again = shotWhen("size-1280-map", [](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
+    EXPECT_TRUE(hudFollows(again, 1024, 768)) << "see ChatLineRoads-size-1280-map.png";
+    command("/map");
+    ASSERT_NO_FATAL_FAILURE(chatsHello("size"));
     quit();
 }
 

@@ -27,10 +27,12 @@ struct Shot {
     std::vector<std::uint8_t> rgba;
 
     bool complete() const { return width >= 1024 && height >= 768 && !rgba.empty(); }
-    // Black outside the picture.
+    // Black outside the picture, and everywhere in a picture that could not
+    // be read.
     sf::Color at(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= width || y >= height)
+        if (x < 0 || y < 0 || x >= width || y >= height ||
+            rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
             return sf::Color::Black;
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
         return sf::Color(rgba[i], rgba[i + 1], rgba[i + 2]);

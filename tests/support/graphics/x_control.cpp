@@ -280,4 +280,22 @@ void Connection::requestClose(unsigned long window) const
     XFlush(display);
 }
 
+void Connection::resize(unsigned long window, int width, int height) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr || width <= 0 || height <= 0)
+        return;
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+}
+
+void Connection::move(unsigned long window, int x, int y) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XMoveWindow(display, window, x, y);
+    XFlush(display);
+}
+
 } // namespace testsupport::x

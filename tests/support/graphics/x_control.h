@@ -80,6 +80,10 @@ public:
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
     void requestClose(unsigned long window) const;
+    // Resizes the window as a player's drag of its border would.
+    void resize(unsigned long window, int width, int height) const;
+    // Moves the window's top left corner to (x, y) of the screen.
+    void move(unsigned long window, int x, int y) const;
 
 private:
     void sendKey(unsigned long keySymbol, bool press) const;
