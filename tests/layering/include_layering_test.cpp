@@ -5,6 +5,8 @@
 // header, quoted or in angle brackets, and names the file and line of each
 // include that reaches up.
 
+#include "scratch_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,23 +156,9 @@ TEST(IncludeLayering, LowerLayersNeverIncludeAnUpperHeader)
 }
 
 // The scan itself, on a small tree: what it must name and what it must let be.
-class IncludeScan : public ::testing::Test {
+class IncludeScan : public layering::ScratchTree {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("include-scan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = root / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    fs::path root;
+    IncludeScan() : ScratchTree("include-scan-") {}
 };
 
 TEST_F(IncludeScan, NamesFileAndLineOfEachUpwardInclude)

@@ -13,6 +13,8 @@
 // address handed on (`f(&name)`, `T* p = &name;`) or a reference bound to it.
 // A same-named local counts as a write, so the scan errs on the quiet side.
 
+#include "scratch_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -524,23 +526,9 @@ TEST(TestOnlyWrites, EveryValueTheClientReadsHasAWriterInTheClient)
 }
 
 // The scan on a small tree: what it must name and what it must let be.
-class TestOnlyWriteScan : public ::testing::Test {
+class TestOnlyWriteScan : public layering::ScratchTree {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("test-only-writes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = root / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    fs::path root;
+    TestOnlyWriteScan() : ScratchTree("test-only-writes-") {}
 };
 
 TEST_F(TestOnlyWriteScan, NamesAValueOnlyATestAssigns)
