@@ -1,6 +1,7 @@
 #include "client/config/key_bindings.h"
 
 #include "client/config/configuration_property.h"
+#include "client/config/default_keys.h"
 #include "client/config/schema_setup.h"
 
 #include <array>
@@ -29,68 +30,7 @@ constexpr std::array<const char*, 102> keyNameRows = {
     "Pause",                                                                                         // 100
 };
 
-struct ActionRow {
-    const char* name;
-    const char* defaultKey;
-};
-
-// The actions in id order with their default key names.
-constexpr std::array<ActionRow, noAction> actionRows = {{
-    {"Forward", "W"},
-    {"ForwardAlternate", "Up"},
-    {"Backward", "S"},
-    {"BackwardAlternate", "Down"},
-    {"Left", "A"},
-    {"LeftAlternate", "Left"},
-    {"Right", "D"},
-    {"RightAlternate", "Right"},
-    {"Target", ""},
-    {"Strafe", ""},
-    {"Action_1", "1"},
-    {"Action_2", "2"},
-    {"Action_3", "3"},
-    {"Action_4", "4"},
-    {"Action_5", "5"},
-    {"Action_6", "6"},
-    {"Action_7", "7"},
-    {"Action_8", "8"},
-    {"Action_9", "9"},
-    {"Action_10", "0"},
-    {"Action_11", "Numpad1"},
-    {"Action_12", "Numpad2"},
-    {"Action_13", "Numpad3"},
-    {"Action_14", "Numpad4"},
-    {"Action_15", "Numpad5"},
-    {"Action_16", "Numpad6"},
-    {"Action_17", "Numpad7"},
-    {"Action_18", "Numpad8"},
-    {"Action_19", "Numpad9"},
-    {"Action_20", "Numpad0"},
-    {"Open_chat", "Return"},
-    {"Change_chat_height", "Insert"},
-    {"Toggle_panel", "Tab"},
-    {"SelectMe", "F1"},
-    {"Select_group_member_1", "F2"},
-    {"Select_group_member_2", "F3"},
-    {"Select_group_member_3", "F4"},
-    {"Select_group_member_4", "F5"},
-    {"Select_group_member_5", "F6"},
-    {"Select_group_member_6", "F7"},
-    {"Select_group_member_7", "F8"},
-    {"Select_group_member_8", "F9"},
-    {"Select_group_member_9", "F10"},
-    {"Select_group_member_10", "F11"},
-    {"Select_group_member_11", "F2"},
-    {"Select_group_member_12", "F3"},
-    {"Select_group_member_13", "F4"},
-    {"Select_group_member_14", "F5"},
-    {"Select_group_member_15", "F6"},
-    {"Select_group_member_16", "F7"},
-    {"Select_group_member_17", "F8"},
-    {"Select_group_member_18", "F9"},
-    {"Select_group_member_19", "F10"},
-    {"Select_group_member_20", "F11"},
-}};
+static_assert(defaultKeys.size() == static_cast<std::size_t>(noAction));
 
 bool isActionId(std::int32_t id)
 {
@@ -125,8 +65,8 @@ std::string keyName(std::int32_t code)
 
 std::int32_t actionId(const std::string& name)
 {
-    for (std::size_t id = 0; id < actionRows.size(); ++id) {
-        if (name == actionRows[id].name)
+    for (std::size_t id = 0; id < defaultKeys.size(); ++id) {
+        if (name == defaultKeys[id].action)
             return static_cast<std::int32_t>(id);
     }
     return noAction;
@@ -134,7 +74,7 @@ std::int32_t actionId(const std::string& name)
 
 std::string actionName(std::int32_t id)
 {
-    return isActionId(id) ? actionRows[static_cast<std::size_t>(id)].name : "";
+    return isActionId(id) ? defaultKeys[static_cast<std::size_t>(id)].action : "";
 }
 
 std::int32_t actionKey(std::int32_t id, bool create)
@@ -198,11 +138,11 @@ void buildKeyBindings()
     auto& stored = keyProperties();
     if (!table.empty() || !stored.empty())
         return;
-    for (std::size_t id = 0; id < actionRows.size(); ++id) {
-        const ActionRow& row = actionRows[id];
-        table.emplace(static_cast<std::int32_t>(id), keyCode(row.defaultKey));
+    for (std::size_t id = 0; id < defaultKeys.size(); ++id) {
+        const DefaultKey& row = defaultKeys[id];
+        table.emplace(static_cast<std::int32_t>(id), keyCode(row.key));
         // Owned by the registry from here on.
-        stored.emplace(row.name, new ConfigurationPropertyString("keys", row.name, row.defaultKey, true));
+        stored.emplace(row.action, new ConfigurationPropertyString("keys", row.action, row.key, true));
     }
 }
 

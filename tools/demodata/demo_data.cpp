@@ -87,6 +87,8 @@ void planImage(const ImageDefinition& row, std::vector<FileSpec>& files)
             art = Art::Splash;
         else if (std::string(row.name) == "graphic_icon")
             art = Art::Icon;
+        else if (std::string(row.name) == "graphic_quickref")
+            art = Art::QuickReference;
         files.push_back(pictureFile(folder + file + ".png", width, height, 0, art, row.name));
         break;
     }

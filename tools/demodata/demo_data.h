@@ -4,7 +4,8 @@
 // data. The pictures are flat colours with a border and their frame number,
 // named and sized as the start-up asset table defines them, except the older
 // interface's panels and window frames, which are plain dark colours with a
-// border so that the texts drawn over them read; the fonts are copies of the
+// border so that the texts drawn over them read, and the quick reference,
+// which names the client's default keys; the fonts are copies of the
 // system's DejaVu fonts with their copyright file; the shaders pass their
 // input through; the data files hold a few lines each, and the help library
 // ("Data/HelpPlain") a welcome page, two topics and a picture.
@@ -31,6 +32,7 @@ enum class Art {
     Splash, // the loading screen: the game's name
     Icon,   // the window icon
     Cursor, // mouse pointers: frame 1 an arrow, the rest numbered frames
+    QuickReference, // the quick reference window: the default keys
 };
 
 struct Picture {

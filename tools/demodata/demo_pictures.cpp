@@ -1,5 +1,7 @@
 #include "tools/demodata/demo_pictures.h"
 
+#include "client/config/default_keys.h"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <ft2build.h>
@@ -376,7 +378,83 @@ void drawIcon(sf::Image& image, const Picture& picture)
     }
 }
 
+// The quick reference: a dark page with a border, its title, and one row
+// per control, what it does on the left and its keys on the right.
+void drawQuickReference(sf::Image& image, const Picture& picture, const Sources& sources)
+{
+    fill(image, 0, 0, picture.width, picture.height, fromHsv(228, 0.6, 0.16));
+    frameBorder(image, 0, 0, picture.width, picture.height, fromHsv(30, 0.8, 1.0));
+    frameBorder(image, 3, 3, picture.width - 6, picture.height - 6, fromHsv(30, 0.8, 0.6));
+
+    const sf::IntRect clip(4, 4, picture.width - 8, picture.height - 8);
+    const int margin = picture.width / 16;
+    Face title(sources.fontFolder + "/DejaVuSans-Bold.ttf", picture.height / 16);
+    const std::string heading = "Quick reference";
+    int baseline = picture.height / 8;
+    title.drawText(image, heading, (picture.width - title.textWidth(heading)) / 2, baseline, fromHsv(30, 0.85, 1.0),
+                   clip);
+    Face note(sources.fontFolder + "/DejaVuSans.ttf", picture.height / 34);
+    const std::string subtitle = "The default keys";
+    baseline += picture.height / 18;
+    note.drawText(image, subtitle, (picture.width - note.textWidth(subtitle)) / 2, baseline, sf::Color(190, 195, 215),
+                  clip);
+
+    const auto rows = quickReferenceRows();
+    const int rowHeight = std::max(1, (picture.height - baseline - margin) / static_cast<int>(rows.size() + 1));
+    Face label(sources.fontFolder + "/DejaVuSans.ttf", std::min(rowHeight * 2 / 3, picture.height / 24));
+    Face keys(sources.fontFolder + "/DejaVuSansMono-Bold.ttf", std::min(rowHeight * 2 / 3, picture.height / 24));
+    const int keyColumn = picture.width / 2 + margin / 2;
+    baseline += rowHeight / 2;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        baseline += rowHeight;
+        if (i % 2 == 0)
+            fill(image, margin / 2, baseline - rowHeight * 3 / 4, picture.width - margin, rowHeight,
+                 fromHsv(228, 0.55, 0.22));
+        label.drawText(image, rows[i].first, margin, baseline, sf::Color(235, 235, 240), clip);
+        keys.drawText(image, rows[i].second, keyColumn, baseline, fromHsv(48, 0.7, 1.0), clip);
+    }
+}
+
 } // namespace
+
+std::vector<std::pair<std::string, std::string>> quickReferenceRows()
+{
+    using CVAClient::Configurator::defaultKeys;
+    const auto key = [](const std::string& action) -> std::string {
+        for (const auto& row : defaultKeys)
+            if (action == row.action)
+                return row.key;
+        return {};
+    };
+    // Two keys for one control, or the first and last key of a run.
+    const auto both = [&key](const char* first, const char* second, const char* between) -> std::string {
+        const std::string a = key(first);
+        const std::string b = key(second);
+        if (a.empty() || b.empty())
+            return a.empty() ? b : a;
+        return a + between + b;
+    };
+    const std::vector<std::pair<std::string, std::string>> all = {
+        {"Forward", both("Forward", "ForwardAlternate", " / ")},
+        {"Backward", both("Backward", "BackwardAlternate", " / ")},
+        {"Turn left", both("Left", "LeftAlternate", " / ")},
+        {"Turn right", both("Right", "RightAlternate", " / ")},
+        {"Target", key("Target")},
+        {"Strafe", key("Strafe")},
+        {"Actions 1 to 10", both("Action_1", "Action_10", " .. ")},
+        {"Actions 11 to 20", both("Action_11", "Action_20", " .. ")},
+        {"Open the chat line", key("Open_chat")},
+        {"Chat height", key("Change_chat_height")},
+        {"Show or hide the panel", key("Toggle_panel")},
+        {"Select yourself", key("SelectMe")},
+        {"Select group member 1 to 10", both("Select_group_member_1", "Select_group_member_10", " .. ")},
+    };
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& row : all)
+        if (!row.second.empty())
+            rows.push_back(row);
+    return rows;
+}
 
 void drawPicture(const Picture& picture, const Sources& sources, sf::Image& image)
 {
@@ -388,6 +466,7 @@ void drawPicture(const Picture& picture, const Sources& sources, sf::Image& imag
     case Art::Splash: drawSplash(image, picture, sources); break;
     case Art::Icon: drawIcon(image, picture); break;
     case Art::Cursor: drawCursor(image, picture); break;
+    case Art::QuickReference: drawQuickReference(image, picture, sources); break;
     }
 }
 

@@ -5,6 +5,10 @@
 
 #include "tools/demodata/demo_data.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace sf {
 class Image;
 }
@@ -14,6 +18,11 @@ namespace DemoData {
 // Draws a planned picture. Throws std::runtime_error naming the font file
 // when a font that the picture needs cannot be read.
 void drawPicture(const Picture& picture, const Sources& sources, sf::Image& image);
+
+// The quick reference's rows, what a control does and its keys, taken from
+// the client's default key bindings; actions without a default key are
+// left out.
+std::vector<std::pair<std::string, std::string>> quickReferenceRows();
 
 // The frame count of a strip picture: its height over its frame edge.
 inline int frameCount(const Picture& picture)

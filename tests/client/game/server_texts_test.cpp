@@ -262,6 +262,31 @@ TEST_F(ServerTexts, LocalChatBubblesAndLines)
     EXPECT_EQ(gametest::logLines().size(), lines);
 }
 
+// A ship that moved in says something before its details come: the line
+// names it as the radar does, and by its name once the detail segment came.
+TEST_F(ServerTexts, LocalChatBeforeTheDetailsNamesTheShipUnknown)
+{
+    place(1, 1, 300, 300).name = "Me";
+    dispatch(22, wire::u16(9) + wire::u16(300) + wire::u16(300) + wire::u16(0) + wire::u16(300) + wire::u16(300)
+                     + wire::u8(0) + wire::u8(0));
+    const std::int32_t slot = find_gid(9);
+    ASSERT_GT(slot, 0);
+    ASSERT_EQ(ships[static_cast<std::size_t>(slot)].name, "");
+
+    dispatch(20, wire::u16(9) + "Hello, pilot.");
+    EXPECT_EQ(gametest::logLine(), "[Unknown] Hello, pilot.");
+    dispatch(20, wire::u16(9) + "a#b");
+    EXPECT_EQ(gametest::logLine(), "[Unknown] a#b");
+
+    std::string name = "RAIDER";
+    name.resize(32, '\0');
+    dispatch(18, wire::u16(9) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(1) + name + wire::u16(3)
+                     + wire::u16(0) + wire::u16(0) + wire::u8(0));
+    ASSERT_EQ(ships[static_cast<std::size_t>(slot)].name, "Raider");
+    dispatch(20, wire::u16(9) + "Hello, pilot.");
+    EXPECT_EQ(gametest::logLine(), "[Raider] Hello, pilot.");
+}
+
 TEST_F(ServerTexts, IgnoredSendersStaySilent)
 {
     CVAClient::Configurator::populateIgnores();

@@ -1334,7 +1334,8 @@ TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
 }
 
 // The quit window's keys with the loader's actions: Q ends the client, and
-// D at the launcher answers over the window's own Disconnect button.
+// D at the launcher finds its button greyed: no request, no message, the
+// window stays.
 TEST_F(GuiCallbacksTest, QuitWindowKeysRunTheLoadersActions)
 {
     namespace events = testsupport::events;
@@ -1346,10 +1347,11 @@ TEST_F(GuiCallbacksTest, QuitWindowKeysRunTheLoadersActions)
     setPhase(false, true);
     Gui::Quit->showModal();
     frame(events::keyReleased(sf::Keyboard::D));
-    EXPECT_FALSE(Gui::Quit->isOwnVisible());
+    EXPECT_TRUE(Gui::Quit->isOwnVisible());
+    EXPECT_FALSE(Gui::Quit->getDisconnectButton()->isEnabled());
     EXPECT_FALSE(disconnectRequested);
-    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"You are not connected!", "Error", DialogType::Error,
-                                                Gui::Quit->getDisconnectButton()}}));
+    EXPECT_TRUE(messages_.empty());
+    Gui::Quit->hide();
 
     Gui::Quit->showModal();
     frame(events::keyReleased(sf::Keyboard::Q));

@@ -8,6 +8,8 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_quit.h"
+#include "client/environment.h"
+#include "client/runtime/launcher.h"
 #include "client/world/starnet.h"
 #include "support/gui_events.h"
 
@@ -29,6 +31,7 @@ protected:
         Gui::Dialog->build();
         Gui::Quit->build();
         quit_ = Gui::Quit;
+        Launcher::create();
     }
 
     // Records every action but Cancel, which the loader leaves empty too,
@@ -45,6 +48,13 @@ protected:
         GuiWindowQuit::setOnRestart(recorder("Restart"));
         GuiWindowQuit::setOnDisconnect(recorder("Disconnect"));
         GuiWindowQuit::setOnReconnect(recorder("Reconnect"));
+    }
+
+    void TearDown() override
+    {
+        startupRouteRunning = false;
+        Launcher::destroy();
+        GuiFixture::TearDown();
     }
 
     GuiWindowQuit* quit_ = nullptr;
@@ -131,6 +141,47 @@ TEST_F(QuitWindowTest, ShortcutReleasesHideTheWindowThenRunTheirAction)
     frame(events::keyReleased(sf::Keyboard::Q));
     EXPECT_EQ(ran_, std::vector<std::string>{"Quit"});
     EXPECT_EQ(gameEvents_.size(), 1u);
+}
+
+// Closing the game window opens the quit window; Disconnect and Reconnect
+// are greyed while no connection exists (start-up, launcher) and their keys
+// do nothing then.
+TEST_F(QuitWindowTest, DisconnectAndReconnectAreGreyedWithoutAConnection)
+{
+    struct Row {
+        const char* phase;
+        bool starting;
+        bool atLauncher;
+        bool connected;
+    };
+    const std::vector<Row> rows = {
+        {"launcher", false, true, false},
+        {"start-up", true, false, false},
+        {"in game", false, false, true},
+        {"launcher again", false, true, false},
+    };
+    installActions();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.phase);
+        startupRouteRunning = row.starting;
+        Launcher::setRunning(row.atLauncher);
+        frame(events::plain(sf::Event::Closed));
+        ASSERT_TRUE(quit_->isModal());
+        EXPECT_EQ(quit_->getDisconnectButton()->isEnabled(), row.connected);
+        EXPECT_EQ(quit_->getReconnectButton()->isEnabled(), row.connected);
+        EXPECT_TRUE(quit_->getQuitButton()->isEnabled());
+        EXPECT_TRUE(quit_->getRestartButton()->isEnabled());
+        EXPECT_TRUE(quit_->getCancelButton()->isEnabled());
+
+        ran_.clear();
+        frame(events::keyReleased(sf::Keyboard::D));
+        frame(events::keyReleased(sf::Keyboard::S));
+        const std::vector<std::string> expected =
+            row.connected ? std::vector<std::string>{"Disconnect"} : std::vector<std::string>{};
+        EXPECT_EQ(ran_, expected);
+        EXPECT_EQ(guitest::shownDialog(), "");
+        quit_->hide();
+    }
 }
 
 TEST_F(QuitWindowTest, HandledReleasesPressesAndOtherKeysAreLeftAlone)

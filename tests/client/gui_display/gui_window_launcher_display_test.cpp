@@ -1,7 +1,8 @@
 // The launcher drawn on a real window and read back: a server name far wider
 // than the screen is drawn inside its list, in its status colour, and
 // nothing of it lands to the list's right; the server changes tab draws the
-// no-answer line inside the launcher.
+// no-answer line inside the launcher; closing the game window at the
+// launcher opens the quit window with Disconnect and Reconnect greyed.
 
 #include "gui_display_support.h"
 
@@ -11,10 +12,12 @@
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_launcher.h"
+#include "client/gui/window/gui_window_quit.h"
 #include "client/runtime/launcher.h"
 #include "client/stretch/changelog.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,43 @@ TEST_F(GuiWindowLauncherDrawing, TheServerChangesTabSaysThereWasNoAnswer)
         const GuiWidget* title = launcher_->getTabs()->getTabByName(name)->getTitleButton();
         EXPECT_LT(title->getX(true) + title->getWidth(), right) << name;
     }
+}
+
+// Pixels of the button's caption drawn in the theme's bright text colour
+// (a greyed caption has none).
+int brightCaptionPixels(const sf::Image& image, const GuiWidget* button)
+{
+    int count = 0;
+    for (int y = button->getY(true) + 2; y < button->getY(true) + button->getHeight() - 1; ++y)
+        for (int x = button->getX(true) + 2; x < button->getX(true) + button->getWidth() - 2; ++x) {
+            const sf::Color p = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            count += p.r > 200 && p.g > 200 && p.b < 120;
+        }
+    return count;
+}
+
+TEST_F(GuiWindowLauncherDrawing, TheQuitWindowGreysDisconnectAndReconnectAtTheLauncher)
+{
+    Gui::Quit->build();
+    Launcher::create();
+    for (const bool atLauncher : {true, false}) {
+        SCOPED_TRACE(atLauncher ? "at the launcher" : "in game");
+        Launcher::setRunning(atLauncher);
+        sf::Event closed{};
+        closed.type = sf::Event::Closed;
+        GuiEvent event(closed);
+        Gui::handleEvent(0.016f, event);
+        ASSERT_TRUE(Gui::Quit->isModal());
+        const sf::Image image = settled();
+        EXPECT_GT(brightCaptionPixels(image, Gui::Quit->getQuitButton()), 20);
+        for (const GuiWidget* button : {static_cast<const GuiWidget*>(Gui::Quit->getDisconnectButton()),
+                                        static_cast<const GuiWidget*>(Gui::Quit->getReconnectButton())}) {
+            SCOPED_TRACE(button->getName());
+            EXPECT_EQ(brightCaptionPixels(image, button) == 0, atLauncher);
+        }
+        Gui::Quit->hide();
+    }
+    Launcher::setRunning(false);
 }
 
 } // namespace

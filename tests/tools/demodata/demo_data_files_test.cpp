@@ -15,6 +15,7 @@
 #include "client/gui/window/help_library.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/stretch/startup_asset_table.h"
+#include "tools/demodata/demo_pictures.h"
 #include "trellum/ini.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -206,6 +207,8 @@ std::set<std::uint32_t> coloursWithin(const sf::Image& image, unsigned frameSize
     return colours;
 }
 
+std::set<std::uint32_t> coloursWithinPicture(const sf::Image& image) { return coloursWithin(image, 0, 1); }
+
 // The older interface's panels and window frames are backgrounds of texts:
 // one flat colour within a border, and dark. Ships, planets and icons keep
 // their frame numbers.
@@ -242,6 +245,50 @@ TEST(DemoDataFiles, BackgroundsArePlainAndTheRestNumbered)
             EXPECT_LT(fill.r + fill.g + fill.b, 3 * 96) << "dark under light texts";
         }
     }
+}
+
+// The quick reference names the client's default keys, one control a row,
+// drawn as text rather than a numbered frame.
+TEST(DemoDataFiles, QuickReferenceNamesTheDefaultKeys)
+{
+    const std::vector<std::pair<std::string, std::string>> rows = DemoData::quickReferenceRows();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Forward", "W / Up"},
+        {"Backward", "S / Down"},
+        {"Turn left", "A / Left"},
+        {"Turn right", "D / Right"},
+        {"Actions 1 to 10", "1 .. 0"},
+        {"Actions 11 to 20", "Numpad1 .. Numpad0"},
+        {"Open the chat line", "Return"},
+        {"Chat height", "Insert"},
+        {"Show or hide the panel", "Tab"},
+        {"Select yourself", "F1"},
+        {"Select group member 1 to 10", "F2 .. F11"},
+    };
+    EXPECT_EQ(rows, expected);
+
+    sf::Image picture;
+    ASSERT_TRUE(picture.loadFromFile(at("Graphics/UI/quickref.png")));
+    DemoData::Picture frame;
+    frame.width = static_cast<int>(picture.getSize().x);
+    frame.height = static_cast<int>(picture.getSize().y);
+    frame.art = DemoData::Art::Frames;
+    sf::Image plain;
+    DemoData::drawPicture(frame, {}, plain);
+    // A numbered frame holds a fill, a border and its digits; smoothed text
+    // brings many shades, across the rows of the page.
+    EXPECT_GT(coloursWithinPicture(picture).size(), 5 * coloursWithinPicture(plain).size());
+    const auto inkedRows = [&picture](unsigned top, unsigned bottom) {
+        unsigned count = 0;
+        for (unsigned y = top; y < bottom; ++y)
+            for (unsigned x = 0; x < picture.getSize().x; ++x)
+                count += picture.getPixel(x, y).r > 200;
+        return count;
+    };
+    const unsigned height = picture.getSize().y;
+    EXPECT_GT(inkedRows(8, height / 6), 50u) << "the title";
+    EXPECT_GT(inkedRows(height / 3, height / 2), 200u) << "the first rows";
+    EXPECT_GT(inkedRows(height * 3 / 4, height - 8), 200u) << "the last rows";
 }
 
 // --- The client's lookups and readers ---------------------------------------------------------
