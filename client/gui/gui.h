@@ -316,6 +316,10 @@ public:
     // lies behind (the windows after it in the front-to-back walk, a layer
     // beneath) never sees it. Moves and keys are never taken this way.
     static bool takesPointer(const GuiWidget* widget, const GuiEvent& event);
+    // The widgets are laid out anew under a pointer that has not moved: none
+    // is hovered, and no tooltip shows, until the pointer's next move finds
+    // the widget under it.
+    static void forgetHover();
     // Any listed widget visible through its chain contains the point.
     static bool anyContains(const std::vector<GuiWidget*>& widgets, int px, int py, bool inclusive);
     static bool anyContains(const std::vector<std::string>& names, int px, int py, bool inclusive);

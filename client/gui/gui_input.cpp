@@ -309,6 +309,17 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
         dropUnreachedHover(e.mouseMove.x, e.mouseMove.y);
 }
 
+void Gui::forgetHover()
+{
+    if (GuiWidget* hovered = Current::hover) {
+        hovered->setHover(false);
+        if (hovered->hasAccessible())
+            hovered->getAccessible()->setMouseMove(MouseMove::None);
+    }
+    Current::hover = nullptr;
+    Current::tooltip = nullptr;
+}
+
 bool Gui::takesPointer(const GuiWidget* widget, const GuiEvent& event)
 {
     const sf::Event& e = event.getEvent();

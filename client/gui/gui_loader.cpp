@@ -368,6 +368,8 @@ bool GuiLoader::Reload()
         reloadRecorder()();
     if (Gui::instance() == nullptr)
         return true;
+    // The pointer's last move found its widget in the old layout.
+    Gui::forgetHover();
     const sf::Vector2u size = Gui::hostSize();
     Gui::setSize(std::max(static_cast<int>(size.x), minimumWidth), std::max(static_cast<int>(size.y), minimumHeight));
     Gui::forEach(Gui::layer(1), false, [](GuiWidget* widget) {

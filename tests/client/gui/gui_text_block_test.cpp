@@ -158,6 +158,28 @@ TEST_F(GuiTooltip, ShowsOnThe51stHoveredExecute)
     EXPECT_EQ(Current::tooltip, nullptr);
 }
 
+// A new window size lays the widgets out again under a pointer that has not
+// moved: the tooltip shown before goes, and one move away leaves none.
+TEST_F(GuiTooltip, ANewWindowSizeTakesTheShownTooltipAway)
+{
+    frame(ev::move(10, 210));
+    for (int i = 2; i <= 51; ++i)
+        frame({});
+    ASSERT_EQ(Current::tooltip, button_->getTooltip());
+    frame(ev::resized(1280, 1024));
+    for (int i = 0; i < 60; ++i)
+        frame({});
+    EXPECT_EQ(Current::tooltip, nullptr) << "the tooltip stayed through the new layout";
+    frame(ev::move(500, 500));
+    EXPECT_FALSE(button_->isHovered());
+    for (int i = 0; i < 60; ++i)
+        frame({});
+    EXPECT_EQ(Current::tooltip, nullptr) << "the tooltip stayed with the pointer away";
+    // The widget under the pointer is found again by the next move.
+    frame(ev::move(12, 212));
+    EXPECT_TRUE(button_->isHovered());
+}
+
 TEST_F(GuiTooltip, DrawsLineFrameFillAndText)
 {
     host_.setMouse(10, 10);

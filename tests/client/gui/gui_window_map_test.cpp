@@ -6,6 +6,7 @@
 
 #include "gui_test_support.h"
 
+#include "client/chat/chat_factory.h"
 #include "client/chat/level_table.h"
 #include "client/world/game_core.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
@@ -209,6 +210,17 @@ TEST_F(GuiWindowMapInput, BuildsItsTabsAroundTheFollowedShip)
     frame(ev::move(10, 10)); // the title follows with the next event
     EXPECT_EQ(map_->getTitle(), "Map @ [12,12] Unknown 3200 x 3200");
     EXPECT_NE(Gui::findWidget(map_, "tabIndoorImgMap"), nullptr);
+}
+
+TEST_F(GuiWindowMapInput, TheTitleNamesThePlayersSectorAsSoonAsTheMapOpens)
+{
+    map_->hide();
+    ships[playerSlot].x = 812;
+    ships[playerSlot].y = 1290;
+    ChatFactory::execute("/map");
+    ASSERT_TRUE(map_->isVisible());
+    frame({}); // a frame without a single event
+    EXPECT_EQ(map_->getTitle(), "Map @ [3,5] Unknown 812 x 1290");
 }
 
 TEST_F(GuiWindowMapInput, ModifiersSwitchTheOverlaysAndTheFollow)
