@@ -6,11 +6,24 @@
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// One segment of the given type and data, handed straight to the
+// dispatcher as the game tick hands a queued one.
+inline void dispatchSegment(int type, const std::string& data)
+{
+    Segment segment;
+    segment.type = type;
+    segment.length = static_cast<std::int32_t>(data.size());
+    segment.data.assign(data.begin(), data.end());
+    segment.data.push_back(0);
+    dispatch_segment(segment);
+}
 
 inline void deliverSegments(const std::vector<std::string>& segments)
 {

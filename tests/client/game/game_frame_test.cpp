@@ -7,6 +7,7 @@
 #include "client/legacyui/gui_widget_progress_bar.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
+#include "support/segment_delivery.h"
 #include "support/bottom_panel.h"
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
@@ -848,12 +849,7 @@ TEST_F(GameFrame, AShootersHitFlashFadesBackToItsPaintFrameByFrame)
 
     const std::string attack = wire::u16(200) + wire::u32(1) + wire::u32(700) + wire::u16(10) + wire::u8(1)
                                + wire::u8(0);
-    Segment segment;
-    segment.type = 5;
-    segment.length = static_cast<std::int32_t>(attack.size());
-    segment.data.assign(attack.begin(), attack.end());
-    segment.data.push_back(0);
-    dispatch_segment(segment);
+    testsupport::dispatchSegment(5, attack);
     EXPECT_NE(hull_color(2), paint);
 
     std::vector<bool> tinted;

@@ -9,6 +9,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/world/world.h"
+#include "support/segment_delivery.h"
 #include "support/wire_bytes.h"
 
 
@@ -85,15 +86,7 @@ void ShipWorldFixture::TearDown()
     GameFixture::TearDown();
 }
 
-void ShipWorldFixture::dispatch(int type, const std::string& data)
-{
-    Segment segment;
-    segment.type = type;
-    segment.length = static_cast<std::int32_t>(data.size());
-    segment.data.assign(data.begin(), data.end());
-    segment.data.push_back(0);
-    dispatch_segment(segment);
-}
+void ShipWorldFixture::dispatch(int type, const std::string& data) { testsupport::dispatchSegment(type, data); }
 
 std::vector<std::string> ShipWorldFixture::sent()
 {

@@ -16,6 +16,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/world/world_objects.h"
 #include "game_test_support.h"
+#include "support/segment_delivery.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,7 @@ std::string u16(std::int64_t value) { return testsupport::wire::u16(static_cast<
 
 std::string u32(std::int64_t value) { return testsupport::wire::u32(static_cast<std::uint32_t>(value)); }
 
-void dispatchBytes(int type, const std::string& data)
-{
-    Segment segment;
-    segment.type = type;
-    segment.length = static_cast<std::int32_t>(data.size());
-    segment.data.assign(data.begin(), data.end());
-    segment.data.push_back(0);
-    dispatch_segment(segment);
-}
+void dispatchBytes(int type, const std::string& data) { testsupport::dispatchSegment(type, data); }
 
 template <typename Record>
 std::size_t listLength(const Record* head)

@@ -21,6 +21,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
 
+#include "support/segment_delivery.h"
 #include "support/gui_events.h"
 #include "support/wire_bytes.h"
 #include "support/world_steps.h"
@@ -468,14 +469,7 @@ protected:
 TEST_F(StatusWindowOfTheGame, PvpPointsAndLoadedMissilesComeFromTheServersSegments)
 {
     namespace wire = testsupport::wire;
-    const auto dispatch = [](int type, const std::string& data) {
-        Segment segment;
-        segment.type = type;
-        segment.length = static_cast<std::int32_t>(data.size());
-        segment.data.assign(data.begin(), data.end());
-        segment.data.push_back(0);
-        dispatch_segment(segment);
-    };
+    const auto dispatch = testsupport::dispatchSegment;
     const auto detail = [&dispatch](int id, int type, const std::string& text, int num1, int num2, int num4,
                                     int num9) {
         std::string name = text;
