@@ -127,12 +127,11 @@ bool FakeGameServer::sendChunks(const std::vector<std::string>& plainChunks, std
             std::this_thread::sleep_for(pause);
         first = false;
         const std::string bytes = wire::masked(chunk);
-        int fd;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            fd = clientFd_;
-        }
-        if (fd < 0 || ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+        // Sent under the lock: the server's thread closes the socket when
+        // the client goes, and must not do so in the middle of a send.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (clientFd_ < 0 ||
+            ::send(clientFd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
             return false;
     }
     return true;
