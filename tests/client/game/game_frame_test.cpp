@@ -44,6 +44,7 @@
 #include "support/buff_panel_times.h"
 #include "support/fake_game_server.h"
 #include "support/wire_bytes.h"
+#include "support/still_gui_host.h"
 
 #include <gtest/gtest.h>
 
@@ -539,11 +540,7 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
 // (frame 1, the newer pointer shown).
 TEST_F(GameFrame, TheMoveCursorOverThePlayAreaThePointerOverWindows)
 {
-    struct PointerHost final : CVAClient::GuiHost {
-        sf::Vector2u getSize() const override { return {1024, 768}; }
-        sf::Vector2i getMousePosition() const override { return {}; }
-        bool isLeftButtonDown() const override { return false; }
-    } host;
+    testsupport::StillGuiHost host;
     CVAClient::Gui::initialize(host);
     CVAClient::GuiWidget* pointerLayer = CVAClient::Gui::layer(4);
     ASSERT_NE(pointerLayer, nullptr);

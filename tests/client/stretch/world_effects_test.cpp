@@ -21,6 +21,7 @@
 #include "client/stretch/world_draws.h"
 #include "client/stretch/world_effects.h"
 #include "client/world/world_objects.h"
+#include "support/still_gui_host.h"
 
 #include <algorithm>
 #include <string>
@@ -795,11 +796,7 @@ TEST_F(PlayerDrawing, GameCursorPointerOverTheShipMoveCursorElsewhere)
 {
     // The newer interface, loaded, whose cursor layer the game cursor hides
     // while it points at a tile and shows again over the ship.
-    struct PointerHost final : CVAClient::GuiHost {
-        sf::Vector2u getSize() const override { return {1024, 768}; }
-        sf::Vector2i getMousePosition() const override { return {}; }
-        bool isLeftButtonDown() const override { return false; }
-    } host;
+    testsupport::StillGuiHost host;
     CVAClient::Gui::initialize(host);
     CVAClient::GuiWidget* cursorLayer = CVAClient::Gui::layer(4);
     ASSERT_NE(cursorLayer, nullptr);
