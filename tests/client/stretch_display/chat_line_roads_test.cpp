@@ -746,10 +746,12 @@ TEST_F(QuickMenuRoads, EscapeClosesFabricateWithoutAMenuAlsoWhenHeldDown)
     EXPECT_LT(closed.changed(before, middleArea), 3000) << "Escape left Fabricate open";
     EXPECT_LT(brightIn(closed, menuButtons), menuLit + 100) << "Escape over Fabricate brought the main menu";
     x_->tapKey(XK_a);
+    // Measured against the screen just closed: the space behind keeps
+    // drifting since the first shot.
     const Shot afterA = shotWhen("escape-fab-then-a", [&](const Shot& s) {
-        return s.changed(before, middleArea) > 3000;
+        return s.changed(closed, middleArea) > 3000;
     }, {}, std::chrono::seconds(3));
-    EXPECT_LT(afterA.changed(before, middleArea), 3000) << "\"a\" after the Escape opened a window";
+    EXPECT_LT(afterA.changed(closed, middleArea), 3000) << "\"a\" after the Escape opened a window";
     ASSERT_NO_FATAL_FAILURE(chatsHello("escape-fab"));
 
     // Escape held down; Fabricate opens while it is down; then it is let go.
