@@ -72,7 +72,7 @@ std::atomic<unsigned> decodedCount{0};
 // picture to the reader, which refuses it before decoding.
 std::atomic<std::uint32_t> queuedLimit{0};
 
-bool fitsTextures(const std::optional<PictureHeader::Size>& size, std::uint32_t limit)
+bool fitsLimits(const std::optional<PictureHeader::Size>& size, std::uint32_t limit)
 {
     return !size || PictureHeader::fits(*size, limit);
 }
@@ -88,7 +88,7 @@ std::unique_ptr<sf::Image> decodeQuietly(const std::string& path)
         if (!platform::readWholeFile(path, bytes, &complete) || !complete)
             return nullptr;
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        if (!fitsTextures(PictureHeader::read(data, bytes.size()), queuedLimit.load()))
+        if (!fitsLimits(PictureHeader::read(data, bytes.size()), queuedLimit.load()))
             return nullptr;
         auto image = std::make_unique<sf::Image>();
         if (!QuietPng::decode(data, bytes.size(), *image))
@@ -198,14 +198,22 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
 {
     if (std::unique_ptr<sf::Image> image = take(path))
         return image;
-    // A picture too large for the textures is refused by its header: decoding
-    // it whole could cost gigabytes before the texture fails.
+    // A picture too large for the textures, or to decode, is refused by its
+    // header, read for the format its bytes show (the decoder ignores the
+    // file's name): decoding it whole could cost gigabytes before the texture
+    // fails.
     const std::optional<PictureHeader::Size> size = PictureHeader::readFile(path);
     const std::uint32_t limit = getMaxTextureSize();
-    if (!fitsTextures(size, limit)) {
+    if (size && !PictureHeader::fitsTextures(*size, limit)) {
         AssetLog::warning("Picture '" + path + "' is " + std::to_string(size->width) + "x" +
                           std::to_string(size->height) + ", larger than the texture limit of " +
                           std::to_string(limit) + ", not loaded!");
+        return nullptr;
+    }
+    if (size && !PictureHeader::fitsDecoded(*size)) {
+        AssetLog::warning("Picture '" + path + "' is " + std::to_string(size->width) + "x" +
+                          std::to_string(size->height) + ", more than the decoded size limit of " +
+                          std::to_string(PictureHeader::maxDecodedBytes >> 20) + " MB, not loaded!");
         return nullptr;
     }
     auto image = std::make_unique<sf::Image>();

@@ -37,8 +37,9 @@ std::unique_ptr<sf::Image> take(const std::string& path);
 // Decodes the file: the picture decoded ahead when there is one, else the
 // file read now by SFML (which states a failure); null when it fails. A
 // picture whose header states a size that no texture of the limit
-// (getMaxTextureSize) can take is refused before anything is decoded, with
-// a warning; the workers leave such a picture undecoded.
+// (getMaxTextureSize) can take, or more than PictureHeader::maxDecodedBytes
+// decoded, is refused before anything is decoded, with a warning naming the
+// limit; the workers leave such a picture undecoded.
 std::unique_ptr<sf::Image> decode(const std::string& path);
 
 // Stops the workers (they finish the file they are on) and drops every

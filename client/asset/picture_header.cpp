@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace CVAClient::PictureHeader {
@@ -69,6 +71,109 @@ std::optional<Size> readJpeg(const std::uint8_t* data, std::size_t size)
     return std::nullopt;
 }
 
+// The header of a Radiance picture: lines up to an empty one, then the size
+// line "-Y <height> +X <width>". The decoder keeps the first 1023 characters
+// of a line and reads the numbers as C's strtol does, into an int.
+std::optional<Size> readRadiance(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kept = 1023;
+    std::size_t at = 0;
+    const auto nextLine = [&](std::string& line) {
+        if (at >= size)
+            return false;
+        const auto* end = static_cast<const std::uint8_t*>(std::memchr(data + at, '\n', size - at));
+        const std::size_t length = end == nullptr ? size - at : static_cast<std::size_t>(end - (data + at));
+        line.assign(reinterpret_cast<const char*>(data + at), std::min(length, kept));
+        at += length + 1;
+        return true;
+    };
+    std::string line;
+    nextLine(line); // the signature
+    do {
+        if (!nextLine(line))
+            return std::nullopt;
+    } while (!line.empty() && line[0] != '\0');
+    if (!nextLine(line))
+        return std::nullopt;
+    const char* text = line.c_str();
+    // strtol's reading, saturated at the range of a long, kept as an int.
+    const auto number = [&text]() {
+        while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+            ++text;
+        const bool negative = *text == '-';
+        if (*text == '-' || *text == '+')
+            ++text;
+        std::uint64_t value = 0;
+        constexpr std::uint64_t past = std::uint64_t{1} << 63;
+        for (; *text >= '0' && *text <= '9'; ++text)
+            value = value > past / 10 ? past : std::min(value * 10 + static_cast<std::uint64_t>(*text - '0'), past);
+        const std::int64_t saturated =
+            negative ? (value >= past ? INT64_MIN : -static_cast<std::int64_t>(value))
+                     : static_cast<std::int64_t>(std::min<std::uint64_t>(value, INT64_MAX));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(saturated)));
+    };
+    if (std::strncmp(text, "-Y ", 3) != 0)
+        return std::nullopt;
+    text += 3;
+    const std::int32_t height = number();
+    while (*text == ' ')
+        ++text;
+    if (std::strncmp(text, "+X ", 3) != 0)
+        return std::nullopt;
+    text += 3;
+    const std::int32_t width = number();
+    if (width < 0 || height < 0)
+        return std::nullopt; // the decoder refuses it
+    return Size{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+}
+
+// The header of a binary PNM picture ("P5" grey, "P6" colour): the width and
+// the height as decimal text, between white space and comments.
+std::optional<Size> readPnm(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t at = 2;
+    const auto space = [](std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const auto skip = [&] {
+        while (at < size) {
+            if (space(data[at])) {
+                ++at;
+            } else if (data[at] == '#') {
+                while (at < size && data[at] != '\n' && data[at] != '\r')
+                    ++at;
+            } else {
+                break;
+            }
+        }
+    };
+    // A number past the range of an int is refused by the decoder; it is
+    // kept here as the largest side.
+    const auto number = [&]() {
+        std::uint64_t value = 0;
+        for (; at < size && data[at] >= '0' && data[at] <= '9'; ++at)
+            value = std::min<std::uint64_t>(value * 10 + (data[at] - '0'), 0xFFFFFFFFu);
+        return static_cast<std::uint32_t>(value);
+    };
+    skip();
+    const std::uint32_t width = number();
+    skip();
+    if (at >= size)
+        return std::nullopt;
+    const std::uint32_t height = number();
+    if (at >= size)
+        return std::nullopt; // the height may go on past these bytes
+    return Size{width, height};
+}
+
+// Whether the bytes may be a TGA picture: the colour-map type and the image
+// type the decoder takes. It claims a file only when no other format does.
+bool mayBeTga(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 18 || data[1] > 1)
+        return false;
+    const std::uint8_t type = data[2];
+    return type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+}
+
 } // namespace
 
 std::optional<Size> read(const std::uint8_t* data, std::size_t size)
@@ -99,6 +204,19 @@ std::optional<Size> read(const std::uint8_t* data, std::size_t size)
     }
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return readJpeg(data, size);
+    if (startsWith(data, size, "\x53\x80\xF6\x34")) {
+        // Softimage PIC: "PICT" at 88, then the width and the height.
+        if (size < 96 || std::memcmp(data + 88, "PICT", 4) != 0)
+            return std::nullopt;
+        return Size{bigEndian16(data + 92), bigEndian16(data + 94)};
+    }
+    if (startsWith(data, size, "#?RADIANCE\n") || startsWith(data, size, "#?RGBE\n"))
+        return readRadiance(data, size);
+    if (startsWith(data, size, "P5") || startsWith(data, size, "P6"))
+        return readPnm(data, size);
+    // TGA has no signature: what no format above claims is read as one.
+    if (mayBeTga(data, size))
+        return Size{littleEndian16(data + 12), littleEndian16(data + 14)};
     return std::nullopt;
 }
 
@@ -110,10 +228,14 @@ std::optional<Size> readFile(const std::string& path)
     return read(reinterpret_cast<const std::uint8_t*>(head.data()), head.size());
 }
 
-bool fits(Size size, std::uint32_t limit)
+bool fitsTextures(Size size, std::uint32_t limit)
 {
     return size.width <= limit &&
            std::uint64_t{size.width} * size.height <= std::uint64_t{limit} * limit;
 }
+
+bool fitsDecoded(Size size) { return std::uint64_t{size.width} * size.height * 4 <= maxDecodedBytes; }
+
+bool fits(Size size, std::uint32_t limit) { return fitsTextures(size, limit) && fitsDecoded(size); }
 
 } // namespace CVAClient::PictureHeader

@@ -17,9 +17,17 @@ struct Size {
 // The bytes read from the head of a picture file.
 constexpr std::size_t headBytes = 256 * 1024;
 
-// The size stated by the header of a PNG, GIF, BMP, JPEG or PSD picture
-// within the bytes; no value for any other format, or when the header does
-// not lie in them (the decoder then decides as before).
+// The bytes a picture may take decoded (4 a pixel): a strip one pixel wide
+// fits one texture's pixels in its pages at a large texture limit, and yet
+// costs a gigabyte and more while it is decoded and laid out.
+constexpr std::uint64_t maxDecodedBytes = std::uint64_t{256} << 20;
+
+// The size stated by the header of the format the bytes show (the decoder
+// picks it by content, whatever the file's name): PNG, GIF, BMP, JPEG, PSD,
+// PIC, Radiance HDR and binary PNM by their signatures; TGA, which has none,
+// for bytes no other format claims whose header a TGA decoder would take.
+// No value when the header does not lie in the bytes or no format takes them
+// (the decoder then decides as before).
 std::optional<Size> read(const std::uint8_t* data, std::size_t size);
 
 // The same for the first headBytes bytes of a file; no value when it cannot
@@ -29,6 +37,12 @@ std::optional<Size> readFile(const std::string& path);
 // Whether a picture of this size can become textures of at most limit
 // pixels a side: at most limit wide, and no more pixels than one full
 // texture (a strip of frames taller than the limit is laid out in pages).
+bool fitsTextures(Size size, std::uint32_t limit);
+
+// Whether a picture of this size takes at most maxDecodedBytes decoded.
+bool fitsDecoded(Size size);
+
+// Both of the above.
 bool fits(Size size, std::uint32_t limit);
 
 } // namespace CVAClient::PictureHeader

@@ -1,5 +1,7 @@
-// Picture headers from the data folders and Mods/: any bytes give a size or
-// none, never a crash or an overrun; a size is stable for the same bytes.
+// Picture headers from the data folders and Mods/, read for the format the
+// bytes show (PNG, GIF, BMP, JPEG, PSD, PIC, HDR, PNM, else TGA): any bytes
+// give a size or none, never a crash or an overrun; a size is stable for the
+// same bytes, and one that fits is within the limits.
 
 #include "client/asset/picture_header.h"
 
@@ -13,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (first && (first->width != second->width || first->height != second->height))
         std::abort();
-    if (first)
-        static_cast<void>(CVAClient::PictureHeader::fits(*first, 4096));
+    // A size that fits is at most the limit wide and at most the decoded
+    // size limit, whatever its numbers.
+    if (first && CVAClient::PictureHeader::fits(*first, 4096) &&
+        (first->width > 4096 ||
+         std::uint64_t{first->width} * first->height * 4 > CVAClient::PictureHeader::maxDecodedBytes))
+        std::abort();
     return 0;
 }

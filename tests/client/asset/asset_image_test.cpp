@@ -1,14 +1,19 @@
-// Image searches, collection keys and lazy image loading, without a display
-// (nothing here decodes a picture).
+// Image searches, collection keys, lazy image loading and the pictures
+// refused by their headers, without a display (nothing here makes a texture).
 
 #include "client/asset/asset_fixture.h"
 
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
+#include "client/asset/image_decode_ahead.h"
+#include "client/asset/picture_bytes.h"
 #include "client/asset/sprite_sheet.h"
+
+#include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 using namespace CVAClient;
 using assettest::AssetFixture;
@@ -248,5 +253,139 @@ TEST_F(AssetCoreImage, APictureLargerThanTheTextureLimitIsRefusedBeforeItIsDecod
         image.load();
         for (const std::string& line : journal)
             EXPECT_EQ(line.find("larger than the texture limit"), std::string::npos) << line;
+    }
+}
+
+// The decoder picks a picture's format by its bytes, whatever its name: a
+// header is read for the format the bytes show (TGA, which has no signature,
+// for bytes no other format claims), and a picture stating more than the
+// texture limit, or more than the decoded size limit, is refused before it
+// is decoded, from the regular folder and from Mods/ alike.
+TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
+{
+    // A card and a setting of 16384: the strip below fits one texture's
+    // pixels, and only the decoded size limit refuses it.
+    setCardMaxTextureSizeQuery([] { return 16384u; });
+    setupMaxTextureSize(16384);
+    const std::string textures = ", larger than the texture limit of 16384, not loaded!";
+    const std::string decoded = ", more than the decoded size limit of 256 MB, not loaded!";
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::string warning;
+    };
+    const Row rows[] = {
+        {"TGA under .png", "x.png", picturebytes::tgaHeader(23000, 23000), "23000x23000" + textures},
+        {"TGA under .bmp", "x.bmp", picturebytes::tgaHeader(23000, 23000), "23000x23000" + textures},
+        {"HDR under .png", "x.png", picturebytes::hdr(23000, 23000), "23000x23000" + textures},
+        {"PIC under .png", "x.png", picturebytes::pic(23000, 23000), "23000x23000" + textures},
+        {"PNM under .png", "x.png", picturebytes::pnm(23000, 23000), "23000x23000" + textures},
+        {"a strip past the decoded size", "x_strip.png", picturebytes::pngHeader(1, 268000000),
+         "1x268000000" + decoded},
+    };
+    for (const Row& row : rows) {
+        for (const char* folder : {"p/Graphics", "d/Mods/Graphics"}) {
+            SCOPED_TRACE(std::string(row.name) + " in " + folder);
+            testsupport::TempFolder root("corvessa_picture");
+            setWorkingDirectories(root / "p", root / "d");
+            const std::string path = root / folder + "/" + row.file;
+            put(path, row.bytes);
+            Settings::client::modding.set(true);
+            const bool strip = std::string(row.file).find("_strip") != std::string::npos;
+            std::unique_ptr<AssetImage> image;
+            if (strip)
+                image = std::make_unique<AssetImageStrip>();
+            else
+                image = std::make_unique<AssetImageSingle>();
+            image->setName("x");
+            image->setFileName("x");
+            image->setModdable(true);
+            recordAll(image.get());
+            clearJournal();
+            image->load();
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 1);
+            const auto warned = std::find_if(lines.begin(), lines.end(), [&](const assettest::Line& line) {
+                return line.text == "Picture '" + path + "' is " + row.warning;
+            });
+            ASSERT_NE(warned, lines.end());
+            EXPECT_EQ(warned->level, Trellum::Logger::Warning);
+            EXPECT_EQ(image->spriteSheet, nullptr);
+        }
+    }
+    resetMaxTextureSize();
+    setCardMaxTextureSizeQuery({});
+}
+
+// Real pictures of each format the decoder takes by content decode as they
+// are, under their own names and under another format's.
+TEST_F(AssetCoreImage, RealPicturesOfEveryFormatStillDecode)
+{
+    sf::Image made;
+    made.create(5, 3, sf::Color(200, 100, 50, 255));
+    made.setPixel(0, 0, sf::Color(0, 0, 0, 255));
+    const std::string tgaPath = program_ + "/Graphics/made.tga";
+    put(tgaPath);
+    ASSERT_TRUE(made.saveToFile(tgaPath));
+    struct Row {
+        const char* file;
+        std::string bytes;
+        sf::Color corner;
+        sf::Color rest;
+    };
+    const Row rows[] = {
+        {"t.tga", testsupport::readBytes(tgaPath), sf::Color(0, 0, 0, 255), sf::Color(200, 100, 50, 255)},
+        {"t.png", testsupport::readBytes(tgaPath), sf::Color(0, 0, 0, 255), sf::Color(200, 100, 50, 255)},
+        {"h.png", picturebytes::whiteHdr(5, 3), sf::Color(0, 0, 0, 255), sf::Color::White},
+        {"p.png", picturebytes::whitePic(5, 3), sf::Color(0, 0, 0, 255), sf::Color::White},
+        {"n.bmp", picturebytes::whitePnm(5, 3), sf::Color(0, 0, 0, 255), sf::Color::White},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = program_ + "/Graphics/" + row.file;
+        put(path, row.bytes);
+        const std::unique_ptr<sf::Image> image = ImageDecodeAhead::decode(path);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getSize(), sf::Vector2u(5, 3));
+        EXPECT_EQ(image->getPixel(0, 0), row.corner);
+        EXPECT_EQ(image->getPixel(4, 2), row.rest);
+    }
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const assettest::Line& line) {
+        return line.text.find("not loaded") != std::string::npos;
+    }));
+}
+
+// Three 82-byte TGA files under PNG names, each stating 23000 x 23000, queued
+// to the picture workers at once beside real pictures: workers and reader
+// read their headers as TGA and refuse them undecoded (decoded, each would
+// take 2 GB), each with its warning, and the real pictures still decode.
+TEST_F(AssetCoreImage, ThreeDisguisedHugePicturesAtOnceAreRefusedUndecoded)
+{
+    const std::string limit = std::to_string(getMaxTextureSize());
+    std::vector<std::string> queued;
+    for (int i = 0; i < 3; ++i) {
+        const std::string huge = portraits_ + "/huge" + std::to_string(i) + ".png";
+        put(huge, picturebytes::tgaHeader(23000, 23000));
+        queued.push_back(huge);
+        const std::string real = portraits_ + "/real" + std::to_string(i) + ".png";
+        sf::Image image;
+        image.create(4 + static_cast<unsigned>(i), 2, sf::Color::Green);
+        ASSERT_TRUE(image.saveToFile(real));
+        queued.push_back(real);
+    }
+    clearJournal();
+    const ImageDecodeAhead::Session session;
+    ImageDecodeAhead::start(queued);
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        SCOPED_TRACE(queued[i]);
+        const std::unique_ptr<sf::Image> image = ImageDecodeAhead::decode(queued[i]);
+        if (i % 2 == 0) {
+            EXPECT_EQ(image, nullptr);
+            EXPECT_TRUE(logged("Picture '" + queued[i] + "' is 23000x23000, larger than the texture limit of " + limit +
+                               ", not loaded!"));
+        } else {
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->getSize(), sf::Vector2u(4 + static_cast<unsigned>(i / 2), 2));
+        }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include "client/asset/picture_bytes.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(PictureHeader, SizesOfRealPictures)
     testsupport::TempFolder folder("picture_header");
     sf::Image image;
     image.create(37, 11, sf::Color::Red);
-    for (const char* name : {"a.png", "a.bmp", "a.jpg"}) {
+    for (const char* name : {"a.png", "a.bmp", "a.jpg", "a.tga"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(image.saveToFile(folder / name));
         const std::optional<PictureHeader::Size> size = PictureHeader::readFile(folder / name);
@@ -67,6 +68,24 @@ TEST(PictureHeader, HeadersAndTheirLimits)
         {"JPEG scan before a frame", scanFirst, std::nullopt},
         {"JPEG length past the end", std::string("\xff\xd8\xff\xe0\xff\xff", 6), std::nullopt},
         {"PSD", psd, std::make_pair(9u, 7u)},
+        {"TGA", picturebytes::tgaHeader(23000, 23000), std::make_pair(23000u, 23000u)},
+        {"TGA without a colour map, widest", picturebytes::tgaHeader(0xFFFF, 3), std::make_pair(0xFFFFu, 3u)},
+        {"TGA cut in its header", picturebytes::tgaHeader(23000, 23000).substr(0, 17), std::nullopt},
+        {"TGA of an image type the decoder refuses", std::string("\0\0\x04", 3) + std::string(15, '\0'),
+         std::nullopt},
+        {"HDR", picturebytes::hdr(23000, 17), std::make_pair(23000u, 17u)},
+        {"HDR of the other signature", "#?RGBE\n\n-Y 5 +X 6\n", std::make_pair(6u, 5u)},
+        {"HDR with strtol's spaces and signs", "#?RADIANCE\n\n-Y  +7   +X \t+9\n", std::make_pair(9u, 7u)},
+        {"HDR stating a number past an int", "#?RADIANCE\n\n-Y 4294967297 +X 3\n", std::make_pair(3u, 1u)},
+        {"HDR stating a negative side", "#?RADIANCE\n\n-Y -4 +X 3\n", std::nullopt},
+        {"HDR of another layout", "#?RADIANCE\n\n+X 3 -Y 4\n", std::nullopt},
+        {"HDR cut before its size", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n", std::nullopt},
+        {"PIC", picturebytes::pic(23000, 300), std::make_pair(23000u, 300u)},
+        {"PIC without its second signature", std::string("\x53\x80\xF6\x34", 4) + std::string(100, '\0'),
+         std::nullopt},
+        {"PNM", picturebytes::pnm(23000, 23000), std::make_pair(23000u, 23000u)},
+        {"PNM grey, a number past 32 bits", "P5 99999999999 2 255\n", std::make_pair(0xFFFFFFFFu, 2u)},
+        {"PNM cut in its height", "P5 3 2", std::nullopt},
         {"anything else", std::string(64, 'x'), std::nullopt},
         {"empty", std::string(), std::nullopt},
     };
@@ -85,4 +104,13 @@ TEST(PictureHeader, HeadersAndTheirLimits)
     EXPECT_TRUE(PictureHeader::fits({64, 4096 * 64}, 4096));
     EXPECT_FALSE(PictureHeader::fits({64, 4096 * 64 + 1}, 4096));
     EXPECT_FALSE(PictureHeader::fits({0xFFFFFFFFu, 0xFFFFFFFFu}, 4096));
+
+    // Beside the textures, the decoded size: a strip one pixel wide fits one
+    // texture's pixels at a limit of 16384, not the decoded size.
+    EXPECT_TRUE(PictureHeader::fitsTextures({1, 268000000}, 16384));
+    EXPECT_FALSE(PictureHeader::fitsDecoded({1, 268000000}));
+    EXPECT_FALSE(PictureHeader::fits({1, 268000000}, 16384));
+    EXPECT_TRUE(PictureHeader::fits({8192, 8192}, 16384));
+    EXPECT_FALSE(PictureHeader::fits({8192, 8193}, 16384));
+    EXPECT_FALSE(PictureHeader::fitsDecoded({0xFFFFFFFFu, 0xFFFFFFFFu}));
 }

@@ -6,6 +6,7 @@
 
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
+#include "client/asset/picture_bytes.h"
 #include "client/asset/sprite_sheet.h"
 #include "support/graphics/display.h"
 
@@ -19,6 +20,8 @@
 #include <GL/glext.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 
 using namespace CVAClient;
 using assettest::AssetFixture;
@@ -109,6 +112,44 @@ TEST_F(AssetImageDisplay, ColourMaskMakesOpaqueBlackTransparent)
         EXPECT_EQ(pixel(image.spriteSheet, 0, 0), sf::Color(0, 0, 0, mask ? 0 : 255)) << mask;
         EXPECT_EQ(pixel(image.spriteSheet, 1, 1), sf::Color(10, 20, 30, 255)) << mask;
         EXPECT_EQ(image.getWidth(), 4);
+    }
+}
+
+// The decoder takes a picture by its bytes, whatever its name: a real TGA,
+// HDR, PIC and PNM picture named x.png, in the data folder or in Mods/,
+// becomes its sheet (the header check reads each for its own format and lets
+// it through).
+TEST_F(AssetImageDisplay, RealPicturesOfEveryFormatLoadUnderAnotherName)
+{
+    sf::Image made;
+    made.create(5, 3, sf::Color::White);
+    made.setPixel(0, 0, sf::Color(0, 0, 0, 255));
+    const std::string tgaPath = root_ / "made.tga";
+    ASSERT_TRUE(made.saveToFile(tgaPath));
+    const std::pair<const char*, std::string> pictures[] = {
+        {"TGA", testsupport::readBytes(tgaPath)},
+        {"HDR", picturebytes::whiteHdr(5, 3)},
+        {"PIC", picturebytes::whitePic(5, 3)},
+        {"PNM", picturebytes::whitePnm(5, 3)},
+    };
+    for (const auto& [format, bytes] : pictures) {
+        for (const std::string& folder : {program_ + "/Graphics", data_ + "/Mods/Graphics"}) {
+            SCOPED_TRACE(std::string(format) + " in " + folder);
+            std::filesystem::remove_all(program_ + "/Graphics");
+            std::filesystem::remove_all(data_ + "/Mods");
+            put(folder + "/x.png", bytes);
+            AssetImageSingle image;
+            image.setName("x");
+            image.setFileName("x");
+            image.setModdable(true);
+            image.setColorMask(false);
+            image.load();
+            ASSERT_NE(image.spriteSheet, nullptr);
+            EXPECT_EQ(image.getWidth(), 5);
+            EXPECT_EQ(image.spriteSheet->height, 3);
+            EXPECT_EQ(pixel(image.spriteSheet, 0, 0), sf::Color(0, 0, 0, 255));
+            EXPECT_EQ(pixel(image.spriteSheet, 4, 2), sf::Color::White);
+        }
     }
 }
 
