@@ -28,6 +28,12 @@ bool exists(const std::string& name)
     return ::stat(programPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool folderAt(const std::string& name)
+{
+    struct stat info {};
+    return ::stat(programPath(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 void runUpdate()
@@ -45,9 +51,18 @@ void runUpdate()
         line("Using secure HTTPS channel...", colorGreen);
     }
 
+    // A folder in the version file's place (or a link to one) could never
+    // record a version: every run would install everything again.
+    if (folderAt("version") && !checkLocalVersionWritable()) {
+        shutdownPatcher(true);
+        return;
+    }
     if (!exists("version")) {
         line("Version file not found, creating initial version...", colorYellow);
-        writeLocalVersion(-1);
+        if (!writeLocalVersion(-1)) {
+            shutdownPatcher(true);
+            return;
+        }
     }
 
     line("Checking local version...", colorYellow);
@@ -76,6 +91,11 @@ void runUpdate()
     }
 
     line("Comparing versions...", colorYellow);
+    // Nothing is downloaded that could not be recorded as installed.
+    if (remote != local && !checkLocalVersionWritable()) {
+        shutdownPatcher(true);
+        return;
+    }
     if (remote > local) {
         line("Remote version greater local version, performing upgrade...", colorYellow);
         performUpgrade();

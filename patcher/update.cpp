@@ -310,7 +310,10 @@ void performUpgrade()
 
         exitIfStopped();
         stepLine("Updating local version to " + version + "...");
-        writeLocalVersion(toVersion(v));
+        if (!writeLocalVersion(toVersion(v))) {
+            s.updateFailed = true;
+            return;
+        }
         applyPatches("    ");
 
         handled += 1;
@@ -326,7 +329,10 @@ void performUpgrade()
     const std::string finalizing = "Finalizing local version to " + number(last) + "...";
     printLine(finalizing, colorYellow);
     logInfo(finalizing);
-    writeLocalVersion(toVersion(last));
+    if (!writeLocalVersion(toVersion(last))) {
+        s.updateFailed = true;
+        return;
+    }
     printLine("Update successfully finished!", colorGreen);
     logInfo("Update successfully finished!");
 }
@@ -334,7 +340,10 @@ void performUpgrade()
 void performDowngrade()
 {
     logWarning("Downgrade maybe not stable!");
-    writeLocalVersion(-1);
+    if (!writeLocalVersion(-1)) {
+        state().updateFailed = true;
+        return;
+    }
     performUpgrade();
 }
 

@@ -2,6 +2,7 @@
 
 #include "patcher/console.h"
 #include "patcher/log.h"
+#include "patcher/report.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
 #include "platform/files.h"
@@ -12,10 +13,14 @@
 #include "trellum/text.h"
 
 #include <curl/curl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -216,12 +221,47 @@ std::int32_t readLocalVersion(bool refresh)
     return s.localVersion;
 }
 
-void writeLocalVersion(std::int32_t version)
+bool writeLocalVersion(std::int32_t version)
 {
-    const bool written = Trellum::writeFile(programPath(versionFile), Trellum::toString(version));
+    const std::string path = programPath(versionFile);
+    errno = 0;
+    const bool written = Trellum::writeFile(path, Trellum::toString(version));
+    const int error = errno;
     state().localVersion = version;
-    if (!written)
-        showWarning("Failed to update local version file!");
+    if (!written) {
+        // A version that is not recorded makes every later run install it
+        // again: the run fails here rather than report a success.
+        reportFailure("Failed to update local version file! (" + path + ": " +
+                      (error != 0 ? std::strerror(error) : "not written") + ")");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> localVersionUnwritable()
+{
+    const std::string path = programPath(versionFile);
+    struct stat info {};
+    // stat follows a link: a link to a folder is a folder here.
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return std::string(std::strerror(EISDIR));
+        if (::access(path.c_str(), W_OK) != 0)
+            return std::string(std::strerror(errno));
+    }
+    // The file is replaced through a new file beside it.
+    if (::access(programDirectory().c_str(), W_OK) != 0)
+        return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
+bool checkLocalVersionWritable()
+{
+    const std::optional<std::string> reason = localVersionUnwritable();
+    if (!reason)
+        return true;
+    reportFailure("Local version file cannot be written, quit! (" + programPath(versionFile) + ": " + *reason + ")");
+    return false;
 }
 
 std::int32_t requestRemoteVersion(bool refresh)

@@ -36,9 +36,22 @@ std::int32_t parseArchiveSize(const std::string& reply, bool* plain = nullptr);
 std::int32_t readLocalVersion(bool refresh);
 
 // Replaces "version" with the decimal text of the value (no sign for positive
-// numbers, no line end) and caches the value, even when the write failed; a
-// failed write shows the warning box "Failed to update local version file!".
-void writeLocalVersion(std::int32_t version);
+// numbers, no line end) and caches the value, even when the write failed. A
+// failed write is a failure of the run: the red line "Failed to update local
+// version file! (<path>: <the system's reason>)", logged, in an error box and
+// as the exit code; false then.
+bool writeLocalVersion(std::int32_t version);
+
+// Why "version" could not be replaced now, in the system's words ("Is a
+// directory" for a folder or a link to one in its place, "Permission denied"
+// for a file or a folder not writable); nothing when it can be.
+std::optional<std::string> localVersionUnwritable();
+
+// "Local version file cannot be written, quit! (<path>: <reason>)" reported as
+// a failure when localVersionUnwritable gives a reason; false then. Run
+// before any download, so that no version is installed that cannot be
+// recorded.
+bool checkLocalVersionWritable();
 
 // The server's current version (see the codes), cached.
 std::int32_t requestRemoteVersion(bool refresh);

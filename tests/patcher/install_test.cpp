@@ -566,6 +566,96 @@ TEST(PatcherInstall, UnusableSizesAndBadArchivesStopWithAnError)
     }
 }
 
+// A version that cannot be recorded would have every later run install it
+// again: the run fails before anything is downloaded, with a red line naming
+// the file and the system's reason, exit code 1 and no success line; once
+// the cause is gone the next run installs, and the one after downloads
+// nothing again.
+TEST(PatcherInstall, AVersionThatCannotBeRecordedFailsBeforeAnyDownload)
+{
+    struct Row {
+        const char* name;
+        std::function<void(Installation&)> make;
+        std::function<void(Installation&)> mend;
+        std::string line;        // the red line; the version file's path follows
+        std::size_t requests;    // made by the failing run
+        bool needsUser = false;  // a permission that root would pass over
+    };
+    const auto version = [](Installation& installation) { return installation.path("version"); };
+    const auto elsewhere = [](Installation& installation) {
+        return std::filesystem::path(installation.folder()).parent_path().string() + "/elsewhere";
+    };
+    const Row rows[] = {
+        {"a version folder",
+         [&](Installation& installation) {
+             ASSERT_EQ(::mkdir(version(installation).c_str(), 0755), 0);
+             writeBytes(version(installation) + "/inside", "x");
+         },
+         [&](Installation& installation) { std::filesystem::remove_all(version(installation)); },
+         "Local version file cannot be written, quit! ({}: Is a directory)",
+         0},
+        {"a version that is a link to a folder",
+         [&](Installation& installation) {
+             ASSERT_EQ(::mkdir(elsewhere(installation).c_str(), 0755), 0);
+             ASSERT_EQ(::symlink(elsewhere(installation).c_str(), version(installation).c_str()), 0);
+         },
+         [&](Installation& installation) { ::unlink(version(installation).c_str()); },
+         "Local version file cannot be written, quit! ({}: Is a directory)",
+         0},
+        {"a read-only version file",
+         [&](Installation& installation) {
+             writeBytes(version(installation), "-1");
+             ASSERT_EQ(::chmod(version(installation).c_str(), 0444), 0);
+         },
+         [&](Installation& installation) { ::chmod(version(installation).c_str(), 0644); },
+         "Local version file cannot be written, quit! ({}: Permission denied)",
+         1,
+         true},
+        {"a read-only program folder",
+         [&](Installation& installation) { ASSERT_EQ(::chmod(installation.folder().c_str(), 0555), 0); },
+         [&](Installation& installation) { ::chmod(installation.folder().c_str(), 0755); },
+         "Permission test failed!",
+         0,
+         true},
+    };
+    const auto downloads = [](Installation& installation) {
+        const std::vector<std::string> targets = installation.server().targets();
+        return std::count_if(targets.begin(), targets.end(), [](const std::string& target) {
+            return queryValue(target, "mode") == "download";
+        });
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsUser && ::geteuid() == 0)
+            continue; // root writes whatever the modes say
+        Installation installation;
+        serveBaseCase(installation);
+        row.make(installation);
+        const RunOutcome failed = installation.run();
+        EXPECT_EQ(failed.exitCode, 1);
+        std::string line = row.line;
+        if (const std::size_t at = line.find("{}"); at != std::string::npos)
+            line.replace(at, 2, version(installation));
+        EXPECT_LINES(failed.lines, line, "Cleaning up handles...");
+        EXPECT_EQ(failed.out.find("Update successfully finished!"), std::string::npos);
+        EXPECT_EQ(failed.out.find("Starting client..."), std::string::npos);
+        EXPECT_EQ(installation.server().targets().size(), row.requests);
+        EXPECT_FALSE(exists(installation.path("Update.tmp")));
+
+        row.mend(installation);
+        const RunOutcome installed = installation.run();
+        EXPECT_EQ(installed.exitCode, 0);
+        EXPECT_LINES(installed.lines, "Update successfully finished!", "Starting client...");
+        expectFinalTree(installation);
+        EXPECT_EQ(downloads(installation), 3);
+
+        const RunOutcome again = installation.run();
+        EXPECT_EQ(again.exitCode, 0);
+        EXPECT_LINES(again.lines, "Local version: 3", "Remote version is equal local version, nothing todo, quit!");
+        EXPECT_EQ(downloads(installation), 3);
+    }
+}
+
 TEST(PatcherInstall, AnEmptySizeSkipsTheVersion)
 {
     Installation installation;

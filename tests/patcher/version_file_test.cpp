@@ -1,6 +1,8 @@
 #include "patcher/update_api.h"
 #include "patcher_fixture.h"
 
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,14 +96,47 @@ TEST_F(PatcherVersionFile, WritingLeavesTheBareNumberAndNoTemporaryFile)
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(PatcherVersionFile, FailedWriteWarnsAndStillSetsTheCache)
+TEST_F(PatcherVersionFile, FailedWriteFailsTheRunNamingTheFileAndStillSetsTheCache)
 {
     patcher::state().programDirectory = dir_ + "/missing";
-    patcher::writeLocalVersion(9);
+    EXPECT_FALSE(patcher::writeLocalVersion(9));
+    const std::string text = "Failed to update local version file! (" + dir_ + "/missing/version: No such file or directory)";
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].caption, "Warning");
-    EXPECT_EQ(boxes_[0].text, "Failed to update local version file!");
+    EXPECT_EQ(boxes_[0].caption, "Error");
+    EXPECT_EQ(boxes_[0].text, text);
+    EXPECT_EQ(patcher::state().exitCode, patcher::failedExitCode);
     EXPECT_EQ(patcher::readLocalVersion(false), 9);
+}
+
+TEST_F(PatcherVersionFile, WhyTheFileCannotBeWrittenIsTheSystemsReason)
+{
+    EXPECT_EQ(patcher::localVersionUnwritable(), std::nullopt);
+    write("version", "4");
+    EXPECT_EQ(patcher::localVersionUnwritable(), std::nullopt);
+    ::unlink(path("version").c_str());
+    ASSERT_EQ(::mkdir((dir_ + "/elsewhere").c_str(), 0755), 0);
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a folder" : "a folder");
+        if (link)
+            ASSERT_EQ(::symlink((dir_ + "/elsewhere").c_str(), path("version").c_str()), 0);
+        else
+            ASSERT_EQ(::mkdir(path("version").c_str(), 0755), 0);
+        EXPECT_EQ(patcher::localVersionUnwritable(), std::string("Is a directory"));
+        EXPECT_FALSE(patcher::writeLocalVersion(5));
+        EXPECT_FALSE(patcher::checkLocalVersionWritable());
+        link ? ::unlink(path("version").c_str()) : ::rmdir(path("version").c_str());
+    }
+    ASSERT_EQ(boxes_.size(), 4u);
+    EXPECT_EQ(boxes_[1].text, "Local version file cannot be written, quit! (" + path("version") + ": Is a directory)");
+    if (::geteuid() != 0) {
+        write("version", "4");
+        ASSERT_EQ(::chmod(path("version").c_str(), 0444), 0);
+        EXPECT_EQ(patcher::localVersionUnwritable(), std::string("Permission denied"));
+        ASSERT_EQ(::chmod(path("version").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+        EXPECT_EQ(patcher::localVersionUnwritable(), std::string("Permission denied"));
+        ::chmod(dir_.c_str(), 0755);
+    }
 }
 
 TEST_F(PatcherVersionFile, OnlyTheHeadOfALongFileIsRead)
