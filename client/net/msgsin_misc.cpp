@@ -214,6 +214,11 @@ void in_misc(SegmentReader& reader)
         }
         break;
     case 6: {
+        // Psi id 0 is the key of the cleared definitions, which new ids take
+        // again: a definition under it would hide them from reuse. No
+        // psionic effect has the id 0.
+        if (n1 == 0)
+            break;
         bool created = false;
         ShipBuf* buff = buff_definition(n1, created);
         if (buff == nullptr)

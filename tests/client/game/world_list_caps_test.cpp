@@ -206,6 +206,48 @@ TEST_F(WorldListCaps, ClearedBuffDefinitionsStayOneRecord)
     EXPECT_EQ(find_buff_definition(8)->name, "");
 }
 
+// A server that sends psi id 0 (the key of the cleared definitions) with a
+// picture or a time, between clearings of ids the client never knew: the
+// cleared definitions are still taken again, so the list stays one record,
+// and a ship's buff under psi id 0 still shows its picture.
+TEST_F(WorldListCaps, PsiIdZeroHidesNoClearedDefinition)
+{
+    const auto misc6 = [](std::int64_t psi, std::int64_t picture, std::int64_t time) {
+        dispatchBytes(36, std::string(1, '\x06') + u16(psi) + u16(picture) + u16(time) + u16(0) + u16(0));
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> sendZero;
+    };
+    const Row rows[] = {
+        {"misc 6 with a picture and a time", [&] { misc6(0, 4, 30); }},
+        {"misc 6 with a time", [&] { misc6(0, 0, 30); }},
+        // Ship id 77 is not in the table: the scratch slot 0 takes the buff.
+        {"type 58 with a picture", [] { dispatchBytes(58, u16(77) + u16(0) + u16(2) + u16(0) + u16(0) + u16(9)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clear();
+        LogRecorder log;
+        for (std::int64_t n = 0; n < 100000; ++n) {
+            row.sendZero();
+            misc6(n % 65535 + 1, 0, 0);
+        }
+        EXPECT_LE(listLength(buff_definitions), 1u);
+        EXPECT_EQ(linesNaming(log.texts("Message"), "buff definitions"), 0u);
+        // A new id still takes the cleared record.
+        misc6(9, 3, 30);
+        EXPECT_LE(listLength(buff_definitions), 1u);
+        ASSERT_NE(find_buff_definition(9), nullptr);
+        EXPECT_EQ(find_buff_definition(9)->img_id, 3);
+    }
+    // The buff under psi id 0 is on the ship with its picture.
+    ASSERT_NE(ships[0].buffs, nullptr);
+    EXPECT_EQ(ships[0].buffs->psi_id, 0);
+    EXPECT_EQ(ships[0].buffs->img_id, 2);
+    EXPECT_EQ(ships[0].buffs->caster_gid, 9);
+}
+
 // A minute of buff segments at 10,000 a second for the player's ship, each a
 // psi id it holds already or a new one: its list stays capped, ordered by time.
 TEST_F(WorldListCaps, AMinuteOfBuffSegmentsForThePlayer)
