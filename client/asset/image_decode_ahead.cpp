@@ -202,8 +202,14 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
     // header, read for the format its bytes show (the decoder ignores the
     // file's name): decoding it whole could cost gigabytes before the texture
     // fails.
-    const std::optional<PictureHeader::Size> size = PictureHeader::readFile(path);
+    bool cutShort = false;
+    const std::optional<PictureHeader::Size> size = PictureHeader::readFile(path, &cutShort);
     const std::uint32_t limit = getMaxTextureSize();
+    if (cutShort) {
+        AssetLog::warning("Picture '" + path + "' states no size in its first " +
+                          std::to_string(PictureHeader::headBytes >> 10) + " KB, not loaded!");
+        return nullptr;
+    }
     if (size && !PictureHeader::fitsTextures(*size, limit)) {
         AssetLog::warning("Picture '" + path + "' is " + std::to_string(size->width) + "x" +
                           std::to_string(size->height) + ", larger than the texture limit of " +

@@ -220,12 +220,21 @@ std::optional<Size> read(const std::uint8_t* data, std::size_t size)
     return std::nullopt;
 }
 
-std::optional<Size> readFile(const std::string& path)
+std::optional<Size> readFile(const std::string& path, bool* cutShort)
 {
+    if (cutShort != nullptr)
+        *cutShort = false;
     std::string head;
-    if (!platform::readFileHead(path, head, headBytes))
+    bool complete = false;
+    if (!platform::readFileHead(path, head, headBytes, &complete))
         return std::nullopt;
-    return read(reinterpret_cast<const std::uint8_t*>(head.data()), head.size());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(head.data());
+    std::optional<Size> size = read(data, head.size());
+    if (!size && !complete && cutShort != nullptr)
+        *cutShort = (head.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) ||
+                    startsWith(data, head.size(), "#?RADIANCE\n") || startsWith(data, head.size(), "#?RGBE\n") ||
+                    startsWith(data, head.size(), "P5") || startsWith(data, head.size(), "P6");
+    return size;
 }
 
 bool fitsTextures(Size size, std::uint32_t limit)

@@ -269,6 +269,9 @@ TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
     setupMaxTextureSize(16384);
     const std::string textures = ", larger than the texture limit of 16384, not loaded!";
     const std::string decoded = ", more than the decoded size limit of 256 MB, not loaded!";
+    // Header lines past the bytes read before decoding, then the size.
+    const std::string longHdr = "#?RADIANCE\n" + std::string(300 * 1024, '#') + "\nFORMAT=32-bit_rle_rgbe\n\n-Y " +
+                                "23000 +X 23000\n";
     struct Row {
         const char* name;
         const char* file;
@@ -283,6 +286,7 @@ TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
         {"PNM under .png", "x.png", picturebytes::pnm(23000, 23000), "23000x23000" + textures},
         {"a strip past the decoded size", "x_strip.png", picturebytes::pngHeader(1, 268000000),
          "1x268000000" + decoded},
+        {"HDR with its size past 256 KB", "x.png", longHdr, "@ states no size in its first 256 KB, not loaded!"},
     };
     for (const Row& row : rows) {
         for (const char* folder : {"p/Graphics", "d/Mods/Graphics"}) {
@@ -306,7 +310,8 @@ TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
             image->load();
             EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 1);
             const auto warned = std::find_if(lines.begin(), lines.end(), [&](const assettest::Line& line) {
-                return line.text == "Picture '" + path + "' is " + row.warning;
+                return line.text == "Picture '" + path + "'" +
+                                        (row.warning[0] == '@' ? row.warning.substr(1) : " is " + row.warning);
             });
             ASSERT_NE(warned, lines.end());
             EXPECT_EQ(warned->level, Trellum::Logger::Warning);

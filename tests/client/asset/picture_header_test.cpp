@@ -39,6 +39,37 @@ TEST(PictureHeader, SizesOfRealPictures)
     }
 }
 
+// A header that may run on for any length and goes on past the bytes read
+// says so: its size cannot be told before decoding.
+TEST(PictureHeader, AHeaderPastTheBytesReadIsCutShort)
+{
+    testsupport::TempFolder folder("picture_header");
+    const std::string past(PictureHeader::headBytes, '#');
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool cutShort;
+        bool sized;
+    };
+    const Row rows[] = {
+        {"HDR lines", "#?RADIANCE\n" + past + "\n\n-Y 5 +X 5\n", true, false},
+        {"PNM comment", "P6\n" + past + "\n5 5\n255\n", true, false},
+        {"JPEG segments", std::string("\xff\xd8\xff\xe0\xff\xff", 6) + past, true, false},
+        {"HDR in the bytes", picturebytes::hdr(5, 5) + past, false, true},
+        {"a TGA", picturebytes::tgaHeader(5, 5) + past, false, true},
+        {"no picture", "x" + past, false, false},
+        {"a short HDR without its size", "#?RADIANCE\n\n", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::writeBytes(folder / "x.png", row.bytes);
+        bool cutShort = !row.cutShort;
+        const std::optional<PictureHeader::Size> size = PictureHeader::readFile(folder / "x.png", &cutShort);
+        EXPECT_EQ(cutShort, row.cutShort);
+        EXPECT_EQ(size.has_value(), row.sized);
+    }
+}
+
 TEST(PictureHeader, HeadersAndTheirLimits)
 {
     struct Row {
