@@ -100,7 +100,8 @@ TEST_F(PatcherVersionFile, FailedWriteFailsTheRunNamingTheFileAndStillSetsTheCac
 {
     patcher::state().programDirectory = dir_ + "/missing";
     EXPECT_FALSE(patcher::writeLocalVersion(9));
-    const std::string text = "Failed to update local version file! (" + dir_ + "/missing/version: No such file or directory)";
+    const std::string text =
+        "Failed to update local version file! (" + dir_ + "/missing/version: No such file or directory)";
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].caption, "Error");
     EXPECT_EQ(boxes_[0].text, text);

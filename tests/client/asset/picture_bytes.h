@@ -60,7 +60,7 @@ inline std::string pic(std::uint32_t width, std::uint32_t height, const std::str
     out += "PICT";
     bigEndian(out, width, 2);
     bigEndian(out, height, 2);
-    out += std::string(8, '\0');                 // ratio, fields, padding
+    out += std::string(8, '\0'); // ratio, fields, padding
     out += std::string("\0\x08\0\xf0", 4); // the last packet: 8 bits, uncompressed, RGBA
     return out + pixels;
 }
