@@ -1,6 +1,7 @@
 #include "client/asset/sprite_sheet.h"
 
 #include "client/asset/graphic_slots.h"
+#include "client/asset/image_decode_ahead.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -175,9 +178,15 @@ void SpriteSheet::loadFromImage(const sf::Image& image) { loadWhole(image, name,
 
 void SpriteSheet::loadImageFile(const std::string& path, bool mask)
 {
+    // Read as every picture is: one whose header states more than the limits
+    // is refused undecoded, and gives an empty image.
+    const std::unique_ptr<sf::Image> decoded = CVAClient::ImageDecodeAhead::decode(path);
     sf::Image image;
-    if (image.loadFromFile(path) && mask)
-        image.createMaskFromColor(image.getPixel(0, 0));
+    if (decoded != nullptr) {
+        image = std::move(*decoded);
+        if (mask)
+            image.createMaskFromColor(image.getPixel(0, 0));
+    }
     loadWhole(image, path, false);
 }
 
@@ -199,16 +208,16 @@ void SpriteSheet::loadWhole(const sf::Image& image, const std::string& shownName
 
 void SpriteSheet::loadStripFile(const std::string& path, int size, bool mask)
 {
-    sf::Image image;
-    if (!image.loadFromFile(path)) {
+    const std::unique_ptr<sf::Image> decoded = CVAClient::ImageDecodeAhead::decode(path);
+    if (decoded == nullptr) {
         CVAClient::fatalError(
             "Failed to load image file: " + Trellum::replaceAll(getProgramWorkingDirectory(), "~PWD~", path), "",
             false);
         return;
     }
     if (mask)
-        image.createMaskFromColor(image.getPixel(0, 0));
-    buildPages(image, size);
+        decoded->createMaskFromColor(decoded->getPixel(0, 0));
+    buildPages(*decoded, size);
 }
 
 void SpriteSheet::buildPages(const sf::Image& image, int size) { buildPages(image, size, nullptr); }

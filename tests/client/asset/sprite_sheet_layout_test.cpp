@@ -7,12 +7,14 @@
 #include "client/runtime/fatal_error.h"
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
+#include "client/asset/picture_bytes.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -275,6 +277,33 @@ TEST(SpriteSheetStripFile, UnreadableFileIsFatalWithTheProgramFolderHidden)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Failed to load image file: ~PWD~/Graphics/UI/missing.png||no retry");
     EXPECT_TRUE(sheet.pages.empty());
+}
+
+// A picture file that states more than the textures can take, whatever its
+// name, is refused undecoded by the file loaders as by the assets: an empty
+// sheet, and for a strip the fatal error of an unreadable file.
+TEST(SpriteSheetStripFile, ADisguisedHugePictureIsRefusedUndecoded)
+{
+    testsupport::TempFolder program("sheet_program");
+    setWorkingDirectories(program.path(), program.path());
+    std::filesystem::create_directories(program / "Graphics/UI");
+    testsupport::writeBytes(program / "Graphics/UI/huge.png", picturebytes::tgaHeader(23000, 23000));
+    std::vector<std::string> messages;
+    CVAClient::setFatalErrorHandler([&](const std::string& message, const std::string&, bool) {
+        messages.push_back(message);
+    });
+    SpriteSheet strip;
+    strip.loadStripFile(program / "Graphics/UI/huge.png", 8, true);
+    ::testing::internal::CaptureStdout();
+    SpriteSheet single;
+    single.loadImageFile(program / "Graphics/UI/huge.png", true);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Failed to load [" + (program / "Graphics/UI/huge.png") + "]\n"), std::string::npos);
+    CVAClient::setFatalErrorHandler({});
+    EXPECT_EQ(messages, std::vector<std::string>{"Failed to load image file: ~PWD~/Graphics/UI/huge.png"});
+    EXPECT_TRUE(strip.pages.empty());
+    EXPECT_TRUE(single.pages.empty());
+    EXPECT_EQ(single.texture, nullptr);
 }
 
 // --- Appending strips (page images only, no texture) ------------------------------------
