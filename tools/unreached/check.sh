@@ -14,7 +14,8 @@
 # second checks the garbage-collection report of a link done elsewhere; the
 # tests use it on a fixture. The table's rows are "pattern | reason": the pattern
 # is a shell glob over the demangled name with its argument list ("*" matches
-# anything), blank lines and lines starting with "#" are comments.
+# anything; one "{a,b,c}" stands for a row per name, for the members of one class
+# that share a reason), blank lines and lines starting with "#" are comments.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 table=$here/reasons.txt
@@ -47,27 +48,40 @@ if [ -z "$log" ]; then
 fi
 [ -f "$table" ] || { echo "check.sh: no table $table" >&2; exit 2; }
 
-# The functions of client/ the linker dropped, demangled, one a line. Left out:
-# what the standard library, SFML, the foundation library and the test framework
-# define, and destructors, operators and lambdas, which the compiler emits
+# The functions of client/ the linker dropped, demangled, one a line, std::string
+# written so. Left out: what the standard library, SFML, the foundation library
+# and the test framework define (told by the function's own name, not by its
+# arguments), and destructors, operators and lambdas, which the compiler emits
 # wherever a class or closure is used.
 # lld writes "FILE:(.text.NAME)", the GNU linker "'.text.NAME' in file 'FILE'".
 names=$(sed -nE -e "s/.*removing unused section (.*):\(\.text\.([^)]+)\).*/\1 \2/p" \
         -e "s/.*removing unused section '\.text\.([^']+)' in file '([^']*)'.*/\2 \1/p" "$log" |
-    grep -E "^[^ ]*(client/|libclient)" | sed -E "s/^[^ ]* //" | c++filt | sed 's/\[abi:cxx11\]//g' |
-    grep -vE "^(std::|__gnu_cxx|void std::|bool std::|__|sf::|Trellum::|testing::)|std::__|__gnu_cxx|\{lambda|::~|operator" |
-    awk -F"(" '$1 !~ /std::|__gnu_cxx|::$/' | sort -u || true)
+    grep -E "^[^ ]*(client/|libclient)" | sed -E "s/^[^ ]* //" | c++filt |
+    sed -e 's/\[abi:cxx11\]//g' -e 's/std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >/std::string/g' |
+    grep -vE "\{lambda|::~|operator|std::construct_at|std::forward<|std::_Any_data" |
+    awk '{ own = $0; sub(/\(.*/, "", own)
+           if (own ~ /(^|[ :<])std::|__gnu_cxx|^__|(^| )sf::|Trellum::|testing::|::$/) next
+           print }' | sort -u || true)
 
 patterns=()
-reasons=()
 while IFS= read -r line || [ -n "$line" ]; do
     case $line in '' | '#'*) continue ;; esac
     case $line in
         *' | '*) ;;
         *) echo "check.sh: $table: a row without \" | reason\": $line" >&2; exit 2 ;;
     esac
-    patterns+=("${line%% | *}")
-    reasons+=("${line#* | }")
+    pattern=${line%% | *}
+    # One "{a,b,c}" in a pattern stands for one pattern per name, each of which
+    # must explain a function.
+    if [[ $pattern =~ ^([^{]*)\{([^{}]*)\}(.*)$ ]]; then
+        head=${BASH_REMATCH[1]} tail=${BASH_REMATCH[3]}
+        IFS=, read -r -a alternatives <<<"${BASH_REMATCH[2]}"
+        for alternative in "${alternatives[@]}"; do
+            patterns+=("$head$alternative$tail")
+        done
+    else
+        patterns+=("$pattern")
+    fi
 done <"$table"
 
 declare -a used

@@ -36,12 +36,17 @@ for linker in "${linkers[@]}"; do
         -Wl,--gc-sections -Wl,--print-gc-sections >"$work/link.log" 2>&1
     # The function only a test calls, with no row: the check fails and names it.
     expect 1 "  onlyATestCalls(int)" "$seams"
+    expect 1 "  onlyATestNames(std::string const&)" "$seams"
     # A row that gives the reason: the check passes.
-    expect 0 "2 functions of client/ that nothing reachable from main calls; 0 unexplained" \
-        "$seams" "onlyATestCalls(int) | the fixture's own reason"
+    expect 0 "3 functions of client/ that nothing reachable from main calls; 0 unexplained" \
+        "$seams" "onlyATestCalls(int) | the fixture's own reason" "onlyATestNames(* | the same"
     # A row that explains nothing is stale: the check fails and names the row.
     expect 1 "A row explains no function the linker dropped; remove it: goneLongAgo(*" \
-        "$seams" "onlyATestCalls(int) | the fixture's own reason" "goneLongAgo(* | once a reason"
+        "$seams" "onlyATestCalls(int) | the fixture's own reason" "onlyATestNames(* | the same" \
+        "goneLongAgo(* | once a reason"
+    # The names of one class or family in one row: each must explain a function.
+    expect 0 "0 unexplained" "$seams" "onlyATest{Calls,Names}(* | the fixture's own reason"
+    expect 1 "remove it: onlyATestGone(*" "$seams" "onlyATest{Calls,Names,Gone}(* | the fixture's own reason"
     # A function that main reaches never shows, however the table reads.
     expect 1 "  onlyATestCalls(int)" "$seams" "reachedFromMain(* | not dropped, so stale"
 done
