@@ -275,11 +275,6 @@ bool chatPsionListing()
     return lineState().psionListing;
 }
 
-bool chatStatusListing()
-{
-    return lineState().statusListing;
-}
-
 void resetChatServerLines()
 {
     lineState() = LineState();

@@ -185,7 +185,6 @@ std::vector<std::string> GuiProfiler::getLog(unsigned count)
     return std::vector<std::string>(notes.begin() + static_cast<std::ptrdiff_t>(first), notes.end());
 }
 
-const std::deque<std::string>& GuiProfiler::getLogQueue() { return state().log; }
 
 void GuiProfiler::clearLog() { state().log.assign(logLength, std::string()); }
 

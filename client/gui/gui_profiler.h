@@ -44,7 +44,6 @@ public:
     // The latest count notes, oldest first; all 10 for a larger count. The
     // log starts with ten empty texts, which the first notes push out.
     static std::vector<std::string> getLog(unsigned count);
-    static const std::deque<std::string>& getLogQueue();
     // Forgets every note: ten empty texts again.
     static void clearLog();
 

@@ -172,11 +172,6 @@ void setAccountLoginInterface(std::unique_ptr<AccountLoginInterface> ui)
 
 // --- Requests -------------------------------------------------------------------------------
 
-std::string accountServiceBase()
-{
-    return serviceBase;
-}
-
 void setAccountServiceBase(const std::string& base)
 {
     serviceBase = base;

@@ -95,7 +95,6 @@ void setAccountLoginInterface(std::unique_ptr<AccountLoginInterface> ui);
 // --- Requests ----------------------------------------------------------------------
 
 // "https://" + the build's web API host. Tests point it elsewhere.
-std::string accountServiceBase();
 void setAccountServiceBase(const std::string& base);
 
 // POSTs (or GETs) the form fields to "<base>/api/v1/client/<endpoint>" and

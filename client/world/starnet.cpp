@@ -341,15 +341,6 @@ void log_message_debug(const char* text)
         CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelDebug);
 }
 
-void log_client_error(const char* fmt, ...)
-{
-    if (fmt == nullptr)
-        return;
-    TRELLUM_FORWARD_ARGS(fmt, args,
-                         CVAClient::Log::write(Trellum::formatArgs(fmt, args), CVAClient::Log::ChannelClient,
-                                               CVAClient::Log::LevelError));
-}
-
 void format_into(char* buffer, std::size_t size, const char* fmt, ...)
 {
     if (buffer == nullptr || size == 0 || fmt == nullptr)
