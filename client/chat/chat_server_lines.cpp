@@ -270,7 +270,7 @@ const std::unordered_map<std::string, std::string>& statusValues()
     return lineState().status;
 }
 
-bool chatPsionListing()
+bool chatPsionListingForTesting()
 {
     return lineState().psionListing;
 }

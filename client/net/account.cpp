@@ -172,7 +172,7 @@ void setAccountLoginInterface(std::unique_ptr<AccountLoginInterface> ui)
 
 // --- Requests -------------------------------------------------------------------------------
 
-void setAccountServiceBase(const std::string& base)
+void setAccountServiceBaseForTesting(const std::string& base)
 {
     serviceBase = base;
 }
@@ -375,7 +375,7 @@ AccountCharacter findAccountCharacter(std::uint64_t serverId, const std::string&
     return {};
 }
 
-AccountInfo accountInfo()
+AccountInfo accountInfoForTesting()
 {
     return info;
 }
@@ -390,7 +390,7 @@ std::vector<AccountServer> accountServers()
     return servers;
 }
 
-bool isAccountLoggedIn()
+bool isAccountLoggedInForTesting()
 {
     return loggedIn;
 }

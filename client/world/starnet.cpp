@@ -185,7 +185,7 @@ void clear_group()
     group_member_y.fill(0);
 }
 
-void reset_game_values()
+void reset_game_values_for_testing()
 {
     std::memset(current_function, 0, sizeof current_function);
     connection_state = 0;

@@ -308,7 +308,7 @@ void init_game_variables();
 // the quick slots and the option lines (the buffers kept, zeroed). The
 // world lists and the lookup tables are left alone: each list has its own
 // free, and the tables never change after init_game_variables.
-void reset_game_values();
+void reset_game_values_for_testing();
 
 // How many level bands b lies above (positive) or below (negative, at most 3)
 // the reference level a.

@@ -117,7 +117,7 @@ void GuiWindow::setBuilt(const bool& value)
     updatePosition();
 }
 
-void GuiWindow::setCallRecorder(CallRecorder recorder) { callRecorder() = std::move(recorder); }
+void GuiWindow::setCallRecorderForTesting(CallRecorder recorder) { callRecorder() = std::move(recorder); }
 
 void GuiWindow::recordCall(const GuiWindow* window, const std::string& call)
 {
@@ -498,7 +498,7 @@ void GuiWindow::onHelpButton(GuiWidgetButton* button, GuiEvent&)
 
 // --- Conventions --------------------------------------------------------------------------------
 
-void GuiWindow::runButtonAction(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action)
+void GuiWindow::runButtonActionForTesting(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action)
 {
     if (button != nullptr)
         button->setFocus(false);
