@@ -58,7 +58,7 @@ names=$(sed -nE -e "s/.*removing unused section (.*):\(\.text\.([^)]+)\).*/\1 \2
         -e "s/.*removing unused section '\.text\.([^']+)' in file '([^']*)'.*/\2 \1/p" "$log" |
     grep -E "^[^ ]*(client/|libclient)" | sed -E "s/^[^ ]* //" | c++filt |
     sed -e 's/\[abi:cxx11\]//g' -e 's/std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >/std::string/g' |
-    grep -vE "\{lambda|::~|operator|std::construct_at|std::forward<|std::_Any_data" |
+    grep -vE "\{lambda|::~|operator|^decltype |std::construct_at|std::forward<|std::_Any_data|std::__addressof<" |
     awk '{ own = $0; sub(/\(.*/, "", own)
            if (own ~ /(^|[ :<])std::|__gnu_cxx|^__|(^| )sf::|Trellum::|testing::|::$/) next
            print }' | sort -u || true)
