@@ -358,9 +358,9 @@ bool isElevated()
 
 bool isWow64() { return Trellum::isWow64(); }
 
-void setElevationQuery(bool (*query)()) { elevationQuery = query; }
+void setElevationQueryForTesting(bool (*query)()) { elevationQuery = query; }
 
-void setShutdownStepObserver(std::function<void(const std::string& step)> observer)
+void setShutdownStepObserverForTesting(std::function<void(const std::string& step)> observer)
 {
     stepObserver().set(std::move(observer));
 }

@@ -59,8 +59,8 @@ bool isWow64();
 
 // Test seams: the answer of isElevated (null restores the real query), and an
 // observer that sees the name of every shutdown step before it runs.
-void setElevationQuery(bool (*query)());
-void setShutdownStepObserver(std::function<void(const std::string& step)> observer);
+void setElevationQueryForTesting(bool (*query)());
+void setShutdownStepObserverForTesting(std::function<void(const std::string& step)> observer);
 
 // --- The client's version ----------------------------------------------------------
 
@@ -189,7 +189,7 @@ struct ProcessTimesSample {
 };
 // Test seam: where getProcessProcessorUsage takes its samples (null restores
 // the steady clock, getrusage and the online processor count).
-void setProcessTimesSource(ProcessTimesSample (*source)());
+void setProcessTimesSourceForTesting(ProcessTimesSample (*source)());
 
 // The context's major version, ".", and its minor version, read as a number:
 // 3.10 gives 3.1.
@@ -245,7 +245,7 @@ void runStartupRoute();
 // Clears the flag and runs the launcher stage; true.
 bool endStartupRoute();
 bool isStartupRouteRunning();
-void setStartupRouteObserver(std::function<void()> observer);
+void setStartupRouteObserverForTesting(std::function<void()> observer);
 
 // The progress dialog "dlgProgressRouteStartup" walking its five steps while
 // the frame runs underneath; it loops while the flag is set and closes at
@@ -262,9 +262,9 @@ bool runUrlCommand();
 // For tests: the launcher stage the route hands over to, the route's
 // three-second wait before an update, the token login, and the first-route
 // mark.
-void setRouteLauncherStage(std::function<void()> stage);
-void setRouteSleep(std::function<void(float seconds)> sleep);
-void setRouteTokenLogin(std::function<void(const std::string& token)> login);
+void setRouteLauncherStageForTesting(std::function<void()> stage);
+void setRouteSleepForTesting(std::function<void(float seconds)> sleep);
+void setRouteTokenLoginForTesting(std::function<void(const std::string& token)> login);
 void resetStartupRouteForTesting();
 
 // --- Crash dumps and their upload ---------------------------------------------------
@@ -277,7 +277,7 @@ std::string crashDumpCharacter(const std::string& lastCharacter);
 std::string crashDumpNamePrefix(const std::string& lastCharacter);
 // The dump's file name for a crash at unixSeconds (UTC):
 // "NOVA_0.5.35.1714_20231225_140307.dmp".
-std::string crashDumpFileName(std::int64_t unixSeconds, const std::string& lastCharacter);
+std::string crashDumpFileNameForTesting(std::int64_t unixSeconds, const std::string& lastCharacter);
 // The data working directory + "/Data".
 std::string crashDumpFolder();
 

@@ -164,7 +164,7 @@ std::string crashDumpNamePrefix(const std::string& lastCharacter)
            std::to_string(version.build) + "_";
 }
 
-std::string crashDumpFileName(std::int64_t unixSeconds, const std::string& lastCharacter)
+std::string crashDumpFileNameForTesting(std::int64_t unixSeconds, const std::string& lastCharacter)
 {
     char time[16];
     platform::formatCrashTime(unixSeconds, time);

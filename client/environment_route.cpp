@@ -272,19 +272,19 @@ bool endStartupRoute()
 
 bool isStartupRouteRunning() { return startupRouteRunning.load(); }
 
-void setStartupRouteObserver(std::function<void()> observer) { routeObserver() = std::move(observer); }
+void setStartupRouteObserverForTesting(std::function<void()> observer) { routeObserver() = std::move(observer); }
 
-void setRouteLauncherStage(std::function<void()> stage)
+void setRouteLauncherStageForTesting(std::function<void()> stage)
 {
     launcherStage() = stage ? std::move(stage) : std::function<void()>(runLauncherStage);
 }
 
-void setRouteSleep(std::function<void(float)> sleep)
+void setRouteSleepForTesting(std::function<void(float)> sleep)
 {
     routeSleep() = sleep ? std::move(sleep) : std::function<void(float)>(sleepSeconds);
 }
 
-void setRouteTokenLogin(std::function<void(const std::string& token)> login)
+void setRouteTokenLoginForTesting(std::function<void(const std::string& token)> login)
 {
     tokenLogin() = login ? std::move(login) : std::function<void(const std::string&)>(loginWithToken);
 }

@@ -236,7 +236,7 @@ double getProcessProcessorUsage()
     return busy / wall / static_cast<double>(now.processorCount) * 100.0;
 }
 
-void setProcessTimesSource(ProcessTimesSample (*source)())
+void setProcessTimesSourceForTesting(ProcessTimesSample (*source)())
 {
     std::lock_guard lock(processorMutex);
     processTimesSource = source != nullptr ? source : &realProcessTimes;

@@ -311,9 +311,9 @@ void AssetLoader::setPainter(const std::string& renderName, std::function<void(A
         painters().erase(renderName);
 }
 
-bool AssetLoader::hasPainter(const std::string& renderName) { return painters().count(renderName) != 0; }
+bool AssetLoader::hasPainterForTesting(const std::string& renderName) { return painters().count(renderName) != 0; }
 
-const std::vector<std::string>& AssetLoader::renderNames()
+const std::vector<std::string>& AssetLoader::renderNamesForTesting()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;

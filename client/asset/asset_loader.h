@@ -102,9 +102,9 @@ public:
     // restores the default, which clears to transparent and displays).
     static void setPainter(const std::string& renderName, std::function<void(AssetImageRender*)> painter);
     // Whether a painter is installed for the render image of that name.
-    static bool hasPainter(const std::string& renderName);
+    static bool hasPainterForTesting(const std::string& renderName);
     // The names of the nine render images, in queue order.
-    static const std::vector<std::string>& renderNames();
+    static const std::vector<std::string>& renderNamesForTesting();
 
     // One first uniform of a post-processing shader.
     struct Uniform {

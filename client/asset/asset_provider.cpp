@@ -110,7 +110,7 @@ bool AssetProvider::isCreated()
 
 bool AssetProvider::exists() { return provider != nullptr; }
 
-std::vector<Asset*> AssetProvider::queuedAssets()
+std::vector<Asset*> AssetProvider::queuedAssetsForTesting()
 {
     if (provider == nullptr)
         return {};
@@ -365,7 +365,7 @@ SpriteSheet* AssetProvider::getDefaultGraphic(const std::uint32_t& width, const 
     return sheet;
 }
 
-bool AssetProvider::hasDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height)
+bool AssetProvider::hasDefaultGraphicForTesting(const std::uint32_t& width, const std::uint32_t& height)
 {
     return provider != nullptr
            && provider->defaultGraphics.count(Trellum::toString(width) + "x" + Trellum::toString(height)) != 0;

@@ -73,7 +73,7 @@ public:
     // The number of queued assets; 0 without a provider.
     static std::size_t queueLength();
     // The queued assets in queue order; empty without a provider.
-    static std::vector<Asset*> queuedAssets();
+    static std::vector<Asset*> queuedAssetsForTesting();
     // Loads the whole queue in order and registers every asset under its name
     // (an asset whose name is taken is deleted after its load).
     static void loadQueued();
@@ -96,7 +96,7 @@ public:
     static SpriteSheet* getDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height);
     static SpriteSheet* getDefaultGraphic(const std::uint32_t& size);
     // Whether the magenta sheet of that size was made already; makes none.
-    static bool hasDefaultGraphic(const std::uint32_t& width, const std::uint32_t& height);
+    static bool hasDefaultGraphicForTesting(const std::uint32_t& width, const std::uint32_t& height);
     // The program folder's "Sound/wub.ogg", opened once at the music volume and
     // not started; null (logged) while it cannot be opened.
     static sf::Music* getDefaultMusic();

@@ -199,7 +199,7 @@ void setAssetTestsExit(void (*leave)())
     installedExit = leave;
 }
 
-void setAssetTestSeams(AssetTestSeams replacement)
+void setAssetTestSeamsForTesting(AssetTestSeams replacement)
 {
     const std::lock_guard<std::mutex> guard(seamsLock);
     seams = std::move(replacement);

@@ -56,6 +56,6 @@ struct AssetTestSeams {
     std::function<void(std::int32_t milliseconds)> sleep;
     std::function<bool(sf::RenderWindow& window)> frame;
 };
-void setAssetTestSeams(AssetTestSeams seams);
+void setAssetTestSeamsForTesting(AssetTestSeams seams);
 
 } // namespace CVAClient

@@ -124,7 +124,7 @@ public:
     // Reads the entries of a lore text into the map (the first entry of an
     // id stays) and gives how many it added. The sections that are no valid
     // entry are skipped.
-    std::size_t readEntries(const std::string& iniText);
+    std::size_t readEntriesForTesting(const std::string& iniText);
 
     bool has(std::uint32_t id) const { return lores.count(id) != 0; }
     // A copy of the entry, or of the default entry (id 0, "?") for an

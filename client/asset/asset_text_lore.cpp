@@ -111,7 +111,7 @@ void AssetTextLore::load()
     notify(onLoadEnd, nullptr);
 }
 
-std::size_t AssetTextLore::readEntries(const std::string& iniText)
+std::size_t AssetTextLore::readEntriesForTesting(const std::string& iniText)
 {
     Trellum::IniFile ini;
     ini.fromString(iniText);

@@ -31,7 +31,7 @@ sf::Time HullClock::restart()
     return elapsed;
 }
 
-const char* animationModeName(std::int32_t mode)
+const char* animationModeNameForTesting(std::int32_t mode)
 {
     switch (mode) {
     case Normal: return "Normal";

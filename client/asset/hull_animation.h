@@ -18,7 +18,7 @@ enum AnimationMode : std::int32_t {
 };
 
 // "Normal", "CombatEnter", "CombatRunning", "CombatLeave"; "?" for any other value.
-const char* animationModeName(std::int32_t mode);
+const char* animationModeNameForTesting(std::int32_t mode);
 
 // The time since an animation frame began, on the steady clock. Its zero
 // bytes are a clock started with the process, so a fresh animation needs no

@@ -246,7 +246,7 @@ void finish()
     s.stopping = false;
 }
 
-unsigned decodedAhead() { return decodedCount.load(std::memory_order_relaxed); }
+unsigned decodedAheadForTesting() { return decodedCount.load(std::memory_order_relaxed); }
 
 Session::Session()
 {

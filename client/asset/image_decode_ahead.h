@@ -48,7 +48,7 @@ std::unique_ptr<sf::Image> decode(const std::string& path);
 void finish();
 
 // Files decoded by workers since the start of the program (tests).
-unsigned decodedAhead();
+unsigned decodedAheadForTesting();
 
 // Keeps the workers while it lives; the outermost one calls finish() as it
 // ends, so that no worker outlasts the loading that started it. While it

@@ -148,9 +148,9 @@ void setupMaxTextureSize(std::uint32_t configured)
     maxTextureSize = used;
 }
 
-void setCardMaxTextureSizeQuery(std::function<std::uint32_t()> query) { cardMaxQuery = std::move(query); }
+void setCardMaxTextureSizeQueryForTesting(std::function<std::uint32_t()> query) { cardMaxQuery = std::move(query); }
 
-void resetMaxTextureSize() { maxTextureSize = 0; }
+void resetMaxTextureSizeForTesting() { maxTextureSize = 0; }
 
 void setSheetDrawFunction(SheetDrawFunction function) { sheetDraw = function; }
 

@@ -83,9 +83,9 @@ std::uint32_t getMaxTextureSize();
 void setupMaxTextureSize(std::uint32_t configured);
 // The card's maximum texture size. Tests replace it; an empty function
 // restores the graphics library's query.
-void setCardMaxTextureSizeQuery(std::function<std::uint32_t()> query);
+void setCardMaxTextureSizeQueryForTesting(std::function<std::uint32_t()> query);
 // Forgets the size, so the next getMaxTextureSize sets it up again (tests).
-void resetMaxTextureSize();
+void resetMaxTextureSizeForTesting();
 
 // --- Where draws land ----------------------------------------------------------
 

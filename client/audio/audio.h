@@ -144,7 +144,7 @@ public:
     // Read access for the watcher, the chat's music command and the options.
     static Audio* getCurrentMusic();
     static unsigned getInstanceCount();
-    static const std::vector<Audio*>* getList();
+    static const std::vector<Audio*>* getListForTesting();
     // The player position last given to the listener (map tiles).
     static std::int32_t getListenerX();
     static std::int32_t getListenerY();

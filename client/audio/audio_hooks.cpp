@@ -77,7 +77,7 @@ void registerWatch(const Watch& watch)
         pendingWatches().push_back(watch);
 }
 
-void setSoundMaker(SoundMaker function) { soundMaker() = std::move(function); }
+void setSoundMakerForTesting(SoundMaker function) { soundMaker() = std::move(function); }
 
 Audio* makeSound(const std::string& name, const sf::SoundBuffer& buffer)
 {
@@ -86,7 +86,7 @@ Audio* makeSound(const std::string& name, const sf::SoundBuffer& buffer)
     return new AudioSound(name, buffer);
 }
 
-void setMusicMaker(MusicMaker function) { musicMaker() = std::move(function); }
+void setMusicMakerForTesting(MusicMaker function) { musicMaker() = std::move(function); }
 
 Audio* makeMusic(const std::string& name, int track, const std::string& path)
 {
@@ -95,7 +95,7 @@ Audio* makeMusic(const std::string& name, int track, const std::string& path)
     return new AudioMusic(name, track, path);
 }
 
-void setTimeSource(TimeSource function)
+void setTimeSourceForTesting(TimeSource function)
 {
     timeSource() = std::move(function);
     restartAudioClocks();
@@ -109,7 +109,7 @@ std::int64_t nowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void setDraw(Draw function) { drawFunction() = std::move(function); }
+void setDrawForTesting(Draw function) { drawFunction() = std::move(function); }
 
 int draw(int min, int max)
 {

@@ -53,23 +53,23 @@ void registerWatch(const Watch& watch);
 
 // Makes the sound object of a slot. Default: a CVAClient::AudioSound.
 using SoundMaker = std::function<Audio*(const std::string& name, const sf::SoundBuffer& buffer)>;
-void setSoundMaker(SoundMaker function);
+void setSoundMakerForTesting(SoundMaker function);
 Audio* makeSound(const std::string& name, const sf::SoundBuffer& buffer);
 
 // Makes the music object of a slot. Default: a CVAClient::AudioMusic.
 using MusicMaker = std::function<Audio*(const std::string& name, int track, const std::string& path)>;
-void setMusicMaker(MusicMaker function);
+void setMusicMakerForTesting(MusicMaker function);
 Audio* makeMusic(const std::string& name, int track, const std::string& path);
 
 // Milliseconds on a steady clock: object age, the ambient and the update
 // clock. Installing a source restarts the ambient and the update clock.
 using TimeSource = std::function<std::int64_t()>;
-void setTimeSource(TimeSource function);
+void setTimeSourceForTesting(TimeSource function);
 std::int64_t nowMs();
 
 // A uniform integer in [min, max]. Default: the shared random source.
 using Draw = std::function<int(int min, int max)>;
-void setDraw(Draw function);
+void setDrawForTesting(Draw function);
 int draw(int min, int max);
 
 // --- Observer -----------------------------------------------------------------------

@@ -456,7 +456,7 @@ Audio* Audio::getCurrentMusic() { return currentMusic; }
 
 unsigned Audio::getInstanceCount() { return instancesNow; }
 
-const std::vector<Audio*>* Audio::getList() { return audioList.get(); }
+const std::vector<Audio*>* Audio::getListForTesting() { return audioList.get(); }
 
 std::int32_t Audio::getListenerX() { return listenerX; }
 

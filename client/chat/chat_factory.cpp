@@ -249,7 +249,7 @@ int destroy(int attempts, int delayMs)
     return 0;
 }
 
-std::vector<const ChatCommand*> liveCommands()
+std::vector<const ChatCommand*> liveCommandsForTesting()
 {
     return {live().begin(), live().end()};
 }

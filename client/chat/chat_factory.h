@@ -47,7 +47,7 @@ std::size_t cleanup();
 int destroy(int attempts, int delayMs);
 
 // The live list, for tests and diagnostics.
-std::vector<const ChatCommand*> liveCommands();
+std::vector<const ChatCommand*> liveCommandsForTesting();
 
 } // namespace ChatFactory
 } // namespace CVAClient

@@ -316,7 +316,7 @@ void setFilterEnabled(const std::string& name, bool enabled)
         Configurator::setFilterEnabled(name, enabled);
 }
 
-std::vector<ChatFilterEntry> chatFilters()
+std::vector<ChatFilterEntry> chatFiltersForTesting()
 {
     FilterState& state = filterState();
     std::lock_guard<std::mutex> guard(state.lock);

@@ -101,7 +101,7 @@ bool applyChatFilters(const std::string& text, ChatFilterEntry::Target kind);
 // when it knows the name. Main thread.
 void setFilterEnabled(const std::string& name, bool enabled);
 // A copy of the list.
-std::vector<ChatFilterEntry> chatFilters();
+std::vector<ChatFilterEntry> chatFiltersForTesting();
 
 class ChatCommandChatFilter final : public ChatCommand {
 public:

@@ -100,7 +100,7 @@ const sf::Color& chatColor(ChatColor color)
     return chatColor(static_cast<int>(color));
 }
 
-std::string chatColorName(const sf::Color& colour)
+std::string chatColorNameForTesting(const sf::Color& colour)
 {
     for (int index = 0; index < chatColorCount; ++index) {
         if (chatColor(index) == colour)

@@ -49,7 +49,7 @@ inline constexpr int chatColorCount = 8;
 const sf::Color& chatColor(int index);
 const sf::Color& chatColor(ChatColor color);
 // "Blue" .. "Yellow" for a chat colour, else "r,g,b,a".
-std::string chatColorName(const sf::Color& colour);
+std::string chatColorNameForTesting(const sf::Color& colour);
 
 // Installs both callbacks (output first, then send) and records the calling
 // thread as the main thread.

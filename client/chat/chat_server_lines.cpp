@@ -270,14 +270,9 @@ const std::unordered_map<std::string, std::string>& statusValues()
     return lineState().status;
 }
 
-bool chatPsionListing()
+bool chatPsionListingForTesting()
 {
     return lineState().psionListing;
-}
-
-bool chatStatusListing()
-{
-    return lineState().statusListing;
 }
 
 void resetChatServerLines()

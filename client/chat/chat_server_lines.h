@@ -23,8 +23,7 @@ bool chatIsAnonymous();
 const std::map<std::string, std::string>& psionList();
 // The last status listing: key to value, the later value winning.
 const std::unordered_map<std::string, std::string>& statusValues();
-bool chatPsionListing();
-bool chatStatusListing();
+bool chatPsionListingForTesting();
 
 // Back to the state at start; for tests.
 void resetChatServerLines();

@@ -24,7 +24,7 @@ void setCargo(int used, int capacity)
     ::cargo_capacity = capacity;
 }
 
-int cargoUsed()
+int cargoUsedForTesting()
 {
     return ::cargo_used;
 }

@@ -14,7 +14,7 @@ inline constexpr int wizardFlag = 0x80;
 
 // The world state's cargo in use and cargo capacity.
 void setCargo(int used, int capacity);
-int cargoUsed();
+int cargoUsedForTesting();
 int cargoCapacity();
 
 // For tests and the console tool: the connection state, the lost flag and

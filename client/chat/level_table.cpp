@@ -103,7 +103,7 @@ LevelLocation::LevelLocation(LevelSector sectorValue, std::string nameValue, std
 {
 }
 
-void setLevelTableConsole(std::function<void(const std::string&)> consoleFunction)
+void setLevelTableConsoleForTesting(std::function<void(const std::string&)> consoleFunction)
 {
     consoleOut = std::move(consoleFunction);
 }

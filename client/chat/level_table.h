@@ -54,7 +54,7 @@ constexpr std::int32_t quadOf(std::int32_t tile)
 
 // Where the loader's trace lines go (each text ends in "\n"); an empty
 // function restores standard output.
-void setLevelTableConsole(std::function<void(const std::string&)> console);
+void setLevelTableConsoleForTesting(std::function<void(const std::string&)> console);
 
 // Reads the table unless it is loaded already. Program start-up calls it.
 void loadLevelTable();

@@ -28,7 +28,7 @@ bool ConfigurationProperty::isSecret() const
     return name_ == "password" && (group_ == "account" || Trellum::startsWith(group_, "character."));
 }
 
-std::string ConfigurationProperty::displayText() const
+std::string ConfigurationProperty::displayTextForTesting() const
 {
     return isSecret() ? "***" : toString();
 }

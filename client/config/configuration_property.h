@@ -64,7 +64,7 @@ public:
     bool isSecret() const;
     // The text of the current value for listings, messages and logs: "***"
     // for a secret, toString() otherwise.
-    std::string displayText() const;
+    std::string displayTextForTesting() const;
 
     // Equal when type, group and name are equal (exact bytes); values play
     // no part.

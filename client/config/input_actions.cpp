@@ -189,7 +189,7 @@ bool InputAction::parseBinding(const std::string& text, InputBinding& binding)
 
 // --- The held test ---------------------------------------------------------------------------
 
-void setInputStateSource(const InputStateSource* source) { installedSource = source; }
+void setInputStateSourceForTesting(const InputStateSource* source) { installedSource = source; }
 
 bool isBindingHeld(const InputBinding& binding)
 {

@@ -129,7 +129,7 @@ public:
 // default, which asks the window library once an X display could be opened
 // and reports nothing pressed until then (without one the library would end
 // the process).
-void setInputStateSource(const InputStateSource* source);
+void setInputStateSourceForTesting(const InputStateSource* source);
 
 // The seven predefined actions, default-constructed at program start and
 // filled by defineInputActions.

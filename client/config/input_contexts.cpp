@@ -55,6 +55,6 @@ bool isInputInitialised() { return initialised; }
 
 std::int32_t inputContext() { return initialised ? activeContext : 0; }
 
-const std::vector<InputAction*>& registeredInputActions() { return actions(); }
+const std::vector<InputAction*>& registeredInputActionsForTesting() { return actions(); }
 
 } // namespace CVAClient

@@ -28,6 +28,6 @@ bool isInputInitialised();
 // The active context when initialised, else 0.
 std::int32_t inputContext();
 // The registered actions, in the order of registration.
-const std::vector<InputAction*>& registeredInputActions();
+const std::vector<InputAction*>& registeredInputActionsForTesting();
 
 } // namespace CVAClient

@@ -445,7 +445,7 @@ bool Gui::destroyQueueAdd(GuiWidget* widget)
     return true;
 }
 
-std::size_t Gui::destroyQueueSize() { return instance_ != nullptr ? instance_->destroyQueue_.size() : 0; }
+std::size_t Gui::destroyQueueSizeForTesting() { return instance_ != nullptr ? instance_->destroyQueue_.size() : 0; }
 
 void Gui::drainDestroyQueue()
 {
@@ -605,7 +605,7 @@ std::function<void(const std::string&)> clipboardSet;
 std::function<std::string()> clipboardGet;
 } // namespace
 
-void Gui::setClipboardSeam(std::function<void(const std::string&)> set, std::function<std::string()> get)
+void Gui::setClipboardSeamForTesting(std::function<void(const std::string&)> set, std::function<std::string()> get)
 {
     clipboardSet = std::move(set);
     clipboardGet = std::move(get);

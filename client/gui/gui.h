@@ -195,7 +195,7 @@ public:
     // Queues a widget to be destroyed at the next tick. False without an
     // instance, for null and for a widget already queued.
     static bool destroyQueueAdd(GuiWidget* widget);
-    static std::size_t destroyQueueSize();
+    static std::size_t destroyQueueSizeForTesting();
     // The widget first, then its children in list order (all descendants
     // when recursive); nothing for null or an empty function.
     static void forEach(GuiWidget* widget, const bool& recursive, std::function<void(GuiWidget*)> function);
@@ -212,7 +212,7 @@ public:
     static std::string getClipboard();
     // Test seam: where setClipboard puts its text and getClipboard takes it
     // from; empty functions restore the desktop clipboard.
-    static void setClipboardSeam(std::function<void(const std::string&)> set, std::function<std::string()> get);
+    static void setClipboardSeamForTesting(std::function<void(const std::string&)> set, std::function<std::string()> get);
     // Hands the message to the fatal-error routine; nothing when empty.
     static void error(const std::string& message, const bool& retry, const std::string& sourceFile, const int& line);
     // The shared "dialog" window, or with separate a new dialog named

@@ -63,6 +63,6 @@ bool GuiKeyboard::isKeyHeld(const int& key)
     return platform::isKeyHeld(key);
 }
 
-void GuiKeyboard::setHeldSource(std::function<bool(int)> source) { installedHeldSource() = std::move(source); }
+void GuiKeyboard::setHeldSourceForTesting(std::function<bool(int)> source) { installedHeldSource() = std::move(source); }
 
 } // namespace CVAClient

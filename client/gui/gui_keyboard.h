@@ -25,7 +25,7 @@ public:
     // held.
     static bool isKeyHeld(const int& key);
     // An empty function restores the keyboard.
-    static void setHeldSource(std::function<bool(int)> source);
+    static void setHeldSourceForTesting(std::function<bool(int)> source);
 };
 
 } // namespace CVAClient

@@ -402,6 +402,6 @@ bool GuiLoader::UnloadGui()
 
 void GuiLoader::showLoadingText(const std::string& text) { AssetLoader::showStatus(text); }
 
-void GuiLoader::setReloadRecorder(std::function<void()> recorder) { reloadRecorder() = std::move(recorder); }
+void GuiLoader::setReloadRecorderForTesting(std::function<void()> recorder) { reloadRecorder() = std::move(recorder); }
 
 } // namespace CVAClient

@@ -36,7 +36,7 @@ public:
     static void showLoadingText(const std::string& text);
 
     // Test seam: told of every Reload. An empty function removes it.
-    static void setReloadRecorder(std::function<void()> recorder);
+    static void setReloadRecorderForTesting(std::function<void()> recorder);
 
     // The options window's video-change callback: applies video.mode to the
     // game window. "Borderless" sizes the window to the configured

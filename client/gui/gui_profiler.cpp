@@ -185,9 +185,8 @@ std::vector<std::string> GuiProfiler::getLog(unsigned count)
     return std::vector<std::string>(notes.begin() + static_cast<std::ptrdiff_t>(first), notes.end());
 }
 
-const std::deque<std::string>& GuiProfiler::getLogQueue() { return state().log; }
 
-void GuiProfiler::clearLog() { state().log.assign(logLength, std::string()); }
+void GuiProfiler::clearLogForTesting() { state().log.assign(logLength, std::string()); }
 
 void GuiProfiler::start(const std::string& name)
 {
@@ -273,8 +272,8 @@ std::int32_t GuiProfiler::getFeatureCount(const Phase& phase)
 
 std::int32_t GuiProfiler::getDrawCalls() { return state().drawCalls; }
 std::int32_t GuiProfiler::getShaderCalls() { return state().shaderCalls; }
-std::int32_t GuiProfiler::getParticleDraws() { return state().particleDraws; }
-std::int32_t GuiProfiler::getParticleSystemDraws() { return state().particleSystemDraws; }
+std::int32_t GuiProfiler::getParticleDrawsForTesting() { return state().particleDraws; }
+std::int32_t GuiProfiler::getParticleSystemDrawsForTesting() { return state().particleSystemDraws; }
 float GuiProfiler::getDeltaTime() { return state().deltaTime; }
 float GuiProfiler::getFps() { return state().fps; }
 double GuiProfiler::getCpuProcess() { return state().cpuProcess; }

@@ -44,9 +44,8 @@ public:
     // The latest count notes, oldest first; all 10 for a larger count. The
     // log starts with ten empty texts, which the first notes push out.
     static std::vector<std::string> getLog(unsigned count);
-    static const std::deque<std::string>& getLogQueue();
     // Forgets every note: ten empty texts again.
-    static void clearLog();
+    static void clearLogForTesting();
 
     // start leaves a running stopwatch alone; stop records only the first
     // result and keeps the stopwatch running; unknown names give zero.
@@ -68,8 +67,8 @@ public:
     static std::int32_t getFeatureCount(const Phase& phase);
     static std::int32_t getDrawCalls();
     static std::int32_t getShaderCalls();
-    static std::int32_t getParticleDraws();
-    static std::int32_t getParticleSystemDraws();
+    static std::int32_t getParticleDrawsForTesting();
+    static std::int32_t getParticleSystemDrawsForTesting();
     static float getDeltaTime();
     static float getFps();
     static double getCpuProcess();

@@ -220,7 +220,7 @@ void GuiWatcher::setValueWidth(const std::int32_t& width, const bool& force)
 
 const std::vector<GuiWatcher::PendingWatch>& GuiWatcher::pending() { return pendingList(); }
 
-void GuiWatcher::clearPending() { pendingList().clear(); }
+void GuiWatcher::clearPendingForTesting() { pendingList().clear(); }
 
 void GuiWatcher::applyPending()
 {

@@ -96,7 +96,7 @@ public:
     static void applyPending();
     static const std::vector<PendingWatch>& pending();
     // Drops the waiting watches unapplied.
-    static void clearPending();
+    static void clearPendingForTesting();
 
     // A live watch of a variable of a watchable kind: bool, char, sf::Color,
     // double, float, int, long, long double, long long, the ranging and

@@ -78,9 +78,9 @@ void GuiTooltipInfo::setTooltipText(std::string newText)
 
 namespace CVClient {
 
-void setNextTooltipId(int id) { nextTooltipId = id < 0 || id > lastTooltipId ? 0 : id; }
+void setNextTooltipIdForTesting(int id) { nextTooltipId = id < 0 || id > lastTooltipId ? 0 : id; }
 
-void resetWidgetGlobals()
+void resetWidgetGlobalsForTesting()
 {
     nextTooltipId = 0;
     debugDrawing = false;

@@ -239,8 +239,8 @@ void setActiveTooltipMaxWidth(int maxWidth);
 
 inline bool debugDrawing = false;
 // The id the next tooltip record gets (a seam for tests; wraps past 999999).
-void setNextTooltipId(int id);
+void setNextTooltipIdForTesting(int id);
 // Tests: both values back to their start.
-void resetWidgetGlobals();
+void resetWidgetGlobalsForTesting();
 
 } // namespace CVClient

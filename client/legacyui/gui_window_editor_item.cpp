@@ -350,7 +350,7 @@ void GuiWindowEditorItem::setRowControlsVisible(int row, bool shown)
             widget->setVisible(shown);
 }
 
-bool GuiWindowEditorItem::rowShown(int row) const
+bool GuiWindowEditorItem::rowShownForTesting(int row) const
 {
     if (row < 0 || row >= RowCount)
         return false;

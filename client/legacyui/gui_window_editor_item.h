@@ -88,7 +88,7 @@ public:
     void onActionButton(int value);
 
     // Whether a row's controls (minus, input, plus, slider) are visible.
-    bool rowShown(int row) const;
+    bool rowShownForTesting(int row) const;
     // The current type: the Type input as a number (0 when empty).
     std::int32_t currentType() const;
 

@@ -216,7 +216,7 @@ void GuiWindowProgress::setProgress(const std::string& text, std::int64_t value)
     reportProgress(done, total, barValue, bar, percentText, text);
 }
 
-GuiWindowProgress* build_progress_dialog(GuiWidgetContainer* parent)
+GuiWindowProgress* build_progress_dialog_for_testing(GuiWidgetContainer* parent)
 {
     auto* dialog = new GuiWindowProgress(graphic_frame_big, graphic_bar, 400, 0, progressRegistryManager(), parent);
     registerName(dialog, "progress_dialog");

@@ -9,7 +9,7 @@
 // setBatchProgress.
 //
 // GuiWindowProgress, the single-level form (the upper half alone), made only
-// by build_progress_dialog; no part of the client uses it.
+// by build_progress_dialog_for_testing; no part of the client uses it.
 //
 // Both read their layout from an ini file in the "GUI" folder of the data
 // working directory ("GuiBatchProgressDialog.ini", "GuiProgressDialog.ini");
@@ -102,7 +102,7 @@ public:
     GuiWidgetText* percentWidget = nullptr;
 
 private:
-    friend GuiWindowProgress* build_progress_dialog(GuiWidgetContainer* parent);
+    friend GuiWindowProgress* build_progress_dialog_for_testing(GuiWidgetContainer* parent);
     unsigned barValue = 0;
 };
 
@@ -110,6 +110,6 @@ private:
 // window manager), registers it as "progress_dialog" and its widgets as
 // "progress_dialog_message", "_bar" and "_percent", read from
 // "GuiProgressDialog.ini".
-GuiWindowProgress* build_progress_dialog(GuiWidgetContainer* parent);
+GuiWindowProgress* build_progress_dialog_for_testing(GuiWidgetContainer* parent);
 
 } // namespace CVClient

@@ -75,7 +75,7 @@ GuiWindowMap::GuiWindowMap(std::unordered_map<std::string, SpriteSheet*> tileShe
     }
 }
 
-const std::vector<sf::VertexArray>* GuiWindowMap::batchesOf(const std::string& tileSet) const
+const std::vector<sf::VertexArray>* GuiWindowMap::batchesOfForTesting(const std::string& tileSet) const
 {
     const auto found = batches_.find(tileSet);
     return found == batches_.end() ? nullptr : &found->second;

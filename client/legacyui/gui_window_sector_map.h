@@ -35,7 +35,7 @@ public:
     void draw(float elapsed, int parentX, int parentY) override;
 
     // The batches of one tile set, in page order.
-    const std::vector<sf::VertexArray>* batchesOf(const std::string& tileSet) const;
+    const std::vector<sf::VertexArray>* batchesOfForTesting(const std::string& tileSet) const;
 
     std::unordered_map<std::string, SpriteSheet*> sheets;
 

@@ -365,7 +365,7 @@ void setupInfoList(std::int32_t kind, const char* text)
 
 // --- Module reset --------------------------------------------------------------------------
 
-void reset_ingame_windows()
+void reset_ingame_windows_for_testing()
 {
     std::memset(messageDialogText, 0, sizeof messageDialogText);
     closeGame = close_game;

@@ -110,7 +110,7 @@ void refreshImageWatch(CVClient::GuiWidgetContainer* container);
 // information list empty, the Captain's Log empty on the system clock, the
 // psion descriptions gone, no icon button press pending and closeGame the
 // real close_game.
-void reset_ingame_windows();
+void reset_ingame_windows_for_testing();
 
 // --- Helpers no module calls --------------------------------------------------------------
 

@@ -84,7 +84,7 @@ void ItemEditor::destroy()
     editor = nullptr;
 }
 
-void ItemEditor::replaceInstance(ItemEditor* replacement)
+void ItemEditor::replaceInstanceForTesting(ItemEditor* replacement)
 {
     GuiWindowEditorItem* kept = editor ? editor->window : nullptr;
     delete editor;

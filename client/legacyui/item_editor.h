@@ -36,7 +36,7 @@ public:
     static void destroy();
     // Tests: puts another editor (a recording one) in place; the previous
     // one is deleted. Null leaves none.
-    static void replaceInstance(ItemEditor* editor);
+    static void replaceInstanceForTesting(ItemEditor* editor);
 
     virtual ~ItemEditor() = default;
 

@@ -409,11 +409,11 @@ constexpr const char* helpTips[helpTipCount] = {
 
 } // namespace
 
-void setHelpTipPrintHook(HelpTipPrintHook hook) { helpTipPrint = hook; }
+void setHelpTipPrintHookForTesting(HelpTipPrintHook hook) { helpTipPrint = hook; }
 
-void setSuggestCommandHook(SuggestCommandHook hook) { suggestCommand = hook; }
+void setSuggestCommandHookForTesting(SuggestCommandHook hook) { suggestCommand = hook; }
 
-void resetHelpTipCounter() { helpTipCounter = 0; }
+void resetHelpTipCounterForTesting() { helpTipCounter = 0; }
 
 void showHelpTip()
 {

@@ -6,7 +6,7 @@
 // the game text log.
 //
 // Everything runs on the main thread. The only state is the help-tip counter
-// (see resetHelpTipCounter). These are free functions of the global
+// (see resetHelpTipCounterForTesting). These are free functions of the global
 // namespace: the foundation's Trellum::replaceAll has another argument order.
 
 #include <string>
@@ -104,8 +104,8 @@ void flashWindow(sf::Window* window);
 // chat's suggest command itself unless a test installs its own runner.
 using HelpTipPrintHook = void (*)(const char* text, sf::Color colour);
 using SuggestCommandHook = void (*)(const std::string& line);
-void setHelpTipPrintHook(HelpTipPrintHook hook);
-void setSuggestCommandHook(SuggestCommandHook hook);
+void setHelpTipPrintHookForTesting(HelpTipPrintHook hook);
+void setSuggestCommandHookForTesting(SuggestCommandHook hook);
 
 // The next of the 17 tips in the text log; every 18th call runs "/suggest"
 // instead.
@@ -113,4 +113,4 @@ void showHelpTip();
 // Runs a chat command line (the suggestion command) through the chat.
 void runSuggestCommand(const std::string& line);
 // Tests: the counter back to the first tip.
-void resetHelpTipCounter();
+void resetHelpTipCounterForTesting();

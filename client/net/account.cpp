@@ -172,12 +172,7 @@ void setAccountLoginInterface(std::unique_ptr<AccountLoginInterface> ui)
 
 // --- Requests -------------------------------------------------------------------------------
 
-std::string accountServiceBase()
-{
-    return serviceBase;
-}
-
-void setAccountServiceBase(const std::string& base)
+void setAccountServiceBaseForTesting(const std::string& base)
 {
     serviceBase = base;
 }
@@ -380,7 +375,7 @@ AccountCharacter findAccountCharacter(std::uint64_t serverId, const std::string&
     return {};
 }
 
-AccountInfo accountInfo()
+AccountInfo accountInfoForTesting()
 {
     return info;
 }
@@ -395,7 +390,7 @@ std::vector<AccountServer> accountServers()
     return servers;
 }
 
-bool isAccountLoggedIn()
+bool isAccountLoggedInForTesting()
 {
     return loggedIn;
 }

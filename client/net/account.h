@@ -95,8 +95,7 @@ void setAccountLoginInterface(std::unique_ptr<AccountLoginInterface> ui);
 // --- Requests ----------------------------------------------------------------------
 
 // "https://" + the build's web API host. Tests point it elsewhere.
-std::string accountServiceBase();
-void setAccountServiceBase(const std::string& base);
+void setAccountServiceBaseForTesting(const std::string& base);
 
 // POSTs (or GETs) the form fields to "<base>/api/v1/client/<endpoint>" and
 // gives the reply when its body begins with "{" and parses as a JSON object;
@@ -139,10 +138,10 @@ AccountServer findAccountServerByText(const std::string& text);
 AccountServer findAccountServer(const std::string& address, std::uint16_t port);
 AccountCharacter findAccountCharacter(std::uint64_t serverId, const std::string& name);
 
-AccountInfo accountInfo();
+AccountInfo accountInfoForTesting();
 std::vector<AccountCharacter> accountCharacters();
 std::vector<AccountServer> accountServers();
-bool isAccountLoggedIn();
+bool isAccountLoggedInForTesting();
 // Back to the start: empty records, not logged in (tests).
 void resetAccountForTesting();
 // The lists as a login reply would leave them, logged in (tests).

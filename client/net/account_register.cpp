@@ -105,9 +105,9 @@ bool driveWorker(Register* request, Thread*& worker, std::atomic<std::int32_t>& 
 
 } // namespace
 
-void Register::setRunner(Runner replacement) { runner() = std::move(replacement); }
+void Register::setRunnerForTesting(Runner replacement) { runner() = std::move(replacement); }
 
-void Register::setSeams(Seams replacement) { seams() = std::move(replacement); }
+void Register::setSeamsForTesting(Seams replacement) { seams() = std::move(replacement); }
 
 Register::~Register()
 {

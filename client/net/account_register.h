@@ -60,7 +60,7 @@ public:
     // Test seam: answers run in place of the dialog and the workers. An
     // empty function restores them.
     using Runner = std::function<std::int32_t(const Register&)>;
-    static void setRunner(Runner runner);
+    static void setRunnerForTesting(Runner runner);
 
     // Test seams, each empty for the real one: the direct worker's clock in
     // seconds; the frame's event processing, and the game tick with the
@@ -72,7 +72,7 @@ public:
         std::function<void(float)> tick;
         bool threadStartFails = false;
     };
-    static void setSeams(Seams seams);
+    static void setSeamsForTesting(Seams seams);
 };
 
 // The web API's reply body as an outcome: a decimal 32-bit number (optional

@@ -327,7 +327,7 @@ void log_msg_reset_for_testing()
     warningKinds.clear();
 }
 
-void reset_msgsin_state()
+void reset_msgsin_state_for_testing()
 {
     log_msg_reset_for_testing();
     free_scan_contacts();

@@ -216,7 +216,7 @@ void log_msg_reset_for_testing();
 // The module at its start: the trace and warning windows as above, the radar
 // contacts freed (client/net/msgsin_ships.h), the player's title empty and the
 // interface list counts (HudLists, client/net/msgsin_texts.h) at 0.
-void reset_msgsin_state();
+void reset_msgsin_state_for_testing();
 // The millisecond clock of the warning windows; an empty one restores the
 // steady clock (tests).
 void set_log_msg_warning_clock_for_testing(std::function<std::int64_t()> clock);

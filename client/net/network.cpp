@@ -693,7 +693,7 @@ void unlock_incoming()
     incomingMutex.unlock();
 }
 
-std::size_t network_incoming_bytes()
+std::size_t network_incoming_bytes_for_testing()
 {
     std::lock_guard<std::mutex> lock(incomingMutex);
     std::size_t bytes = incomingBatch.bytes.size();
@@ -706,12 +706,12 @@ std::size_t network_incoming_bytes()
 
 bool network_lost() { return lostFlag; }
 void set_network_lost() { markLost(); }
-void set_network_error(std::int32_t code, const std::string& message)
+void set_network_error_for_testing(std::int32_t code, const std::string& message)
 {
     setLastError(code, message);
     markLost();
 }
-void set_network_stall_timeout(std::chrono::milliseconds timeout) { stallTimeoutMs = timeout.count(); }
+void set_network_stall_timeout_for_testing(std::chrono::milliseconds timeout) { stallTimeoutMs = timeout.count(); }
 std::int32_t network_last_error_code() { return lastErrorCode; }
 
 std::string network_last_error_message()
@@ -720,13 +720,13 @@ std::string network_last_error_message()
     return lastErrorMessage;
 }
 
-int network_socket() { return connectionSocket; }
+int network_socket_for_testing() { return connectionSocket; }
 std::int32_t network_packages_counter() { return packagesCounter; }
 std::int32_t network_segments_counter() { return segmentsCounter; }
-std::int32_t network_receive_activity() { return receiveActivity; }
-void network_reset_receive_activity() { receiveActivity = 0; }
+std::int32_t network_receive_activity_for_testing() { return receiveActivity; }
+void network_reset_receive_activity_for_testing() { receiveActivity = 0; }
 std::int32_t network_take_receive_activity() { return receiveActivity.exchange(0); }
-void network_set_receive_activity(std::int32_t activity) { receiveActivity = activity; }
+void network_set_receive_activity_for_testing(std::int32_t activity) { receiveActivity = activity; }
 
 bool network_incoming_dropped() { return incomingDroppedFlag.load(std::memory_order_relaxed); }
 

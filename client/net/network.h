@@ -249,7 +249,7 @@ void take_incoming_segments(SegmentBatch& batch, std::vector<Segment>& single);
 std::vector<Segment>& lock_incoming();
 void unlock_incoming();
 // The bytes the incoming queue holds (tests).
-std::size_t network_incoming_bytes();
+std::size_t network_incoming_bytes_for_testing();
 
 // --- State for other subsystems ----------------------------------------------
 
@@ -258,26 +258,26 @@ bool network_lost();
 void set_network_lost();
 // Records a lost connection as the threads do: the error code and text, then
 // the lost flag (tests).
-void set_network_error(std::int32_t code, const std::string& message);
+void set_network_error_for_testing(std::int32_t code, const std::string& message);
 std::int32_t network_last_error_code();
 std::string network_last_error_message();
 // The connected socket, -1 when there is none.
-int network_socket();
+int network_socket_for_testing();
 // Packages in the outgoing queue after the last queueing, 0 after a drain
 // ("NetOutPkg"); segments taken by the last drain ("NetInPkg").
 std::int32_t network_packages_counter();
 std::int32_t network_segments_counter();
 // The smoothed chunk size, read and reset by the game tick.
-std::int32_t network_receive_activity();
-void network_reset_receive_activity();
+std::int32_t network_receive_activity_for_testing();
+void network_reset_receive_activity_for_testing();
 // Reads the smoothed chunk size and leaves 0, in one step, so that no block
 // the input thread adds between the read and the reset is lost.
 std::int32_t network_take_receive_activity();
 // Sets the smoothed chunk size as the input thread would (tests).
-void network_set_receive_activity(std::int32_t activity);
+void network_set_receive_activity_for_testing(std::int32_t activity);
 // The stall time-out of the next connections (tests set a short one);
 // kFrameStallTimeout unless set.
-void set_network_stall_timeout(std::chrono::milliseconds timeout);
+void set_network_stall_timeout_for_testing(std::chrono::milliseconds timeout);
 // Increments whenever finish_threads has ended a connection; the drain stops
 // dispatching when a handler changes it (a test after every segment, so it is
 // read in place).

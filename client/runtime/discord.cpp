@@ -367,11 +367,11 @@ void setSnapshotProvider(SnapshotProvider provider) { snapshotProvider = std::mo
 
 void setWatcherHook(WatcherHook hook) { watcherHook = std::move(hook); }
 
-bool hasSnapshotProvider() { return static_cast<bool>(snapshotProvider); }
+bool hasSnapshotProviderForTesting() { return static_cast<bool>(snapshotProvider); }
 
-bool hasWatcherHook() { return static_cast<bool>(watcherHook); }
+bool hasWatcherHookForTesting() { return static_cast<bool>(watcherHook); }
 
-void setClocks(std::function<double()> activity, std::function<std::int64_t()> wall)
+void setClocksForTesting(std::function<double()> activity, std::function<std::int64_t()> wall)
 {
     activityClock = std::move(activity);
     wallClock = std::move(wall);

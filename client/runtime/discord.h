@@ -80,12 +80,12 @@ using WatcherHook = std::function<void(const std::string& name, const std::strin
 void setSnapshotProvider(SnapshotProvider provider);
 void setWatcherHook(WatcherHook hook);
 // Whether the provider and the watcher hook are installed.
-bool hasSnapshotProvider();
-bool hasWatcherHook();
+bool hasSnapshotProviderForTesting();
+bool hasWatcherHookForTesting();
 // The clock of the activity's 30-second throttle (seconds, any origin) and
 // the wall clock of the start time (seconds since 1970-01-01 UTC); empty
 // puts the system's back.
-void setClocks(std::function<double()> activityClock, std::function<std::int64_t()> wallClock);
+void setClocksForTesting(std::function<double()> activityClock, std::function<std::int64_t()> wallClock);
 
 // Creates the integration once; a second call after it ran through, even
 // after a fatal result, does nothing.

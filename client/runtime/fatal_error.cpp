@@ -21,7 +21,7 @@ void setFatalErrorHandler(FatalErrorHandler handler)
     installedHandler().set(std::move(handler));
 }
 
-bool hasFatalErrorHandler() { return static_cast<bool>(installedHandler().get()); }
+bool hasFatalErrorHandlerForTesting() { return static_cast<bool>(installedHandler().get()); }
 
 void fatalError(const std::string& message, const std::string& sourceFile, bool retryAllowed)
 {

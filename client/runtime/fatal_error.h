@@ -20,7 +20,7 @@ using FatalErrorHandler =
 // start-up, and by tests that record the calls.
 void setFatalErrorHandler(FatalErrorHandler handler);
 // Whether a handler is installed.
-bool hasFatalErrorHandler();
+bool hasFatalErrorHandlerForTesting();
 
 // Hands the error to the installed handler. Without one, the text is written
 // to standard error and the process aborts, so an error is never lost.

@@ -120,7 +120,7 @@ void Launcher::joinWorker()
 
 Launcher::~Launcher() { joinOwnWorker(); }
 
-void Launcher::adoptWorker(Thread* worker)
+void Launcher::adoptWorkerForTesting(Thread* worker)
 {
     joinOwnWorker();
     worker_ = worker;

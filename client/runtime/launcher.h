@@ -88,7 +88,7 @@ public:
 
     // Takes over a started worker (the server check); a worker taken before
     // is joined first.
-    void adoptWorker(Thread* worker);
+    void adoptWorkerForTesting(Thread* worker);
 
     // The installed version: the whole file "version" in the program working
     // directory as a bare decimal 32-bit number, else -1. Read when the cache

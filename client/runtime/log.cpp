@@ -407,7 +407,7 @@ void shutdown()
     shutdownLocked();
 }
 
-std::string logFolder()
+std::string logFolderForTesting()
 {
     std::lock_guard<std::mutex> lock(logMutex());
     return folder;

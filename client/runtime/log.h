@@ -130,7 +130,7 @@ void configure();
 void shutdown();
 
 // The log folder; "" until initialize succeeded.
-std::string logFolder();
+std::string logFolderForTesting();
 // The current maximum level.
 std::int32_t maximumLevel();
 

@@ -296,7 +296,7 @@ void dumpRealTimers(const std::string& timeText)
     }
 }
 
-void setRealTimerClocks(RealTimerSeconds seconds, RealTimerWallTime wallTime)
+void setRealTimerClocksForTesting(RealTimerSeconds seconds, RealTimerWallTime wallTime)
 {
     secondsClock.store(seconds != nullptr ? seconds : steadySeconds);
     wallClock.store(wallTime != nullptr ? wallTime : wallSeconds);

@@ -102,6 +102,6 @@ void dumpRealTimers(const std::string& timeText);
 // 1970 that start and stop read. Null restores the real clock.
 using RealTimerSeconds = double (*)();
 using RealTimerWallTime = std::int64_t (*)();
-void setRealTimerClocks(RealTimerSeconds seconds, RealTimerWallTime wallTime);
+void setRealTimerClocksForTesting(RealTimerSeconds seconds, RealTimerWallTime wallTime);
 
 } // namespace CVAClient

@@ -352,7 +352,7 @@ std::uint64_t tick_clock_ms()
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-void setTickClock(std::function<std::uint64_t()> clock) { tickClock() = std::move(clock); }
+void setTickClockForTesting(std::function<std::uint64_t()> clock) { tickClock() = std::move(clock); }
 
 bool frame_allowed(std::int32_t speedClass, std::int32_t phase)
 {

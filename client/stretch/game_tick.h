@@ -79,7 +79,7 @@ GameTickState& gameTick();
 // and the message handlers read; tests replace it (an empty function
 // restores the steady clock).
 std::uint64_t tick_clock_ms();
-void setTickClock(std::function<std::uint64_t()> clock);
+void setTickClockForTesting(std::function<std::uint64_t()> clock);
 
 // Seams for tests: the frame the tick draws (default updateFrame), the
 // messages it sends (default the outgoing builders), the repeated logon

@@ -346,7 +346,7 @@ void rate_system_speed()
         systemSpeed = 3;
 }
 
-void setScreenshotClock(std::function<std::time_t()> clock) { screenshotClock = std::move(clock); }
+void setScreenshotClockForTesting(std::function<std::time_t()> clock) { screenshotClock = std::move(clock); }
 
 std::string takeScreenshot()
 {

@@ -87,7 +87,7 @@ void rate_system_speed();
 // taken gets "_2", "_3" ... before ".png". "" on any failure.
 std::string takeScreenshot();
 // The clock of screenshot names (tests inject one; empty: the system clock).
-void setScreenshotClock(std::function<std::time_t()> clock);
+void setScreenshotClockForTesting(std::function<std::time_t()> clock);
 // Releases the world's global objects at exit and before the interface tests.
 void free_world_lists();
 // Closes and deletes the window and its render textures at exit.

@@ -14,7 +14,7 @@ std::vector<RenderTexture*>& registry()
 
 } // namespace
 
-const std::vector<RenderTexture*>& liveRenderTextures() { return registry(); }
+const std::vector<RenderTexture*>& liveRenderTexturesForTesting() { return registry(); }
 
 RenderTexture::RenderTexture(int w, int h) : height(h), width(w), texture(std::make_unique<sf::RenderTexture>())
 {

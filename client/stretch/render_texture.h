@@ -31,4 +31,4 @@ public:
 };
 
 // The render textures alive now, oldest first.
-const std::vector<RenderTexture*>& liveRenderTextures();
+const std::vector<RenderTexture*>& liveRenderTexturesForTesting();

@@ -96,7 +96,7 @@ void set_tile_collision_flag(int tile, std::uint8_t value)
     }
 }
 
-void set_tile_second_flag(int tile, std::uint8_t value)
+void set_tile_second_flag_for_testing(int tile, std::uint8_t value)
 {
     if (inFlagRange(tile)) {
         table().secondFlags[static_cast<std::size_t>(tile)] = value;
@@ -108,7 +108,7 @@ bool tile_collision_flag(int tile)
     return inFlagRange(tile) && static_cast<std::int8_t>(table().collisionFlags[static_cast<std::size_t>(tile)]) > 0;
 }
 
-bool tile_second_flag(int tile)
+bool tile_second_flag_for_testing(int tile)
 {
     return inFlagRange(tile) && static_cast<std::int8_t>(table().secondFlags[static_cast<std::size_t>(tile)]) > 0;
 }

@@ -40,11 +40,11 @@ inline constexpr std::size_t maxTileRanges = 1024;
 bool add_tile_range(const std::string& name, int first, int count, int width);
 void add_tile_animation(int tile, int frameCount);
 void set_tile_collision_flag(int tile, std::uint8_t value);
-void set_tile_second_flag(int tile, std::uint8_t value);
+void set_tile_second_flag_for_testing(int tile, std::uint8_t value);
 
 // A flag counts as set when its byte is positive.
 bool tile_collision_flag(int tile);
-bool tile_second_flag(int tile);
+bool tile_second_flag_for_testing(int tile);
 
 // The first range, in list order, with first <= tile < first + count; an
 // empty record when there is none.

@@ -44,7 +44,7 @@ Record* allocateZeroed(const char* failure)
 
 } // namespace
 
-void reset_effects()
+void reset_effects_for_testing()
 {
     effects.fill(Effect{});
     effects_present = 0;
@@ -218,7 +218,7 @@ void add_spark_ring(std::int32_t x, std::int32_t y, std::int32_t colour)
 
 void free_sparks() { free_records(sparks); }
 
-void set_effect_recorder(void (*recorder)(const EffectCall& call)) { effectRecorder = recorder; }
+void set_effect_recorder_for_testing(void (*recorder)(const EffectCall& call)) { effectRecorder = recorder; }
 
 // --- Projectiles -----------------------------------------------------------------
 

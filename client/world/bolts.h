@@ -132,7 +132,7 @@ inline std::array<Effect, effectTableSize> effects{};
 inline std::int32_t effects_present = 0;
 
 // Every entry free again and effects_present 0, as at start-up.
-void reset_effects();
+void reset_effects_for_testing();
 
 // --- Effect calls ----------------------------------------------------------------------
 
@@ -178,7 +178,7 @@ struct EffectCall {
     std::int32_t slot = 0;
 };
 // An empty function removes the recorder.
-void set_effect_recorder(void (*recorder)(const EffectCall& call));
+void set_effect_recorder_for_testing(void (*recorder)(const EffectCall& call));
 
 // --- Bullets ----------------------------------------------------------------------
 // The server sends no bullets today; the list and its drawing stand ready

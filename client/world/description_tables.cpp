@@ -58,6 +58,6 @@ std::string getSkillDescription(const std::string& key) { return lookUp(tables()
 
 std::string getStatDescription(const std::string& key) { return lookUp(tables().stats, key); }
 
-void setActionDescription(const std::string& key, std::string text) { tables().actions[key] = std::move(text); }
+void setActionDescriptionForTesting(const std::string& key, std::string text) { tables().actions[key] = std::move(text); }
 
-void resetDescriptionTables() { tables() = DescriptionTables{}; }
+void resetDescriptionTablesForTesting() { tables() = DescriptionTables{}; }

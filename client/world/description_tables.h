@@ -25,7 +25,7 @@ std::string getStatDescription(const std::string& key);
 
 // Enters an action's text, replacing one of that key (tests of the widgets
 // that show it).
-void setActionDescription(const std::string& key, std::string text);
+void setActionDescriptionForTesting(const std::string& key, std::string text);
 // Empties the three tables and forgets that they were loaded, as a new
 // process starts (tests and fuzzing).
-void resetDescriptionTables();
+void resetDescriptionTablesForTesting();

@@ -2,7 +2,7 @@
 
 #include "client/world/item_description.h"
 
-void reset_game_core_values()
+void reset_game_core_values_for_testing()
 {
     own_cursor = 0;
     star_streak_spread = 100;

@@ -34,7 +34,7 @@ inline float starbaseAngle = 0.0f;
 inline std::int32_t group_member_count = 0;
 
 // Puts every start value above back to what is written beside it.
-void reset_game_core_values();
+void reset_game_core_values_for_testing();
 
 // Loads the item descriptions from the "ItemDesc.*.tsv" files of the Data
 // folder, writing the default ones when there are none.

@@ -84,9 +84,9 @@ void freeItemRequests() { requests.reset(); }
 
 void destroyItemRequests() { freeItemRequests(); }
 
-bool itemRequestsExist() { return requests != nullptr; }
+bool itemRequestsExistForTesting() { return requests != nullptr; }
 
-std::vector<const ItemRequest*> pendingItemRequests()
+std::vector<const ItemRequest*> pendingItemRequestsForTesting()
 {
     std::vector<const ItemRequest*> list;
     if (requests)

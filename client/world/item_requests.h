@@ -41,9 +41,9 @@ void freeItemRequests();
 // The exit routine's name for freeItemRequests.
 void destroyItemRequests();
 // Whether the list exists.
-bool itemRequestsExist();
+bool itemRequestsExistForTesting();
 // The requests still in the list, oldest first (tests); empty without a list.
-std::vector<const CVAClient::ItemRequest*> pendingItemRequests();
+std::vector<const CVAClient::ItemRequest*> pendingItemRequestsForTesting();
 
 // The connection has not failed and the player has entered the game.
 bool canRequestItems();

@@ -271,7 +271,7 @@ void free_map_records()
     definitionIndex.cleared();
 }
 
-void reset_map_state()
+void reset_map_state_for_testing()
 {
     loaded_quadrant_x = 0;
     loaded_quadrant_y = 0;

@@ -144,7 +144,7 @@ void free_map_records();
 // The map at its start: no window built (quadrant (0, 0), z -1), no
 // countdown, its records and doors freed, the window's three layers and
 // explored cells (client/world/local_map.h) zero. The solid map is kept.
-void reset_map_state();
+void reset_map_state_for_testing();
 
 // --- Doors (client/world/map_doors.cpp) ----------------------------------------------------
 
@@ -164,7 +164,7 @@ Door* find_door(std::int32_t x, std::int32_t y);
 // that order (depth first). A locked door, a door already opening and a cell
 // without a door stop the spread there. The recorder sees every outside call.
 void open_door(std::int32_t x, std::int32_t y);
-void set_open_door_recorder(std::function<void(std::int32_t x, std::int32_t y)> recorder);
+void set_open_door_recorder_for_testing(std::function<void(std::int32_t x, std::int32_t y)> recorder);
 // One request tick of every door: an opening door shows one frame more (at
 // frame 2 it stops blocking sight: the solid map is refreshed around it) up
 // to 5, and after 25 ticks plays sound 15 and starts closing; a closing door

@@ -139,7 +139,7 @@ void open_door(std::int32_t x, std::int32_t y)
     }
 }
 
-void set_open_door_recorder(std::function<void(std::int32_t, std::int32_t)> recorder)
+void set_open_door_recorder_for_testing(std::function<void(std::int32_t, std::int32_t)> recorder)
 {
     openDoorRecorder() = std::move(recorder);
 }

@@ -185,7 +185,7 @@ void clear_group()
     group_member_y.fill(0);
 }
 
-void reset_game_values()
+void reset_game_values_for_testing()
 {
     std::memset(current_function, 0, sizeof current_function);
     connection_state = 0;
@@ -339,15 +339,6 @@ void log_message_debug(const char* text)
 {
     if (text != nullptr)
         CVAClient::Log::write(text, CVAClient::Log::ChannelMessage, CVAClient::Log::LevelDebug);
-}
-
-void log_client_error(const char* fmt, ...)
-{
-    if (fmt == nullptr)
-        return;
-    TRELLUM_FORWARD_ARGS(fmt, args,
-                         CVAClient::Log::write(Trellum::formatArgs(fmt, args), CVAClient::Log::ChannelClient,
-                                               CVAClient::Log::LevelError));
 }
 
 void format_into(char* buffer, std::size_t size, const char* fmt, ...)

@@ -308,7 +308,7 @@ void init_game_variables();
 // the quick slots and the option lines (the buffers kept, zeroed). The
 // world lists and the lookup tables are left alone: each list has its own
 // free, and the tables never change after init_game_variables.
-void reset_game_values();
+void reset_game_values_for_testing();
 
 // How many level bands b lies above (positive) or below (negative, at most 3)
 // the reference level a.
@@ -345,8 +345,6 @@ inline void set_current_function(const char* name)
 
 // A text at Debug on the Message channel.
 void log_message_debug(const char* text);
-// A printf-style text at Error on the Client channel.
-void log_client_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // printf-style formatting into a buffer of size bytes, never past its end
 // (nothing happens for a null buffer or size 0).
 void format_into(char* buffer, std::size_t size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));

@@ -390,7 +390,7 @@ std::int32_t game_range_draw(std::int32_t min, std::int32_t max)
     return Trellum::randomRange<int>(Trellum::RandomRequest<int>(min, max, 0));
 }
 
-void set_game_range_draw(std::function<std::int32_t(std::int32_t, std::int32_t)> draw)
+void set_game_range_draw_for_testing(std::function<std::int32_t(std::int32_t, std::int32_t)> draw)
 {
     rangeDrawFunction() = std::move(draw);
 }

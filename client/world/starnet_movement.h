@@ -35,7 +35,7 @@ void set_game_draw15(std::function<std::int32_t()> draw);
 // The integer range draw (min..max, both included) of the world drawing;
 // tests replace it, an empty function restores the foundation's draw.
 std::int32_t game_range_draw(std::int32_t min, std::int32_t max);
-void set_game_range_draw(std::function<std::int32_t(std::int32_t min, std::int32_t max)> draw);
+void set_game_range_draw_for_testing(std::function<std::int32_t(std::int32_t min, std::int32_t max)> draw);
 
 // --- Moves ------------------------------------------------------------------------------
 

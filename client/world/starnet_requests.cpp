@@ -322,7 +322,7 @@ std::int32_t line_of_sight(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
     return 1;
 }
 
-void reset_request_counters()
+void reset_request_counters_for_testing()
 {
     RequestCounters::phaseA = 0;
     RequestCounters::phaseB = 0;

@@ -31,7 +31,7 @@ inline std::int32_t tipCountdown = 900;
 } // namespace RequestCounters
 
 // The counters back at the start values written beside them.
-void reset_request_counters();
+void reset_request_counters_for_testing();
 // The whole tick, once per world step of the game tick.
 void update_requests();
 // 1 when nothing blocks sight from (x0, y0) to (x1, y1), else 0. Points more

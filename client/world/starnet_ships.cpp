@@ -337,7 +337,7 @@ ShipClockHold::~ShipClockHold()
     publishHeldStamp();
 }
 
-void set_ship_clock(std::function<std::uint64_t()> clock)
+void set_ship_clock_for_testing(std::function<std::uint64_t()> clock)
 {
     shipClock() = std::move(clock);
     publishHeldStamp();
@@ -367,7 +367,7 @@ std::int32_t find_gid(std::int32_t id)
     return shipIdIndex().first(id);
 }
 
-std::int32_t find_gid_scan(std::int32_t id)
+std::int32_t find_gid_scan_for_testing(std::int32_t id)
 {
     for (std::size_t slot = 1; slot < shipTableSize; ++slot)
         if (ships[slot].gid == id)

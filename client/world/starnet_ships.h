@@ -380,7 +380,7 @@ std::int32_t find_gid(std::int32_t id);
 std::int32_t next_ship_slot(std::int32_t from);
 // The same answer by walking the slots in order, as the index must give it
 // (the table tests hold the two side by side).
-std::int32_t find_gid_scan(std::int32_t id);
+std::int32_t find_gid_scan_for_testing(std::int32_t id);
 // The first slot from 2 (never the player's) with this id, else 0.
 std::int32_t find_other_gid(std::int32_t id);
 // The slot of the ship with this id; 0, the scratch slot, for id 0 or a ship
@@ -447,7 +447,7 @@ inline std::uint64_t ship_clock_ms()
     const std::uint64_t held = shipclock_detail::heldStampMs;
     return held != 0 ? held : shipclock_detail::read();
 }
-void set_ship_clock(std::function<std::uint64_t()> clock);
+void set_ship_clock_for_testing(std::function<std::uint64_t()> clock);
 
 // While one lives, the steady clock of the stamps is read once, at the first
 // stamp, and every later stamp takes that time: the drain holds one, so the

@@ -217,7 +217,7 @@ void clear_text_log()
     text_log = TextLogGrid();
 }
 
-void reset_text_log()
+void reset_text_log_for_testing()
 {
     clear_text_log();
     text_log_width = textLogStartWidth;
@@ -267,7 +267,7 @@ void print_wrapped_text(const char* text, sf::Color colour)
         print_wrapped(text, false, colour);
 }
 
-void print_wrapped_coded_text(const char* text)
+void print_wrapped_coded_text_for_testing(const char* text)
 {
     if (text != nullptr)
         print_wrapped(text, true, sf::Color());

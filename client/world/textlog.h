@@ -65,7 +65,7 @@ void set_text_log_width(std::int32_t width);
 void clear_text_log();
 // The log as at start-up: empty, textLogStartWidth wide, code colour 32, the
 // shared line buffer blank.
-void reset_text_log();
+void reset_text_log_for_testing();
 
 // A line in the default colour; wider texts are word-wrapped.
 void print_text(const char* text);
@@ -80,7 +80,7 @@ void print_coded_text(const char* text);
 // Word-wrapped into lines of the log width, at spaces where one lies within
 // 20 bytes of the break; at most the first 600 bytes.
 void print_wrapped_text(const char* text, sf::Color colour);
-void print_wrapped_coded_text(const char* text);
+void print_wrapped_coded_text_for_testing(const char* text);
 
 // Combat messages, printed only with gameplay.damageText on, for at least 1
 // point and a weapon item that is absent or named; the attacker must hold a

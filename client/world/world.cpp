@@ -17,7 +17,7 @@ void trace_world(const char* name)
 
 } // namespace
 
-void reset_world_values()
+void reset_world_values_for_testing()
 {
     game_in_progress = 0;
     go_pending = 0;

@@ -79,7 +79,7 @@ inline std::int32_t blockingMode = 0;
 inline std::int32_t label_toggle = 0;
 
 // Every value above back to its start value.
-void reset_world_values();
+void reset_world_values_for_testing();
 
 // One spark of debris: pixels, velocities in tenths of a pixel per tick.
 struct Spark {

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font.findFile();
 
     AssetTextLore lore;
-    lore.readEntries(content);
+    lore.readEntriesForTesting(content);
     for (const auto& [id, entry] : lore.lores) {
         if (id == 0 || entry.text.empty() || entry.radius < 1 || entry.x < 1 || entry.y < 1 || entry.z < 1)
             std::abort();

@@ -119,7 +119,7 @@ void clearScene()
 {
     free_projectiles();
     free_sparks();
-    reset_effects();
+    reset_effects_for_testing();
     gameTick().shieldAnimations.clear();
     reset_tileset_table();
     // Slot sceneShips too: the first free slot, which a ship id of 0 finds.

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string& path = itemFile();
     testsupport::writeBytes(path, fuzzsupport::text(data, size));
-    resetDescriptionTables();
+    resetDescriptionTablesForTesting();
     ItemDescription::Reset();
     loadDescriptionTables();
     ItemDescription::Load();

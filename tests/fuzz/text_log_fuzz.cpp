@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     print_text_color(text.c_str(), sf::Color::Yellow);
     print_coded_text(text.c_str());
     print_wrapped_text(text.c_str(), sf::Color::Red);
-    print_wrapped_coded_text(text.c_str());
+    print_wrapped_coded_text_for_testing(text.c_str());
     print_string_color(text, sf::Color::Green);
     print_update_result(text.c_str());
     if (text_code_color < 0 || text_code_color > 32)

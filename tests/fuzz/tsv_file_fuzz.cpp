@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Trellum::writeFile(path, fuzzsupport::text(data, size)))
         return 0;
     static const bool quiet = [] {
-        CVAClient::setLevelTableConsole([](const std::string&) {});
+        CVAClient::setLevelTableConsoleForTesting([](const std::string&) {});
         return true;
     }();
     (void)quiet;

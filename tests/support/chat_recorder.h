@@ -36,7 +36,7 @@ public:
         CVAClient::chatSetCallbacks(
             [this](std::string text, sf::Color colour) {
                 std::lock_guard<std::mutex> guard(lock_);
-                lines_.push_back({std::move(text), CVAClient::chatColorName(colour), std::this_thread::get_id()});
+                lines_.push_back({std::move(text), CVAClient::chatColorNameForTesting(colour), std::this_thread::get_id()});
             },
             [this](std::string text) {
                 std::lock_guard<std::mutex> guard(lock_);

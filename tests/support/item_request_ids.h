@@ -29,7 +29,7 @@ inline void stop()
 inline std::vector<std::int32_t> requestedIds()
 {
     std::vector<std::int32_t> ids;
-    for (const CVAClient::ItemRequest* request : pendingItemRequests())
+    for (const CVAClient::ItemRequest* request : pendingItemRequestsForTesting())
         ids.push_back(request->item != nullptr ? request->item->id : 0);
     return ids;
 }

@@ -702,6 +702,6 @@ const std::vector<std::string> genres = {
 const std::unordered_map<std::string, std::string> frameNames = buildTable(framePairs);
 const std::unordered_map<std::string, std::string> languageNames = buildTable(languagePairs);
 
-std::size_t languagePairCount() { return languagePairs.size(); }
+std::size_t languagePairCountForTesting() { return languagePairs.size(); }
 
 } // namespace sfex::mpg123

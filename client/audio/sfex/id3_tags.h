@@ -43,7 +43,7 @@ extern const std::unordered_map<std::string, std::string> frameNames;
 // English name, in Latin-1. The local-use range qaa-qtz is not in it.
 extern const std::unordered_map<std::string, std::string> languageNames;
 // How many code/name pairs languageNames was built from (repeats included).
-std::size_t languagePairCount();
+std::size_t languagePairCountForTesting();
 
 // The genre at the index; "" from 192 up.
 std::string genreName(std::uint32_t index);

@@ -88,14 +88,14 @@ sf::Color GuiFeatureColorizable::cycleHue(const double& step)
     return sf::Color(rgb.red, rgb.green, rgb.blue, 255);
 }
 
-sf::Color GuiFeatureColorizable::fromText(const std::string& text) { return toSf(Trellum::Color(text)); }
+sf::Color GuiFeatureColorizable::fromTextForTesting(const std::string& text) { return toSf(Trellum::Color(text)); }
 
-sf::Color GuiFeatureColorizable::fromRgbaWord(const std::uint32_t& word)
+sf::Color GuiFeatureColorizable::fromRgbaWordForTesting(const std::uint32_t& word)
 {
     return word == 0 ? transparent : toSf(Trellum::Color(word));
 }
 
-sf::Color GuiFeatureColorizable::fromRgbNumber(const std::int32_t& number) { return toSf(Trellum::Color(number)); }
+sf::Color GuiFeatureColorizable::fromRgbNumberForTesting(const std::int32_t& number) { return toSf(Trellum::Color(number)); }
 
 std::string GuiFeatureColorizable::toText(const sf::Color& colour, const std::uint32_t& notation)
 {

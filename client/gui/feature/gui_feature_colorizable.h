@@ -89,9 +89,9 @@ public:
 
     // Colour conversions: any notation of the foundation's colours; a packed
     // word red..alpha (0 gives transparent black); an RGB number, opaque.
-    static sf::Color fromText(const std::string& text);
-    static sf::Color fromRgbaWord(const std::uint32_t& word);
-    static sf::Color fromRgbNumber(const std::int32_t& number);
+    static sf::Color fromTextForTesting(const std::string& text);
+    static sf::Color fromRgbaWordForTesting(const std::uint32_t& word);
+    static sf::Color fromRgbNumberForTesting(const std::int32_t& number);
     static std::string toText(const sf::Color& colour, const std::uint32_t& notation);
 
 private:

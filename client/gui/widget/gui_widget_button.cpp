@@ -9,6 +9,7 @@
 #include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
 #include "trellum/text.h"
 
 #include <cstdarg>
@@ -177,7 +178,7 @@ void GuiWidgetButton::drawSimple()
         if (textWidth < innerWidth)
             readable_->draw(getInnerLeft(true) + (innerWidth - textWidth) / 2, top, colour);
         else
-            Gui::drawText("...", getInnerLeft(true) + (innerWidth - 12) / 2, top, colour);
+            Gui::drawText(GuiState::ellipsis(), getInnerLeft(true) + (innerWidth - 12) / 2, top, colour);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
 
 namespace CVAClient {
 
@@ -65,7 +66,7 @@ void GuiWidgetImage::draw(const float& elapsed)
             Gui::drawRect(x, y, w, h, background);
         const bool drawn = texturable_ != nullptr && texturable_->draw(x, y);
         if (!drawn)
-            Gui::drawText("...", x + (w - 12) / 2, y + (h - 8) / 2, colour);
+            Gui::drawText(GuiState::ellipsis(), x + (w - 12) / 2, y + (h - 8) / 2, colour);
         Gui::drawFrame(x, y, w, h, colour);
     }
     GuiWidget::draw(elapsed);

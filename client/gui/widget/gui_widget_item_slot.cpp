@@ -53,7 +53,7 @@ void tell(const Callback& callback, Args... args)
 
 } // namespace
 
-std::string GuiWidgetItemSlot::operationText(const Operation& operation)
+std::string GuiWidgetItemSlot::operationTextForTesting(const Operation& operation)
 {
     switch (operation) {
     case Operation::None: return "None";

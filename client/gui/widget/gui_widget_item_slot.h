@@ -28,7 +28,7 @@ class GuiWidgetItemSlot : public GuiWidget {
 public:
     enum class Operation : std::int32_t { None = 0, Move = 1, Swap = 2 };
     // "None", "Move", "Swap", else "Unknown".
-    static std::string operationText(const Operation& operation);
+    static std::string operationTextForTesting(const Operation& operation);
 
     using ClickVeto = std::function<bool(GuiWidgetItemSlot*, Item*)>;
     using ClickNotice = std::function<void(GuiWidgetItemSlot*, Item*)>;

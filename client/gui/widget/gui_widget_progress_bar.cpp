@@ -8,6 +8,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_draw_sink.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
 #include "trellum/text.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -183,7 +184,7 @@ void GuiWidgetProgressBar::drawCaption(const sf::Color& colour, const sf::Color&
     };
     std::int32_t width = measure(text);
     if (width > getInnerWidth()) {
-        text = ranging_ != nullptr ? std::to_string(ranging_->toPercent()) + "%" : "...";
+        text = ranging_ != nullptr ? std::to_string(ranging_->toPercent()) + "%" : GuiState::ellipsis();
         width = measure(text);
     }
     const std::int32_t tx = x + (w - width) / 2;

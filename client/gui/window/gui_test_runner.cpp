@@ -18,6 +18,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
 #include "client/gui/gui_test_config.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_button.h"
@@ -394,7 +395,7 @@ void mainLoop()
         guiTestFrameTime = frameClock.getElapsedTime().asSeconds();
         Gui::execute(guiTestFrameTime);
 
-        backend.clear(sf::Color(32, 32, 32, 255));
+        backend.clear(GuiState::testRunnerClearColor());
         guiTestFrameTime = frameClock.getElapsedTime().asSeconds();
         Gui::draw(guiTestFrameTime);
         backend.display();

@@ -14,6 +14,7 @@
 #include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_help.h"
@@ -116,7 +117,7 @@ void GuiWindow::setBuilt(const bool& value)
     updatePosition();
 }
 
-void GuiWindow::setCallRecorder(CallRecorder recorder) { callRecorder() = std::move(recorder); }
+void GuiWindow::setCallRecorderForTesting(CallRecorder recorder) { callRecorder() = std::move(recorder); }
 
 void GuiWindow::recordCall(const GuiWindow* window, const std::string& call)
 {
@@ -446,7 +447,7 @@ void GuiWindow::draw(const float& elapsed)
             if (textWidth + 4 < w)
                 readable_->draw(titleCentred_ ? x + (w - textWidth) / 2 : x + 4, y + 4, colour);
             else if (colour.a != 0)
-                Gui::drawText("...", titleCentred_ ? x + (w - 12) / 2 : x + 4, y + 4, colour, true);
+                Gui::drawText(GuiState::ellipsis(), titleCentred_ ? x + (w - 12) / 2 : x + 4, y + 4, colour, true);
             Gui::drawLine(x, y + titleHeight, x + w, y + titleHeight, colour);
         }
         if (showDragArea_ && draggable_ != nullptr && draggable_->isEnabled() && draggable_->isUseHandle()) {
@@ -497,7 +498,7 @@ void GuiWindow::onHelpButton(GuiWidgetButton* button, GuiEvent&)
 
 // --- Conventions --------------------------------------------------------------------------------
 
-void GuiWindow::runButtonAction(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action)
+void GuiWindow::runButtonActionForTesting(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action)
 {
     if (button != nullptr)
         button->setFocus(false);

@@ -128,7 +128,7 @@ public:
     // shell windows note ("setBarIndex(1)", "loadConfiguration"...). An
     // empty function removes it.
     using CallRecorder = std::function<void(const GuiWindow*, const std::string&)>;
-    static void setCallRecorder(CallRecorder recorder);
+    static void setCallRecorderForTesting(CallRecorder recorder);
     static void recordCall(const GuiWindow* window, const std::string& call);
     bool isRememberPosition() const { return rememberPosition_; }
     bool isTitleCentred() const { return titleCentred_; }
@@ -152,7 +152,7 @@ public:
     using ButtonAction = std::function<void(GuiWidgetButton*, GuiEvent&)>;
     // A button handler's body: the focus leaves the button, then the action
     // runs, or the warning "Button not assigned!" shows when it is empty.
-    static void runButtonAction(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action);
+    static void runButtonActionForTesting(GuiWidgetButton* button, GuiEvent& event, const ButtonAction& action);
     // Whether the key was released for this window in this frame while the
     // keyboard is not yet marked processed.
     bool shortcutReleased(const int& key) const;

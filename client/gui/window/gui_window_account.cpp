@@ -512,18 +512,18 @@ void GuiWindowAccount::setOnQuit(ButtonCallback callback) { storeCallback(&GuiWi
 void GuiWindowAccount::setOnRegister(ButtonCallback callback) { storeCallback(&GuiWindowAccount::onRegister_, std::move(callback)); }
 void GuiWindowAccount::setOnServerSelect(ListCallback callback) { storeCallback(&GuiWindowAccount::onServerSelect_, std::move(callback)); }
 
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnAbout() { return readCallback(&GuiWindowAccount::onAbout_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnAccountManagement() { return readCallback(&GuiWindowAccount::onAccountManagement_); }
-GuiWindowAccount::ListCallback GuiWindowAccount::getOnCharacterSelect() { return readCallback(&GuiWindowAccount::onCharacterSelect_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnConnect() { return readCallback(&GuiWindowAccount::onConnect_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnCrashUpload() { return readCallback(&GuiWindowAccount::onCrashUpload_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnForum() { return readCallback(&GuiWindowAccount::onForum_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnLogin() { return readCallback(&GuiWindowAccount::onLogin_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnOptions() { return readCallback(&GuiWindowAccount::onOptions_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnPasswordReset() { return readCallback(&GuiWindowAccount::onPasswordReset_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnQuit() { return readCallback(&GuiWindowAccount::onQuit_); }
-GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnRegister() { return readCallback(&GuiWindowAccount::onRegister_); }
-GuiWindowAccount::ListCallback GuiWindowAccount::getOnServerSelect() { return readCallback(&GuiWindowAccount::onServerSelect_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnAboutForTesting() { return readCallback(&GuiWindowAccount::onAbout_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnAccountManagementForTesting() { return readCallback(&GuiWindowAccount::onAccountManagement_); }
+GuiWindowAccount::ListCallback GuiWindowAccount::getOnCharacterSelectForTesting() { return readCallback(&GuiWindowAccount::onCharacterSelect_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnConnectForTesting() { return readCallback(&GuiWindowAccount::onConnect_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnCrashUploadForTesting() { return readCallback(&GuiWindowAccount::onCrashUpload_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnForumForTesting() { return readCallback(&GuiWindowAccount::onForum_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnLoginForTesting() { return readCallback(&GuiWindowAccount::onLogin_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnOptionsForTesting() { return readCallback(&GuiWindowAccount::onOptions_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnPasswordResetForTesting() { return readCallback(&GuiWindowAccount::onPasswordReset_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnQuitForTesting() { return readCallback(&GuiWindowAccount::onQuit_); }
+GuiWindowAccount::ButtonCallback GuiWindowAccount::getOnRegisterForTesting() { return readCallback(&GuiWindowAccount::onRegister_); }
+GuiWindowAccount::ListCallback GuiWindowAccount::getOnServerSelectForTesting() { return readCallback(&GuiWindowAccount::onServerSelect_); }
 // clang-format on
 
 // --- The login's dialogs on the account window -------------------------------------------------

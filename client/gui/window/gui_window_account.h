@@ -103,18 +103,18 @@ public:
     static void setOnQuit(ButtonCallback callback);
     static void setOnRegister(ButtonCallback callback);
     static void setOnServerSelect(ListCallback callback);
-    static ButtonCallback getOnAbout();
-    static ButtonCallback getOnAccountManagement();
-    static ListCallback getOnCharacterSelect();
-    static ButtonCallback getOnConnect();
-    static ButtonCallback getOnCrashUpload();
-    static ButtonCallback getOnForum();
-    static ButtonCallback getOnLogin();
-    static ButtonCallback getOnOptions();
-    static ButtonCallback getOnPasswordReset();
-    static ButtonCallback getOnQuit();
-    static ButtonCallback getOnRegister();
-    static ListCallback getOnServerSelect();
+    static ButtonCallback getOnAboutForTesting();
+    static ButtonCallback getOnAccountManagementForTesting();
+    static ListCallback getOnCharacterSelectForTesting();
+    static ButtonCallback getOnConnectForTesting();
+    static ButtonCallback getOnCrashUploadForTesting();
+    static ButtonCallback getOnForumForTesting();
+    static ButtonCallback getOnLoginForTesting();
+    static ButtonCallback getOnOptionsForTesting();
+    static ButtonCallback getOnPasswordResetForTesting();
+    static ButtonCallback getOnQuitForTesting();
+    static ButtonCallback getOnRegisterForTesting();
+    static ListCallback getOnServerSelectForTesting();
 
     // --- Handlers of the lists and buttons
     void doServerSelect(GuiWidgetListBox* list, GuiEvent& event);

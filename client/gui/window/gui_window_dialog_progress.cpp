@@ -110,7 +110,7 @@ void GuiWindowDialogProgress::setShowCancel(const bool& value)
     layout();
 }
 
-bool GuiWindowDialogProgress::getBarAnimation() const { return progressBar_ != nullptr && progressBar_->isRunning(); }
+bool GuiWindowDialogProgress::getBarAnimationForTesting() const { return progressBar_ != nullptr && progressBar_->isRunning(); }
 
 void GuiWindowDialogProgress::setBarAnimation(const bool& value)
 {

@@ -39,7 +39,7 @@ public:
     bool getPercentMode() const { return percentMode_; }
     // Takes effect at the next update or layout.
     void setPercentMode(const bool& value) { percentMode_ = value; }
-    bool getBarAnimation() const;
+    bool getBarAnimationForTesting() const;
     void setBarAnimation(const bool& value);
     void setOnCancel(CancelCallback callback) { onCancel_ = std::move(callback); }
     CancelCallback getOnCancel() const { return onCancel_; }

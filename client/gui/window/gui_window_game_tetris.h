@@ -165,10 +165,10 @@ public:
     bool isPaused() const { return paused; }
     bool isRestartRequested() const { return restartRequested; }
     // The board's 180 cells and the preview's 16 (empty before build).
-    std::vector<std::uint32_t> boardCellsCopy() const;
-    std::vector<std::uint32_t> previewCellsCopy() const;
+    std::vector<std::uint32_t> boardCellsCopyForTesting() const;
+    std::vector<std::uint32_t> previewCellsCopyForTesting() const;
     // Writes one board cell (tests set up boards with it); ignored outside.
-    void setBoardCell(const int& index, const std::uint32_t& colour);
+    void setBoardCellForTesting(const int& index, const std::uint32_t& colour);
 
     GuiWidgetButton* getPauseButton() const { return btnPause; }
     GuiWidgetButton* getRestartButton() const { return btnRestart; }

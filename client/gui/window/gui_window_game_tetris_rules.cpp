@@ -195,19 +195,19 @@ void GuiWindowGameTetris::drawPreview()
         cells[i] = mask[i] == 'X' ? pieceColour(nextPiece) : 0u;
 }
 
-void GuiWindowGameTetris::setBoardCell(const int& index, const std::uint32_t& colour)
+void GuiWindowGameTetris::setBoardCellForTesting(const int& index, const std::uint32_t& colour)
 {
     std::uint32_t* cells = board();
     if (cells != nullptr && index >= 0 && index < boardCells)
         cells[index] = colour;
 }
 
-std::vector<std::uint32_t> GuiWindowGameTetris::boardCellsCopy() const
+std::vector<std::uint32_t> GuiWindowGameTetris::boardCellsCopyForTesting() const
 {
     return mtxBoard != nullptr ? mtxBoard->getCellsCopy() : std::vector<std::uint32_t>();
 }
 
-std::vector<std::uint32_t> GuiWindowGameTetris::previewCellsCopy() const
+std::vector<std::uint32_t> GuiWindowGameTetris::previewCellsCopyForTesting() const
 {
     return mtxNext != nullptr ? mtxNext->getCellsCopy() : std::vector<std::uint32_t>();
 }

@@ -449,16 +449,16 @@ void GuiWindowLauncher::setOnRegister(ButtonCallback callback) { storeCallback(&
 void GuiWindowLauncher::setOnSave(ButtonCallback callback) { storeCallback(&GuiWindowLauncher::onSave_, std::move(callback)); }
 void GuiWindowLauncher::setOnServerSelect(ListCallback callback) { storeCallback(&GuiWindowLauncher::onServerSelect_, std::move(callback)); }
 
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnAbout() { return readCallback(&GuiWindowLauncher::onAbout_); }
-GuiWindowLauncher::ListCallback GuiWindowLauncher::getOnCharacterSelect() { return readCallback(&GuiWindowLauncher::onCharacterSelect_); }
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnCrashUpload() { return readCallback(&GuiWindowLauncher::onCrashUpload_); }
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnDelete() { return readCallback(&GuiWindowLauncher::onDelete_); }
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnLogin() { return readCallback(&GuiWindowLauncher::onLogin_); }
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnOptions() { return readCallback(&GuiWindowLauncher::onOptions_); }
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnQuit() { return readCallback(&GuiWindowLauncher::onQuit_); }
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnRegister() { return readCallback(&GuiWindowLauncher::onRegister_); }
-GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnSave() { return readCallback(&GuiWindowLauncher::onSave_); }
-GuiWindowLauncher::ListCallback GuiWindowLauncher::getOnServerSelect() { return readCallback(&GuiWindowLauncher::onServerSelect_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnAboutForTesting() { return readCallback(&GuiWindowLauncher::onAbout_); }
+GuiWindowLauncher::ListCallback GuiWindowLauncher::getOnCharacterSelectForTesting() { return readCallback(&GuiWindowLauncher::onCharacterSelect_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnCrashUploadForTesting() { return readCallback(&GuiWindowLauncher::onCrashUpload_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnDeleteForTesting() { return readCallback(&GuiWindowLauncher::onDelete_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnLoginForTesting() { return readCallback(&GuiWindowLauncher::onLogin_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnOptionsForTesting() { return readCallback(&GuiWindowLauncher::onOptions_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnQuitForTesting() { return readCallback(&GuiWindowLauncher::onQuit_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnRegisterForTesting() { return readCallback(&GuiWindowLauncher::onRegister_); }
+GuiWindowLauncher::ButtonCallback GuiWindowLauncher::getOnSaveForTesting() { return readCallback(&GuiWindowLauncher::onSave_); }
+GuiWindowLauncher::ListCallback GuiWindowLauncher::getOnServerSelectForTesting() { return readCallback(&GuiWindowLauncher::onServerSelect_); }
 
 // --- Handlers --------------------------------------------------------------------------------
 

@@ -115,16 +115,16 @@ public:
     static void setOnRegister(ButtonCallback callback);
     static void setOnSave(ButtonCallback callback);
     static void setOnServerSelect(ListCallback callback);
-    static ButtonCallback getOnAbout();
-    static ListCallback getOnCharacterSelect();
-    static ButtonCallback getOnCrashUpload();
-    static ButtonCallback getOnDelete();
-    static ButtonCallback getOnLogin();
-    static ButtonCallback getOnOptions();
-    static ButtonCallback getOnQuit();
-    static ButtonCallback getOnRegister();
-    static ButtonCallback getOnSave();
-    static ListCallback getOnServerSelect();
+    static ButtonCallback getOnAboutForTesting();
+    static ListCallback getOnCharacterSelectForTesting();
+    static ButtonCallback getOnCrashUploadForTesting();
+    static ButtonCallback getOnDeleteForTesting();
+    static ButtonCallback getOnLoginForTesting();
+    static ButtonCallback getOnOptionsForTesting();
+    static ButtonCallback getOnQuitForTesting();
+    static ButtonCallback getOnRegisterForTesting();
+    static ButtonCallback getOnSaveForTesting();
+    static ListCallback getOnServerSelectForTesting();
 
     // --- Handlers of the lists and buttons
     void doCharacterSelect(GuiWidgetListBox* list, GuiEvent& event);

@@ -387,7 +387,7 @@ std::int32_t GuiWindowMap::clampOffset(const std::int64_t& offset)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(offset, 0, viewOffsetMax));
 }
 
-std::int32_t GuiWindowMap::followOffset(const std::int32_t& tile)
+std::int32_t GuiWindowMap::followOffsetForTesting(const std::int32_t& tile)
 {
     return clampOffset(static_cast<std::int64_t>(tile >> mapShift) - followCentre);
 }

@@ -153,7 +153,7 @@ public:
 
     // --- Geometry and texts, free of widgets.
     // The offset that centres a tile position in the shown part, clamped.
-    static std::int32_t followOffset(const std::int32_t& tile);
+    static std::int32_t followOffsetForTesting(const std::int32_t& tile);
     // An offset into 0 .. viewOffsetMax (below 0 gives 0, beyond 383).
     static std::int32_t clampOffset(const std::int64_t& offset);
     // The tile under a screen point of the image at (imageX, imageY), not

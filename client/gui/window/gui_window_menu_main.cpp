@@ -166,9 +166,9 @@ void GuiWindowMenuMain::setFooter(const char* format, ...)
     setFooterText(text);
 }
 
-std::string GuiWindowMenuMain::getHeader() const { return lblHeader_ != nullptr ? lblHeader_->getText() : ""; }
+std::string GuiWindowMenuMain::getHeaderForTesting() const { return lblHeader_ != nullptr ? lblHeader_->getText() : ""; }
 
-std::string GuiWindowMenuMain::getFooter() const { return lblFooter_ != nullptr ? lblFooter_->getText() : ""; }
+std::string GuiWindowMenuMain::getFooterForTesting() const { return lblFooter_ != nullptr ? lblFooter_->getText() : ""; }
 
 // --- Buttons ------------------------------------------------------------------------------------
 

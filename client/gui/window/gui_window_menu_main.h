@@ -51,8 +51,8 @@ public:
     void setHeaderFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void setFooterText(const std::string& text);
     void setFooter(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    std::string getHeader() const;
-    std::string getFooter() const;
+    std::string getHeaderForTesting() const;
+    std::string getFooterForTesting() const;
 
     // The button handlers: hide the menu, take the focus from the button,
     // then run the slot (or the default above).

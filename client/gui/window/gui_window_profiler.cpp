@@ -88,7 +88,7 @@ GuiWindowProfiler::GuiWindowProfiler(const std::string& name) : GuiWindow(name)
 
 GuiWindowProfiler::~GuiWindowProfiler() { logLines_.clear(); }
 
-GuiWidgetLabel* GuiWindowProfiler::getInspectLabel(const PanelIndex& index, const int& row) const
+GuiWidgetLabel* GuiWindowProfiler::getInspectLabelForTesting(const PanelIndex& index, const int& row) const
 {
     return inspections_[index].values[static_cast<std::size_t>(row)];
 }

@@ -54,7 +54,7 @@ public:
     GuiWidgetPanel* getStatsPanel() const { return statsPanel_; }
     GuiWidgetLabel* getStatsTitle() const { return statsTitle_; }
     // Name, Count, Features and Path of Active, Focus or Hover.
-    GuiWidgetLabel* getInspectLabel(const PanelIndex& index, const int& row) const;
+    GuiWidgetLabel* getInspectLabelForTesting(const PanelIndex& index, const int& row) const;
     // Feature calls 0..3, widget calls 4..7 (phases Prepare .. Draw).
     GuiWidgetLabel* getCallsLabel(const int& index) const { return calls_[static_cast<std::size_t>(index)]; }
     GuiWidgetLabel* getLogLine(const int& line) const { return logLines_[static_cast<std::size_t>(line - 1)]; }

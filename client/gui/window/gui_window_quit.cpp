@@ -140,11 +140,11 @@ void GuiWindowQuit::setOnQuit(Action action) { storeAction(&GuiWindowQuit::onQui
 void GuiWindowQuit::setOnReconnect(Action action) { storeAction(&GuiWindowQuit::onReconnect_, std::move(action)); }
 void GuiWindowQuit::setOnRestart(Action action) { storeAction(&GuiWindowQuit::onRestart_, std::move(action)); }
 
-GuiWindowQuit::Action GuiWindowQuit::getOnCancel() { return readAction(&GuiWindowQuit::onCancel_); }
-GuiWindowQuit::Action GuiWindowQuit::getOnDisconnect() { return readAction(&GuiWindowQuit::onDisconnect_); }
-GuiWindowQuit::Action GuiWindowQuit::getOnQuit() { return readAction(&GuiWindowQuit::onQuit_); }
-GuiWindowQuit::Action GuiWindowQuit::getOnReconnect() { return readAction(&GuiWindowQuit::onReconnect_); }
-GuiWindowQuit::Action GuiWindowQuit::getOnRestart() { return readAction(&GuiWindowQuit::onRestart_); }
+GuiWindowQuit::Action GuiWindowQuit::getOnCancelForTesting() { return readAction(&GuiWindowQuit::onCancel_); }
+GuiWindowQuit::Action GuiWindowQuit::getOnDisconnectForTesting() { return readAction(&GuiWindowQuit::onDisconnect_); }
+GuiWindowQuit::Action GuiWindowQuit::getOnQuitForTesting() { return readAction(&GuiWindowQuit::onQuit_); }
+GuiWindowQuit::Action GuiWindowQuit::getOnReconnectForTesting() { return readAction(&GuiWindowQuit::onReconnect_); }
+GuiWindowQuit::Action GuiWindowQuit::getOnRestartForTesting() { return readAction(&GuiWindowQuit::onRestart_); }
 
 void GuiWindowQuit::run(GuiWidgetButton* button, GuiEvent& event, Action GuiWindowQuit::*member, bool warnWhenMissing)
 {

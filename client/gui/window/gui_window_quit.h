@@ -42,11 +42,11 @@ public:
     static void setOnQuit(Action action);
     static void setOnReconnect(Action action);
     static void setOnRestart(Action action);
-    static Action getOnCancel();
-    static Action getOnDisconnect();
-    static Action getOnQuit();
-    static Action getOnReconnect();
-    static Action getOnRestart();
+    static Action getOnCancelForTesting();
+    static Action getOnDisconnectForTesting();
+    static Action getOnQuitForTesting();
+    static Action getOnReconnectForTesting();
+    static Action getOnRestartForTesting();
 
     // The click handlers. A button of any other kind of window is ignored.
     static void doCancel(GuiWidgetButton* button, GuiEvent& event);

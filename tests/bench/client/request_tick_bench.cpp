@@ -28,7 +28,7 @@ void fill_world()
     filled = true;
     CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
     init_game_variables();
-    set_ship_clock([] { return std::uint64_t{1000}; });
+    set_ship_clock_for_testing([] { return std::uint64_t{1000}; });
     reset_ship_table();
     for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
         Ship& ship = ships[slot];

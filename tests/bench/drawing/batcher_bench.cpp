@@ -24,7 +24,7 @@ SpriteSheet* fourPageSheet()
         return sheet.get();
     if (!benchsupport::openBenchWindow())
         return nullptr;
-    resetMaxTextureSize();
+    resetMaxTextureSizeForTesting();
     setupMaxTextureSize(512);
     sheet = std::make_unique<SpriteSheet>();
     sheet->buildPages(testsupport::makeNumberedStrip(64, 200), 64);

@@ -33,7 +33,7 @@ void setUpRoot(DiagBenchHost& host)
 {
     init_game_variables();
     GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
-    GuiKeyboard::setHeldSource([](int) { return false; });
+    GuiKeyboard::setHeldSourceForTesting([](int) { return false; });
     Gui::initialize(host);
     Gui::trueTypeFont = false;
 }
@@ -42,7 +42,7 @@ void tearDownRoot()
 {
     Gui::shutdown();
     GuiKeyboard::setSource({});
-    GuiKeyboard::setHeldSource({});
+    GuiKeyboard::setHeldSourceForTesting({});
     GuiProfiler::setClock({});
 }
 

@@ -29,14 +29,14 @@ protected:
     static std::vector<std::string> queuedNames()
     {
         std::vector<std::string> names;
-        for (Asset* asset : AssetProvider::queuedAssets())
+        for (Asset* asset : AssetProvider::queuedAssetsForTesting())
             names.push_back(asset->getName());
         return names;
     }
     template <typename T>
     static T* queued(const std::string& name)
     {
-        for (Asset* asset : AssetProvider::queuedAssets())
+        for (Asset* asset : AssetProvider::queuedAssetsForTesting())
             if (asset->getName() == name)
                 return dynamic_cast<T*>(asset);
         return nullptr;
@@ -126,7 +126,7 @@ TEST_F(AssetRegistry, FilesOutsideTheAssetFoldersAreRefused)
 TEST_F(AssetRegistry, MissingFilesAndProviderDefineNothingAndLeakNothing)
 {
     AssetLoader::defineRegistry();
-    EXPECT_TRUE(AssetProvider::queuedAssets().empty());
+    EXPECT_TRUE(AssetProvider::queuedAssetsForTesting().empty());
     put(data_ + "/Data/Assets.ini", "[graphic_text]\ntype=Image\nsubType=Strip\nfileName=text\n");
     std::filesystem::create_directories(data_ + "/Mods/Assets.ini");
     AssetLoader::defineRegistry(); // no provider: created, then removed

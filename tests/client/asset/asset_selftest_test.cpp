@@ -68,7 +68,7 @@ protected:
         if (const char* display = std::getenv("DISPLAY"))
             display_ = display;
         ::unsetenv("DISPLAY");
-        CVAClient::setAssetTestSeams({[this](std::int32_t milliseconds) { pauses.push_back(milliseconds); }, {}});
+        CVAClient::setAssetTestSeamsForTesting({[this](std::int32_t milliseconds) { pauses.push_back(milliseconds); }, {}});
         platform::setConsoleKeySource({[] { return true; },
                                        [] {
                                            std::fputs("<key>\n", stdout);
@@ -78,7 +78,7 @@ protected:
     void TearDown() override
     {
         platform::setConsoleKeySource({});
-        CVAClient::setAssetTestSeams({});
+        CVAClient::setAssetTestSeamsForTesting({});
         platform::setProcessEndHook({});
         CVAClient::Audio::shutdown();
         if (display_)

@@ -65,7 +65,7 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
     };
     for (const Row& row : {Row{"in order", false}, Row{"last first", true}}) {
         SCOPED_TRACE(row.order);
-        const unsigned before = ImageDecodeAhead::decodedAhead();
+        const unsigned before = ImageDecodeAhead::decodedAheadForTesting();
         // What SFML states: only this thread writes it (the workers never do).
         std::ostringstream stated;
         std::streambuf* const saved = sf::err().rdbuf(stated.rdbuf());
@@ -76,9 +76,9 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
                 // The workers decode without the reader: the first picture
                 // comes while the reader waits for nothing but it.
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                while (ImageDecodeAhead::decodedAhead() == before && std::chrono::steady_clock::now() < deadline)
+                while (ImageDecodeAhead::decodedAheadForTesting() == before && std::chrono::steady_clock::now() < deadline)
                     std::this_thread::yield();
-                EXPECT_GT(ImageDecodeAhead::decodedAhead(), before);
+                EXPECT_GT(ImageDecodeAhead::decodedAheadForTesting(), before);
             }
             std::vector<std::string> order = paths_;
             if (row.reversed)

@@ -156,8 +156,8 @@ class MaxTextureSizeTable : public ::testing::TestWithParam<TextureSizeRow> {
 protected:
     void TearDown() override
     {
-        resetMaxTextureSize();
-        setCardMaxTextureSizeQuery({});
+        resetMaxTextureSizeForTesting();
+        setCardMaxTextureSizeQueryForTesting({});
     }
 };
 
@@ -165,8 +165,8 @@ TEST_P(MaxTextureSizeTable, CorrectsAndLogsOnce)
 {
     const TextureSizeRow& row = GetParam();
     ClientLogCapture capture;
-    resetMaxTextureSize();
-    setCardMaxTextureSizeQuery([card = row.card] { return card; });
+    resetMaxTextureSizeForTesting();
+    setCardMaxTextureSizeQueryForTesting([card = row.card] { return card; });
     CVAClient::Settings::video::maxTextureSize.set(row.configured);
 
     EXPECT_EQ(getMaxTextureSize(), row.used);
@@ -201,7 +201,7 @@ class SheetWithoutPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setCardMaxTextureSizeQuery([] { return 4096u; });
+        setCardMaxTextureSizeQueryForTesting([] { return 4096u; });
         setupMaxTextureSize(512);
         setSheetDrawFunction(&countDraw);
         drawsSeen = 0;
@@ -209,8 +209,8 @@ protected:
     void TearDown() override
     {
         setSheetDrawFunction(nullptr);
-        resetMaxTextureSize();
-        setCardMaxTextureSizeQuery({});
+        resetMaxTextureSizeForTesting();
+        setCardMaxTextureSizeQueryForTesting({});
     }
     SpriteSheet sheet;
 };
@@ -310,7 +310,7 @@ TEST(SpriteSheetStripFile, ADisguisedHugePictureIsRefusedUndecoded)
 
 TEST(SpriteSheetAppend, FillsBuildImagesRowByRowFromTheTopLeft)
 {
-    setCardMaxTextureSizeQuery([] { return 4096u; });
+    setCardMaxTextureSizeQueryForTesting([] { return 4096u; });
     setupMaxTextureSize(512);
     SpriteSheet sheet;
     // Frames of 128 px at 512: four per row, four rows per page.
@@ -343,13 +343,13 @@ TEST(SpriteSheetAppend, FillsBuildImagesRowByRowFromTheTopLeft)
     EXPECT_EQ(sheet.appendStrip(flat), 0);
     EXPECT_EQ(sheet.frameSize, 64);
     EXPECT_EQ(sheet.appendedFrames, 6);
-    resetMaxTextureSize();
-    setCardMaxTextureSizeQuery({});
+    resetMaxTextureSizeForTesting();
+    setCardMaxTextureSizeQueryForTesting({});
 }
 
 TEST(SpriteSheetAppend, StartsANewPageWhenOneIsFull)
 {
-    setCardMaxTextureSizeQuery([] { return 4096u; });
+    setCardMaxTextureSizeQueryForTesting([] { return 4096u; });
     setupMaxTextureSize(512);
     SpriteSheet sheet;
     sf::Image strip;
@@ -360,8 +360,8 @@ TEST(SpriteSheetAppend, StartsANewPageWhenOneIsFull)
     EXPECT_EQ(sheet.appendColumn, 1);
     EXPECT_EQ(sheet.appendRow, 0);
     EXPECT_EQ(sheet.buildImages[1]->getPixel(10, 10), sf::Color::Blue);
-    resetMaxTextureSize();
-    setCardMaxTextureSizeQuery({});
+    resetMaxTextureSizeForTesting();
+    setCardMaxTextureSizeQueryForTesting({});
 }
 
 } // namespace

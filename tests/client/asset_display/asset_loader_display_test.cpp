@@ -157,8 +157,8 @@ TEST_F(AssetLoaderDisplay, EveryDefinedNameFillsItsSlot)
     EXPECT_TRUE(fatalCalls.empty());
     // The eight square fallbacks are made up front.
     for (std::uint32_t size : {4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u})
-        EXPECT_TRUE(AssetProvider::hasDefaultGraphic(size, size)) << size;
-    EXPECT_FALSE(AssetProvider::hasDefaultGraphic(1024, 1024));
+        EXPECT_TRUE(AssetProvider::hasDefaultGraphicForTesting(size, size)) << size;
+    EXPECT_FALSE(AssetProvider::hasDefaultGraphicForTesting(1024, 1024));
     for (SpriteSheet* slot : {graphic_asteroid, graphic_bar, graphic_trash4, graphic_tooltip, graphic_star})
         ASSERT_NE(slot, nullptr);
     EXPECT_EQ(graphic_asteroid->name, "defaultGraphic:8x8");

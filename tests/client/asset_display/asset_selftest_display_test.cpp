@@ -28,7 +28,7 @@ protected:
         if (!testsupport::holdDisplay())
             GTEST_SKIP() << "no X display";
         AssetFixture::SetUp();
-        CVAClient::setAssetTestSeams({[](std::int32_t) {}, [this](sf::RenderWindow& window) {
+        CVAClient::setAssetTestSeamsForTesting({[](std::int32_t) {}, [this](sf::RenderWindow& window) {
                                           const sf::Vector2u size = window.getSize();
                                           sf::Texture texture;
                                           if (texture.create(size.x, size.y)) {
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        CVAClient::setAssetTestSeams({});
+        CVAClient::setAssetTestSeamsForTesting({});
         AssetFixture::TearDown();
     }
 

@@ -36,7 +36,7 @@ protected:
     {
         if (!testsupport::holdDisplay())
             GTEST_SKIP() << "no X display";
-        setCardMaxTextureSizeQuery([] { return 8192u; });
+        setCardMaxTextureSizeQueryForTesting([] { return 8192u; });
         setSheetDrawFunction(&drawToTestTarget);
         counted = 0;
     }
@@ -44,14 +44,14 @@ protected:
     {
         setSheetDrawFunction(nullptr);
         drawTarget = nullptr;
-        resetMaxTextureSize();
-        setCardMaxTextureSizeQuery({});
+        resetMaxTextureSizeForTesting();
+        setCardMaxTextureSizeQueryForTesting({});
     }
 
     // A sheet of the strip at the given maximum texture size.
     static std::unique_ptr<SpriteSheet> strip(int frameSize, int frames, std::uint32_t maxSize, int extraRows = 0)
     {
-        resetMaxTextureSize();
+        resetMaxTextureSizeForTesting();
         setupMaxTextureSize(maxSize);
         auto sheet = std::make_unique<SpriteSheet>();
         sheet->name = "strip";
@@ -130,7 +130,7 @@ TEST_F(SheetDisplay, ColumnsOf48PixelFramesEndAtThePageBottom)
 
 TEST_F(SheetDisplay, PlainImageDrawsWholeForAnyFrame)
 {
-    resetMaxTextureSize();
+    resetMaxTextureSizeForTesting();
     setupMaxTextureSize(512);
     SpriteSheet sheet;
     sheet.loadFromImage(testsupport::makePlainImage(300, 200, sf::Color(200, 100, 50)));
@@ -173,7 +173,7 @@ TEST_F(SheetDisplay, FrameNumbersOutOfRangeStayOnAPage)
 
 TEST_F(SheetDisplay, BadImagesLoadWithoutCrashing)
 {
-    resetMaxTextureSize();
+    resetMaxTextureSizeForTesting();
     setupMaxTextureSize(512);
     // An empty image fails as a texture.
     SpriteSheet empty;

@@ -87,14 +87,14 @@ protected:
         setWorkingDirectories(folder_ / "p", folder_ / "d");
         CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
         namespace Hooks = CVAClient::AudioHooks;
-        Hooks::setTimeSource([this] { return now; });
-        Hooks::setSoundMaker([this](const std::string& name, const sf::SoundBuffer&) -> CVAClient::Audio* {
+        Hooks::setTimeSourceForTesting([this] { return now; });
+        Hooks::setSoundMakerForTesting([this](const std::string& name, const sf::SoundBuffer&) -> CVAClient::Audio* {
             return new FakeAudio(name, CVAClient::Audio::kindSound, 0, "", made);
         });
-        Hooks::setMusicMaker([this](const std::string& name, int track, const std::string& path) -> CVAClient::Audio* {
+        Hooks::setMusicMakerForTesting([this](const std::string& name, int track, const std::string& path) -> CVAClient::Audio* {
             return new FakeAudio(name, CVAClient::Audio::kindMusic, track, path, made);
         });
-        Hooks::setDraw([this](int min, int max) {
+        Hooks::setDrawForTesting([this](int min, int max) {
             drawRanges.push_back({min, max});
             if (draws.empty())
                 return min;
@@ -119,13 +119,13 @@ protected:
         CVAClient::Audio::shutdown();
         CVAClient::AssetProvider::destroy();
         namespace Hooks = CVAClient::AudioHooks;
-        Hooks::setSoundMaker({});
-        Hooks::setMusicMaker({});
-        Hooks::setDraw({});
+        Hooks::setSoundMakerForTesting({});
+        Hooks::setMusicMakerForTesting({});
+        Hooks::setDrawForTesting({});
         Hooks::setPlayerPosition({});
         Hooks::setHullCount({});
         Hooks::setObserver({});
-        Hooks::setTimeSource({});
+        Hooks::setTimeSourceForTesting({});
         CVAClient::setFatalErrorHandler({});
         spatialSound = true;
     }
@@ -166,7 +166,7 @@ protected:
     std::vector<FakeAudio*> live() const
     {
         std::vector<FakeAudio*> objects;
-        if (const auto* list = CVAClient::Audio::getList())
+        if (const auto* list = CVAClient::Audio::getListForTesting())
             for (CVAClient::Audio* slot : *list)
                 if (slot != nullptr)
                     objects.push_back(static_cast<FakeAudio*>(slot));

@@ -52,8 +52,8 @@ TEST_F(AudioManager, FullListRefusesUntilAStoppedObjectGoes)
     live()[17]->status = Audio::statusStopped;
     Audio* created = Audio::createSound("sound_click1");
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ((*Audio::getList())[17], created);
-    EXPECT_EQ(Audio::getList()->size(), 255u);
+    EXPECT_EQ((*Audio::getListForTesting())[17], created);
+    EXPECT_EQ(Audio::getListForTesting()->size(), 255u);
 }
 
 TEST_F(AudioManager, MissingAssetsAndBuffersGiveNull)
@@ -341,7 +341,7 @@ TEST_F(AudioManager, ShutdownDeletesEveryObject)
     Audio::shutdown();
     EXPECT_EQ(made, (std::vector<FakeAudio*>{nullptr, nullptr}));
     EXPECT_EQ(Audio::getCurrentMusic(), nullptr);
-    EXPECT_EQ(Audio::getList(), nullptr);
+    EXPECT_EQ(Audio::getListForTesting(), nullptr);
     EXPECT_EQ(Audio::getInstanceCount(), 0u);
 }
 

@@ -311,7 +311,7 @@ TEST(Id3v2, LanguageNameRows)
 
 TEST(Id3v2, LanguageTable)
 {
-    EXPECT_EQ(mpg123::languagePairCount(), 546u);
+    EXPECT_EQ(mpg123::languagePairCountForTesting(), 546u);
     EXPECT_EQ(mpg123::languageNames.size(), 506u);
     const struct {
         const char* code;

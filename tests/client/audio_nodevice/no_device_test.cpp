@@ -52,7 +52,7 @@ TEST(AudioNoDevice, ManagerRunsThroughSimulatedSeconds)
     setWorkingDirectories(folder / "p", folder / "d");
     setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
     std::int64_t now = 0;
-    AudioHooks::setTimeSource([&now] { return now; });
+    AudioHooks::setTimeSourceForTesting([&now] { return now; });
     Settings::client::assetLazyLoad.set(true);
     Settings::audio::musicEnabled.set(true);
     AssetProvider::create();
@@ -79,7 +79,7 @@ TEST(AudioNoDevice, ManagerRunsThroughSimulatedSeconds)
     }
     Audio::shutdown();
     AssetProvider::destroy();
-    AudioHooks::setTimeSource({});
+    AudioHooks::setTimeSourceForTesting({});
     setFatalErrorHandler({});
 }
 

@@ -60,7 +60,7 @@ TEST_P(ChatDispatch, LineIsSentOrRunLocally)
     EXPECT_EQ(recorder.sent(), row.sent);
     EXPECT_EQ(recorder.printed(), row.printed);
     // A line that went to the server leaves no command behind.
-    EXPECT_EQ(ChatFactory::liveCommands().size(), row.sent.empty() ? 1u : 0u);
+    EXPECT_EQ(ChatFactory::liveCommandsForTesting().size(), row.sent.empty() ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ChatDispatch, ChatDispatch, ::testing::ValuesIn(dispatchRows));
@@ -70,7 +70,7 @@ using ChatDispatchRules = chattest::ChatTest;
 TEST_F(ChatDispatchRules, LockerNameRunsTheLockerCommand)
 {
     run("/LOCKER7 2");
-    const auto live = ChatFactory::liveCommands();
+    const auto live = ChatFactory::liveCommandsForTesting();
     ASSERT_EQ(live.size(), 1u);
     EXPECT_NE(dynamic_cast<const ChatCommandLocker*>(live[0]), nullptr);
 }
@@ -124,12 +124,12 @@ TEST_F(ChatDispatchRules, ColoursByIndex)
     const std::vector<std::string> names = {"Blue", "LightBlue", "Green", "Lavender",
                                             "Orange", "Red", "White", "Yellow"};
     for (int index = 0; index < chatColorCount; ++index) {
-        EXPECT_EQ(chatColorName(chatColor(index)), names[static_cast<std::size_t>(index)]);
+        EXPECT_EQ(chatColorNameForTesting(chatColor(index)), names[static_cast<std::size_t>(index)]);
         EXPECT_EQ(chatColor(index).a, 255);
     }
     EXPECT_EQ(chatColor(1), sf::Color(85, 170, 255));
     EXPECT_EQ(chatColor(3), sf::Color(120, 120, 245));
-    EXPECT_EQ(chatColorName(sf::Color(1, 2, 3, 4)), "1,2,3,4");
+    EXPECT_EQ(chatColorNameForTesting(sf::Color(1, 2, 3, 4)), "1,2,3,4");
 }
 
 TEST_F(ChatDispatchRules, WithoutCallbacksLocalCommandsStillRun)
@@ -231,7 +231,7 @@ TEST_F(ChatThreads, SecondThreadedCommandIsRefusedUntilTheFirstEnds)
     EXPECT_EQ(recorder.printed(), std::vector<std::string>{"Red: Sorry, another threaded command is already running!"});
 
     ChatFactory::execute("hello");
-    auto live = ChatFactory::liveCommands();
+    auto live = ChatFactory::liveCommandsForTesting();
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0], blocking);
 
@@ -243,7 +243,7 @@ TEST_F(ChatThreads, SecondThreadedCommandIsRefusedUntilTheFirstEnds)
 
     latchOpen = true;
     EXPECT_EQ(ChatFactory::destroy(30, 10), 0);
-    EXPECT_TRUE(ChatFactory::liveCommands().empty());
+    EXPECT_TRUE(ChatFactory::liveCommandsForTesting().empty());
     EXPECT_TRUE(bodyEntered.load());
 }
 

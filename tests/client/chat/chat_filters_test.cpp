@@ -149,8 +149,8 @@ TEST_F(ChatFilters, ReloadReadsTheFileAgain)
     run("/filter reload");
     EXPECT_EQ(recorder.printed(),
               (std::vector<std::string>{"Yellow: Reloading chat filters...", "Green: Loaded 1 chat filter!"}));
-    EXPECT_EQ(chatFilters().size(), 1u);
-    EXPECT_FALSE(chatFilters()[0].enabled()); // unknown to the configuration
+    EXPECT_EQ(chatFiltersForTesting().size(), 1u);
+    EXPECT_FALSE(chatFiltersForTesting()[0].enabled()); // unknown to the configuration
 }
 
 TEST_F(ChatFilters, ReloadWhileTheMainThreadFilters)
@@ -255,7 +255,7 @@ TEST_F(ChatFilters, BrokenFilesGiveNoFilterOrOnesThatNeverMatch)
     ::mkdir((folder / "Data/ChatFilters.ini").c_str(), 0700);
     EXPECT_TRUE(readChatFilterFile(chatFilterFilePath()).empty());
     loadChatFilters();
-    EXPECT_TRUE(chatFilters().empty());
+    EXPECT_TRUE(chatFiltersForTesting().empty());
     EXPECT_FALSE(applyChatFilters("x", Target::Text));
 }
 

@@ -416,7 +416,7 @@ public:
     {
         ClientCommandsOnGui::SetUp();
         editor = new RecordingEditor();
-        CVClient::ItemEditor::replaceInstance(editor);
+        CVClient::ItemEditor::replaceInstanceForTesting(editor);
     }
     RecordingEditor* editor = nullptr;
 };

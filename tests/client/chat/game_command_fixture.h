@@ -20,12 +20,12 @@ namespace chattest {
 
 inline void resetGameCommandState()
 {
-    reset_game_values();
+    reset_game_values_for_testing();
     reset_ship_table();
-    reset_world_values();
+    reset_world_values_for_testing();
     take_outgoing_packages();
     CVAClient::resetLevelTableForTesting();
-    CVAClient::setLevelTableConsole({});
+    CVAClient::setLevelTableConsoleForTesting({});
 }
 
 class GameCommandTest : public ChatTest {

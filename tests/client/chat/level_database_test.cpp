@@ -32,10 +32,10 @@ public:
         if (write)
             testsupport::writeBytes(folder / "Data/LevelData.tsv", content);
         setWorkingDirectories(folder.path(), folder.path());
-        setLevelTableConsole([this](const std::string& text) { trace.push_back(text); });
+        setLevelTableConsoleForTesting([this](const std::string& text) { trace.push_back(text); });
         loadLevelTable();
     }
-    ~LevelFolder() { setLevelTableConsole({}); }
+    ~LevelFolder() { setLevelTableConsoleForTesting({}); }
 
     testsupport::TempFolder folder{"corvessa_level"};
     std::vector<std::string> trace;

@@ -20,7 +20,7 @@ public:
         ::mkdir((folder / "Data").c_str(), 0755);
         testsupport::writeBytes(folder / "Data/LevelData.tsv", content);
         setWorkingDirectories(folder.path(), folder.path());
-        setLevelTableConsole([](const std::string&) {});
+        setLevelTableConsoleForTesting([](const std::string&) {});
         loadLevelTable();
     }
     testsupport::TempFolder folder{"corvessa_nav"};

@@ -200,7 +200,7 @@ TEST_F(ServerActionState, WizardFollowsAnyShipAndNothingSilently)
 TEST_F(ServerActionState, PowDrawsAnExplosionNearThePlayer)
 {
     recordedEffects.clear();
-    set_effect_recorder(&recordEffect);
+    set_effect_recorder_for_testing(&recordEffect);
     ships[playerSlot].x = 0;
     ships[playerSlot].y = 0;
     platform::seedRandomDraw15(7);
@@ -208,7 +208,7 @@ TEST_F(ServerActionState, PowDrawsAnExplosionNearThePlayer)
     const std::int32_t y = platform::randomDraw15() % 512 - 240;
     platform::seedRandomDraw15(7);
     run("#pow");
-    set_effect_recorder(nullptr);
+    set_effect_recorder_for_testing(nullptr);
     EXPECT_EQ(recorder.printed(),
               std::vector<std::string>{"Red: Debug FX_LARGE_EXPLOSION at " + std::to_string(x) + "x" +
                                        std::to_string(y) + "!"});

@@ -104,15 +104,15 @@ TEST_F(ServerLines, FlagsFollowTheLines)
 TEST_F(ServerLines, CargoNumbers)
 {
     chatHandleServerLine("Ship Cargo: 12/40 kt");
-    EXPECT_EQ(ChatWorld::cargoUsed(), 12);
+    EXPECT_EQ(ChatWorld::cargoUsedForTesting(), 12);
     EXPECT_EQ(ChatWorld::cargoCapacity(), 40);
     // The game state's cargo hold, which the cargo bar and the status window read.
     EXPECT_EQ(::cargo_used, 12);
     EXPECT_EQ(::cargo_capacity, 40);
     chatHandleServerLine("Ship Cargo: -5/40 kt");
-    EXPECT_EQ(ChatWorld::cargoUsed(), 12);
+    EXPECT_EQ(ChatWorld::cargoUsedForTesting(), 12);
     chatHandleServerLine("Ship Cargo: 99999999999/40 kt");
-    EXPECT_EQ(ChatWorld::cargoUsed(), 0);
+    EXPECT_EQ(ChatWorld::cargoUsedForTesting(), 0);
     EXPECT_EQ(ChatWorld::cargoCapacity(), 40);
 }
 
@@ -124,7 +124,7 @@ TEST_F(ServerLines, PsionListKeepsTheNameAsCapturedAndTheKindMended)
     chatHandleServerLine("-End Transmission-");
     EXPECT_EQ(psionList(), (std::map<std::string, std::string>{{"Evade ", "Maneuver|Dex|5|10|Self"},
                                                                {"Blast ", "Psion|Int|7|20|Target"}}));
-    EXPECT_FALSE(chatPsionListing());
+    EXPECT_FALSE(chatPsionListingForTesting());
     chatHandleServerLine("Psion List:");
     EXPECT_TRUE(psionList().empty());
 }

@@ -305,14 +305,14 @@ TEST(ConfigurationPropertySecret, PasswordsAreShownAsStars)
 
     const std::string accountPassword = Settings::account::password.get();
     Settings::account::password.set("topsecret");
-    EXPECT_EQ(Settings::account::password.displayText(), "***");
+    EXPECT_EQ(Settings::account::password.displayTextForTesting(), "***");
     Settings::account::password.set(accountPassword);
 
     EXPECT_TRUE(password->isSecret());
-    EXPECT_EQ(password->displayText(), "***");
+    EXPECT_EQ(password->displayTextForTesting(), "***");
     EXPECT_EQ(password->toString(), "hunter2"); // the value itself is intact
     EXPECT_FALSE(slot->isSecret());
-    EXPECT_EQ(slot->displayText(), "Shoot");
+    EXPECT_EQ(slot->displayTextForTesting(), "Shoot");
     EXPECT_FALSE(notSecret->isSecret());
     EXPECT_FALSE(Settings::account::username.isSecret());
 }

@@ -37,12 +37,12 @@ protected:
     void SetUp() override
     {
         resetAll();
-        setInputStateSource(&pressed_);
+        setInputStateSourceForTesting(&pressed_);
     }
 
     void TearDown() override
     {
-        setInputStateSource(nullptr);
+        setInputStateSourceForTesting(nullptr);
         resetAll();
     }
 
@@ -296,22 +296,22 @@ TEST_F(InputActionActive, ContextsDecideWhoIsActive)
 
 TEST_F(InputActionLifetime, RegisteredListNamesOnlyLivingNamedActions)
 {
-    const std::size_t before = registeredInputActions().size();
+    const std::size_t before = registeredInputActionsForTesting().size();
     {
         InputAction named("named", 2, "K:A", "", "", "", "");
         InputAction plain;
         plain = named;
         EXPECT_EQ(plain.name(), "named");
         EXPECT_EQ(plain.bindingText(1), "K:A");
-        EXPECT_EQ(registeredInputActions().size(), before + 1);
-        EXPECT_EQ(registeredInputActions().back(), &named);
+        EXPECT_EQ(registeredInputActionsForTesting().size(), before + 1);
+        EXPECT_EQ(registeredInputActionsForTesting().back(), &named);
     }
-    EXPECT_EQ(registeredInputActions().size(), before);
+    EXPECT_EQ(registeredInputActionsForTesting().size(), before);
 
     // The temporaries of the definitions come and go.
     defineInputActions();
     defineInputActions();
-    EXPECT_EQ(registeredInputActions().size(), before);
+    EXPECT_EQ(registeredInputActionsForTesting().size(), before);
     EXPECT_EQ(InputActions::shipMoveForward.bindingText(2), "K:Up");
 
     // Reset twice, and an action destroyed while the list was kept.
@@ -323,7 +323,7 @@ TEST_F(InputActionLifetime, RegisteredListNamesOnlyLivingNamedActions)
     }
     initInputContexts();
     resetInputContexts();
-    EXPECT_TRUE(registeredInputActions().empty());
+    EXPECT_TRUE(registeredInputActionsForTesting().empty());
 }
 
 TEST_F(InputActionBinding, DefaultConstructedActionTakesBindingsAtOnce)

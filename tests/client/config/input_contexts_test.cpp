@@ -11,18 +11,18 @@ TEST(InputContexts, InitialiseOnceAndResetOnlyWhenInitialised)
     CVAClient::resetInputContexts();
     EXPECT_FALSE(CVAClient::isInputInitialised());
     EXPECT_EQ(CVAClient::inputContext(), 0);
-    EXPECT_EQ(CVAClient::registeredInputActions(), std::vector<CVAClient::InputAction*>{&first});
+    EXPECT_EQ(CVAClient::registeredInputActionsForTesting(), std::vector<CVAClient::InputAction*>{&first});
 
     CVAClient::initInputContexts();
     EXPECT_TRUE(CVAClient::isInputInitialised());
     EXPECT_EQ(CVAClient::inputContext(), 2);
     CVAClient::InputAction second("second", 2, "K:B", "", "", "", "");
-    EXPECT_EQ(CVAClient::registeredInputActions().size(), 2u);
+    EXPECT_EQ(CVAClient::registeredInputActionsForTesting().size(), 2u);
 
     CVAClient::resetInputContexts();
     EXPECT_FALSE(CVAClient::isInputInitialised());
     EXPECT_EQ(CVAClient::inputContext(), 0);
-    EXPECT_TRUE(CVAClient::registeredInputActions().empty());
+    EXPECT_TRUE(CVAClient::registeredInputActionsForTesting().empty());
 
     CVAClient::initInputContexts();
     EXPECT_EQ(CVAClient::inputContext(), 2);

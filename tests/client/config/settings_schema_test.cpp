@@ -55,7 +55,7 @@ TEST(SettingsSchema, RegistryAtStartMatchesTheListing)
         // Nothing has been loaded, so every setting holds its default. The
         // message shows a password as "***".
         EXPECT_TRUE(registry[i]->toString() == Configurator::defaultText(*registry[i]))
-            << "current value " << registry[i]->displayText();
+            << "current value " << registry[i]->displayTextForTesting();
     }
     EXPECT_EQ(registry[0]->getGroup() + "." + registry[0]->getName(), "account.character");
     EXPECT_EQ(registry[73]->getGroup() + "." + registry[73]->getName(), "integration.discordEnabled");

@@ -43,11 +43,11 @@ protected:
         };
         seams.events = [this](float) { ++events_; };
         seams.tick = [this](float) { ++ticks_; };
-        Register::setSeams(seams);
+        Register::setSeamsForTesting(seams);
     }
     ~Registration() override
     {
-        Register::setSeams({});
+        Register::setSeamsForTesting({});
         CVAClient::Services::reload();
     }
 
@@ -117,7 +117,7 @@ TEST_F(Registration, DirectAnswersGiveTheirOutcome)
         ASSERT_EQ(segments.size(), 1u);
         EXPECT_EQ(segments[0].type, 109);
         EXPECT_EQ(segments[0].data, "#Create?Newbie|abc123|0|UNKNOWN|");
-        EXPECT_EQ(network_socket(), -1);
+        EXPECT_EQ(network_socket_for_testing(), -1);
         EXPECT_EQ(request.directWorkerRunning.load(), 0);
         EXPECT_EQ(request.apiWorkerRunning.load(), 0);
         EXPECT_EQ(request.directWorker, nullptr);
@@ -329,7 +329,7 @@ TEST_F(Registration, UnknownModesAndFailedStartsEndAtOnce)
     seams.events = [this](float) { ++events_; };
     seams.tick = [this](float) { ++ticks_; };
     seams.threadStartFails = true;
-    Register::setSeams(seams);
+    Register::setSeamsForTesting(seams);
     for (int mode : {1, 2}) {
         Register stuck;
         fill(stuck, mode, "127.0.0.1", 4000);

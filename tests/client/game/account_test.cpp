@@ -96,9 +96,9 @@ public:
               return reply;
           })
     {
-        CVAClient::setAccountServiceBase("http://127.0.0.1:" + std::to_string(server_.port()));
+        CVAClient::setAccountServiceBaseForTesting("http://127.0.0.1:" + std::to_string(server_.port()));
     }
-    ~FakeAccountService() { CVAClient::setAccountServiceBase("https://invalid.invalid"); }
+    ~FakeAccountService() { CVAClient::setAccountServiceBaseForTesting("https://invalid.invalid"); }
 
     void setLoginBody(std::string body) { loginBody_ = std::move(body); }
     void setTokenBody(std::string body) { tokenBody_ = std::move(body); }
@@ -159,8 +159,8 @@ TEST_F(AccountApiTest, PasswordLoginFillsTheRecordsInReplyOrder)
 {
     CVAClient::loginWithPassword("pilot", "s3cret");
     EXPECT_EQ(calls_, successCalls);
-    EXPECT_TRUE(CVAClient::isAccountLoggedIn());
-    const CVAClient::AccountInfo info = CVAClient::accountInfo();
+    EXPECT_TRUE(CVAClient::isAccountLoggedInForTesting());
+    const CVAClient::AccountInfo info = CVAClient::accountInfoForTesting();
     EXPECT_EQ(info.account, "acc");
     EXPECT_EQ(info.email, "e@x.invalid");
     EXPECT_EQ(info.id, 12u);
@@ -220,7 +220,7 @@ TEST_P(AccountApiRefusals, ShowTheErrorAndKeepTheEarlierLogin)
                                                  std::string("message Error|") + GetParam().message, "show", "tick"}));
     EXPECT_EQ(CVAClient::accountCharacters().size(), 2u);
     EXPECT_EQ(CVAClient::accountServers().size(), 2u);
-    EXPECT_TRUE(CVAClient::isAccountLoggedIn());
+    EXPECT_TRUE(CVAClient::isAccountLoggedInForTesting());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,11 +256,11 @@ TEST_F(AccountApiTest, UnreachableOrTlsAgainstPlainServiceIsNoReply)
     for (const std::string& base : {"https://127.0.0.1:" + std::to_string(service_.server().port()),
                                      std::string("http://127.0.0.1:1")}) {
         SCOPED_TRACE(base);
-        CVAClient::setAccountServiceBase(base);
+        CVAClient::setAccountServiceBaseForTesting(base);
         calls_.clear();
         CVAClient::loginWithPassword("pilot", "s3cret");
         EXPECT_EQ(calls_[4], "message Error|API Error #0: ''");
-        EXPECT_FALSE(CVAClient::isAccountLoggedIn());
+        EXPECT_FALSE(CVAClient::isAccountLoggedInForTesting());
     }
 }
 
@@ -277,13 +277,13 @@ TEST_F(AccountApiTest, AReplyOverTheLimitIsNoReply)
     service_.setLoginBody(paddedLogin(2 * 1024 * 1024));
     CVAClient::loginWithPassword("pilot", "s3cret");
     EXPECT_EQ(calls_[4], "message Error|API Error #0: ''");
-    EXPECT_FALSE(CVAClient::isAccountLoggedIn());
+    EXPECT_FALSE(CVAClient::isAccountLoggedInForTesting());
 
     calls_.clear();
     service_.setLoginBody(paddedLogin(1000 * 1000));
     CVAClient::loginWithPassword("pilot", "s3cret");
     EXPECT_EQ(calls_, successCalls);
-    EXPECT_EQ(CVAClient::accountInfo().email.size(), 1000u * 1000u);
+    EXPECT_EQ(CVAClient::accountInfoForTesting().email.size(), 1000u * 1000u);
 }
 
 // --- Data rows --------------------------------------------------------------------------
@@ -306,7 +306,7 @@ TEST_P(AccountApiData, ListsHoldWhatTheReplyHas)
 {
     service_.setLoginBody(loginBody(GetParam().parts));
     CVAClient::loginWithPassword("pilot", "s3cret");
-    ASSERT_TRUE(CVAClient::isAccountLoggedIn());
+    ASSERT_TRUE(CVAClient::isAccountLoggedInForTesting());
     std::vector<std::string> names;
     for (const CVAClient::AccountCharacter& character : CVAClient::accountCharacters()) {
         EXPECT_EQ(character.actions.size(), 30u);

@@ -37,7 +37,7 @@ protected:
         buildWindowAt(300, 300);
         take_outgoing_packages();
         bulletEffects().clear();
-        set_effect_recorder(&recordBulletEffect);
+        set_effect_recorder_for_testing(&recordBulletEffect);
         previousDebug = CVAClient::Settings::client::debug.get();
         CVAClient::Settings::client::debug.set(false);
         clear_text_log();
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         bullets = nullptr;
-        set_effect_recorder(nullptr);
+        set_effect_recorder_for_testing(nullptr);
         CVAClient::Settings::client::debug.set(previousDebug);
         ShipWorldFixture::TearDown();
     }

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         ShipWorldFixture::SetUp();
-        reset_effects();
+        reset_effects_for_testing();
         free_sparks();
         clear_text_log();
         ProjectileHooks::createBolt = [this](std::int32_t weapon, std::int32_t source, std::int32_t target,
@@ -66,7 +66,7 @@ protected:
         game_entered = 0;
         free_projectiles();
         free_sparks();
-        reset_effects();
+        reset_effects_for_testing();
         clear_text_log();
         ShipWorldFixture::TearDown();
     }
@@ -130,7 +130,7 @@ TEST_F(CombatSegmentsTest, AHitWithoutAWeaponShowsItsNumberAtTheSource)
     EXPECT_EQ(ships[1].hit_timer, 32);
     EXPECT_TRUE(shots.empty());
 
-    reset_effects();
+    reset_effects_for_testing();
     CVAClient::Settings::gameplay::damageText.set(true);
     dispatch(5, attackSegment(100, 200, 0, 7, 1, 0));
     EXPECT_EQ(gametest::logLine(), "You take 7 points of damage.");
@@ -138,7 +138,7 @@ TEST_F(CombatSegmentsTest, AHitWithoutAWeaponShowsItsNumberAtTheSource)
     EXPECT_EQ(effectsOfKind(7).size(), 1u);
 
     // Nothing for damage 0 or an unknown source.
-    reset_effects();
+    reset_effects_for_testing();
     dispatch(5, attackSegment(200, 100, 0, 0, 1, 0));
     dispatch(5, attackSegment(999, 100, 0, 9, 1, 0));
     EXPECT_TRUE(effectsOfKind(7).empty());

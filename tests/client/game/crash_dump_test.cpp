@@ -33,7 +33,7 @@ namespace {
 
 TEST(CrashDumpNames, TheNameCarriesCharacterVersionAndUtcTime)
 {
-    EXPECT_EQ(crashDumpFileName(1703512987, "Nova"), "NOVA_0.5.35.1714_20231225_140307.dmp");
+    EXPECT_EQ(crashDumpFileNameForTesting(1703512987, "Nova"), "NOVA_0.5.35.1714_20231225_140307.dmp");
 }
 
 TEST(CrashDumpNames, OnlyLettersOfTheCharacterAreKept)
@@ -54,7 +54,7 @@ TEST(CrashDumpNames, OnlyLettersOfTheCharacterAreKept)
     for (const Row& row : rows) {
         EXPECT_EQ(crashDumpCharacter(row.character), row.expected) << row.character.substr(0, 20);
         // Whatever the name, the dump is one the upload takes.
-        const std::string name = crashDumpFileName(1703512987, row.character);
+        const std::string name = crashDumpFileNameForTesting(1703512987, row.character);
         EXPECT_EQ(name.rfind(row.expected + "_0.5.35.1714_", 0), 0u);
         EXPECT_FALSE(crashDumpUploadName(name).empty()) << name;
     }

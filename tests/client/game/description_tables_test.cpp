@@ -21,12 +21,12 @@ protected:
         savedData_ = getDataWorkingDirectory();
         setWorkingDirectories(folder_.path(), folder_.path());
         ::mkdir(data().c_str(), 0755);
-        resetDescriptionTables();
+        resetDescriptionTablesForTesting();
         ItemDescription::Reset();
     }
     void TearDown() override
     {
-        resetDescriptionTables();
+        resetDescriptionTablesForTesting();
         ItemDescription::Reset();
         setWorkingDirectories(savedProgram_, savedData_);
     }

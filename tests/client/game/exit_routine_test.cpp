@@ -103,7 +103,7 @@ protected:
             const std::lock_guard<std::mutex> guard(lock_);
             ends_.push_back({code, how});
         });
-        CVAClient::setShutdownStepObserver([this](const std::string& step) {
+        CVAClient::setShutdownStepObserverForTesting([this](const std::string& step) {
             {
                 const std::lock_guard<std::mutex> guard(lock_);
                 steps_.push_back(step);
@@ -111,15 +111,15 @@ protected:
             if (onStep_)
                 onStep_(step);
         });
-        CVAClient::setElevationQuery(fakeElevated);
+        CVAClient::setElevationQueryForTesting(fakeElevated);
         CVAClient::installFatalErrorHandler();
     }
 
     void TearDown() override
     {
         CVAClient::setFatalErrorHandler(nullptr);
-        CVAClient::setShutdownStepObserver(nullptr);
-        CVAClient::setElevationQuery(nullptr);
+        CVAClient::setShutdownStepObserverForTesting(nullptr);
+        CVAClient::setElevationQueryForTesting(nullptr);
         platform::setProcessEndHook(nullptr);
         platform::setMessageBoxHook(nullptr);
         connectionLostReason.clear();
@@ -452,7 +452,7 @@ TEST_F(ExitRoutine, LauncherWorkerEndsBeforeTheHttpCleanup)
 {
     static std::atomic<bool> workerDone{false};
     CVAClient::Launcher::create();
-    CVAClient::Launcher::instance()->adoptWorker(new CVAClient::Thread(
+    CVAClient::Launcher::instance()->adoptWorkerForTesting(new CVAClient::Thread(
         [](void*) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             workerDone = true;

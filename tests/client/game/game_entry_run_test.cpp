@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         finish_threads();
-        network_reset_receive_activity();
+        network_reset_receive_activity_for_testing();
         connection_state = 0;
         game_entered = 0;
         actionsReady = 0;

@@ -39,19 +39,19 @@ protected:
         // The lists first: the game variables' start empties their heads
         // without freeing them.
         free_game_lists();
-        reset_map_state();
+        reset_map_state_for_testing();
         // Each test starts with fresh warning windows, so the rate limit of
         // repeated warnings never carries over from the test before.
-        reset_msgsin_state();
+        reset_msgsin_state_for_testing();
         init_game_variables();
-        reset_game_values();
-        reset_game_core_values();
-        reset_world_values();
-        reset_ingame_windows();
-        reset_request_counters();
+        reset_game_values_for_testing();
+        reset_game_core_values_for_testing();
+        reset_world_values_for_testing();
+        reset_ingame_windows_for_testing();
+        reset_request_counters_for_testing();
         reset_ship_table();
-        reset_text_log();
-        reset_effects();
+        reset_text_log_for_testing();
+        reset_effects_for_testing();
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool retry) {
             fatalCalls.push_back({message, source, retry});
         });

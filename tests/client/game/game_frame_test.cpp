@@ -372,7 +372,7 @@ TEST_F(GameFrame, NetworkErrorWhileConnectedShowsThePopup)
             widgetRegistry->add(popup, "PopupWindow");
         connectionLostReason.clear();
         connection_state = row.state;
-        set_network_error(10054, "ERROR: Lost connection with server.R2");
+        set_network_error_for_testing(10054, "ERROR: Lost connection with server.R2");
         gametest::LogRecorder log;
         updateFrame(0.0f);
         // A second frame still shows it: the player has time to read it.
@@ -435,7 +435,7 @@ TEST_F(GameFrame, AQueueDroppedForItsCapIsAnsweredByTheNextFrame)
     finish_threads();
     sender.join();
     // The flood's reads leave their measure behind; the traffic tests start from none.
-    network_reset_receive_activity();
+    network_reset_receive_activity_for_testing();
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(droppedForTheQueue);
     EXPECT_EQ(planets, nullptr);
@@ -671,15 +671,15 @@ TEST_F(GameFrame, TrafficSamplesTheActivityOnce)
     nowMs = 100;
     updateGame(0.0f);
     EXPECT_EQ(gameTick().samplingTime, 100u);
-    network_set_receive_activity(300);
+    network_set_receive_activity_for_testing(300);
     nowMs = 160;
     updateGame(0.0f);
     EXPECT_EQ(gameTick().traffic.back(), 0);
-    EXPECT_EQ(network_receive_activity(), 300);
+    EXPECT_EQ(network_receive_activity_for_testing(), 300);
     nowMs = 161;
     updateGame(0.0f);
     EXPECT_EQ(gameTick().traffic.back(), 256);
-    EXPECT_EQ(network_receive_activity(), 0);
+    EXPECT_EQ(network_receive_activity_for_testing(), 0);
 }
 
 TEST_F(GameFrame, TrafficGraphLinesAndColours)

@@ -163,7 +163,7 @@ TEST_F(GameState, CloseGameLogsStopsTheNetworkAndLeaves)
     CVAClient::Log::resetForTesting();
     std::vector<std::string> steps;
     std::vector<int> ends;
-    CVAClient::setShutdownStepObserver([&](const std::string& step) { steps.push_back(step); });
+    CVAClient::setShutdownStepObserverForTesting([&](const std::string& step) { steps.push_back(step); });
     platform::setProcessEndHook([&](int code, platform::ProcessEnd) { ends.push_back(code); });
     CVAClient::Log::overrideOutputs(false, true, false, CVAClient::Log::LevelDebug, false, false);
 
@@ -171,7 +171,7 @@ TEST_F(GameState, CloseGameLogsStopsTheNetworkAndLeaves)
     close_game("User quit game.");
     const std::string console = ::testing::internal::GetCapturedStdout();
 
-    CVAClient::setShutdownStepObserver(nullptr);
+    CVAClient::setShutdownStepObserverForTesting(nullptr);
     platform::setProcessEndHook(nullptr);
     CVAClient::Log::resetForTesting();
     EXPECT_THAT(console, ::testing::HasSubstr("Closing game: User quit game."));

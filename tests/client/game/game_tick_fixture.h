@@ -38,7 +38,7 @@ protected:
     {
         GameFixture::SetUp();
         gameTick().reset();
-        setTickClock([this] { return nowMs; });
+        setTickClockForTesting([this] { return nowMs; });
         GameTickHooks::frame = [this](float) { ++frames; };
         GameTickHooks::clientMisc = [this](std::int32_t k, std::int32_t a, std::int32_t b, std::int32_t c) {
             misc.push_back({k, a, b, c});
@@ -56,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        setTickClock({});
+        setTickClockForTesting({});
         GameTickHooks::frame = {};
         GameTickHooks::clientMisc = {};
         GameTickHooks::input = {};
@@ -80,11 +80,11 @@ protected:
     // start values, with no widget registered and no recorder installed.
     static void resetWorld()
     {
-        reset_msgsin_state();
+        reset_msgsin_state_for_testing();
         free_records(sparks);
         fields = nullptr;
-        reset_game_values();
-        reset_world_values();
+        reset_game_values_for_testing();
+        reset_world_values_for_testing();
         CVAClient::chatInputLine().inputState = 0;
         GameScreen::mouseX = GameScreen::mouseY = 0;
         dialogMode = 0;

@@ -359,7 +359,7 @@ TEST_F(GameTick, AnimationStepsAdvanceTheStarCounters)
 TEST_F(GameTick, TheBlinkCounterStepsOncePerWorldStep)
 {
     blinkPhase = 1;
-    reset_request_counters();
+    reset_request_counters_for_testing();
     int worldSteps = 0;
     WorldTrace::call = [&worldSteps](const char* what) {
         if (std::string(what) == "update_requests")
@@ -379,7 +379,7 @@ TEST_F(GameTick, TheBlinkCounterStepsOncePerWorldStep)
     EXPECT_EQ(slow, (std::vector<std::int32_t>{1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5}));
     WorldTrace::call = {};
     blinkPhase = 1;
-    reset_request_counters();
+    reset_request_counters_for_testing();
 }
 
 TEST_F(GameTick, WindowCountsFramesAndRollsCounters)

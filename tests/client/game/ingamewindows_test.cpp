@@ -43,7 +43,7 @@ protected:
         dialogMode = 0;
         notice_flag = 0;
         quadrant_category[0][0] = 0;
-        reset_ingame_windows();
+        reset_ingame_windows_for_testing();
         HudPointer::clearLive();
         park(0, 0, false);
         graphic_frame_big = &bigFrames;
@@ -57,7 +57,7 @@ protected:
         graphic_frame_big = nullptr;
         graphic_frame_small = nullptr;
         graphic_text = nullptr;
-        reset_ingame_windows();
+        reset_ingame_windows_for_testing();
         dialogMode = 0;
         notice_flag = 0;
         for (auto& column : quadrant_category)

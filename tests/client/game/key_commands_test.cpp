@@ -295,7 +295,7 @@ protected:
         set_text_log_width(2000);
         welcome_shown = 0;
         game_entry_time = 10000;
-        setTickClock([this] { return now; });
+        setTickClockForTesting([this] { return now; });
         CVAClient::Settings::gameplay::helpTips.set(true);
         // An action list with one usable action, to see it filled.
         action.name = "Scan Ship";
@@ -315,7 +315,7 @@ protected:
         widgetRegistry = nullptr;
         playerActions = nullptr;
         skills[3] = 0;
-        setTickClock({});
+        setTickClockForTesting({});
         welcome_shown = 0;
         game_entry_time = 0;
         CVAClient::Settings::gameplay::helpTips.set(true);

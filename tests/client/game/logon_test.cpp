@@ -135,7 +135,7 @@ TEST_F(LogonTest, LogonTextThatWouldShiftFieldsIsNotSent)
         setCredentials("127.0.0.1", server.port(), row.user, row.password);
         logon_to_server();
         EXPECT_EQ(connection_state, 1);
-        EXPECT_NE(network_socket(), -1); // the connection stays open
+        EXPECT_NE(network_socket_for_testing(), -1); // the connection stays open
         const std::vector<std::string> network = log.texts("Network");
         EXPECT_EQ(std::count(network.begin(), network.end(), row.line), *row.line ? 1 : 0);
         std::this_thread::sleep_for(50ms);
@@ -194,7 +194,7 @@ TEST_P(LogonHosts, TargetAndOutcome)
         EXPECT_EQ(network_last_error_code(), 3013);
         EXPECT_EQ(network_last_error_message(), "Failed to connect.");
         EXPECT_EQ(connection_state, 0);
-        EXPECT_EQ(network_socket(), -1);
+        EXPECT_EQ(network_socket_for_testing(), -1);
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F(LogonTest, PeerThatStallsInsideAFrameLosesTheConnection)
         {"InsideTheHeader", frame.substr(0, 3), "No byte of the frame in hand came within the time-out."},
         {"InsideThePayload", frame.substr(0, 12), "No byte of the frame in hand came within the time-out."},
     };
-    set_network_stall_timeout(200ms);
+    set_network_stall_timeout_for_testing(200ms);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         testsupport::FakeGameServer server;
@@ -284,13 +284,13 @@ TEST_F(LogonTest, PeerThatStallsInsideAFrameLosesTheConnection)
         EXPECT_NE(std::find(network.begin(), network.end(), row.line), network.end());
         finish_threads();
     }
-    set_network_stall_timeout(kFrameStallTimeout);
+    set_network_stall_timeout_for_testing(kFrameStallTimeout);
 }
 
 // A server that is quiet between frames is not stalled: the connection stays.
 TEST_F(LogonTest, QuietPeerBetweenFramesKeepsTheConnection)
 {
-    set_network_stall_timeout(50ms);
+    set_network_stall_timeout_for_testing(50ms);
     setCredentials("127.0.0.1", server_.port());
     logon_to_server();
     ASSERT_TRUE(server_.waitForSegments(1));
@@ -301,7 +301,7 @@ TEST_F(LogonTest, QuietPeerBetweenFramesKeepsTheConnection)
     ASSERT_TRUE(server_.sendChunks({wire::frame(wire::segment(2, "two"))}));
     ASSERT_TRUE(waitFor([] { return incomingSize() == 2; }));
     EXPECT_FALSE(network_lost());
-    set_network_stall_timeout(kFrameStallTimeout);
+    set_network_stall_timeout_for_testing(kFrameStallTimeout);
 }
 
 TEST_F(LogonTest, PeerThatResetsLosesTheConnectionAndFinishCleansUp)
@@ -324,7 +324,7 @@ TEST_F(LogonTest, PeerThatResetsLosesTheConnectionAndFinishCleansUp)
               (std::vector<std::string>{"Calling finish_threads...", "Closing in threads...", "Closed in threads.",
                                         "Closing out threads...", "Closed out threads.", "Emptied packages.",
                                         "Called finish_threads."}));
-    EXPECT_EQ(network_socket(), -1);
+    EXPECT_EQ(network_socket_for_testing(), -1);
     EXPECT_FALSE(network_lost());
     EXPECT_EQ(incomingSize(), 0u);
     EXPECT_TRUE(take_outgoing_packages().empty());
@@ -349,7 +349,7 @@ TEST_F(LogonTest, HandlerThatFinishesTheThreadsEndsTheDrain)
     EXPECT_EQ(drained.wait_for(5s), std::future_status::ready);
     CVAClient::setFatalErrorHandler({});
     EXPECT_EQ(gametest::logLines().back(), "before");
-    EXPECT_EQ(network_socket(), -1);
+    EXPECT_EQ(network_socket_for_testing(), -1);
 }
 
 } // namespace

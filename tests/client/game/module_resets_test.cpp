@@ -56,7 +56,7 @@ TEST(ModuleResets, EffectTableIsFree)
     effects[effectTableSize - 1].kind = 7;
     effects_present = 1;
 
-    reset_effects();
+    reset_effects_for_testing();
 
     EXPECT_TRUE(std::all_of(effects.begin(), effects.end(), [](const Effect& effect) { return effect.kind == 0; }));
     EXPECT_EQ(effects_present, 0);
@@ -69,7 +69,7 @@ TEST(ModuleResets, TextLogIsEmptyAtItsStartWidthAndColour)
     print_text("a line");
     std::strcpy(shared_text, "left over");
 
-    reset_text_log();
+    reset_text_log_for_testing();
 
     EXPECT_EQ(text_log_width, textLogStartWidth);
     EXPECT_EQ(text_code_color, 32);
@@ -94,7 +94,7 @@ TEST(ModuleResets, WorldValuesAreAtTheirStart)
     selectedActionName = "Scan";
     label_toggle = 1;
 
-    reset_world_values();
+    reset_world_values_for_testing();
 
     EXPECT_EQ(game_in_progress, 0);
     EXPECT_EQ(throttle_count, 0);
@@ -203,7 +203,7 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     quick_slot_table_a[29] = 1;
     quick_slot_table_b[29] = 2;
 
-    reset_game_values();
+    reset_game_values_for_testing();
 
     EXPECT_EQ(current_function[0], '\0');
     EXPECT_EQ(connection_state, 0);
@@ -294,7 +294,7 @@ TEST(ModuleResets, MsgsinForgetsContactsAndTitle)
     scan_contacts = contact;
     player_title_text = "Captain";
 
-    reset_msgsin_state();
+    reset_msgsin_state_for_testing();
 
     EXPECT_EQ(scan_contacts, nullptr);
     EXPECT_EQ(player_title_text, "");
@@ -314,7 +314,7 @@ TEST(ModuleResets, MapHasNoWindowRecordsOrDoors)
     local_tiles[2][localMapSize - 1][localMapSize - 1] = 9;
     explored_map[localMapSize * localMapSize - 1] = 1;
 
-    reset_map_state();
+    reset_map_state_for_testing();
 
     EXPECT_EQ(loaded_quadrant_x, 0);
     EXPECT_EQ(loaded_quadrant_y, 0);
@@ -340,7 +340,7 @@ TEST(ModuleResets, GameCoreValuesAreAtTheirStart)
     frame_switch = 0;
     group_member_count = 3;
 
-    reset_game_core_values();
+    reset_game_core_values_for_testing();
 
     EXPECT_EQ(own_cursor, 0);
     EXPECT_EQ(star_streak_spread, 100);
@@ -367,7 +367,7 @@ TEST(ModuleResets, InGameWindowsAreAtTheirStart)
     psion_description("scan");
     iconButtonPending[2] = 1;
 
-    reset_ingame_windows();
+    reset_ingame_windows_for_testing();
 
     EXPECT_EQ(messageDialogText[messageDialogTextSize - 5], '\0');
     EXPECT_EQ(closeGame, &close_game);
@@ -395,7 +395,7 @@ TEST(ModuleResets, RequestCountersAreAtTheirStart)
     RequestCounters::pulseBStep = 5;
     RequestCounters::tipCountdown = 3;
 
-    reset_request_counters();
+    reset_request_counters_for_testing();
 
     EXPECT_EQ(RequestCounters::phaseA, 0);
     EXPECT_EQ(RequestCounters::phaseB, 0);

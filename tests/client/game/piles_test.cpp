@@ -70,7 +70,7 @@ protected:
         GameScreen::mouseY = 352 + 40;
         PileInput::altHeld = [this] { return alt; };
         pileEffects().clear();
-        set_effect_recorder(&recordPileEffect);
+        set_effect_recorder_for_testing(&recordPileEffect);
         take_outgoing_packages();
         hovered_pile = nullptr;
         target_id = 0;
@@ -86,7 +86,7 @@ protected:
         CVClient::windowDragFree = true;
         reset_hud_item_state();
         PileInput::altHeld = {};
-        set_effect_recorder(nullptr);
+        set_effect_recorder_for_testing(nullptr);
         ShipWorldFixture::TearDown();
     }
 

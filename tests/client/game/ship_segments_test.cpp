@@ -484,14 +484,14 @@ protected:
     void SetUp() override
     {
         ShipSegments::SetUp();
-        CVAClient::setRealTimerClocks([] { return syncClockSeconds; }, [] { return std::int64_t{0}; });
+        CVAClient::setRealTimerClocksForTesting([] { return syncClockSeconds; }, [] { return std::int64_t{0}; });
         // As start-up registers it, whatever an earlier test left under the name.
         CVAClient::realTimer("SyncClient") = CVAClient::RealTimer("SyncClient", 20);
         tick_interval = 0.1024746276;
     }
     void TearDown() override
     {
-        CVAClient::setRealTimerClocks(nullptr, nullptr);
+        CVAClient::setRealTimerClocksForTesting(nullptr, nullptr);
         ShipSegments::TearDown();
     }
 

@@ -243,7 +243,7 @@ TEST_F(ShipTable, IdIndexAnswersAsTheScanThroughRandomChanges)
                 release_ship(static_cast<std::int32_t>(slot));
         }
         for (const std::int32_t probe : {0, id, 1 + below(idRange), static_cast<std::int32_t>(ships[anySlot()].gid)}) {
-            ASSERT_EQ(find_gid(probe), find_gid_scan(probe)) << "step " << step << " id " << probe;
+            ASSERT_EQ(find_gid(probe), find_gid_scan_for_testing(probe)) << "step " << step << " id " << probe;
             ASSERT_EQ(find_other_gid(probe), otherScan(probe))
                 << "step " << step << " id " << probe;
         }
@@ -260,7 +260,7 @@ TEST_F(ShipTable, IdIndexAnswersAsTheScanThroughRandomChanges)
         }
     }
     for (std::int32_t probe = 0; probe <= idRange; ++probe)
-        ASSERT_EQ(find_gid(probe), find_gid_scan(probe)) << "id " << probe;
+        ASSERT_EQ(find_gid(probe), find_gid_scan_for_testing(probe)) << "id " << probe;
     EXPECT_TRUE(fatalCalls.empty());
 }
 
@@ -290,9 +290,9 @@ TEST(ShipTableHullAnimation, FreshStateAndModeNames)
     EXPECT_FALSE(animation.locked);
     const char* names[] = {"Normal", "CombatEnter", "CombatRunning", "CombatLeave"};
     for (std::int32_t mode = 0; mode < 4; ++mode)
-        EXPECT_STREQ(CVAClient::animationModeName(mode), names[mode]);
-    EXPECT_STREQ(CVAClient::animationModeName(4), "?");
-    EXPECT_STREQ(CVAClient::animationModeName(-1), "?");
+        EXPECT_STREQ(CVAClient::animationModeNameForTesting(mode), names[mode]);
+    EXPECT_STREQ(CVAClient::animationModeNameForTesting(4), "?");
+    EXPECT_STREQ(CVAClient::animationModeNameForTesting(-1), "?");
 }
 
 // A crowded table: every slot taken by ids from a wide range, so that many
@@ -310,7 +310,7 @@ TEST_F(ShipTable, IdIndexAnswersAsTheScanInACrowdedTable)
         std::int32_t walk = next_ship_slot(1);
         for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
             const std::int32_t id = ships[slot].gid;
-            ASSERT_EQ(find_gid(id), find_gid_scan(id)) << when << " slot " << slot << " id " << id;
+            ASSERT_EQ(find_gid(id), find_gid_scan_for_testing(id)) << when << " slot " << slot << " id " << id;
             if (id != 0) {
                 ASSERT_EQ(walk, static_cast<std::int32_t>(slot)) << when;
                 walk = next_ship_slot(walk + 1);
@@ -331,7 +331,7 @@ TEST_F(ShipTable, IdIndexAnswersAsTheScanInACrowdedTable)
         checkAll("after departures");
         for (int probe = 0; probe < 2000; ++probe) {
             const std::int32_t id = anyId();
-            ASSERT_EQ(find_gid(id), find_gid_scan(id)) << "absent or present id " << id;
+            ASSERT_EQ(find_gid(id), find_gid_scan_for_testing(id)) << "absent or present id " << id;
         }
         while (find_other_gid(0) != 0) {
             const std::int32_t id = anyId();
@@ -387,7 +387,7 @@ TEST(ShipTableFreshRecord, ReadsAsBefore)
 // agree; a clock a test installed is asked at every stamp.
 TEST(ShipTableClockHold, StampsOfOneDrainAgree)
 {
-    set_ship_clock({});
+    set_ship_clock_for_testing({});
     std::uint64_t first = 0;
     {
         const ShipClockHold hold;
@@ -402,13 +402,13 @@ TEST(ShipTableClockHold, StampsOfOneDrainAgree)
     EXPECT_GT(ship_clock_ms(), first);
 
     std::uint64_t calls = 0;
-    set_ship_clock([&calls] { return ++calls; });
+    set_ship_clock_for_testing([&calls] { return ++calls; });
     {
         const ShipClockHold hold;
         EXPECT_EQ(ship_clock_ms(), 1u);
         EXPECT_EQ(ship_clock_ms(), 2u);
     }
-    set_ship_clock({});
+    set_ship_clock_for_testing({});
 }
 
 } // namespace

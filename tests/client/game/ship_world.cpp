@@ -47,7 +47,7 @@ void ShipWorldFixture::SetUp()
     PlayerInput::strafe = 0;
     PlayerInput::shiftHeld = false;
     PlayerInput::pendingClick = 0;
-    set_ship_clock([this] { return nowMs; });
+    set_ship_clock_for_testing([this] { return nowMs; });
     set_game_draw15([this] {
         if (draws.empty())
             return 1;
@@ -61,8 +61,8 @@ void ShipWorldFixture::SetUp()
                               static_cast<std::int32_t>(call.numbers[2])});
     });
     effectCalls().clear();
-    set_effect_recorder([](const EffectCall& call) { effectCalls().push_back(call); });
-    set_open_door_recorder([this](std::int32_t x, std::int32_t y) { openedDoors.emplace_back(x, y); });
+    set_effect_recorder_for_testing([](const EffectCall& call) { effectCalls().push_back(call); });
+    set_open_door_recorder_for_testing([this](std::int32_t x, std::int32_t y) { openedDoors.emplace_back(x, y); });
 }
 
 void ShipWorldFixture::TearDown()
@@ -72,13 +72,13 @@ void ShipWorldFixture::TearDown()
     reset_tileset_table();
     testTileset().metas.clear();
     graphic_tileset = nullptr;
-    set_ship_clock({});
+    set_ship_clock_for_testing({});
     set_game_draw15({});
     CVAClient::AudioHooks::setObserver({});
-    set_effect_recorder(nullptr);
-    set_open_door_recorder({});
-    reset_msgsin_state();
-    reset_map_state();
+    set_effect_recorder_for_testing(nullptr);
+    set_open_door_recorder_for_testing({});
+    reset_msgsin_state_for_testing();
+    reset_map_state_for_testing();
     reset_ship_table();
     resetConnection();
     game_in_progress = 0;

@@ -234,14 +234,14 @@ TEST_F(SolidMapTest, WithoutADisplayNoRenderTextureIsMade)
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
     ::unsetenv("DISPLAY");
-    const std::size_t before = liveRenderTextures().size();
+    const std::size_t before = liveRenderTexturesForTesting().size();
     auto headless = std::make_unique<SolidMap>();
     if (display != nullptr)
         ::setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ(headless->renderTexture, nullptr);
-    EXPECT_EQ(liveRenderTextures().size(), before);
+    EXPECT_EQ(liveRenderTexturesForTesting().size(), before);
     headless.reset();
-    EXPECT_EQ(liveRenderTextures().size(), before);
+    EXPECT_EQ(liveRenderTexturesForTesting().size(), before);
 }
 
 class SolidMapDumpTest : public SolidMapTest {

@@ -73,7 +73,7 @@ protected:
         B::bspReady = false;
         B::bspDebug = false;
         B::bspMatrix.clear();
-        CVAClient::GuiWatcher::clearPending();
+        CVAClient::GuiWatcher::clearPendingForTesting();
         savedSpace = graphic_space;
         graphic_space = &tiles;
     }
@@ -89,7 +89,7 @@ protected:
         B::bspDebug = false;
         B::bspMatrix.clear();
         SpaceBackgroundHooks::tileDraw = {};
-        CVAClient::GuiWatcher::clearPending();
+        CVAClient::GuiWatcher::clearPendingForTesting();
         reset_ship_table();
     }
 
@@ -207,7 +207,7 @@ TEST_F(SpaceBackgroundTest, NoTilesNoMatrix)
     graphic_space = &tiles;
     giveTiles(3, 256);
     bspEnabled.set(false);
-    CVAClient::GuiWatcher::clearPending();
+    CVAClient::GuiWatcher::clearPendingForTesting();
     setup_bsp();
     EXPECT_FALSE(B::bspReady);
     EXPECT_TRUE(pendingNames("BSP").empty());

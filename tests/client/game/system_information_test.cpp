@@ -108,7 +108,7 @@ ProcessTimesSample injectedSample() { return injected; }
 
 TEST(ProcessorUsage, ProcessShareOverWallTimeAndProcessors)
 {
-    setProcessTimesSource(&injectedSample);
+    setProcessTimesSourceForTesting(&injectedSample);
     injected = {1000000, 2000000, 3000000, 4};
     initializeProcessorUsage();
     injected = {2000000, 2500000, 3500000, 4};
@@ -117,7 +117,7 @@ TEST(ProcessorUsage, ProcessShareOverWallTimeAndProcessors)
     EXPECT_DOUBLE_EQ(getProcessProcessorUsage(), 0.0);
     injected = {3000000, 2500000, 3500000, 4};
     EXPECT_DOUBLE_EQ(getProcessProcessorUsage(), 0.0);
-    setProcessTimesSource(nullptr);
+    setProcessTimesSourceForTesting(nullptr);
 }
 
 TEST(ProcessorUsage, RealSamplersStayInRange)

@@ -131,7 +131,7 @@ TEST_F(TextLog, NullTextsPrintNothing)
     print_text_color(nullptr, sf::Color::Red);
     print_coded_text(nullptr);
     print_wrapped_text(nullptr, sf::Color::Red);
-    print_wrapped_coded_text(nullptr);
+    print_wrapped_coded_text_for_testing(nullptr);
     print_update_result(nullptr);
     EXPECT_EQ(logLines(), std::vector<std::string>{"marker"});
     EXPECT_EQ(text_width(nullptr), 0);
@@ -148,7 +148,7 @@ TEST_F(TextLog, HostileTextsFinishAtEveryWidth)
         print_text(hostile.c_str());
         print_text_color(hostile.c_str(), sf::Color::Yellow);
         print_coded_text(hostile.c_str());
-        print_wrapped_coded_text(hostile.c_str());
+        print_wrapped_coded_text_for_testing(hostile.c_str());
         EXPECT_GE(text_code_color, 0);
         EXPECT_LE(text_code_color, 32);
         if (width <= 1) { // at most one byte behind a continuation's indent

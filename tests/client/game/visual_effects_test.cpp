@@ -25,14 +25,14 @@ protected:
     void SetUp() override
     {
         ShipWorldFixture::SetUp();
-        reset_effects();
+        reset_effects_for_testing();
         free_sparks();
         place(1, 100, 10, 10); // the player at pixel (320, 320)
     }
     void TearDown() override
     {
         free_sparks();
-        reset_effects();
+        reset_effects_for_testing();
         ShipWorldFixture::TearDown();
     }
 
@@ -106,11 +106,11 @@ TEST_F(VisualEffectsTest, EffectsOutOfViewAreDropped)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.x << "," << row.y);
-        reset_effects();
+        reset_effects_for_testing();
         add_fx(row.x, row.y, 1);
         EXPECT_EQ(inUse(), row.stored ? 1 : 0);
     }
-    reset_effects();
+    reset_effects_for_testing();
     add_fx(2147483647, 2147483647, 2);
     EXPECT_EQ(inUse(), 0);
 }
@@ -123,7 +123,7 @@ TEST_F(VisualEffectsTest, EachKindGetsItsLifeAndMotion)
     const Row rows[] = {{1, 1, 5}, {3, 3, 3}, {5, 5, 3}, {11, 11, 16}, {14, 14, 1}, {0, 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
-        reset_effects();
+        reset_effects_for_testing();
         add_fx(330, 340, row.kind);
         EXPECT_EQ(effects[0].kind, row.storedKind);
         EXPECT_EQ(effects[0].life, row.life);
@@ -133,12 +133,12 @@ TEST_F(VisualEffectsTest, EachKindGetsItsLifeAndMotion)
             EXPECT_EQ(effects[0].frame, 1);
         }
     }
-    reset_effects();
+    reset_effects_for_testing();
     draws = {3, 20};
     add_fx(330, 340, 4);
     EXPECT_EQ((std::vector<int>{effects[0].kind, effects[0].vx, effects[0].vy, effects[0].life}),
               (std::vector<int>{1, -7, 10, 12}));
-    reset_effects();
+    reset_effects_for_testing();
     draws = {29, 6, 1};
     add_fx(330, 340, 6);
     EXPECT_EQ((std::vector<int>{effects[0].kind, effects[0].life, effects[0].variant, effects[0].spin}),

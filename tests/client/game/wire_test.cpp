@@ -387,12 +387,12 @@ TEST_F(WireTest, QueueBeyondItsLimitMarksTheConnectionLost)
     EXPECT_TRUE(network_lost());
     EXPECT_EQ(network_last_error_code(), 10055);
     EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
-    EXPECT_LE(network_incoming_bytes(), kIncomingQueueLimit);
-    EXPECT_GT(network_incoming_bytes(), kIncomingQueueLimit - 2 * static_cast<std::size_t>(kStreamBufferSize));
+    EXPECT_LE(network_incoming_bytes_for_testing(), kIncomingQueueLimit);
+    EXPECT_GT(network_incoming_bytes_for_testing(), kIncomingQueueLimit - 2 * static_cast<std::size_t>(kStreamBufferSize));
     EXPECT_EQ(log.texts("Network"),
               std::vector<std::string>{"More than 67108864 bytes of segments wait for the game; the connection is dropped."});
     finish_threads();
-    EXPECT_EQ(network_incoming_bytes(), 0u);
+    EXPECT_EQ(network_incoming_bytes_for_testing(), 0u);
 }
 
 // --- Outgoing queue ---------------------------------------------------------------

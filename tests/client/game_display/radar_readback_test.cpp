@@ -53,7 +53,7 @@ TEST_F(RadarReadback, RadarDrawsBackgroundGridAndTilePixel)
     player.x = 1000;
     player.y = 1000;
     Hud::radarZoom = 4;
-    reset_map_state();
+    reset_map_state_for_testing();
     local_tiles[0][250][250] = 20;
     loaded_quadrant_x = loaded_quadrant_y = 3;
 
@@ -64,7 +64,7 @@ TEST_F(RadarReadback, RadarDrawsBackgroundGridAndTilePixel)
     const sf::Image picture = sceneTexture->getTexture().copyToImage();
     drawToWindow = true;
     graphic_text = savedSymbols;
-    reset_map_state();
+    reset_map_state_for_testing();
     reset_ship_table();
 
     EXPECT_TRUE(colourNear(picture, 110, 110, sf::Color(16, 16, 100)));

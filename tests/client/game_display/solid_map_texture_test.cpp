@@ -22,7 +22,7 @@ TEST(SolidMapTextureDisplay, ANewMapRegistersItsTextureUntilDeleted)
     EXPECT_EQ(texture->height, 384);
     EXPECT_EQ(texture->getTexture().getSize().x, 384u);
     EXPECT_EQ(texture->getTexture().getSize().y, 384u);
-    const auto& live = liveRenderTextures();
+    const auto& live = liveRenderTexturesForTesting();
     EXPECT_EQ(std::count(live.begin(), live.end(), texture), 1);
 
     map.reset();

@@ -144,7 +144,7 @@ TEST_F(GuiButton, ACallbackThatQueuesItsWindowAndReplacesItself)
     Gui::tick(0.0f);
     EXPECT_EQ(log_, (std::vector<std::string>{"click"}));
     EXPECT_EQ(replaced, 0);
-    EXPECT_EQ(Gui::destroyQueueSize(), 0u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 0u);
 }
 
 // A caption of exactly that width in the bitmap font: "a" is 7 pixels

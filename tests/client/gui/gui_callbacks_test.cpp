@@ -205,19 +205,19 @@ public:
     {
         GuiEvent event{sf::Event()};
         const std::map<std::string, GuiWindowAccount::ButtonCallback (*)()> buttons = {
-            {"tabLoginBtnAccountLogin", &GuiWindowAccount::getOnLogin},
-            {"tabActionsBtnAccountPassword", &GuiWindowAccount::getOnPasswordReset},
-            {"tabActionsBtnAccountRegister", &GuiWindowAccount::getOnRegister},
-            {"tabActionsBtnVisitAccountManagement", &GuiWindowAccount::getOnAccountManagement},
-            {"tabActionsBtnVisitForum", &GuiWindowAccount::getOnForum},
-            {"tabConnectBtnConnect", &GuiWindowAccount::getOnConnect},
-            {"btnCrashUpload", &GuiWindowAccount::getOnCrashUpload},
-            {"btnOptions", &GuiWindowAccount::getOnOptions},
-            {"btnAbout", &GuiWindowAccount::getOnAbout},
-            {"btnQuit", &GuiWindowAccount::getOnQuit}};
+            {"tabLoginBtnAccountLogin", &GuiWindowAccount::getOnLoginForTesting},
+            {"tabActionsBtnAccountPassword", &GuiWindowAccount::getOnPasswordResetForTesting},
+            {"tabActionsBtnAccountRegister", &GuiWindowAccount::getOnRegisterForTesting},
+            {"tabActionsBtnVisitAccountManagement", &GuiWindowAccount::getOnAccountManagementForTesting},
+            {"tabActionsBtnVisitForum", &GuiWindowAccount::getOnForumForTesting},
+            {"tabConnectBtnConnect", &GuiWindowAccount::getOnConnectForTesting},
+            {"btnCrashUpload", &GuiWindowAccount::getOnCrashUploadForTesting},
+            {"btnOptions", &GuiWindowAccount::getOnOptionsForTesting},
+            {"btnAbout", &GuiWindowAccount::getOnAboutForTesting},
+            {"btnQuit", &GuiWindowAccount::getOnQuitForTesting}};
         const std::map<std::string, GuiWindowAccount::ListCallback (*)()> lists = {
-            {"tabConnectLstServers", &GuiWindowAccount::getOnServerSelect},
-            {"tabConnectLstCharacters", &GuiWindowAccount::getOnCharacterSelect}};
+            {"tabConnectLstServers", &GuiWindowAccount::getOnServerSelectForTesting},
+            {"tabConnectLstCharacters", &GuiWindowAccount::getOnCharacterSelectForTesting}};
         if (const auto button = buttons.find(name); button != buttons.end()) {
             const GuiWindowAccount::ButtonCallback callback = button->second();
             ASSERT_TRUE(callback) << name;
@@ -500,7 +500,7 @@ public:
     {
         setFatalErrorHandler({});
         setAccountLoginInterface(nullptr);
-        setAccountServiceBase("https://invalid.invalid");
+        setAccountServiceBaseForTesting("https://invalid.invalid");
         resetAccountForTesting();
         GuiCallbacksTest::TearDown();
     }
@@ -511,7 +511,7 @@ public:
         testsupport::writeBytes(folder_ / "account-ca.pem", server.certificatePem());
         std::ofstream(folder_ / "Services.ini") << "[api]\ncaFile = account-ca.pem\n";
         CVAClient::Services::reload();
-        setAccountServiceBase(server.url(""));
+        setAccountServiceBaseForTesting(server.url(""));
     }
 
     // A click on the Login button through the interface's frames.
@@ -642,7 +642,7 @@ TEST_F(AccountServiceTest, AServerWithTheWrongCertificateGetsNoPassword)
     EXPECT_EQ(account_->getServerList()->getItemCount(), 0u);
     EXPECT_EQ(account::password.get(), "stored");
     EXPECT_EQ(account::username.get(), "someone");
-    EXPECT_FALSE(isAccountLoggedIn());
+    EXPECT_FALSE(isAccountLoggedInForTesting());
 }
 
 // Neither password reaches a log, a standard stream, the debugger output or
@@ -660,7 +660,7 @@ TEST_F(AccountServiceTest, LoginAndConnectKeepBothPasswordsOutOfLogsAndClipboard
     setAccountLoginInterface(std::make_unique<QuietLogin>());
     GuiCallbacks::services().connect = {};
     std::string clipboard;
-    Gui::setClipboardSeam([&clipboard](const std::string& text) { clipboard += text; },
+    Gui::setClipboardSeamForTesting([&clipboard](const std::string& text) { clipboard += text; },
                           [&clipboard] { return clipboard; });
     // The remembered server texts; only the last one names a server.
     const std::vector<std::string> texts = {"1.2.3.4", ":", "1.2.3.4:x", "1.2.3.4:5:6", "10.0.0.1:99999", "",
@@ -687,7 +687,7 @@ TEST_F(AccountServiceTest, LoginAndConnectKeepBothPasswordsOutOfLogsAndClipboard
             press(*account_, "tabConnectBtnConnect");
         },
         folder_.path());
-    Gui::setClipboardSeam({}, {});
+    Gui::setClipboardSeamForTesting({}, {});
     std::vector<std::pair<std::uint64_t, std::uint64_t>> expected(texts.size() - 1, {0, 0});
     expected.emplace_back(1, 5);
     EXPECT_EQ(selected, expected);
@@ -918,7 +918,7 @@ public:
         GuiCallbacks::installLauncher(launcher_);
         launcher_->show();
         button_ = Gui::create<GuiWidgetButton>("btnPressed", Gui::layer(0));
-        Register::setRunner([this](const Register& request) {
+        Register::setRunnerForTesting([this](const Register& request) {
             registrations_.push_back(std::to_string(request.mode) + " " + request.address + ":"
                                      + std::to_string(request.port) + " " + request.shipname + " "
                                      + request.username + " " + request.password);
@@ -927,7 +927,7 @@ public:
     }
     void TearDown() override
     {
-        Register::setRunner({});
+        Register::setRunnerForTesting({});
         for (const std::string& name : Configurator::characterNames())
             Configurator::removeCharacter(name);
         Settings::client::lastCharacter.set("");
@@ -942,8 +942,8 @@ public:
         GuiEvent event;
         callback(button, event);
     }
-    void login(GuiWidgetButton* button) { run(GuiWindowLauncher::getOnLogin(), button); }
-    void registerCharacter() { run(GuiWindowLauncher::getOnRegister(), button_); }
+    void login(GuiWidgetButton* button) { run(GuiWindowLauncher::getOnLoginForTesting(), button); }
+    void registerCharacter() { run(GuiWindowLauncher::getOnRegisterForTesting(), button_); }
 
     // The "Test" server selected and the stored characters given.
     void ready(const GuiWindowLauncher::Characters& characters, const std::string& address = "127.0.0.1")
@@ -1120,7 +1120,7 @@ TEST_F(GuiLauncherCallbacks, RegisteredCharacterIsSavedBeforeTheSuccessMessage)
 
 TEST_F(GuiLauncherCallbacks, RegisterOnALocalServerCreatesThePlayer)
 {
-    Register::setRunner({});
+    Register::setRunnerForTesting({});
     testsupport::FakeGameServer server;
     std::thread peer([&] {
         if (server.waitForSegments(1))
@@ -1139,13 +1139,13 @@ TEST_F(GuiLauncherCallbacks, RegisterOnALocalServerCreatesThePlayer)
                                                  (dialog->isVisible() && dialog->isModal() ? "modal" : "not modal"));
     };
     seams.tick = [](float seconds) { Gui::tick(seconds); };
-    Register::setSeams(seams);
+    Register::setSeamsForTesting(seams);
     launcher_->setServers({{0, Launcher::Server("127.0.0.1", 1, "Localhost", server.port(), 1)}});
     launcher_->selectServer("Localhost");
     typeCharacter("Newbie", "abc123");
     registerCharacter();
     peer.join();
-    Register::setSeams({});
+    Register::setSeamsForTesting({});
 
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames, std::vector<std::string>(frames.size(), "Register Registration... modal"));
@@ -1187,7 +1187,7 @@ TEST_F(GuiLauncherCallbacks, SaveOfANameTheConfigurationRefusesWarnsWithoutThePa
     ready({{"Al.ba", "pw12"}});
     launcher_->selectCharacter("Al.ba");
     ASSERT_EQ(launcher_->characterName(), "Al.ba");
-    run(GuiWindowLauncher::getOnSave(), nullptr);
+    run(GuiWindowLauncher::getOnSaveForTesting(), nullptr);
     EXPECT_FALSE(Configurator::hasCharacter("Al.ba"));
     EXPECT_EQ(Settings::client::lastCharacter.get(), "Al.ba");
     std::vector<testsupport::CapturedLine> lines;
@@ -1215,7 +1215,7 @@ TEST_F(GuiLauncherCallbacks, ASaveThatCannotBeWrittenIsShown)
         typeCharacter("Dara", "pw34");
         launcher_->saveInput();
         Settings::client::lastCharacter.set("Cora");
-        run(GuiWindowLauncher::getOnDelete(), nullptr);
+        run(GuiWindowLauncher::getOnDeleteForTesting(), nullptr);
     }
     const ShownMessage failed = error("Failed to save your characters! The log names the reason.");
     EXPECT_EQ(messages_, (std::vector<ShownMessage>{failed, failed}));
@@ -1226,10 +1226,10 @@ TEST_F(GuiLauncherCallbacks, DeleteDropsTheLastCharacter)
     Configurator::addCharacter("Alba", "abcd1");
     Configurator::addCharacter("Brom", "brom1");
     Settings::client::lastCharacter.set("");
-    run(GuiWindowLauncher::getOnDelete(), nullptr);
+    run(GuiWindowLauncher::getOnDeleteForTesting(), nullptr);
     EXPECT_EQ(Configurator::characterNames(), (std::vector<std::string>{"Alba", "Brom"}));
     Settings::client::lastCharacter.set("Alba");
-    run(GuiWindowLauncher::getOnDelete(), nullptr);
+    run(GuiWindowLauncher::getOnDeleteForTesting(), nullptr);
     EXPECT_EQ(Configurator::characterNames(), std::vector<std::string>{"Brom"});
     EXPECT_EQ(Settings::client::lastCharacter.get(), "");
     const std::string saved = testsupport::readBytes(folder_ / "Configuration/characters.ini");
@@ -1254,19 +1254,19 @@ TEST_F(GuiLauncherCallbacks, SelectionsAreRemembered)
 
 TEST_F(GuiLauncherCallbacks, QuitAndCrashUpload)
 {
-    run(GuiWindowLauncher::getOnCrashUpload(), button_);
+    run(GuiWindowLauncher::getOnCrashUploadForTesting(), button_);
     EXPECT_EQ(uploads_, 1);
     EXPECT_FALSE(launcherVisibleDuringUpload_);
     EXPECT_TRUE(launcher_->isVisible());
-    run(GuiWindowLauncher::getOnQuit(), button_);
+    run(GuiWindowLauncher::getOnQuitForTesting(), button_);
     EXPECT_EQ(Current::modal, Gui::Quit);
     Gui::Quit->hide();
 
     setPhase(false, false);
-    run(GuiWindowLauncher::getOnCrashUpload(), button_);
+    run(GuiWindowLauncher::getOnCrashUploadForTesting(), button_);
     EXPECT_EQ(uploads_, 1);
     EXPECT_EQ(messages_, std::vector<ShownMessage>{error("No ingame support yet!")});
-    run(GuiWindowLauncher::getOnQuit(), button_);
+    run(GuiWindowLauncher::getOnQuitForTesting(), button_);
     EXPECT_FALSE(launcher_->isOwnVisible());
     EXPECT_EQ(Current::modal, nullptr);
 }
@@ -1301,12 +1301,12 @@ TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
         action(button, event);
     };
     const std::int32_t savedState = clientState;
-    run(GuiWindowQuit::getOnQuit());
+    run(GuiWindowQuit::getOnQuitForTesting());
     EXPECT_EQ(clientState, 5);
     EXPECT_TRUE(exitPending);
     exitPending = false;
     clientState = savedState;
-    run(GuiWindowQuit::getOnRestart());
+    run(GuiWindowQuit::getOnRestartForTesting());
     EXPECT_EQ(clientState, 5);
     EXPECT_TRUE(restartPending);
     restartPending = false;
@@ -1314,8 +1314,8 @@ TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
 
     for (const bool atLauncher : {true, false}) {
         setPhase(!atLauncher, atLauncher);
-        run(GuiWindowQuit::getOnDisconnect());
-        run(GuiWindowQuit::getOnReconnect());
+        run(GuiWindowQuit::getOnDisconnectForTesting());
+        run(GuiWindowQuit::getOnReconnectForTesting());
         const ShownMessage notConnected{"You are not connected!", "Error", DialogType::Error, button};
         EXPECT_EQ(messages_, (std::vector<ShownMessage>{notConnected, notConnected}));
         EXPECT_FALSE(disconnectRequested);
@@ -1323,12 +1323,12 @@ TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
         messages_.clear();
     }
     setPhase(false, false);
-    run(GuiWindowQuit::getOnDisconnect());
+    run(GuiWindowQuit::getOnDisconnectForTesting());
     EXPECT_TRUE(disconnectRequested);
-    run(GuiWindowQuit::getOnReconnect());
+    run(GuiWindowQuit::getOnReconnectForTesting());
     EXPECT_TRUE(reconnectRequested);
     EXPECT_TRUE(messages_.empty());
-    EXPECT_FALSE(GuiWindowQuit::getOnCancel());
+    EXPECT_FALSE(GuiWindowQuit::getOnCancelForTesting());
     disconnectRequested = false;
     reconnectRequested = false;
 }

@@ -158,9 +158,9 @@ TEST_F(GuiClickable, ACallbackMayReplaceItselfAndQueueItsWindow)
     frame(ev::release(150, 120));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
-    EXPECT_EQ(Gui::destroyQueueSize(), 1u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 1u);
     Gui::tick(0.0f);
-    EXPECT_EQ(Gui::destroyQueueSize(), 0u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 0u);
     EXPECT_EQ(Current::active, nullptr);
 }
 

@@ -125,10 +125,10 @@ TEST_F(GuiColorizable, HueCycle)
 
 TEST_F(GuiColorizable, Conversions)
 {
-    EXPECT_EQ(Colorizable::fromText("rgba(127,127,127,0.50)"), sf::Color(127, 127, 127, 127));
-    EXPECT_EQ(Colorizable::fromRgbaWord(0), transparent);
-    EXPECT_EQ(Colorizable::fromRgbaWord(0x11223344u), sf::Color(0x11, 0x22, 0x33, 0x44));
-    EXPECT_EQ(Colorizable::fromRgbNumber(0x102030), sf::Color(16, 32, 48, 255));
+    EXPECT_EQ(Colorizable::fromTextForTesting("rgba(127,127,127,0.50)"), sf::Color(127, 127, 127, 127));
+    EXPECT_EQ(Colorizable::fromRgbaWordForTesting(0), transparent);
+    EXPECT_EQ(Colorizable::fromRgbaWordForTesting(0x11223344u), sf::Color(0x11, 0x22, 0x33, 0x44));
+    EXPECT_EQ(Colorizable::fromRgbNumberForTesting(0x102030), sf::Color(16, 32, 48, 255));
     EXPECT_EQ(Colorizable::toText(sf::Color(16, 32, 48), 0), "#102030");
 }
 

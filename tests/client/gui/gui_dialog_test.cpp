@@ -379,7 +379,7 @@ TEST_F(DialogTest, ADialogClosedByItsOwnButtonIsFreedAtTheTick)
     dialog->setOnButtonA([&](GuiWidgetButton*, GuiEvent&) { ++calls; });
     click(dialog->getButtonA());
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Gui::destroyQueueSize(), 1u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 1u);
     Gui::tick(0.0f);
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), name), nullptr);
     EXPECT_EQ(Gui::countAll, all);
@@ -479,12 +479,12 @@ TEST_F(ProgressTest, CancelHidesOrOnlyCallsTheCallback)
     click(dialog->getCancelButton());
     EXPECT_EQ(cancels, 1);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(Gui::destroyQueueSize(), 0u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 0u);
 
     dialog->setOnCancel(nullptr);
     click(dialog->getCancelButton());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Gui::destroyQueueSize(), 1u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 1u);
 }
 
 } // namespace
@@ -506,12 +506,12 @@ TEST_F(WindowConventionsTest, AnEmptyButtonActionWarnsAndAnErrorIsOwnedByTheWind
     button->setFocus(true);
     GuiEvent event;
     int runs = 0;
-    GuiWindow::runButtonAction(button, event, [&](GuiWidgetButton*, GuiEvent&) { ++runs; });
+    GuiWindow::runButtonActionForTesting(button, event, [&](GuiWidgetButton*, GuiEvent&) { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(button->isFocused());
     EXPECT_FALSE(Gui::Dialog->isVisible());
 
-    GuiWindow::runButtonAction(button, event, nullptr);
+    GuiWindow::runButtonActionForTesting(button, event, nullptr);
     EXPECT_EQ(Current::modal, Gui::Dialog);
     EXPECT_EQ(Gui::Dialog->getTitle(), "Warning");
     EXPECT_EQ(Gui::Dialog->getLabel()->getText(), "Button not assigned!");

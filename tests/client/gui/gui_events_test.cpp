@@ -37,7 +37,7 @@ protected:
             if (call.entry == "Audio::setMusicVolume" || call.entry == "Audio::setSoundVolume")
                 audio_.push_back(call.entry.substr(10) + " " + std::to_string(static_cast<int>(call.numbers.at(0))));
         });
-        GuiLoader::setReloadRecorder([this] { ++reloads_; });
+        GuiLoader::setReloadRecorderForTesting([this] { ++reloads_; });
         GuiWindowSystem seam;
         seam.recreate = [this] { ++recreates_; };
         seam.setVisible = [this](bool visible) { window_.push_back(visible ? "show" : "hide"); };

@@ -272,7 +272,7 @@ TEST_F(DestroyQueueTest, AWindowQueuedTwiceDiesOnceAndNothingNamesItAfterwards)
     EXPECT_EQ(Gui::countAll, all);
     EXPECT_EQ(Gui::countWidgets, widgets);
     EXPECT_EQ(Gui::countWindows, windows);
-    EXPECT_EQ(Gui::destroyQueueSize(), 0u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 0u);
 }
 
 TEST_F(DestroyQueueTest, ADialogThatQueuesItselfFromItsOwnButtonIsDrainedAtTheNextTick)
@@ -291,9 +291,9 @@ TEST_F(DestroyQueueTest, ADialogThatQueuesItselfFromItsOwnButtonIsDrainedAtTheNe
     Gui::processEvents(0.0f);
     Gui::execute(0.0f);
     Gui::draw(0.0f);
-    EXPECT_EQ(Gui::destroyQueueSize(), 1u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 1u);
     Gui::tick(0.0f);
-    EXPECT_EQ(Gui::destroyQueueSize(), 0u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 0u);
     EXPECT_EQ(Current::focus, nullptr);
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), name), nullptr);
     // The next frame walks a tree without it.
@@ -326,7 +326,7 @@ TEST_F(DestroyQueueTest, BadEntriesAreDestroyedAtMostOnceAndTheDrainEnds)
                                                       "Gui::destroyQueue_ Dropped GuiWidget(\"outside\")\n"}));
     EXPECT_EQ(Gui::layer(3)->getName(), "tooltips");
     EXPECT_EQ(Gui::countAll, all + 1); // "bare" stays
-    EXPECT_EQ(Gui::destroyQueueSize(), 0u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 0u);
     delete outside;
 }
 

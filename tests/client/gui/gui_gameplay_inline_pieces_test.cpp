@@ -253,11 +253,11 @@ TEST_F(GameplayInlinePieces, EditorCommandRunsOnItsThreadPastTheMatching)
 {
     testsupport::ChatRecorder chat;
     ChatFactory::cleanup();
-    const std::size_t before = ChatFactory::liveCommands().size();
+    const std::size_t before = ChatFactory::liveCommandsForTesting().size();
     take_outgoing_packages();
 
     GuiWindowInfoItem::runEditorCommand("/editor item 42");
-    auto live = ChatFactory::liveCommands();
+    auto live = ChatFactory::liveCommandsForTesting();
     ASSERT_EQ(live.size(), before + 1);
     EXPECT_TRUE(live.back()->threaded());
     ASSERT_TRUE(chat.settle());
@@ -269,13 +269,13 @@ TEST_F(GameplayInlinePieces, EditorCommandRunsOnItsThreadPastTheMatching)
     // Lines the command refuses stay in the list unrun until the cleanup.
     for (const std::string& line : {std::string("editor item 42"), std::string(), std::string(10000, 'e')}) {
         GuiWindowInfoItem::runEditorCommand(line);
-        live = ChatFactory::liveCommands();
+        live = ChatFactory::liveCommandsForTesting();
         EXPECT_FALSE(live.back()->threaded());
     }
     ASSERT_TRUE(chat.settle());
     EXPECT_TRUE(chat.printed().empty());
     EXPECT_EQ(ChatFactory::cleanup(), 0u);
-    EXPECT_TRUE(ChatFactory::liveCommands().empty());
+    EXPECT_TRUE(ChatFactory::liveCommandsForTesting().empty());
 }
 
 // --- Map ----------------------------------------------------------------------------------------------

@@ -100,7 +100,7 @@ TEST_F(ItemRequestScenes, KnownItemOpensItsWindowWithoutTheDialog)
     EXPECT_TRUE(windows.front()->isVisible());
     ASSERT_NE(windows.front()->getItem(), nullptr);
     EXPECT_TRUE(windows.front()->getItem()->isLive());
-    EXPECT_TRUE(pendingItemRequests().empty());
+    EXPECT_TRUE(pendingItemRequestsForTesting().empty());
     EXPECT_TRUE(sentPackages().empty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(ItemRequestScenes, UnknownItemAsksThenGivesUp)
     EXPECT_EQ(shownDialogs().size(), 1u) << "twenty waiting polls still wait";
     pollItemRequests();
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"Error: An item with the ID #9 seems to be not exist!"});
-    EXPECT_TRUE(pendingItemRequests().empty());
+    EXPECT_TRUE(pendingItemRequestsForTesting().empty());
     EXPECT_TRUE(windowsOf<GuiWindowInfoItem>().empty());
 }
 
@@ -141,7 +141,7 @@ TEST_F(ItemRequestScenes, SeveralRequestsInOnePass)
     find_item(9)->detail = 0;
     pollItemRequests();
     EXPECT_EQ(windowsOf<GuiWindowInfoItem>().size(), 2u);
-    EXPECT_TRUE(pendingItemRequests().empty());
+    EXPECT_TRUE(pendingItemRequestsForTesting().empty());
 
     // Forty detail requests a pass; the next one waits five ticks.
     for (std::int32_t id = 100; id < 141; ++id)
@@ -156,13 +156,13 @@ TEST_F(ItemRequestScenes, RefusedBeforeGameEntryAndAfterLoss)
 {
     game_entered = 0;
     requestItem(9);
-    EXPECT_TRUE(pendingItemRequests().empty());
+    EXPECT_TRUE(pendingItemRequestsForTesting().empty());
     EXPECT_EQ(item_list, nullptr);
 
     game_entered = 1;
     set_network_lost();
     requestItem(9);
-    EXPECT_TRUE(pendingItemRequests().empty());
+    EXPECT_TRUE(pendingItemRequestsForTesting().empty());
     EXPECT_EQ(item_list, nullptr);
     EXPECT_TRUE(windowsOf<GuiWindowDialog>().size() <= 1u);
 
@@ -172,7 +172,7 @@ TEST_F(ItemRequestScenes, RefusedBeforeGameEntryAndAfterLoss)
     requestItem(7);
     set_network_lost();
     pollItemRequests();
-    EXPECT_EQ(pendingItemRequests().size(), 1u);
+    EXPECT_EQ(pendingItemRequestsForTesting().size(), 1u);
 }
 
 TEST_F(ItemRequestScenes, ClosedInfoDialogStillGivesTheWindow)
@@ -202,12 +202,12 @@ TEST_F(ItemRequestScenes, FreeingTheListWithRequestsPending)
     requestItem(10);
     pollItemRequests();
     destroyItemRequests();
-    EXPECT_FALSE(itemRequestsExist());
+    EXPECT_FALSE(itemRequestsExistForTesting());
     requestItem(11);
     pollItemRequests();
-    EXPECT_TRUE(pendingItemRequests().empty());
+    EXPECT_TRUE(pendingItemRequestsForTesting().empty());
     createItemRequests();
-    EXPECT_TRUE(itemRequestsExist());
+    EXPECT_TRUE(itemRequestsExistForTesting());
 }
 
 } // namespace

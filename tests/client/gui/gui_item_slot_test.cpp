@@ -505,10 +505,10 @@ TEST_F(GuiItemSlotTest, AReceivingCallbackThatDestroysTheOtherWindowLetsTheExcha
 TEST(GuiItemSlotOperation, TextsOfTheOperations)
 {
     using Op = GuiWidgetItemSlot::Operation;
-    EXPECT_EQ(GuiWidgetItemSlot::operationText(Op::None), "None");
-    EXPECT_EQ(GuiWidgetItemSlot::operationText(Op::Move), "Move");
-    EXPECT_EQ(GuiWidgetItemSlot::operationText(Op::Swap), "Swap");
-    EXPECT_EQ(GuiWidgetItemSlot::operationText(static_cast<Op>(7)), "Unknown");
+    EXPECT_EQ(GuiWidgetItemSlot::operationTextForTesting(Op::None), "None");
+    EXPECT_EQ(GuiWidgetItemSlot::operationTextForTesting(Op::Move), "Move");
+    EXPECT_EQ(GuiWidgetItemSlot::operationTextForTesting(Op::Swap), "Swap");
+    EXPECT_EQ(GuiWidgetItemSlot::operationTextForTesting(static_cast<Op>(7)), "Unknown");
 }
 
 } // namespace

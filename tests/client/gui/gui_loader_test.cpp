@@ -61,7 +61,7 @@ public:
     {
         GuiFixture::SetUp();
         setWorkingDirectories(folder_.path(), folder_.path());
-        GuiWindow::setCallRecorder([this](const GuiWindow* window, const std::string& call) {
+        GuiWindow::setCallRecorderForTesting([this](const GuiWindow* window, const std::string& call) {
             calls_.emplace_back(window, call);
             events_.push_back(window->getName() + " " + call);
         });
@@ -358,8 +358,8 @@ TEST_F(GuiLoaderTest, MainMenuShowsTitleAndVersion)
     clientVersion = &version;
     GuiLoader::Load();
     clientVersion = saved;
-    EXPECT_EQ(Gui::MenuMain->getFooter(), "0.5 Beta (35.1714 @ 41)");
-    EXPECT_EQ(Gui::MenuMain->getHeader(), "Corvessa");
+    EXPECT_EQ(Gui::MenuMain->getFooterForTesting(), "0.5 Beta (35.1714 @ 41)");
+    EXPECT_EQ(Gui::MenuMain->getHeaderForTesting(), "Corvessa");
 }
 
 TEST_F(GuiLoaderTest, AccountWindowGetsPlaceholdersAndRememberedLogin)
@@ -384,13 +384,13 @@ TEST_F(GuiLoaderTest, AccountWindowGetsPlaceholdersAndRememberedLogin)
         EXPECT_EQ(GuiWindowAccount::username(), "pilot");
         EXPECT_EQ(GuiWindowAccount::password(), row.password);
         for (const auto& callback :
-             {GuiWindowAccount::getOnLogin(), GuiWindowAccount::getOnPasswordReset(), GuiWindowAccount::getOnRegister(),
-              GuiWindowAccount::getOnAccountManagement(), GuiWindowAccount::getOnForum(),
-              GuiWindowAccount::getOnConnect(), GuiWindowAccount::getOnCrashUpload(), GuiWindowAccount::getOnOptions(),
-              GuiWindowAccount::getOnAbout(), GuiWindowAccount::getOnQuit()})
+             {GuiWindowAccount::getOnLoginForTesting(), GuiWindowAccount::getOnPasswordResetForTesting(), GuiWindowAccount::getOnRegisterForTesting(),
+              GuiWindowAccount::getOnAccountManagementForTesting(), GuiWindowAccount::getOnForumForTesting(),
+              GuiWindowAccount::getOnConnectForTesting(), GuiWindowAccount::getOnCrashUploadForTesting(), GuiWindowAccount::getOnOptionsForTesting(),
+              GuiWindowAccount::getOnAboutForTesting(), GuiWindowAccount::getOnQuitForTesting()})
             EXPECT_TRUE(callback);
-        EXPECT_TRUE(GuiWindowAccount::getOnServerSelect());
-        EXPECT_TRUE(GuiWindowAccount::getOnCharacterSelect());
+        EXPECT_TRUE(GuiWindowAccount::getOnServerSelectForTesting());
+        EXPECT_TRUE(GuiWindowAccount::getOnCharacterSelectForTesting());
     }
     Settings::account::rememberUsername.set(false);
     Settings::account::rememberPassword.set(false);
@@ -430,14 +430,14 @@ TEST_F(GuiLoaderTest, TheAccountLoginShowsItsErrorOnTheLoadedWindow)
     GuiLoader::Load();
     Gui::Account->show();
     // A port nothing listens on: the request fails at once.
-    setAccountServiceBase("https://127.0.0.1:1");
+    setAccountServiceBaseForTesting("https://127.0.0.1:1");
     EXPECT_FALSE(loginWithPassword("pilot", "Pw1"));
     EXPECT_EQ(guitest::shownDialog(), "API Error #0: '' | Error | account");
     EXPECT_TRUE(Gui::Account->isOwnVisible());
     EXPECT_EQ(Current::active, Gui::Dialog);
     GuiLoader::Unload();
     EXPECT_FALSE(loginWithPassword("pilot", "Pw1"));
-    setAccountServiceBase("https://invalid.invalid");
+    setAccountServiceBaseForTesting("https://invalid.invalid");
     Gui::initialize(host_);
 }
 
@@ -510,7 +510,7 @@ TEST_F(GuiLoaderTest, LauncherGetsEveryStoredCharacterAndTheLastOne)
     EXPECT_EQ(Gui::Launcher->characterName(), "Alba");
     EXPECT_EQ(Gui::Launcher->clientChangelog(), "Loading...");
     EXPECT_EQ(Gui::Launcher->serverChangelog(), "Loading...");
-    EXPECT_TRUE(GuiWindowLauncher::getOnLogin());
+    EXPECT_TRUE(GuiWindowLauncher::getOnLoginForTesting());
     Configurator::removeCharacter("Alba");
     Configurator::removeCharacter("Brom");
     Settings::client::lastCharacter.set("");

@@ -72,7 +72,7 @@ TEST_F(ProfilerTest, TheLogKeepsTheLatestTenNotes)
 {
     GuiProfiler::setEnabled(true);
     // The log as it starts: ten empty texts.
-    GuiProfiler::clearLog();
+    GuiProfiler::clearLogForTesting();
     EXPECT_EQ(GuiProfiler::getLog(20), std::vector<std::string>(10));
     EXPECT_EQ(GuiProfiler::getLog(3), std::vector<std::string>(3));
     // Fewer than ten notes: the empty texts of the start remain.
@@ -110,8 +110,8 @@ TEST_F(ProfilerTest, PublishesAtHalfASecondTheAverageOfEveryTickSince)
     EXPECT_NEAR(GuiProfiler::getFps(), (20.0f + 1e6f / 150000.0f + 30.0f) / 5.0f, 1e-3);
     EXPECT_EQ(GuiProfiler::getDrawCalls(), 12);
     EXPECT_EQ(GuiProfiler::getShaderCalls(), 3);
-    EXPECT_EQ(GuiProfiler::getParticleSystemDraws(), 2);
-    EXPECT_EQ(GuiProfiler::getParticleDraws(), 40);
+    EXPECT_EQ(GuiProfiler::getParticleSystemDrawsForTesting(), 2);
+    EXPECT_EQ(GuiProfiler::getParticleDrawsForTesting(), 40);
     EXPECT_FLOAT_EQ(GuiProfiler::getDeltaTime(), 0.1f);
     EXPECT_GT(GuiProfiler::getMemoryPhysicalTotal(), 0u);
     EXPECT_GT(GuiProfiler::getMemoryPhysicalProcess(), 0u);
@@ -129,7 +129,7 @@ TEST_F(ProfilerTest, ReadsTheClientsSamplers)
 {
     static std::uint64_t wall = 0;
     wall = 1000000;
-    CVAClient::setProcessTimesSource([] {
+    CVAClient::setProcessTimesSourceForTesting([] {
         CVAClient::ProcessTimesSample sample;
         sample.wallMicroseconds = wall;
         sample.userMicroseconds = wall / 2;
@@ -147,7 +147,7 @@ TEST_F(ProfilerTest, ReadsTheClientsSamplers)
     EXPECT_NEAR(GuiProfiler::getCpuProcess(), 50.0, 1e-9);
     EXPECT_EQ(GuiProfiler::getMemoryPhysicalTotal(), CVAClient::getTotalPhysicalMemory());
     EXPECT_EQ(GuiProfiler::getMemoryVirtualTotal(), CVAClient::getTotalVirtualMemory());
-    CVAClient::setProcessTimesSource(nullptr);
+    CVAClient::setProcessTimesSourceForTesting(nullptr);
     CVAClient::initializeProcessorUsage();
 }
 

@@ -136,7 +136,7 @@ std::string childNames(GuiWidget* widget)
 void GuiFixture::SetUp()
 {
     GuiKeyboard::setSource([this] { return keys_; });
-    GuiKeyboard::setHeldSource([this](int key) { return heldKeys_.count(key) != 0; });
+    GuiKeyboard::setHeldSourceForTesting([this](int key) { return heldKeys_.count(key) != 0; });
     auto lines = captured_;
     platform::setDebugCaptureHook([lines](const std::string& text) { lines->push_back(text); });
     Gui::initialize(host_);
@@ -194,14 +194,14 @@ void GuiFixture::TearDown()
     Gui::windowFocus = true;
     GuiWatcher::setEnabled(false);
     GuiWatcher::setRefresh(false);
-    GuiWatcher::clearPending();
-    GuiWindow::setCallRecorder({});
-    GuiLoader::setReloadRecorder({});
+    GuiWatcher::clearPendingForTesting();
+    GuiWindow::setCallRecorderForTesting({});
+    GuiLoader::setReloadRecorderForTesting({});
     GuiWindowSystem::install({});
     AudioHooks::setObserver({});
     platform::setDebugCaptureHook({});
     GuiKeyboard::setSource({});
-    GuiKeyboard::setHeldSource({});
+    GuiKeyboard::setHeldSourceForTesting({});
     GuiProfiler::setEnabled(false);
     GuiProfiler::setClock({});
     GuiProfiler::reset();

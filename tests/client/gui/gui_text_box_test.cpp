@@ -29,7 +29,7 @@ public:
     {
         GuiDrawingFixture::SetUp();
         Gui::cursorBlinkRate = 0;
-        Gui::setClipboardSeam([this](const std::string& text) { clipboard_ = text; },
+        Gui::setClipboardSeamForTesting([this](const std::string& text) { clipboard_ = text; },
                               [this] { return clipboard_; });
         window_ = makeWindow("w", 0, 0, 300, 100);
         box_ = Gui::create<GuiWidgetTextBox>("edt", window_);
@@ -38,7 +38,7 @@ public:
     }
     void TearDown() override
     {
-        Gui::setClipboardSeam({}, {});
+        Gui::setClipboardSeamForTesting({}, {});
         GuiProfiler::setClock({});
         GuiDrawingFixture::TearDown();
     }

@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         captain_log_notice = 0;
-        reset_request_counters();
+        reset_request_counters_for_testing();
         blinkPhase = 1;
         GuiFixture::TearDown();
     }

@@ -276,7 +276,7 @@ TEST_F(GuiWindowAccountTest, LoggingInListsTheServersWithNothingChosen)
     int serverSelects = 0;
     int characterSelects = 0;
     GuiCallbacks::installAccount(window_);
-    const GuiWindowAccount::ListCallback stored = GuiWindowAccount::getOnServerSelect();
+    const GuiWindowAccount::ListCallback stored = GuiWindowAccount::getOnServerSelectForTesting();
     GuiWindowAccount::setOnServerSelect([&serverSelects, stored](GuiWidgetListBox* list, GuiEvent& event) {
         ++serverSelects;
         stored(list, event);
@@ -474,16 +474,16 @@ TEST_F(GuiWindowAccountTest, TheSettersKeepWhatTheGettersCopy)
     using ButtonSetter = void (*)(GuiWindowAccount::ButtonCallback);
     using ButtonGetter = GuiWindowAccount::ButtonCallback (*)();
     const std::vector<std::pair<ButtonSetter, ButtonGetter>> buttons = {
-        {&GuiWindowAccount::setOnAbout, &GuiWindowAccount::getOnAbout},
-        {&GuiWindowAccount::setOnAccountManagement, &GuiWindowAccount::getOnAccountManagement},
-        {&GuiWindowAccount::setOnConnect, &GuiWindowAccount::getOnConnect},
-        {&GuiWindowAccount::setOnCrashUpload, &GuiWindowAccount::getOnCrashUpload},
-        {&GuiWindowAccount::setOnForum, &GuiWindowAccount::getOnForum},
-        {&GuiWindowAccount::setOnLogin, &GuiWindowAccount::getOnLogin},
-        {&GuiWindowAccount::setOnOptions, &GuiWindowAccount::getOnOptions},
-        {&GuiWindowAccount::setOnPasswordReset, &GuiWindowAccount::getOnPasswordReset},
-        {&GuiWindowAccount::setOnQuit, &GuiWindowAccount::getOnQuit},
-        {&GuiWindowAccount::setOnRegister, &GuiWindowAccount::getOnRegister},
+        {&GuiWindowAccount::setOnAbout, &GuiWindowAccount::getOnAboutForTesting},
+        {&GuiWindowAccount::setOnAccountManagement, &GuiWindowAccount::getOnAccountManagementForTesting},
+        {&GuiWindowAccount::setOnConnect, &GuiWindowAccount::getOnConnectForTesting},
+        {&GuiWindowAccount::setOnCrashUpload, &GuiWindowAccount::getOnCrashUploadForTesting},
+        {&GuiWindowAccount::setOnForum, &GuiWindowAccount::getOnForumForTesting},
+        {&GuiWindowAccount::setOnLogin, &GuiWindowAccount::getOnLoginForTesting},
+        {&GuiWindowAccount::setOnOptions, &GuiWindowAccount::getOnOptionsForTesting},
+        {&GuiWindowAccount::setOnPasswordReset, &GuiWindowAccount::getOnPasswordResetForTesting},
+        {&GuiWindowAccount::setOnQuit, &GuiWindowAccount::getOnQuitForTesting},
+        {&GuiWindowAccount::setOnRegister, &GuiWindowAccount::getOnRegisterForTesting},
     };
     GuiEvent event;
     for (const auto& [set, get] : buttons) {
@@ -493,8 +493,8 @@ TEST_F(GuiWindowAccountTest, TheSettersKeepWhatTheGettersCopy)
     }
     GuiWindowAccount::setOnServerSelect(list);
     GuiWindowAccount::setOnCharacterSelect(list);
-    GuiWindowAccount::getOnServerSelect()(nullptr, event);
-    GuiWindowAccount::getOnCharacterSelect()(nullptr, event);
+    GuiWindowAccount::getOnServerSelectForTesting()(nullptr, event);
+    GuiWindowAccount::getOnCharacterSelectForTesting()(nullptr, event);
     EXPECT_EQ(calls, 12);
 }
 
@@ -517,7 +517,7 @@ TEST_F(GuiWindowAccountTest, WithoutTheWindowOrBeforeItsBuildNothingHappens)
     GuiWindowAccount::setOnLogin([](GuiWidgetButton*, GuiEvent&) {});
     unbuilt->build();
     EXPECT_EQ(GuiWindowAccount::clientChangelog(), "notes");
-    EXPECT_TRUE(GuiWindowAccount::getOnLogin());
+    EXPECT_TRUE(GuiWindowAccount::getOnLoginForTesting());
 
     // No account window: every class-wide operation does nothing.
     Gui::Account = nullptr;
@@ -528,8 +528,8 @@ TEST_F(GuiWindowAccountTest, WithoutTheWindowOrBeforeItsBuildNothingHappens)
     EXPECT_EQ(GuiWindowAccount::username(), "");
     EXPECT_FALSE(GuiWindowAccount::rememberPassword());
     EXPECT_EQ(GuiWindowAccount::serverChangelog(), "");
-    EXPECT_FALSE(GuiWindowAccount::getOnQuit());
-    EXPECT_FALSE(GuiWindowAccount::getOnLogin());
+    EXPECT_FALSE(GuiWindowAccount::getOnQuitForTesting());
+    EXPECT_FALSE(GuiWindowAccount::getOnLoginForTesting());
     Gui::Account = unbuilt;
 }
 

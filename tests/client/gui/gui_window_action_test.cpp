@@ -142,7 +142,7 @@ TEST(GuiWindowActionTexts, Tooltips)
     ActionCatalogueFixture catalogue;
     PlayerAction* scan = catalogue.add("Scan Ship", 42, 3);
     PlayerAction* skilled = catalogue.add("Overload", 121, 1, 3, 5, 0);
-    setActionDescription("Scan Ship", "Looks at a ship.");
+    setActionDescriptionForTesting("Scan Ship", "Looks at a ship.");
     EXPECT_EQ(GuiWindowAction::actionTooltip(1, 0, scan),
               "Hotkey: [1]\n\nAction: Scan Ship\nDescription: Looks at a ship.");
     const std::string text = GuiWindowAction::actionTooltip(9, 10, skilled);
@@ -687,7 +687,7 @@ public:
     ~ActionBarConnection()
     {
         finish_threads();
-        network_reset_receive_activity();
+        network_reset_receive_activity_for_testing();
         disconnectRequested = false;
         logonServerAddress = address_;
         logonPort = port_;
@@ -716,7 +716,7 @@ public:
     static void tearDown()
     {
         finish_threads();
-        network_reset_receive_activity();
+        network_reset_receive_activity_for_testing();
         connection_state = 0;
         clientState = 3;
         disconnectRequested = false;
@@ -990,7 +990,7 @@ TEST_F(GuiWindowActionServerRoad, TheServersActionsReachTheFirstBarAfterTheActio
     // The server's list replaces the catalogue; the fixture's records go first.
     catalogue_.clear();
     skills.fill(0);
-    setActionDescription("Locker", "Opens the locker.");
+    setActionDescriptionForTesting("Locker", "Opens the locker.");
     std::string skillValues = wire::u16(10);
     for (int index = 1; index < 60; ++index)
         skillValues += wire::u16(0);

@@ -111,7 +111,7 @@ TEST_F(BlockGameRules, FitsKeepsPiecesInsideTheBoardAndOffTakenCells)
                 ASSERT_FALSE(game_->fits(piece, 0, x, y)) << piece << " " << x << " " << y;
 
     restartAt(0);
-    game_->setBoardCell(5 + 10 * 10, 0x123456FFu);
+    game_->setBoardCellForTesting(5 + 10 * 10, 0x123456FFu);
     struct Row {
         int piece;
         int r;
@@ -156,7 +156,7 @@ TEST_F(BlockGameRules, NewPiecesSpawnAboveTheBoardAndTheStraightOneHigher)
         EXPECT_EQ(game_->getScore(), 0);
         EXPECT_FALSE(game_->isPaused());
         EXPECT_FALSE(game_->isGameOver());
-        const std::vector<std::uint32_t> board = game_->boardCellsCopy();
+        const std::vector<std::uint32_t> board = game_->boardCellsCopyForTesting();
         EXPECT_TRUE(std::all_of(board.begin(), board.end(), [](std::uint32_t cell) { return cell == 0; }));
     }
 }
@@ -179,9 +179,9 @@ TEST_F(BlockGameRules, HeldDownDropsOneRowPerTickForAPointEach)
     tick();
     EXPECT_EQ(game_->getPieceY(), 5);
     // The piece shows on the board at its place.
-    const std::vector<std::uint32_t> board = game_->boardCellsCopy();
+    const std::vector<std::uint32_t> board = game_->boardCellsCopyForTesting();
     EXPECT_EQ(board[static_cast<std::size_t>(4 + 6 * 10)], Game::pieceColour(1));
-    EXPECT_EQ(game_->previewCellsCopy()[5], Game::pieceColour(2));
+    EXPECT_EQ(game_->previewCellsCopyForTesting()[5], Game::pieceColour(2));
 }
 
 TEST_F(BlockGameRules, HeldRotateTurnsOnceUntilReleasedForATick)
@@ -223,7 +223,7 @@ int scoreOfFourRows(BlockGameRules& test, Game* game, int level, std::set<int>& 
     game->gameFrame();
     for (int row = 14; row < 18; ++row)
         for (int column = 1; column < 10; ++column)
-            game->setBoardCell(column + row * 10, 0x808080FFu);
+            game->setBoardCellForTesting(column + row * 10, 0x808080FFu);
     auto step = [&] {
         clock += 50'000;
         game->gameFrame();
@@ -260,7 +260,7 @@ TEST_F(BlockGameRules, FourRowsScoreTwelveHundredTimesTheLevelFromLevelOne)
         EXPECT_EQ(scoreOfFourRows(*this, game_, row.level, heldKeys_, clockMicros_), row.points);
         // The rows above came down: the bottom row is empty now but column 0
         // of the rows the piece did not fill.
-        const std::vector<std::uint32_t> board = game_->boardCellsCopy();
+        const std::vector<std::uint32_t> board = game_->boardCellsCopyForTesting();
         EXPECT_EQ(board[170], 0u);
         EXPECT_EQ(board[175], 0u);
     }
@@ -303,7 +303,7 @@ TEST_F(BlockGameRules, GravityLocksPiecesAndASpawnOnTakenCellsEndsTheGame)
     for (int i = 0; i < 40 && !game_->isGameOverShown(); ++i)
         tick();
     EXPECT_TRUE(game_->isGameOverShown());
-    const std::vector<std::uint32_t> board = game_->boardCellsCopy();
+    const std::vector<std::uint32_t> board = game_->boardCellsCopyForTesting();
     EXPECT_TRUE(std::all_of(board.begin(), board.end(), [](std::uint32_t c) { return c == Game::gameOverColour; }));
     EXPECT_TRUE(game_->getOverlayPanel()->isOwnVisible());
     EXPECT_EQ(game_->getOverlayLabel()->getText(), "Game Over");

@@ -140,7 +140,7 @@ TEST_F(GuiWindowInfoItemTest, EditorHandsTheItemToTheEditorCommand)
     testsupport::ChatRecorder chat;
     ChatFactory::cleanup();
     auto* editor = new InfoItemNotingEditor();
-    CVClient::ItemEditor::replaceInstance(editor);
+    CVClient::ItemEditor::replaceInstanceForTesting(editor);
     GuiWindowInfoItem* window = openItemInformationWindow(&ore_);
     ASSERT_NE(window, nullptr);
     // The live record is gone: the view's own copy still names the id.

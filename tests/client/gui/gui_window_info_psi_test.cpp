@@ -187,7 +187,7 @@ TEST_F(GuiWindowInfoPsiTest, TheSkillShowsTheLevelAgainstTheRequiredOne)
 
 TEST_F(GuiWindowInfoPsiTest, NamesReadCapitalisedAndAClickAsksAboutThem)
 {
-    setActionDescription("Evasive Turn", "Turns away.");
+    setActionDescriptionForTesting("Evasive Turn", "Turns away.");
     std::vector<std::string> lines;
     ChatFactory::setExecuteHook([&lines](const std::string& line, ChatOrigin) { lines.push_back(line); });
     listing({"Psion: EVASIVE  TURN [Beam 1] 1 Psi"});
@@ -199,7 +199,7 @@ TEST_F(GuiWindowInfoPsiTest, NamesReadCapitalisedAndAClickAsksAboutThem)
     GuiWidgetLabel* empty = psi_->getRows()[2].actionLabel;
     empty->getClickable()->getOnClick()(empty, event);
     EXPECT_EQ(lines, std::vector<std::string>{"/ask Evasive Turn"});
-    setActionDescription("Evasive Turn", "");
+    setActionDescriptionForTesting("Evasive Turn", "");
 }
 
 TEST_F(GuiWindowInfoPsiTest, RowsShowNothingBeforeAListArrives)

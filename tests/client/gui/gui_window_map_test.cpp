@@ -58,7 +58,7 @@ TEST_F(MapGeometry, FollowedOffsetsStayInsideThePicture)
     for (const Row& row : std::vector<Row>{{0, 0}, {2559, 0}, {2568, 1}, {4000, 180}, {8191, 383}, {-50, 0},
                                            {INT32_MAX, 383}, {INT32_MIN, 0}}) {
         SCOPED_TRACE(row.tile);
-        EXPECT_EQ(GuiWindowMap::followOffset(row.tile), row.offset);
+        EXPECT_EQ(GuiWindowMap::followOffsetForTesting(row.tile), row.offset);
     }
 }
 

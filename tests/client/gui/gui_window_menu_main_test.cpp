@@ -117,8 +117,8 @@ TEST_F(MainMenuTest, HeaderAndFooterAreCentredAboveAndBelowTheMenu)
     menu_->setFooter("%s (%d.%d @ %d)", "0.5 Beta", 35, 1714, 41);
     GuiWidgetLabel* header = menu_->getHeaderLabel();
     GuiWidgetLabel* footer = menu_->getFooterLabel();
-    EXPECT_EQ(menu_->getHeader(), "Corvessa");
-    EXPECT_EQ(menu_->getFooter(), "0.5 Beta (35.1714 @ 41)");
+    EXPECT_EQ(menu_->getHeaderForTesting(), "Corvessa");
+    EXPECT_EQ(menu_->getFooterForTesting(), "0.5 Beta (35.1714 @ 41)");
     ASSERT_GT(header->getWidth(), 0);
     // Both halves rounded down.
     EXPECT_EQ(header->getX(), 102 - header->getWidth() / 2);
@@ -129,8 +129,8 @@ TEST_F(MainMenuTest, HeaderAndFooterAreCentredAboveAndBelowTheMenu)
     // Before the build there is nothing to set.
     auto* unbuilt = Gui::create<GuiWindowMenuMain>("unbuilt", "");
     unbuilt->setHeaderFormat("%s", "Title");
-    EXPECT_EQ(unbuilt->getHeader(), "");
-    EXPECT_EQ(unbuilt->getFooter(), "");
+    EXPECT_EQ(unbuilt->getHeaderForTesting(), "");
+    EXPECT_EQ(unbuilt->getFooterForTesting(), "");
 }
 
 TEST_F(MainMenuTest, ButtonsHideTheMenuThenRunTheirAction)

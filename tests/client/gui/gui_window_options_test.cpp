@@ -582,7 +582,7 @@ TEST_F(GuiWindowOptionsTest, ApplyReportsItsSaveInTheChat)
     ASSERT_TRUE(options_->applyOptions());
     ASSERT_EQ(chat.lines().size(), 1u);
     EXPECT_EQ(chat.lines()[0].text, "Configuration successfully saved!");
-    EXPECT_EQ(chat.lines()[0].colour, chatColorName(sf::Color(0, 255, 0, 255)));
+    EXPECT_EQ(chat.lines()[0].colour, chatColorNameForTesting(sf::Color(0, 255, 0, 255)));
 }
 
 TEST_F(GuiWindowOptionsTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
@@ -599,7 +599,7 @@ TEST_F(GuiWindowOptionsTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
     press(options_->btnApply);
     ASSERT_FALSE(chat.lines().empty());
     EXPECT_EQ(chat.lines().back().text, "Failed to save configuration!");
-    EXPECT_EQ(chat.lines().back().colour, chatColorName(sf::Color(255, 0, 0, 255)));
+    EXPECT_EQ(chat.lines().back().colour, chatColorNameForTesting(sf::Color(255, 0, 0, 255)));
     EXPECT_EQ(guitest::shownDialog(), "Failed to apply options to configuration! | Error | no owner");
     EXPECT_TRUE(options_->isOwnVisible());
     EXPECT_EQ(S::gameplay::damageText.get(), wanted);
@@ -855,7 +855,7 @@ TEST_F(GuiWindowOptionsTest, ApplyRestartsTheMusicEveryTimeAndSetsTheVolumes)
 {
     namespace Hooks = CVAClient::AudioHooks;
     std::vector<audiotest::FakeAudio*> made;
-    Hooks::setMusicMaker([&made](const std::string& name, int track, const std::string& path) -> Audio* {
+    Hooks::setMusicMakerForTesting([&made](const std::string& name, int track, const std::string& path) -> Audio* {
         return new audiotest::FakeAudio(name, Audio::kindMusic, track, path, made);
     });
     AssetProvider::create();
@@ -889,7 +889,7 @@ TEST_F(GuiWindowOptionsTest, ApplyRestartsTheMusicEveryTimeAndSetsTheVolumes)
     }
     Audio::shutdown();
     AssetProvider::destroy();
-    Hooks::setMusicMaker({});
+    Hooks::setMusicMakerForTesting({});
 }
 
 TEST_F(GuiWindowOptionsTest, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
@@ -1821,7 +1821,7 @@ protected:
     {
         GuiWindowOptionsTest::SetUp();
         namespace Hooks = CVAClient::AudioHooks;
-        Hooks::setMusicMaker([this](const std::string& name, int track, const std::string& path) -> Audio* {
+        Hooks::setMusicMakerForTesting([this](const std::string& name, int track, const std::string& path) -> Audio* {
             return new audiotest::FakeAudio(name, Audio::kindMusic, track, path, made_);
         });
         Hooks::setObserver([this](const Hooks::Call& call) {
@@ -1836,7 +1836,7 @@ protected:
     {
         Audio::shutdown();
         AssetProvider::destroy();
-        CVAClient::AudioHooks::setMusicMaker({});
+        CVAClient::AudioHooks::setMusicMakerForTesting({});
         CVAClient::AudioHooks::setObserver({});
         spatialSound = true;
         GuiWindowOptionsTest::TearDown();

@@ -34,7 +34,7 @@ protected:
         profiler_->show();
         profiler_->setActive(true);
         ASSERT_TRUE(profiler_->isVisible());
-        GuiProfiler::clearLog();
+        GuiProfiler::clearLogForTesting();
     }
 
     void drawFrame()
@@ -113,7 +113,7 @@ TEST_F(GuiWindowProfilerTest, LogLinesFillFromTheBottomNewestLast)
     Profiler::togglePanel(profiler_->getPanelTitle(Profiler::Log), click);
     ASSERT_TRUE(profiler_->isExpanded(Profiler::Log));
     drawFrame();
-    GuiProfiler::clearLog();
+    GuiProfiler::clearLogForTesting();
     Gui::draw(0.016f);
     // The log starts with ten empty notes.
     for (int line = 1; line <= 5; ++line)
@@ -180,9 +180,9 @@ TEST_F(GuiWindowProfilerTest, StateLettersAndInspectedWidgets)
     GuiEvent click;
     Profiler::togglePanel(profiler_->getPanelTitle(Profiler::Focus), click);
     Gui::draw(0.016f);
-    EXPECT_EQ(profiler_->getInspectLabel(Profiler::Focus, 0)->getValue(), "GuiWidgetButton(\"btnPlain\")");
-    EXPECT_EQ(profiler_->getInspectLabel(Profiler::Focus, 1)->getValue(), std::to_string(Gui::countTree(button)));
-    EXPECT_NE(profiler_->getInspectLabel(Profiler::Focus, 3)->getValue().find("other < btnPlain"), std::string::npos);
+    EXPECT_EQ(profiler_->getInspectLabelForTesting(Profiler::Focus, 0)->getValue(), "GuiWidgetButton(\"btnPlain\")");
+    EXPECT_EQ(profiler_->getInspectLabelForTesting(Profiler::Focus, 1)->getValue(), std::to_string(Gui::countTree(button)));
+    EXPECT_NE(profiler_->getInspectLabelForTesting(Profiler::Focus, 3)->getValue().find("other < btnPlain"), std::string::npos);
 
     // The inspected button's empty click callback now logs.
     ASSERT_TRUE(button->getOnButtonClick());
@@ -195,7 +195,7 @@ TEST_F(GuiWindowProfilerTest, StateLettersAndInspectedWidgets)
     // No focus: the values read "?".
     Current::focus = nullptr;
     Gui::draw(0.016f);
-    EXPECT_EQ(profiler_->getInspectLabel(Profiler::Focus, 0)->getValue(), "?");
+    EXPECT_EQ(profiler_->getInspectLabelForTesting(Profiler::Focus, 0)->getValue(), "?");
     Current::focus = nullptr;
 }
 

@@ -243,13 +243,13 @@ TEST_F(QuitWindowTest, ResizeCentresAgainAndForeignButtonsAreIgnored)
 
 TEST_F(QuitWindowTest, TheClassWideSettersActOnTheInterfacesWindow)
 {
-    EXPECT_FALSE(GuiWindowQuit::getOnQuit());
+    EXPECT_FALSE(GuiWindowQuit::getOnQuitForTesting());
     installActions();
-    EXPECT_TRUE(GuiWindowQuit::getOnQuit());
-    EXPECT_TRUE(GuiWindowQuit::getOnRestart());
-    EXPECT_TRUE(GuiWindowQuit::getOnDisconnect());
-    EXPECT_TRUE(GuiWindowQuit::getOnReconnect());
-    EXPECT_FALSE(GuiWindowQuit::getOnCancel());
+    EXPECT_TRUE(GuiWindowQuit::getOnQuitForTesting());
+    EXPECT_TRUE(GuiWindowQuit::getOnRestartForTesting());
+    EXPECT_TRUE(GuiWindowQuit::getOnDisconnectForTesting());
+    EXPECT_TRUE(GuiWindowQuit::getOnReconnectForTesting());
+    EXPECT_FALSE(GuiWindowQuit::getOnCancelForTesting());
 
     // A click runs the same handler as the key.
     GuiEvent click;
@@ -261,9 +261,9 @@ TEST_F(QuitWindowTest, TheClassWideSettersActOnTheInterfacesWindow)
     GuiWindowQuit* saved = Gui::Quit;
     Gui::Quit = nullptr;
     GuiWindowQuit::setOnCancel([](GuiWidgetButton*, GuiEvent&) {});
-    EXPECT_FALSE(GuiWindowQuit::getOnQuit());
+    EXPECT_FALSE(GuiWindowQuit::getOnQuitForTesting());
     Gui::Quit = saved;
-    EXPECT_FALSE(GuiWindowQuit::getOnCancel());
+    EXPECT_FALSE(GuiWindowQuit::getOnCancelForTesting());
 }
 
 } // namespace

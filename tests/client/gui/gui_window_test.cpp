@@ -352,10 +352,10 @@ TEST_F(WindowTest, TheCloseButtonHidesNowAndTheTickDestroys)
     frame(events::press(x, y));
     frame(events::release(x, y));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Gui::destroyQueueSize(), 1u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 1u);
     // A second close before the tick queues it once.
     w->close();
-    EXPECT_EQ(Gui::destroyQueueSize(), 1u);
+    EXPECT_EQ(Gui::destroyQueueSizeForTesting(), 1u);
     Gui::tick(0.0f);
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), "closing"), nullptr);
     EXPECT_EQ(Gui::countAll, all);

@@ -69,9 +69,9 @@ protected:
         setFatalErrorHandler([this](const std::string& message, const std::string&, bool retry) {
             fatals.push_back({message, retry});
         });
-        setRouteTokenLogin([this](const std::string& token) { tokens.push_back(token); });
-        setRouteLauncherStage([this] { launcherRuns.push_back(isStartupRouteRunning()); });
-        setRouteSleep([this](float seconds) { sleeps.push_back(seconds); });
+        setRouteTokenLoginForTesting([this](const std::string& token) { tokens.push_back(token); });
+        setRouteLauncherStageForTesting([this] { launcherRuns.push_back(isStartupRouteRunning()); });
+        setRouteSleepForTesting([this](float seconds) { sleeps.push_back(seconds); });
         setWorkingDirectories(program_.path(), program_.path());
         setCurrentWorkingDirectory(program_.path());
         std::filesystem::create_directories(program_ / "Data");
@@ -82,9 +82,9 @@ protected:
         patcherFound = false;
         commandLineArguments.clear();
         setFatalErrorHandler({});
-        setRouteTokenLogin({});
-        setRouteLauncherStage({});
-        setRouteSleep({});
+        setRouteTokenLoginForTesting({});
+        setRouteLauncherStageForTesting({});
+        setRouteSleepForTesting({});
         resetStartupRouteForTesting();
         setCurrentWorkingDirectory(".");
         GuiFixture::TearDown();

@@ -567,7 +567,7 @@ TEST_F(GuiTestPages, EachProgressDialogShowsItsRandomValueAndRunsItsBarOnlyAtTen
         EXPECT_GE(value, 0);
         EXPECT_LE(value, 100);
         EXPECT_EQ(dialog->getLabel()->getText(), "Progress at " + std::to_string(value) + " of 100.");
-        EXPECT_EQ(dialog->getBarAnimation(), value <= 10) << value;
+        EXPECT_EQ(dialog->getBarAnimationForTesting(), value <= 10) << value;
         dialog->close();
         frame();
         EXPECT_TRUE(windowsNamed("dialogProgress_").empty());

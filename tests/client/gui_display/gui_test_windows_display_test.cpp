@@ -135,7 +135,7 @@ TEST_F(GuiTestWindows, ThePlainTestWindowsCloseThemselvesFromTheirButton)
         if (frame != 1)
             return;
         GuiProfiler::setEnabled(true);
-        GuiProfiler::clearLog();
+        GuiProfiler::clearLogForTesting();
         const struct {
             const char* window;
             const char* title;

@@ -57,7 +57,7 @@ protected:
         CVAClient::guiTestActive = false;
         GuiWindowAction::actionKeyBackground = background_;
         GuiDisplay::TearDown();
-        for (const std::string& name : CVAClient::AssetLoader::renderNames())
+        for (const std::string& name : CVAClient::AssetLoader::renderNamesForTesting())
             CVAClient::AssetLoader::setPainter(name, {});
         if (ownProvider_)
             CVAClient::AssetProvider::destroy();

@@ -867,7 +867,7 @@ protected:
         player.px = 1000.0f;
         player.py = 1000.0f;
         player.angle = 64; // right
-        set_effect_recorder([](const EffectCall& call) { effectCalls().push_back(call); });
+        set_effect_recorder_for_testing([](const EffectCall& call) { effectCalls().push_back(call); });
         effectCalls().clear();
         CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
             if (call.entry == "play_mob_sound")
@@ -876,7 +876,7 @@ protected:
     }
     void TearDown() override
     {
-        set_effect_recorder(nullptr);
+        set_effect_recorder_for_testing(nullptr);
         CVAClient::AudioHooks::setObserver({});
         GameScreenKeys::TearDown();
     }

@@ -220,7 +220,7 @@ TEST_F(LegacyAction, ColumnsByKindCostAndHotkey)
 
 TEST_F(LegacyAction, DescriptionTooltipAndRightClick)
 {
-    setActionDescription("Scan Ship", "Looks a ship over.");
+    setActionDescriptionForTesting("Scan Ship", "Looks a ship over.");
     at(110, 70);
     EXPECT_EQ(row->tooltip->text, "Looks a ship over.");
     EXPECT_EQ(row->tooltip->delay, 50);
@@ -271,7 +271,7 @@ protected:
         buff.caster_gid = 41;
         buff.time = 3725;
         ships[playerSlot].gid = 41;
-        setActionDescription("Shield Boost", "Raises shields.");
+        setActionDescriptionForTesting("Shield Boost", "Raises shields.");
         icon = std::make_unique<CVClient::GuiWidgetBuf>(&sheet, 100, &buff);
     }
     void at(int x, int y, int leftEvent = 0)
@@ -417,7 +417,7 @@ TEST_F(LegacyBuff, EndingBuffsBlinkAurasNever)
 
 TEST_F(LegacyBuff, DrawRecomposesWithTheDescriptionLineWhileHeld)
 {
-    setActionDescription("Shield Boost", "");
+    setActionDescriptionForTesting("Shield Boost", "");
     at(210, 110);
     at(210, 110);
     ASSERT_EQ(cursor->tooltip, icon->tooltip);

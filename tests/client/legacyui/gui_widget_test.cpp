@@ -190,7 +190,7 @@ TEST_F(LegacyWidgetTooltip, EachFrameDrawsTheTreeAndTheCursorTwice)
 
 TEST(LegacyWidgetTooltipIds, CountToNineHundredNinetyNineThousandAndWrap)
 {
-    CVClient::setNextTooltipId(999998);
+    CVClient::setNextTooltipIdForTesting(999998);
     const GuiTooltipInfo first;
     const GuiTooltipInfo second;
     const GuiTooltipInfo third;
@@ -199,7 +199,7 @@ TEST(LegacyWidgetTooltipIds, CountToNineHundredNinetyNineThousandAndWrap)
     EXPECT_EQ(third.id, 0);
     EXPECT_EQ(first.maxWidth, 180);
     EXPECT_FALSE(first.hasText);
-    CVClient::resetWidgetGlobals();
+    CVClient::resetWidgetGlobalsForTesting();
 }
 
 TEST(LegacyWidgetTooltipNoCursor, HoversAndDrawsWithoutRegistryOrCursor)

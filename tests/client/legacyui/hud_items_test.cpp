@@ -181,7 +181,7 @@ protected:
         ore.image_num = 9;
         putCargo(5, &ore, 7);
         take_outgoing_packages();
-        reset_text_log();
+        reset_text_log_for_testing();
     }
     void TearDown() override
     {
@@ -681,7 +681,7 @@ TEST_F(HudItemsFixture, APlainPressOnEquipmentSelectsAndAsksForCtrl)
     EXPECT_FALSE(item_drag_in_progress());
     EXPECT_EQ(itemsLogLine(), "You must hold a CTRL key in order to remove an equipped item.");
 
-    reset_text_log();
+    reset_text_log_for_testing();
     ships[playerSlot].weapons[0] = &itemsDragWeapon;
     GuiWidgetItemSlot weapon(nullptr, 0, nullptr, 0, 0, "", 1, CVClient::SLOTS_WEAP, nullptr);
     weapon_slot_pressed(&weapon, nullptr);
@@ -753,7 +753,7 @@ TEST_F(HudItemsFixture, CtrlMovesAStackAcrossOrSaysThereIsNoRoom)
     for (int key = 1; key <= 40; ++key)
         find_widget<GuiWidgetItemSlotCollection>("locker_slot")->setItem(key, &lockerFiller);
     putCargo(5, &ore, 7);
-    reset_text_log();
+    reset_text_log_for_testing();
     cargo_slot_press(itemsSlotOf("cargo", 5), nullptr);
     EXPECT_TRUE(itemsSent().empty());
     EXPECT_EQ(itemsLogLine(), "Locker is full.");

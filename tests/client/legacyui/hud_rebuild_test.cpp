@@ -82,12 +82,12 @@ TEST_F(HudRebuild, NewerInterfaceIsReloadedFirst)
 {
     int reloads = 0;
     bool registryAtReload = false;
-    CVAClient::GuiLoader::setReloadRecorder([&reloads, &registryAtReload] {
+    CVAClient::GuiLoader::setReloadRecorderForTesting([&reloads, &registryAtReload] {
         ++reloads;
         registryAtReload = widgetRegistry != nullptr;
     });
     reset_hud();
-    CVAClient::GuiLoader::setReloadRecorder(nullptr);
+    CVAClient::GuiLoader::setReloadRecorderForTesting(nullptr);
     EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(registryAtReload) << "before the old tree goes";
 }

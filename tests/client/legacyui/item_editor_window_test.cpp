@@ -67,7 +67,7 @@ protected:
     {
         std::set<int> rows;
         for (int k = 1; k <= 11; ++k)
-            if (window->rowShown(Row::RowNum1 + k - 1))
+            if (window->rowShownForTesting(Row::RowNum1 + k - 1))
                 rows.insert(k);
         return rows;
     }
@@ -272,12 +272,12 @@ TEST_F(ItemEditorWindow, PreviewFollowsTheImageNumberAcrossTypeChanges)
     EXPECT_EQ(window->finalImage->getFrame(), 5);
     field("Type")->setInt(14);
     EXPECT_EQ(window->itemImage->getFrame(), 1) << "a hull shows its hull picture";
-    EXPECT_FALSE(window->rowShown(Row::RowImageNum));
-    EXPECT_FALSE(window->rowShown(Row::RowImageColor));
+    EXPECT_FALSE(window->rowShownForTesting(Row::RowImageNum));
+    EXPECT_FALSE(window->rowShownForTesting(Row::RowImageColor));
     field("Type")->setInt(16);
     EXPECT_EQ(window->itemImage->getFrame(), 5);
     EXPECT_EQ(window->itemImage->sheet, graphic_object);
-    EXPECT_TRUE(window->rowShown(Row::RowImageNum));
+    EXPECT_TRUE(window->rowShownForTesting(Row::RowImageNum));
 }
 
 TEST_F(ItemEditorWindow, StepButtonsHonourTheModifiersAndTheRange)

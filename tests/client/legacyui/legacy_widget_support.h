@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         init_game_variables();
-        CVClient::resetWidgetGlobals();
+        CVClient::resetWidgetGlobalsForTesting();
         CVAClient::Settings::client::guiOnButtonRelease.set(true);
         CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
             if (call.entry == "play_sound")

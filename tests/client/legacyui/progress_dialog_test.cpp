@@ -177,7 +177,7 @@ TEST_F(ProgressDialog, PercentAndBatchCount)
 TEST_F(ProgressDialog, SingleLevelFormHasItsOwnBuildStepAndFile)
 {
     makeGuiFolder();
-    CVClient::GuiWindowProgress* dialog = CVClient::build_progress_dialog(registry->root);
+    CVClient::GuiWindowProgress* dialog = CVClient::build_progress_dialog_for_testing(registry->root);
     EXPECT_EQ(dialog->getType(), CVClient::T_WINDOW_PROGRESS);
     EXPECT_EQ(dialog->h, 50);
     EXPECT_EQ(find_widget("progress_dialog"), dialog);

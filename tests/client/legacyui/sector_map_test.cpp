@@ -99,7 +99,7 @@ TEST_F(SectorMap, EachFrameLandsOnItsPageColumnAndRow)
     };
     for (const Case& row : cases) {
         map->addTile(10, 20, row.code);
-        const sf::VertexArray& quads = (*map->batchesOf(row.set))[row.page];
+        const sf::VertexArray& quads = (*map->batchesOfForTesting(row.set))[row.page];
         ASSERT_EQ(quads.getVertexCount(), 4u) << row.code;
         EXPECT_EQ(quads[0].position, sf::Vector2f(10, 20)) << row.code;
         EXPECT_EQ(quads[2].position, sf::Vector2f(74, 84)) << row.code;
@@ -112,7 +112,7 @@ TEST_F(SectorMap, EachFrameLandsOnItsPageColumnAndRow)
     for (int code : {0, 50, 131}) {
         map->addTile(0, 0, code);
         for (const char* set : {"walls", "floors"})
-            for (const sf::VertexArray& quads : *map->batchesOf(set))
+            for (const sf::VertexArray& quads : *map->batchesOfForTesting(set))
                 EXPECT_EQ(quads.getVertexCount(), 0u) << code;
     }
 }
@@ -151,7 +151,7 @@ TEST_F(SectorMap, OnlyExploredTilesOfTheSectorAreDrawnOneCallPerPage)
     EXPECT_EQ(textures, pages);
 
     // The batches are emptied after the draw, their storage kept.
-    EXPECT_EQ((*map->batchesOf("walls"))[0].getVertexCount(), 0u);
+    EXPECT_EQ((*map->batchesOfForTesting("walls"))[0].getVertexCount(), 0u);
 }
 
 TEST_F(SectorMap, TheCrossMarksThePlayersPlaceInTheSector)

@@ -299,7 +299,7 @@ protected:
     void TearDown() override
     {
         reset_ship_table();
-        reset_request_counters();
+        reset_request_counters_for_testing();
         blinkPhase = 1;
         sheets.reset();
         WidgetTest::TearDown();

@@ -294,9 +294,9 @@ TEST(LegacyText, HelpTipsRotate)
 {
     printed.clear();
     suggested.clear();
-    resetHelpTipCounter();
-    setHelpTipPrintHook(&recordPrint);
-    setSuggestCommandHook(&recordSuggest);
+    resetHelpTipCounterForTesting();
+    setHelpTipPrintHookForTesting(&recordPrint);
+    setSuggestCommandHookForTesting(&recordSuggest);
     for (int i = 0; i < 17; ++i)
         showHelpTip();
     ASSERT_EQ(printed.size(), 17u);
@@ -315,9 +315,9 @@ TEST(LegacyText, HelpTipsRotate)
     ASSERT_EQ(printed.size(), 18u);
     EXPECT_EQ(printed.back().text, printed.front().text);
 
-    setHelpTipPrintHook(nullptr);
-    setSuggestCommandHook(nullptr);
-    resetHelpTipCounter();
+    setHelpTipPrintHookForTesting(nullptr);
+    setSuggestCommandHookForTesting(nullptr);
+    resetHelpTipCounterForTesting();
     showHelpTip();
     EXPECT_EQ(printed.size(), 18u);
 }

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         init_game_variables();
-        CVClient::resetWidgetGlobals();
+        CVClient::resetWidgetGlobalsForTesting();
         GameScreen::screenWidth = 1024;
         GameScreen::screenHeight = 768;
         GameScreen::mouseX = 0;

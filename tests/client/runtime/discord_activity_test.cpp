@@ -111,7 +111,7 @@ protected:
             taken.switches = CVAClient::Settings::discordSwitches();
             return taken;
         });
-        Discord::setClocks([this] { return now; }, [] { return std::int64_t{1700000000}; });
+        Discord::setClocksForTesting([this] { return now; }, [] { return std::int64_t{1700000000}; });
         Discord::setWatcherHook([this](const std::string& name, const std::string& group,
                                        const Discord::WatchValue& value) { watched[group + "/" + name] = value; });
     }

@@ -372,10 +372,10 @@ TEST_F(LogChannelsSetup, LoggersWaitForAKnownDataFolder)
     setWorkingDirectories(data_ + "/missing/parent", data_ + "/missing/parent");
     EXPECT_FALSE(Log::initialize());
     EXPECT_EQ(Log::clientLogger(), nullptr);
-    EXPECT_EQ(Log::logFolder(), "");
+    EXPECT_EQ(Log::logFolderForTesting(), "");
     setWorkingDirectories(data_, data_);
     EXPECT_TRUE(Log::initialize());
-    EXPECT_EQ(Log::logFolder(), data_ + "/Log");
+    EXPECT_EQ(Log::logFolderForTesting(), data_ + "/Log");
     EXPECT_NE(Log::clientLogger(), nullptr);
     // The asset channel writes to standard output by default.
     EXPECT_NE(Log::assetLogger()->getHandler("cout"), nullptr);

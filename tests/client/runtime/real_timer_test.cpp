@@ -27,14 +27,14 @@ class RealTimers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CVAClient::setRealTimerClocks(fakeSeconds, fakeWallTime);
+        CVAClient::setRealTimerClocksForTesting(fakeSeconds, fakeWallTime);
         previous_ = ::getcwd(nullptr, 0);
         ASSERT_EQ(::chdir(folder_.path().c_str()), 0);
     }
 
     void TearDown() override
     {
-        CVAClient::setRealTimerClocks(nullptr, nullptr);
+        CVAClient::setRealTimerClocksForTesting(nullptr, nullptr);
         if (previous_ != nullptr) {
             EXPECT_EQ(::chdir(previous_), 0);
             std::free(previous_);

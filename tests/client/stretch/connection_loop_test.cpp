@@ -97,8 +97,8 @@ protected:
         loadingStatusText.clear();
         // The loading screen's own texts would cover the status texts.
         splash_screen = 0;
-        reset_ingame_windows();
-        GuiWatcher::clearPending();
+        reset_ingame_windows_for_testing();
+        GuiWatcher::clearPendingForTesting();
     }
 
     void TearDown() override
@@ -107,8 +107,8 @@ protected:
         GameTickHooks::text = {};
         game_in_progress = 0;
         MsgsinHooks::exitClient = {};
-        setStartupRouteObserver({});
-        setRouteLauncherStage({});
+        setStartupRouteObserverForTesting({});
+        setRouteLauncherStageForTesting({});
         Gui::setGameHandler({}, {});
         Gui::shutdown();
         setWindowBackend(nullptr);
@@ -170,7 +170,7 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     // The texts the frames draw: each attempt shows its status on the title
     // screen.
     GameTickHooks::text = [&](int, int, const sf::Color&, bool, const std::string& text) { shown.push_back(text); };
-    setStartupRouteObserver([&] { shown.push_back("<route>"); });
+    setStartupRouteObserverForTesting([&] { shown.push_back("<route>"); });
     int connectRequestAtSecondStart = -1;
     react_ = [&](sf::Event& event) {
         if (event.type == sf::Event::KeyPressed) {
@@ -183,7 +183,7 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     // The close request comes once the route after the disconnect is over,
     // so that the route dialog's own event pump cannot take it.
     window_->eventBatches = {{eventOf(sf::Event::KeyPressed)}};
-    setRouteLauncherStage([&] { window_->eventBatches.push_back({eventOf(sf::Event::Closed)}); });
+    setRouteLauncherStageForTesting([&] { window_->eventBatches.push_back({eventOf(sf::Event::Closed)}); });
     // The connection's state, which the reset takes back.
     connection_state = 9;
     ships[playerSlot].gid = 77;

@@ -383,11 +383,11 @@ protected:
         GameWindow::SetUp();
         setWorkingDirectories(data.path(), data.path());
         // 2026-03-05 14:07:09 UTC
-        setScreenshotClock([] { return static_cast<std::time_t>(1772719629); });
+        setScreenshotClockForTesting([] { return static_cast<std::time_t>(1772719629); });
     }
     void TearDown() override
     {
-        setScreenshotClock({});
+        setScreenshotClockForTesting({});
         GameWindow::TearDown();
     }
     testsupport::TempFolder data{"screenshots"};

@@ -44,7 +44,7 @@ protected:
         GameScreen::paddedWidth = 1024 + 128;
         GameScreen::paddedHeight = 768 + 128;
         set_game_draw15({});
-        set_game_range_draw({});
+        set_game_range_draw_for_testing({});
         previousShaders = CVAClient::Settings::video::shaders.get();
         CVAClient::Settings::video::shaders.set(false);
         systemsDrawn = particlesDrawn = 0;
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         set_game_draw15({});
-        set_game_range_draw({});
+        set_game_range_draw_for_testing({});
         CVAClient::Settings::video::shaders.set(previousShaders);
         CVClient::particleDrawSink = nullptr;
         freeParticleEngine();
@@ -521,7 +521,7 @@ TEST_F(ParticleEngineTest, AffectorsChangeParticlesAndTheirEmitter)
     EXPECT_EQ(emitter->shape, -1);
 
     const std::vector<sf::Color> colours{sf::Color::Red, sf::Color::Blue};
-    set_game_range_draw([](std::int32_t min, std::int32_t max) { return max + 0 * min; });
+    set_game_range_draw_for_testing([](std::int32_t min, std::int32_t max) { return max + 0 * min; });
     CVClient::makeRandomColorAffector(colours)(particle, 0.1f);
     EXPECT_EQ(particle.color, sf::Color::Blue);
 

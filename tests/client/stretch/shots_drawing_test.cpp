@@ -260,7 +260,7 @@ protected:
     void TearDown() override
     {
         bolts = nullptr;
-        set_game_range_draw({});
+        set_game_range_draw_for_testing({});
         MissileDrawing::TearDown();
     }
     ItemStructure weapon;
@@ -292,7 +292,7 @@ TEST_F(BoltDrawing, ProjectilesPickTheirFramesByTheWeapon)
 TEST_F(BoltDrawing, ATetherSnapsBeyondItsReach)
 {
     set_game_draw15([] { return 1; });
-    set_game_range_draw([](std::int32_t, std::int32_t) { return 1; });
+    set_game_range_draw_for_testing([](std::int32_t, std::int32_t) { return 1; });
     Ship& owner = ships[3];
     owner.gid = 33;
     owner.px = 3200.0f - 29.0f;

@@ -25,7 +25,7 @@ void clearUpwardHooks()
 {
     CVAClient::setFatalErrorHandler({});
     AssetLoader::drawing() = AssetLoader::Drawing();
-    for (const std::string& name : AssetLoader::renderNames())
+    for (const std::string& name : AssetLoader::renderNamesForTesting())
         AssetLoader::setPainter(name, {});
     AudioHooks::setPlayerPosition({});
     AudioHooks::setHullCount({});
@@ -39,7 +39,7 @@ TEST(StartupHooks, EveryUpwardCallIsInstalled)
 
     installClientHooks();
 
-    EXPECT_TRUE(CVAClient::hasFatalErrorHandler());
+    EXPECT_TRUE(CVAClient::hasFatalErrorHandlerForTesting());
     const AssetLoader::Drawing& drawing = AssetLoader::drawing();
     EXPECT_TRUE(drawing.drawSplash);
     EXPECT_TRUE(drawing.drawText);
@@ -49,7 +49,7 @@ TEST(StartupHooks, EveryUpwardCallIsInstalled)
     EXPECT_TRUE(drawing.setFontSheet);
     for (const char* name : {"render_GuiWidgetScrollBarButtonFirst", "render_GuiWindowActionBarButtonSettings",
                              "render_GuiWindowButtonTitleClose"})
-        EXPECT_TRUE(AssetLoader::hasPainter(name)) << name;
+        EXPECT_TRUE(AssetLoader::hasPainterForTesting(name)) << name;
     // The sounds hear from where the player is, and count the hull set.
     playerTileX = 12;
     playerTileY = 34;
@@ -65,8 +65,8 @@ TEST(StartupHooks, EveryUpwardCallIsInstalled)
     graphic_hulls = &hulls;
     EXPECT_EQ(AudioHooks::hullCount(), 2);
     graphic_hulls = nullptr;
-    EXPECT_TRUE(Discord::hasSnapshotProvider());
-    EXPECT_TRUE(Discord::hasWatcherHook());
+    EXPECT_TRUE(Discord::hasSnapshotProviderForTesting());
+    EXPECT_TRUE(Discord::hasWatcherHookForTesting());
 
     clearUpwardHooks();
 }

@@ -117,16 +117,16 @@ TEST_F(TilesetTable, AnimationsStepThroughTheirFrames)
 TEST_F(TilesetTable, FlagsOutsideTheTableAreNeverSet)
 {
     set_tile_collision_flag(5, 1);
-    set_tile_second_flag(4095, 2);
+    set_tile_second_flag_for_testing(4095, 2);
     set_tile_collision_flag(6, 200); // not a positive byte
     for (int tile : {-1, 4096, INT_MAX}) {
         set_tile_collision_flag(tile, 1);
-        set_tile_second_flag(tile, 1);
+        set_tile_second_flag_for_testing(tile, 1);
         EXPECT_FALSE(tile_collision_flag(tile));
-        EXPECT_FALSE(tile_second_flag(tile));
+        EXPECT_FALSE(tile_second_flag_for_testing(tile));
     }
     EXPECT_TRUE(tile_collision_flag(5));
-    EXPECT_TRUE(tile_second_flag(4095));
+    EXPECT_TRUE(tile_second_flag_for_testing(4095));
     EXPECT_FALSE(tile_collision_flag(6));
 }
 
@@ -170,14 +170,14 @@ TEST_F(TilesetTable, ResetEmptiesEverything)
     add_tile_range("rocks", 100, 50, 32);
     add_tile_animation(120, 4);
     set_tile_collision_flag(120, 1);
-    set_tile_second_flag(120, 1);
+    set_tile_second_flag_for_testing(120, 1);
     reset_tileset_table();
     EXPECT_TRUE(tile_ranges().empty());
     EXPECT_TRUE(find_tile_range(120).name.empty());
     EXPECT_FALSE(is_animated_tile(120));
     for (int tile = 0; tile < tileFlagCount; ++tile) {
         ASSERT_FALSE(tile_collision_flag(tile));
-        ASSERT_FALSE(tile_second_flag(tile));
+        ASSERT_FALSE(tile_second_flag_for_testing(tile));
     }
 }
 

@@ -96,7 +96,7 @@ protected:
         WorldEffectHooks::sound = [this](std::int32_t sound, std::int32_t x, std::int32_t y) {
             sounds.push_back({sound, x, y});
         };
-        set_effect_recorder(&recordEffect);
+        set_effect_recorder_for_testing(&recordEffect);
         spawned().clear();
         label_toggle = 0;
         quick_target_count = 0;
@@ -129,7 +129,7 @@ protected:
         CVAClient::setFatalErrorHandler({});
         take_outgoing_packages();
         WorldEffectHooks::sound = {};
-        set_effect_recorder(nullptr);
+        set_effect_recorder_for_testing(nullptr);
         for (Effect& effect : effects)
             effect = Effect{};
         things = nullptr;

@@ -51,7 +51,7 @@ protected:
         splash_screen = 1;
         loadingStatusText.clear();
         screenshotPending = false;
-        setScreenshotClock({});
+        setScreenshotClockForTesting({});
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(Splash, TheScreenshotShowsTheSplashAndTheVersion)
 
     testsupport::TempFolder data("splash_display");
     setWorkingDirectories(data.path(), data.path());
-    setScreenshotClock([] { return static_cast<std::time_t>(1772719629); });
+    setScreenshotClockForTesting([] { return static_cast<std::time_t>(1772719629); });
     splash_screen = 1;
     loadingStatusText = "Loading...";
     screenshotPending = true;

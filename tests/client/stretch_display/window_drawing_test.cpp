@@ -61,8 +61,8 @@ protected:
         CVAClient::Settings::video::resolutionHeight.set(600);
         CVAClient::Configurator::setFullscreen(false);
         opened = create_game_window();
-        setCardMaxTextureSizeQuery([] { return 8192u; });
-        resetMaxTextureSize();
+        setCardMaxTextureSizeQueryForTesting([] { return 8192u; });
+        resetMaxTextureSizeForTesting();
         setupMaxTextureSize(512);
         init_game_variables();
     }
@@ -71,8 +71,8 @@ protected:
         free_world_lists();
         windowBackend().close();
         windowTarget = nullptr;
-        resetMaxTextureSize();
-        setCardMaxTextureSizeQuery({});
+        resetMaxTextureSizeForTesting();
+        setCardMaxTextureSizeQueryForTesting({});
     }
     void SetUp() override
     {
@@ -111,10 +111,10 @@ TEST_F(WindowDrawing, ScreenshotReadsBackTheWindow)
 {
     testsupport::TempFolder data("screenshot_display");
     setWorkingDirectories(data.path(), data.path());
-    setScreenshotClock([] { return static_cast<std::time_t>(1772719629); });
+    setScreenshotClockForTesting([] { return static_cast<std::time_t>(1772719629); });
     windowBackend().window()->clear(sf::Color(10, 200, 30));
     const std::string name = takeScreenshot();
-    setScreenshotClock({});
+    setScreenshotClockForTesting({});
     ASSERT_EQ(name, "Screenshot_20260305_140709.png");
     sf::Image saved;
     ASSERT_TRUE(saved.loadFromFile(data / ("Screenshots/" + name)));

@@ -66,10 +66,10 @@ int main(int argc, char** argv)
     Configurator::populateFilters(filterNames);
     Configurator::populateIgnores();
     loadChatFilters();
-    setLevelTableConsole([](const std::string& text) { std::cerr << text; });
+    setLevelTableConsoleForTesting([](const std::string& text) { std::cerr << text; });
     loadLevelTable();
 
-    chatSetCallbacks([](std::string text, sf::Color colour) { std::cout << chatColorName(colour) << ": " << text << '\n'; },
+    chatSetCallbacks([](std::string text, sf::Color colour) { std::cout << chatColorNameForTesting(colour) << ": " << text << '\n'; },
                      [](std::string text) { std::cout << "send: " << text << '\n'; });
 
     std::string line;

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
 {
     // The asset test environment's pauses (seconds of tones and music) pass
     // at once here.
-    CVAClient::setAssetTestSeams({[](std::int32_t) {}, {}});
+    CVAClient::setAssetTestSeamsForTesting({[](std::int32_t) {}, {}});
     CVAClient::initializeEnvironment();
     std::printf("driver: first instance = %s\n", CVAClient::isFirstClientInstance() ? "true" : "false");
     std::printf("driver: patcherFound = %s\n", patcherFound.load() ? "true" : "false");
