@@ -265,7 +265,7 @@ TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
 {
     // A card and a setting of 16384: the strip below fits one texture's
     // pixels, and only the decoded size limit refuses it.
-    setCardMaxTextureSizeQuery([] { return 16384u; });
+    setCardMaxTextureSizeQueryForTesting([] { return 16384u; });
     setupMaxTextureSize(16384);
     const std::string textures = ", larger than the texture limit of 16384, not loaded!";
     const std::string decoded = ", more than the decoded size limit of 256 MB, not loaded!";
@@ -318,8 +318,8 @@ TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
             EXPECT_EQ(image->spriteSheet, nullptr);
         }
     }
-    resetMaxTextureSize();
-    setCardMaxTextureSizeQuery({});
+    resetMaxTextureSizeForTesting();
+    setCardMaxTextureSizeQueryForTesting({});
 }
 
 // Real pictures of each format the decoder takes by content decode as they
