@@ -23,10 +23,12 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
 #include "platform/clipboard.h"
+#include "platform/console.h"
 #include "platform/guarded_hook.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/process_end.h"
+#include "platform/x11_display.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
 #include "trellum/http.h"
@@ -90,6 +92,16 @@ RecordedFatalError& recordedFatalError()
 }
 
 std::atomic<bool (*)()> elevationQuery{nullptr};
+
+// An end asked for from outside (SIGINT, SIGHUP, SIGTERM): the handler only
+// notes it, the main thread's next exitClient ends the client as Quit does.
+std::atomic<bool> endRequested{false};
+
+bool onEndRequest(std::uint32_t /*event*/)
+{
+    endRequested = true;
+    return true;
+}
 
 using StepObserver = std::function<void(const std::string&)>;
 
@@ -231,6 +243,35 @@ void runShutdown()
     shutdownInProgress = false;
 }
 
+// What still can be done once the X display is gone: nothing that draws or
+// speaks to the window. The network threads stop first, so that nothing
+// runs while the process ends, then the settings and the logs are written.
+const ShutdownStep lostDisplaySteps[] = {
+    {"finish_threads", [] { finish_threads(); }},
+    {"Configurator::save", [] { Configurator::save(); }},
+    {"Log::shutdown", [] { Log::shutdown(); }},
+};
+
+void endAfterLostDisplay(const char* displayName)
+{
+    std::fprintf(stderr, "CVAClient: ended after the X display \"%s\" was lost.\n", displayName);
+    if (Trellum::Logger* logger = Log::clientLogger())
+        logger->severe(Trellum::format("The X display \"%s\" was lost; the client ends.", displayName));
+    // The break is met inside an X call of the main thread; the settings are
+    // the main thread's alone, so another thread that meets it only ends.
+    if (onMainThread()) {
+        shutdownInProgress = true;
+        for (const ShutdownStep& step : lostDisplaySteps) {
+            noteStep(step.name);
+            step.run();
+        }
+    }
+    noteStep("end");
+    // Nothing else runs: the exit handlers would tear down the window and
+    // the graphics library's state over a connection that is gone.
+    platform::endProcess(1, platform::ProcessEnd::AtOnce);
+}
+
 // The elevated restart: nothing is ever elevated here, so the request is
 // refused, unless the process already runs as root and still lacks rights.
 void restartElevated()
@@ -300,7 +341,18 @@ void installFatalErrorHandler()
 {
     mainThread = currentThreadId().value();
     setFatalErrorHandler(reportFatalError);
+    // Made now, before any other thread may record into it, so that it
+    // outlives every exit handler that stops a thread.
+    recordedFatalError();
 }
+
+void installEndHandlers()
+{
+    platform::installConsoleControlHandler(onEndRequest);
+    platform::setDisplayLostHandler(endAfterLostDisplay);
+}
+
+bool endRequestPending() { return endRequested.load(); }
 
 void reportFatalError(const std::string& message, const std::string& /*sourceFile*/, bool retryAllowed)
 {
@@ -323,6 +375,11 @@ void exitClient()
 {
     if (shutdownInProgress || !onMainThread())
         return;
+    if (endRequested.exchange(false)) {
+        exitPending = true;
+        runShutdown();
+        return;
+    }
     std::string message;
     bool retryAllowed = false;
     if (takeRecordedFatalError(message, retryAllowed)) {

@@ -6,7 +6,8 @@
 //    or the update program sets a pending-action flag
 //    (client/folders/pending_actions.h) and calls exitClient; every unrecoverable
 //    error goes through CVAClient::fatalError (client/runtime/fatal_error.h),
-//    whose handler lives here. The process always ends with exit code 0.
+//    whose handler lives here. The process ends with exit code 0, 2 after a
+//    lost connection, 1 after a lost X display.
 //  - The client's version record.
 //  - The shell, clipboard and value helpers the whole client uses.
 //
@@ -37,7 +38,19 @@ namespace CVAClient {
 // takes the calling thread as the main thread. Program main calls it first.
 void installFatalErrorHandler();
 
-// Carries out the most urgent pending action, in this order: restart
+// Ends the client from outside as Quit does: SIGINT, SIGHUP and SIGTERM ask
+// for the end, which the main thread's next exitClient carries out (saving
+// the settings, exit code 0, or 2 after a lost connection). A lost X display
+// ends the client at once with exit code 1 and a line on standard error
+// naming the display, after the network threads stopped and the settings
+// and logs were written. Program main calls it once, after
+// installFatalErrorHandler.
+void installEndHandlers();
+// Whether such an end waits for the next exitClient.
+bool endRequestPending();
+
+// Carries out the most urgent pending action, in this order: an end asked
+// for from outside (installEndHandlers), restart
 // elevated, restart, update, exit. Returns only when none is pending, when
 // the elevation is refused (always, unless the process runs as root), or when
 // the program to hand over to is missing; the flag is cleared first, so the

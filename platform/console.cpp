@@ -15,12 +15,14 @@ namespace platform {
 namespace {
 
 std::atomic<ConsoleControlHandler> controlHandler{nullptr};
+std::atomic<bool> controlEventSeen{false};
 
 void onSignal(int signal)
 {
     const int savedErrno = errno;
     const ConsoleControlHandler handler = controlHandler.load();
     if (handler != nullptr) {
+        controlEventSeen.store(true);
         switch (signal) {
         case SIGINT: handler(0); break;
         case SIGHUP: handler(2); break;
@@ -87,6 +89,8 @@ bool installConsoleControlHandler(ConsoleControlHandler handler)
     }
     return ok;
 }
+
+bool consoleControlEventSeen() { return controlEventSeen.load(); }
 
 bool replaceProcessImage(const std::string& path)
 {

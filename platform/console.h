@@ -40,6 +40,10 @@ std::string consoleTitleSequence(const std::string& title);
 // failed. A null handler restores the default actions.
 using ConsoleControlHandler = bool (*)(std::uint32_t event);
 bool installConsoleControlHandler(ConsoleControlHandler handler);
+// Whether such an event reached an installed handler in this process. A box
+// that waits for the user gives way to it (platform/message_box.h), so that
+// the program can end as the event asks.
+bool consoleControlEventSeen();
 
 // --- Console keys ----------------------------------------------------------
 // A key pressed on the console is one byte of standard input. The end of the

@@ -1,5 +1,6 @@
 #include "platform/message_box_window.h"
 
+#include "platform/console.h"
 #include "platform/x11_display.h"
 
 #include <SFML/Graphics.hpp>
@@ -222,11 +223,23 @@ std::optional<MessageBoxAnswer> showMessageBoxWindow(const MessageBoxRequest& re
         window.display();
     };
 
+    // The next event; false when the window went or a console control event
+    // came (the box is then dismissed, so that the program can end).
+    const auto nextEvent = [&](sf::Event& event) {
+        while (window.isOpen()) {
+            if (window.pollEvent(event))
+                return true;
+            if (consoleControlEventSeen())
+                return false;
+            sf::sleep(sf::milliseconds(10));
+        }
+        return false;
+    };
     std::optional<MessageBoxAnswer> answer;
     sf::Event event;
     while (!answer) {
         draw();
-        if (!window.waitEvent(event))
+        if (!nextEvent(event))
             break;
         do {
             if (event.type == sf::Event::Closed) {

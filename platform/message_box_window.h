@@ -2,8 +2,9 @@
 // The graphical message box: a small window titled with the caption, with an
 // icon, the text and a row of buttons, that waits for the user's choice.
 // Enter (or Space) takes the focused button, the first one at the start; Tab
-// and the arrow keys move the focus; Escape and closing the window dismiss
-// the box; Y and N answer a Yes/No box.
+// and the arrow keys move the focus; Escape, closing the window and a console
+// control event (platform/console.h) dismiss the box; Y and N answer a Yes/No
+// box.
 
 #include "platform/message_box.h"
 

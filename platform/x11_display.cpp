@@ -1,5 +1,6 @@
 #include "platform/x11_display.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -27,7 +28,27 @@ std::map<std::string, Display*>& keptDisplays()
     return *displays;
 }
 
+std::atomic<DisplayLostHandler> lostHandler{nullptr};
+std::atomic<bool> displayLost{false};
+
+int onDisplayLost(Display* display)
+{
+    // A second break met while the first is answered ends at once.
+    if (displayLost.exchange(true))
+        std::_Exit(1);
+    const char* name = display != nullptr ? DisplayString(display) : nullptr;
+    if (const DisplayLostHandler handler = lostHandler.load())
+        handler(name != nullptr ? name : "");
+    std::_Exit(1);
+}
+
 } // namespace
+
+void setDisplayLostHandler(DisplayLostHandler handler)
+{
+    lostHandler.store(handler);
+    XSetIOErrorHandler(handler != nullptr ? onDisplayLost : nullptr);
+}
 
 bool canOpenX11Display()
 {

@@ -14,4 +14,13 @@ bool canOpenX11Display();
 // or a screen that states no rate).
 unsigned desktopRefreshRate();
 
+// What the process does when its connection to an X server breaks (the
+// server ended, the session closed, a forwarded connection dropped): the
+// handler is called with the display's name on the thread whose X call met
+// the break, and must end the process. Xlib's own answer calls exit(), which
+// runs every exit handler while other threads still run; a handler that
+// returns ends the process with code 1 at once. Null gives Xlib's answer back.
+using DisplayLostHandler = void (*)(const char* displayName);
+void setDisplayLostHandler(DisplayLostHandler handler);
+
 } // namespace platform

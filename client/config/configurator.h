@@ -71,8 +71,10 @@ bool migrate1();
 // Fills every registered setting from its group file (defaults for what is
 // missing or cannot be read) and rebuilds action bars, bookmarks, characters,
 // key bindings and window positions; then copies the values other subsystems
-// keep as switches. False only when initialisation or the permission check
-// fails; the settings then keep their values in memory.
+// keep as switches. Reading never waits on a write: when initialisation or
+// the permission check fails (a full disk, a read-only folder), the files
+// that exist are still read (no older files are imported then), and the
+// result is false.
 bool load();
 
 // Writes every group file whose content differs from what was last read or
@@ -81,6 +83,15 @@ bool load();
 // check fails, or a group or backup file cannot be written (the old file then
 // stays as it was, and the next save tries again).
 bool save();
+
+// Why files cannot be written in the data working directory: the system's
+// error number of the last write that the permission check or a save could
+// not make (ENOSPC for a full disk), 0 once one succeeded again or before
+// any was tried.
+int writeRefusal();
+// What the player reads about it, naming the folder and what cannot be
+// saved, with the full disk said as such; "" while writes succeed.
+std::string writeRefusalText();
 
 // The same for one group file alone ("characters" for "characters.ini"),
 // so that what the player just stored is on disk before anything else

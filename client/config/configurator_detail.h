@@ -32,6 +32,11 @@ bool createPrivateFile(const std::string& path);
 // byte for byte and no temporary file is left.
 bool writePrivateFile(const std::string& path, const std::string& content);
 
+// Records the outcome of a write in the data working directory for
+// writeRefusal: the system's error number of a write that failed, 0 after
+// one that succeeded.
+void noteWrite(int error);
+
 // Reads one value that the conversions may refuse; a refused value gives the
 // fallback and the warning "<operation> Invalid value for '<key>' in <noun>
 // '<where>'!", which never shows the value.

@@ -30,6 +30,7 @@ namespace {
 
 bool permissionsVerified = false;
 bool initialized = false;
+int lastWriteError = 0;
 
 const char* const permissionsName = "Configurator::permissions";
 const char* const initializeName = "Configurator::initialize";
@@ -176,31 +177,50 @@ bool permissions()
             break;
     }
     if (!created) {
+        noteWrite(errno != 0 ? errno : EACCES);
         logSettingsError("%s Failed to touch test file!", permissionsName);
         return false;
     }
-    if (!Trellum::canReadFile(path)) {
-        logSettingsError("%s No read permission!", permissionsName);
+    // A step that fails takes the test file away again: a full disk would
+    // otherwise gather one more at every start.
+    const auto fail = [&](const char* text, int error) {
+        Trellum::deleteFile(path);
+        noteWrite(error);
+        logSettingsError(text, permissionsName);
         return false;
-    }
-    if (!Trellum::canWriteFile(path)) {
-        logSettingsError("%s No write permission!", permissionsName);
-        return false;
-    }
-    if (!Trellum::writeFile(path, std::string("test"))) {
-        logSettingsError("%s Failed to write test file!", permissionsName);
-        return false;
-    }
-    if (Trellum::readFile(path) != "test") {
-        logSettingsError("%s Failed to read test file!", permissionsName);
-        return false;
-    }
+    };
+    if (!Trellum::canReadFile(path))
+        return fail("%s No read permission!", errno != 0 ? errno : EACCES);
+    if (!Trellum::canWriteFile(path))
+        return fail("%s No write permission!", errno != 0 ? errno : EACCES);
+    errno = 0;
+    if (!Trellum::writeFile(path, std::string("test")))
+        return fail("%s Failed to write test file!", errno != 0 ? errno : EIO);
+    if (Trellum::readFile(path) != "test")
+        return fail("%s Failed to read test file!", EIO);
     if (!Trellum::deleteFile(path)) {
         logSettingsError("%s Failed to remove test file!", permissionsName);
         return false;
     }
+    noteWrite(0);
     permissionsVerified = true;
     return true;
+}
+
+void noteWrite(int error) { lastWriteError = error; }
+
+int writeRefusal() { return lastWriteError; }
+
+std::string writeRefusalText()
+{
+    const int error = lastWriteError;
+    if (error == 0)
+        return std::string();
+    const std::string folder = getDataWorkingDirectory();
+    if (error == ENOSPC || error == EDQUOT)
+        return "The disk is full: your settings and characters cannot be saved in '" + folder
+               + "' until there is room again!";
+    return "Your settings and characters cannot be saved in '" + folder + "' (" + std::strerror(error) + ")!";
 }
 
 // --- Initialisation ------------------------------------------------------------------------
@@ -235,6 +255,8 @@ bool initialize()
                                                            : "%s Create configuration backup path...",
                              initializeName);
             if (!makePrivateDirectory(folder)) {
+                if (folder == configurationPath())
+                    noteWrite(errno != 0 ? errno : EACCES);
                 logSettingsError("%s Failed to create directory '%s'!", initializeName, folder.c_str());
                 // Without backups the settings still load.
                 if (folder == configurationPath())
@@ -258,8 +280,10 @@ bool initialize()
                 continue;
             logSettingsDebug("%s Creating configuration '%s.ini'...", initializeName, group.c_str());
             if (!createPrivateFile(path)) {
-                if (uncreated.empty())
+                if (uncreated.empty()) {
                     uncreated = std::strerror(errno);
+                    noteWrite(errno);
+                }
                 logSettingsWarning("%s Failed to create '%s.ini'!", initializeName, group.c_str());
             }
         }
@@ -282,6 +306,7 @@ void resetForTesting()
 {
     permissionsVerified = false;
     initialized = false;
+    lastWriteError = 0;
     resetMigrationForTesting();
 }
 

@@ -417,20 +417,24 @@ bool load()
     Log::Profiler profiler("%s with %u properties", loadName, static_cast<unsigned>(properties().size()));
 
     logSettingsDebug("%s Initialize...", loadName);
-    if (!initialize()) {
+    // What cannot be written (a full disk, a read-only folder) is still
+    // read: the player's settings and characters come whatever a save will
+    // meet later. Older files are imported only where they can be set aside.
+    bool writable = initialize();
+    if (!writable) {
         logSettingsError("%s Failed to initialize!", loadName);
-        return false;
-    }
-    logSettingsDebug("%s Migrate...", loadName);
-    if (migrate()) {
-        // The imported values stand; the group files are read next time.
-        configureSwitches();
-        return true;
-    }
-    logSettingsDebug("%s Check permissions...", loadName);
-    if (!permissions()) {
-        logSettingsError("%s No permission!", loadName);
-        return false;
+    } else {
+        logSettingsDebug("%s Migrate...", loadName);
+        if (migrate()) {
+            // The imported values stand; the group files are read next time.
+            configureSwitches();
+            return true;
+        }
+        logSettingsDebug("%s Check permissions...", loadName);
+        if (!permissions()) {
+            logSettingsError("%s No permission!", loadName);
+            writable = false;
+        }
     }
 
     unreadableGroups().clear();
@@ -467,7 +471,7 @@ bool load()
     logSettingsDebug("%s Configure...", loadName);
     configureSwitches();
     logSettingsDebug("%s End!", loadName);
-    return true;
+    return writable;
 }
 
 // --- Saving --------------------------------------------------------------------------------
@@ -642,6 +646,10 @@ bool saveFiles(const std::string& only)
     bool backedUp = false;
     bool passwordForgotten = false;
 
+    // The first write this save could not make, for writeRefusal; a save
+    // that wrote everything it tried clears an older one.
+    int refused = 0;
+    bool wrote = false;
     for (const auto& [fileGroup, file] : files) {
         const std::string path = configurationPath() + "/" + fileGroup + ".ini";
         const std::uint64_t hash = file.hash();
@@ -679,14 +687,20 @@ bool saveFiles(const std::string& only)
         if (writePrivateFile(path, file.toString())) {
             // What is on disk now: a setting changed back later differs again.
             recorded = hash;
+            wrote = true;
         } else {
             // The reason (a full disk, a read-only folder) is the player's to
             // mend.
-            logSettingsWarning("%s Failed to write '%s' (%s)!", saveName, path.c_str(), std::strerror(errno));
+            const int error = errno;
+            if (refused == 0)
+                refused = error;
+            logSettingsWarning("%s Failed to write '%s' (%s)!", saveName, path.c_str(), std::strerror(error));
             result = false;
         }
     }
 
+    if (refused != 0 || wrote)
+        noteWrite(refused);
     if (passwordForgotten)
         forgetAccountBackups(saveName);
     if (backups && !backedUp) {
@@ -697,6 +711,7 @@ bool saveFiles(const std::string& only)
         backup += "####### END " + time + " #######";
         const std::string path = configurationBackupPath() + "/" + time + ".txt";
         if (!writePrivateFile(path, backup)) {
+            noteWrite(errno);
             logSettingsError("%s Failed to write '%s'!", saveName, path.c_str());
             return false;
         }

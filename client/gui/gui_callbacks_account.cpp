@@ -311,11 +311,14 @@ std::string printable(std::string text)
 
 // The characters on disk; a failed write (a full disk, a read-only folder)
 // is told to the player, whose change would otherwise be gone at the next
-// start. The log names the reason.
+// start. The dialog names a write the system refused (the log may be on the
+// same full disk), the log names any other reason.
 void saveCharacters(GuiWindowLauncher* window)
 {
-    if (!Configurator::saveGroup("characters"))
-        showError("Failed to save your characters! The log names the reason.", window);
+    if (Configurator::saveGroup("characters"))
+        return;
+    const std::string refusal = Configurator::writeRefusalText();
+    showError(refusal.empty() ? "Failed to save your characters! The log names the reason." : refusal, window);
 }
 
 void onLauncherSave(GuiWindowLauncher* window)

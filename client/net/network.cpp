@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -585,8 +586,30 @@ bool connect_socket()
     return true;
 }
 
+namespace {
+
+// Whatever ends the process through exit() (a library that gives up, a
+// return from main) stops the threads first: the exit handlers run in the
+// reverse order of their registration, so this one runs before the queues,
+// the lock and the condition the threads wait on are destroyed, all of which
+// were made before it was registered. A network thread that calls exit()
+// itself is not waited for.
+void finishThreadsAtExit()
+{
+    const CVAClient::ThreadId self = CVAClient::currentThreadId();
+    for (const CVAClient::Thread* thread : {inThread, outThread}) {
+        if (thread != nullptr && thread->getId() == self)
+            return;
+    }
+    finish_threads();
+}
+
+} // namespace
+
 void start_threads()
 {
+    static const bool stopsAtExit = std::atexit(finishThreadsAtExit) == 0;
+    (void)stopsAtExit;
     if (wakeDescriptor < 0)
         wakeDescriptor = platform::socketWakeOpen();
     platform::socketWakeReset(wakeDescriptor);

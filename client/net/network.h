@@ -221,7 +221,9 @@ bool connect_socket();
 // Send buffer, receive buffer, no delay; 0, or -1 after logging the option
 // that failed.
 int set_socket_options(int socket);
-// Starts the output thread, then the input thread.
+// Starts the output thread, then the input thread. From the first start on,
+// exit() stops them (as finish_threads) before the exit handlers destroy
+// what they wait on.
 void start_threads();
 // Stops both threads, empties both queues, closes the socket and clears the
 // flags. Safe without threads, twice, and from a handler during a drain.

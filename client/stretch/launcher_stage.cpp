@@ -1,6 +1,7 @@
 // The launcher's members that read the settings or drive the interface: the
 // server-status request, the stored characters and the launcher stage.
 
+#include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -132,6 +133,19 @@ void showLauncherError(const std::string& text)
     GuiWindowDialog::showMessage(text, "Error", DialogType::Error, DialogButtons::Default, Gui::Launcher, 0.0f);
 }
 
+// Settings that cannot be written (a full disk, above all) are said once per
+// run over the launcher: the log, on that disk too, may say nothing.
+void tellUnsavedSettings()
+{
+    static bool told = false;
+    if (told || Configurator::writeRefusal() == 0)
+        return;
+    told = true;
+    const std::string text = Configurator::writeRefusalText();
+    Log::write(text, Log::ChannelClient, Log::LevelError);
+    showLauncherError(text);
+}
+
 void serverWorker(void* argument)
 {
     auto* launcher = static_cast<Launcher*>(argument);
@@ -180,6 +194,7 @@ bool Launcher::run()
             break;
         case LoadDone:
             progressDialog_ = nullptr;
+            tellUnsavedSettings();
             state = Settings::client::skipLauncher.get() ? Skip : Window;
             break;
         case Window:

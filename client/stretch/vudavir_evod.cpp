@@ -384,6 +384,9 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
 
 void showLoadingStatus(const std::string& text)
 {
+    // An end asked for from outside does not wait for the loading to finish.
+    if (endRequestPending())
+        exitClient();
     loadingStatusText = text;
     updateFrame(statusFrameSeconds);
 }
@@ -428,6 +431,7 @@ int programMain(int argc, char** argv)
     installClientHooks();
     // Before anything else, and before any other thread exists.
     installCrashHandler();
+    installEndHandlers();
     for (int i = 0; i < argc; ++i)
         commandLineArguments.emplace_back(argv[i]);
 

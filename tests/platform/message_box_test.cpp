@@ -1,3 +1,4 @@
+#include "platform/console.h"
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
 #include "support/graphics/x_control.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
 #include <poll.h>
@@ -247,6 +249,41 @@ TEST_F(PlatformMessageBox, WindowOnADisplayTakesTheKeys)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 10 + static_cast<int>(row.expected));
+    }
+    XCloseDisplay(connection);
+}
+
+// A console control event (SIGTERM, SIGHUP) while a box waits for its
+// answer: the box is dismissed, so that the program can end as asked.
+TEST_F(PlatformMessageBox, AConsoleControlEventDismissesTheWindow)
+{
+    const testsupport::x::PrivateDisplay display;
+    if (display.name().empty())
+        GTEST_SKIP() << "Xvfb is not available";
+    if (platform::messageBoxFontPath().empty())
+        GTEST_SKIP() << "no font for the box";
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    Display* connection = XOpenDisplay(display.name().c_str());
+    ASSERT_NE(connection, nullptr);
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::string caption = "Box: signal " + std::to_string(signal);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            platform::installConsoleControlHandler([](std::uint32_t) { return true; });
+            const platform::MessageBoxAnswer answer = platform::showMessageBox(
+                {caption, "Waiting for an answer.", platform::MessageBoxIcon::Error,
+                 platform::MessageBoxButtons::RetryCancel, platform::MessageBoxAnswer::Retry});
+            ::_exit(10 + static_cast<int>(answer));
+        }
+        ASSERT_GT(child, 0);
+        EXPECT_NE(findShownWindow(connection, caption), 0u);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 10 + static_cast<int>(platform::MessageBoxAnswer::Cancel));
     }
     XCloseDisplay(connection);
 }

@@ -367,6 +367,47 @@ TEST_F(ConfigurationFilesSave, AFailedWriteNamesItsReason)
     EXPECT_EQ(readBytes(file("audio")), before);
 }
 
+// A disk that takes no more bytes (a file size limit ends the writes as a
+// full disk does): the permission test fails and leaves no test file, yet
+// the stored settings and characters are read; the refusal is named for the
+// player with its folder, no save empties a file, and once writes go
+// through again the next save clears it.
+TEST_F(ConfigurationFilesLoad, ADiskThatTakesNoMoreBytesStillReadsTheStoredCharacters)
+{
+    fs::create_directory(data_ + "/Configuration");
+    const std::string characters = "[character.Alba]\r\npassword=abcd1\r\n";
+    writeBytes(file("characters"), characters);
+    writeBytes(file("audio"), "musicVolume=55\r\n");
+    bool loaded = true;
+    bool saved = true;
+    {
+        const testsupport::FileSizeLimit full(2);
+        ASSERT_TRUE(full.active());
+        loaded = load();
+        Settings::audio::musicVolume.set(20);
+        saved = save();
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(hasCharacter("Alba"));
+    EXPECT_EQ(getCharacterPassword("Alba"), "abcd1");
+    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 20.0f);
+    EXPECT_EQ(count("Error", "Configurator::permissions Failed to write test file!"), 2u);
+    for (const auto& entry : fs::directory_iterator(data_))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_EQ(writeRefusal(), EFBIG);
+    EXPECT_EQ(writeRefusalText(), "Your settings and characters cannot be saved in '" + data_ + "' ("
+                                      + std::strerror(EFBIG) + ")!");
+    EXPECT_EQ(readBytes(file("characters")), characters);
+    EXPECT_EQ(readBytes(file("audio")), "musicVolume=55\r\n");
+
+    EXPECT_TRUE(save());
+    EXPECT_EQ(writeRefusal(), 0);
+    EXPECT_EQ(writeRefusalText(), "");
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=20\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(file("characters")).find("password=abcd1\r\n"), std::string::npos);
+}
+
 // A read-only configuration folder missing some group files still loads
 // the files it holds; one error line names the folder and the reason.
 TEST_F(ConfigurationFilesLoad, AReadOnlyFolderWithMissingFilesStillLoadsWhatItHolds)

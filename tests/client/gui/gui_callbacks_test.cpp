@@ -48,6 +48,8 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -1217,7 +1219,9 @@ TEST_F(GuiLauncherCallbacks, ASaveThatCannotBeWrittenIsShown)
         Settings::client::lastCharacter.set("Cora");
         run(GuiWindowLauncher::getOnDeleteForTesting(), nullptr);
     }
-    const ShownMessage failed = error("Failed to save your characters! The log names the reason.");
+    // The refusal is named on screen: the log may be on the same disk.
+    const ShownMessage failed = error("Your settings and characters cannot be saved in '" + getDataWorkingDirectory()
+                                      + "' (" + std::strerror(EFBIG) + ")!");
     EXPECT_EQ(messages_, (std::vector<ShownMessage>{failed, failed}));
 }
 

@@ -68,6 +68,7 @@ public:
         }
         env.insert(env.end(), environment.begin(), environment.end());
         const std::string outPath = outputPath(), errPath = errorPath(), path = program / "CVAClient";
+        std::vector<std::string> startThrough = through;
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int in = ::open("/dev/null", O_RDONLY);
@@ -80,9 +81,13 @@ public:
             for (std::string& entry : env)
                 envp.push_back(entry.data());
             envp.push_back(nullptr);
-            char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+            std::vector<char*> argv;
+            for (std::string& argument : startThrough)
+                argv.push_back(argument.data());
+            argv.push_back(const_cast<char*>(path.c_str()));
+            argv.push_back(nullptr);
             ::chdir("/");
-            ::execve(path.c_str(), argv, envp.data());
+            ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         return pid;
@@ -147,6 +152,9 @@ public:
     testsupport::TempFolder xdg{"cvaclient_xdg"};
     // More "NAME=value" entries for the client's environment.
     std::vector<std::string> environment;
+    // A program that starts the client, with its arguments; the client's
+    // path comes last. Empty: the client is started itself.
+    std::vector<std::string> through;
 };
 
 } // namespace clientrun

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -253,6 +254,151 @@ TEST(ClientEndToEnd, TwentyThousandStoredCharactersReachTheLauncher)
         ++sections;
     EXPECT_EQ(sections, static_cast<std::size_t>(count));
     EXPECT_NE(saved.find("password=secret19999\r\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The client on a full disk: its program folder, which is its data folder,
+// is copied onto a small file system of its own (a tmpfs in a mount
+// namespace of the client's alone), which is then filled to the last block.
+// Made by the test itself as root, or in a user namespace of its own.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        if (::geteuid() != 0)
+            namespaceArguments_ = {"--user", "--map-root-user"};
+        const std::string probe = std::string("/usr/bin/unshare --mount ") + (::geteuid() != 0 ? "--user --map-root-user " : "")
+                                  + "/bin/sh -c 'mount -t tmpfs -o size=1m tmpfs \"$0\"' /tmp >/dev/null 2>&1";
+        available_ = std::system(probe.c_str()) == 0;
+    }
+
+    bool available() const { return available_; }
+
+    // The client of the program folder started on the full disk mounted at
+    // the mount point.
+    void startThrough(ClientProgram& client, const std::string& mountPoint) const
+    {
+        const std::string script = client.xdg / "full-disk.sh";
+        testsupport::writeBytes(script, "set -e\n"
+                                        "mount -t tmpfs -o size=48m,mode=0755 tmpfs \"$2\"\n"
+                                        "cp -a \"$1\"/. \"$2\"/\n"
+                                        "dd if=/dev/zero of=\"$2/filler\" bs=4096 2>/dev/null || true\n"
+                                        "exec \"$2/CVAClient\"\n");
+        client.through = {"/usr/bin/unshare", "--mount"};
+        client.through.insert(client.through.end(), namespaceArguments_.begin(), namespaceArguments_.end());
+        client.through.insert(client.through.end(), {"/bin/sh", script, client.program.path(), mountPoint});
+    }
+
+private:
+    std::vector<std::string> namespaceArguments_;
+    bool available_ = false;
+};
+
+TEST(ClientEndToEnd, AFullDiskStillOffersTheStoredCharacterAndSaysSo)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    const FullDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << "no file system of the test's own can be mounted";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+
+    testsupport::FakeGameServer game;
+    const std::string gamePort = std::to_string(game.port());
+    testsupport::FakeTlsServer api([&](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t" + gamePort + "\t1\tOnline\n";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    });
+
+    ClientProgram client;
+    const std::string demo =
+        std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(demo.c_str()), 0);
+    testsupport::writeBytes(client.program / "Services.ini",
+                            "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+    testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+    testsupport::writeBytes(client.program / "Configuration/client.ini",
+                            "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort + "\r\n");
+    const std::string characters = "[character.Alba]\r\npassword=abcd1\r\n";
+    testsupport::writeBytes(client.program / "Configuration/characters.ini", characters);
+    ::chmod((client.program / "Configuration/characters.ini").c_str(), 0600);
+    const std::string mountPoint = client.xdg / "disk";
+    ::mkdir(mountPoint.c_str(), 0700);
+    disk.startThrough(client, mountPoint);
+
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    ASSERT_TRUE(x.isOpen());
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
+    if (window == 0) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no window came\n" << client.output() << client.error();
+    }
+
+    // Over the title screen, before the launcher: an Error in red that names
+    // the full disk. Its OK leads to the launcher.
+    const auto redInTheDialog = [&] {
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> pixels = x.rgba(window, width, height);
+        int red = 0;
+        for (int row = 350; row < 420 && row < height; ++row)
+            for (int column = 180; column < 850 && column < width; ++column) {
+                const std::uint8_t* p = pixels.data() + 4 * (static_cast<std::size_t>(row) * width + column);
+                red += p[0] > 150 && p[1] < 90 && p[2] < 90 ? 1 : 0;
+            }
+        return red;
+    };
+    const bool told = clientrun::waitUntil(pid, [&] { return redInTheDialog() > 400; });
+    saveScreenshot(x, window, "ClientEndToEnd-full-disk.png");
+    if (!told) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "nothing on the screen told of the full disk\n" << client.output() << client.error();
+    }
+    const bool closed = clientrun::waitUntil(pid, [&] {
+        if (redInTheDialog() < 50)
+            return true;
+        x.click(window, 512, 401);
+        return false;
+    });
+    ASSERT_TRUE(closed) << "the Error's OK did not close it";
+    saveScreenshot(x, window, "ClientEndToEnd-full-disk-launcher.png");
+
+    // The stored character was read: Login sends its logon.
+    const bool loggedOn = clientrun::waitUntil(pid, [&] {
+        if (game.waitForSegments(1, std::chrono::milliseconds(1000)))
+            return true;
+        x.click(window, 512, 503);
+        return false;
+    });
+    if (!loggedOn) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no logon reached the game server\n" << client.error();
+    }
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(segments.front().data, "#Logon?Alba|abcd1|0|35|");
+
+    // Nothing of the player's was emptied, and no test or temporary file
+    // stayed behind on the full disk.
+    const std::string onDisk = "/proc/" + std::to_string(pid) + "/root" + mountPoint;
+    EXPECT_EQ(testsupport::readBytes(onDisk + "/Configuration/characters.ini"), characters);
+    for (const std::string& folder : {onDisk, onDisk + "/Configuration"})
+        for (const std::string& name : testsupport::entryNames(folder))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << "/" << name;
+
+    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
+    client.expectCleanEndWithoutPatcher(status);
 }
 
 } // namespace

@@ -410,6 +410,61 @@ protected:
         return screen;
     }
 
+    // Ends the X server with the client in the world (after the server
+    // went, when lostConnectionFirst, while the error popup says so): the
+    // client ends within seconds with code 1 and names the display, and a
+    // new start in the same folders, on a new display, reaches its window.
+    void loseTheDisplayInTheWorld(bool lostConnectionFirst)
+    {
+        ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+        const Screen title = grab(*x, window);
+        const Box centre = centreBox(title);
+        ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+        const Screen world = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+        ASSERT_TRUE(inTheWorld(world, title, centre)) << "the title screen stayed";
+        if (lostConnectionFirst) {
+            game.closeClient();
+            ASSERT_TRUE(clientrun::waitUntil(pid, [&] {
+                return clientrun::combinedLog(client).find("Exited NetError #") != std::string::npos;
+            })) << "no lost connection was answered";
+            save(grab(*x, window), "display-lost-popup");
+        }
+        const std::string charactersBefore = testsupport::readBytes(client.program / "Configuration/characters.ini");
+
+        const std::string lostName = server.name();
+        x.reset();
+        server.stop();
+        const int status = ClientProgram::wait(pid, std::chrono::seconds(20));
+        pid = -1;
+        ASSERT_NE(status, -1) << "the client still ran 20 s after its display went\n" << client.error();
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << client.error();
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::vector<std::string> errors = clientrun::splitLines(client.error());
+        EXPECT_TRUE(clientrun::hasLine(errors, "CVAClient: ended after the X display \"" + lostName + "\" was lost."))
+            << client.error();
+        EXPECT_EQ(testsupport::readBytes(client.program / "Configuration/characters.ini"), charactersBefore);
+
+        // The same folder and runtime folder: the lock went with the process.
+        testsupport::x::PrivateDisplay next;
+        ASSERT_FALSE(next.name().empty());
+        pid = client.start(next.name());
+        x = std::make_unique<testsupport::x::Connection>(next.name());
+        ASSERT_TRUE(x->isOpen());
+        window = clientrun::waitForGameWindow(*x, pid);
+        EXPECT_NE(window, 0u) << "the second start reached no window\n" << client.output() << client.error();
+        EXPECT_FALSE(clientrun::hasLine(clientrun::splitLines(client.output()), "Program already running!"))
+            << client.output();
+        if (window != 0 && clientrun::stillRunning(pid)) {
+            const int second = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+            EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << second << "\n" << client.error();
+        } else {
+            ClientProgram::wait(pid, std::chrono::seconds(0));
+        }
+        pid = -1;
+        // The connection goes before its display does.
+        x.reset();
+    }
+
     testsupport::x::PrivateDisplay server;
     testsupport::FakeGameServer game;
     testsupport::FakeTlsServer api{[this](const testsupport::ReceivedRequest& request) {
@@ -699,6 +754,16 @@ TEST_F(ClientWorld, AShootersHitFlashFadesBackToItsPaint)
     const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
     pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
+TEST_F(ClientWorld, ADisplayLostInTheWorldEndsTheClientAndTheNextStartRuns)
+{
+    loseTheDisplayInTheWorld(false);
+}
+
+TEST_F(ClientWorld, ADisplayLostUnderTheLostConnectionPopupEndsTheClientAndTheNextStartRuns)
+{
+    loseTheDisplayInTheWorld(true);
 }
 
 TEST_F(ClientWorld, SlashMapOpensTheGalaxyMapOverTheWorld)

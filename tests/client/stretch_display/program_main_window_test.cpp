@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -146,6 +147,91 @@ TEST(ProgramMainWindow, QuittingDuringTheServerCheckEndsWithZero)
     for (const std::string& line : client.infoLines("launcher"))
         EXPECT_EQ(line.rfind("Found ", 0), std::string::npos) << line;
     EXPECT_EQ(clientrun::combinedLog(client).find("Unclean client exit!"), std::string::npos);
+}
+
+// A client ended from outside at the launcher (the session's SIGHUP, a
+// SIGTERM from a shutdown or a kill): it leaves as Quit does, with code 0,
+// and its settings are written, which a first start only does at its end.
+TEST(ProgramMainWindow, AnEndSignalAtTheLauncherEndsWithZeroAndSavesTheSettings)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ClientProgram client;
+        const pid_t pid = client.start(server.name());
+        const testsupport::x::Connection x(server.name());
+        ASSERT_TRUE(x.isOpen());
+        const unsigned long window = clientrun::waitForGameWindow(x, pid);
+        const bool listed = clientrun::waitUntil(pid, [&] {
+            for (const std::string& line : client.infoLines("launcher"))
+                if (line.rfind("Found ", 0) == 0)
+                    return true;
+            return false;
+        });
+        if (window == 0 || !listed) {
+            ClientProgram::wait(pid, std::chrono::seconds(0));
+            FAIL() << "no launcher came\n" << client.error();
+        }
+        ASSERT_EQ(testsupport::readBytes(client.program / "Configuration/video.ini"), "");
+        ::kill(pid, signal);
+        const int status = ClientProgram::wait(pid, std::chrono::seconds(20));
+        ASSERT_NE(status, -1) << "the client still ran 20 s after the signal\n" << client.error();
+        client.expectCleanEndWithoutPatcher(status);
+        EXPECT_NE(testsupport::readBytes(client.program / "Configuration/video.ini").find("resolutionWidth="),
+                  std::string::npos);
+        EXPECT_EQ(clientrun::combinedLog(client).find("Unclean client exit!"), std::string::npos);
+    }
+}
+
+// The X server gone while the launcher waits for the player (a session
+// that ended): the client ends with code 1 naming the display, having
+// written its settings, and a new start in the same folders takes the
+// single-instance lock again and reaches its window.
+TEST(ProgramMainWindow, ADisplayLostAtTheLauncherEndsWithOneAndTheNextStartRuns)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    ClientProgram client;
+    {
+        testsupport::x::PrivateDisplay server;
+        if (server.name().empty())
+            GTEST_SKIP() << "no Xvfb to start";
+        const pid_t pid = client.start(server.name());
+        {
+            const testsupport::x::Connection x(server.name());
+            ASSERT_TRUE(x.isOpen());
+            const unsigned long window = clientrun::waitForGameWindow(x, pid);
+            const bool listed = clientrun::waitUntil(pid, [&] {
+                for (const std::string& line : client.infoLines("launcher"))
+                    if (line.rfind("Found ", 0) == 0)
+                        return true;
+                return false;
+            });
+            if (window == 0 || !listed) {
+                ClientProgram::wait(pid, std::chrono::seconds(0));
+                FAIL() << "no launcher came\n" << client.error();
+            }
+        }
+        const std::string name = server.name();
+        server.stop();
+        const int status = ClientProgram::wait(pid, std::chrono::seconds(20));
+        ASSERT_NE(status, -1) << "the client still ran 20 s after its display went\n" << client.error();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_TRUE(clientrun::hasLine(splitLines(client.error()),
+                                       "CVAClient: ended after the X display \"" + name + "\" was lost."))
+            << client.error();
+        EXPECT_NE(testsupport::readBytes(client.program / "Configuration/video.ini").find("resolutionWidth="),
+                  std::string::npos);
+    }
+    testsupport::x::PrivateDisplay next;
+    ASSERT_FALSE(next.name().empty());
+    const int status = runToTheLauncherAndQuit(client, next.name());
+    client.expectCleanEndWithoutPatcher(status);
 }
 
 // The start-up route of the real client: it carries out the cleanup, checks

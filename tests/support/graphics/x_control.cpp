@@ -126,11 +126,14 @@ PrivateDisplay::PrivateDisplay()
         name_ = ":" + number;
 }
 
-PrivateDisplay::~PrivateDisplay()
+PrivateDisplay::~PrivateDisplay() { stop(); }
+
+void PrivateDisplay::stop()
 {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 

@@ -23,6 +23,9 @@ public:
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
     const std::string& name() const { return name_; }
+    // Ends the server now, as a desktop session that ends: every client's
+    // connection breaks. Nothing when it has ended already.
+    void stop();
 
 private:
     pid_t pid_ = -1;
