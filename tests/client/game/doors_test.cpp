@@ -198,7 +198,7 @@ TEST_F(DoorsTest, AnOpeningDoorBringsTheRoomBehindIntoSight)
 TEST_F(DoorsTest, DoorsBlockSightWhetherTheRebuildComesBeforeOrAfterTheSolidMap)
 {
     using testsupport::wire::u16;
-    const auto tileSets = [this] {
+    const auto tileSets = [] {
         dispatch(70, u16(7) + u16(1) + u16(32) + "doors_strip.png" + std::string(1, '\0'));
         dispatch(36, std::string(1, '\x21') + u16(0) + u16(0) + u16(0) + u16(0) + u16(0));
     };
