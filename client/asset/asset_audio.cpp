@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace CVAClient {
 
@@ -40,12 +41,6 @@ const std::array<AssetFormatRow, 19>& audioFormatTable()
         {"WaveformAudioFileFormat", {"wav", "wave"}},
     }};
     return table;
-}
-
-AssetAudioSound::MonoConverter& monoConverter()
-{
-    static AssetAudioSound::MonoConverter converter;
-    return converter;
 }
 
 } // namespace
@@ -78,9 +73,27 @@ std::string AssetAudio::formatToString(std::int32_t format)
 
 // --- AssetAudioSound ------------------------------------------------------------------
 
-void AssetAudioSound::setMonoConverter(MonoConverter converter)
+sf::SoundBuffer* monoSoundBuffer(const sf::SoundBuffer* buffer)
 {
-    monoConverter() = std::move(converter);
+    auto* mono = new sf::SoundBuffer;
+    if (buffer == nullptr || buffer->getSampleCount() == 0)
+        return mono;
+    const sf::Int16* samples = buffer->getSamples();
+    const auto count = static_cast<std::size_t>(buffer->getSampleCount());
+    switch (buffer->getChannelCount()) {
+    case 1:
+        mono->loadFromSamples(samples, count, 1, buffer->getSampleRate());
+        break;
+    case 2: {
+        std::vector<sf::Int16> frames(count / 2);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<sf::Int16>((samples[2 * i] + samples[2 * i + 1]) / 2);
+        mono->loadFromSamples(frames.data(), frames.size(), 1, buffer->getSampleRate());
+        break;
+    }
+    default: break;
+    }
+    return mono;
 }
 
 AssetAudioSound::AssetAudioSound() { subType = Sound; }
@@ -122,9 +135,14 @@ bool AssetAudioSound::read(const std::string& path)
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");
         return false;
     }
-    if (mono && monoConverter()) {
-        if (sf::SoundBuffer* converted = monoConverter()(loaded.get()))
-            loaded.reset(converted);
+    if (mono) {
+        // Only one or two channels make one: any other count leaves the
+        // sound empty, and silent where it plays.
+        const unsigned int channels = loaded->getChannelCount();
+        if (channels != 1 && channels != 2)
+            AssetLog::warning(prefix + "Cannot make " + Trellum::toString(channels)
+                              + " channels mono, the sound stays silent: '" + path + "'");
+        loaded.reset(monoSoundBuffer(loaded.get()));
     }
     delete buffer;
     buffer = loaded.release();

@@ -7,7 +7,6 @@
 
 #include "client/asset/asset.h"
 
-#include <functional>
 #include <map>
 
 namespace sf {
@@ -61,16 +60,17 @@ public:
     std::int32_t subType = SubTypeUnknown;
 };
 
+// A new one-channel buffer the caller owns: a one-channel source copied; a
+// two-channel source one sample per frame, (left + right) / 2 truncated
+// toward zero; at the source's sample rate. Null, an empty source and any
+// other channel count give an empty buffer. A sound marked mono is read
+// through it; the audio manager offers the same conversion as Audio::toMono.
+sf::SoundBuffer* monoSoundBuffer(const sf::SoundBuffer* buffer);
+
 class AssetAudioSound : public AssetAudio {
 public:
     static constexpr std::int32_t assetType = Audio;
     static constexpr std::int32_t assetSubType = Sound;
-
-    // Makes the one-channel copy of a buffer (a new buffer the caller owns).
-    // The audio layer installs its conversion at start-up; without one a
-    // sound is kept as it was read.
-    using MonoConverter = std::function<sf::SoundBuffer*(const sf::SoundBuffer*)>;
-    static void setMonoConverter(MonoConverter converter);
 
     AssetAudioSound();
     ~AssetAudioSound() override;

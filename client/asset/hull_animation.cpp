@@ -42,16 +42,6 @@ const char* animationModeNameForTesting(std::int32_t mode)
     }
 }
 
-void setHullAnimationMode(HullAnimation& animation, std::int32_t previousState, std::int32_t currentState)
-{
-    if (animation.locked)
-        return;
-    constexpr std::int32_t inCombat = 0x20;
-    const bool was = (previousState & inCombat) != 0;
-    const bool is = (currentState & inCombat) != 0;
-    animation.animationMode = was && is ? CombatRunning : is ? CombatEnter : was ? CombatLeave : Normal;
-}
-
 namespace {
 
 std::function<float(const HullAnimation&)> clockSeconds;

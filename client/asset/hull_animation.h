@@ -63,12 +63,6 @@ struct HullAnimation {
     bool locked = false; // while set the ship-state handler leaves the mode alone
 };
 
-// Sets the animation mode from bit 0x20 (in combat) of a ship's previous and
-// current state, unless the animation is locked: both set CombatRunning, the
-// current alone CombatEnter, the previous alone CombatLeave, neither Normal.
-// The ship-state handler calls it.
-void setHullAnimationMode(HullAnimation& animation, std::int32_t previousState, std::int32_t currentState);
-
 // The seconds on an animation's clock, and its restart. Both use the clock
 // itself unless a test installed its own (an empty function restores it).
 float hullClockSeconds(const HullAnimation& animation);

@@ -153,7 +153,9 @@ public:
     // a two-channel source one sample per frame, (left + right) / 2 truncated
     // toward zero; at the source's sample rate. Null and any other channel
     // count give an empty buffer. Works also while the manager is not
-    // initialised.
+    // initialised. The assets read a sound marked mono through the same
+    // conversion (monoSoundBuffer, client/asset/asset_audio.h), since they
+    // lie below the audio.
     static sf::SoundBuffer* toMono(const sf::SoundBuffer* buffer);
     // A new buffer the caller owns: the two buffers mixed sample by sample in
     // 16 bits; channel count, rate and length each the larger of the two

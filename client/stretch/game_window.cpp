@@ -10,11 +10,13 @@
 #include "client/runtime/log.h"
 #include "client/world/bolts.h"
 #include "client/world/solid_map.h"
+#include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
 #include "client/world/textlog.h"
 #include "client/stretch/graphics_batcher.h"
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/tileset_table.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/stretch/window_backend.h"
 #include "client/stretch/window_dependents.h"
@@ -380,12 +382,10 @@ std::string takeScreenshot()
 
 void free_world_lists()
 {
-    // The world's global object lists, the per-ship lists of the ship table
-    // and the older interface's widget registry are released here first, by
-    // their own pieces.
-    free_world_objects();
-    free_projectiles();
-    free_sparks();
+    // The world's global lists first: the planets, piles, things, fields and
+    // actions, the map records and doors, the bolts, missiles and sparks, the
+    // items, the ship details and the buff definitions.
+    free_game_lists();
     sceneTexture.reset();
     releasePostProcessing();
     // Then the radar's render object and the particle engine with every
@@ -395,7 +395,8 @@ void free_world_lists()
     effectTexture.reset();
     // Then any spare screen-size render texture.
     destroyTileRenderer();
-    // Last the remaining world lists.
+    // Last the tile set table and the solid map.
+    free_tileset_table();
     delete solid_map;
     solid_map = nullptr;
 }

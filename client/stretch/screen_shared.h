@@ -19,8 +19,10 @@ inline int mouseY = 0;
 inline bool menuSlideFlag = false;
 inline int menuSlideState = 0;
 
-// The chat text panel's scroll requests, towards older and towards newer
-// lines (1 asks; the panel clears what it served).
+// The page keys' scroll requests, towards older and towards newer lines
+// (PageUp sets the first and clears the second, PageDown the reverse).
+// Nothing reads them: the chat panel scrolls by its own buttons only
+// (ChatPanelControls::scrollOffset).
 inline int scrollOlderRequest = 0;
 inline int scrollNewerRequest = 0;
 

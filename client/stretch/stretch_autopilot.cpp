@@ -136,5 +136,6 @@ void move_ship_towards_nav_point(float seconds)
     set_current_function("move_ship_towards_nav_point2");
 }
 
-// Forgets the heading of the last travel step (a new connection).
-void reset_autopilot() { lastHeading = -1; }
+// Only arrival forgets the last heading in play: a new connection keeps what
+// the earlier one left, as the rest of the game state does.
+void resetAutopilotForTesting() { lastHeading = -1; }

@@ -56,7 +56,10 @@ void free_tileset_table()
 {
     auto& t = table();
     reset_tileset_table();
-    t.ranges.shrink_to_fit();
+    // The reset keeps the lists' room for the next connection; the exit
+    // gives it back too.
+    std::vector<TileRange>().swap(t.ranges);
+    std::unordered_map<int, TileAnimation>().swap(t.animations);
 }
 
 bool add_tile_range(const std::string& name, int first, int count, int width)

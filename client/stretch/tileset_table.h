@@ -26,7 +26,7 @@ inline constexpr int tileFlagCount = 4096;
 
 // Clears the ranges, the animated tiles and both flag tables.
 void reset_tileset_table();
-// Releases everything at exit (the same as a reset).
+// Releases everything at exit: a reset that also gives back the lists' room.
 void free_tileset_table();
 
 // The most tile sets the table holds.

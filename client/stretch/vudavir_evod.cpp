@@ -209,12 +209,6 @@ void setGameCoreStartValues()
 
 void startParticleEngine() { buildParticleEngine(); }
 
-void applyAudioVolumes()
-{
-    if (Audio::getCurrentMusic() != nullptr)
-        Audio::setMusicVolume(std::clamp(Settings::audio::musicVolume.get(), 0.0f, 100.0f));
-    Audio::setSoundVolume(Settings::audio::soundVolume.get());
-}
 
 // The launcher window's selected character; "" without the window.
 std::string launcherCharacterName() { return Gui::Launcher != nullptr ? Gui::Launcher->characterName() : ""; }
@@ -363,6 +357,14 @@ bool runConnection()
 }
 
 } // namespace
+
+void applyAudioVolumes()
+{
+    // Set whether or not a music plays yet: the background music starts only
+    // above volume 0, and at start-up none plays.
+    Audio::setMusicVolume(std::clamp(Settings::audio::musicVolume.get(), 0.0f, 100.0f));
+    Audio::setSoundVolume(Settings::audio::soundVolume.get());
+}
 
 void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::string& address,
                          const std::string& password, const std::string& user)

@@ -74,6 +74,10 @@ void installClientHooks();
 // the game variables, the field buffers and the core's start values.
 void prepareGameState();
 
+// The start-up's audio volumes: the music volume and the sound volume from
+// the settings, the music's clamped to 0..100.
+void applyAudioVolumes();
+
 // The client's entry point; the normal end leaves through the exit routine.
 int programMain(int argc, char** argv);
 

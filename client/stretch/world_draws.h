@@ -48,8 +48,8 @@ void show_text_panel_controls();
 void show_game_cursor();
 // One autopilot step toward the navigation point (stretch_autopilot.cpp).
 void move_ship_towards_nav_point(float seconds);
-// Forgets the autopilot's last heading.
-void reset_autopilot();
+// Forgets the autopilot's last heading, so that each test starts afresh.
+void resetAutopilotForTesting();
 
 // The chat text panel as its drawing (textout) leaves it for the next
 // frame's mouse handling: the panel's top in window pixels and one record per

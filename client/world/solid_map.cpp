@@ -45,7 +45,9 @@ std::vector<std::pair<double, double>>& obstacles()
 SolidMap::SolidMap()
 {
     doorTiles_.reserve(doorTileReserve);
-    doorTileSet_.assign(tileFlagCount, false);
+    // The tile sets' rebuild (misc 33) may have come before the map was
+    // made: without this its doors would never block sight until the next.
+    rebuildDoorTiles();
     if (platform::canOpenX11Display())
         renderTexture = std::make_unique<RenderTexture>(width, height);
 }

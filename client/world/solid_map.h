@@ -38,7 +38,8 @@ public:
     // Recomputes the two by two cells up to (x, y) after the door there
     // changed, and asks for a new field of view.
     void updateAround(std::int32_t x, std::int32_t y);
-    // The single-door tile ids of every tile set range.
+    // The single-door tile ids of every tile set range; the constructor
+    // takes those of the ranges the table holds then.
     void rebuildDoorTiles();
     // Those ids in the order the ranges gave them.
     const std::vector<std::int32_t>& doorTileIds() const { return doorTiles_; }

@@ -170,7 +170,7 @@ void free_game_lists()
     free_item_list();
     free_ship_details();
     free_buff_definitions();
-    free_records(sparks);
+    free_sparks();
 }
 
 void clear_group()

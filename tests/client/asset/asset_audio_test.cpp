@@ -6,7 +6,6 @@
 #include "client/asset/asset_audio.h"
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
-#include "client/audio/audio.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
@@ -193,7 +192,6 @@ TEST_F(AssetCoreAudio, FailedLazyReadIsTriedAgain)
 
 TEST_F(AssetCoreAudio, MonoSoundAveragesEachPairTowardZero)
 {
-    AssetAudioSound::setMonoConverter(&Audio::toMono);
     putSound(program_ + "/Sound/stereo.wav", {3, 4, -3, -4, 1000, -999, 32767, 32767, -32768, -32768}, 2);
     AssetAudioSound sound;
     sound.setName("s");
@@ -206,7 +204,6 @@ TEST_F(AssetCoreAudio, MonoSoundAveragesEachPairTowardZero)
     const std::vector<sf::Int16> samples(sound.buffer->getSamples(),
                                          sound.buffer->getSamples() + sound.buffer->getSampleCount());
     EXPECT_EQ(samples, (std::vector<sf::Int16>{3, -3, 0, 32767, -32768}));
-    AssetAudioSound::setMonoConverter({});
 }
 
 TEST_F(AssetCoreAudio, MusicTakesEveryTrackOnceModsFirst)

@@ -376,31 +376,6 @@ TEST_F(AssetHulls, ShipHullChangeRestartsItsAnimation)
     EXPECT_EQ(AssetImageHulls::animateShipHull<ShipRecord>(nullptr), 1u);
 }
 
-TEST_F(AssetHulls, ModeFollowsTheCombatBitUnlessLocked)
-{
-    struct Row {
-        std::int32_t previous;
-        std::int32_t current;
-        AnimationMode mode;
-    };
-    const Row rows[] = {
-        {0x20, 0x20, CombatRunning},
-        {0, 0x21, CombatEnter},
-        {0x20, 0, CombatLeave},
-        {0x1f, 0x1f, Normal},
-    };
-    for (const Row& row : rows) {
-        HullAnimation animation;
-        animation.animationMode = CombatLeave;
-        setHullAnimationMode(animation, row.previous, row.current);
-        EXPECT_EQ(animation.animationMode, row.mode) << row.previous << " " << row.current;
-        animation.locked = true;
-        animation.animationMode = static_cast<AnimationMode>(7);
-        setHullAnimationMode(animation, row.previous, row.current);
-        EXPECT_EQ(animation.animationMode, 7);
-    }
-}
-
 TEST_F(AssetHulls, UnusedSlotsThrowAndUnknownReloadDoesNothing)
 {
     EXPECT_THROW(hulls_.findFile(), std::logic_error);

@@ -27,7 +27,7 @@ protected:
         ShipWorldFixture::SetUp();
         buildWindowAt(300, 300);
         take_outgoing_packages();
-        reset_autopilot();
+        resetAutopilotForTesting();
         previousDebug = CVAClient::Settings::client::debug.get();
         CVAClient::Settings::client::debug.set(true);
         navigation_mode = 1;
@@ -40,7 +40,7 @@ protected:
         navigation_mode = 0;
         navigation_x = navigation_y = 0;
         followed_ship_id = 0;
-        reset_autopilot();
+        resetAutopilotForTesting();
         ShipWorldFixture::TearDown();
     }
 

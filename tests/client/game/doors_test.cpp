@@ -6,7 +6,9 @@
 #include "client/world/map.h"
 #include "client/world/solid_map.h"
 #include "client/world/starnet.h"
+#include "client/stretch/tileset_table.h"
 #include "ship_world.h"
+#include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,51 @@ TEST_F(DoorsTest, AnOpeningDoorBringsTheRoomBehindIntoSight)
     map.computeFov(50, 50, 1);
     EXPECT_FALSE(inSight(54, 50));
     solid_map = nullptr;
+}
+
+// The server's tile sets and the tile renderer's rebuild (misc 33) come
+// through the dispatcher; the solid map is made by the view set-up when the
+// player's ship first moves, before or after them. Either way a closed door
+// blocks sight and an open one does not.
+TEST_F(DoorsTest, DoorsBlockSightWhetherTheRebuildComesBeforeOrAfterTheSolidMap)
+{
+    using testsupport::wire::u16;
+    const auto tileSets = [] {
+        dispatch(70, u16(7) + u16(1) + u16(32) + "doors_strip.png" + std::string(1, '\0'));
+        dispatch(36, std::string(1, '\x21') + u16(0) + u16(0) + u16(0) + u16(0) + u16(0));
+    };
+    for (const bool rebuildFirst : {true, false}) {
+        SCOPED_TRACE(rebuildFirst ? "misc 33 before the solid map" : "misc 33 after the solid map");
+        delete solid_map;
+        solid_map = nullptr;
+        clear_doors();
+        doorTiles(7, 1); // the tile set's per-tile settings: tile 7 is a door
+        reset_tileset_table();
+        if (rebuildFirst)
+            tileSets();
+        buildWindowAt(512 + 100, 256 + 100, 1);
+        ASSERT_NE(solid_map, nullptr);
+        if (!rebuildFirst)
+            tileSets();
+        EXPECT_TRUE(solid_map->isDoorTile(7));
+
+        paint(0, 48, 48, {"#####", "#...#", "#...7", "#...#", "#####"});
+        add_door(52, 50);
+        solid_map->populate();
+        EXPECT_FALSE(solid_map->isClear(50, 52));
+        solid_map->computeFov(50, 50, 1);
+        const auto inSight = [](int x, int y) { return visibility_map[x * localMapSize + y] == 0; };
+        EXPECT_FALSE(inSight(54, 50));
+        open_door(52, 50);
+        update_doors();
+        update_doors();
+        solid_map->computeFov(50, 50, 1);
+        EXPECT_TRUE(inSight(54, 50));
+        std::memset(local_tiles, 0, sizeof local_tiles);
+    }
+    delete solid_map;
+    solid_map = nullptr;
+    reset_tileset_table();
 }
 
 TEST_F(DoorsTest, AnEmptyListTicksWithoutHarm)

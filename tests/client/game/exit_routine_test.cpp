@@ -1,5 +1,18 @@
 #include "client/environment.h"
 
+#include "client/config/action_slots.h"
+#include "client/net/network.h"
+#include "client/stretch/tileset_table.h"
+#include "client/world/bolts.h"
+#include "client/world/map.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world_objects.h"
+#include "game_test_support.h"
+#include "support/segment_delivery.h"
+#include "support/wire_bytes.h"
+
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
@@ -566,4 +579,81 @@ TEST_F(ExitRoutineDeathTest, ProcessEndsWithCodeZero)
             std::_Exit(5);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The player quits while a logon is half handled: the world lists the
+// handled segments filled are all freed by the exit, the tile set table
+// too, and the segments still queued are dropped unhandled.
+TEST_F(ExitRoutine, AQuitInTheMiddleOfALogonFreesEveryWorldList)
+{
+    using testsupport::wire::u16;
+    using testsupport::wire::u32;
+    gametest::resetConnection();
+    const std::string zero(1, '\0');
+    const std::vector<std::pair<int, std::string>> handled = {
+        {70, u16(1) + u16(64) + u16(8) + "graphic_tileset_strip" + zero},
+        {43, u16(10) + u16(20) + u16(0) + u16(64) + std::string{'\0', '\x0b', '\x1e'}},
+        {30, u32(1) + u16(10) + u16(20) + u16(0)},
+        {18, u16(7) + u32(1) + u32(2) + std::string{'\x01', '\x02'} + std::string(32, 'a') + u16(5) + u16(0)
+                 + u16(0) + zero},
+        {27, u32(10) + std::string(1, '\x01') + std::string(40, 'b') + std::string(80, '\0')},
+        {26, u16(10) + u16(21) + u16(1) + u32(3) + u16(2)},
+        {36, std::string(1, '\x09') + u16(7) + u16(7) + u16(2) + u16(1) + u16(0)},
+        {36, std::string(1, '\x09') + u16(10) + u16(20) + u16(1) + u16(5) + u16(1)},
+        {41, u16(10) + u16(20) + zero + u16(3) + u16(1) + u16(9) + u16(0) + u16(0)},
+        {36, std::string(1, '\x06') + u16(3) + u16(4) + u16(30) + u16(0) + u16(0)},
+        {44, u16(1) + u16(2) + u16(3) + u16(4) + u16(5) + u16(6) + "ACTION" + zero},
+    };
+    for (const auto& [type, data] : handled)
+        testsupport::dispatchSegment(type, data);
+    // The map code adds a door for a door tile it places.
+    add_door(3, 4);
+    ASSERT_FALSE(tile_ranges().empty());
+    for (const void* head : std::vector<const void*>{things, planets, ship_details, item_list, piles, tile_definitions,
+                                                      tile_placements, fields, buff_definitions, playerActions, doors})
+        ASSERT_NE(head, nullptr);
+    {
+        // What the server sent next still waits in the queue.
+        std::vector<Segment>& queue = lock_incoming();
+        for (const auto& [type, data] : handled) {
+            Segment segment;
+            segment.type = type;
+            segment.length = static_cast<std::int32_t>(data.size());
+            segment.data.assign(data.begin(), data.end());
+            segment.data.push_back(0);
+            queue.push_back(std::move(segment));
+        }
+        unlock_incoming();
+    }
+
+    exitPending = true;
+    CVAClient::exitClient();
+
+    EXPECT_EQ(steps_, allSteps);
+    EXPECT_EQ(ends_, orderlyEnd());
+    EXPECT_TRUE(tile_ranges().empty());
+    EXPECT_EQ(find_tile_range(1).name, "");
+    const std::vector<std::pair<const char*, const void*>> heads = {
+        {"things", things},
+        {"planets", planets},
+        {"ship details", ship_details},
+        {"items", item_list},
+        {"piles", piles},
+        {"tile definitions", tile_definitions},
+        {"tile placements", tile_placements},
+        {"area records", area_records},
+        {"fields", fields},
+        {"buff definitions", buff_definitions},
+        {"player actions", playerActions},
+        {"doors", doors},
+        {"bolts", bolts},
+        {"missiles", missiles},
+        {"sparks", sparks},
+        {"solid map", solid_map},
+    };
+    for (const auto& [name, head] : heads)
+        EXPECT_EQ(head, nullptr) << name;
+    // The network's end drops what was still queued.
+    EXPECT_EQ(gametest::incomingSize(), 0u);
+    gametest::resetConnection();
 }

@@ -333,6 +333,39 @@ TEST_F(ShipState, CombatBitDrivesTheAnimationMode)
     EXPECT_EQ(ships[2].animation.animationMode, CVAClient::Normal);
 }
 
+TEST_F(ShipState, OnlyTheCombatBitOfBothStatesChoosesTheMode)
+{
+    // The state before and the state the segment brings; the other bits
+    // never change the mode, and a locked animation keeps even a mode the
+    // handler would never set.
+    struct Row {
+        int previous;
+        int current;
+        CVAClient::AnimationMode mode;
+    };
+    const Row rows[] = {
+        {0x20, 0x20, CVAClient::CombatRunning},
+        {0x0, 0x21, CVAClient::CombatEnter},
+        {0x2a, 0x8, CVAClient::CombatLeave},
+        {0x1f, 0x1f, CVAClient::Normal},
+        {0xffdf, 0x400, CVAClient::Normal},
+    };
+    for (const Row& row : rows) {
+        Ship& raider = ships[2];
+        raider.animation.locked = false;
+        raider.old_state = row.previous;
+        raider.animation.animationMode = CVAClient::CombatLeave;
+        state(5, row.current);
+        EXPECT_EQ(raider.animation.animationMode, row.mode) << row.previous << " " << row.current;
+
+        raider.animation.locked = true;
+        raider.old_state = row.previous;
+        raider.animation.animationMode = static_cast<CVAClient::AnimationMode>(7);
+        state(5, row.current);
+        EXPECT_EQ(raider.animation.animationMode, 7) << row.previous << " " << row.current;
+    }
+}
+
 TEST_F(ShipState, DestroyedBitStartsTheExplosion)
 {
     Ship& raider = ships[2];

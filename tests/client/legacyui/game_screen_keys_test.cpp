@@ -27,10 +27,12 @@
 #include "client/stretch/game_screen_keys.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch/vudavir_evod.h"
+#include "client/stretch/world_effects.h"
 #include "client/stretch/window_backend.h"
 #include "client/world/world.h"
 #include "support/gui_events.h"
 #include "support/outgoing_messages.h"
+#include "support/text_log_lines.h"
 #include "widget_probes.h"
 #include "window_probes.h"
 
@@ -589,6 +591,30 @@ TEST_F(GameScreenKeys, PlainPageKeysOnlyScroll)
     EXPECT_EQ(input.historyIndex, 7);
     EXPECT_EQ(input.inputState, 0);
     EXPECT_EQ(GameScreen::scrollOlderRequest, 1);
+}
+
+// Nothing reads the page keys' scroll requests: the chat panel scrolls only
+// by its own buttons. With an empty log and an empty history the keys
+// change no line, no panel offset and no input.
+TEST_F(GameScreenKeys, PageKeysOverAnEmptyLogChangeNothingShown)
+{
+    clear_text_log();
+    auto& input = CVAClient::chatInputLine();
+    for (auto& row : input.history)
+        row.fill('\0');
+    ChatPanelControls::scrollOffset = 0;
+    for (const bool shift : {false, true, true, false})
+        for (const auto key : {Key::PageUp, Key::PageUp, Key::PageDown, Key::PageUp}) {
+            send(keyPressed(key, {.shift = shift}));
+            EXPECT_EQ(ChatPanelControls::scrollOffset, 0);
+            EXPECT_TRUE(testsupport::logLines().empty());
+            EXPECT_EQ(input.line[0], '\0');
+            EXPECT_EQ(input.cursor, 0);
+            EXPECT_GE(input.historyIndex, 0);
+            EXPECT_LE(input.historyIndex, 7);
+        }
+    EXPECT_EQ((std::vector<int>{GameScreen::scrollOlderRequest, GameScreen::scrollNewerRequest}),
+              (std::vector<int>{1, 0}));
 }
 
 TEST_F(GameScreenKeys, HistoryIndexAndRowsOutOfRangeAreClamped)
