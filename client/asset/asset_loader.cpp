@@ -95,6 +95,7 @@ const GraphicRow* graphicRows(std::size_t& count)
         {"graphic_bufs_big", SlotKind::Sheet, &graphic_bufs_big},
         {"graphic_bufs_small", SlotKind::Sheet, &graphic_bufs_small},
         {"graphic_crawl", SlotKind::Collection, &graphic_crawl},
+        {"graphic_cursor", SlotKind::Sheet, &graphic_cursor},
         {"graphic_drive", SlotKind::Collection, &graphic_drive},
         {"graphic_exhaust", SlotKind::Sheet, &graphic_exhaust},
         {"graphic_explosion", SlotKind::Sheet, &graphic_explosion},

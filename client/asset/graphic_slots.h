@@ -27,6 +27,8 @@ inline SpriteSheet* graphic_bar = nullptr; // gauge and bar pieces
 inline SpriteSheet* graphic_bolt = nullptr;
 inline SpriteSheet* graphic_bufs_big = nullptr;
 inline SpriteSheet* graphic_bufs_small = nullptr;
+// The pointers and highlights; frame 104 marks a ship blip on the maps.
+inline SpriteSheet* graphic_cursor = nullptr;
 inline SpriteSheet* graphic_exhaust = nullptr; // ship exhausts
 inline SpriteSheet* graphic_explosion = nullptr;
 inline SpriteSheet* graphic_fighter = nullptr;

@@ -301,6 +301,8 @@ void in_enchant_item(SegmentReader& reader)
     if (auto* panel = find_widget<CVClient::GuiWindowEnchant>("enchant_panel")) {
         panel->itemId = id;
         panel->stoneId = stone;
+        // Rebuilt on the next draw, also for another stone on the same item.
+        panel->builtItemId = 0;
     }
 }
 

@@ -135,6 +135,9 @@ void in_item_detail(SegmentReader& reader)
         return;
 
     ItemStructure* item = find_item(id);
+    // Details not known until now: a module fitted at the entry counts only
+    // once they come.
+    const bool firstDetails = item->detail != 0;
     item->type = type;
     item->name = itemName(nameBytes, id);
     item->image_num = image;
@@ -164,6 +167,11 @@ void in_item_detail(SegmentReader& reader)
             panel->builtItemId = 0;
     if (auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui"); scan != nullptr && scan->lastItemId == id)
         scan->lastItemId = 0;
+    if (auto* enchant = find_widget<CVClient::GuiWindowEnchant>("enchant_panel");
+        enchant != nullptr && (enchant->itemId == id || enchant->stoneId == id))
+        enchant->builtItemId = 0;
+    if (firstDetails)
+        note_module_details(item);
 
     if (item->bioex > 1)
         find_item(item->bioex);

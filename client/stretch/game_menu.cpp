@@ -61,19 +61,43 @@ void count_point_requests()
     }
 }
 
-void send_point_requests()
+namespace {
+
+// Asks for the points of each kind the count calls for and this entry has
+// not asked for yet.
+void ask_for_points()
 {
-    if (shield_point_requests > 0) {
+    if (shield_point_requests > 0 && shield_points_asked == 0) {
         out_input("#MPTS");
         shields_active = 1;
+        shield_points_asked = 1;
     }
-    if (cloak_point_requests > 0) {
+    if (cloak_point_requests > 0 && cloak_points_asked == 0) {
         out_input("#MPTC");
         cloak_active = 1;
+        cloak_points_asked = 1;
     }
+}
+
+} // namespace
+
+void send_point_requests()
+{
+    shield_points_asked = 0;
+    cloak_points_asked = 0;
+    ask_for_points();
     for (std::size_t slot = 0; slot < weapon_slots.size(); ++slot)
         if (weapon_slots[slot] != nullptr)
             weapon_active[slot] = 1;
+}
+
+void note_module_details(const ItemStructure* item)
+{
+    if (game_entered != 1 || item == nullptr
+        || std::find(system_slots.begin(), system_slots.end(), item) == system_slots.end())
+        return;
+    count_point_requests();
+    ask_for_points();
 }
 
 bool item_has_pair(const ItemStructure* item, std::int32_t id)

@@ -17,11 +17,18 @@ struct ItemStructure;
 // Opens the in-game menu when closed, closes it when open (the slide state of
 // GameScreen; the alternate tick animates it).
 void toggle_game_menu();
-// Restores the module switches on entering the game: "#MPTS" with the
+// Restores the module switches on entering the game (a new entry, so
+// neither kind has been asked for yet): "#MPTS" with the
 // shields-active flag when shield points are asked for, "#MPTC" with the
 // cloak-active flag when cloak points are, and every fitted weapon slot
 // active (a set flag stays set).
 void send_point_requests();
+// The details of an item came for the first time: when the game has been
+// entered and the item is a fitted system module, the point requests are
+// counted again and a kind this entry has not asked for yet is asked for
+// now ("#MPTS" or "#MPTC", its active flag set). Nothing for a module no
+// longer fitted.
+void note_module_details(const ItemStructure* item);
 // Counts the point requests the fitted modules call for: one shield request
 // per system slot whose module carries Shields (attribute 1) and one cloak
 // request per slot whose module carries Cloak (attribute 2), each with an

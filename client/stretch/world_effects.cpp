@@ -4,6 +4,7 @@
 #include "client/asset/post_effects.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/audio/sound_effects.h"
+#include "client/config/settings_schema.h"
 #include "client/world/bolts.h"
 #include "client/net/clientmsgs.h"
 #include "client/legacyui/gui_widget_cursor.h"
@@ -173,12 +174,12 @@ void show_damage_number(const Effect& effect, std::int32_t sx, std::int32_t sy)
     const std::int64_t size = std::int64_t{effect.life} / 3 * 8 + 96;
     const std::string text = std::to_string(effect.variant);
     const std::int32_t kind = effect.extra;
-    if (WorldEffectSwitches::normalDamage && kind != 2 && kind != 3 && kind != 9) {
+    if (CVAClient::Settings::gameplay::normalDamage.get() && kind != 2 && kind != 3 && kind != 9) {
         draw_cstring_centered(sx + 1, sy - 3, text, colorBlack);
         draw_cstring_centered(sx, sy - 4, text,
                               withAlpha(damage_colour(kind), clamp_to_int(std::min<std::int64_t>(size, 255))));
     }
-    if (WorldEffectSwitches::criticalDamage && (kind == 2 || kind == 3)) {
+    if (CVAClient::Settings::gameplay::criticalDamage.get() && (kind == 2 || kind == 3)) {
         const sf::Color colour = kind == 3 ? sf::Color(colorCrimson) : sf::Color(colorPaleYellow);
         const std::int32_t percent = clamp_to_int(std::clamp<std::int64_t>(size, 0, 10000));
         Canvas::textScaled(sx, sy - 4, percent, percent, withAlpha(colour, clamp_to_int(size)), true, text);
@@ -555,7 +556,7 @@ void show_player()
     show_hud_markers(player.gid);
     applyStatusEffect();
     show_nav_pointer();
-    if (WorldEffectSwitches::shipDetection)
+    if (CVAClient::Settings::gameplay::shipDetection.get())
         detect_ships(player);
     direction_aid(player, vx, vy);
     if (player.chat_age > 0) {
@@ -649,7 +650,7 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
         ship.state != 2)
         return;
 
-    SpriteSheet* cursor = WorldEffectSwitches::cursorSheet;
+    SpriteSheet* cursor = graphic_cursor;
     const std::int32_t mouseX = Hud::mouseState.x;
     const std::int32_t mouseY = Hud::mouseState.y;
     if (mouseX >= x - 1 && mouseX <= x + 5 && mouseY >= y - 1 && mouseY <= y + 5) {

@@ -55,20 +55,16 @@ namespace WorldEffectHooks {
 inline std::function<void(std::int32_t sound, std::int32_t x, std::int32_t y)> sound;
 } // namespace WorldEffectHooks
 
-// The settings the effects drawing reads (gameplay.normalDamage,
-// gameplay.criticalDamage, gameplay.shipDetection), set by the configuration.
+// The switches of the player drawing beside the settings it reads as they
+// stand (gameplay.normalDamage and gameplay.criticalDamage for the damage
+// numbers, gameplay.shipDetection for the detection pointers).
 namespace WorldEffectSwitches {
-inline bool normalDamage = true;
-inline bool criticalDamage = true;
-inline bool shipDetection = true;
 // 1: heading dots around the player; else the aim marker after mouse steering.
 inline std::int32_t headingDots = 1;
 // Set to stop the ship detection early.
 inline bool detectionAbort = false;
 // The tick-clock time (ms) of the last mouse steering.
 inline std::uint64_t lastMouseSteering = 0;
-// The cursor sheet whose frame 104 highlights a blip ("graphic_cursor").
-inline SpriteSheet* cursorSheet = nullptr;
 } // namespace WorldEffectSwitches
 
 // The direction arrows that show_player draws around the player's ship: the
@@ -83,7 +79,8 @@ void applyStatusEffect();
 
 // One blip of a ship on the radar or a map at (x, y): its icon from the
 // radar sheet by kind and standing, a highlight under the mouse (a released
-// click there makes it the target) or as current or second target.
+// click there makes it the target) or as current or second target, in
+// frame 104 of the cursor sheet ("graphic_cursor").
 void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y);
 
 // --- The chat panel's slide-out controls -------------------------------------------

@@ -151,6 +151,8 @@ void init_game_variables()
 
     shields_active = 0;
     cloak_active = 0;
+    shield_points_asked = 0;
+    cloak_points_asked = 0;
     weapon_active.fill(0);
 
     build_direction_tables();
@@ -247,6 +249,8 @@ void reset_game_values_for_testing()
     system_damage_time.fill(0);
     shields_active = 0;
     cloak_active = 0;
+    shield_points_asked = 0;
+    cloak_points_asked = 0;
     cargo_slots.fill(nullptr);
     cargo_quantity.fill(0);
     locker_slots.fill(nullptr);

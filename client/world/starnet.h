@@ -190,6 +190,11 @@ inline std::int32_t cloak_active = 0;
 // shields' ("#MPTS") and the cloak's ("#MPTC"); above 0 sends one.
 inline std::int32_t shield_point_requests = 0;
 inline std::int32_t cloak_point_requests = 0;
+// 1 once this entry has sent "#MPTS", and "#MPTC": each entry clears both,
+// so a kind is asked for once per entry, at the entry or when the details of
+// a fitted module come after it.
+inline std::int32_t shield_points_asked = 0;
+inline std::int32_t cloak_points_asked = 0;
 // Slots 1 to 15 are the hold, 16 to 18 the supply.
 inline std::array<ItemStructure*, cargoSlotCount> cargo_slots{};
 inline std::array<std::int32_t, cargoSlotCount> cargo_quantity{};

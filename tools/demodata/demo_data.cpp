@@ -39,6 +39,8 @@ constexpr int defaultHeight = 480;
 
 // Frames of a strip: smaller frames get more of them, from 4 to 64.
 int stripFrames(int frameSize) { return std::clamp(1024 / frameSize, 4, 64); }
+// The cursor sheet reaches frame 104, the highlight of the ships on the maps.
+constexpr int cursorFrames = 104;
 
 // The older interface's backgrounds: window frames, panels, slots and
 // tooltips. Texts and icons are drawn over them, so they carry no number.
@@ -96,9 +98,10 @@ void planImage(const ImageDefinition& row, std::vector<FileSpec>& files)
         const std::string name = row.name;
         if (name == StartupAssets::textImage.name)
             files.push_back(stripFile(folder + file + "_strip.png", width, glyphFrames, Art::Glyphs, name));
+        else if (name == "graphic_cursor")
+            files.push_back(stripFile(folder + file + "_strip.png", width, cursorFrames, Art::Cursor, name));
         else
-            files.push_back(stripFile(folder + file + "_strip.png", width, stripFrames(width),
-                                      name == "graphic_cursor" ? Art::Cursor : frames, name));
+            files.push_back(stripFile(folder + file + "_strip.png", width, stripFrames(width), frames, name));
         break;
     }
     case ImageKind::Collection:

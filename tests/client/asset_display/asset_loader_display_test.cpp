@@ -44,17 +44,17 @@ using assettest::AssetFixture;
 namespace {
 
 const char* const sheetNames[] = {
-    "graphic_asteroid",    "graphic_bar",           "graphic_bolt",           "graphic_bufs_big",
-    "graphic_bufs_small",  "graphic_exhaust",       "graphic_explosion",      "graphic_fighter",
-    "graphic_missile",     "graphic_frame_big",     "graphic_frame_small",    "graphic_icon",
-    "graphic_object",      "graphic_panel3",        "graphic_panel4",         "graphic_panel6",
-    "graphic_panel7",      "graphic_panel8",        "graphic_panel9",         "graphic_planet",
-    "graphic_platform",    "graphic_pointer",       "graphic_quickref",       "graphic_radar",
-    "graphic_scanner",     "graphic_light",         "graphic_plasma",         "graphic_shield",
-    "graphic_slot",        "graphic_shield_anim",   "graphic_shield_anim128", "graphic_shield_anim256",
-    "graphic_star",        "graphic_starbase",      "graphic_stuff",          "graphic_sun",
-    "graphic_target",      "graphic_tooltip",       "graphic_trash1",         "graphic_trash2",
-    "graphic_trash3",      "graphic_trash4",
+    "graphic_asteroid",       "graphic_bar",      "graphic_bolt",        "graphic_bufs_big",
+    "graphic_bufs_small",     "graphic_cursor",   "graphic_exhaust",     "graphic_explosion",
+    "graphic_fighter",        "graphic_missile",  "graphic_frame_big",   "graphic_frame_small",
+    "graphic_icon",           "graphic_object",   "graphic_panel3",      "graphic_panel4",
+    "graphic_panel6",         "graphic_panel7",   "graphic_panel8",      "graphic_panel9",
+    "graphic_planet",         "graphic_platform", "graphic_pointer",     "graphic_quickref",
+    "graphic_radar",          "graphic_scanner",  "graphic_light",       "graphic_plasma",
+    "graphic_shield",         "graphic_slot",     "graphic_shield_anim", "graphic_shield_anim128",
+    "graphic_shield_anim256", "graphic_star",     "graphic_starbase",    "graphic_stuff",
+    "graphic_sun",            "graphic_target",   "graphic_tooltip",     "graphic_trash1",
+    "graphic_trash2",         "graphic_trash3",   "graphic_trash4",
 };
 const char* const collectionNames[] = {"graphic_bigcrawl", "graphic_crawl", "graphic_drive", "graphic_portrait",
                                        "graphic_space"};
@@ -161,6 +161,9 @@ TEST_F(AssetLoaderDisplay, EveryDefinedNameFillsItsSlot)
     EXPECT_FALSE(AssetProvider::hasDefaultGraphicForTesting(1024, 1024));
     for (SpriteSheet* slot : {graphic_asteroid, graphic_bar, graphic_trash4, graphic_tooltip, graphic_star})
         ASSERT_NE(slot, nullptr);
+    // The sheet whose frame 104 highlights the ships on the maps.
+    ASSERT_NE(graphic_cursor, nullptr);
+    EXPECT_EQ(graphic_cursor, AssetProvider::get<AssetImageStrip>("graphic_cursor")->getSpriteSheet());
     EXPECT_EQ(graphic_asteroid->name, "defaultGraphic:8x8");
     EXPECT_EQ(graphic_panel4->name, "defaultGraphic:32x90");
     EXPECT_EQ(graphic_hulls, AssetProvider::get<AssetImageHulls>("graphic_hulls"));

@@ -108,6 +108,60 @@ TEST_F(GameEntryRun, FromTheLogonIntoTheGame)
     EXPECT_TRUE(gametest::waitFor([this] { return received(119, wire::fromHex("00 00 00 09")); }));
 }
 
+// A first logon with a shield module and a cloak module fitted: their details
+// are asked for only by the request pass after the entry, so the entry
+// itself switches nothing on. The server answers the shield module's
+// request and the shields come on; it never answers for the cloak, which
+// stays off while the pass keeps asking for it.
+TEST_F(GameEntryRun, ModuleDetailsAnsweredAfterTheEntrySwitchTheModulesOn)
+{
+    logon_to_server();
+    ASSERT_TRUE(server.waitForClient());
+    ASSERT_TRUE(server.waitForSegments(1));
+    deliver(wire::segment(2, "#LO"), 1);
+    std::string cargo;
+    for (int i = 0; i < 4; ++i)
+        cargo += wire::u32(0);
+    cargo += wire::u32(9100) + wire::u32(9101);
+    for (int i = 2; i < 8; ++i)
+        cargo += wire::u32(0);
+    for (int i = 0; i < 18; ++i)
+        cargo += wire::u32(0) + wire::u16(0);
+    deliver(wire::segment(13, wire::u16(7)) + wire::segment(17, cargo) + wire::segment(2, "!LOADDONE!"), 3);
+    ASSERT_EQ(game_entered, 1);
+
+    update_requests();
+    ASSERT_TRUE(gametest::waitFor([this] { return received(112, wire::u32(9100)) && received(112, wire::u32(9101)); }));
+    EXPECT_FALSE(received(109, "#MPTS"));
+    EXPECT_FALSE(received(109, "#MPTC"));
+
+    std::string name = "Deflector";
+    name.resize(40, '\0');
+    std::string values = wire::u16(1) + wire::u16(30);
+    for (int i = 2; i < 11; ++i)
+        values += wire::u16(0);
+    deliver(wire::segment(27, wire::u32(9100) + wire::u8(20) + name + wire::u8(1) + wire::u8(1) + wire::u8(0) + values
+                                  + wire::u32(0) + wire::u16(0) + wire::u8(0) + wire::u32(0)),
+            1);
+    EXPECT_TRUE(gametest::waitFor([this] { return received(109, "#MPTS"); }));
+    EXPECT_EQ(shields_active, 1);
+
+    // The cloak's details never come: the pass asks again, nothing comes on.
+    const auto requests = [this] {
+        const std::vector<testsupport::ReceivedSegment> segments = server.segments();
+        return std::count_if(segments.begin(), segments.end(), [](const testsupport::ReceivedSegment& segment) {
+            return segment.type == 112 && segment.data == wire::u32(9101);
+        });
+    };
+    for (int pass = 0; pass < 40; ++pass)
+        update_requests();
+    EXPECT_TRUE(gametest::waitFor([&requests] { return requests() >= 2; }));
+    EXPECT_FALSE(received(109, "#MPTC"));
+    EXPECT_EQ(cloak_active, 0);
+    system_slots.fill(nullptr);
+    shields_active = cloak_active = 0;
+}
+
 } // namespace
 
 namespace {

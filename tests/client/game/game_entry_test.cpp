@@ -186,6 +186,84 @@ TEST_F(GameEntry, FittedShieldAndCloakModulesAreSwitchedBackOnAtTheEntry)
     shields_active = cloak_active = 0;
 }
 
+// A first logon: the fitted modules' details are not known at the entry, so
+// the entry counts nothing; the details come after it, and the first that
+// shows shields or a cloak switches that kind on, once per entry. Details
+// that never come leave both off; details of a module no longer fitted
+// count nothing.
+TEST_F(GameEntry, ModulesWhoseDetailsComeAfterTheEntryAreSwitchedOnOnce)
+{
+    const auto detail = [](std::int32_t id, std::int32_t attribute, std::int32_t amount) {
+        std::string name = "Module";
+        name.resize(40, '\0');
+        std::string values = wire::u16(attribute) + wire::u16(amount);
+        for (int i = 2; i < 11; ++i)
+            values += wire::u16(0);
+        dispatch(27, wire::u32(id) + wire::u8(20) + name + wire::u8(1) + wire::u8(1) + wire::u8(0) + values
+                         + wire::u32(0) + wire::u16(0) + wire::u8(0) + wire::u32(0));
+    };
+    const auto fit = [](std::vector<std::int32_t> systems) {
+        std::string cargo;
+        for (int i = 0; i < 4; ++i)
+            cargo += wire::u32(0);
+        for (std::size_t k = 0; k < 8; ++k)
+            cargo += wire::u32(k < systems.size() ? systems[k] : 0);
+        for (int i = 0; i < 18; ++i)
+            cargo += wire::u32(0) + wire::u16(0);
+        dispatch(17, cargo);
+    };
+    const auto count = [](const std::vector<std::string>& packets, const char* text) {
+        return std::count(packets.begin(), packets.end(), textCommand(text));
+    };
+
+    // Two shield modules and a cloak fitted, none of them known yet.
+    shields_active = cloak_active = 0;
+    fit({600, 601, 602});
+    dispatch(2, "!LOADDONE!");
+    std::vector<std::string> packets = sent();
+    EXPECT_EQ(count(packets, "#MPTS"), 0);
+    EXPECT_EQ(count(packets, "#MPTC"), 0);
+
+    detail(600, 1, 30);
+    packets = sent();
+    EXPECT_EQ(count(packets, "#MPTS"), 1);
+    EXPECT_EQ(count(packets, "#MPTC"), 0);
+    EXPECT_EQ(shields_active, 1);
+    // The second shield module asks for nothing more; the cloak comes on.
+    detail(601, 1, 20);
+    detail(602, 2, 1);
+    packets = sent();
+    EXPECT_EQ(count(packets, "#MPTS"), 0);
+    EXPECT_EQ(count(packets, "#MPTC"), 1);
+    EXPECT_EQ(cloak_active, 1);
+    // The same details once more are no first arrival.
+    detail(602, 2, 1);
+    EXPECT_EQ(count(sent(), "#MPTC"), 0);
+
+    // A new entry: known modules count at the entry itself, once.
+    dispatch(2, "!LOADDONE!");
+    packets = sent();
+    EXPECT_EQ(count(packets, "#MPTS"), 1);
+    EXPECT_EQ(count(packets, "#MPTC"), 1);
+
+    // A module taken out before its details come counts nothing.
+    shields_active = 0;
+    fit({});
+    dispatch(2, "!LOADDONE!");
+    fit({603});
+    fit({});
+    detail(603, 1, 30);
+    // Details that never come for a fitted module: nothing either.
+    fit({604});
+    packets = sent();
+    EXPECT_EQ(count(packets, "#MPTS"), 0);
+    EXPECT_EQ(count(packets, "#MPTC"), 0);
+    EXPECT_EQ(shields_active, 0);
+    system_slots.fill(nullptr);
+    shield_point_requests = cloak_point_requests = 0;
+    shields_active = cloak_active = 0;
+}
+
 TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
 {
     settings::client::lastVersion.set(3);

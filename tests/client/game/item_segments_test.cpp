@@ -17,6 +17,7 @@
 #include "ship_world.h"
 #include "support/text_log_lines.h"
 #include "client/stretch/fake_window_backend.h"
+#include "support/canvas_recorder.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,60 @@ TEST_F(ItemSegments, PanelsShowingTheItemRebuild)
     EXPECT_EQ(upgrade->builtItemId, 0);
     EXPECT_EQ(combine->builtItemId, 78);
     EXPECT_EQ(scan->lastItemId, 0);
+}
+
+// The enchant answer comes before the details of the item and the stone: the
+// preview shows nothing it could build, then is built again as each one's
+// details arrive, and another stone for the same item rebuilds it too.
+TEST_F(ItemSegments, TheEnchantPreviewIsRebuiltAsTheDetailsArrive)
+{
+    auto* enchant = new CVClient::GuiWindowEnchant(root);
+    root->addChild(enchant);
+    enlist(enchant, "enchant_panel");
+    // The texts of the panel as the second of two frames shows them (a frame
+    // builds the rows after drawing its children).
+    const auto shown = [this] {
+        root->draw(0.0f, 0, 0);
+        testsupport::CanvasRecorder canvas;
+        root->draw(0.0f, 0, 0);
+        std::vector<std::string> texts;
+        for (const CanvasCall& call : canvas.calls)
+            if (!call.text.empty())
+                texts.push_back(call.text);
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    dispatch(54, wire::u32(18) + wire::u32(19));
+    EXPECT_FALSE(has(shown(), "Ship Weapon"));
+
+    ItemDetailFields laser;
+    laser.id = 18;
+    laser.nums = {2, 0, 0, 50, 0, 0, 0, 0, 10, 0, 0};
+    dispatch(27, laser.bytes());
+    std::vector<std::string> texts = shown();
+    EXPECT_TRUE(has(texts, "Laser"));
+    EXPECT_TRUE(has(texts, "Ship Weapon"));
+
+    ItemDetailFields stone;
+    stone.id = 19;
+    stone.type = 24;
+    stone.name = "Stone";
+    stone.nums = {1, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    dispatch(27, stone.bytes());
+    texts = shown();
+    EXPECT_TRUE(has(texts, "Amplified Laser"));
+    EXPECT_TRUE(has(texts, " 60")) << "the value beside its label";
+
+    stone.id = 20;
+    stone.nums = {2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    dispatch(27, stone.bytes());
+    dispatch(54, wire::u32(18) + wire::u32(20));
+    texts = shown();
+    EXPECT_FALSE(has(texts, "Amplified Laser"));
+    EXPECT_TRUE(has(texts, "Efficient Laser"));
+    EXPECT_TRUE(has(texts, " 7"));
 }
 
 // --- Equipment and cargo ------------------------------------------------------------------------

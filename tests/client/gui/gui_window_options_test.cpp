@@ -45,6 +45,13 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/services.h"
 #include "client/world/starnet.h"
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/stretch/world_draws.h"
+#include "client/world/bolts.h"
+#include "client/world/starnet_movement.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
@@ -54,6 +61,9 @@
 #include "support/gui_events.h"
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
+#include "support/canvas_recorder.h"
+#include "support/segment_delivery.h"
+#include "support/wire_bytes.h"
 #include "trellum/wmi.h"
 
 #include <sys/stat.h>
@@ -388,6 +398,131 @@ std::vector<OptionsBoolRow> optionsBoolRows()
         {&W::tabVideoChkExhaustIsDriveColor, &V::exhaustIsDriveColor},
         {&W::tabVideoChkShowShipWeaponDelay, &V::showShipWeaponDelay},
     };
+}
+
+// What the player's drawing shows after a plain hit of 50 and a critical hit
+// of 70 by a ship near the player (through the dispatcher), with a ship in
+// detection range: the frame's effects and player steps, read from their
+// recorded draws.
+struct DrawnAfterHits {
+    bool plainNumber = false;
+    bool criticalNumber = false;
+    bool detectionPointer = false;
+    bool operator==(const DrawnAfterHits&) const = default;
+};
+
+void PrintTo(const DrawnAfterHits& drawn, std::ostream* out)
+{
+    *out << "{plain " << drawn.plainNumber << ", critical " << drawn.criticalNumber << ", pointer "
+         << drawn.detectionPointer << "}";
+}
+
+DrawnAfterHits drawnAfterHits()
+{
+    namespace wire = testsupport::wire;
+    init_distance_tables();
+    reset_ship_table();
+    const auto place = [](std::size_t slot, std::int32_t gid, std::int32_t x) -> Ship& {
+        Ship& ship = ships[slot];
+        ship.gid = gid;
+        ship.x = x;
+        ship.y = 300;
+        ship.px = ship.target_px = static_cast<float>(x * 32);
+        ship.py = ship.target_py = 300.0f * 32.0f;
+        return ship;
+    };
+    place(playerSlot, 1, 300);
+    place(2, 200, 302);
+    place(3, 300, 320).state = shipStateSecondContact;
+    GameScreen::viewLeft = GameScreen::viewTop = 0;
+    GameScreen::viewRight = GameScreen::viewBottom = 1000;
+    GameScreen::playerScreenX = 480;
+    GameScreen::playerScreenY = 352;
+    SpriteSheet pointer;
+    SpriteSheet* const savedPointer = graphic_pointer;
+    graphic_pointer = &pointer;
+
+    effects.fill(Effect{});
+    for (const auto& [damage, kind] : {std::pair{50, 4}, std::pair{70, 3}})
+        testsupport::dispatchSegment(5, wire::u16(200) + wire::u32(999) + wire::u32(0) + wire::u16(damage) + wire::u8(0)
+                                            + wire::u8(kind));
+    testsupport::CanvasRecorder canvas;
+    showfx(0.0f);
+    show_player();
+    DrawnAfterHits drawn;
+    for (const CanvasCall& call : canvas.calls) {
+        drawn.plainNumber = drawn.plainNumber || (call.what == "textCenteredIn" && call.text == "50");
+        drawn.criticalNumber = drawn.criticalNumber || (call.what == "textScaled" && call.text == "70");
+    }
+    drawn.detectionPointer = !canvas.on(&pointer).empty();
+    graphic_pointer = savedPointer;
+    effects.fill(Effect{});
+    reset_ship_table();
+    return drawn;
+}
+
+// The three drawing switches of the gameplay tab, each unticked and ticked
+// again and applied: the next hits and the detection are drawn by what was
+// applied.
+TEST_F(GuiWindowOptionsTest, TheDrawingSwitchesTakeEffectOnApply)
+{
+    built();
+    GuiWindowOptions::setOnVideoChange([](GuiWindowOptions*) {});
+    options_->show();
+    options_->tabGameplayChkNormalDamage->setChecked(true);
+    options_->tabGameplayChkCriticalDamage->setChecked(true);
+    options_->tabGameplayChkShipDetection->setChecked(true);
+    press(options_->btnApply);
+    ASSERT_EQ(drawnAfterHits(), (DrawnAfterHits{true, true, true}));
+    struct Row {
+        GuiWidgetCheckBox* W::*box;
+        DrawnAfterHits unticked;
+    };
+    const Row rows[] = {
+        {&W::tabGameplayChkNormalDamage, {false, true, true}},
+        {&W::tabGameplayChkCriticalDamage, {true, false, true}},
+        {&W::tabGameplayChkShipDetection, {true, true, false}},
+    };
+    for (const Row& row : rows) {
+        GuiWidgetCheckBox* box = options_->*row.box;
+        SCOPED_TRACE(box->getName());
+        box->setChecked(false);
+        EXPECT_EQ(drawnAfterHits(), (DrawnAfterHits{true, true, true})) << "not before Apply";
+        press(options_->btnApply);
+        EXPECT_EQ(drawnAfterHits(), row.unticked);
+        box->setChecked(true);
+        press(options_->btnApply);
+        EXPECT_EQ(drawnAfterHits(), (DrawnAfterHits{true, true, true}));
+    }
+}
+
+// The gameplay settings file without the three keys: plain numbers off,
+// critical numbers and the detection on. With text in them, each is read as
+// the settings reader reads any switch (only "false", "0", "null" and an
+// empty value are off) and the client goes on.
+TEST_F(GuiWindowOptionsTest, TheDrawingSwitchesFromAFileWithoutOrWithBadKeys)
+{
+    const std::string file = configFile("gameplay");
+    struct Row {
+        const char* text;
+        DrawnAfterHits drawn;
+    };
+    const Row rows[] = {
+        {"", {false, true, true}},
+        {"helpTips=true\r\n", {false, true, true}},
+        {"normalDamage=maybe\r\ncriticalDamage=null\r\nshipDetection=\r\n", {true, false, false}},
+        {"normalDamage=\x01\xff\r\ncriticalDamage=yes please\r\nshipDetection=0\r\n", {true, true, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        Settings::gameplay::normalDamage.set(true);
+        Settings::gameplay::criticalDamage.set(false);
+        Settings::gameplay::shipDetection.set(false);
+        testsupport::writeBytes(file, row.text);
+        ASSERT_TRUE(Configurator::load());
+        EXPECT_EQ(drawnAfterHits(), row.drawn);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(GuiWindowOptionsTest, EverySwitchGoesFromItsFileToItsBoxAndBack)

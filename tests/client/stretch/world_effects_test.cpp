@@ -2,6 +2,7 @@
 // countdown rings; the player's overlays, ship detection and warp-in; chat
 // bubbles and things. Read from the draw recorder without a window.
 
+#include "client/config/settings_schema.h"
 #include "world_drawing_fixture.h"
 
 #include "client/asset/post_effects.h"
@@ -369,6 +370,12 @@ TEST_F(EffectsDrawing, MotionLifeAndFreeing)
 
 TEST_F(EffectsDrawing, DamageNumbersByColourKind)
 {
+    // Both kinds of numbers shown (the plain ones are off on a new installation).
+    namespace gameplay = CVAClient::Settings::gameplay;
+    const bool plain = gameplay::normalDamage.get();
+    const bool critical = gameplay::criticalDamage.get();
+    gameplay::normalDamage.set(true);
+    gameplay::criticalDamage.set(true);
     Effect& effect = add(7, 30);
     effect.variant = 123;
     effect.extra = 4;
@@ -389,6 +396,8 @@ TEST_F(EffectsDrawing, DamageNumbersByColourKind)
     ASSERT_EQ(of("textScaled").size(), 1u);
     EXPECT_EQ(of("textScaled")[0].w, 176);
     EXPECT_TRUE(of("textCenteredIn").empty());
+    gameplay::normalDamage.set(plain);
+    gameplay::criticalDamage.set(critical);
 }
 
 TEST_F(EffectsDrawing, SurvivesUnknownKindsAndWildValues)
@@ -668,7 +677,7 @@ TEST_F(PlayerDrawing, CloakTurnsTheWorldGreyWithGrainAndBack)
 TEST_F(PlayerDrawing, ShipBlipsByKindAndStanding)
 {
     SpriteSheet cursor;
-    WorldEffectSwitches::cursorSheet = &cursor;
+    graphic_cursor = &cursor;
     show_ship_blip(-1, 10, 10);
     show_ship_blip(0, 10, 10);
     show_ship_blip(5000, 10, 10);
@@ -700,13 +709,13 @@ TEST_F(PlayerDrawing, ShipBlipsByKindAndStanding)
     calls.clear();
     show_ship_blip(2, 10, 10);
     EXPECT_TRUE(calls.empty());
-    WorldEffectSwitches::cursorSheet = nullptr;
+    graphic_cursor = nullptr;
 }
 
 TEST_F(PlayerDrawing, ShipBlipClickTargetsTheShipOnce)
 {
     SpriteSheet cursor;
-    WorldEffectSwitches::cursorSheet = &cursor;
+    graphic_cursor = &cursor;
     placeShip(2, 20);
     Hud::mouseState.x = 12;
     Hud::mouseState.y = 14;
@@ -725,7 +734,7 @@ TEST_F(PlayerDrawing, ShipBlipClickTargetsTheShipOnce)
     show_ship_blip(2, 10, 10);
     ASSERT_EQ(on(&cursor).size(), 1u);
     EXPECT_EQ(on(&cursor)[0].colour, sf::Color(colorGreen));
-    WorldEffectSwitches::cursorSheet = nullptr;
+    graphic_cursor = nullptr;
 }
 
 

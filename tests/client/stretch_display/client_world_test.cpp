@@ -8,8 +8,10 @@
 // quit window's Reconnect brings the title screen back for the new attempt
 // and the world again after the entry. A second road: another ship fires at
 // the own ship, and its bolts cross the space between them while the hits
-// show; a ship that fired flashes and fades back to its paint. Only X events
-// reach the client; the screenshots stay beside the test's output.
+// show; a ship that fired flashes and fades back to its paint. A third:
+// the plain damage numbers show only while "/flyingdamage" has them on; on
+// the galaxy map the own ship's blip lights up under the mouse. Only
+// X events reach the client; the screenshots stay beside the test's output.
 
 #include "client_window_run.h"
 #include "platform/x11_display.h"
@@ -766,6 +768,89 @@ TEST_F(ClientWorld, ADisplayLostUnderTheLostConnectionPopupEndsTheClientAndTheNe
     loseTheDisplayInTheWorld(true);
 }
 
+// A weaponless hit by Vega: its number shows over Vega, a plain one (kind 5)
+// in lavender rising straight up, a critical one (kind 3) larger, in crimson
+// fading as it flies.
+std::string vegaHits(int damage, int kind)
+{
+    return wire::segment(5, wire::u16(vegaId) + wire::u32(ownId) + wire::u32(0) + wire::u16(damage) + wire::u8(0)
+                                + wire::u8(kind));
+}
+
+// A new installation shows the critical damage numbers and not the plain
+// ones; "/flyingdamage on" typed into the chat brings the plain ones and
+// "/flyingdamage off" takes them away again, while the critical ones stay.
+TEST_F(ClientWorld, PlainDamageNumbersShowOnlyWhileSlashFlyingDamageHasThemOn)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    const Box centre = centreBox(title);
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    const Screen entered = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    ASSERT_TRUE(inTheWorld(entered, title, centre)) << "the title screen stayed";
+    const Screen world = putAwayTheQuickReference(entered, centre);
+    const Spot own = spotOf(world, {world.width / 2 - 64, centre.y, 128, centre.h});
+    ASSERT_GT(own.lit, 1500);
+    const Box overVega = around(own, vegaX - ownX, vegaY - ownY, 120);
+    const auto plain = [&](const Screen& s) {
+        return s.count(overVega.x, overVega.y, overVega.w, overVega.h,
+                       [](sf::Color c) { return near(c, sf::Color(128, 128, 250), 30); });
+    };
+    const auto critical = [&](const Screen& s) {
+        return s.count(overVega.x, overVega.y, overVega.w, overVega.h,
+                       [](sf::Color c) { return c.r > 80 && c.g < 40 && c.b < c.r / 2; });
+    };
+    const Screen calm = screenWhen([&](const Screen& s) { return spotOf(s, around(own, vegaX - ownX, 0)).lit > 1500; });
+    const int plainBefore = plain(calm);
+    const int criticalBefore = critical(calm);
+
+    // Vega hits ten times a second, both kinds of numbers in one frame.
+    std::atomic<bool> ceaseFire{false};
+    std::thread fire([&] {
+        while (!ceaseFire && game.sendChunks({wire::frame(vegaHits(50, 5) + vegaHits(70, 3))}))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    const auto type = [&](const std::string& line) {
+        x->focus(window);
+        x->tapKey(XK_Return);
+        for (const char c : line)
+            x->tapKey(static_cast<unsigned long>(static_cast<unsigned char>(c)));
+        x->tapKey(XK_Return);
+    };
+    const Screen fresh = screenWhen([&](const Screen& s) { return critical(s) > criticalBefore + 20; });
+    save(fresh, "damage-numbers-new-installation");
+    EXPECT_GT(critical(fresh), criticalBefore + 20) << "no critical number over Vega";
+    EXPECT_LE(plain(fresh), plainBefore + 5) << "plain numbers on a new installation";
+
+    type("/flyingdamage on");
+    const Screen on = screenWhen([&](const Screen& s) { return plain(s) > plainBefore + 20; });
+    save(on, "damage-numbers-flyingdamage-on");
+    EXPECT_GT(plain(on), plainBefore + 20) << "\"/flyingdamage on\" brought no plain number";
+
+    type("/flyingdamage off");
+    const Screen off = screenWhen(
+        [&](const Screen& s) { return plain(s) <= plainBefore + 5 && critical(s) > criticalBefore + 20; });
+    ceaseFire = true;
+    fire.join();
+    save(off, "damage-numbers-flyingdamage-off");
+    EXPECT_LE(plain(off), plainBefore + 5) << "\"/flyingdamage off\" left the plain numbers";
+    EXPECT_GT(critical(off), criticalBefore + 20) << "the critical numbers went too";
+
+    // The chat line still opens, shows what is typed and sends it.
+    x->tapKey(XK_Return);
+    for (const unsigned long key : {XK_h, XK_i})
+        x->tapKey(key);
+    const Screen typing = screenWhen([&](const Screen& s) { return inputLine(s).lit > 10; });
+    EXPECT_GT(inputLine(typing).lit, 10) << "the chat line did not open";
+    x->tapKey(XK_Return);
+    EXPECT_TRUE(clientrun::waitUntil(pid, [&] { return received(game, 109, "hi"); }, std::chrono::seconds(20)))
+        << "the chat line never reached the server";
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
 TEST_F(ClientWorld, SlashMapOpensTheGalaxyMapOverTheWorld)
 {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
@@ -792,6 +877,35 @@ TEST_F(ClientWorld, SlashMapOpensTheGalaxyMapOverTheWorld)
     EXPECT_GT(map.count(middle.x, middle.y, middle.w, middle.h, bluish), middle.w * middle.h / 2)
         << "no galaxy map in the middle";
     EXPECT_GT(map.count(middle.x, middle.y, middle.w, middle.h, grid), 400) << "no sector grid";
+
+    // The own ship's blip, a small light square on the map; the mouse
+    // resting on it brings the highlight, frame 104 of the cursor sheet, in
+    // white around it.
+    // Inside the map's picture, below the window's title and tabs.
+    const Box mapArea{middle.x - 110, middle.y - 90, middle.w + 220, middle.h + 220};
+    const auto offWhite = [](sf::Color c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+    x->moveTo(window, 5, 5);
+    const Screen still = screenWhen([&](const Screen& s) {
+        const Spot blip = spotWhere(s, mapArea, offWhite);
+        return blip.lit > 0 && blip.lit < 40;
+    });
+    const Spot blip = spotWhere(still, mapArea, offWhite);
+    ASSERT_GT(blip.lit, 0) << "no blip of the own ship on the map";
+    ASSERT_LT(blip.lit, 40) << "more off-white on the map than one blip";
+    // The demo cursor sheet's frame 104 is a reddish square: on the blue map
+    // only the highlight is red, not the pointer nor its tooltip.
+    const Box highlight{blip.x - 6, blip.y - 6, 36, 36};
+    const auto reddish = [&](const Screen& s) {
+        return s.count(highlight.x, highlight.y, highlight.w, highlight.h,
+                       [](sf::Color c) { return c.r > 120 && c.r > c.b + 40; });
+    };
+    ASSERT_LT(reddish(still), 20) << "red around the blip before the mouse came";
+    const Screen hovered = screenWhen([&](const Screen& s) {
+        x->moveTo(window, blip.x, blip.y);
+        return reddish(s) > 300;
+    });
+    save(hovered, "galaxy-map-blip-highlighted");
+    EXPECT_GT(reddish(hovered), 300) << "no highlight around the blip under the mouse";
 
     const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
     pid = -1;
