@@ -4,6 +4,7 @@
 #include "client/world/bolts.h"
 #include "client/legacyui/palette.h"
 #include "client/world/starnet.h"
+#include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/drawing_primitives.h"
 #include "client/stretch/game_tick.h"
