@@ -43,6 +43,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sched.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unordered_map>
@@ -1033,7 +1034,8 @@ UnitFindings readUnit(const fs::path& root, const std::string& compiler, const s
         std::size_t start = 0;
         for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
             const std::string_view line(pending.data() + start, end - start);
-            if (line.find(": error: ") != std::string_view::npos && errors.size() < 2000)
+            // "error: " and "fatal error: " (a missing header) lines.
+            if (line.find(" error: ") != std::string_view::npos && errors.size() < 2000)
                 errors += std::string(line) + "\n";
             else
                 reader.line(line);
@@ -1073,8 +1075,12 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
     const std::vector<std::string> sources = clientSources(root);
     std::vector<UnitFindings> units(sources.size());
     std::atomic<std::size_t> next{0};
-    const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                             static_cast<unsigned>(sources.size())));
+    // One compiler per core this process may use.
+    cpu_set_t cores;
+    const unsigned usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                                ? static_cast<unsigned>(CPU_COUNT(&cores))
+                                : std::thread::hardware_concurrency();
+    const unsigned workers = std::max(1u, std::min<unsigned>(usable, static_cast<unsigned>(sources.size())));
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
@@ -1396,11 +1402,15 @@ TEST_F(UnwrittenValueScan, NamesASourceThatDoesNotCompileAlone)
     write("client/map.h", "#pragma once\n#include \"client/mouse.h\"\n");
     write("client/map.cpp", "#include \"client/map.h\"\n"
                             "void steer() { GameScreen::mouseX = 3; }\n");
+    // Built only in a group after map.cpp, which brings the header in.
     write("client/radar.cpp", "void hover() { GameScreen::mouseX = 2; }\n");
+    write("client/lost.cpp", "#include \"client/moved.h\"\n");
     const Finding finding = scan();
-    ASSERT_EQ(finding.notAlone.size(), 1u);
-    EXPECT_EQ(finding.notAlone[0].substr(0, finding.notAlone[0].find('\n')), "client/radar.cpp:");
-    EXPECT_NE(finding.notAlone[0].find("GameScreen"), std::string::npos) << finding.notAlone[0];
+    ASSERT_EQ(finding.notAlone.size(), 2u) << joined(finding.notAlone);
+    EXPECT_EQ(finding.notAlone[0].substr(0, finding.notAlone[0].find('\n')), "client/lost.cpp:");
+    EXPECT_NE(finding.notAlone[0].find("client/moved.h"), std::string::npos) << finding.notAlone[0];
+    EXPECT_EQ(finding.notAlone[1].substr(0, finding.notAlone[1].find('\n')), "client/radar.cpp:");
+    EXPECT_NE(finding.notAlone[1].find("GameScreen"), std::string::npos) << finding.notAlone[1];
 }
 
 TEST_F(UnwrittenValueScan, AnExceptionExcusesItsValueAndAStaleOneFails)
