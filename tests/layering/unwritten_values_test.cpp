@@ -10,7 +10,8 @@
 // every non-const namespace-scope variable, static member and field that a
 // file of client/ declares, and every use of each in client/ code, a use
 // being a write when it is
-//  - the left side of an assignment or compound assignment, or ++/--;
+//  - the left side of an assignment or compound assignment, or ++ (and --
+//    beside another write: a countdown alone has nothing to count down);
 //  - the object of a non-const member call (a const one reads);
 //  - bound to a non-const reference or handed on as a non-const pointer
 //    (an argument, a reference variable, a returned reference, `&value`);
@@ -72,6 +73,9 @@ const std::vector<Exception>& exceptions()
     // Read by the drawing, written by no Part: it stays at its initial value.
     static const char* const noWriter = "read by the ship drawing as a Part describes it, but no Part names a "
                                         "segment or step that sets it: it stays 0";
+    // Counted down as a Part describes, started by no Part.
+    static const char* const countdown = "counted down by the tick or the drawing as a Part describes, but no Part "
+                                         "names what starts it: it stays 0";
     static const std::vector<Exception> table = {
         // --- Wired on another branch (issue 103, steps 1 and 2): remove
         // these rows when that branch is merged.
@@ -79,6 +83,7 @@ const std::vector<Exception>& exceptions()
         {"WorldEffectSwitches::criticalDamage", "wired on another branch: the gameplay.criticalDamage setting"},
         {"WorldEffectSwitches::shipDetection", "wired on another branch: the gameplay.shipDetection setting"},
         {"WorldEffectSwitches::cursorSheet", "wired on another branch: \"graphic_cursor\" where the assets are set up"},
+        {"Ship::warpCounter", "wired on another branch: the player's warp-in animation, started at entry"},
         // --- By design.
         {"Hud::sideWidth", "the width of a side panel this HUD does not build: at 0 the frame draws no second radar; "
                            "tests give it a width to reach the radar's drawing"},
@@ -114,6 +119,12 @@ const std::vector<Exception>& exceptions()
         {"CVAClient::ReportSoundDevice::support", "a sound device capability Linux does not know: 0 (see channels)"},
         {"CVAClient::ReportSoundDevice::formats", "a sound device capability Linux does not know: 0 (see channels)"},
         // --- Read as a Part describes, written by no Part.
+        {"Ship::shield_glow_countdown", countdown},
+        {"Ship::damage_countdown", countdown},
+        {"Ship::pulse_a", countdown},
+        {"Ship::pulse_b", countdown},
+        {"Ship::markCount", countdown},
+        {"ShipView::reticleHold", countdown},
         {"Ship::holdFlag", noWriter},
         {"Ship::combatHold", noWriter},
         {"Ship::driveHighlight", noWriter},
@@ -204,6 +215,7 @@ struct UnitFindings {
     std::map<std::string, Declared> declared;
     std::map<std::string, Place> firstRead;
     std::set<std::string> written;
+    std::set<std::string> countedDown;
     // Records by name, with the names of their bases; the records whose
     // constructor hands `this` on (to a registry that writes them later).
     std::map<std::string, std::set<std::string>> bases;
@@ -457,6 +469,8 @@ struct Use {
     std::string pointer;
     bool write = false;
     Place place;
+    // Only --: a countdown gives the value nothing to count down from.
+    bool countdown = false;
 };
 
 struct InitListWrite {
@@ -529,7 +543,9 @@ public:
                 continue;
             const std::string& key = keys_.at(pointer);
             findings.declared.emplace(key, candidate->second.declared);
-            if (use.write)
+            if (use.countdown)
+                findings.countedDown.insert(key);
+            else if (use.write)
                 findings.written.insert(key);
             else
                 findings.firstRead.emplace(key, use.place);
@@ -901,6 +917,7 @@ private:
         const std::size_t id = uses_.size();
         uses_.push_back({pointer, false, place});
         int via = self.index;
+        bool direct = true; // the value itself, not a part of it
         for (std::size_t i = stack_.size(); i-- > 0;) {
             Frame& frame = stack_[i];
             const int from = via;
@@ -928,10 +945,13 @@ private:
                 }
                 if (frame.arrow)
                     return;
+                direct = false;
                 continue;
             case Kind::Subscript:
-                if (from == 0)
+                if (from == 0) {
+                    direct = false;
                     continue;
+                }
                 return;
             case Kind::Conditional:
                 if (from > 0 && frame.lvalue)
@@ -940,6 +960,7 @@ private:
             case Kind::Unary:
                 if (frame.op == "++" || frame.op == "--") {
                     uses_[id].write = true;
+                    uses_[id].countdown = direct && frame.op == "--";
                     return;
                 }
                 if (frame.op == "&") {
@@ -1095,6 +1116,7 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
     std::map<std::string, Declared> declared;
     std::map<std::string, Place> firstRead;
     std::set<std::string> written;
+    std::set<std::string> countedDown;
     std::map<std::string, std::set<std::string>> bases;
     std::set<std::string> handsThisOn;
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -1105,6 +1127,7 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
         for (const auto& [key, place] : unit.firstRead)
             firstRead.emplace(key, place);
         written.insert(unit.written.begin(), unit.written.end());
+        countedDown.insert(unit.countedDown.begin(), unit.countedDown.end());
         for (const auto& [record, its] : unit.bases)
             bases[record].insert(its.begin(), its.end());
         handsThisOn.insert(unit.handsThisOn.begin(), unit.handsThisOn.end());
@@ -1141,7 +1164,9 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
         if (!excused)
             lines.emplace_back(value.name, value.name + " (" + value.place.file + ":" +
                                                std::to_string(value.place.line) + "): read at " + place.file + ":" +
-                                               std::to_string(place.line) + ", written nowhere in client/");
+                                               std::to_string(place.line) +
+                                               (countedDown.count(key) != 0 ? ", only counted down in client/"
+                                                                            : ", written nowhere in client/"));
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
@@ -1309,7 +1334,7 @@ TEST_F(UnwrittenValueScan, EachFormOfAWriteCounts)
         {"value = 1; look(value);", "value"},
         {"value += 2; look(value);", "value"},
         {"value++; look(value);", "value"},
-        {"--value; look(value);", "value"},
+        {"value = 3; --value; look(value);", "value"},
         {"int& alias = value; look(value + alias);", "value"},
         {"int* pointer = &value; look(value + *pointer);", "value"},
         {"bump(value); look(value);", "value"},
@@ -1355,6 +1380,13 @@ TEST_F(UnwrittenValueScan, EachFormOfAWriteCounts)
         const std::vector<std::string> names = named();
         EXPECT_EQ(std::count(names.begin(), names.end(), read.value), 1) << read.statements;
     }
+    // Counted down and nothing more: it never rises above its start.
+    tree("--value; look(value);");
+    const std::vector<std::string> lines = scan().unwritten;
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "value (client/values.h:15): read at client/use.cpp:5, only counted down in client/"),
+              lines.end())
+        << joined(lines);
     // The tree alone: the box, its other field and the list are only read;
     // the holder's field is written by its constructor, the list's count by
     // its push.
