@@ -440,7 +440,6 @@ struct Frame {
     int index = 0; // among its parent's children
     bool skip = false;
     std::string scopeName; // a namespace or record that names what it holds
-    bool client = false;   // declared in client/
     // Expressions.
     std::string castKind;
     std::string op;
@@ -448,7 +447,7 @@ struct Frame {
     bool arrow = false;
     bool method = false;
     bool lvalue = false;
-    // A variable: its name, pointer, and whether it is a loop's range.
+    // A declaration: its name (a loop's range is "__range1") and pointer.
     std::string name;
     std::string pointer;
     // A record: where its fields go, and its name.
@@ -458,7 +457,6 @@ struct Frame {
     std::string constructorOf;
     // A brace initialization: its record's type.
     std::string initType;
-    std::size_t initListId = 0;
     // A member initializer's field.
     std::string ctorField;
     // A range-for: the uses bound to its range, decided by its loop variable.
@@ -476,10 +474,6 @@ struct Use {
 struct InitListWrite {
     std::string record; // its key in records_
     int element = 0;
-};
-
-struct Candidate {
-    Declared declared;
 };
 
 class UnitReader {
@@ -515,7 +509,7 @@ public:
         frame.index = stack_.empty() ? 0 : stack_.back().children - 1;
         frame.skip = skip;
         if (!skip)
-            node(frame, body, head, depth);
+            node(frame, body, head);
         stack_.push_back(std::move(frame));
     }
 
@@ -542,7 +536,7 @@ public:
             if (candidate == candidates_.end())
                 continue;
             const std::string& key = keys_.at(pointer);
-            findings.declared.emplace(key, candidate->second.declared);
+            findings.declared.emplace(key, candidate->second);
             if (use.countdown)
                 findings.countedDown.insert(key);
             else if (use.write)
@@ -619,7 +613,6 @@ private:
             Place place{currentFile_ ? currentFile_->relative : std::string(), currentLine_};
             if (!any) {
                 first_ = place;
-                firstClient_ = currentFile_ && currentFile_->client;
                 firstProject_ = currentFile_ && currentFile_->project;
             }
             last_ = place;
@@ -629,7 +622,7 @@ private:
             colon = end - 1;
         }
         if (!any) {
-            firstClient_ = lastClient_ = false;
+            lastClient_ = false;
             firstProject_ = false;
             lastColumnKey_.clear();
         }
@@ -677,15 +670,15 @@ private:
     void declare(const std::string& pointer, const std::string& name, const std::string& keyName,
                  const std::vector<std::string_view>& quoted)
     {
-        Candidate candidate;
-        candidate.declared.name = keyName;
-        candidate.declared.place = last_;
-        candidate.declared.type = recordName(quoted.size() >= 2 ? quoted[1] : quoted.empty() ? "" : quoted[0]);
-        candidates_.emplace(pointer, candidate);
+        Declared declared;
+        declared.name = keyName;
+        declared.place = last_;
+        declared.type = recordName(quoted.size() >= 2 ? quoted[1] : quoted.empty() ? "" : quoted[0]);
+        candidates_.emplace(pointer, declared);
         keys_.emplace(pointer, last_.file + ":" + std::to_string(last_.line) + ":" + lastColumnKey_ + ":" + name);
     }
 
-    void node(Frame& frame, std::string_view body, std::string_view head, std::size_t depth)
+    void node(Frame& frame, std::string_view body, std::string_view head)
     {
         Frame* parent = stack_.empty() ? nullptr : &stack_.back();
         const std::vector<std::string_view> quoted = quotedIn(body);
@@ -740,7 +733,6 @@ private:
             const bool named = tag + 1 != words.end() && *(tag + 1) != "definition";
             const std::string name = named ? std::string(*(tag + 1)) : "(anonymous " + std::string(*tag) + ")";
             frame.scopeName = name;
-            frame.client = lastClient_;
             frame.recordName = qualified(name);
             if (lastClient_) {
                 // Each record by its place: records of one name declared in
@@ -904,7 +896,6 @@ private:
                 }
             }
         }
-        (void)depth;
     }
 
     // A use of a value at the top of the stack (the frame not yet pushed):
@@ -1008,7 +999,6 @@ private:
     int currentLine_ = 0;
     Place first_;
     Place last_;
-    bool firstClient_ = false;
     bool firstProject_ = false;
     bool lastClient_ = false;
     std::string lastColumnKey_;
@@ -1016,7 +1006,7 @@ private:
     std::map<std::string, std::string> recordsByName_;
     std::map<std::string, std::set<std::string>> bases_;
     std::set<std::string> handsThisOn_;
-    std::unordered_map<std::string, Candidate> candidates_;
+    std::unordered_map<std::string, Declared> candidates_;
     std::unordered_map<std::string, std::string> keys_;
     std::unordered_map<std::string, std::string> aliases_;
     std::vector<Use> uses_;
