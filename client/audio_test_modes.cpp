@@ -29,9 +29,9 @@
 
 namespace CVAClient {
 
-std::string mpg123TestFile = "Music/testMp3_id3tags.mp3";
-sf::Time mpg123StartPosition = sf::Time::Zero;
-bool mpg123FractionalPosition = false;
+const std::string mpg123TestFile = "Music/testMp3_id3tags.mp3";
+const sf::Time mpg123StartPosition = sf::Time::Zero;
+const bool mpg123FractionalPosition = false;
 const std::string mpg123ReportFile = "Data/mpg123Test.txt";
 
 namespace {

@@ -35,11 +35,11 @@ namespace CVAClient {
 // --- The MP3 mode -----------------------------------------------------------
 
 // "Music/testMp3_id3tags.mp3".
-extern std::string mpg123TestFile;
+extern const std::string mpg123TestFile;
 // Zero.
-extern sf::Time mpg123StartPosition;
+extern const sf::Time mpg123StartPosition;
 // False: the player prints whole seconds.
-extern bool mpg123FractionalPosition;
+extern const bool mpg123FractionalPosition;
 // "Data/mpg123Test.txt", appended to.
 extern const std::string mpg123ReportFile;
 

@@ -25,7 +25,7 @@ struct DefaultSound {
     sf::Sound sound;
     bool bound = false;
     float volume = 0.0f;
-    float pitch = 1.0f;
+    static constexpr float pitch = 1.0f;
 };
 
 } // namespace CVAClient

@@ -19,7 +19,7 @@ inline float FXAASpanMax = 8.0f;
 inline float GammaValue = 1.0f;
 inline float GrainStrength = 0.0f;
 // Where the grain pass restarts its time: [0, 0.5) from the default engine.
-inline Trellum::RandomRequest<float> grainRequest{0.0f, 0.5f, 0};
+inline const Trellum::RandomRequest<float> grainRequest{0.0f, 0.5f, 0};
 // The grain's clock in seconds; it runs only while the grain pass runs.
 inline float GrainTime = Trellum::randomRange(grainRequest);
 inline float GrayscaleColorize = 1.0f;

@@ -20,7 +20,7 @@ public:
 
     // Not owned; may be null (then only the children draw).
     SpriteSheet* sheet = nullptr;
-    int frame = 0;
+    static constexpr int frame = 0;
 };
 
 class GuiWidgetContainerImageAnimate : public GuiWidgetContainerImage {

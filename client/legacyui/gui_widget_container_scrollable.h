@@ -36,11 +36,11 @@ public:
     void setRowCallback();
 
     int scrollOffset = 0;
-    int viewHeight = 100;
+    static constexpr int viewHeight = 100;
     // The stacked rows' heights.
     int contentHeight = 0;
-    // 1: added children are stacked.
-    int stackChildren = 1;
+    // 1: added children are stacked (always).
+    static constexpr int stackChildren = 1;
     ActionSelectCallback rowCallback = nullptr;
     int bottomMargin = 4;
 

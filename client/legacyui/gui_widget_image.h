@@ -94,11 +94,11 @@ public:
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float, GuiMouseState*, int, int) override {}
 
-    int quadX = 441;
-    int quadY = 110;
-    int quadW = 32;
-    int quadH = 32;
-    bool filled = true;
+    static constexpr int quadX = 441;
+    static constexpr int quadY = 110;
+    static constexpr int quadW = 32;
+    static constexpr int quadH = 32;
+    static constexpr bool filled = true;
     sf::Color quadColor;
 };
 

@@ -71,7 +71,7 @@ public:
     SpriteSheet* sheet = nullptr;
     GuiWidgetInputText* link = nullptr;
     bool dragging = false;
-    bool useLink = true;
+    static constexpr bool useLink = true;
     int grabOffset = 0;
     int min = 0;
     int max = 0;

@@ -295,7 +295,7 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
                      wy < player.y + localReach; wy += 2, ++j) {
                     const std::int64_t row = (wy - originY) / 2;
                     // Cells outside the layers are not part of the map: unexplored.
-                    if (column < 0 || column >= layerWidth || row < 0 || row >= layerHeight ||
+                    if (column < 0 || column >= layerSize || row < 0 || row >= layerSize ||
                         wx - originX < 0 || wy - originY < 0)
                         continue;
                     const int c = static_cast<int>(column);

@@ -87,8 +87,6 @@ public:
     TileLayer layer0 = nullptr;
     TileLayer layer1 = nullptr;
     const std::uint8_t* explored = nullptr;
-    int layerWidth = layerSize;
-    int layerHeight = layerSize;
     // The ship last targeted by a click on the radar.
     int lastTargeted = 0;
     // The scan beacon's two pulse counters, which the game tick advances.

@@ -86,7 +86,7 @@ public:
     std::array<std::string, rowCount> rowTexts{};
     std::string title;
     std::string totalText;
-    std::string totalLabel = "Total";
+    const std::string totalLabel = "Total";
     // Summed in 64 bits; shown as at most 2147483647.
     std::int64_t total = 0;
     int visibleRows = 8;

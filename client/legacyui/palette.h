@@ -21,7 +21,7 @@ struct ConstantColor {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
-    std::uint8_t a = 255;
+    static constexpr std::uint8_t a = 255;
 
     operator sf::Color() const { return sf::Color(r, g, b, a); }
     constexpr bool operator==(const ConstantColor& other) const = default;

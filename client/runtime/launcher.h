@@ -152,7 +152,7 @@ private:
 
     void joinOwnWorker();
 
-    std::unordered_map<std::string, std::string> requestOptions_{{"timeoutMs", "2500"}};
+    const std::unordered_map<std::string, std::string> requestOptions_{{"timeoutMs", "2500"}};
     std::atomic<bool> running_{false};
     ServerList servers_;
     Thread* worker_ = nullptr;

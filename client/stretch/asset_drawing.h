@@ -15,7 +15,7 @@ void installAssetDrawing();
 // frame limit, which would otherwise pace the loading itself).
 struct LoadingScreenPace {
     using Clock = std::chrono::steady_clock;
-    std::chrono::milliseconds interval{50};
+    static constexpr std::chrono::milliseconds interval{50};
     std::optional<Clock::time_point> last;
 
     // Whether a picture is due at `now`; when it is, `now` becomes the last.

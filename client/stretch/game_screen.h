@@ -33,7 +33,7 @@ void advance_animation_counters();
 
 // The one clock the frame rate is measured on, with the times of the
 // previous and the current pass in seconds.
-inline sf::Clock globalClock;
+inline const sf::Clock globalClock;
 inline double globalClockPrevious = 0.0;
 inline double globalClockCurrent = 0.0;
 

@@ -152,8 +152,8 @@ public:
     // Moves the point by distance along the square (no emission).
     void walk(float distance);
 
-    float width = squareEmitterSide;
-    float height = squareEmitterSide;
+    static constexpr float width = squareEmitterSide;
+    static constexpr float height = squareEmitterSide;
     std::int32_t startSide;
     std::int32_t stepCounter = 0;
     std::int32_t side;
@@ -177,7 +177,7 @@ public:
     double angle;
     const float* centreX; // not owned
     const float* centreY;
-    std::int32_t lifeBase = 1000;
+    static constexpr std::int32_t lifeBase = 1000;
 };
 
 // --- Affectors ------------------------------------------------------------------------------

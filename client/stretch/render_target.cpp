@@ -488,15 +488,15 @@ void flushDrawBatch()
 void paintInto(sf::RenderTarget& target, const std::function<void()>& paint)
 {
     struct Restore {
-        sf::RenderTarget* target = paintTarget;
-        bool toWindow = drawToWindow;
+        sf::RenderTarget* target;
+        bool toWindow;
         ~Restore()
         {
             flushDrawBatch();
             paintTarget = target;
             drawToWindow = toWindow;
         }
-    } restore;
+    } restore{paintTarget, drawToWindow};
     // A kept run is drawn before and after: the paint may change a texture it
     // uses, and the caller may use the painted texture at once.
     releaseDrawRecorder();

@@ -13,6 +13,7 @@
 #include "client/stretch/particle_engine.h"
 #include "client/stretch/player_input.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/screen_shared.h"
 #include "client/stretch/tileset_table.h"
 #include "client/stretch/ship_drawing.h"
 #include "client/stretch/world_draws.h"

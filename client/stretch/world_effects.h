@@ -60,9 +60,10 @@ inline std::function<void(std::int32_t sound, std::int32_t x, std::int32_t y)> s
 // numbers, gameplay.shipDetection for the detection pointers).
 namespace WorldEffectSwitches {
 // 1: heading dots around the player; else the aim marker after mouse steering.
-inline std::int32_t headingDots = 1;
-// Set to stop the ship detection early.
-inline bool detectionAbort = false;
+// Nothing switches the mode: the dots are always drawn.
+inline constexpr std::int32_t headingDots = 1;
+// Would stop the ship detection early; nothing sets it.
+inline constexpr bool detectionAbort = false;
 // The tick-clock time (ms) of the last mouse steering.
 inline std::uint64_t lastMouseSteering = 0;
 } // namespace WorldEffectSwitches

@@ -9,6 +9,7 @@
 #include "client/world/description_tables.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_map.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_item_tooltip.h"
 #include "client/legacyui/hud_items.h"
 #include "client/legacyui/text_helpers.h"

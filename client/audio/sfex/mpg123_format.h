@@ -64,7 +64,7 @@ public:
     std::string toAString(const std::string& separator, bool withHeader) const;
 
     // The size of a frame header in bytes.
-    std::int32_t headerSize = 4;
+    static constexpr std::int32_t headerSize = 4;
 
 private:
     mpg123_frameinfo info_;

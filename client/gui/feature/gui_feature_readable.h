@@ -204,7 +204,7 @@ private:
     void linkBox(const Link& link, std::int32_t& left, std::int32_t& width, std::int32_t& size) const;
     void dispatch(const Link& link, GuiEvent& event);
 
-    bool debug_ = false;
+    static constexpr bool debug_ = false;
     sf::Color debugColor_ = sf::Color::Transparent;
     std::int32_t alignment_ = 0;
     bool laidOutTtf_ = false;

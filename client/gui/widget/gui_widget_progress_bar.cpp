@@ -118,7 +118,7 @@ void GuiWidgetProgressBar::prepare(const float& elapsed)
     if (type_ == GuiType::WidgetProgressBar)
         GuiProfiler::count(GuiProfiler::Phase::Prepare);
     GuiWidget::prepare(elapsed);
-    if (running_ && clock_.elapsedSeconds() >= stripeInterval_) {
+    if (running_ && clock_.elapsedSeconds() >= stripeInterval) {
         clock_.restart();
         stripeOffset_ += reverse_ ? -1 : 1;
         if (stripeOffset_ > 10)

@@ -62,7 +62,7 @@ private:
     bool running_ = false;
     GuiClock clock_;
     std::int32_t stripeOffset_ = 0;
-    float stripeInterval_ = 0.025f;
+    static constexpr float stripeInterval = 0.025f;
     Orientation orientation_ = Orientation::Horizontal;
     bool reverse_ = false;
 };

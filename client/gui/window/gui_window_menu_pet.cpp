@@ -39,7 +39,7 @@ void leavePetTheme(GuiWidget* widget)
 
 } // namespace
 
-std::function<void(GuiWidget*)> GuiWindowMenuPet::applyCycleColor = [](GuiWidget* widget) {
+const std::function<void(GuiWidget*)> GuiWindowMenuPet::applyCycleColor = [](GuiWidget* widget) {
     if (widget == nullptr)
         return;
     widget->getColorizable()->setNormalAndDisabled(cycleColor);

@@ -61,7 +61,7 @@ public:
     // The colour of the current hue, shared by every pet menu, and how it is
     // written into a widget (its colour feature made when missing).
     static inline sf::Color cycleColor = sf::Color::White;
-    static std::function<void(GuiWidget*)> applyCycleColor;
+    static const std::function<void(GuiWidget*)> applyCycleColor;
 
 private:
     static void setOnMenu(const char* slotName, Slot slot);

@@ -86,7 +86,7 @@ void leaveQuickTheme(GuiWidget* widget)
 
 } // namespace
 
-std::function<void(GuiWidget*)> GuiWindowMenuQuick::applyCycleColor = [](GuiWidget* widget) {
+const std::function<void(GuiWidget*)> GuiWindowMenuQuick::applyCycleColor = [](GuiWidget* widget) {
     if (widget == nullptr)
         return;
     widget->getColorizable()->setNormalAndDisabled(cycleColor);

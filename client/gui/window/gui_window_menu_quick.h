@@ -51,7 +51,7 @@ public:
     // The colour of the current hue, shared by every quick menu, and how it
     // is written into a widget (its colour feature made when missing).
     static inline sf::Color cycleColor = sf::Color::White;
-    static std::function<void(GuiWidget*)> applyCycleColor;
+    static const std::function<void(GuiWidget*)> applyCycleColor;
 
     // Per action: the callback's slot name (`onX`, the slot named after
     // its button; "onProfiler" and "onAbout" have no button), the
