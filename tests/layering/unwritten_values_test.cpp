@@ -70,20 +70,16 @@ const std::vector<Exception>& exceptions()
     // A recorder of drawing or steps: null or empty, nothing records.
     static const char* const recorder = "a recorder: null or empty in the running client, which records nothing; "
                                         "tests read the drawing or the steps through it";
-    // Read by the drawing, written by no Part: it stays at its initial value.
-    static const char* const noWriter = "read by the ship drawing as a Part describes it, but no Part names a "
-                                        "segment or step that sets it: it stays 0";
-    // Counted down as a Part describes, started by no Part.
-    static const char* const countdown = "counted down by the tick or the drawing as a Part describes, but no Part "
-                                         "names what starts it: it stays 0";
+    // Read by the drawing, written by nothing: it stays at its initial value.
+    static const char* const noWriter = "read by the ship drawing, but no segment or step of the game sets it: "
+                                        "it stays 0";
+    // Counted down, started by nothing.
+    static const char* const countdown = "counted down by the tick or the drawing, but no segment or step of "
+                                         "the game starts it: it stays 0";
     static const std::vector<Exception> table = {
-        // --- Wired on another branch (issue 103, steps 1 and 2): remove
-        // these rows when that branch is merged.
-        {"WorldEffectSwitches::normalDamage", "wired on another branch: the gameplay.normalDamage setting"},
-        {"WorldEffectSwitches::criticalDamage", "wired on another branch: the gameplay.criticalDamage setting"},
-        {"WorldEffectSwitches::shipDetection", "wired on another branch: the gameplay.shipDetection setting"},
-        {"WorldEffectSwitches::cursorSheet", "wired on another branch: \"graphic_cursor\" where the assets are set up"},
-        {"Ship::warpCounter", "wired on another branch: the player's warp-in animation, started at entry"},
+        {"Ship::warpCounter", "the warp-in's countdown: the ship drawing counts it down, but no segment or step "
+                              "starts it; started at the entry, it hid the own ship while its details were asked "
+                              "for again, so it stays 0"},
         // --- By design.
         {"Hud::sideWidth", "the width of a side panel this HUD does not build: at 0 the frame draws no second radar; "
                            "tests give it a width to reach the radar's drawing"},
@@ -95,7 +91,7 @@ const std::vector<Exception>& exceptions()
                                        "segment or handler sets either, and tests set them to reach the kept-grain "
                                        "branch"},
         {"PostProcessing::grainKeptB", "the second flag that keeps the film grain; see grainKeptA"},
-        {"Door::locked", "no Part locks a door: doors are added unlocked; the opening stops at a locked one as the "
+        {"Door::locked", "nothing locks a door: doors are added unlocked; the opening stops at a locked one as the "
                          "door rule says, and the door test locks one by hand to show it"},
         {"bullets", "the client keeps no bullets: no segment creates one, so the list the frame draws and the world "
                     "step ages stays empty"},
@@ -118,7 +114,7 @@ const std::vector<Exception>& exceptions()
         {"CVAClient::ReportSoundDevice::productId", "a sound device capability Linux does not know: 0 (see channels)"},
         {"CVAClient::ReportSoundDevice::support", "a sound device capability Linux does not know: 0 (see channels)"},
         {"CVAClient::ReportSoundDevice::formats", "a sound device capability Linux does not know: 0 (see channels)"},
-        // --- Read as a Part describes, written by no Part.
+        // --- Read by the drawing and the tick, written by no segment or step.
         {"Ship::shield_glow_countdown", countdown},
         {"Ship::damage_countdown", countdown},
         {"Ship::pulse_a", countdown},
@@ -132,10 +128,10 @@ const std::vector<Exception>& exceptions()
         {"Ship::portrait", "a ship's portrait number: the detection and the examine window read it, but no segment "
                            "carries a ship's portrait (the ship detail has none): it stays 0"},
         {"ItemStructure::hull_kind", "a hull record's kind: the tick's station flag reads it, but the item detail "
-                                     "carries num1..num11 only and no Part says which holds it: it stays 0"},
+                                     "carries num1..num11 only and none of them is named as holding it: it stays 0"},
         {"ItemStructure::hull_sub_kind", "a hull record's sub-kind: see hull_kind"},
-        {"ItemStructure::base_capacity", "a hull record's base cargo capacity: the cargo gauge reads it, but no Part "
-                                         "says which item-detail value holds it: it stays 0"},
+        {"ItemStructure::base_capacity", "a hull record's base cargo capacity: the cargo gauge reads it, but no "
+                                         "item-detail value is named as holding it: it stays 0"},
         {"ItemStructure::capacity_bonus", "a hull record's capacity bonus: see base_capacity"},
         // --- Test seams and recorders.
         {"ChatExecuteHook::call", seam},
