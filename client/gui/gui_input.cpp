@@ -17,6 +17,7 @@
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_split.h"
+#include "client/legacyui/hud_state.h"
 #include "trellum/profiler.h"
 
 #include <array>
@@ -294,6 +295,14 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     // events over it go to it before the windows, and a click it takes
     // reaches no window under it.
     const std::optional<sf::Vector2i> pointer = pointerOf(e);
+    // The older interface's error popup stands over every window: the
+    // pointer over it is its own (a drag under way still ends where it
+    // began).
+    if (pointer.has_value() && Current::drag == nullptr && window_on_top_at(pointer->x, pointer->y)) {
+        if (e.type == sf::Event::MouseMoved)
+            dropUnreachedHover(e.mouseMove.x, e.mouseMove.y);
+        return;
+    }
     const GuiWidget* popup = pointer.has_value() ? shownChildAt(layer(2), *pointer) : nullptr;
     const bool overPopup = popup != nullptr;
     const bool popupTakes = takesPointer(popup, event);

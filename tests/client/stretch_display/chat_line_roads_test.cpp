@@ -189,8 +189,9 @@ protected:
     }
 
     // The client from its launcher (Login with the stored character) into
-    // the world, the quick reference put away.
-    void enterTheWorld()
+    // the world, where the quick reference stands over it as for a new
+    // pilot.
+    void enterTheWorldWithTheQuickReference()
     {
         pid_ = client_.start(display_.name());
         const bool listed = clientrun::waitUntil(
@@ -207,8 +208,15 @@ protected:
         ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
         const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
         ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
-        // The quick reference over the world at the entry; Ctrl+Shift+Home
-        // puts it away.
+    }
+
+    // The client from its launcher (Login with the stored character) into
+    // the world, the quick reference put away.
+    void enterTheWorld()
+    {
+        ASSERT_NO_FATAL_FAILURE(enterTheWorldWithTheQuickReference());
+        // Ctrl+Shift+Home puts the quick reference away.
+        const Shot world = grab();
         x_->focus(window_);
         x_->pressKey(XK_Control_L);
         x_->pressKey(XK_Shift_L);
@@ -1016,6 +1024,144 @@ TEST_F(ChatLineRoads, ALostConnectionIsSaidAloudAndReconnectLeadsBack)
                                    "with server"),
               std::string::npos)
         << client_.error();
+}
+
+// How often the client has said in its log that the game server went.
+std::size_t lostConnectionsIn(const ClientProgram& client)
+{
+    const std::string log = clientrun::combinedLog(client);
+    std::size_t count = 0;
+    for (std::size_t at = log.find("Exited NetError #"); at != std::string::npos;
+         at = log.find("Exited NetError #", at + 1))
+        ++count;
+    return count;
+}
+
+// The popup of a lost connection stands over every window open at the
+// loss, of either interface: the quick reference that greets a new pilot,
+// then Help, the calculator and the galaxy map. Two seconds after the loss
+// the popup reads on the screen; its Reconnect, where the windows lie under
+// it, logs on again and leads back into the world, and the chat line opens.
+TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldWithTheQuickReference());
+    const Area centre{200, 160, 620, 460};
+    const Shot greeted = shotWhen("over-quick-reference", [&](const Shot& s) { return brightIn(s, centre) > 3000; });
+    ASSERT_GT(brightIn(greeted, centre), 3000) << "no quick reference at the entry";
+
+    const auto losesAndComesBack = [&](const std::string& road) {
+        const std::size_t before = lostConnectionsIn(client_);
+        game_.closeClient();
+        game_.stop();
+        ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostConnectionsIn(client_) > before; }))
+            << "the client never noticed the server going\n" << client_.error();
+        const auto lostAt = std::chrono::steady_clock::now();
+        clientrun::waitUntil(pid_, [&] { return std::chrono::steady_clock::now() - lostAt >= std::chrono::seconds(2); });
+        const Shot lost = shotWhen(road + "-popup", showsThePopup, {}, std::chrono::seconds(10));
+        ASSERT_TRUE(showsThePopup(lost)) << "the popup does not read over the windows (see ChatLineRoads-" << road
+                                         << "-popup.png)";
+        const std::size_t connections = game_.connectionCount();
+        game_.restart();
+        const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+            if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+                return true;
+            // Only on the popup: once it has gone, a click would reach what lies under it.
+            if (showsThePopup(grab()))
+                x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+            return false;
+        });
+        ASSERT_TRUE(loggedOn) << "Reconnect over the windows never reached the server (see ChatLineRoads-" << road
+                              << "-popup.png)\n" << client_.error();
+        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        const Shot back = shotWhen(road + "-back", [](const Shot& s) { return hullBarIn(s) > 100 && !showsThePopup(s); });
+        ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-" << road << "-back.png)";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road + "-back"));
+    };
+    ASSERT_NO_FATAL_FAILURE(losesAndComesBack("over-quick-reference"));
+
+    const Area windows{100, 100, 824, 500};
+    struct Window {
+        const char* name;
+        const char* show;
+    };
+    for (const Window& window : {Window{"help", "/gui infoHelp show"}, Window{"calculator", "/calc"},
+                                 Window{"map", "/map"}}) {
+        const Shot before = grab();
+        command(window.show);
+        const Shot shown = shotWhen(std::string("over-windows-") + window.name,
+                                    [&](const Shot& s) { return s.changed(before, windows) > 5000; });
+        ASSERT_GT(shown.changed(before, windows), 5000) << window.show << " showed nothing";
+    }
+    ASSERT_NO_FATAL_FAILURE(losesAndComesBack("over-windows"));
+    quit();
+}
+
+// A loss while the quit window (a modal dialog, reached through the main
+// menu) stands over Help, the calculator and the item locker: the popup
+// reads over them all, and also over the main menu that Escape opens after
+// the loss; its Reconnect, where the menu's buttons lie under it, logs on
+// again, and once the menu is put away the chat line opens.
+TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area windows{100, 100, 824, 500};
+    for (const char* show : {"/gui itemLocker show", "/gui infoHelp show", "/calc"}) {
+        const Shot before = grab();
+        command(show);
+        const Shot shown = shotWhen("survive-windows", [&](const Shot& s) { return s.changed(before, windows) > 5000; });
+        ASSERT_GT(shown.changed(before, windows), 5000) << show << " showed nothing";
+    }
+    const Shot three = grab();
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot menu = shotWhen("survive-menu", [&](const Shot& s) { return s.changed(three, windows) > 5000; });
+    ASSERT_GT(menu.changed(three, windows), 5000) << "Escape showed no main menu";
+    x_->tapKey(XK_q);
+    const Shot quitWindow = shotWhen("survive-quit-window", [&](const Shot& s) { return s.changed(menu, windows) > 2000; });
+    ASSERT_GT(quitWindow.changed(menu, windows), 2000) << "the menu's Q showed no quit window";
+
+    const std::size_t before = lostConnectionsIn(client_);
+    game_.closeClient();
+    game_.stop();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostConnectionsIn(client_) > before; }))
+        << "the client never noticed the server going\n" << client_.error();
+    const auto lostAt = std::chrono::steady_clock::now();
+    clientrun::waitUntil(pid_, [&] { return std::chrono::steady_clock::now() - lostAt >= std::chrono::seconds(2); });
+    const Shot lost = shotWhen("survive-popup", showsThePopup, {}, std::chrono::seconds(10));
+    ASSERT_TRUE(showsThePopup(lost)) << "the popup does not read over the windows (see ChatLineRoads-survive-popup.png)";
+
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot menuOver = shotWhen("survive-popup-over-menu", [&](const Shot& s) {
+        return s.changed(lost, windows) > 2000 && showsThePopup(s);
+    });
+    ASSERT_GT(menuOver.changed(lost, windows), 2000) << "Escape after the loss showed no main menu";
+    ASSERT_TRUE(showsThePopup(menuOver)) << "the main menu covers the popup (see "
+                                            "ChatLineRoads-survive-popup-over-menu.png)";
+
+    const std::size_t connections = game_.connectionCount();
+    game_.restart();
+    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+            return true;
+        // Only on the popup: once it has gone, a click would reach what lies under it.
+        if (showsThePopup(grab()))
+            x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+        return false;
+    });
+    ASSERT_TRUE(loggedOn) << "Reconnect over the main menu never reached the server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    // The main menu stays, dimming the world, until its Escape puts it
+    // away; the three windows stay open.
+    const Shot logon = shotWhen("survive-logon", [](const Shot& s) { return !showsThePopup(s); });
+    ASSERT_FALSE(showsThePopup(logon)) << "the popup stayed after Reconnect";
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot back = shotWhen("survive-back", [](const Shot& s) { return hullBarIn(s) > 100 && !showsThePopup(s); });
+    ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-survive-back.png)";
+    EXPECT_GT(back.changed(logon, windows), 2000) << "Escape left the main menu";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("survive-back"));
+    quit();
 }
 
 // The older HUD's pieces where a window of w x h puts them: the action
