@@ -131,6 +131,7 @@ void popup_button_clicked(int value)
         break;
     case 4:
         disconnectRequested = true;
+        launcherWindowRequested = true;
         break;
     default:
         return;

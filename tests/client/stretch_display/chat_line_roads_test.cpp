@@ -930,7 +930,9 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
 // demo data's plain window frames, its message and its buttons.
 const Area lostPopup{322, 338, 400, 90};
 const Area lostPopupMessage{330, 360, 380, 30};
-constexpr int lostPopupQuitX = 376, lostPopupReconnectX = 544, lostPopupButtonsY = 415;
+constexpr int lostPopupQuitX = 376, lostPopupReconnectX = 544, lostPopupLauncherX = 632, lostPopupButtonsY = 415;
+// The launcher window's Login button.
+const Area launcherLogin{472, 493, 80, 20};
 
 int popupTealIn(const Shot& shot)
 {
@@ -1161,6 +1163,54 @@ TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived
     ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-survive-back.png)";
     EXPECT_GT(back.changed(logon, windows), 2000) << "Escape left the main menu";
     ASSERT_NO_FATAL_FAILURE(chatsHello("survive-back"));
+    quit();
+}
+
+// The popup's Launcher brings the launcher's window back also for a player
+// who skips it at the start (client.skipLauncher): the servers are listed
+// again and the window waits for the player, with no logon of its own; its
+// Login leads back into the world, where the chat line opens.
+TEST_F(ChatLineRoads, ThePopupsLauncherShowsTheLauncherAlsoWhenItIsSkipped)
+{
+    testsupport::writeBytes(client_.program / "Configuration/client.ini",
+                            "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_
+                                + "\r\nskipLauncher=true\r\n");
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto listings = [&] {
+        const std::vector<std::string> lines = client_.infoLines("launcher");
+        return std::count(lines.begin(), lines.end(), "Found 1 server(s)!");
+    };
+    const auto listedBefore = listings();
+    const std::size_t before = lostConnectionsIn(client_);
+    game_.closeClient();
+    game_.stop();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostConnectionsIn(client_) > before; }))
+        << "the client never noticed the server going\n" << client_.error();
+    const Shot lost = shotWhen("launcher-popup", showsThePopup);
+    ASSERT_TRUE(showsThePopup(lost)) << "no popup tells of the lost connection";
+
+    const std::size_t connections = game_.connectionCount();
+    game_.restart();
+    x_->click(window_, lostPopupLauncherX, lostPopupButtonsY);
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return listings() > listedBefore; }))
+        << "the popup's Launcher listed no servers again\n" << client_.error();
+    const Shot launcher = shotWhen("launcher-again", [&](const Shot& s) {
+        return game_.connectionCount() > connections || brightIn(s, launcherLogin) > 200;
+    });
+    ASSERT_EQ(game_.connectionCount(), connections) << "the client logged on by itself instead of showing the launcher";
+    ASSERT_GT(brightIn(launcher, launcherLogin), 200) << "no launcher window (see ChatLineRoads-launcher-again.png)";
+
+    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+            return true;
+        x_->click(window_, 512, 503);
+        return false;
+    });
+    ASSERT_TRUE(loggedOn) << "the launcher's Login never reached the server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    const Shot back = shotWhen("launcher-back", [](const Shot& s) { return hullBarIn(s) > 100; });
+    ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-launcher-back.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("launcher-back"));
     quit();
 }
 
