@@ -519,7 +519,10 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
         return brightIn(s, windows) > brightIn(framed, windows) + 1500 && chatLineIn(s) < 20;
     });
     EXPECT_GT(brightIn(locker, windows), brightIn(framed, windows) + 1500) << "the command showed no item locker";
-    EXPECT_LT(amberIn(locker), 50) << "the item locker takes no text, so no window holds the keys";
+    // The item locker takes no text, but while it is active it keeps the
+    // flight keys from the ship: the frame goes from the calculator to it.
+    EXPECT_GT(amberIn(locker), 1000) << "the active item locker shows no frame that it holds the flight keys";
+    EXPECT_LT(locker.count({frame.x, frame.y, frame.w, 2}, amber), 20) << "the calculator kept its frame";
     command("/gui itemLocker hide");
     command("/gui calculator hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-calculator"));
@@ -562,6 +565,48 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
     x_->releaseKey(XK_w);
     EXPECT_TRUE(flew) << "W alone moved the ship by no tile: the road cannot see a move";
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-after-flight"));
+    quit();
+}
+
+// The watcher takes no text, but while it is active it keeps the flight
+// keys from the ship: it wears the amber frame of the windows that hold
+// keys. Ctrl+Shift+W shows it framed, and again hides it with its frame;
+// the chat line opens after.
+TEST_F(ChatLineRoads, TheWatcherWearsTheAmberFrameWhileItHoldsTheFlightKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    // Left of the quick menu's button, whose colour runs.
+    const auto amberIn = [](const Shot& s) { return s.count({0, 0, quickMenuX - 40, s.height}, amber); };
+    const int amberBefore = amberIn(grab());
+    const auto chordW = [&] {
+        x_->focus(window_);
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->tapKey(XK_w);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+    };
+    const Area windows{100, 100, 824, 500};
+    const int litBefore = brightIn(grab(), windows);
+    chordW();
+    const Shot watcher = shotWhen("watcher-framed", [&](const Shot& s) {
+        return brightIn(s, windows) > litBefore + 1500 && amberIn(s) > amberBefore + 1000;
+    });
+    ASSERT_GT(brightIn(watcher, windows), litBefore + 1500) << "Ctrl+Shift+W showed no watcher";
+    ASSERT_GT(amberIn(watcher), amberBefore + 1000)
+        << "the watcher shows no frame that it holds the keys (see ChatLineRoads-watcher-framed.png)";
+    // The frame runs around the watcher, a window of some 300 x 450 pixels.
+    const Area frame = amberBounds(watcher);
+    EXPECT_TRUE(frame.w > 250 && frame.h > 350 && frame.x + frame.w < quickMenuX - 40)
+        << "the amber spans " << frame.w << " x " << frame.h << " at " << frame.x << ", " << frame.y;
+
+    chordW();
+    const Shot hidden = shotWhen("watcher-hidden", [&](const Shot& s) {
+        return brightIn(s, windows) < litBefore + 300 && amberIn(s) < amberBefore + 50;
+    });
+    EXPECT_LT(brightIn(hidden, windows), litBefore + 300) << "the second Ctrl+Shift+W left the watcher";
+    EXPECT_LT(amberIn(hidden), amberBefore + 50) << "the frame stayed without the watcher";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("watcher"));
     quit();
 }
 
@@ -617,17 +662,26 @@ TEST_F(ChatLineRoads, TheMoveCursorOverThePlayAreaThePointerOverAWindowAndTheCha
 // the pop-up away.
 class QuickMenuRoads : public ChatLineRoads {
 protected:
+    // The pop-up's saturated greens, without the amber frame of a window
+    // that holds the keys and runs through its place (Help's).
+    static int popupGreensIn(const Shot& shot)
+    {
+        return shot.count(quickMenuPopup, [](sf::Color c) {
+            return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 200 && !amber(c);
+        });
+    }
+
     void runQuickButton(const QuickButton& button, const std::string& shotName)
     {
-        const int before = saturatedIn(grab(), quickMenuPopup);
+        const int before = popupGreensIn(grab());
         const Shot popup = shotWhen(
-            shotName + "-popup", [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) > before + 1500; },
+            shotName + "-popup", [&](const Shot& s) { return popupGreensIn(s) > before + 1500; },
             [&] { x_->click(window_, quickMenuX, quickMenuY); });
-        ASSERT_GT(saturatedIn(popup, quickMenuPopup), before + 1500) << "QM opened no pop-up";
+        ASSERT_GT(popupGreensIn(popup), before + 1500) << "QM opened no pop-up";
         const Shot gone = shotWhen(
-            shotName, [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) < before + 300; },
+            shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; },
             [&] { x_->click(window_, quickButtonX(button), quickButtonY(button)); });
-        ASSERT_LT(saturatedIn(gone, quickMenuPopup), before + 300) << button.name << " left the pop-up open";
+        ASSERT_LT(popupGreensIn(gone), before + 300) << button.name << " left the pop-up open";
     }
 };
 
