@@ -934,13 +934,14 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     const auto barsChanged = [&](const Shot& a, const Shot& b) { return a.changed(b, barsArea); };
 
     // Tab slides the panel in; it has come when its top edge reaches its
-    // place (a row of the panel's own colours, not space) and it stops
-    // moving. Two shots alike alone may fall between two frames of a slow
-    // slide.
+    // place (its first row shows the panel's own colours, not space; a row
+    // lower the panel still has a pixel to go, and every bar frame and
+    // button with it) and it stops moving. Two shots alike alone may fall
+    // between two frames of a slow slide.
     const auto topInPlace = [&](const Shot& s) {
         int dark = 0;
         for (int x = panelX; x < panelX + 1024; ++x) {
-            const sf::Color c = s.at(x, panelY + 2);
+            const sf::Color c = s.at(x, panelY);
             dark += c.r + c.g + c.b < 60 ? 1 : 0;
         }
         return dark < 100;
@@ -1371,7 +1372,7 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     const auto panelIn = [&](const Shot& s) {
         int dark = 0;
         for (int x = panelX; x < panelX + 1024; ++x) {
-            const sf::Color c = s.at(x, panelY + 2);
+            const sf::Color c = s.at(x, panelY);
             dark += c.r + c.g + c.b < 60 ? 1 : 0;
         }
         return dark < 100;
