@@ -1161,6 +1161,7 @@ TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
 TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot entered = grab();
     const Area windows{100, 100, 824, 500};
     for (const char* show : {"/gui itemLocker show", "/gui infoHelp show", "/calc"}) {
         const Shot before = grab();
@@ -1217,6 +1218,12 @@ TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived
     const Shot back = shotWhen("survive-back", [](const Shot& s) { return hullBarIn(s) > 100 && !showsThePopup(s); });
     ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-survive-back.png)";
     EXPECT_GT(back.changed(logon, windows), 2000) << "Escape left the main menu";
+    // Help, whose window and whose button on the main menu lay under the
+    // popup's Reconnect, is still open (its title's frame and text stand
+    // where space was): the clicks went to the popup only.
+    const Area helpTitle{112, 84, 800, 16};
+    EXPECT_GT(back.changed(entered, helpTitle), 800)
+        << "Help went: a click on the popup reached what lay under it (see ChatLineRoads-survive-back.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("survive-back"));
     quit();
 }
