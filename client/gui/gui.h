@@ -143,6 +143,9 @@ public:
     // The owner of a key (an sf::Keyboard code; -1 for a typed character
     // that has no key of its own).
     static KeyOwner keyOwner(int key);
+    // Whether the key with Control and Shift is a hot key (F, H, P, W,
+    // Home).
+    static bool isHotKeyLetter(int key);
     // The key a key or text event counts as for keyOwner: a typed carriage
     // return or line feed is Return, any other character -1; -1 for events
     // of other kinds.

@@ -394,6 +394,8 @@ Gui::KeyOwner Gui::keyOwner(int key)
     return capturesControls() ? KeyOwner::Controls : KeyOwner::Game;
 }
 
+bool Gui::isHotKeyLetter(int key) { return isChordLetter(key); }
+
 int Gui::eventKey(const sf::Event& event)
 {
     switch (event.type) {
