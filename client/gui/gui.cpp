@@ -15,6 +15,7 @@
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/widget/gui_widget_cursor.h"
 #include "client/gui/window/gui_windows.h"
+#include "client/legacyui/hud_state.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "platform/input_state.h"
@@ -408,6 +409,8 @@ void Gui::draw(const float& seconds)
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->draw(seconds);
     }
+    // The older interface's error popup stands over every window.
+    draw_windows_on_top(seconds);
     if (Current::tooltip != nullptr)
         Current::tooltip->drawCurrent(seconds);
     if (GuiWidget* cursor = layer(4))

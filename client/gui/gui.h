@@ -143,6 +143,9 @@ public:
     // The owner of a key (an sf::Keyboard code; -1 for a typed character
     // that has no key of its own).
     static KeyOwner keyOwner(int key);
+    // Whether the key with Control and Shift is a hot key (F, H, P, W,
+    // Home).
+    static bool isHotKeyLetter(int key);
     // The key a key or text event counts as for keyOwner: a typed carriage
     // return or line feed is Return, any other character -1; -1 for events
     // of other kinds.
@@ -155,9 +158,10 @@ public:
     // never a layer root.
     static GuiWidget* keyHolder();
     // The window that shows that it holds the keys with its frame: the
-    // window of keyHolder while the keys are the Window rule's; null
-    // otherwise (a modal window dims the screen instead, the chat line and
-    // a text box show their caret).
+    // window of keyHolder while the keys are the Window rule's, the window
+    // that keeps the flight keys (capturesControls) while they are the
+    // Controls rule's; null otherwise (a modal window dims the screen
+    // instead, the chat line and a text box show their caret).
     static const GuiWidget* keyWindow();
     // The game screen took the press of Escape: it closed a window, a dialog
     // or the chat line, or dropped a target. The release of that Escape then

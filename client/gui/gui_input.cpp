@@ -17,6 +17,7 @@
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_split.h"
+#include "client/legacyui/hud_state.h"
 #include "trellum/profiler.h"
 
 #include <array>
@@ -294,6 +295,14 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     // events over it go to it before the windows, and a click it takes
     // reaches no window under it.
     const std::optional<sf::Vector2i> pointer = pointerOf(e);
+    // The older interface's error popup stands over every window: the
+    // pointer over it is its own (a drag under way still ends where it
+    // began).
+    if (pointer.has_value() && Current::drag == nullptr && window_on_top_at(pointer->x, pointer->y)) {
+        if (e.type == sf::Event::MouseMoved)
+            dropUnreachedHover(e.mouseMove.x, e.mouseMove.y);
+        return;
+    }
     const GuiWidget* popup = pointer.has_value() ? shownChildAt(layer(2), *pointer) : nullptr;
     const bool overPopup = popup != nullptr;
     const bool popupTakes = takesPointer(popup, event);
@@ -385,6 +394,8 @@ Gui::KeyOwner Gui::keyOwner(int key)
     return capturesControls() ? KeyOwner::Controls : KeyOwner::Game;
 }
 
+bool Gui::isHotKeyLetter(int key) { return isChordLetter(key); }
+
 int Gui::eventKey(const sf::Event& event)
 {
     switch (event.type) {
@@ -404,10 +415,25 @@ bool Gui::isKeyEvent(const sf::Event& event)
 
 const GuiWidget* Gui::keyWindow()
 {
-    if (keyOwner(-1) != KeyOwner::Window)
+    switch (keyOwner(-1)) {
+    case KeyOwner::Window: {
+        const GuiWidget* holder = keyHolder();
+        return holder != nullptr ? holder->getWindow() : nullptr;
+    }
+    case KeyOwner::Controls: {
+        // A window that takes no text but keeps the flight keys from the
+        // ship (the watcher, About) holds keys too: the one that answers
+        // for the controls, unless a modal window does, which dims the
+        // screen instead.
+        for (const GuiWidget* widget : {Current::active, unlessLayerRoot(Current::focus), Current::modal}) {
+            if (!shows(widget))
+                continue;
+            return widget == Current::modal ? nullptr : widget->getWindow();
+        }
         return nullptr;
-    const GuiWidget* holder = keyHolder();
-    return holder != nullptr ? holder->getWindow() : nullptr;
+    }
+    default: return nullptr;
+    }
 }
 
 void Gui::Event::doClientConnect() { broadcast("Gui::Event::doClientConnect()", &GuiFeatureEvent::getOnClientConnect); }

@@ -87,6 +87,11 @@ public:
 
     // open centres the window on the screen.
     bool center = true;
+    // While open, the window stands in front of every other window of both
+    // interfaces (the error popup): its manager keeps it first in its
+    // orders and draws it after the newer interface's windows, and the
+    // pointer over it reaches it before them.
+    bool onTop = false;
     // 0 .. 98 from the manager; -1 without one or when it had no free id.
     int windowId = -1;
     // The grab point of a drag, relative to the window's top-left corner.

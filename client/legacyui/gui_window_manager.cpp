@@ -129,6 +129,7 @@ int GuiWindowManager::registerExamineWindow(GuiWindow* window)
     openWindows[id] = window;
     zOrder.push_front(window);
     drawOrder.push_back(window);
+    keepOnTopInFront();
     return id;
 }
 
@@ -182,6 +183,7 @@ void GuiWindowManager::open(int id)
     openWindows[id] = window;
     zOrder.push_front(window);
     drawOrder.push_back(window);
+    keepOnTopInFront();
     focusedId = id;
 }
 
@@ -232,8 +234,24 @@ void GuiWindowManager::draw(float elapsed, int parentX, int parentY)
     // A copy: drawing never changes the order, but a window is free to try.
     const std::vector<GuiWindow*> order = drawOrder;
     for (GuiWindow* window : order)
-        if (window)
+        if (window && !window->onTop)
             window->draw(elapsed, parentX, parentY);
+}
+
+void GuiWindowManager::drawOnTop(float elapsed)
+{
+    const std::vector<GuiWindow*> order = drawOrder;
+    for (GuiWindow* window : order)
+        if (window && window->onTop && openWindows.count(window->windowId) != 0)
+            window->draw(elapsed, 0, 0);
+}
+
+bool GuiWindowManager::onTopAt(int px, int py) const
+{
+    return std::any_of(zOrder.begin(), zOrder.end(), [&](const GuiWindow* window) {
+        return window && window->onTop && window->visible
+               && isInside(px, py, window->x, window->y, window->w, window->h);
+    });
 }
 
 void GuiWindowManager::handleEvent(sf::Event event)
@@ -255,6 +273,14 @@ void GuiWindowManager::toFront(GuiWindow* window)
     zOrder.push_front(window);
     eraseAll(drawOrder, window);
     drawOrder.push_back(window);
+    keepOnTopInFront();
+}
+
+void GuiWindowManager::keepOnTopInFront()
+{
+    const auto onTop = [](const GuiWindow* window) { return window && window->onTop; };
+    std::stable_partition(zOrder.begin(), zOrder.end(), onTop);
+    std::stable_partition(drawOrder.begin(), drawOrder.end(), [&](const GuiWindow* window) { return !onTop(window); });
 }
 
 void GuiWindowManager::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)

@@ -30,8 +30,13 @@ public:
     // Deletes every registered window once, also one still queued.
     ~GuiWindowManager() override;
 
-    // The open windows, drawOrder first to last.
+    // The open windows, drawOrder first to last, but for those on top.
     void draw(float elapsed, int parentX, int parentY) override;
+    // The open windows on top (GuiWindow::onTop), drawOrder first to last:
+    // after the newer interface's windows.
+    void drawOnTop(float elapsed);
+    // Whether an open window on top lies under the point.
+    bool onTopAt(int px, int py) const;
     // The event goes to the focused window only.
     void handleEvent(sf::Event event) override;
     // Raises a pressed window, updates the open windows front to back (the
@@ -46,8 +51,8 @@ public:
     // window that is deleted when it closes; the focus stays. The window
     // takes the id; -1 (nothing recorded) when every id is taken.
     int registerExamineWindow(GuiWindow* window);
-    // Shows a hidden window on top and gives it the focus; nothing for an
-    // open id. An id that is neither is warned about on the gui channel.
+    // Shows a hidden window on top (behind the windows on top) and gives it
+    // the focus; nothing for an open id. An id that is neither is warned about on the gui channel.
     void open(int id);
     // Queues an open window to leave the screen at the next update (an
     // examine window to be deleted then) and clears the focus; nothing for
@@ -90,6 +95,8 @@ private:
     // The open window of the id, else the hidden one; null for neither.
     GuiWindow* registered(int id) const;
     void toFront(GuiWindow* window);
+    // The open windows on top back in front of the others, in their order.
+    void keepOnTopInFront();
     bool inZOrder(const GuiWindow* window) const;
     // Takes the window out of every map, both orders and both queues, clears
     // the focus when it held it and frees its id.

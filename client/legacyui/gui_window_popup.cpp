@@ -65,6 +65,8 @@ GuiWindowPopup::GuiWindowPopup()
 {
     type = T_WINDOW_POPUP;
     draggable = false;
+    // It answers for the connection under every window.
+    onTop = true;
     buttonCallback = popup_button_clicked;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const PopupButton& row = popupButtons[i];
@@ -129,6 +131,7 @@ void popup_button_clicked(int value)
         break;
     case 4:
         disconnectRequested = true;
+        launcherWindowRequested = true;
         break;
     default:
         return;

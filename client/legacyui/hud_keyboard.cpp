@@ -65,7 +65,17 @@ constexpr std::int32_t dialogModeTyping = 26;
 bool actionHeld(std::int32_t action)
 {
     const std::int32_t key = CVAClient::Configurator::actionKey(action, false);
-    return key >= 0 && windowBackend().keyDown(key) && CVAClient::Gui::keyOwner(key) != CVAClient::Gui::KeyOwner::Chord;
+    WindowBackend& backend = windowBackend();
+    if (key < 0 || !backend.keyDown(key))
+        return false;
+    // Held with Control and Shift, a hot key's letter is the hot key's, also
+    // before its press has come through the window's events: the keys are
+    // read as they are now, the events a moment later on a busy machine.
+    const bool control = backend.keyDown(sf::Keyboard::LControl) || backend.keyDown(sf::Keyboard::RControl);
+    const bool shift = backend.keyDown(sf::Keyboard::LShift) || backend.keyDown(sf::Keyboard::RShift);
+    if (control && shift && CVAClient::Gui::isHotKeyLetter(key))
+        return false;
+    return CVAClient::Gui::keyOwner(key) != CVAClient::Gui::KeyOwner::Chord;
 }
 
 bool eitherHeld(std::int32_t action, std::int32_t alternate) { return actionHeld(action) || actionHeld(alternate); }

@@ -19,3 +19,15 @@ void draw_window_manager(float seconds)
     if (widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr)
         widgetRegistry->windowManager->draw(seconds, 0, 0);
 }
+
+void draw_windows_on_top(float seconds)
+{
+    if (widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr)
+        widgetRegistry->windowManager->drawOnTop(seconds);
+}
+
+bool window_on_top_at(int x, int y)
+{
+    return widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr
+           && widgetRegistry->windowManager->onTopAt(x, y);
+}

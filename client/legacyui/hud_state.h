@@ -44,3 +44,8 @@ inline std::int32_t dialogMode = 0;
 
 // The registry's window manager draws its open windows at the screen origin.
 void draw_window_manager(float seconds);
+// The open windows of the older interface that stand on top of everything
+// (the error popup), drawn after the newer interface's windows; and whether
+// one of them lies under the point.
+void draw_windows_on_top(float seconds);
+bool window_on_top_at(int x, int y);

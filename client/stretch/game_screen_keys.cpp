@@ -103,6 +103,17 @@ bool newerInterfaceCaptures()
     return CVAClient::Gui::capturesKeyboard();
 }
 
+bool pointerOverWindowOnTop(const sf::Event& event)
+{
+    switch (event.type) {
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased: return window_on_top_at(event.mouseButton.x, event.mouseButton.y);
+    case sf::Event::MouseMoved: return window_on_top_at(event.mouseMove.x, event.mouseMove.y);
+    case sf::Event::MouseWheelScrolled: return window_on_top_at(event.mouseWheelScroll.x, event.mouseWheelScroll.y);
+    default: return false;
+    }
+}
+
 // Whether the newer interface keeps the event. A key or a typed character
 // goes where its owner says. Any other event stays with the interface while
 // it holds the keyboard, or while the widget it gives keys to (the focused
@@ -115,6 +126,10 @@ bool newerInterfaceTakesEvent(const sf::Event& event)
 {
     if (CVAClient::Gui::isKeyEvent(event))
         return GameScreenKeys::newerInterfaceOwnsKey(CVAClient::Gui::eventKey(event));
+    // The pointer over the error popup, which stands over every window, is
+    // the popup's.
+    if (pointerOverWindowOnTop(event))
+        return false;
     if (newerInterfaceCaptures())
         return true;
     using CVAClient::Current;

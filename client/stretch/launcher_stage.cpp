@@ -29,6 +29,8 @@
 
 #include <SFML/System/Clock.hpp>
 
+#include <utility>
+
 namespace CVAClient {
 
 namespace {
@@ -192,11 +194,14 @@ bool Launcher::run()
             if (checkServers())
                 state = LoadDone;
             break;
-        case LoadDone:
+        case LoadDone: {
             progressDialog_ = nullptr;
             tellUnsavedSettings();
-            state = Settings::client::skipLauncher.get() ? Skip : Window;
+            // A player who asked for the launcher gets its window.
+            const bool asked = std::exchange(launcherWindowRequested, false);
+            state = Settings::client::skipLauncher.get() && !asked ? Skip : Window;
             break;
+        }
         case Window:
             // A message over the launcher (a failed quick login) keeps any
             // window from showing: the window follows once it is closed,

@@ -31,6 +31,9 @@ inline std::int32_t clientState = 2;
 // Requests the connection loop acts on after its pass.
 inline bool disconnectRequested = false;
 inline bool reconnectRequested = false;
+// The player asked for the launcher itself (the error popup's Launcher):
+// its window shows even when it would be skipped. The launcher clears it.
+inline bool launcherWindowRequested = false;
 // A display setting changed, and the HUD must follow a re-created window.
 inline bool videoModeChangeRequested = false;
 inline bool hudResetRequested = false;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <unistd.h>
 
 using namespace CVAClient;
@@ -35,14 +36,26 @@ bool waitUntil(sf::Window& window, const std::function<bool()>& condition)
     }
 }
 
+// The X server of this binary's window, for the life of the process (the
+// window library keeps its connection to the first server it opened): the
+// keys pressed here reach no window of another suite on a display they
+// share, nor a desktop. The display DISPLAY names when no Xvfb starts.
+std::string windowServer()
+{
+    static const auto* const server = new testsupport::x::PrivateDisplay();
+    const char* named = std::getenv("DISPLAY");
+    return !server->name().empty() ? server->name() : named != nullptr ? named : "";
+}
+
 } // namespace
 
 TEST(InputActionKeyboard, HeldShiftAndAOfTheRealKeyboardStrafeLeft)
 {
     if (!testsupport::holdDisplay())
         GTEST_SKIP() << "no X display";
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_NE(display, nullptr);
+    const std::string display = windowServer();
+    ASSERT_FALSE(display.empty());
+    const testsupport::x::DisplayVariable named(display);
     testsupport::x::Connection x(display);
     ASSERT_TRUE(x.isOpen());
 

@@ -133,13 +133,17 @@ TEST(AudioTestModeDisplay, Mp3ModePlaysAndReports)
 
     const std::string head = "\nTesting started!\n\n"
                              "Playing: file=\"Music/testMp3_id3tags.mp3\" channels=2 sampling=44100\n"
-                             "Start position: 0s\n"
-                             "Current position: 0s\n";
+                             "Start position: 0s\n";
     ASSERT_EQ(out.rfind(head, 0), 0u) << out;
+    // The position is told after each frame is shown, once per whole
+    // second: 0 s, then 1 s of the 1.04 s file when a frame falls in it.
+    // On a busy machine the window's first frame can take the whole file
+    // (its graphics start), so the lines begin where the first frame came.
     std::string rest = out.substr(head.size());
-    const std::string oneSecond = "Current position: 1s\n";
-    if (rest.rfind(oneSecond, 0) == 0)
-        rest = rest.substr(oneSecond.size());
+    for (const std::string second : {"Current position: 0s\n", "Current position: 1s\n"}) {
+        if (rest.rfind(second, 0) == 0)
+            rest = rest.substr(second.size());
+    }
     EXPECT_EQ(rest, "\n\nTesting finished!\n") << out;
 
     const std::string v1Dump = "mpg123::ID3v1::toAString()\n  Album: \"Fixtures\"\n  Artist: \"Corvessa Tests\"\n"

@@ -55,6 +55,7 @@ protected:
         restartPending = false;
         reconnectRequested = false;
         disconnectRequested = false;
+        launcherWindowRequested = false;
     }
     // Opens the popup and clicks the button of that caption at its centre.
     void click(const std::string& caption)
@@ -172,6 +173,8 @@ struct ButtonCase {
     bool restart;
     bool reconnect;
     bool disconnect;
+    // The launcher's window asked for, whatever skipLauncher says.
+    bool launcherWindow = false;
 };
 
 class ErrorPopupButton : public ErrorPopup, public ::testing::WithParamInterface<ButtonCase> {};
@@ -185,6 +188,7 @@ TEST_P(ErrorPopupButton, SetsItsRequestAndCloses)
     EXPECT_EQ(restartPending.load(), row.restart);
     EXPECT_EQ(reconnectRequested, row.reconnect);
     EXPECT_EQ(disconnectRequested, row.disconnect);
+    EXPECT_EQ(launcherWindowRequested, row.launcherWindow);
     EXPECT_FALSE(isOpen(popup));
 }
 
@@ -192,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ErrorPopupButton,
                          ::testing::Values(ButtonCase{"Quit", 5, true, false, false, false},
                                            ButtonCase{"Restart", 5, false, true, false, false},
                                            ButtonCase{"Reconnect", 2, false, false, true, false},
-                                           ButtonCase{"Launcher", 2, false, false, false, true}));
+                                           ButtonCase{"Launcher", 2, false, false, false, true, true}));
 
 TEST_F(ErrorPopup, OtherValuesChangeNothing)
 {

@@ -184,6 +184,44 @@ TEST_F(WindowManagerOverlap, APressBringsTheLowerWindowUpAndIsConsumedThere)
     EXPECT_EQ(manager->focusedId, b->windowId);
 }
 
+// A window on top (the error popup) stays in front of the windows opened
+// or pressed after it, takes a press where it lies over them, and is drawn
+// only with the windows on top, after the newer interface's.
+TEST_F(WindowManagerOverlap, AWindowOnTopStaysInFrontOfWindowsOpenedOrPressedAfterIt)
+{
+    manager->close(a->windowId);
+    tick();
+    a->onTop = true;
+    manager->open(a->windowId);
+    RecordingWindow* c = window(50, 50, 200, 200);
+    manager->open(c->windowId);
+    EXPECT_EQ(manager->zOrder, (std::list<GuiWindow*>{a, c, b}));
+    EXPECT_EQ(manager->drawOrder, (std::vector<GuiWindow*>{b, c, a}));
+    EXPECT_EQ(manager->focusedId, c->windowId);
+
+    GuiMouseState mouse = pressAt(150, 150);
+    manager->update(0.0f, &mouse, 0, 0);
+    EXPECT_EQ(manager->zOrder.front(), a);
+    EXPECT_EQ(manager->drawOrder.back(), a);
+    EXPECT_EQ(a->log->leftEvents.back(), 1);
+    EXPECT_EQ(mouse.leftEvent, 0);
+    EXPECT_TRUE(manager->onTopAt(150, 150));
+    EXPECT_FALSE(manager->onTopAt(260, 260));
+
+    const int drawsBefore = a->log->draws;
+    manager->draw(0.0f, 0, 0);
+    EXPECT_EQ(a->log->draws, drawsBefore);
+    EXPECT_EQ(c->log->draws, 1);
+    manager->drawOnTop(0.0f);
+    EXPECT_EQ(a->log->draws, drawsBefore + 1);
+
+    manager->close(a->windowId);
+    tick();
+    EXPECT_FALSE(manager->onTopAt(150, 150));
+    manager->drawOnTop(0.0f);
+    EXPECT_EQ(a->log->draws, drawsBefore + 1);
+}
+
 TEST_F(WindowManagerOverlap, APressOutsideEveryWindowIsLeftForTheHud)
 {
     GuiMouseState mouse = pressAt(900, 700);

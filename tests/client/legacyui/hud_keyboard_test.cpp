@@ -537,6 +537,27 @@ TEST_F(KeyboardFixture, ControlShiftWThrustsNothing)
     CVAClient::Gui::shutdown();
 }
 
+// Control, Shift and W held, before their presses have come through the
+// window's events (the keys are read live, the events follow on a busy
+// machine): W is already the hot key's and thrusts nothing.
+TEST_F(KeyboardFixture, ControlShiftWThrustsNothingBeforeItsEventsCome)
+{
+    KeyboardHost host;
+    CVAClient::Gui::initialize(host);
+    ASSERT_NE(CVAClient::Gui::instance(), nullptr);
+    for (const Key control : {Key::LControl, Key::RControl}) {
+        backend->heldKeys = {control, Key::RShift, Key::W};
+        PlayerInput::forward = 0;
+        fly_with_keys(0.1f);
+        EXPECT_EQ(PlayerInput::forward, 0);
+    }
+    // Shift alone leaves W the flight key's.
+    backend->heldKeys = {Key::LShift, Key::W};
+    fly_with_keys(0.1f);
+    EXPECT_EQ(PlayerInput::forward, 2);
+    CVAClient::Gui::shutdown();
+}
+
 // --- Text entry ---------------------------------------------------------------------------------
 
 class TextEntryFixture : public KeyboardFixture {

@@ -189,8 +189,9 @@ protected:
     }
 
     // The client from its launcher (Login with the stored character) into
-    // the world, the quick reference put away.
-    void enterTheWorld()
+    // the world, where the quick reference stands over it as for a new
+    // pilot.
+    void enterTheWorldWithTheQuickReference()
     {
         pid_ = client_.start(display_.name());
         const bool listed = clientrun::waitUntil(
@@ -207,8 +208,15 @@ protected:
         ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
         const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
         ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
-        // The quick reference over the world at the entry; Ctrl+Shift+Home
-        // puts it away.
+    }
+
+    // The client from its launcher (Login with the stored character) into
+    // the world, the quick reference put away.
+    void enterTheWorld()
+    {
+        ASSERT_NO_FATAL_FAILURE(enterTheWorldWithTheQuickReference());
+        // Ctrl+Shift+Home puts the quick reference away.
+        const Shot world = grab();
         x_->focus(window_);
         x_->pressKey(XK_Control_L);
         x_->pressKey(XK_Shift_L);
@@ -511,7 +519,10 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
         return brightIn(s, windows) > brightIn(framed, windows) + 1500 && chatLineIn(s) < 20;
     });
     EXPECT_GT(brightIn(locker, windows), brightIn(framed, windows) + 1500) << "the command showed no item locker";
-    EXPECT_LT(amberIn(locker), 50) << "the item locker takes no text, so no window holds the keys";
+    // The item locker takes no text, but while it is active it keeps the
+    // flight keys from the ship: the frame goes from the calculator to it.
+    EXPECT_GT(amberIn(locker), 1000) << "the active item locker shows no frame that it holds the flight keys";
+    EXPECT_LT(locker.count({frame.x, frame.y, frame.w, 2}, amber), 20) << "the calculator kept its frame";
     command("/gui itemLocker hide");
     command("/gui calculator hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-calculator"));
@@ -554,6 +565,48 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
     x_->releaseKey(XK_w);
     EXPECT_TRUE(flew) << "W alone moved the ship by no tile: the road cannot see a move";
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-after-flight"));
+    quit();
+}
+
+// The watcher takes no text, but while it is active it keeps the flight
+// keys from the ship: it wears the amber frame of the windows that hold
+// keys. Ctrl+Shift+W shows it framed, and again hides it with its frame;
+// the chat line opens after.
+TEST_F(ChatLineRoads, TheWatcherWearsTheAmberFrameWhileItHoldsTheFlightKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    // Left of the quick menu's button, whose colour runs.
+    const auto amberIn = [](const Shot& s) { return s.count({0, 0, quickMenuX - 40, s.height}, amber); };
+    const int amberBefore = amberIn(grab());
+    const auto chordW = [&] {
+        x_->focus(window_);
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->tapKey(XK_w);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+    };
+    const Area windows{100, 100, 824, 500};
+    const int litBefore = brightIn(grab(), windows);
+    chordW();
+    const Shot watcher = shotWhen("watcher-framed", [&](const Shot& s) {
+        return brightIn(s, windows) > litBefore + 1500 && amberIn(s) > amberBefore + 1000;
+    });
+    ASSERT_GT(brightIn(watcher, windows), litBefore + 1500) << "Ctrl+Shift+W showed no watcher";
+    ASSERT_GT(amberIn(watcher), amberBefore + 1000)
+        << "the watcher shows no frame that it holds the keys (see ChatLineRoads-watcher-framed.png)";
+    // The frame runs around the watcher, a window of some 300 x 450 pixels.
+    const Area frame = amberBounds(watcher);
+    EXPECT_TRUE(frame.w > 250 && frame.h > 350 && frame.x + frame.w < quickMenuX - 40)
+        << "the amber spans " << frame.w << " x " << frame.h << " at " << frame.x << ", " << frame.y;
+
+    chordW();
+    const Shot hidden = shotWhen("watcher-hidden", [&](const Shot& s) {
+        return brightIn(s, windows) < litBefore + 300 && amberIn(s) < amberBefore + 50;
+    });
+    EXPECT_LT(brightIn(hidden, windows), litBefore + 300) << "the second Ctrl+Shift+W left the watcher";
+    EXPECT_LT(amberIn(hidden), amberBefore + 50) << "the frame stayed without the watcher";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("watcher"));
     quit();
 }
 
@@ -609,17 +662,26 @@ TEST_F(ChatLineRoads, TheMoveCursorOverThePlayAreaThePointerOverAWindowAndTheCha
 // the pop-up away.
 class QuickMenuRoads : public ChatLineRoads {
 protected:
+    // The pop-up's saturated greens, without the amber frame of a window
+    // that holds the keys and runs through its place (Help's).
+    static int popupGreensIn(const Shot& shot)
+    {
+        return shot.count(quickMenuPopup, [](sf::Color c) {
+            return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 200 && !amber(c);
+        });
+    }
+
     void runQuickButton(const QuickButton& button, const std::string& shotName)
     {
-        const int before = saturatedIn(grab(), quickMenuPopup);
+        const int before = popupGreensIn(grab());
         const Shot popup = shotWhen(
-            shotName + "-popup", [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) > before + 1500; },
+            shotName + "-popup", [&](const Shot& s) { return popupGreensIn(s) > before + 1500; },
             [&] { x_->click(window_, quickMenuX, quickMenuY); });
-        ASSERT_GT(saturatedIn(popup, quickMenuPopup), before + 1500) << "QM opened no pop-up";
+        ASSERT_GT(popupGreensIn(popup), before + 1500) << "QM opened no pop-up";
         const Shot gone = shotWhen(
-            shotName, [&](const Shot& s) { return saturatedIn(s, quickMenuPopup) < before + 300; },
+            shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; },
             [&] { x_->click(window_, quickButtonX(button), quickButtonY(button)); });
-        ASSERT_LT(saturatedIn(gone, quickMenuPopup), before + 300) << button.name << " left the pop-up open";
+        ASSERT_LT(popupGreensIn(gone), before + 300) << button.name << " left the pop-up open";
     }
 };
 
@@ -872,13 +934,14 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     const auto barsChanged = [&](const Shot& a, const Shot& b) { return a.changed(b, barsArea); };
 
     // Tab slides the panel in; it has come when its top edge reaches its
-    // place (a row of the panel's own colours, not space) and it stops
-    // moving. Two shots alike alone may fall between two frames of a slow
-    // slide.
+    // place (its first row shows the panel's own colours, not space; a row
+    // lower the panel still has a pixel to go, and every bar frame and
+    // button with it) and it stops moving. Two shots alike alone may fall
+    // between two frames of a slow slide.
     const auto topInPlace = [&](const Shot& s) {
         int dark = 0;
         for (int x = panelX; x < panelX + 1024; ++x) {
-            const sf::Color c = s.at(x, panelY + 2);
+            const sf::Color c = s.at(x, panelY);
             dark += c.r + c.g + c.b < 60 ? 1 : 0;
         }
         return dark < 100;
@@ -922,7 +985,9 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
 // demo data's plain window frames, its message and its buttons.
 const Area lostPopup{322, 338, 400, 90};
 const Area lostPopupMessage{330, 360, 380, 30};
-constexpr int lostPopupQuitX = 376, lostPopupReconnectX = 544, lostPopupButtonsY = 415;
+constexpr int lostPopupQuitX = 376, lostPopupReconnectX = 544, lostPopupLauncherX = 632, lostPopupButtonsY = 415;
+// The launcher window's Login button.
+const Area launcherLogin{472, 493, 80, 20};
 
 int popupTealIn(const Shot& shot)
 {
@@ -1016,6 +1081,199 @@ TEST_F(ChatLineRoads, ALostConnectionIsSaidAloudAndReconnectLeadsBack)
                                    "with server"),
               std::string::npos)
         << client_.error();
+}
+
+// How often the client has said in its log that the game server went.
+std::size_t lostConnectionsIn(const ClientProgram& client)
+{
+    const std::string log = clientrun::combinedLog(client);
+    std::size_t count = 0;
+    for (std::size_t at = log.find("Exited NetError #"); at != std::string::npos;
+         at = log.find("Exited NetError #", at + 1))
+        ++count;
+    return count;
+}
+
+// The popup of a lost connection stands over every window open at the
+// loss, of either interface: the quick reference that greets a new pilot,
+// then Help, the calculator and the galaxy map. Two seconds after the loss
+// the popup reads on the screen; its Reconnect, where the windows lie under
+// it, logs on again and leads back into the world, and the chat line opens.
+TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldWithTheQuickReference());
+    const Area centre{200, 160, 620, 460};
+    const Shot greeted = shotWhen("over-quick-reference", [&](const Shot& s) { return brightIn(s, centre) > 3000; });
+    ASSERT_GT(brightIn(greeted, centre), 3000) << "no quick reference at the entry";
+
+    const auto losesAndComesBack = [&](const std::string& road) {
+        const std::size_t before = lostConnectionsIn(client_);
+        game_.closeClient();
+        game_.stop();
+        ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostConnectionsIn(client_) > before; }))
+            << "the client never noticed the server going\n" << client_.error();
+        const auto lostAt = std::chrono::steady_clock::now();
+        clientrun::waitUntil(pid_, [&] { return std::chrono::steady_clock::now() - lostAt >= std::chrono::seconds(2); });
+        const Shot lost = shotWhen(road + "-popup", showsThePopup, {}, std::chrono::seconds(10));
+        ASSERT_TRUE(showsThePopup(lost)) << "the popup does not read over the windows (see ChatLineRoads-" << road
+                                         << "-popup.png)";
+        const std::size_t connections = game_.connectionCount();
+        game_.restart();
+        const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+            if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+                return true;
+            // Only on the popup: once it has gone, a click would reach what lies under it.
+            if (showsThePopup(grab()))
+                x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+            return false;
+        });
+        ASSERT_TRUE(loggedOn) << "Reconnect over the windows never reached the server (see ChatLineRoads-" << road
+                              << "-popup.png)\n" << client_.error();
+        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        const Shot back = shotWhen(road + "-back", [](const Shot& s) { return hullBarIn(s) > 100 && !showsThePopup(s); });
+        ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-" << road << "-back.png)";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road + "-back"));
+    };
+    ASSERT_NO_FATAL_FAILURE(losesAndComesBack("over-quick-reference"));
+
+    const Area windows{100, 100, 824, 500};
+    struct Window {
+        const char* name;
+        const char* show;
+    };
+    for (const Window& window : {Window{"help", "/gui infoHelp show"}, Window{"calculator", "/calc"},
+                                 Window{"map", "/map"}}) {
+        const Shot before = grab();
+        command(window.show);
+        const Shot shown = shotWhen(std::string("over-windows-") + window.name,
+                                    [&](const Shot& s) { return s.changed(before, windows) > 5000; });
+        ASSERT_GT(shown.changed(before, windows), 5000) << window.show << " showed nothing";
+    }
+    ASSERT_NO_FATAL_FAILURE(losesAndComesBack("over-windows"));
+    quit();
+}
+
+// A loss while the quit window (a modal dialog, reached through the main
+// menu) stands over Help, the calculator and the item locker: the popup
+// reads over them all, and also over the main menu that Escape opens after
+// the loss; its Reconnect, where the menu's buttons lie under it, logs on
+// again, and once the menu is put away the chat line opens.
+TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot entered = grab();
+    const Area windows{100, 100, 824, 500};
+    for (const char* show : {"/gui itemLocker show", "/gui infoHelp show", "/calc"}) {
+        const Shot before = grab();
+        command(show);
+        const Shot shown = shotWhen("survive-windows", [&](const Shot& s) { return s.changed(before, windows) > 5000; });
+        ASSERT_GT(shown.changed(before, windows), 5000) << show << " showed nothing";
+    }
+    const Shot three = grab();
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot menu = shotWhen("survive-menu", [&](const Shot& s) { return s.changed(three, windows) > 5000; });
+    ASSERT_GT(menu.changed(three, windows), 5000) << "Escape showed no main menu";
+    x_->tapKey(XK_q);
+    const Shot quitWindow = shotWhen("survive-quit-window", [&](const Shot& s) { return s.changed(menu, windows) > 2000; });
+    ASSERT_GT(quitWindow.changed(menu, windows), 2000) << "the menu's Q showed no quit window";
+
+    const std::size_t before = lostConnectionsIn(client_);
+    game_.closeClient();
+    game_.stop();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostConnectionsIn(client_) > before; }))
+        << "the client never noticed the server going\n" << client_.error();
+    const auto lostAt = std::chrono::steady_clock::now();
+    clientrun::waitUntil(pid_, [&] { return std::chrono::steady_clock::now() - lostAt >= std::chrono::seconds(2); });
+    const Shot lost = shotWhen("survive-popup", showsThePopup, {}, std::chrono::seconds(10));
+    ASSERT_TRUE(showsThePopup(lost)) << "the popup does not read over the windows (see ChatLineRoads-survive-popup.png)";
+
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot menuOver = shotWhen("survive-popup-over-menu", [&](const Shot& s) {
+        return s.changed(lost, windows) > 2000 && showsThePopup(s);
+    });
+    ASSERT_GT(menuOver.changed(lost, windows), 2000) << "Escape after the loss showed no main menu";
+    ASSERT_TRUE(showsThePopup(menuOver)) << "the main menu covers the popup (see "
+                                            "ChatLineRoads-survive-popup-over-menu.png)";
+
+    const std::size_t connections = game_.connectionCount();
+    game_.restart();
+    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+            return true;
+        // Only on the popup: once it has gone, a click would reach what lies under it.
+        if (showsThePopup(grab()))
+            x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
+        return false;
+    });
+    ASSERT_TRUE(loggedOn) << "Reconnect over the main menu never reached the server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    // The main menu stays, dimming the world, until its Escape puts it
+    // away; the three windows stay open.
+    const Shot logon = shotWhen("survive-logon", [](const Shot& s) { return !showsThePopup(s); });
+    ASSERT_FALSE(showsThePopup(logon)) << "the popup stayed after Reconnect";
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot back = shotWhen("survive-back", [](const Shot& s) { return hullBarIn(s) > 100 && !showsThePopup(s); });
+    ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-survive-back.png)";
+    EXPECT_GT(back.changed(logon, windows), 2000) << "Escape left the main menu";
+    // Help, whose window and whose button on the main menu lay under the
+    // popup's Reconnect, is still open (its title's frame and text stand
+    // where space was): the clicks went to the popup only.
+    const Area helpTitle{112, 84, 800, 16};
+    EXPECT_GT(back.changed(entered, helpTitle), 800)
+        << "Help went: a click on the popup reached what lay under it (see ChatLineRoads-survive-back.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("survive-back"));
+    quit();
+}
+
+// The popup's Launcher brings the launcher's window back also for a player
+// who skips it at the start (client.skipLauncher): the servers are listed
+// again and the window waits for the player, with no logon of its own; its
+// Login leads back into the world, where the chat line opens.
+TEST_F(ChatLineRoads, ThePopupsLauncherShowsTheLauncherAlsoWhenItIsSkipped)
+{
+    testsupport::writeBytes(client_.program / "Configuration/client.ini",
+                            "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_
+                                + "\r\nskipLauncher=true\r\n");
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto listings = [&] {
+        const std::vector<std::string> lines = client_.infoLines("launcher");
+        return std::count(lines.begin(), lines.end(), "Found 1 server(s)!");
+    };
+    const auto listedBefore = listings();
+    const std::size_t before = lostConnectionsIn(client_);
+    game_.closeClient();
+    game_.stop();
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return lostConnectionsIn(client_) > before; }))
+        << "the client never noticed the server going\n" << client_.error();
+    const Shot lost = shotWhen("launcher-popup", showsThePopup);
+    ASSERT_TRUE(showsThePopup(lost)) << "no popup tells of the lost connection";
+
+    const std::size_t connections = game_.connectionCount();
+    game_.restart();
+    x_->click(window_, lostPopupLauncherX, lostPopupButtonsY);
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return listings() > listedBefore; }))
+        << "the popup's Launcher listed no servers again\n" << client_.error();
+    const Shot launcher = shotWhen("launcher-again", [&](const Shot& s) {
+        return game_.connectionCount() > connections || brightIn(s, launcherLogin) > 200;
+    });
+    ASSERT_EQ(game_.connectionCount(), connections) << "the client logged on by itself instead of showing the launcher";
+    ASSERT_GT(brightIn(launcher, launcherLogin), 200) << "no launcher window (see ChatLineRoads-launcher-again.png)";
+
+    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
+            return true;
+        x_->click(window_, 512, 503);
+        return false;
+    });
+    ASSERT_TRUE(loggedOn) << "the launcher's Login never reached the server\n" << client_.error();
+    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    const Shot back = shotWhen("launcher-back", [](const Shot& s) { return hullBarIn(s) > 100; });
+    ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-launcher-back.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("launcher-back"));
+    quit();
 }
 
 // The older HUD's pieces where a window of w x h puts them: the action
@@ -1121,7 +1379,7 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     const auto panelIn = [&](const Shot& s) {
         int dark = 0;
         for (int x = panelX; x < panelX + 1024; ++x) {
-            const sf::Color c = s.at(x, panelY + 2);
+            const sf::Color c = s.at(x, panelY);
             dark += c.r + c.g + c.b < 60 ? 1 : 0;
         }
         return dark < 100;
