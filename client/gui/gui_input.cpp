@@ -17,6 +17,7 @@
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_split.h"
+#include "platform/input_state.h"
 #include "trellum/profiler.h"
 
 #include <array>
@@ -263,6 +264,13 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     case sf::Event::KeyPressed:
         if (e.key.code == sf::Keyboard::Escape && !std::exchange(escapeDown(), true))
             escapeTaken_ = false;
+        // Return over the main menu, which takes no text, continues the
+        // game: the menu goes, and Return opens the chat line in sight, so
+        // the letters typed next reach the line, not the menu's shortcuts.
+        if (e.key.code == sf::Keyboard::Enter && MenuMain != nullptr && Current::modal == MenuMain
+            && shows(MenuMain) && !isChatLineOpen()) {
+            MenuMain->doContinue(nullptr, event);
+        }
         if (inKeyRange(e.key.code))
             chordKeys()[static_cast<std::size_t>(e.key.code)] = e.key.control && e.key.shift && isChordLetter(e.key.code);
         break;
@@ -279,6 +287,19 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
             chordKeys()[static_cast<std::size_t>(e.key.code)] = false;
         break;
     }
+    case sf::Event::MouseButtonPressed:
+        // A press on a window takes the keys from the open chat line: the
+        // line goes out of sight with its text kept, and the next Return
+        // opens it again with that text. A Return that opened the line over
+        // a window the player then clicks leaves no open line unseen, which
+        // would throw the next typed line away. A press with Shift held
+        // puts an item's name into the line and leaves it open.
+        if (isChatLineOpen() && !platform::isKeyHeld(sf::Keyboard::LShift) && !platform::isKeyHeld(sf::Keyboard::RShift)
+            && shownChildAt(layer(1), {e.mouseButton.x, e.mouseButton.y}) != nullptr) {
+            chat_typing = 0;
+            chatInputLine().inputState = 0;
+        }
+        break;
     default: break;
     }
     if (event.isHandled())

@@ -135,6 +135,8 @@ const Area quickMenuPopup{806, 470, 211, 176};
 // default place.
 constexpr int lootCloseX = 12 + 1000 - 14 + 6, lootCloseY = 32 + (704 - 600) / 2 + 2 + 6;
 constexpr int calculatorCloseX = 662, calculatorCloseY = 259;
+// About's Close button, where About stands in the middle of the 1024 x 768 view.
+constexpr int aboutCloseX = 665, aboutCloseY = 490;
 
 int saturatedIn(const Shot& shot, const Area& area)
 {
@@ -774,6 +776,106 @@ TEST_F(QuickMenuRoads, EscapeClosesFabricateWithoutAMenuAlsoWhenHeldDown)
     });
     EXPECT_LT(away.changed(before, middleArea), 3000) << "Fabricate stayed";
     ASSERT_NO_FATAL_FAILURE(chatsHello("escape-held"));
+    quit();
+}
+
+// Return over a window that takes no text opens the chat line in sight or
+// does nothing; it never leaves a state that swallows the next line. The
+// main menu's "a" opens About; Return over it, About's Close, then a line:
+// the line reaches the server and "a" opens nothing. Return held down over
+// About leaves the same: once let go, a line still reaches the server.
+TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    const Area windows{100, 100, 824, 500};
+    const int menuLit = brightIn(grab(), menuButtons);
+    // About through the main menu's "a", its Close clicked until it goes.
+    const auto aboutFromTheMenu = [&](const std::string& name) {
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        const Shot menu =
+            shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+        ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Escape showed no main menu";
+        x_->tapKey(XK_a);
+        // About's white notice left of the menu's buttons.
+        const Area notice{258, 325, 150, 50};
+        const Shot about = shotWhen(name + "-about", [&](const Shot& s) { return brightIn(s, notice) > 200; });
+        ASSERT_GT(brightIn(about, notice), 200) << "\"a\" over the main menu showed no About";
+    };
+    const int lit = brightIn(grab(), windows);
+    const auto closeAbout = [&](const std::string& name) {
+        const Shot closed = shotWhen(name + "-about-closed", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; },
+                                     [&] { x_->click(window_, aboutCloseX, aboutCloseY); });
+        ASSERT_LT(brightIn(closed, windows), lit + 300) << "About's Close left About open";
+    };
+    // "a" typed where no chat line is open and no menu shows brings no
+    // About: letters are no menu shortcuts.
+    const auto aIsNoShortcut = [&](const std::string& name) {
+        x_->focus(window_);
+        x_->tapKey(XK_a);
+        const Shot after = shotWhen(name + "-a", [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; }, {},
+                                    std::chrono::seconds(3));
+        EXPECT_LT(brightIn(after, windows), lit + 1500) << "\"a\" after " << name << " opened a window";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(aboutFromTheMenu("return-about"));
+    x_->tapKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(closeAbout("return-about"));
+    // Whatever the Return opened shows; an open line is put away by Return.
+    if (chatLineIn(grab()) > 20)
+        x_->tapKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("return-about"));
+    ASSERT_NO_FATAL_FAILURE(aIsNoShortcut("return-about"));
+
+    // Return held down over About, then let go.
+    ASSERT_NO_FATAL_FAILURE(aboutFromTheMenu("return-held-about"));
+    x_->pressKey(XK_Return);
+    shotWhen("return-held-about-down", [](const Shot&) { return false; }, {}, std::chrono::seconds(2));
+    x_->releaseKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(closeAbout("return-held-about"));
+    if (chatLineIn(grab()) > 20)
+        x_->tapKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("return-held-about"));
+    quit();
+}
+
+// The longer road: the quick menu's Mnu, Return over the main menu, a line
+// and Return: the line reaches the server (its letters are no menu
+// shortcuts). Then Options, the quick reference and Help, each opened from
+// the quick menu, Return over it, closed from the quick menu again: the
+// chat line opens after each.
+TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    const Area middleArea{100, 100, 824, 560};
+    const int menuLit = brightIn(grab(), menuButtons);
+    const QuickButton mainMenu{"Mnu", 4, 2};
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(mainMenu, "return-mnu-open"));
+    const Shot menu =
+        shotWhen("return-mnu-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Mnu showed no main menu";
+    // "hello" holds "o", the menu's Options.
+    ASSERT_NO_FATAL_FAILURE(chatsHello("return-mnu"));
+    const Shot after = grab();
+    EXPECT_LT(brightIn(after, menuButtons), menuLit + 100) << "the main menu stayed after the line was sent";
+
+    for (const QuickButton& button : {QuickButton{"Opts", 4, 3}, QuickButton{"QRef", 4, 4}, QuickButton{"Help", 4, 0}}) {
+        const std::string name = std::string("return-qm-") + button.name;
+        const Shot before = grab();
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-open"));
+        const Shot opened = shotWhen(name + "-opened",
+                                     [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+        ASSERT_GT(opened.changed(before, middleArea), 3000) << button.name << " opened no window";
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-close"));
+        const Shot closed = shotWhen(name + "-closed",
+                                     [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+        ASSERT_LT(closed.changed(before, middleArea), 3000) << "the second " << button.name << " left its window";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(name));
+    }
     quit();
 }
 
