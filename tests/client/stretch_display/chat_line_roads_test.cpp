@@ -137,6 +137,8 @@ constexpr int lootCloseX = 12 + 1000 - 14 + 6, lootCloseY = 32 + (704 - 600) / 2
 constexpr int calculatorCloseX = 662, calculatorCloseY = 259;
 // About's Close button, where About stands in the middle of the 1024 x 768 view.
 constexpr int aboutCloseX = 665, aboutCloseY = 490;
+// The item editor's name field, the editor in the middle of the view.
+constexpr int editorNameX = 558, editorNameY = 214;
 
 int saturatedIn(const Shot& shot, const Area& area)
 {
@@ -876,6 +878,115 @@ TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChat
         ASSERT_LT(closed.changed(before, middleArea), 3000) << "the second " << button.name << " left its window";
         ASSERT_NO_FATAL_FAILURE(chatsHello(name));
     }
+    quit();
+}
+
+// One Escape closes one window: the item editor opened over an older
+// window (Train, Fabricate, Combine, Salvage) goes alone, the next Escape
+// closes the older window, and the third brings the main menu, which the
+// fourth puts away. The chat line opens after each road.
+TEST_F(QuickMenuRoads, OneEscapeClosesOneWindowTheItemEditorFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    // Above the log, where the editor's opening is told.
+    const Area middleArea{100, 100, 824, 480};
+    const QuickButton itemEditor{"ItEd", 0, 0};
+    for (const QuickButton& older : {QuickButton{"Trn", 2, 5}, QuickButton{"Fab", 1, 0}, QuickButton{"Cmb", 1, 1},
+                                     QuickButton{"Slvg", 1, 4}}) {
+        const std::string name = std::string("one-escape-") + older.name;
+        const Shot before = grab();
+        const int menuLit = brightIn(before, menuButtons);
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(older, name + "-open"));
+        const Shot alone = shotWhen(name + "-alone", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+        ASSERT_GT(alone.changed(before, middleArea), 3000) << older.name << " opened no window";
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, name + "-editor-open"));
+        const Shot both = shotWhen(name + "-editor", [&](const Shot& s) { return s.changed(alone, middleArea) > 3000; });
+        ASSERT_GT(both.changed(alone, middleArea), 3000) << "ItEd opened no item editor over " << older.name;
+
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        const Shot first = shotWhen(name + "-escape-1", [&](const Shot& s) { return s.changed(alone, middleArea) < 3000; },
+                                    {}, std::chrono::seconds(20));
+        EXPECT_LT(first.changed(alone, middleArea), 3000)
+            << "the first Escape did not leave " << older.name << " alone (see ChatLineRoads-" << name << "-escape-1.png)";
+        x_->tapKey(XK_Escape);
+        const Shot second = shotWhen(name + "-escape-2",
+                                     [&](const Shot& s) { return s.changed(before, middleArea) < 3000; }, {},
+                                     std::chrono::seconds(20));
+        EXPECT_LT(second.changed(before, middleArea), 3000) << "the second Escape left " << older.name << " open";
+        EXPECT_LT(brightIn(second, menuButtons), menuLit + 100) << "the second Escape brought the main menu";
+        x_->tapKey(XK_Escape);
+        const Shot third = shotWhen(name + "-escape-3",
+                                    [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+        EXPECT_GT(brightIn(third, menuButtons), menuLit + 400) << "the third Escape brought no main menu";
+        x_->tapKey(XK_Escape);
+        const Shot away = shotWhen(name + "-escape-4",
+                                   [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+        ASSERT_LT(brightIn(away, menuButtons), menuLit + 100) << "Escape left the main menu";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(name));
+    }
+}
+
+// Escape over the item editor keeps its form: opened again, the editor
+// shows the name typed before. Escape held down over five open windows
+// closes them all, and the chat line opens after it.
+TEST_F(QuickMenuRoads, EscapeKeepsTheItemEditorsFormAndHeldDownClosesFiveWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    // Above the log, where the editor's opening is told.
+    const Area middleArea{100, 100, 824, 480};
+    const QuickButton itemEditor{"ItEd", 0, 0};
+    const Shot before = grab();
+    const int menuLit = brightIn(before, menuButtons);
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-open"));
+    const Shot empty = shotWhen("editor-form-empty", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+    ASSERT_GT(empty.changed(before, middleArea), 3000) << "ItEd opened no item editor";
+    // The name field: a click gives it the keys, "Zed" and Return.
+    x_->click(window_, editorNameX, editorNameY);
+    type("Zed");
+    x_->tapKey(XK_Return);
+    const Area nameField{editorNameX - 150, editorNameY - 7, 300, 14};
+    const Shot typed = shotWhen("editor-form-typed", [&](const Shot& s) { return s.changed(empty, nameField) > 30; });
+    ASSERT_GT(typed.changed(empty, nameField), 30) << "the typed name does not show";
+    x_->tapKey(XK_Escape);
+    const Shot closed = shotWhen("editor-form-closed", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+    ASSERT_LT(closed.changed(before, middleArea), 3000) << "Escape left the item editor";
+    EXPECT_LT(brightIn(closed, menuButtons), menuLit + 100) << "the Escape that closed the editor brought the main menu";
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-again"));
+    const Shot again = shotWhen("editor-form-again", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+    // The typed name shows again (the text box's caret aside), not the
+    // empty form's "?".
+    EXPECT_GT(again.changed(empty, nameField), 30)
+        << "the editor opened again lost its form (see ChatLineRoads-editor-form-again.png)";
+    EXPECT_LT(again.changed(typed, nameField), 60) << "the editor opened again shows another name";
+
+    // Four windows more: Train, Help, the calculator, the item locker; then
+    // Escape held down. The older windows close, one at each repeat; the
+    // newer ones stay under the main menu that the last repeats bring.
+    for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Help", 4, 0}, QuickButton{"Calc", 3, 0},
+                                      QuickButton{"Lckr", 2, 0}})
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(button, std::string("escape-five-") + button.name));
+    const Shot five = grab();
+    x_->focus(window_);
+    x_->pressKey(XK_Escape);
+    shotWhen("escape-five-held", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; }, {},
+             std::chrono::seconds(10));
+    x_->releaseKey(XK_Escape);
+    ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended under the held Escape\n" << client_.error();
+    // The newer windows put away by their commands; the first Return also
+    // puts away a main menu the held Escape left.
+    command("/gui infoHelp hide");
+    command("/gui calculator hide");
+    command("/gui itemLocker hide");
+    const Shot clear = shotWhen("escape-five-clear", [&](const Shot& s) {
+        return s.changed(before, middleArea) < 3000 && brightIn(s, menuButtons) < menuLit + 100;
+    });
+    EXPECT_LT(clear.changed(before, middleArea), 3000)
+        << "windows stayed after Escape held down (see ChatLineRoads-escape-five-clear.png)";
+    EXPECT_GT(five.changed(before, middleArea), 3000);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("escape-five"));
     quit();
 }
 
