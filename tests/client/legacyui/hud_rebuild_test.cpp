@@ -244,6 +244,26 @@ TEST_F(HudRebuild, AggroModeSwitchedTwiceTellsTheServerTwiceAndComesBack)
     EXPECT_EQ(legacytest::sentTexts(), (std::vector<std::string>{"/AGGRO"})) << "without the window";
 }
 
+// A rebuild in the middle of a trade at the locker ends both the way their
+// Close does: the server hears the trade's cancel, and the exchange mode is
+// back to none, so click-to-move works at once. Without an exchange window
+// the server hears nothing.
+TEST_F(HudRebuild, OpenExchangeWindowsEndTheirInteractionAsTheirCloseDoes)
+{
+    reset_hud();
+    EXPECT_TRUE(legacytest::sentTexts().empty());
+    for (const char* name : {"locker_window", "trade", "combine"})
+        find_widget<GuiWindow>(name)->open();
+    item_exchange_mode = 1;
+    reset_hud();
+    EXPECT_EQ(item_exchange_mode, 0);
+    EXPECT_EQ(legacytest::sentTexts(), (std::vector<std::string>{"/CANCEL", "#CLOSECOMBINE"}));
+    for (const char* name : {"locker_window", "trade", "combine"}) {
+        auto* window = find_widget<GuiWindow>(name);
+        EXPECT_FALSE(window->manager->isOpen(window->getWindowId())) << name;
+    }
+}
+
 TEST_F(HudRebuild, OpenItemEditorIsOpenAgainWithItsInputsAsANewItem)
 {
     auto* editor = find_widget<GuiWindowEditorItem>("editor_item");
