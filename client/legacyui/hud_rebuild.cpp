@@ -72,8 +72,11 @@ void endExchanges(const std::vector<std::string>& names)
 Kept keep()
 {
     Kept kept;
-    if (auto* panel = find_widget("bottom_panel"))
-        kept.panelShown = panel->visible;
+    // The panel is in sight while it rests in its place or slides to it;
+    // one shown but resting below the screen (as the world's entry leaves
+    // it) is out.
+    if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel"))
+        kept.panelShown = panel->visible && (panel->atRest != 0 ? panel->direction == 0 : panel->direction == 1);
     auto* editor = find_widget<CVClient::GuiWindowEditorItem>("editor_item");
     if (editor && editor->manager && editor->manager->isOpen(editor->getWindowId()))
         kept.editedItem = editor->buildItem();

@@ -111,6 +111,28 @@ TEST_F(HudRebuild, PanelThatWasOutSlidesBackInAndAHiddenOneStaysHidden)
     EXPECT_EQ(GameScreen::menuSlideState, 3);
 }
 
+// The world's entry shows the panel where it rests below the screen: out
+// of sight, it stays out after a rebuild. One resting in its place comes
+// back in.
+TEST_F(HudRebuild, PanelShownBelowTheScreenStaysOutAndOneInPlaceComesBack)
+{
+    auto* panel = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    panel->setVisible(true);
+    ASSERT_EQ(panel->atRest, 1);
+    ASSERT_EQ(panel->direction, 1);
+    reset_hud();
+    EXPECT_FALSE(find_widget("bottom_panel")->visible) << "a panel out of sight came in";
+
+    auto* fresh = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    fresh->setVisible(true);
+    fresh->atRest = 1;
+    fresh->direction = 0;
+    reset_hud();
+    auto* again = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    EXPECT_TRUE(again->visible);
+    EXPECT_EQ(again->direction, 1) << "sliding in";
+}
+
 TEST_F(HudRebuild, ScanBeaconComesBackOnInTheNewRadar)
 {
     reset_hud();

@@ -1327,9 +1327,8 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     // The client may place its window again after the first look: it is
     // brought back to the corner while the test waits.
     const auto keepInView = [&] { x_->move(window_, 0, 0); };
-    // The panel that the world holds out comes in at the new bottom,
-    // centred; the experience bar and the quick menu stand at their new
-    // places.
+    // The panel that the world holds out stays out; the experience bar and
+    // the quick menu stand at their new places.
     const int panelX = (1280 - 1024) / 2, panelY = 1024 - 160;
     const auto panelIn = [&](const Shot& s) {
         int dark = 0;
@@ -1341,15 +1340,16 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     };
     const HudPlaces big = hudPlaces(1280, 1024);
     const auto newPlaces = [&](const Shot& s) {
-        return panelIn(s) && experienceIn(s, big.experience) > 1000 && saturatedIn(s, big.quickMenu) > 100;
+        return experienceIn(s, big.experience) > 1000 && saturatedIn(s, big.quickMenu) > 100;
     };
     const Shot bigger = shotWhen("size-1280", newPlaces, keepInView);
-    EXPECT_TRUE(panelIn(bigger)) << "no bottom panel at the new bottom (see ChatLineRoads-size-1280.png)";
+    EXPECT_FALSE(panelIn(bigger)) << "the bottom panel, out before, came in (see ChatLineRoads-size-1280.png)";
     EXPECT_GT(experienceIn(bigger, big.experience), 1000) << "the experience bar is not at its new place";
     EXPECT_GT(saturatedIn(bigger, big.quickMenu), 100) << "the quick menu is not at its new place";
 
     // The options closed (their Close, where the window centres them now);
-    // Tab slides the panel away, and the bars come down to their row.
+    // Tab brings the panel in at the new bottom, centred, and Tab again
+    // slides it away: the bars come down to their row.
     const Area optionsThere{380, 360, 460, 260};
     const Shot closed = shotWhen("size-options-closed", [&](const Shot& s) { return brightIn(s, optionsThere) < 300; },
                                  [&] {
@@ -1357,6 +1357,10 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
                                      x_->click(window_, 742, 654);
                                  });
     ASSERT_LT(brightIn(closed, optionsThere), 300) << "the options did not close";
+    x_->focus(window_);
+    x_->tapKey(XK_Tab);
+    const Shot in = shotWhen("size-panel-in", panelIn, keepInView);
+    EXPECT_TRUE(panelIn(in)) << "no bottom panel at the new bottom (see ChatLineRoads-size-panel-in.png)";
     x_->focus(window_);
     x_->tapKey(XK_Tab);
     const Shot out = shotWhen("size-panel-out", [&](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
@@ -1381,6 +1385,76 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     EXPECT_TRUE(hudFollows(again, 1024, 768)) << "see ChatLineRoads-size-1280-map.png";
     command("/map");
     ASSERT_NO_FATAL_FAILURE(chatsHello("size"));
+    quit();
+}
+
+// What the client sent of its own while the player steers: every segment
+// but chat lines.
+std::size_t steeringSegments(const testsupport::FakeGameServer& game)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(),
+                                                  [](const auto& segment) { return segment.type != 109; }));
+}
+
+// The older HUD's bottom panel in its place at the bottom of the shot,
+// centred: a row of its own colours, not space, along its top edge.
+bool bottomPanelIn(const Shot& s)
+{
+    const int panelX = (s.width - 1024) / 2, panelY = s.height - 160;
+    int dark = 0;
+    for (int x = panelX; x < panelX + 1024; ++x) {
+        const sf::Color c = s.at(x, panelY + 2);
+        dark += c.r + c.g + c.b < 60 ? 1 : 0;
+    }
+    return dark < 100;
+}
+
+// The server opens the item locker (an exchange); the window dragged to a
+// new size rebuilds the HUD. The bottom panel, out before, stays out. The
+// exchange ends as the locker's Close ends it: the right button held on
+// the play area steers the ship right after, as it did before the locker,
+// and the chat line opens.
+TEST_F(ChatLineRoads, AResizeEndsTheLockersExchangeSoClickToMoveWorks)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto steers = [&](const std::string& name, int x, int y) {
+        const std::size_t before = steeringSegments(game_);
+        x_->moveTo(window_, x, y);
+        x_->rightButton(true);
+        const bool sent = clientrun::waitUntil(pid_, [&] { return steeringSegments(game_) > before; },
+                                               std::chrono::seconds(15));
+        x_->rightButton(false);
+        save(grab(), name + ".png");
+        return sent;
+    };
+    ASSERT_TRUE(steers("resize-steer-before", 200, 150)) << "the right button held steered nothing before the locker";
+
+    const Area windows{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(37, std::string(240, '\0')))},
+                                 std::chrono::milliseconds(50)));
+    const Shot locker = shotWhen("resize-locker", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
+    ASSERT_GT(locker.changed(before, windows), 3000) << "the server's locker showed no window";
+
+    const unsigned long old = window_;
+    x_->resize(window_, 1280, 1024);
+    const bool resized = clientrun::waitUntil(pid_, [&] {
+        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
+            return false;
+        window_ = found;
+        x_->move(window_, 0, 0);
+        return grab().complete();
+    });
+    ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
+    ASSERT_FALSE(bottomPanelIn(before)) << "the bottom panel was in before the resize";
+    const Shot bigger = shotWhen("resize-1280", [](const Shot& s) { return hudFollows(s, 1024, 768); },
+                                 [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_TRUE(hudFollows(bigger, 1024, 768)) << "see ChatLineRoads-resize-1280.png";
+    EXPECT_FALSE(bottomPanelIn(bigger)) << "the bottom panel came in with the resize (see ChatLineRoads-resize-1280.png)";
+    EXPECT_TRUE(steers("resize-steer-after", 1000, 800)) << "the right button held steered nothing after the resize";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("resize-locker"));
     quit();
 }
 
