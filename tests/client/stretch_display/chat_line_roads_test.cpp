@@ -1412,10 +1412,11 @@ bool bottomPanelIn(const Shot& s)
 
 // The server opens the item locker (an exchange); the window dragged to a
 // new size rebuilds the HUD. The bottom panel, out before, stays out. The
-// exchange ends as the locker's Close ends it: the right button held on
-// the play area steers the ship right after, as it did before the locker,
-// and the chat line opens.
-TEST_F(ChatLineRoads, AResizeEndsTheLockersExchangeSoClickToMoveWorks)
+// exchange ends as the locker's Close ends it: a click on the own ship
+// selects it (the server hears the target) and the right button held on
+// the play area steers the ship right after, as both did before the
+// locker, and the chat line opens.
+TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanelOut)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const auto steers = [&](const std::string& name, int x, int y) {
@@ -1429,6 +1430,22 @@ TEST_F(ChatLineRoads, AResizeEndsTheLockersExchangeSoClickToMoveWorks)
         return sent;
     };
     ASSERT_TRUE(steers("resize-steer-before", 200, 150)) << "the right button held steered nothing before the locker";
+    // A click on the own ship in the middle of the view targets it (the
+    // first time: the target stays the same ship); Escape drops it.
+    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
+    const std::string ownTarget = u32(ownId) + wire::u8(0);
+    const auto selects = [&](int x, int y) {
+        const std::size_t before = receivedCount(game_, 106, ownTarget);
+        const bool sent = clientrun::waitUntil(pid_, [&] {
+            if (receivedCount(game_, 106, ownTarget) > before)
+                return true;
+            x_->click(window_, x, y);
+            return false;
+        }, std::chrono::seconds(15));
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        return sent;
+    };
 
     const Area windows{100, 100, 824, 480};
     const Shot before = grab();
@@ -1453,6 +1470,7 @@ TEST_F(ChatLineRoads, AResizeEndsTheLockersExchangeSoClickToMoveWorks)
                                  [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
     EXPECT_TRUE(hudFollows(bigger, 1024, 768)) << "see ChatLineRoads-resize-1280.png";
     EXPECT_FALSE(bottomPanelIn(bigger)) << "the bottom panel came in with the resize (see ChatLineRoads-resize-1280.png)";
+    EXPECT_TRUE(selects(640, 512)) << "a click on the own ship targeted nothing after the resize";
     EXPECT_TRUE(steers("resize-steer-after", 1000, 800)) << "the right button held steered nothing after the resize";
     ASSERT_NO_FATAL_FAILURE(chatsHello("resize-locker"));
     quit();
