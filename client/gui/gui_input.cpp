@@ -9,6 +9,7 @@
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_event.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_layer_root.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
@@ -17,7 +18,6 @@
 #include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_input_text.h"
 #include "client/legacyui/gui_window_split.h"
-#include "platform/input_state.h"
 #include "trellum/profiler.h"
 
 #include <array>
@@ -228,9 +228,16 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
         const sf::Vector2i size(static_cast<int>(e.size.width), static_cast<int>(e.size.height));
         if (!isResizeEcho(size)) {
             lastResize() = size;
-            if (gameWindow)
+            // The game window's re-creation rebuilds the HUD, which reloads
+            // the interface once; until then the widget under the pointer
+            // and its tooltip are forgotten, as the new layout may put
+            // another there. Without a game window only the layout reloads.
+            if (gameWindow) {
                 window.recreate();
-            GuiLoader::Reload();
+                forgetHover();
+            } else {
+                GuiLoader::Reload();
+            }
         }
         event.setHandled(true);
         break;
@@ -294,7 +301,7 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
         // a window the player then clicks leaves no open line unseen, which
         // would throw the next typed line away. A press with Shift held
         // puts an item's name into the line and leaves it open.
-        if (isChatLineOpen() && !platform::isKeyHeld(sf::Keyboard::LShift) && !platform::isKeyHeld(sf::Keyboard::RShift)
+        if (isChatLineOpen() && !GuiKeyboard::modifiers().shift
             && shownChildAt(layer(1), {e.mouseButton.x, e.mouseButton.y}) != nullptr) {
             chat_typing = 0;
             chatInputLine().inputState = 0;
