@@ -1476,6 +1476,57 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
     quit();
 }
 
+// The log filled with long lines at 1280 x 1024, the window taken to
+// 1024 x 768: the lines already in the log wrap again at the narrower log,
+// and none runs on to the right of it; back to 1280 x 1024 and to
+// 1024 x 768 again, the client goes on and the chat line opens.
+TEST_F(ChatLineRoads, LinesInTheLogWrapAgainAtASmallerWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto resizeTo = [&](int w, int h) {
+        const unsigned long old = window_;
+        x_->resize(window_, w, h);
+        return clientrun::waitUntil(pid_, [&] {
+            const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+            if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(w, h))
+                return false;
+            window_ = found;
+            x_->move(window_, 0, 0);
+            return grab().complete();
+        });
+    };
+    // Right of where a 1024-wide window's log ends, over the log's rows.
+    const Area pastTheLog{830, 560, 120, 150};
+    const Shot small = grab();
+    ASSERT_TRUE(resizeTo(1280, 1024)) << "the window did not take 1280 x 1024\n" << client_.error();
+    // 150 pixels' worth of "x" past a 1024-wide window's log width each,
+    // as many lines as the log holds.
+    std::vector<std::string> chunks;
+    for (int line = 0; line < 160; ++line)
+        chunks.push_back(wire::frame(wire::segment(2, "Line " + std::to_string(line) + " " + std::string(128, 'x'))));
+    ASSERT_TRUE(game_.sendChunks(chunks, std::chrono::milliseconds(1)));
+    // The last line shows across the wide log.
+    const Area wideRows{830, 1024 - 260, 200, 200};
+    const Shot full = shotWhen("rewrap-full", [&](const Shot& s) { return brightIn(s, wideRows) > 300; },
+                               [&] { x_->move(window_, 0, 0); });
+    ASSERT_GT(brightIn(full, wideRows), 300) << "the long lines do not show across the wide log";
+
+    ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
+    const Shot narrow = shotWhen("rewrap-narrow", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
+                                 [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_LT(brightIn(narrow, pastTheLog), brightIn(small, pastTheLog) + 60)
+        << "lines of the log run past its width (see ChatLineRoads-rewrap-narrow.png)";
+
+    ASSERT_TRUE(resizeTo(1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
+    ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768 again\n" << client_.error();
+    const Shot again = shotWhen("rewrap-again", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
+                                [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_LT(brightIn(again, pastTheLog), brightIn(small, pastTheLog) + 60)
+        << "lines of the log run past its width (see ChatLineRoads-rewrap-again.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("rewrap"));
+    quit();
+}
+
 } // namespace chatroads
 
 namespace chatroads {
