@@ -46,9 +46,13 @@ struct Kept {
 
 // The windows whose interaction with the server the new tree cannot carry
 // on: their contents came from the server and go with the old tree.
-constexpr const char* exchangeWindowNames[] = {"locker_window", "trade",    "shop",     "fabricate", "combine",
-                                               "salvage",       "enchant",  "upgrade",  "conduit_select",
-                                               "weap_cond",     "sys_cond", "bioex_select", "bioex_combine_window"};
+constexpr const char* exchangeWindowNames[] = {"locker_window", "trade", "shop", "fabricate", "combine", "salvage",
+                                               "enchant", "upgrade", "conduit_select", "weap_cond", "sys_cond",
+                                               "bioex_select", "bioex_graft_window", "bioex_insert_window",
+                                               "bioex_combine_window"};
+// The work screens whose cancel tells the server "#CLOSECOMBINE".
+constexpr const char* workScreenNames[] = {"combine", "salvage", "enchant", "upgrade", "weap_cond", "sys_cond",
+                                           "bioex_graft_window", "bioex_insert_window", "bioex_combine_window"};
 
 // Ends the interaction of the exchange windows that were open the way their
 // Close ends it: the server is told where their Close tells it, and the
@@ -61,7 +65,7 @@ void endExchanges(const std::vector<std::string>& names)
     const auto open = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     if (open("trade"))
         out_input("/CANCEL");
-    for (const char* screen : {"combine", "salvage", "enchant", "upgrade", "weap_cond", "sys_cond"})
+    for (const char* screen : workScreenNames)
         if (open(screen)) {
             out_input("#CLOSECOMBINE");
             break;
