@@ -1476,6 +1476,50 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
     quit();
 }
 
+// The server opens a trade; the window dragged to a new size in the middle
+// of it: the trade ends as its Close ends it (the server hears "/CANCEL"),
+// a click on the own ship selects it right after, and the chat line opens.
+TEST_F(ChatLineRoads, AResizeInTheMiddleOfATradeCancelsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area windows{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(40, std::string(122, '\0')))},
+                                 std::chrono::milliseconds(50)));
+    const Shot trade = shotWhen("resize-trade", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
+    ASSERT_GT(trade.changed(before, windows), 3000) << "the server's trade showed no window";
+    ASSERT_EQ(receivedCount(game_, 109, "/CANCEL"), 0u);
+
+    const unsigned long old = window_;
+    x_->resize(window_, 1280, 1024);
+    const bool resized = clientrun::waitUntil(pid_, [&] {
+        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
+            return false;
+        window_ = found;
+        x_->move(window_, 0, 0);
+        return grab().complete();
+    });
+    ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
+    EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return receivedCount(game_, 109, "/CANCEL") == 1; },
+                                     std::chrono::seconds(20)))
+        << "the resize left the trade open with the server";
+    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
+    const std::string ownTarget = u32(ownId) + wire::u8(0);
+    const bool selected = clientrun::waitUntil(pid_, [&] {
+        if (receivedCount(game_, 106, ownTarget) > 0)
+            return true;
+        x_->move(window_, 0, 0);
+        x_->click(window_, 640, 512);
+        return false;
+    }, std::chrono::seconds(20));
+    EXPECT_TRUE(selected) << "a click on the own ship targeted nothing after the resize";
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("resize-trade"));
+    quit();
+}
+
 // The log filled with long lines at 1280 x 1024, the window taken to
 // 1024 x 768: the lines already in the log wrap again at the narrower log,
 // and none runs on to the right of it; back to 1280 x 1024 and to
