@@ -1520,6 +1520,54 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfATradeCancelsIt)
     quit();
 }
 
+// The calculator dragged by its title, the window taken to a new size while
+// the button is still down, then let go: the client goes on, the calculator
+// closes by its command and the chat line opens.
+TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area windows{100, 100, 824, 480};
+    const Shot before = grab();
+    command("/calc");
+    const Shot calculator = shotWhen("drag-calculator", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
+    ASSERT_GT(calculator.changed(before, windows), 3000) << "/calc showed no calculator";
+    // The calculator's title at its default place (327, 251).
+    x_->moveTo(window_, 427, 259);
+    x_->leftButton(true);
+    // The pointer moves on in small steps while the button is down.
+    int step = 0;
+    const Shot dragged = shotWhen("drag-moved", [&](const Shot& s) { return s.changed(calculator, windows) > 3000; },
+                                  [&] {
+                                      ++step;
+                                      x_->moveTo(window_, 427 + 8 * step, 259 + 6 * step);
+                                  },
+                                  std::chrono::seconds(20));
+    EXPECT_GT(dragged.changed(calculator, windows), 3000) << "the calculator did not follow the drag";
+    const unsigned long old = window_;
+    x_->resize(window_, 1280, 1024);
+    const bool resized = clientrun::waitUntil(pid_, [&] {
+        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
+            return false;
+        window_ = found;
+        x_->move(window_, 0, 0);
+        return grab().complete();
+    });
+    x_->leftButton(false);
+    ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
+    ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended\n" << client_.error();
+    command("/gui calculator hide");
+    const Area bigWindows{100, 100, 1080, 700};
+    const auto lit = [&](const Shot& s) {
+        return s.count(bigWindows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
+    };
+    const Shot hidden = shotWhen("drag-hidden", [&](const Shot& s) { return lit(s) < 1500; },
+                                 [&] { x_->move(window_, 0, 0); });
+    EXPECT_LT(lit(hidden), 1500) << "the calculator stayed (see ChatLineRoads-drag-hidden.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("drag"));
+    quit();
+}
+
 // The log filled with long lines at 1280 x 1024, the window taken to
 // 1024 x 768: the lines already in the log wrap again at the narrower log,
 // and none runs on to the right of it; back to 1280 x 1024 and to
