@@ -203,10 +203,9 @@ void showRouteDialog()
         if (videoModeChangeRequested || hudResetRequested) {
             if (videoModeChangeRequested)
                 select_video_mode();
-            if (hudResetRequested) {
-                GuiLoader::Reload();
+            // The rebuild reloads the newer interface itself, once.
+            if (hudResetRequested)
                 reset_hud();
-            }
             videoModeChangeRequested = false;
             hudResetRequested = false;
             setHudPanelVisible(false);

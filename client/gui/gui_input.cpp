@@ -9,6 +9,7 @@
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_event.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_layer_root.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
@@ -228,9 +229,16 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
         const sf::Vector2i size(static_cast<int>(e.size.width), static_cast<int>(e.size.height));
         if (!isResizeEcho(size)) {
             lastResize() = size;
-            if (gameWindow)
+            // The game window's re-creation rebuilds the HUD, which reloads
+            // the interface once; until then the widget under the pointer
+            // and its tooltip are forgotten, as the new layout may put
+            // another there. Without a game window only the layout reloads.
+            if (gameWindow) {
                 window.recreate();
-            GuiLoader::Reload();
+                forgetHover();
+            } else {
+                GuiLoader::Reload();
+            }
         }
         event.setHandled(true);
         break;
@@ -264,6 +272,13 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     case sf::Event::KeyPressed:
         if (e.key.code == sf::Keyboard::Escape && !std::exchange(escapeDown(), true))
             escapeTaken_ = false;
+        // Return over the main menu, which takes no text, continues the
+        // game: the menu goes, and Return opens the chat line in sight, so
+        // the letters typed next reach the line, not the menu's shortcuts.
+        if (e.key.code == sf::Keyboard::Enter && MenuMain != nullptr && Current::modal == MenuMain
+            && shows(MenuMain) && !isChatLineOpen()) {
+            MenuMain->doContinue(nullptr, event);
+        }
         if (inKeyRange(e.key.code))
             chordKeys()[static_cast<std::size_t>(e.key.code)] = e.key.control && e.key.shift && isChordLetter(e.key.code);
         break;
@@ -280,6 +295,19 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
             chordKeys()[static_cast<std::size_t>(e.key.code)] = false;
         break;
     }
+    case sf::Event::MouseButtonPressed:
+        // A press on a window takes the keys from the open chat line: the
+        // line goes out of sight with its text kept, and the next Return
+        // opens it again with that text. A Return that opened the line over
+        // a window the player then clicks leaves no open line unseen, which
+        // would throw the next typed line away. A press with Shift held
+        // puts an item's name into the line and leaves it open.
+        if (isChatLineOpen() && !GuiKeyboard::modifiers().shift
+            && shownChildAt(layer(1), {e.mouseButton.x, e.mouseButton.y}) != nullptr) {
+            chat_typing = 0;
+            chatInputLine().inputState = 0;
+        }
+        break;
     default: break;
     }
     if (event.isHandled())

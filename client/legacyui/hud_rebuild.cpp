@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -37,13 +39,48 @@ struct Kept {
     bool aggroTargetMode = false;
     // The log window's own text, when it showed one rather than the log.
     std::optional<std::string> captainText;
+    // The windows of an exchange with the server (locker, trade, shop, the
+    // fabrication menu and its work screens) that were open.
+    std::vector<std::string> exchangeWindows;
 };
+
+// The windows whose interaction with the server the new tree cannot carry
+// on: their contents came from the server and go with the old tree.
+constexpr const char* exchangeWindowNames[] = {"locker_window", "trade", "shop", "fabricate", "combine", "salvage",
+                                               "enchant", "upgrade", "conduit_select", "weap_cond", "sys_cond",
+                                               "bioex_select", "bioex_graft_window", "bioex_insert_window",
+                                               "bioex_combine_window"};
+// The work screens whose cancel tells the server "#CLOSECOMBINE".
+constexpr const char* workScreenNames[] = {"combine", "salvage", "enchant", "upgrade", "weap_cond", "sys_cond",
+                                           "bioex_graft_window", "bioex_insert_window", "bioex_combine_window"};
+
+// Ends the interaction of the exchange windows that were open the way their
+// Close ends it: the server is told where their Close tells it, and the
+// exchange mode goes back to none, so click-to-move and the ship names work
+// at once in the new tree.
+void endExchanges(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return;
+    const auto open = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    if (open("trade"))
+        out_input("/CANCEL");
+    for (const char* screen : workScreenNames)
+        if (open(screen)) {
+            out_input("#CLOSECOMBINE");
+            break;
+        }
+    item_exchange_mode = 0;
+}
 
 Kept keep()
 {
     Kept kept;
-    if (auto* panel = find_widget("bottom_panel"))
-        kept.panelShown = panel->visible;
+    // The panel is in sight while it rests in its place or slides to it;
+    // one shown but resting below the screen (as the world's entry leaves
+    // it) is out.
+    if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel"))
+        kept.panelShown = panel->visible && (panel->atRest != 0 ? panel->direction == 0 : panel->direction == 1);
     auto* editor = find_widget<CVClient::GuiWindowEditorItem>("editor_item");
     if (editor && editor->manager && editor->manager->isOpen(editor->getWindowId()))
         kept.editedItem = editor->buildItem();
@@ -51,6 +88,10 @@ Kept keep()
         kept.aggroTargetMode = aggro->targetMode;
     if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain"); captain && captain->ownsText)
         kept.captainText = captain->getText();
+    for (const char* name : exchangeWindowNames)
+        if (auto* window = find_widget<CVClient::GuiWindow>(name);
+            window && window->manager && window->manager->isOpen(window->getWindowId()))
+            kept.exchangeWindows.emplace_back(name);
     return kept;
 }
 
@@ -132,6 +173,7 @@ void reset_hud()
     if (kept.captainText)
         if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain"))
             captain->setText(*kept.captainText);
+    endExchanges(kept.exchangeWindows);
 }
 
 void toggle_aggro_mode(int open)

@@ -114,7 +114,9 @@ void ItemEditor::openWindow(const ItemStructure* item)
 {
     if (!window)
         return;
-    window->reset();
+    if (item || formSetIn != window)
+        window->reset();
+    formSetIn = window;
     if (item)
         window->loadItem(*item);
     window->open();

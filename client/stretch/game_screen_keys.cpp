@@ -220,19 +220,48 @@ void pasteClipboard()
 
 // --- Escape -------------------------------------------------------------------------------------
 
-// Closes the window; true when it was open.
-bool closeWindow(const char* name)
+// The older windows one Escape closes, the one nearest the front first.
+constexpr std::array escapeWindows = {"locker_window", "shop",     "combine",  "salvage", "trade",   "train",
+                                      "fabricate",     "conduit_select", "weap_cond", "sys_cond", "enchant",
+                                      "upgrade",       "editor_item"};
+
+// The open window of the Escape chain nearest the front, one already
+// closing in this frame aside; null when none is open.
+CVClient::GuiWindow* frontEscapeWindow()
 {
-    auto* window = find_widget<CVClient::GuiWindow>(name);
-    if (window == nullptr)
-        return false;
-    const bool open = windowOpen(window);
+    CVClient::GuiWindow* front = nullptr;
+    std::ptrdiff_t frontPlace = 0;
+    for (const char* name : escapeWindows) {
+        auto* window = find_widget<CVClient::GuiWindow>(name);
+        if (!windowOpen(window))
+            continue;
+        const CVClient::GuiWindowManager& manager = *window->manager;
+        if (std::find(manager.closeQueue.begin(), manager.closeQueue.end(), window) != manager.closeQueue.end())
+            continue;
+        const auto at = std::find(manager.zOrder.begin(), manager.zOrder.end(), window);
+        const std::ptrdiff_t place = at == manager.zOrder.end() ? static_cast<std::ptrdiff_t>(manager.zOrder.size())
+                                                                : std::distance(manager.zOrder.begin(), at);
+        if (front == nullptr || place < frontPlace) {
+            front = window;
+            frontPlace = place;
+        }
+    }
+    return front;
+}
+
+// Closes the window as its own Close does, the server told where its Close
+// tells it.
+void closeEscapeWindow(CVClient::GuiWindow* window)
+{
+    if (window == find_widget<CVClient::GuiWindow>("trade"))
+        out_input("/CANCEL");
     window->close();
-    return open;
 }
 
 // True when it closed or dropped something the player saw: a dialog, the
-// notice, a target, the chat line, a selection, a window.
+// notice, a target, the chat line, a selection, a window. One Escape closes
+// one window, the one in front: the item editor over Train goes alone, and
+// the next Escape closes Train.
 bool escapeChain()
 {
     bool closed = true;
@@ -257,23 +286,14 @@ bool escapeChain()
 
     closed = selectedContainer != 0 || closed;
     selectedContainer = 0;
-    closed = closeWindow("locker_window") || closed;
-    closed = closeWindow("shop") || closed;
     out_input("#CLOSECOMBINE");
-    closed = closeWindow("combine") || closed;
-    closed = closeWindow("salvage") || closed;
-    if (windowOpen(find_widget<CVClient::GuiWindow>("trade")))
-        out_input("/CANCEL");
-    closed = closeWindow("trade") || closed;
-    closed = closeWindow("train") || closed;
-    // The fabrication screens and the item editor close like the work
-    // screens above, so that this Escape brings no main menu whose
-    // shortcuts the next letters would press.
-    for (const char* name : {"fabricate", "conduit_select", "weap_cond", "sys_cond", "enchant", "upgrade", "editor_item"})
-        closed = closeWindow(name) || closed;
     if (isSplitPromptOpen()) {
         splitPrompt()->submit(0);
-        closed = true;
+        return true;
+    }
+    if (CVClient::GuiWindow* window = frontEscapeWindow()) {
+        closeEscapeWindow(window);
+        return true;
     }
     return closed;
 }

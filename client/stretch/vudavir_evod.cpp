@@ -311,8 +311,7 @@ bool runConnection()
         }
         if (hudResetRequested) {
             hudResetRequested = false;
-            // The newer interface only re-places its windows.
-            GuiLoader::Reload();
+            // The rebuild reloads the newer interface itself, once.
             reset_hud();
             // Outside the world the HUD's in-game parts stay hidden.
             if (game_entered == 0)

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 TextLogGrid text_log;
 
@@ -207,9 +208,55 @@ void write_stdout(const std::string& text)
 
 } // namespace
 
+namespace {
+
+// The lines already in the log written again at the log width: a line wider
+// than it goes on in a continuation line, as a new one would. The oldest
+// lines drop off when the continuation lines need their room. Narrower
+// lines stay as they are.
+void rewrap_text_log()
+{
+    struct Line {
+        std::vector<unsigned char> bytes;
+        std::vector<sf::Color> colours;
+    };
+    std::vector<Line> lines(textLogLines);
+    bool tooWide = false;
+    for (std::size_t index = 0; index < textLogLines; ++index) {
+        const unsigned char* chars = text_log.chars(index);
+        const sf::Color* colours = text_log.colors(index);
+        std::int64_t width = 0;
+        for (std::size_t at = 0; at < textLogColumns && chars[at] != 0; ++at) {
+            lines[index].bytes.push_back(chars[at]);
+            lines[index].colours.push_back(colours[at]);
+            width += byte_width(chars[at]);
+        }
+        tooWide = tooWide || width > text_log_width;
+    }
+    if (!tooWide)
+        return;
+    text_log = TextLogGrid();
+    column = 0;
+    running_width = 0;
+    for (const Line& line : lines) {
+        new_line();
+        for (std::size_t at = 0; at < line.bytes.size(); ++at) {
+            if (running_width + byte_width(line.bytes[at]) > text_log_width)
+                continuation_line();
+            put(line.bytes[at], line.colours[at]);
+            running_width += byte_width(line.bytes[at]);
+        }
+    }
+}
+
+} // namespace
+
 void set_text_log_width(std::int32_t width)
 {
+    const bool narrower = width < text_log_width;
     text_log_width = width;
+    if (narrower)
+        rewrap_text_log();
 }
 
 void clear_text_log()

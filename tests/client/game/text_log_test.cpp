@@ -75,6 +75,36 @@ TEST_F(TextLog, ColourLinesFitExactlyOrWrap)
     EXPECT_EQ(logLines(), (std::vector<std::string>{"a", repeat(19, 'a')}));
 }
 
+// A narrower log writes the lines already in it again: one wider than the
+// new width goes on in a continuation line in its own colours; a wider log
+// leaves them. With the log full, the oldest lines make room.
+TEST_F(TextLog, LinesInTheLogWrapAgainWhenTheLogNarrows)
+{
+    set_text_log_width(750);
+    print_text_color("short", sf::Color::Green);
+    print_text_color(repeat(100, 'a').c_str(), sf::Color::Red);
+    set_text_log_width(350);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"short", repeat(50, 'a'), "  " + repeat(48, 'a'), "  aa"}));
+    // Counted from the newest line.
+    EXPECT_EQ(logColor(3, 0), sf::Color::Green);
+    EXPECT_EQ(logColor(1, 0), sf::Color::White);
+    EXPECT_EQ(logColor(1, 2), sf::Color::Red);
+    set_text_log_width(750);
+    EXPECT_EQ(logLines().size(), 4u) << "a wider log joins nothing";
+    print_text("next");
+    EXPECT_EQ(logLines().back(), "next");
+
+    clear_text_log();
+    for (std::size_t line = 0; line < textLogLines; ++line)
+        print_text_color(repeat(100, 'b').c_str(), sf::Color::Red);
+    set_text_log_width(350);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "  bb");
+    for (const std::string& line : lines)
+        EXPECT_LE(line.size(), 50u);
+}
+
 TEST_F(TextLog, PrintStringColorIsNeverAFormat)
 {
     print_string_color("%d %s %n", sf::Color::Green);

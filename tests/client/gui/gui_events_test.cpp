@@ -241,22 +241,25 @@ TEST_F(GuiEvents, GainingTheFocusRestoresTheVolumesAndTheFullScreenWindow)
     EXPECT_FALSE(Gui::windowFocus);
 }
 
+// The game window's re-creation rebuilds the HUD, which reloads the
+// interface: the event itself reloads nothing then, or a resize would
+// reload it twice.
 TEST_F(GuiEvents, ResizedReCreatesOnceAndIgnoresItsOwnEcho)
 {
     frame(ev::resized(900, 651));
     EXPECT_EQ(recreates_, 1);
-    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(reloads_, 0) << "the rebuild that the re-creation asks for reloads";
     EXPECT_TRUE(gameEvents_.empty());
 
     frame({ev::resized(900, 651), ev::resized(1024, 704)});
     EXPECT_EQ(recreates_, 1) << "the same size again, or the window's own size, re-create nothing";
-    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(reloads_, 0);
     EXPECT_TRUE(gameEvents_.empty());
 
     gameWindow_ = false;
     frame(ev::resized(0, 0));
     EXPECT_EQ(recreates_, 1);
-    EXPECT_EQ(reloads_, 2) << "without a game window only the layout reloads";
+    EXPECT_EQ(reloads_, 1) << "without a game window only the layout reloads";
 }
 
 // --- Capture queries --------------------------------------------------------------------------

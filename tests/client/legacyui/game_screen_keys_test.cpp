@@ -183,23 +183,37 @@ protected:
 
 // --- Escape -------------------------------------------------------------------------------------
 
-TEST_F(GameScreenKeys, EscapeCancelsTheDialogAndClosesTheTradingWindows)
+TEST_F(GameScreenKeys, EscapeCancelsTheDialogThenClosesOneWindowAtATimeFrontFirst)
 {
     dialogMode = 19;
-    for (const char* name : {"locker_window", "shop", "combine", "salvage", "trade", "train"})
-        openWindow(name);
+    const std::vector<std::string> names = {"locker_window", "shop", "combine", "salvage", "trade", "train"};
+    for (const std::string& name : names)
+        openWindow(name.c_str());
     split->open();
     selectedContainer = 4;
+    // The first Escape: the dialog, the selection and the split prompt in
+    // front; the windows behind stay.
     send(keyPressed(Key::Escape));
-    EXPECT_EQ(sent, (std::vector<std::string>{"input #GEN|LIST|CANCEL", "input #CLOSECOMBINE", "input /CANCEL"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"input #GEN|LIST|CANCEL", "input #CLOSECOMBINE"}));
     EXPECT_EQ(dialogMode, 0);
     EXPECT_EQ(selectedContainer, 0);
     EXPECT_EQ(split->submitted, std::vector<int>{0});
-    // The root's update at the end of the event ran the manager's close queue.
-    for (const auto& [name, window] : windows)
-        EXPECT_FALSE(manager->isOpen(window->windowId)) << name;
-    // The split window's submit closes it too.
     EXPECT_FALSE(manager->isOpen(split->windowId));
+    for (const std::string& name : names)
+        EXPECT_TRUE(manager->isOpen(windows.at(name)->windowId)) << name;
+    // Each further Escape closes the window in front, the last opened
+    // first; the trade's tells the server.
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        sent.clear();
+        send(keyPressed(Key::Escape));
+        std::vector<std::string> expected{"input #CLOSECOMBINE"};
+        if (*name == "trade")
+            expected.push_back("input /CANCEL");
+        EXPECT_EQ(sent, expected) << *name;
+        for (auto other = names.begin(); other != names.end(); ++other)
+            EXPECT_EQ(manager->isOpen(windows.at(*other)->windowId), other < name.base() - 1)
+                << *name << " closed, " << *other;
+    }
 }
 
 TEST_F(GameScreenKeys, EscapeTellsTheServerOfATradeOnlyWhenItsWindowIsOpen)
@@ -416,8 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EscapeReleaseCase>& info) { return std::string(info.param.name); });
 
 // Escape held down repeats its press: windows that open while it is down
-// close at the next repeat, and its release brings no main menu, since the
-// press closed something. The next Escape, with nothing open, brings it.
+// close one at each repeat, the front one first, and its release brings no
+// main menu, since the press closed something. The next Escape, with
+// nothing open, brings it.
 TEST_F(GameScreenEscapeRelease, EscapeHeldDownWhileWindowsOpenAndClose)
 {
     openWindow("fabricate");
@@ -428,8 +443,10 @@ TEST_F(GameScreenEscapeRelease, EscapeHeldDownWhileWindowsOpenAndClose)
     openWindow("enchant");
     openWindow("train");
     frame(keyPressed(Key::Escape));
-    EXPECT_FALSE(manager->isOpen(windows.at("enchant")->windowId));
+    EXPECT_TRUE(manager->isOpen(windows.at("enchant")->windowId));
     EXPECT_FALSE(manager->isOpen(windows.at("train")->windowId));
+    frame(keyPressed(Key::Escape));
+    EXPECT_FALSE(manager->isOpen(windows.at("enchant")->windowId));
     frame(keyPressed(Key::Escape));
     frame(keyReleased(Key::Escape));
     EXPECT_FALSE(menuShown());

@@ -111,6 +111,28 @@ TEST_F(HudRebuild, PanelThatWasOutSlidesBackInAndAHiddenOneStaysHidden)
     EXPECT_EQ(GameScreen::menuSlideState, 3);
 }
 
+// The world's entry shows the panel where it rests below the screen: out
+// of sight, it stays out after a rebuild. One resting in its place comes
+// back in.
+TEST_F(HudRebuild, PanelShownBelowTheScreenStaysOutAndOneInPlaceComesBack)
+{
+    auto* panel = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    panel->setVisible(true);
+    ASSERT_EQ(panel->atRest, 1);
+    ASSERT_EQ(panel->direction, 1);
+    reset_hud();
+    EXPECT_FALSE(find_widget("bottom_panel")->visible) << "a panel out of sight came in";
+
+    auto* fresh = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    fresh->setVisible(true);
+    fresh->atRest = 1;
+    fresh->direction = 0;
+    reset_hud();
+    auto* again = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    EXPECT_TRUE(again->visible);
+    EXPECT_EQ(again->direction, 1) << "sliding in";
+}
+
 TEST_F(HudRebuild, ScanBeaconComesBackOnInTheNewRadar)
 {
     reset_hud();
@@ -242,6 +264,26 @@ TEST_F(HudRebuild, AggroModeSwitchedTwiceTellsTheServerTwiceAndComesBack)
     widgetRegistry = nullptr;
     toggle_aggro_mode(0);
     EXPECT_EQ(legacytest::sentTexts(), (std::vector<std::string>{"/AGGRO"})) << "without the window";
+}
+
+// A rebuild in the middle of a trade at the locker ends both the way their
+// Close does: the server hears the trade's cancel, and the exchange mode is
+// back to none, so click-to-move works at once. Without an exchange window
+// the server hears nothing.
+TEST_F(HudRebuild, OpenExchangeWindowsEndTheirInteractionAsTheirCloseDoes)
+{
+    reset_hud();
+    EXPECT_TRUE(legacytest::sentTexts().empty());
+    for (const char* name : {"locker_window", "trade", "combine"})
+        find_widget<GuiWindow>(name)->open();
+    item_exchange_mode = 1;
+    reset_hud();
+    EXPECT_EQ(item_exchange_mode, 0);
+    EXPECT_EQ(legacytest::sentTexts(), (std::vector<std::string>{"/CANCEL", "#CLOSECOMBINE"}));
+    for (const char* name : {"locker_window", "trade", "combine"}) {
+        auto* window = find_widget<GuiWindow>(name);
+        EXPECT_FALSE(window->manager->isOpen(window->getWindowId())) << name;
+    }
 }
 
 TEST_F(HudRebuild, OpenItemEditorIsOpenAgainWithItsInputsAsANewItem)

@@ -252,6 +252,29 @@ TEST_F(ItemEditorOnHud, OpenNewTellsAndRefusesASecondOpen)
     EXPECT_EQ(window->buildItem()->name, "typed");
 }
 
+// A closed editor keeps its form: opened again on a new item it shows what
+// was left in it, until it is opened for another item.
+TEST_F(ItemEditorOnHud, AClosedFormStaysUntilTheEditorOpensForAnotherItem)
+{
+    editor->openNew();
+    window->inputByName("Name")->setText("typed");
+    editor->close();
+    window->manager->takeClosedOffScreen();
+    ASSERT_FALSE(isOpen());
+    editor->openNew();
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(window->buildItem()->name, "typed");
+    editor->close();
+    window->manager->takeClosedOffScreen();
+
+    CVAClient::ChatWorld::setForTesting(9, false, 0);
+    ItemStructure* known = find_item(4712);
+    known->detail = 0;
+    known->name = "Shield cell";
+    editor->openItem(4712);
+    EXPECT_EQ(window->buildItem()->name, "Shield cell");
+}
+
 TEST_F(ItemEditorOnHud, OpenItemOfAKnownItemOpensAtOnce)
 {
     CVAClient::ChatWorld::setForTesting(9, false, 0);

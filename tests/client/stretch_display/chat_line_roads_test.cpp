@@ -135,6 +135,10 @@ const Area quickMenuPopup{806, 470, 211, 176};
 // default place.
 constexpr int lootCloseX = 12 + 1000 - 14 + 6, lootCloseY = 32 + (704 - 600) / 2 + 2 + 6;
 constexpr int calculatorCloseX = 662, calculatorCloseY = 259;
+// About's Close button, where About stands in the middle of the 1024 x 768 view.
+constexpr int aboutCloseX = 665, aboutCloseY = 490;
+// The item editor's name field, the editor in the middle of the view.
+constexpr int editorNameX = 558, editorNameY = 214;
 
 int saturatedIn(const Shot& shot, const Area& area)
 {
@@ -839,6 +843,215 @@ TEST_F(QuickMenuRoads, EscapeClosesFabricateWithoutAMenuAlsoWhenHeldDown)
     quit();
 }
 
+// Return over a window that takes no text opens the chat line in sight or
+// does nothing; it never leaves a state that swallows the next line. The
+// main menu's "a" opens About; Return over it, About's Close, then a line:
+// the line reaches the server and "a" opens nothing. Return held down over
+// About leaves the same: once let go, a line still reaches the server.
+TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    const Area windows{100, 100, 824, 500};
+    const int menuLit = brightIn(grab(), menuButtons);
+    // About through the main menu's "a", its Close clicked until it goes.
+    const auto aboutFromTheMenu = [&](const std::string& name) {
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        const Shot menu =
+            shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+        ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Escape showed no main menu";
+        x_->tapKey(XK_a);
+        // About's white notice left of the menu's buttons.
+        const Area notice{258, 325, 150, 50};
+        const Shot about = shotWhen(name + "-about", [&](const Shot& s) { return brightIn(s, notice) > 200; });
+        ASSERT_GT(brightIn(about, notice), 200) << "\"a\" over the main menu showed no About";
+    };
+    const int lit = brightIn(grab(), windows);
+    const auto closeAbout = [&](const std::string& name) {
+        const Shot closed = shotWhen(name + "-about-closed", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; },
+                                     [&] { x_->click(window_, aboutCloseX, aboutCloseY); });
+        ASSERT_LT(brightIn(closed, windows), lit + 300) << "About's Close left About open";
+    };
+    // "a" typed where no chat line is open and no menu shows brings no
+    // About: letters are no menu shortcuts.
+    const auto aIsNoShortcut = [&](const std::string& name) {
+        x_->focus(window_);
+        x_->tapKey(XK_a);
+        const Shot after = shotWhen(name + "-a", [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; }, {},
+                                    std::chrono::seconds(3));
+        EXPECT_LT(brightIn(after, windows), lit + 1500) << "\"a\" after " << name << " opened a window";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(aboutFromTheMenu("return-about"));
+    x_->tapKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(closeAbout("return-about"));
+    // Whatever the Return opened shows; an open line is put away by Return.
+    if (chatLineIn(grab()) > 20)
+        x_->tapKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("return-about"));
+    ASSERT_NO_FATAL_FAILURE(aIsNoShortcut("return-about"));
+
+    // Return held down over About, then let go.
+    ASSERT_NO_FATAL_FAILURE(aboutFromTheMenu("return-held-about"));
+    x_->pressKey(XK_Return);
+    shotWhen("return-held-about-down", [](const Shot&) { return false; }, {}, std::chrono::seconds(2));
+    x_->releaseKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(closeAbout("return-held-about"));
+    if (chatLineIn(grab()) > 20)
+        x_->tapKey(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("return-held-about"));
+    quit();
+}
+
+// The longer road: the quick menu's Mnu, Return over the main menu, a line
+// and Return: the line reaches the server (its letters are no menu
+// shortcuts). Then Options, the quick reference and Help, each opened from
+// the quick menu, Return over it, closed from the quick menu again: the
+// chat line opens after each.
+TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    const Area middleArea{100, 100, 824, 560};
+    const int menuLit = brightIn(grab(), menuButtons);
+    const QuickButton mainMenu{"Mnu", 4, 2};
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(mainMenu, "return-mnu-open"));
+    const Shot menu =
+        shotWhen("return-mnu-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Mnu showed no main menu";
+    // "hello" holds "o", the menu's Options.
+    ASSERT_NO_FATAL_FAILURE(chatsHello("return-mnu"));
+    const Shot after = grab();
+    EXPECT_LT(brightIn(after, menuButtons), menuLit + 100) << "the main menu stayed after the line was sent";
+
+    for (const QuickButton& button : {QuickButton{"Opts", 4, 3}, QuickButton{"QRef", 4, 4}, QuickButton{"Help", 4, 0}}) {
+        const std::string name = std::string("return-qm-") + button.name;
+        const Shot before = grab();
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-open"));
+        const Shot opened = shotWhen(name + "-opened",
+                                     [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+        ASSERT_GT(opened.changed(before, middleArea), 3000) << button.name << " opened no window";
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-close"));
+        const Shot closed = shotWhen(name + "-closed",
+                                     [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+        ASSERT_LT(closed.changed(before, middleArea), 3000) << "the second " << button.name << " left its window";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(name));
+    }
+    quit();
+}
+
+// One Escape closes one window: the item editor opened over an older
+// window (Train, Fabricate, Combine, Salvage) goes alone, the next Escape
+// closes the older window, and the third brings the main menu, which the
+// fourth puts away. The chat line opens after each road.
+TEST_F(QuickMenuRoads, OneEscapeClosesOneWindowTheItemEditorFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    // Above the log, where the editor's opening is told.
+    const Area middleArea{100, 100, 824, 480};
+    const QuickButton itemEditor{"ItEd", 0, 0};
+    for (const QuickButton& older : {QuickButton{"Trn", 2, 5}, QuickButton{"Fab", 1, 0}, QuickButton{"Cmb", 1, 1},
+                                     QuickButton{"Slvg", 1, 4}}) {
+        const std::string name = std::string("one-escape-") + older.name;
+        const Shot before = grab();
+        const int menuLit = brightIn(before, menuButtons);
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(older, name + "-open"));
+        const Shot alone = shotWhen(name + "-alone", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+        ASSERT_GT(alone.changed(before, middleArea), 3000) << older.name << " opened no window";
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, name + "-editor-open"));
+        const Shot both = shotWhen(name + "-editor", [&](const Shot& s) { return s.changed(alone, middleArea) > 3000; });
+        ASSERT_GT(both.changed(alone, middleArea), 3000) << "ItEd opened no item editor over " << older.name;
+
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        const Shot first = shotWhen(name + "-escape-1", [&](const Shot& s) { return s.changed(alone, middleArea) < 3000; },
+                                    {}, std::chrono::seconds(20));
+        EXPECT_LT(first.changed(alone, middleArea), 3000)
+            << "the first Escape did not leave " << older.name << " alone (see ChatLineRoads-" << name << "-escape-1.png)";
+        x_->tapKey(XK_Escape);
+        const Shot second = shotWhen(name + "-escape-2",
+                                     [&](const Shot& s) { return s.changed(before, middleArea) < 3000; }, {},
+                                     std::chrono::seconds(20));
+        EXPECT_LT(second.changed(before, middleArea), 3000) << "the second Escape left " << older.name << " open";
+        EXPECT_LT(brightIn(second, menuButtons), menuLit + 100) << "the second Escape brought the main menu";
+        x_->tapKey(XK_Escape);
+        const Shot third = shotWhen(name + "-escape-3",
+                                    [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+        EXPECT_GT(brightIn(third, menuButtons), menuLit + 400) << "the third Escape brought no main menu";
+        x_->tapKey(XK_Escape);
+        const Shot away = shotWhen(name + "-escape-4",
+                                   [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+        ASSERT_LT(brightIn(away, menuButtons), menuLit + 100) << "Escape left the main menu";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(name));
+    }
+}
+
+// Escape over the item editor keeps its form: opened again, the editor
+// shows the name typed before. Escape held down over five open windows
+// closes them all, and the chat line opens after it.
+TEST_F(QuickMenuRoads, EscapeKeepsTheItemEditorsFormAndHeldDownClosesFiveWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    // Above the log, where the editor's opening is told.
+    const Area middleArea{100, 100, 824, 480};
+    const QuickButton itemEditor{"ItEd", 0, 0};
+    const Shot before = grab();
+    const int menuLit = brightIn(before, menuButtons);
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-open"));
+    const Shot empty = shotWhen("editor-form-empty", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+    ASSERT_GT(empty.changed(before, middleArea), 3000) << "ItEd opened no item editor";
+    // The name field: a click gives it the keys, "Zed" and Return.
+    x_->click(window_, editorNameX, editorNameY);
+    type("Zed");
+    x_->tapKey(XK_Return);
+    const Area nameField{editorNameX - 150, editorNameY - 7, 300, 14};
+    const Shot typed = shotWhen("editor-form-typed", [&](const Shot& s) { return s.changed(empty, nameField) > 30; });
+    ASSERT_GT(typed.changed(empty, nameField), 30) << "the typed name does not show";
+    x_->tapKey(XK_Escape);
+    const Shot closed = shotWhen("editor-form-closed", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+    ASSERT_LT(closed.changed(before, middleArea), 3000) << "Escape left the item editor";
+    EXPECT_LT(brightIn(closed, menuButtons), menuLit + 100) << "the Escape that closed the editor brought the main menu";
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-again"));
+    const Shot again = shotWhen("editor-form-again", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+    // The typed name shows again (the text box's caret aside), not the
+    // empty form's "?".
+    EXPECT_GT(again.changed(empty, nameField), 30)
+        << "the editor opened again lost its form (see ChatLineRoads-editor-form-again.png)";
+    EXPECT_LT(again.changed(typed, nameField), 60) << "the editor opened again shows another name";
+
+    // Four windows more: Train, Help, the calculator, the item locker; then
+    // Escape held down. The older windows close, one at each repeat; the
+    // newer ones stay under the main menu that the last repeats bring.
+    for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Help", 4, 0}, QuickButton{"Calc", 3, 0},
+                                      QuickButton{"Lckr", 2, 0}})
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(button, std::string("escape-five-") + button.name));
+    const Shot five = grab();
+    x_->focus(window_);
+    x_->pressKey(XK_Escape);
+    shotWhen("escape-five-held", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; }, {},
+             std::chrono::seconds(10));
+    x_->releaseKey(XK_Escape);
+    ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended under the held Escape\n" << client_.error();
+    // The newer windows put away by their commands; the first Return also
+    // puts away a main menu the held Escape left.
+    command("/gui infoHelp hide");
+    command("/gui calculator hide");
+    command("/gui itemLocker hide");
+    const Shot clear = shotWhen("escape-five-clear", [&](const Shot& s) {
+        return s.changed(before, middleArea) < 3000 && brightIn(s, menuButtons) < menuLit + 100;
+    });
+    EXPECT_LT(clear.changed(before, middleArea), 3000)
+        << "windows stayed after Escape held down (see ChatLineRoads-escape-five-clear.png)";
+    EXPECT_GT(five.changed(before, middleArea), 3000);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("escape-five"));
+    quit();
+}
+
 // The item locker shown with "/gui", then About with "/about": About is in
 // front where both lie; then the other way round.
 TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
@@ -1372,9 +1585,8 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     // The client may place its window again after the first look: it is
     // brought back to the corner while the test waits.
     const auto keepInView = [&] { x_->move(window_, 0, 0); };
-    // The panel that the world holds out comes in at the new bottom,
-    // centred; the experience bar and the quick menu stand at their new
-    // places.
+    // The panel that the world holds out stays out; the experience bar and
+    // the quick menu stand at their new places.
     const int panelX = (1280 - 1024) / 2, panelY = 1024 - 160;
     const auto panelIn = [&](const Shot& s) {
         int dark = 0;
@@ -1386,15 +1598,16 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     };
     const HudPlaces big = hudPlaces(1280, 1024);
     const auto newPlaces = [&](const Shot& s) {
-        return panelIn(s) && experienceIn(s, big.experience) > 1000 && saturatedIn(s, big.quickMenu) > 100;
+        return experienceIn(s, big.experience) > 1000 && saturatedIn(s, big.quickMenu) > 100;
     };
     const Shot bigger = shotWhen("size-1280", newPlaces, keepInView);
-    EXPECT_TRUE(panelIn(bigger)) << "no bottom panel at the new bottom (see ChatLineRoads-size-1280.png)";
+    EXPECT_FALSE(panelIn(bigger)) << "the bottom panel, out before, came in (see ChatLineRoads-size-1280.png)";
     EXPECT_GT(experienceIn(bigger, big.experience), 1000) << "the experience bar is not at its new place";
     EXPECT_GT(saturatedIn(bigger, big.quickMenu), 100) << "the quick menu is not at its new place";
 
     // The options closed (their Close, where the window centres them now);
-    // Tab slides the panel away, and the bars come down to their row.
+    // Tab brings the panel in at the new bottom, centred, and Tab again
+    // slides it away: the bars come down to their row.
     const Area optionsThere{380, 360, 460, 260};
     const Shot closed = shotWhen("size-options-closed", [&](const Shot& s) { return brightIn(s, optionsThere) < 300; },
                                  [&] {
@@ -1402,6 +1615,10 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
                                      x_->click(window_, 742, 654);
                                  });
     ASSERT_LT(brightIn(closed, optionsThere), 300) << "the options did not close";
+    x_->focus(window_);
+    x_->tapKey(XK_Tab);
+    const Shot in = shotWhen("size-panel-in", panelIn, keepInView);
+    EXPECT_TRUE(panelIn(in)) << "no bottom panel at the new bottom (see ChatLineRoads-size-panel-in.png)";
     x_->focus(window_);
     x_->tapKey(XK_Tab);
     const Shot out = shotWhen("size-panel-out", [&](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
@@ -1426,6 +1643,237 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     EXPECT_TRUE(hudFollows(again, 1024, 768)) << "see ChatLineRoads-size-1280-map.png";
     command("/map");
     ASSERT_NO_FATAL_FAILURE(chatsHello("size"));
+    quit();
+}
+
+// What the client sent of its own while the player steers: every segment
+// but chat lines.
+std::size_t steeringSegments(const testsupport::FakeGameServer& game)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(),
+                                                  [](const auto& segment) { return segment.type != 109; }));
+}
+
+// The older HUD's bottom panel in its place at the bottom of the shot,
+// centred: a row of its own colours, not space, along its top edge.
+bool bottomPanelIn(const Shot& s)
+{
+    const int panelX = (s.width - 1024) / 2, panelY = s.height - 160;
+    int dark = 0;
+    for (int x = panelX; x < panelX + 1024; ++x) {
+        const sf::Color c = s.at(x, panelY + 2);
+        dark += c.r + c.g + c.b < 60 ? 1 : 0;
+    }
+    return dark < 100;
+}
+
+// The server opens the item locker (an exchange); the window dragged to a
+// new size rebuilds the HUD. The bottom panel, out before, stays out. The
+// exchange ends as the locker's Close ends it: a click on the own ship
+// selects it (the server hears the target) and the right button held on
+// the play area steers the ship right after, as both did before the
+// locker, and the chat line opens.
+TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanelOut)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto steers = [&](const std::string& name, int x, int y) {
+        const std::size_t before = steeringSegments(game_);
+        x_->moveTo(window_, x, y);
+        x_->rightButton(true);
+        const bool sent = clientrun::waitUntil(pid_, [&] { return steeringSegments(game_) > before; },
+                                               std::chrono::seconds(15));
+        x_->rightButton(false);
+        save(grab(), name + ".png");
+        return sent;
+    };
+    ASSERT_TRUE(steers("resize-steer-before", 200, 150)) << "the right button held steered nothing before the locker";
+    // A click on the own ship in the middle of the view targets it (the
+    // first time: the target stays the same ship); Escape drops it.
+    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
+    const std::string ownTarget = u32(ownId) + wire::u8(0);
+    const auto selects = [&](int x, int y) {
+        const std::size_t before = receivedCount(game_, 106, ownTarget);
+        const bool sent = clientrun::waitUntil(pid_, [&] {
+            if (receivedCount(game_, 106, ownTarget) > before)
+                return true;
+            x_->click(window_, x, y);
+            return false;
+        }, std::chrono::seconds(15));
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        return sent;
+    };
+
+    const Area windows{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(37, std::string(240, '\0')))},
+                                 std::chrono::milliseconds(50)));
+    const Shot locker = shotWhen("resize-locker", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
+    ASSERT_GT(locker.changed(before, windows), 3000) << "the server's locker showed no window";
+
+    const unsigned long old = window_;
+    x_->resize(window_, 1280, 1024);
+    const bool resized = clientrun::waitUntil(pid_, [&] {
+        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
+            return false;
+        window_ = found;
+        x_->move(window_, 0, 0);
+        return grab().complete();
+    });
+    ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
+    ASSERT_FALSE(bottomPanelIn(before)) << "the bottom panel was in before the resize";
+    const Shot bigger = shotWhen("resize-1280", [](const Shot& s) { return hudFollows(s, 1024, 768); },
+                                 [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_TRUE(hudFollows(bigger, 1024, 768)) << "see ChatLineRoads-resize-1280.png";
+    EXPECT_FALSE(bottomPanelIn(bigger)) << "the bottom panel came in with the resize (see ChatLineRoads-resize-1280.png)";
+    EXPECT_TRUE(selects(640, 512)) << "a click on the own ship targeted nothing after the resize";
+    EXPECT_TRUE(steers("resize-steer-after", 1000, 800)) << "the right button held steered nothing after the resize";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("resize-locker"));
+    quit();
+}
+
+// The server opens a trade; the window dragged to a new size in the middle
+// of it: the trade ends as its Close ends it (the server hears "/CANCEL"),
+// a click on the own ship selects it right after, and the chat line opens.
+TEST_F(ChatLineRoads, AResizeInTheMiddleOfATradeCancelsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area windows{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(40, std::string(122, '\0')))},
+                                 std::chrono::milliseconds(50)));
+    const Shot trade = shotWhen("resize-trade", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
+    ASSERT_GT(trade.changed(before, windows), 3000) << "the server's trade showed no window";
+    ASSERT_EQ(receivedCount(game_, 109, "/CANCEL"), 0u);
+
+    const unsigned long old = window_;
+    x_->resize(window_, 1280, 1024);
+    const bool resized = clientrun::waitUntil(pid_, [&] {
+        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
+            return false;
+        window_ = found;
+        x_->move(window_, 0, 0);
+        return grab().complete();
+    });
+    ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
+    EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return receivedCount(game_, 109, "/CANCEL") == 1; },
+                                     std::chrono::seconds(20)))
+        << "the resize left the trade open with the server";
+    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
+    const std::string ownTarget = u32(ownId) + wire::u8(0);
+    const bool selected = clientrun::waitUntil(pid_, [&] {
+        if (receivedCount(game_, 106, ownTarget) > 0)
+            return true;
+        x_->move(window_, 0, 0);
+        x_->click(window_, 640, 512);
+        return false;
+    }, std::chrono::seconds(20));
+    EXPECT_TRUE(selected) << "a click on the own ship targeted nothing after the resize";
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(chatsHello("resize-trade"));
+    quit();
+}
+
+// The calculator dragged by its title, the window taken to a new size while
+// the button is still down, then let go: the client goes on, the calculator
+// closes by its command and the chat line opens.
+TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area windows{100, 100, 824, 480};
+    const Shot before = grab();
+    command("/calc");
+    const Shot calculator = shotWhen("drag-calculator", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
+    ASSERT_GT(calculator.changed(before, windows), 3000) << "/calc showed no calculator";
+    // The calculator's title at its default place (327, 251).
+    x_->moveTo(window_, 427, 259);
+    x_->leftButton(true);
+    // The pointer moves on in small steps while the button is down.
+    int step = 0;
+    const Shot dragged = shotWhen("drag-moved", [&](const Shot& s) { return s.changed(calculator, windows) > 3000; },
+                                  [&] {
+                                      ++step;
+                                      x_->moveTo(window_, 427 + 8 * step, 259 + 6 * step);
+                                  },
+                                  std::chrono::seconds(20));
+    EXPECT_GT(dragged.changed(calculator, windows), 3000) << "the calculator did not follow the drag";
+    const unsigned long old = window_;
+    x_->resize(window_, 1280, 1024);
+    const bool resized = clientrun::waitUntil(pid_, [&] {
+        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
+            return false;
+        window_ = found;
+        x_->move(window_, 0, 0);
+        return grab().complete();
+    });
+    x_->leftButton(false);
+    ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
+    ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended\n" << client_.error();
+    command("/gui calculator hide");
+    const Area bigWindows{100, 100, 1080, 700};
+    const auto lit = [&](const Shot& s) {
+        return s.count(bigWindows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
+    };
+    const Shot hidden = shotWhen("drag-hidden", [&](const Shot& s) { return lit(s) < 1500; },
+                                 [&] { x_->move(window_, 0, 0); });
+    EXPECT_LT(lit(hidden), 1500) << "the calculator stayed (see ChatLineRoads-drag-hidden.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("drag"));
+    quit();
+}
+
+// The log filled with long lines at 1280 x 1024, the window taken to
+// 1024 x 768: the lines already in the log wrap again at the narrower log,
+// and none runs on to the right of it; back to 1280 x 1024 and to
+// 1024 x 768 again, the client goes on and the chat line opens.
+TEST_F(ChatLineRoads, LinesInTheLogWrapAgainAtASmallerWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto resizeTo = [&](int w, int h) {
+        const unsigned long old = window_;
+        x_->resize(window_, w, h);
+        return clientrun::waitUntil(pid_, [&] {
+            const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+            if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(w, h))
+                return false;
+            window_ = found;
+            x_->move(window_, 0, 0);
+            return grab().complete();
+        });
+    };
+    // Right of where a 1024-wide window's log ends, over the log's rows.
+    const Area pastTheLog{830, 560, 120, 150};
+    const Shot small = grab();
+    ASSERT_TRUE(resizeTo(1280, 1024)) << "the window did not take 1280 x 1024\n" << client_.error();
+    // 150 pixels' worth of "x" past a 1024-wide window's log width each,
+    // as many lines as the log holds.
+    std::vector<std::string> chunks;
+    for (int line = 0; line < 160; ++line)
+        chunks.push_back(wire::frame(wire::segment(2, "Line " + std::to_string(line) + " " + std::string(128, 'x'))));
+    ASSERT_TRUE(game_.sendChunks(chunks, std::chrono::milliseconds(1)));
+    // The last line shows across the wide log.
+    const Area wideRows{830, 1024 - 260, 200, 200};
+    const Shot full = shotWhen("rewrap-full", [&](const Shot& s) { return brightIn(s, wideRows) > 300; },
+                               [&] { x_->move(window_, 0, 0); });
+    ASSERT_GT(brightIn(full, wideRows), 300) << "the long lines do not show across the wide log";
+
+    ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
+    const Shot narrow = shotWhen("rewrap-narrow", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
+                                 [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_LT(brightIn(narrow, pastTheLog), brightIn(small, pastTheLog) + 60)
+        << "lines of the log run past its width (see ChatLineRoads-rewrap-narrow.png)";
+
+    ASSERT_TRUE(resizeTo(1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
+    ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768 again\n" << client_.error();
+    const Shot again = shotWhen("rewrap-again", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
+                                [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_LT(brightIn(again, pastTheLog), brightIn(small, pastTheLog) + 60)
+        << "lines of the log run past its width (see ChatLineRoads-rewrap-again.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("rewrap"));
     quit();
 }
 
