@@ -171,8 +171,13 @@ std::vector<std::uint8_t> Connection::rgba(unsigned long window, int& width, int
         return pixels;
     XImage* image = XGetImage(asDisplay(display_), window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    if (image == nullptr) {
+        // A window that went away or changed size in between: no pixels, and
+        // a size that says so, so that no caller reads past them.
+        width = 0;
+        height = 0;
         return pixels;
+    }
     pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
