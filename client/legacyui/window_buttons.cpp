@@ -3,8 +3,8 @@
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/hud_windows.h"
+#include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/gui_widget_button.h"
-#include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_hooks.h"
@@ -26,16 +26,6 @@ void closeWindow(const char* name)
 
 // The portraits the player can choose, numbered from 1.
 constexpr int portraitCount = 20;
-
-// The first image watch of the window follows the portrait number again.
-void refreshPortrait(CVClient::GuiWindow& window)
-{
-    for (CVClient::GuiWidget* child : window.childList)
-        if (auto* picture = dynamic_cast<CVClient::GuiWidgetImageWatch*>(child)) {
-            picture->refresh();
-            return;
-        }
-}
 
 // A page left outside 0 .. 19 by a fault elsewhere comes back into range
 // before it is stepped.
@@ -111,11 +101,11 @@ void portrait_button_clicked(int value)
         break;
     case 1:
         number = number - 1 < 1 || number - 1 > portraitCount ? portraitCount : number - 1;
-        refreshPortrait(*window);
+        refreshImageWatch(window);
         break;
     case 2:
         number = number + 1 > portraitCount || number + 1 < 1 ? 1 : number + 1;
-        refreshPortrait(*window);
+        refreshImageWatch(window);
         break;
     default:
         break;

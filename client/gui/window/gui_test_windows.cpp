@@ -4,6 +4,7 @@
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
 #include "client/gui/gui_test_config.h"
 #include "client/gui/gui_watcher.h"
 #include "client/gui/widget/gui_widget_button.h"
@@ -191,8 +192,7 @@ GuiWidgetButton* controlButton(const char* name, const char* caption, GuiWidget*
 
 std::map<std::string, GuiWindow*>& guiTestWindowsByName()
 {
-    static std::map<std::string, GuiWindow*> windows;
-    return windows;
+    return GuiState::testWindows();
 }
 
 void guiTestWindowsRefill()

@@ -54,7 +54,8 @@ void guiTestWControl();
 // The control tab's list "wcWindowsList"; null until guiTestWControl ran
 // and after the run's interface was shut down.
 inline GuiWidgetListBox* guiTestWindowList = nullptr;
-// The windows the last refill found, by name (not owned).
+// The windows the last refill found, by name (not owned): the GUI-wide list
+// of the test windows.
 std::map<std::string, GuiWindow*>& guiTestWindowsByName();
 // Maps every window of the windows layer (type ids 27 to 56), in layer
 // order, by name and adds an item for each name the list does not hold yet.

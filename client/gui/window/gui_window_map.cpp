@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace CVAClient {
@@ -294,14 +295,14 @@ void GuiWindowMap::onMapDrag(GuiWidget* widget, GuiEvent&, const std::int32_t& d
     GuiWindowMap* map = mapOf(widget);
     if (map == nullptr || map->follow_)
         return;
-    // In 64 bits: a drag of any size cannot overflow before the clamp.
-    const auto moved = [](std::int32_t offset, std::int32_t delta) {
-        const std::int64_t value = static_cast<std::int64_t>(offset) - 2 * static_cast<std::int64_t>(delta);
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, viewOffsetMax));
+    // The view moves against the mouse, twice as far. In 64 bits and held to
+    // the 32-bit range: a drag of any size cannot overflow before the clamp.
+    const auto against = [](std::int32_t delta) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(-2 * static_cast<std::int64_t>(delta),
+                                                                   std::numeric_limits<std::int32_t>::min(),
+                                                                   std::numeric_limits<std::int32_t>::max()));
     };
-    map->offsetX_ = moved(map->offsetX_, dx);
-    map->offsetY_ = moved(map->offsetY_, dy);
-    map->clampView();
+    map->moveView(against(dx), against(dy), true);
 }
 
 // --- Captions ----------------------------------------------------------------------------------

@@ -279,6 +279,24 @@ TEST_F(GuiWindowMapInput, DragWithCtrlMovesTheViewAgainstTheMouse)
     }
 }
 
+TEST_F(GuiWindowMapInput, ADragPastTheEdgeStopsTheViewThere)
+{
+    keys_.control = true;
+    frame(ev::key(sf::Event::KeyPressed, sf::Keyboard::LControl));
+    const int x = imageX(20);
+    const int y = imageY(20);
+    frame(ev::press(x, y));
+    frame(ev::move(x + 300, y + 300));
+    frame(ev::release(x + 300, y + 300));
+    EXPECT_EQ(map_->getOffsetX(), 0);
+    EXPECT_EQ(map_->getOffsetY(), 0);
+    frame(ev::press(imageX(600), imageY(600)));
+    frame(ev::move(imageX(10), imageY(10)));
+    frame(ev::release(imageX(10), imageY(10)));
+    EXPECT_EQ(map_->getOffsetX(), 383);
+    EXPECT_EQ(map_->getOffsetY(), 383);
+}
+
 TEST_F(GuiWindowMapInput, RightReleaseInsideTheImageNavigates)
 {
     frame(ev::release(imageX(-1), imageY(10), sf::Mouse::Right));

@@ -7,6 +7,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_profiler.h"
+#include "client/gui/gui_state.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
@@ -18,6 +19,7 @@
 #include "client/gui/window/gui_window_info_item.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,11 @@ TEST_F(GuiTestWindows, TheControlTabOpensClosesAndReloadsWindowsByName)
         EXPECT_EQ(after.back(), "randomItem_abcdefgh");
         after.pop_back();
         EXPECT_EQ(after, before);
+        // The reload keeps the GUI-wide list of the test windows, by name.
+        const std::map<std::string, GuiWindow*>& byName = GuiState::testWindows();
+        ASSERT_EQ(byName.count("randomItem_abcdefgh"), 1U);
+        EXPECT_EQ(byName.at("randomItem_abcdefgh"), testWindowNamed("randomItem_abcdefgh"));
+        EXPECT_EQ(byName.at("testWindow"), window);
 
     };
     run([&](int frame, int) {

@@ -8,6 +8,7 @@
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container_animate.h"
 #include "client/legacyui/gui_widget_container_paged.h"
+#include "client/legacyui/gui_widget_image.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_radar.h"
@@ -59,6 +60,21 @@ GuiWidget* buttonOf(const char* window, const char* caption)
         if (auto* button = dynamic_cast<GuiWidgetButton*>(child); button && button->caption == caption)
             return button;
     return nullptr;
+}
+
+GuiWidgetImageWatch* portraitPicture()
+{
+    for (GuiWidget* child : find_widget<GuiWindow>("portrait")->childList)
+        if (auto* picture = dynamic_cast<GuiWidgetImageWatch*>(child))
+            return picture;
+    return nullptr;
+}
+
+// The portrait window's picture shows a stale frame, so that a refresh shows.
+void stalePortraitPicture()
+{
+    if (GuiWidgetImageWatch* picture = portraitPicture())
+        picture->frame = 7;
 }
 
 // The bottom panel shown and at rest in its place.
@@ -187,15 +203,27 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"portrait next counts down",
                   [] {
                       Hud::portrait_number = 1;
+                      stalePortraitPicture();
                       return buttonOf("portrait", " >> ");
                   },
-                  false, false, {}, {}, [] { EXPECT_EQ(Hud::portrait_number, 20); }},
+                  false, false, {}, {},
+                  [] {
+                      EXPECT_EQ(Hud::portrait_number, 20);
+                      ASSERT_NE(portraitPicture(), nullptr);
+                      EXPECT_EQ(portraitPicture()->frame, 1) << "the picture follows the new number";
+                  }},
         ClickCase{"portrait previous counts up",
                   [] {
                       Hud::portrait_number = 20;
+                      stalePortraitPicture();
                       return buttonOf("portrait", " << ");
                   },
-                  false, false, {}, {}, [] { EXPECT_EQ(Hud::portrait_number, 1); }},
+                  false, false, {}, {},
+                  [] {
+                      EXPECT_EQ(Hud::portrait_number, 1);
+                      ASSERT_NE(portraitPicture(), nullptr);
+                      EXPECT_EQ(portraitPicture()->frame, 1) << "the picture follows the new number";
+                  }},
         ClickCase{"paint cancel", [] { return buttonOf("paint", "Cancel"); }, false, false, {}, {},
                   [] { EXPECT_FALSE(isOpen("paint")); }},
         ClickCase{"trade cancel",
