@@ -77,6 +77,33 @@ std::string everythingUnder(const std::string& folder)
     return bytes;
 }
 
+// The web API as the launcher asks it: the server status names one game
+// server, "Testserver" at the given port, online; anything else is not here.
+testsupport::FakeHttpServer::Handler statusNaming(const std::string& gamePort)
+{
+    return [gamePort](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t" + gamePort + "\t1\tOnline\n";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    };
+}
+
+// The demo data in the client's program folder, and the web API at the fake.
+void prepareProgram(const ClientProgram& client, const testsupport::FakeTlsServer& api)
+{
+    const std::string demo =
+        std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(demo.c_str()), 0);
+    testsupport::writeBytes(client.program / "Services.ini",
+                            "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+    testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+}
+
 TEST(ClientEndToEnd, APlayerLogsInFromTheLauncherAndQuits)
 {
     if (!platform::canOpenX11Display())
@@ -87,24 +114,10 @@ TEST(ClientEndToEnd, APlayerLogsInFromTheLauncherAndQuits)
 
     testsupport::FakeGameServer game;
     const std::string gamePort = std::to_string(game.port());
-    testsupport::FakeTlsServer api([&](const testsupport::ReceivedRequest& request) {
-        testsupport::ScriptedReply reply;
-        if (request.target.rfind("/?get=status&token=", 0) == 0) {
-            reply.body = "Testserver\t127.0.0.1\t" + gamePort + "\t1\tOnline\n";
-        } else {
-            reply.status = 404;
-            reply.body = "not here";
-        }
-        return reply;
-    });
+    testsupport::FakeTlsServer api(statusNaming(gamePort));
 
     ClientProgram client;
-    const std::string demo =
-        std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(demo.c_str()), 0);
-    testsupport::writeBytes(client.program / "Services.ini",
-                            "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
-    testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+    ASSERT_NO_FATAL_FAILURE(prepareProgram(client, api));
     testsupport::writeBytes(client.program / "Configuration/logging.ini",
                             "fileLogging=true\r\nlogLevel=All\r\nlauncherLevel=Info\r\n"
                             "networkLevel=Debug\r\nmessageLevel=Debug\r\n");
@@ -202,24 +215,10 @@ TEST(ClientEndToEnd, TwentyThousandStoredCharactersReachTheLauncher)
     if (server.name().empty())
         GTEST_SKIP() << "no Xvfb to start";
 
-    testsupport::FakeTlsServer api([](const testsupport::ReceivedRequest& request) {
-        testsupport::ScriptedReply reply;
-        if (request.target.rfind("/?get=status&token=", 0) == 0) {
-            reply.body = "Testserver\t127.0.0.1\t4000\t1\tOnline\n";
-        } else {
-            reply.status = 404;
-            reply.body = "not here";
-        }
-        return reply;
-    });
+    testsupport::FakeTlsServer api(statusNaming("4000"));
 
     ClientProgram client;
-    const std::string demo =
-        std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(demo.c_str()), 0);
-    testsupport::writeBytes(client.program / "Services.ini",
-                            "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
-    testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+    ASSERT_NO_FATAL_FAILURE(prepareProgram(client, api));
     testsupport::writeBytes(client.program / "Configuration/logging.ini",
                             "fileLogging=true\r\nlogLevel=All\r\nlauncherLevel=Info\r\n");
     // About 4.6 MB: a password and a few filled action slots each.
@@ -310,24 +309,10 @@ TEST(ClientEndToEnd, AFullDiskStillOffersTheStoredCharacterAndSaysSo)
 
     testsupport::FakeGameServer game;
     const std::string gamePort = std::to_string(game.port());
-    testsupport::FakeTlsServer api([&](const testsupport::ReceivedRequest& request) {
-        testsupport::ScriptedReply reply;
-        if (request.target.rfind("/?get=status&token=", 0) == 0) {
-            reply.body = "Testserver\t127.0.0.1\t" + gamePort + "\t1\tOnline\n";
-        } else {
-            reply.status = 404;
-            reply.body = "not here";
-        }
-        return reply;
-    });
+    testsupport::FakeTlsServer api(statusNaming(gamePort));
 
     ClientProgram client;
-    const std::string demo =
-        std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(demo.c_str()), 0);
-    testsupport::writeBytes(client.program / "Services.ini",
-                            "[api]\r\nurl=" + api.url("/") + "\r\ncaFile=test-ca.pem\r\n");
-    testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
+    ASSERT_NO_FATAL_FAILURE(prepareProgram(client, api));
     testsupport::writeBytes(client.program / "Configuration/client.ini",
                             "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort + "\r\n");
     const std::string characters = "[character.Alba]\r\npassword=abcd1\r\n";
