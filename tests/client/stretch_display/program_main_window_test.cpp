@@ -149,6 +149,22 @@ TEST(ProgramMainWindow, QuittingDuringTheServerCheckEndsWithZero)
     EXPECT_EQ(clientrun::combinedLog(client).find("Unclean client exit!"), std::string::npos);
 }
 
+// The client's window shows and its launcher has listed the servers.
+void waitForTheLauncher(const ClientProgram& client, const testsupport::x::Connection& x, pid_t pid)
+{
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
+    const bool listed = clientrun::waitUntil(pid, [&] {
+        for (const std::string& line : client.infoLines("launcher"))
+            if (line.rfind("Found ", 0) == 0)
+                return true;
+        return false;
+    });
+    if (window == 0 || !listed) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no launcher came\n" << client.error();
+    }
+}
+
 // A client ended from outside at the launcher (the session's SIGHUP, a
 // SIGTERM from a shutdown or a kill): it leaves as Quit does, with code 0,
 // and its settings are written, which a first start only does at its end.
@@ -165,17 +181,7 @@ TEST(ProgramMainWindow, AnEndSignalAtTheLauncherEndsWithZeroAndSavesTheSettings)
         const pid_t pid = client.start(server.name());
         const testsupport::x::Connection x(server.name());
         ASSERT_TRUE(x.isOpen());
-        const unsigned long window = clientrun::waitForGameWindow(x, pid);
-        const bool listed = clientrun::waitUntil(pid, [&] {
-            for (const std::string& line : client.infoLines("launcher"))
-                if (line.rfind("Found ", 0) == 0)
-                    return true;
-            return false;
-        });
-        if (window == 0 || !listed) {
-            ClientProgram::wait(pid, std::chrono::seconds(0));
-            FAIL() << "no launcher came\n" << client.error();
-        }
+        ASSERT_NO_FATAL_FAILURE(waitForTheLauncher(client, x, pid));
         ASSERT_EQ(testsupport::readBytes(client.program / "Configuration/video.ini"), "");
         ::kill(pid, signal);
         const int status = ClientProgram::wait(pid, std::chrono::seconds(20));
@@ -204,17 +210,7 @@ TEST(ProgramMainWindow, ADisplayLostAtTheLauncherEndsWithOneAndTheNextStartRuns)
         {
             const testsupport::x::Connection x(server.name());
             ASSERT_TRUE(x.isOpen());
-            const unsigned long window = clientrun::waitForGameWindow(x, pid);
-            const bool listed = clientrun::waitUntil(pid, [&] {
-                for (const std::string& line : client.infoLines("launcher"))
-                    if (line.rfind("Found ", 0) == 0)
-                        return true;
-                return false;
-            });
-            if (window == 0 || !listed) {
-                ClientProgram::wait(pid, std::chrono::seconds(0));
-                FAIL() << "no launcher came\n" << client.error();
-            }
+            ASSERT_NO_FATAL_FAILURE(waitForTheLauncher(client, x, pid));
         }
         const std::string name = server.name();
         server.stop();
