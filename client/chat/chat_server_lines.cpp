@@ -275,7 +275,7 @@ bool chatPsionListingForTesting()
     return lineState().psionListing;
 }
 
-void resetChatServerLines()
+void resetChatServerLinesForTesting()
 {
     lineState() = LineState();
 }

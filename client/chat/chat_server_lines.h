@@ -26,6 +26,6 @@ const std::unordered_map<std::string, std::string>& statusValues();
 bool chatPsionListingForTesting();
 
 // Back to the state at start; for tests.
-void resetChatServerLines();
+void resetChatServerLinesForTesting();
 
 } // namespace CVAClient

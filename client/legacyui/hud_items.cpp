@@ -161,7 +161,7 @@ void dropPile(const Pile& pile, std::int32_t mx, std::int32_t my)
 
 } // namespace
 
-void reset_hud_item_state()
+void reset_hud_item_state_for_testing()
 {
     hudItems = {};
     split_pending = false;

@@ -53,7 +53,7 @@ inline bool split_pending = false;
 inline ItemStructure* split_item = nullptr;
 
 // Every field above back to its start (the game-state reset and tests).
-void reset_hud_item_state();
+void reset_hud_item_state_for_testing();
 
 // Whether an item or a pile is being dragged.
 inline bool item_drag_in_progress() { return hudItems.dragItem != nullptr || hudItems.dragPile != nullptr; }

@@ -753,7 +753,7 @@ void network_set_receive_activity_for_testing(std::int32_t activity) { receiveAc
 
 bool network_incoming_dropped() { return incomingDroppedFlag.load(std::memory_order_relaxed); }
 
-std::vector<Package> take_outgoing_packages()
+std::vector<Package> take_outgoing_packages_for_testing()
 {
     std::lock_guard<std::mutex> lock(outgoingMutex);
     std::vector<Package> taken;

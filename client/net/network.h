@@ -293,7 +293,7 @@ inline std::uint32_t network_generation() { return network_detail::generation.lo
 bool network_incoming_dropped();
 
 // The queued packages, taken out of the outgoing queue (tests).
-std::vector<Package> take_outgoing_packages();
+std::vector<Package> take_outgoing_packages_for_testing();
 
 // --- Logon ----------------------------------------------------------------------
 

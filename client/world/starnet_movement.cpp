@@ -373,7 +373,7 @@ std::int32_t game_draw15()
     return drawFunction() ? drawFunction()() & platform::randomDraw15Max : platform::randomDraw15();
 }
 
-void set_game_draw15(std::function<std::int32_t()> draw) { drawFunction() = std::move(draw); }
+void set_game_draw15_for_testing(std::function<std::int32_t()> draw) { drawFunction() = std::move(draw); }
 
 namespace {
 std::function<std::int32_t(std::int32_t, std::int32_t)>& rangeDrawFunction()

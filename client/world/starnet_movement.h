@@ -31,7 +31,7 @@ std::int32_t calc_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
 // The 15-bit draw (0..32767) of the movement and the area map; tests replace
 // it, an empty function restores the process's sequence.
 std::int32_t game_draw15();
-void set_game_draw15(std::function<std::int32_t()> draw);
+void set_game_draw15_for_testing(std::function<std::int32_t()> draw);
 // The integer range draw (min..max, both included) of the world drawing;
 // tests replace it, an empty function restores the foundation's draw.
 std::int32_t game_range_draw(std::int32_t min, std::int32_t max);

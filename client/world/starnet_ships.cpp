@@ -391,7 +391,7 @@ std::int32_t find_other_gid(std::int32_t id)
     return 0;
 }
 
-void reset_ship_table()
+void reset_ship_table_for_testing()
 {
     for (Ship& ship : ships) {
         free_records(ship.buffs);

@@ -366,7 +366,7 @@ extern std::array<Ship, shipTableSize>& ships;
 
 // Every slot back to a fresh record (its buffs freed, its id out of the
 // index), as the table is at start-up.
-void reset_ship_table();
+void reset_ship_table_for_testing();
 
 // --- Operations ----------------------------------------------------------------------
 

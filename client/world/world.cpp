@@ -41,7 +41,7 @@ void reset_world_values_for_testing()
     attack_request_ship = attack_request_delay = 0;
     selectedContainer = selectedPosition = 0;
     hoveredItem = nullptr;
-    reset_hud_item_state();
+    reset_hud_item_state_for_testing();
     selectedActionName.clear();
     blockingMode = 0;
     label_toggle = 0;

@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     CVAClient::chatHandleServerLine(input.c_str());
-    CVAClient::resetChatServerLines();
+    CVAClient::resetChatServerLinesForTesting();
     return 0;
 }

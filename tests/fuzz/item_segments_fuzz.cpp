@@ -240,7 +240,7 @@ void clear_items(const KeptState& kept)
     }
     kept.restore();
     free_item_list();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
 }
 
 } // namespace

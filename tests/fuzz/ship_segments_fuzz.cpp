@@ -38,7 +38,7 @@ void clear_world()
     free_item_list();
     free_records(buff_definitions);
     free_scan_contacts();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     sync_pending = 0;
 }
 

@@ -62,7 +62,7 @@ void clear_lists()
     free_records(ships[0].buffs);
     free_records(ships[playerSlot].buffs);
     reset_tileset_table();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     CVAClient::ChatFactory::destroy(50, 10);
 }
 

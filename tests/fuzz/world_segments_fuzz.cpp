@@ -40,7 +40,7 @@ void clear_world()
     reset_tileset_table();
     psionDescriptions.clear();
     slots.reset();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     // Chat commands a server text ran (the welcome's "#UP" runs one on a
     // worker) are freed as at exit, so no input leaves one behind.
     CVAClient::ChatFactory::destroy(50, 10);

@@ -57,7 +57,7 @@ inline std::string outgoingText(const Package& package)
 inline std::vector<std::string> takeOutgoingTexts()
 {
     std::vector<std::string> texts;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         texts.push_back(outgoingText(package));
     return texts;
 }

@@ -98,7 +98,7 @@ void BM_ServerLines(benchmark::State& state)
         index = (index + 1) % serverMix.size();
     }
     state.SetItemsProcessed(state.iterations());
-    resetChatServerLines();
+    resetChatServerLinesForTesting();
 }
 BENCHMARK(BM_ServerLines);
 

@@ -45,7 +45,7 @@ void startShotScene()
         find_item(9102)->num1 = 4;   // a launcher
         started = true;
     }
-    reset_ship_table();
+    reset_ship_table_for_testing();
     for (std::int32_t slot = 1; slot <= 20; ++slot) {
         Ship& ship = ships[static_cast<std::size_t>(slot)];
         ship.gid = 100 + slot;

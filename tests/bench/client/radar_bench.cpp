@@ -28,7 +28,7 @@ constexpr std::size_t tileVertices = 128 * 128 * 8;
 
 void BM_DrawRadar(benchmark::State& state)
 {
-    reset_ship_table();
+    reset_ship_table_for_testing();
     // Empty sheets: every symbol is recorded, none is drawn.
     SpriteSheet symbols;
     SpriteSheet blips;
@@ -76,7 +76,7 @@ void BM_DrawRadar(benchmark::State& state)
     state.SetLabel("60 Hz frame: 16.7 ms");
 
     scan_contacts = nullptr;
-    reset_ship_table();
+    reset_ship_table_for_testing();
     graphic_text = nullptr;
     graphic_radar = nullptr;
     for (auto& column : local_tiles[0])

@@ -29,7 +29,7 @@ void fill_world()
     CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
     init_game_variables();
     set_ship_clock_for_testing([] { return std::uint64_t{1000}; });
-    reset_ship_table();
+    reset_ship_table_for_testing();
     for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
         Ship& ship = ships[slot];
         ship.gid = static_cast<std::int32_t>(slot) + 100;
@@ -64,7 +64,7 @@ void BM_UpdateRequests(benchmark::State& state)
         state.PauseTiming();
         for (Pile* pile = piles; pile != nullptr; pile = pile->next)
             pile->age = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         state.ResumeTiming();
     }
     state.counters["tick_ms"] = tickSeconds * 1000;

@@ -78,7 +78,7 @@ ShipWorld* shipWorld()
 // and damaged so that its bars show.
 void placeShips(ShipWorld& world, int count)
 {
-    reset_ship_table();
+    reset_ship_table_for_testing();
     Ship& player = ships[playerSlot];
     player.gid = 1;
     player.x = player.y = 300;

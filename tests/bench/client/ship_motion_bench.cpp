@@ -28,7 +28,7 @@ void start_world()
         init_game_variables();
         started = true;
     }
-    reset_ship_table();
+    reset_ship_table_for_testing();
     Ship& player = ships[playerSlot];
     player.gid = 1;
     player.x = player.y = 4096;

@@ -283,7 +283,7 @@ constexpr int radarPlayerY = 300;
 struct RadarScene {
     explicit RadarScene(Sheets& s)
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         Ship& player = ships[playerSlot];
         player.gid = 1;
         player.x = radarPlayerX;
@@ -331,7 +331,7 @@ struct RadarScene {
     }
     ~RadarScene()
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         for (auto& layer : local_tiles)
             for (auto& column : layer)
                 std::fill(std::begin(column), std::end(column), 0);
@@ -443,7 +443,7 @@ struct SectorScene {
         tiles.buildPages(testsupport::makeNumberedStrip(64, sectorTileCount), 64);
         reset_tileset_table();
         add_tile_range("tiles", sectorTileFirst, sectorTileCount, 1);
-        reset_ship_table();
+        reset_ship_table_for_testing();
         ships[playerSlot].gid = 1;
         ships[playerSlot].z = 1;
         ships[playerSlot].x = 1000;
@@ -458,7 +458,7 @@ struct SectorScene {
     ~SectorScene()
     {
         reset_tileset_table();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         for (auto& layer : local_tiles)
             for (auto& column : layer)
                 std::fill(std::begin(column), std::end(column), 0);

@@ -111,7 +111,7 @@ void buildWorld()
         init_game_variables();
         started = true;
     }
-    reset_ship_table();
+    reset_ship_table_for_testing();
     Ship& player = ships[playerSlot];
     player.gid = shipId(0);
     player.x = player.y = 4200;
@@ -198,7 +198,7 @@ void BM_UnmaskReadCutDispatch(benchmark::State& state)
         readStream(stream, [] { drain_segments(); });
         // Housekeeping between passes, not part of the dispatch.
         state.PauseTiming();
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         clear_text_log();
         state.ResumeTiming();
     }

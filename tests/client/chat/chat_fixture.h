@@ -37,7 +37,7 @@ inline void resetChat()
     CVAClient::ChatFactory::destroy(0, 0);
     CVAClient::unloadChatFilters();
     CVAClient::Configurator::destroy();
-    CVAClient::resetChatServerLines();
+    CVAClient::resetChatServerLinesForTesting();
     CVAClient::setChatHooks(CVAClient::defaultChatHooks());
     CVAClient::ChatWorld::setForTesting(0, false, 0);
     CVAClient::ChatWorld::setCargo(0, 0);

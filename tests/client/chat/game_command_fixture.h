@@ -21,9 +21,9 @@ namespace chattest {
 inline void resetGameCommandState()
 {
     reset_game_values_for_testing();
-    reset_ship_table();
+    reset_ship_table_for_testing();
     reset_world_values_for_testing();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     CVAClient::resetLevelTableForTesting();
     CVAClient::setLevelTableConsoleForTesting({});
 }
@@ -45,7 +45,7 @@ protected:
     static std::vector<std::string> segments()
     {
         std::vector<std::string> texts;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             texts.push_back(testsupport::wire::hex(
                 std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
         return texts;

@@ -24,7 +24,7 @@ protected:
         ShipWorldFixture::SetUp();
         Ship& player = place(1, 1, 300, 300);
         player.z = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
 
     static void moveTo(std::int32_t x, std::int32_t y, std::int32_t z)
@@ -47,7 +47,7 @@ protected:
         std::array<std::int32_t, 36> codes{};
         codes.fill(code);
         receive_tile_definition(id, codes);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         return find_tile_definition(id);
     }
 };

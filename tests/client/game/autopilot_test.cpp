@@ -26,7 +26,7 @@ protected:
     {
         ShipWorldFixture::SetUp();
         buildWindowAt(300, 300);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         resetAutopilotForTesting();
         previousDebug = CVAClient::Settings::client::debug.get();
         CVAClient::Settings::client::debug.set(true);
@@ -132,7 +132,7 @@ TEST_F(AutopilotTest, TravelMovesByTheVelocityTableAndReportsANewTile)
     move_ship_towards_nav_point(0.016f);
     EXPECT_FLOAT_EQ(player.px, x0 + dir_fx[5][63] * 0.016f * 33.0f);
     EXPECT_FLOAT_EQ(player.py, y0 + dir_fy[5][63] * 0.016f * 33.0f);
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
 
     // Close to the tile's right edge the next step crosses into a new tile.
     player.px = static_cast<float>((player.x + 1) * 32) - 0.01f;

@@ -25,7 +25,7 @@ namespace {
 std::vector<std::string> takeSent()
 {
     std::vector<std::string> out;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         out.push_back(wire::hex(std::string(package.bytes.begin(), package.bytes.end())));
     return out;
 }
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         gametest::resetConnection();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         target_id = attack_target_id = item_drop_delay = item_exchange_mode = 0;
         Ship& player = ships[1];
         player.gid = 77;
@@ -51,7 +51,7 @@ protected:
     {
         gametest::resetConnection();
         CVAClient::AudioHooks::setObserver({});
-        reset_ship_table();
+        reset_ship_table_for_testing();
     }
 };
 
@@ -126,7 +126,7 @@ TEST_F(BuildersTest, ItemDetailCutsAndPadsTheName)
     out_item_detail(item);
     item.name = "abc";
     out_item_detail(item);
-    const std::vector<Package> packages = take_outgoing_packages();
+    const std::vector<Package> packages = take_outgoing_packages_for_testing();
     ASSERT_EQ(packages.size(), 2u);
     const std::string tail = wire::u8(6) + wire::u8(7) + wire::u8(1) + wire::u16(0x0102) + std::string(18, '\0')
         + wire::u16(0xFFFF) + wire::u32(2) + wire::u32(1000) + wire::u16(12) + wire::u16(3);
@@ -141,7 +141,7 @@ TEST_F(BuildersTest, TextLimits)
     gametest::TraceOn trace;
     LogRecorder log;
     out_input(std::string(253, 'a'));
-    const std::vector<Package> packages = take_outgoing_packages();
+    const std::vector<Package> packages = take_outgoing_packages_for_testing();
     ASSERT_EQ(packages.size(), 1u);
     EXPECT_EQ(packages[0].length, 255);
     log.clear();
@@ -149,7 +149,7 @@ TEST_F(BuildersTest, TextLimits)
     out_input("");
     out_quest_keyword(std::string(254, 'k'));
     out_request_ship_pos(0);
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -177,7 +177,7 @@ TEST_F(BuildersTest, ActionbarRefusalsWriteOneWarning)
         LogRecorder log;
         row.build();
         EXPECT_EQ(log.texts(), std::vector<std::string>{row.warning});
-        EXPECT_TRUE(take_outgoing_packages().empty());
+        EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     }
 }
 

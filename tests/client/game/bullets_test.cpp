@@ -35,7 +35,7 @@ protected:
     {
         ShipWorldFixture::SetUp();
         buildWindowAt(300, 300);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         bulletEffects().clear();
         set_effect_recorder_for_testing(&recordBulletEffect);
         previousDebug = CVAClient::Settings::client::debug.get();

@@ -49,7 +49,7 @@ protected:
         reset_world_values_for_testing();
         reset_ingame_windows_for_testing();
         reset_request_counters_for_testing();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         reset_text_log_for_testing();
         reset_effects_for_testing();
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool retry) {

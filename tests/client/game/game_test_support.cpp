@@ -112,7 +112,7 @@ TraceOn::~TraceOn()
 void resetConnection()
 {
     finish_threads();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     std::vector<Segment>& queue = lock_incoming();
     queue.clear();
     unlock_incoming();

@@ -304,7 +304,7 @@ TEST_F(InGameWindows, GalaxyMapBlinksThePlayerAndTheNavigationTargetWithTheWorld
     drawGalaxyMap();
     EXPECT_EQ(calls("point").size(), 1u);
     navigation_y = 0;
-    reset_ship_table();
+    reset_ship_table_for_testing();
 }
 
 // --- Information list -------------------------------------------------------------------------
@@ -321,13 +321,13 @@ protected:
         widgetRegistry->windowManager = manager;
         window = new CVClient::GuiWindowInfo(nullptr, manager, root);
         widgetRegistry->add(window, "gui_info");
-        set_game_draw15([] { return 15; });
+        set_game_draw15_for_testing([] { return 15; });
     }
     void TearDown() override
     {
         delete widgetRegistry;
         widgetRegistry = nullptr;
-        set_game_draw15({});
+        set_game_draw15_for_testing({});
         InGameWindows::TearDown();
     }
     CVClient::GuiWidgetContainer* root = nullptr;

@@ -39,7 +39,7 @@ using Key = sf::Keyboard::Key;
 std::vector<std::string> takeKeySent()
 {
     std::vector<std::string> out;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         out.push_back(wire::hex(std::string(package.bytes.begin(), package.bytes.end())));
     return out;
 }

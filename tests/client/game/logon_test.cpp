@@ -327,7 +327,7 @@ TEST_F(LogonTest, PeerThatResetsLosesTheConnectionAndFinishCleansUp)
     EXPECT_EQ(network_socket_for_testing(), -1);
     EXPECT_FALSE(network_lost());
     EXPECT_EQ(incomingSize(), 0u);
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     log.clear();
     finish_threads();
     EXPECT_EQ(log.texts("Network"), (std::vector<std::string>{"Calling finish_threads...", "Emptied packages.",

@@ -37,7 +37,7 @@ TEST(ModuleResets, ShipTableIsEmptyAndForgetsItsIdsAndBuffs)
     }
     ASSERT_EQ(find_gid(902), 2);
 
-    reset_ship_table();
+    reset_ship_table_for_testing();
 
     for (const std::size_t slot : {std::size_t{1}, std::size_t{2}, shipTableSize - 1}) {
         const Ship& ship = ships[slot];

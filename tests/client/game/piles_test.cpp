@@ -71,7 +71,7 @@ protected:
         PileInput::altHeld = [this] { return alt; };
         pileEffects().clear();
         set_effect_recorder_for_testing(&recordPileEffect);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         hovered_pile = nullptr;
         target_id = 0;
         PlayerInput::doubleClickCounter = 0;
@@ -84,7 +84,7 @@ protected:
         Hud::leftHeld = 0;
         Hud::mouseState = {};
         CVClient::windowDragFree = true;
-        reset_hud_item_state();
+        reset_hud_item_state_for_testing();
         PileInput::altHeld = {};
         set_effect_recorder_for_testing(nullptr);
         ShipWorldFixture::TearDown();
@@ -165,7 +165,7 @@ TEST_F(PileFloor, APressOnThePileStartsDraggingIt)
     ItemStructure other;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        reset_hud_item_state();
+        reset_hud_item_state_for_testing();
         if (row.dragging)
             hudItems.dragItem = &other;
         Hud::leftHeld = row.held;
@@ -176,7 +176,7 @@ TEST_F(PileFloor, APressOnThePileStartsDraggingIt)
         EXPECT_EQ(hudItems.dragPhase, row.starts ? 1 : 0);
     }
     // The mouse away from the pile's square: nothing.
-    reset_hud_item_state();
+    reset_hud_item_state_for_testing();
     CVClient::windowDragFree = true;
     GameScreen::mouseX = 100;
     Hud::leftHeld = 1;

@@ -41,7 +41,7 @@ namespace wire = testsupport::wire;
 std::vector<std::string> takePlanetSent()
 {
     std::vector<std::string> out;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         out.push_back(wire::hex(std::string(package.bytes.begin(), package.bytes.end())));
     return out;
 }

@@ -132,7 +132,7 @@ protected:
     static std::vector<std::string> sentTexts()
     {
         std::vector<std::string> texts;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             texts.emplace_back(package.bytes.begin(), package.bytes.end());
         return texts;
     }

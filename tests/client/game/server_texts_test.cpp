@@ -225,7 +225,7 @@ TEST_F(ServerTexts, TextsPrintLineByLine)
     const std::vector<std::string> messages = log.texts("Message");
     EXPECT_TRUE(std::none_of(messages.begin(), messages.end(),
                              [](const std::string& line) { return line.rfind("in_text()", 0) == 0; }));
-    CVAClient::resetChatServerLines();
+    CVAClient::resetChatServerLinesForTesting();
 }
 
 TEST_F(ServerTexts, LocalChatBubblesAndLines)

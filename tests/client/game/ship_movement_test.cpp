@@ -306,7 +306,7 @@ protected:
         ShipMovement::SetUp();
         buildWindowAt(300, 300);
         ships[1].max_speed = 10;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
 };
 

@@ -48,7 +48,7 @@ void ShipWorldFixture::SetUp()
     PlayerInput::shiftHeld = false;
     PlayerInput::pendingClick = 0;
     set_ship_clock_for_testing([this] { return nowMs; });
-    set_game_draw15([this] {
+    set_game_draw15_for_testing([this] {
         if (draws.empty())
             return 1;
         const std::int32_t value = draws.front();
@@ -73,13 +73,13 @@ void ShipWorldFixture::TearDown()
     testTileset().metas.clear();
     graphic_tileset = nullptr;
     set_ship_clock_for_testing({});
-    set_game_draw15({});
+    set_game_draw15_for_testing({});
     CVAClient::AudioHooks::setObserver({});
     set_effect_recorder_for_testing(nullptr);
     set_open_door_recorder_for_testing({});
     reset_msgsin_state_for_testing();
     reset_map_state_for_testing();
-    reset_ship_table();
+    reset_ship_table_for_testing();
     resetConnection();
     game_in_progress = 0;
     splash_screen = 1;
@@ -91,7 +91,7 @@ void ShipWorldFixture::dispatch(int type, const std::string& data) { testsupport
 std::vector<std::string> ShipWorldFixture::sent()
 {
     std::vector<std::string> texts;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         texts.push_back(testsupport::wire::hex(
             std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
     return texts;

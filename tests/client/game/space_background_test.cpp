@@ -69,7 +69,7 @@ protected:
         bspEnabled.set(true);
         bspExtraX.set(0);
         bspExtraY.set(0);
-        reset_ship_table();
+        reset_ship_table_for_testing();
         B::bspReady = false;
         B::bspDebug = false;
         B::bspMatrix.clear();
@@ -90,7 +90,7 @@ protected:
         B::bspMatrix.clear();
         SpaceBackgroundHooks::tileDraw = {};
         CVAClient::GuiWatcher::clearPendingForTesting();
-        reset_ship_table();
+        reset_ship_table_for_testing();
     }
 
     // A collection of count tiles of size x size.

@@ -24,7 +24,7 @@ protected:
         savedHeight = GameScreen::screenHeight;
         GameScreen::screenWidth = 1024;
         GameScreen::screenHeight = 768;
-        reset_ship_table();
+        reset_ship_table_for_testing();
         starField = StarField();
     }
     void TearDown() override
@@ -35,7 +35,7 @@ protected:
         StarFieldHooks::draw15 = {};
         StarFieldHooks::colourIndex = {};
         starField = StarField();
-        reset_ship_table();
+        reset_ship_table_for_testing();
     }
 
     // A field of one star at (x, y) with this speed.

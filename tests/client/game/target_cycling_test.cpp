@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         gametest::resetConnection();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         target_id = 0;
         ships[1].gid = 1;
         ships[1].x = 100;
@@ -46,10 +46,10 @@ protected:
     {
         CVAClient::AudioHooks::setObserver({});
         gametest::resetConnection();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         target_id = 0;
         hovered_pile = nullptr;
-        reset_hud_item_state();
+        reset_hud_item_state_for_testing();
     }
 
     // A ship in a slot, near the player unless moved.
@@ -69,7 +69,7 @@ protected:
     static std::vector<std::int32_t> sentTargets()
     {
         std::vector<std::int32_t> ids;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             if (package.bytes.size() == 7 && package.bytes[0] == 106)
                 ids.push_back(static_cast<std::int32_t>(std::uint32_t{package.bytes[2]} << 24 |
                                                         std::uint32_t{package.bytes[3]} << 16 |

@@ -406,7 +406,7 @@ TEST_F(WireTest, QueuePackageTakesUpTo255Bytes)
     const std::string over(256, 'q');
     queue_package(reinterpret_cast<const std::uint8_t*>(over.data()), 256);
     queue_package(reinterpret_cast<const std::uint8_t*>(over.data()), 0);
-    const std::vector<Package> packages = take_outgoing_packages();
+    const std::vector<Package> packages = take_outgoing_packages_for_testing();
     ASSERT_EQ(packages.size(), 1u);
     EXPECT_EQ(packages[0].length, 255);
     EXPECT_EQ(std::string(packages[0].bytes.begin(), packages[0].bytes.end()), full);
@@ -428,7 +428,7 @@ TEST_F(WireTest, QueuePackageFromSeveralThreadsKeepsEveryPackage)
     }
     for (std::thread& producer : producers)
         producer.join();
-    const std::vector<Package> packages = take_outgoing_packages();
+    const std::vector<Package> packages = take_outgoing_packages_for_testing();
     ASSERT_EQ(packages.size(), static_cast<std::size_t>(threads * each));
     std::vector<int> next(threads, 0);
     for (const Package& package : packages) {
@@ -491,7 +491,7 @@ TEST_F(WireTest, SendingWaitsOutHundredRefusals)
     EXPECT_EQ(send.sent, wire::segment(109, "one") + wire::segment(109, "two"));
     EXPECT_FALSE(network_lost());
     EXPECT_TRUE(log.texts("Network").empty());
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
 }
 
 TEST_F(WireTest, SendingGivesUpAfterHundredAndOneRefusals)

@@ -63,8 +63,8 @@ protected:
         gametest::resetConnection();
         free_game_lists();
         free_scan_contacts();
-        reset_ship_table();
-        take_outgoing_packages();
+        reset_ship_table_for_testing();
+        take_outgoing_packages_for_testing();
     }
 };
 
@@ -165,7 +165,7 @@ TEST_F(WorldListCaps, AMillionFreshKeysOfEachKindStopAtTheCap)
         EXPECT_EQ(flood.length(), flood.cap);
         EXPECT_TRUE(flood.firstStillFound());
         EXPECT_EQ(linesNaming(log.texts("Message"), flood.kind), 1u);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
     // Emptying the lists lets the next flood warn again.
     free_game_lists();

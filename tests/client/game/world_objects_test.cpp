@@ -144,7 +144,7 @@ TEST_F(WorldObjects, ScatterSizesStayBounded)
 
     // Every round draws a new spot far from the others.
     std::int32_t next = 0;
-    set_game_draw15([&next] { return (next += 7) % 32768; });
+    set_game_draw15_for_testing([&next] { return (next += 7) % 32768; });
     update_field(30000, 30000, 0, 65535, 20, 1, 0, 0);
     EXPECT_LE(count(things), static_cast<std::size_t>(kMostScatterRounds));
     EXPECT_GT(count(things), 0u);

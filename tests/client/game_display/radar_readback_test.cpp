@@ -47,7 +47,7 @@ TEST_F(RadarReadback, RadarDrawsBackgroundGridAndTilePixel)
     SpriteSheet* savedSymbols = graphic_text;
     graphic_text = &symbols;
 
-    reset_ship_table();
+    reset_ship_table_for_testing();
     Ship& player = ships[playerSlot];
     player.gid = 7;
     player.x = 1000;
@@ -65,7 +65,7 @@ TEST_F(RadarReadback, RadarDrawsBackgroundGridAndTilePixel)
     drawToWindow = true;
     graphic_text = savedSymbols;
     reset_map_state_for_testing();
-    reset_ship_table();
+    reset_ship_table_for_testing();
 
     EXPECT_TRUE(colourNear(picture, 110, 110, sf::Color(16, 16, 100)));
     EXPECT_TRUE(colourNear(picture, 176, 120, sf::Color(152, 67, 237)));

@@ -875,7 +875,7 @@ TEST_F(GuiCallbacksTest, GroupInvitationTargetsThePlayerThenAnswers)
     GuiCallbacks::installGroupInvitation(Gui::GroupInvitation);
     const std::int32_t savedGid = ships[playerSlot].gid;
     ships[playerSlot].gid = 0x01020304;
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     for (const auto& [slot, line] : {std::pair{"btnAccept", "/group"}, std::pair{"btnDecline", "/disband"}}) {
         chat_.clear();
         target_id = 0;
@@ -891,7 +891,7 @@ TEST_F(GuiCallbacksTest, GroupInvitationTargetsThePlayerThenAnswers)
         EXPECT_EQ(pending_target_param2, 0);
         EXPECT_EQ(chat_, std::vector<std::string>{line});
         std::vector<std::string> sent;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             sent.push_back(testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.end())));
         EXPECT_EQ(sent, std::vector<std::string>{"6A 05 01 02 03 04 00"});
     }

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         LoadedMenusFixture::SetUp();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         ships[playerSlot].x = 3200;
         ships[playerSlot].y = 3200;
         ships[playerSlot].z = 0;
@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         navigation_x = navigation_y = navigation_mode = 0;
-        reset_ship_table();
+        reset_ship_table_for_testing();
         LoadedMenusFixture::TearDown();
     }
 

@@ -254,14 +254,14 @@ TEST_F(GameplayInlinePieces, EditorCommandRunsOnItsThreadPastTheMatching)
     testsupport::ChatRecorder chat;
     ChatFactory::cleanup();
     const std::size_t before = ChatFactory::liveCommandsForTesting().size();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
 
     GuiWindowInfoItem::runEditorCommand("/editor item 42");
     auto live = ChatFactory::liveCommandsForTesting();
     ASSERT_EQ(live.size(), before + 1);
     EXPECT_TRUE(live.back()->threaded());
     ASSERT_TRUE(chat.settle());
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     EXPECT_TRUE(chat.printed().empty());
     // The editor's own answer, in the game text log: no server to ask.
     EXPECT_EQ(testsupport::logLine(), "You need to be connected to server!");

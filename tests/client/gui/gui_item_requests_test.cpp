@@ -66,7 +66,7 @@ protected:
     static std::vector<std::string> sentPackages()
     {
         std::vector<std::string> texts;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             texts.push_back(testsupport::wire::hex(
                 std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
         return texts;

@@ -39,7 +39,7 @@ public:
         pet_actions_flag = 0;
         CVAClient::setChatHooks(CVAClient::defaultChatHooks());
         ChatExecuteHook::call = [this](const char* line) { chat_.emplace_back(line); };
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         // No position stored by an earlier run: each window starts at its
         // default place.
         for (const char* name : {"menuQuick", "menuPet", "groupInvitation"})
@@ -49,9 +49,9 @@ public:
     void TearDown() override
     {
         CVAClient::GuiLoader::Unload();
-        CVAClient::resetChatServerLines();
+        CVAClient::resetChatServerLinesForTesting();
         ChatExecuteHook::call = {};
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         pet_actions_flag = savedPetFlag_;
         GuiDrawingFixture::TearDown();
     }
@@ -75,7 +75,7 @@ public:
     static std::vector<std::string> sentPackages()
     {
         std::vector<std::string> sent;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             sent.push_back(testsupport::wire::hex(
                 std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
         return sent;

@@ -298,7 +298,7 @@ TEST_F(GuiLoaderTest, ChatServerLinesReachTheInvitationWindow)
     EXPECT_FALSE(chatHooks().helpWindowExists());
     EXPECT_FALSE(chatHooks().statusWindowExists());
     EXPECT_FALSE(chatHooks().psionWindowExists());
-    resetChatServerLines();
+    resetChatServerLinesForTesting();
 }
 
 // The end of a psion listing refills the psion list and then toggles it.
@@ -324,7 +324,7 @@ TEST_F(GuiLoaderTest, APsionListingRefillsAndTogglesThePsionWindow)
     EXPECT_FALSE(psi->isVisible());
     EXPECT_EQ(psi->getShownCount(), 1);
     GuiLoader::Unload();
-    resetChatServerLines();
+    resetChatServerLinesForTesting();
 }
 
 TEST_F(GuiLoaderTest, MenusAndTheProfilerAreAlignedBeforeTheirBuild)

@@ -190,7 +190,7 @@ protected:
             if (property != nullptr && property->getGroup().rfind("actionbar", 0) == 0)
                 barSettings_.emplace_back(property, property->toString());
         CVAClient::guiTestActive = true;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         skills.fill(0);
         skills[0] = 50;
         catalogue_.add("Scan Ship", 42, 3, 0, 0, 0, 7);
@@ -226,7 +226,7 @@ protected:
         CVAClient::guiTestActive = false;
         CVAClient::Gui::ActionBars.assign(5, nullptr);
         CVAClient::Gui::ActionSettings = nullptr;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         catalogue_.clear();
         for (const auto& [property, text] : barSettings_)
             property->fromString(text);
@@ -336,7 +336,7 @@ TEST_F(GuiWindowActionBarTest, AssignmentsPrintAndStayLocalOutsideTheGame)
     EXPECT_EQ(bars_[0]->getActionId(3), 0);
     bars_[0]->assignAction(3, 0);
     EXPECT_EQ(chat_.printed().size(), 1u) << "an unchanged id prints nothing";
-    EXPECT_TRUE(take_outgoing_packages().empty()) << "outside the game nothing is sent";
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty()) << "outside the game nothing is sent";
     bars_[0]->assignAction(-1, 42);
     bars_[0]->assignAction(10, 42);
     bars_[0]->setBlink(12);
@@ -421,7 +421,7 @@ TEST_F(GuiWindowActionBarTest, DisconnectEmptiesBarsAndLists)
 std::vector<std::string> actionBarPackages()
 {
     std::vector<std::string> texts;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         texts.push_back(testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
     return texts;
 }
@@ -455,7 +455,7 @@ TEST_F(GuiWindowActionBarTest, ShiftRightClickEmptiesTheButtonAndTellsTheServer)
     ASSERT_TRUE(isInGame());
     bars_[0]->setActionsFromServer({0, 0, 0, 42, 0, 0, 0, 0, 0, 0});
     bars_[0]->updateActionAll();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     chat_.clear();
     keys_.shift = true;
     CVAClient::GuiEvent click;
@@ -470,7 +470,7 @@ TEST_F(GuiWindowActionBarTest, ShiftRightClickEmptiesTheButtonAndTellsTheServer)
     GuiWindowActionBar::onActionButtonRight(bars_[0]->getButton(0), click);
     // In the game the chat's text goes out with the network's packages.
     std::string queued;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         queued += std::string(package.bytes.begin(), package.bytes.begin() + package.length);
     for (const std::string& text : chat_.sent())
         queued += text;
@@ -481,7 +481,7 @@ TEST_F(GuiWindowActionBarTest, ResetActionsAsksFirst)
 {
     ActionBarInGame inGame;
     settings_->openSettings(0);
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     chat_.clear();
     auto* reset = dynamic_cast<CVAClient::GuiWidgetButton*>(
         CVAClient::Gui::findWidget(settings_, "tabBar0FldOptionsBtnResetActions"));
@@ -617,7 +617,7 @@ TEST_F(GuiWindowActionBarTest, TheSelectedCharactersOldSlotsMoveIntoTheFirstBarO
         actionSlotNames[index] = "old" + std::to_string(index);
 
     bars_[0]->reset();
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     chat_.clear();
     bars_[0]->updateActionAll();
     EXPECT_EQ(chat_.printed(),
@@ -636,7 +636,7 @@ TEST_F(GuiWindowActionBarTest, TheSelectedCharactersOldSlotsMoveIntoTheFirstBarO
     EXPECT_EQ(ActionBarAlbaCharacter::slot(2)->get(), " scan SHIP ");
 
     bars_[0]->assignAll(0);
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     chat_.clear();
     bars_[0]->updateActionAll();
     EXPECT_TRUE(chat_.printed().empty()) << "a second run before the next reset does nothing";
@@ -1021,7 +1021,7 @@ TEST_F(GuiWindowActionServerRoad, TheServersActionsReachTheFirstBarAfterTheActio
     gameEvents_.clear();
     tap(sf::Keyboard::Num1);
     EXPECT_TRUE(gameEvents_.empty());
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
 
     // One slot from the server: the id at once, the look at the next action refresh.
     deliver({wire::segment(81, wire::u8(2) + wire::u8(0) + wire::u16(3) + wire::u16(1))});

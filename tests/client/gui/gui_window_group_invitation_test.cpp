@@ -226,5 +226,5 @@ TEST(GuiWindowGroupInvitationUnbuilt, InviteBeforeTheBuildDoesNothing)
     EXPECT_FALSE(Gui::GroupInvitation->isVisible());
     Gui::shutdown();
     GuiWindowGroupInvitation::invite("BOBBY");
-    resetChatServerLines();
+    resetChatServerLinesForTesting();
 }

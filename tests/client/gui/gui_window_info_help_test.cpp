@@ -502,7 +502,7 @@ TEST_F(InfoWindowsWiringTest, TheLoaderWiresTheChatAndTheUnloadTakesItBack)
     ChatFactory::execute("/help Gameplay");
     // The commands the listing made are freed as at exit.
     ChatFactory::destroy(0, 0);
-    resetChatServerLines();
+    resetChatServerLinesForTesting();
 }
 
 } // namespace

@@ -44,11 +44,11 @@ protected:
         GuiFixture::SetUp();
         ore_.id = 42;
         ore_.name = "Ore";
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
     void TearDown() override
     {
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         GuiFixture::TearDown();
     }
 
@@ -150,7 +150,7 @@ TEST_F(GuiWindowInfoItemTest, EditorHandsTheItemToTheEditorCommand)
     // "/editor item 42" reached the editor; the window asked the server nothing.
     EXPECT_EQ(editor->openedItems(), (std::vector<std::int32_t>{42}));
     EXPECT_TRUE(chat.printed().empty());
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     EXPECT_FALSE(window->isVisible());
     Gui::tick(0.016f);
     ChatFactory::cleanup();

@@ -95,7 +95,7 @@ protected:
     {
         skills = saved_;
         ChatFactory::setExecuteHook({});
-        resetChatServerLines();
+        resetChatServerLinesForTesting();
         GuiFixture::TearDown();
     }
     // A listing of the lines, then fill.

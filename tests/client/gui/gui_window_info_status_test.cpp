@@ -103,7 +103,7 @@ protected:
     {
         host_ = guitest::HeadlessHost(1280, 1024);
         GuiFixture::SetUp();
-        resetChatServerLines();
+        resetChatServerLinesForTesting();
         world_.install();
         Gui::Dialog->build();
         window_ = Gui::InfoStatus;
@@ -114,7 +114,7 @@ protected:
     {
         ChatFactory::setExecuteHook({});
         setChatHooks(defaultChatHooks());
-        resetChatServerLines();
+        resetChatServerLinesForTesting();
         statusWorld() = statusWorldDefaults();
         reconnectRequested = false;
         GuiFixture::TearDown();
@@ -255,7 +255,7 @@ TEST_F(StatusWindowTest, CargoOverloadBlinksWithThePhase)
 TEST_F(StatusWindowTest, CargoOverloadBlinksWithTheWorldStep)
 {
     statusWorld() = statusWorldDefaults();
-    reset_ship_table();
+    reset_ship_table_for_testing();
     const std::int32_t savedLoad = cargo_used;
     const std::int32_t savedCapacity = cargo_capacity;
     cargo_used = 120;
@@ -458,7 +458,7 @@ protected:
     {
         host_ = guitest::HeadlessHost(1280, 1024);
         GuiFixture::SetUp();
-        resetChatServerLines();
+        resetChatServerLinesForTesting();
         statusWorld() = statusWorldDefaults();
         Gui::Dialog->build();
         window_ = Gui::InfoStatus;

@@ -166,7 +166,7 @@ protected:
     {
         host_ = guitest::HeadlessHost(1024, 768);
         GuiFixture::SetUp();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         ships[playerSlot].x = 3200;
         ships[playerSlot].y = 3200;
         ships[playerSlot].z = 0;
@@ -175,11 +175,11 @@ protected:
         map_->show();
         frame({});
         image_ = map_->getGalaxyImage();
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
     void TearDown() override
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         // A new ship's hull and drive records.
         free_records(item_list);
         group_member_id.fill(0);
@@ -187,7 +187,7 @@ protected:
         navigation_x = navigation_y = navigation_mode = 0;
         mapKeyConsumed = 0;
         target_id = requested_target_id = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         GuiFixture::TearDown();
     }
     int imageX(int dx) const { return image_->getX(true) + dx; }
@@ -334,7 +334,7 @@ TEST_F(GuiWindowMapInput, MiddleReleaseOnAGroupBlipTargetsTheMember)
     EXPECT_EQ(selected_planet, nullptr);
     EXPECT_EQ(markerPosition, MapPoint());
     std::vector<std::string> sent;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         sent.push_back(testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.end())));
     EXPECT_EQ(sent, std::vector<std::string>{"6A 05 01 02 03 04 00"});
 }

@@ -110,7 +110,7 @@ std::string optionsSelectedName(GuiWidgetListBox* list)
 std::vector<std::string> sentTexts()
 {
     std::vector<std::string> texts;
-    for (const Package& package : take_outgoing_packages()) {
+    for (const Package& package : take_outgoing_packages_for_testing()) {
         const auto& bytes = package.bytes;
         std::string text;
         for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -153,7 +153,7 @@ protected:
         resetFilters({});
         Gui::Dialog->build();
         options_ = Gui::Options;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
 
     void TearDown() override
@@ -171,7 +171,7 @@ protected:
             Configurator::setActionKey(id, code);
         for (const auto& [property, text] : saved_)
             property->fromString(text);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         Configurator::resetForTesting();
         GuiCallbacks::services().reset();
         CVAClient::Services::reload();
@@ -421,7 +421,7 @@ DrawnAfterHits drawnAfterHits()
 {
     namespace wire = testsupport::wire;
     init_distance_tables();
-    reset_ship_table();
+    reset_ship_table_for_testing();
     const auto place = [](std::size_t slot, std::int32_t gid, std::int32_t x) -> Ship& {
         Ship& ship = ships[slot];
         ship.gid = gid;
@@ -457,7 +457,7 @@ DrawnAfterHits drawnAfterHits()
     drawn.detectionPointer = !canvas.on(&pointer).empty();
     graphic_pointer = savedPointer;
     effects.fill(Effect{});
-    reset_ship_table();
+    reset_ship_table_for_testing();
     return drawn;
 }
 

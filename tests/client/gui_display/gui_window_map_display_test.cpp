@@ -36,7 +36,7 @@ protected:
         GuiDisplay::SetUp();
         if (IsSkipped())
             return;
-        reset_ship_table();
+        reset_ship_table_for_testing();
         ships[playerSlot].x = 3200;
         ships[playerSlot].y = 3200;
         for (auto& column : quadrant_category)
@@ -50,7 +50,7 @@ protected:
             for (auto& column : quadrant_category)
                 for (std::int32_t& kind : column)
                     kind = 0;
-            reset_ship_table();
+            reset_ship_table_for_testing();
         }
         GuiDisplay::TearDown();
     }

@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        reset_ship_table();
-        take_outgoing_packages();
+        reset_ship_table_for_testing();
+        take_outgoing_packages_for_testing();
         connection_state = 9;
         CVClient::top_aggro_ship = 0;
         const char* names[] = {"Vega", "Rigel", "Deneb"};
@@ -44,8 +44,8 @@ protected:
         connection_state = 0;
         target_id = 0;
         CVClient::top_aggro_ship = 0;
-        reset_ship_table();
-        take_outgoing_packages();
+        reset_ship_table_for_testing();
+        take_outgoing_packages_for_testing();
         WidgetTest::TearDown();
     }
     // Rows as the aggro segment fills them: slots 2, 3 and 4.
@@ -104,7 +104,7 @@ TEST_F(AggroWindow, NothingBeforeTheWelcome)
     EXPECT_TRUE(canvas.calls.empty());
     CVClient::GuiMouseState mouse = releaseAt(85 + 10, 15 + 17 + 13 + 4);
     window.update(0.0f, &mouse, 0, 0);
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     EXPECT_EQ(CVClient::top_aggro_ship, 0);
 }
 
@@ -117,12 +117,12 @@ TEST_F(AggroWindow, ClicksTargetAnotherRowsShipAndRowZeroIsTheTopShip)
     // Row 0 is the selected ship: a click sends nothing, and the top ship keeps its value.
     CVClient::GuiMouseState mouse = releaseAt(85 + 10, 15 + 17 + 4);
     window.update(0.0f, &mouse, 0, 0);
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     EXPECT_EQ(CVClient::top_aggro_ship, 0);
 
     mouse = releaseAt(85 + 10, 15 + 17 + 13 + 4);
     window.update(0.0f, &mouse, 0, 0);
-    const std::vector<Package> sent = take_outgoing_packages();
+    const std::vector<Package> sent = take_outgoing_packages_for_testing();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, (std::vector<std::uint8_t>{0x6A, 0x05, 0x00, 0x00, 0x00, 0xC9, 0x00}));
     EXPECT_EQ(target_id, 201);

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         savedExplosion = graphic_explosion;
         explosion.frameSize = 32;
         graphic_explosion = &explosion;
@@ -54,7 +54,7 @@ protected:
         chatInputClear();
         itemrequesttest::stop();
         hoveredItem = nullptr;
-        reset_ship_table();
+        reset_ship_table_for_testing();
         WidgetTest::TearDown();
     }
     std::string typed() const { return std::string(CVAClient::chatInputLine().line.data()); }

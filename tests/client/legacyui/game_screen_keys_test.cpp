@@ -94,7 +94,7 @@ protected:
         backend = installFocusedFakeWindowBackend();
         auto& calls = ::GameScreenKeys::calls;
         // Messages to the server land in sent as they are queued.
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         calls.chatExecute = [this](const char* text) { sent.push_back(std::string("chat ") + text); };
         calls.keyCommand = [this](std::int32_t key) { sent.push_back("key " + std::to_string(key)); };
         calls.selectGroupKey = [this](std::int32_t key, bool shift) {
@@ -123,7 +123,7 @@ protected:
         chat_typing = 0;
         CVAClient::chatInputLine().inputState = 0;
         CVAClient::chatInputLine().historyIndex = 7;
-        reset_ship_table();
+        reset_ship_table_for_testing();
         savedBindings = {CVAClient::Configurator::actionKey(31, false), CVAClient::Configurator::actionKey(32, false)};
         CVAClient::Configurator::setActionKey(31, Key::F2);
         CVAClient::Configurator::setActionKey(32, Key::F3);
@@ -904,7 +904,7 @@ protected:
     {
         GameScreenKeys::SetUp();
         init_game_variables();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         Ship& player = ships[1];
         player.gid = 1;
         player.px = 1000.0f;

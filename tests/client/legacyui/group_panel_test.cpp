@@ -27,8 +27,8 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        reset_ship_table();
-        take_outgoing_packages();
+        reset_ship_table_for_testing();
+        take_outgoing_packages_for_testing();
         root = new CVClient::GuiWidgetContainer(0, 0);
         widgetRegistry = new GuiWidgetRegistry(root);
         panel = new GuiWindowGroup();
@@ -57,8 +57,8 @@ protected:
         requested_target_id = 0;
         target_id = 0;
         label_toggle = 0;
-        reset_ship_table();
-        take_outgoing_packages();
+        reset_ship_table_for_testing();
+        take_outgoing_packages_for_testing();
         WidgetTest::TearDown();
     }
     void addMember(std::size_t index, std::size_t slot, std::int32_t id, const std::string& name)
@@ -112,7 +112,7 @@ TEST_F(GroupPanel, LeaderTargetingAMemberRemovesItByName)
     EXPECT_EQ(panel->caption, "Remove");
     ASSERT_TRUE(panel->button->visible);
     CVClient::group_button_clicked(0);
-    const std::vector<Package> sent = take_outgoing_packages();
+    const std::vector<Package> sent = take_outgoing_packages_for_testing();
     ASSERT_EQ(sent.size(), 1u);
     const std::string command = "/Remove Raider";
     std::vector<std::uint8_t> expected{0x6D, static_cast<std::uint8_t>(command.size())};

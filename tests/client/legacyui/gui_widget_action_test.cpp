@@ -43,7 +43,7 @@ protected:
         blinkPhase = 1;
         selectedActionName.clear();
         Hud::rightClick = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
     void TearDown() override
     {
@@ -54,14 +54,14 @@ protected:
         CVAClient::Gui::shutdown();
         selectedActionName.clear();
         ships[playerSlot].gid = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         WidgetTest::TearDown();
     }
     // The texts sent to the server.
     static std::vector<std::string> sentTexts()
     {
         std::vector<std::string> texts;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             if (package.bytes.size() > 2)
                 texts.emplace_back(package.bytes.begin() + 2, package.bytes.end());
         return texts;

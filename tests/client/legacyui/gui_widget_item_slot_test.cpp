@@ -55,13 +55,13 @@ protected:
         cursor = new CVClient::GuiWidgetCursor(nullptr);
         root->addChild(cursor);
         widgetRegistry->cursor = cursor;
-        take_outgoing_packages();
-        reset_hud_item_state();
+        take_outgoing_packages_for_testing();
+        reset_hud_item_state_for_testing();
     }
     void TearDown() override
     {
-        take_outgoing_packages();
-        reset_hud_item_state();
+        take_outgoing_packages_for_testing();
+        reset_hud_item_state_for_testing();
         selectedContainer = 0;
         selectedPosition = 0;
         delete widgetRegistry;
@@ -111,7 +111,7 @@ struct SlotMoveSent {
 std::vector<SlotMoveSent> slotMovesSent()
 {
     std::vector<SlotMoveSent> out;
-    for (const Package& package : take_outgoing_packages()) {
+    for (const Package& package : take_outgoing_packages_for_testing()) {
         const auto* b = package.bytes.data();
         if (package.length < 14 || b[0] != 0x73)
             continue;

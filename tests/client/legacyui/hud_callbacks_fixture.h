@@ -20,7 +20,7 @@ namespace legacytest {
 inline std::vector<std::string> sentTexts()
 {
     std::vector<std::string> out;
-    for (const Package& package : take_outgoing_packages()) {
+    for (const Package& package : take_outgoing_packages_for_testing()) {
         const std::string bytes(package.bytes.begin(), package.bytes.begin() + package.length);
         if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == kOutInput)
             out.push_back(bytes.substr(2));
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         Hud::chatExecute = [this](const std::string& line) { chatLines.push_back(line); };
         CVAClient::GuiKeyboard::setSource([this] { return keys; });
         item_exchange_mode = 0;
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         Hud::chatExecute = nullptr;
         CVAClient::GuiKeyboard::setSource(nullptr);
         item_exchange_mode = 0;

@@ -109,7 +109,7 @@ protected:
     {
         HudBuildTest::SetUp();
         buildAt(1024, 768);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         Hud::chatExecute = [this](const std::string& line) { lines.push_back(line); };
         CVAClient::GuiKeyboard::setSource([this] { return keys; });
         locker_page = 0;
@@ -119,7 +119,7 @@ protected:
     void TearDown() override
     {
         Hud::radarSwitch = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         Hud::chatExecute = nullptr;
         CVAClient::GuiKeyboard::setSource(nullptr);
         locker_page = 0;

@@ -75,7 +75,7 @@ constexpr int itemsSy = 272;
 std::vector<std::string> itemsSent()
 {
     std::vector<std::string> out;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         out.push_back(testsupport::wire::hex(
             std::string(package.bytes.begin(), package.bytes.begin() + package.length)));
     return out;
@@ -139,7 +139,7 @@ protected:
         HudBuildTest::SetUp();
         // The slots' real size, so that they lie where the game puts them.
         graphic_slot->frameSize = 32;
-        reset_ship_table();
+        reset_ship_table_for_testing();
         Ship& player = ships[playerSlot];
         player.gid = 1;
         player.x = player.y = 100;
@@ -164,7 +164,7 @@ protected:
         item_exchange_mode = 0;
         // The player is the target already: a click on its picture selects nothing.
         target_id = 1;
-        reset_hud_item_state();
+        reset_hud_item_state_for_testing();
         selectedContainer = selectedPosition = 0;
         chat_typing = 0;
         CVAClient::chatInputLine().inputState = 0;
@@ -180,14 +180,14 @@ protected:
         ore.name = "Ore";
         ore.image_num = 9;
         putCargo(5, &ore, 7);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         reset_text_log_for_testing();
     }
     void TearDown() override
     {
         CVAClient::GuiKeyboard::setSource(nullptr);
-        take_outgoing_packages();
-        reset_hud_item_state();
+        take_outgoing_packages_for_testing();
+        reset_hud_item_state_for_testing();
         selectedContainer = selectedPosition = 0;
         cargo_slots.fill(nullptr);
         cargo_quantity.fill(0);
@@ -203,7 +203,7 @@ protected:
         chatInputClear();
         game_running = 0;
         setWindowBackend(nullptr);
-        reset_ship_table();
+        reset_ship_table_for_testing();
         HudBuildTest::TearDown();
     }
 
@@ -636,7 +636,7 @@ TEST_F(HudItemsFixture, ActivatingAGimmickPlaysItHere)
         onButton();
         ASSERT_EQ(selectedContainer, 3);
         ASSERT_EQ(selectedPosition, 1);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         ASSERT_TRUE(legacytest::clickCentre(activate));
 
         EXPECT_EQ(itemsSent(), (std::vector<std::string>{testsupport::wire::hex(std::string("\x6D\x0B#ACTIVATE 1", 13))}));

@@ -69,7 +69,7 @@ constexpr std::array<Key, 8> flightKeys = {Key::W, Key::Up, Key::S, Key::Down, K
 std::vector<std::string> takeTransitions()
 {
     std::vector<std::string> out;
-    for (const Package& package : take_outgoing_packages()) {
+    for (const Package& package : take_outgoing_packages_for_testing()) {
         const std::vector<std::uint8_t>& b = package.bytes;
         if (b.size() != 11 || b[0] != 0x6E) {
             out.push_back("other");
@@ -99,7 +99,7 @@ protected:
             savedBindings[static_cast<std::size_t>(action)] = CVAClient::Configurator::actionKey(action, false);
             CVAClient::Configurator::setActionKey(action, flightKeys[static_cast<std::size_t>(action)]);
         }
-        reset_ship_table();
+        reset_ship_table_for_testing();
         Ship& player = ships[playerSlot];
         player.gid = 7;
         player.max_speed = 10;
@@ -123,7 +123,7 @@ protected:
         CVAClient::chatInputLine().inputState = 0;
         dialogMode = 0;
         item_exchange_mode = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
     void TearDown() override
     {
@@ -135,7 +135,7 @@ protected:
         navigation_x = navigation_y = followed_ship_id = navigation_mode = 0;
         HudKeyboard::chatWasOpen = false;
         chat_typing = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         probes::WidgetFixture::TearDown();
     }
 
@@ -566,7 +566,7 @@ protected:
     {
         KeyboardFixture::SetUp();
         // Messages to the server land in sent as they are queued.
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         ::GameScreenKeys::calls.newerInterfaceCaptures = [this] { return newerCaptures; };
         manager = new CVClient::GuiWindowManager(root);
         root->addChild(manager);

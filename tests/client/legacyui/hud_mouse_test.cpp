@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         backend = installFocusedFakeWindowBackend();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         Ship& player = ships[playerSlot];
         player.gid = 1;
         player.px = 1000.0f;
@@ -100,7 +100,7 @@ protected:
         selected_planet = nullptr;
         hovered_pile = nullptr;
         selectedContainer = 0;
-        reset_hud_item_state();
+        reset_hud_item_state_for_testing();
         itemrequesttest::start();
         savedQuickTarget = CVAClient::Settings::gameplay::quickTarget.get();
         CVAClient::Settings::gameplay::quickTarget.set(true);
@@ -114,7 +114,7 @@ protected:
                            (item == &hull ? "hull" : "other") + "," + std::to_string(variation));
         };
         HudMouseCalls::nowMs = [this] { return now; };
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
 
     void TearDown() override
@@ -122,13 +122,13 @@ protected:
         HudMouseCalls::steerToMouse = nullptr;
         HudMouseCalls::playMobSound = nullptr;
         HudMouseCalls::nowMs = nullptr;
-        take_outgoing_packages();
-        reset_hud_item_state();
+        take_outgoing_packages_for_testing();
+        reset_hud_item_state_for_testing();
         CVAClient::Settings::gameplay::quickTarget.set(savedQuickTarget);
         CVAClient::Current::focus = CVAClient::Current::hover = nullptr;
         CVAClient::Current::active = CVAClient::Current::modal = nullptr;
         setWindowBackend(nullptr);
-        reset_ship_table();
+        reset_ship_table_for_testing();
         dialogMode = 0;
         ChatPanel::itemLinks.clear();
         itemrequesttest::stop();
@@ -399,10 +399,10 @@ TEST_F(HudMouse, ADropOnTheMapMovesTheItemToTheTileUnderTheMouse)
     left(true);
     onButton();
     EXPECT_EQ(hudItems.dragPhase, 2);
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
     left(false);
     onButton();
-    const std::vector<Package> sentMoves = take_outgoing_packages();
+    const std::vector<Package> sentMoves = take_outgoing_packages_for_testing();
     ASSERT_EQ(sentMoves.size(), 1u);
     // (2, 4, 99) to (1, 287, 203), 7 pieces.
     EXPECT_EQ(std::vector<std::uint8_t>(sentMoves[0].bytes.begin(), sentMoves[0].bytes.begin() + sentMoves[0].length),

@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         graphic_pointer = savedPointer;
         captain_log_notice = 0;
         connection_state = 0;

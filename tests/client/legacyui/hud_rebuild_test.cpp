@@ -42,12 +42,12 @@ protected:
     void SetUp() override
     {
         HudBuildTest::SetUp();
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         buildAt(1024, 768);
     }
     void TearDown() override
     {
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         Hud::radarSwitch = 0;
         GameScreen::menuSlideFlag = false;
         GameScreen::menuSlideState = 0;

@@ -37,7 +37,7 @@ protected:
         HudBuildTest::SetUp();
         CVAClient::ChatWorld::setForTesting(0, false, 0);
         buildAt(1024, 768);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         editor = ItemEditor::instance();
         window = editor->window;
         ASSERT_NE(window, nullptr);
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         CVAClient::ChatWorld::setForTesting(0, false, 0);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         ItemEditor::destroy();
         // The records an item request made while it waited.
         free_records(item_list);
@@ -214,18 +214,18 @@ TEST_F(ItemEditorOnHud, SubmitAndDeleteNeedAConnectedWizard)
     editor->deleteItem();
     EXPECT_EQ(testsupport::logLines(), (std::vector<std::string>{"Only players with wizard status can do that!",
                                                                  "Only players with wizard status can do that!"}));
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
 
     CVAClient::ChatWorld::setForTesting(9, false, 0x80);
     editor->submitItem();
-    auto packages = take_outgoing_packages();
+    auto packages = take_outgoing_packages_for_testing();
     ASSERT_EQ(packages.size(), 1u);
     EXPECT_EQ(packages[0].bytes.size(), 84u);
     EXPECT_EQ(packages[0].bytes[0], 0x7B);
 
     window->inputByName("BioexID")->setInt(1);
     editor->deleteItem();
-    packages = take_outgoing_packages();
+    packages = take_outgoing_packages_for_testing();
     ASSERT_EQ(packages.size(), 1u);
     const std::vector<std::uint8_t> start{0x7B, 0x52, 0x00, 0x00, 0x00, 0x7B, 0x00, 'D', 'E', 'L', 'E', 'T', 'E', '_', 'M', 'E'};
     ASSERT_EQ(packages[0].bytes.size(), 84u);
@@ -288,7 +288,7 @@ TEST_F(ItemEditorOnHud, OpenItemOfAKnownItemOpensAtOnce)
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(window->buildItem()->name, "Fuel cell");
     EXPECT_TRUE(waits.empty());
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
 }
 
 TEST_F(ItemEditorOnHud, OpenItemRequestsAnUnknownItemOnce)
@@ -302,7 +302,7 @@ TEST_F(ItemEditorOnHud, OpenItemRequestsAnUnknownItemOnce)
     EXPECT_EQ(testsupport::logLines(),
               (std::vector<std::string>{"Item #5 not found! Requesting item...",
                                         "Failed to request item #5, it looks like you are not connected to the server!"}));
-    EXPECT_EQ(bytesOf(take_outgoing_packages(), 0), (std::vector<std::uint8_t>{0x70, 0x04, 0x00, 0x00, 0x00, 0x05}));
+    EXPECT_EQ(bytesOf(take_outgoing_packages_for_testing(), 0), (std::vector<std::uint8_t>{0x70, 0x04, 0x00, 0x00, 0x00, 0x05}));
     EXPECT_EQ(waits, (std::vector<int>{1000}));
     EXPECT_FALSE(isOpen());
 
@@ -344,7 +344,7 @@ TEST_F(ItemEditorOnHud, OpenItemBelowOneIsRefused)
     EXPECT_EQ(testsupport::logLines(), (std::vector<std::string>{"Invalid ID, because it must be inside valid range!",
                                                                  "Invalid ID, because it must be inside valid range!"}));
     EXPECT_FALSE(isOpen());
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
 }
 
 TEST_F(ItemEditorOnHud, OpenItemFromAWorkerHandsItsStepsToTheMainThread)

@@ -68,7 +68,7 @@ protected:
         widgetRegistry->windowManager = manager;
         tooltip = new CVClient::GuiWindowItemTooltip(manager);
         widgetRegistry->add(tooltip, "item_tp");
-        reset_ship_table();
+        reset_ship_table_for_testing();
         // The player's level is not below the items' (no scaling).
         skills[46] = 200;
         savedWidth = GameScreen::screenWidth;
@@ -80,7 +80,7 @@ protected:
     {
         delete widgetRegistry;
         widgetRegistry = nullptr;
-        reset_ship_table();
+        reset_ship_table_for_testing();
         skills.fill(0);
         GameScreen::screenWidth = savedWidth;
         GameScreen::screenHeight = savedHeight;

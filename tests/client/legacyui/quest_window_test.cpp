@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         root = new CVClient::GuiWidgetContainer(0, 0);
         widgetRegistry = new GuiWidgetRegistry(root);
         manager = new CVClient::GuiWindowManager(root);
@@ -38,7 +38,7 @@ protected:
     {
         delete widgetRegistry;
         widgetRegistry = nullptr;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         WidgetTest::TearDown();
     }
     std::vector<std::string> captions() const
@@ -68,7 +68,7 @@ TEST_F(QuestWindowTest, KeywordsBecomeButtonsAndTheBracketsGo)
     EXPECT_EQ(quest->buttons[1]->x, quest->buttons[0]->x + quest->buttons[0]->w + 2);
 
     CVClient::quest_button_clicked(0);
-    const std::vector<Package> sent = take_outgoing_packages();
+    const std::vector<Package> sent = take_outgoing_packages_for_testing();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, (std::vector<std::uint8_t>{0x7C, 0x05, 'H', 'e', 'l', 'l', 'o'}));
 
@@ -81,7 +81,7 @@ TEST_F(QuestWindowTest, KeywordsBecomeButtonsAndTheBracketsGo)
     CVClient::GuiMouseState still;
     manager->update(0.0f, &still, 0, 0);
     EXPECT_FALSE(shown());
-    EXPECT_TRUE(take_outgoing_packages().empty());
+    EXPECT_TRUE(take_outgoing_packages_for_testing().empty());
 }
 
 TEST_F(QuestWindowTest, LayoutsCentreAndWiden)

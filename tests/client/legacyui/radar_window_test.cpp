@@ -37,8 +37,8 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        reset_ship_table();
-        take_outgoing_packages();
+        reset_ship_table_for_testing();
+        take_outgoing_packages_for_testing();
         markers.frameSize = 8;
         radar.x = radarX0;
         radar.y = radarY0;
@@ -76,8 +76,8 @@ protected:
         }
         std::memset(local_tiles, 0, sizeof local_tiles);
         std::memset(explored_map, 0, sizeof explored_map);
-        reset_ship_table();
-        take_outgoing_packages();
+        reset_ship_table_for_testing();
+        take_outgoing_packages_for_testing();
         WidgetTest::TearDown();
     }
     static void place(int slot, int x, int y)
@@ -326,7 +326,7 @@ TEST_F(RadarWindow, LeftPressOnAShipTargetsIt)
     Hud::mouseState.y = radarY0 + 64 - 2 + 2;
     Hud::mouseState.leftHeld = 1;
     drawRadar();
-    const std::vector<Package> sent = take_outgoing_packages();
+    const std::vector<Package> sent = take_outgoing_packages_for_testing();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, (std::vector<std::uint8_t>{0x6A, 0x05, 0x00, 0x00, 0x00, 0xC8, 0x00}));
     EXPECT_EQ(radar.lastTargeted, 200);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         for (int i = 0; i < 5; ++i)
             scan.addChild(new CVClient::GuiWidgetContainer(102, 38));
         ships[playerSlot].gid = 1;
@@ -51,7 +51,7 @@ protected:
         selectedPosition = 0;
         options_menu = 0;
         cargo_slots.fill(nullptr);
-        reset_ship_table();
+        reset_ship_table_for_testing();
         WidgetTest::TearDown();
     }
     void frame() { scan.draw(0.0f, 0, 0); }

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         sheets = std::make_unique<testsupport::BareHudSheets>();
         root = new CVClient::GuiWidgetContainer(0, 0);
         widgetRegistry = new GuiWidgetRegistry(root);
@@ -63,7 +63,7 @@ protected:
         cargo_quantity.fill(0);
         money = 0;
         dialogMode = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         sheets.reset();
         WidgetTest::TearDown();
     }
@@ -88,7 +88,7 @@ protected:
     std::vector<std::vector<std::uint8_t>> sent()
     {
         std::vector<std::vector<std::uint8_t>> bytes;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             bytes.push_back(package.bytes);
         return bytes;
     }
@@ -292,13 +292,13 @@ protected:
     {
         WidgetTest::SetUp();
         sheets = std::make_unique<testsupport::BareHudSheets>();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         ships[playerSlot].paint_primary = 7;
         ships[playerSlot].paint_secondary = 12;
     }
     void TearDown() override
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         reset_request_counters_for_testing();
         blinkPhase = 1;
         sheets.reset();

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         sheets = std::make_unique<testsupport::BareHudSheets>();
         root = new CVClient::GuiWidgetContainer(0, 0);
         widgetRegistry = new GuiWidgetRegistry(root);
@@ -42,7 +42,7 @@ protected:
         skills.fill(0);
         skill_potentials.fill(0);
         dialogMode = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         sheets.reset();
         WidgetTest::TearDown();
     }
@@ -54,7 +54,7 @@ protected:
     std::vector<std::vector<std::uint8_t>> sent()
     {
         std::vector<std::vector<std::uint8_t>> bytes;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             bytes.push_back(package.bytes);
         return bytes;
     }

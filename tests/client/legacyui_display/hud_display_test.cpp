@@ -337,13 +337,13 @@ protected:
         HudDisplay::SetUp();
         if (!ready())
             return;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         CVAClient::GuiKeyboard::setSource([this] { return keys; });
     }
     void TearDown() override
     {
         CVAClient::GuiKeyboard::setSource(nullptr);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         HudDisplay::TearDown();
     }
     CVAClient::KeyboardModifiers keys;

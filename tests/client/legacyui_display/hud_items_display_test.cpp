@@ -42,11 +42,11 @@ protected:
         cursor = new CVClient::GuiWidgetCursor(nullptr);
         root->addChild(cursor);
         widgetRegistry->cursor = cursor;
-        reset_hud_item_state();
+        reset_hud_item_state_for_testing();
     }
     void TearDown() override
     {
-        reset_hud_item_state();
+        reset_hud_item_state_for_testing();
         delete widgetRegistry;
         widgetRegistry = nullptr;
         graphic_object = savedObjects;

@@ -60,7 +60,7 @@ protected:
         drawToWindow = false;
         build_hud();
         ASSERT_NE(widgetRegistry, nullptr);
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         ware.id = 300;
         ware.type = 1;
         ware.cost = 100;
@@ -85,7 +85,7 @@ protected:
         hoveredItem = nullptr;
         money = 0;
         dialogMode = 0;
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
     }
 
     // The window draws its frame and texts before it lists the rows and
@@ -150,7 +150,7 @@ TEST_F(ShopWindowDisplay, BuyingShowsTheWareAndTurnsTheTotalRedBeyondTheCredits)
 
     ASSERT_TRUE(legacytest::clickCentre(shop->buyButton));
     std::vector<std::vector<std::uint8_t>> sent;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         sent.push_back(package.bytes);
     EXPECT_EQ(sent, (std::vector<std::vector<std::uint8_t>>{{0x74, 0x06, 0x00, 0x09, 0x01, 0x2C, 0x00, 0x03}}));
     settle();

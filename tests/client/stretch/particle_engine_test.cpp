@@ -43,7 +43,7 @@ protected:
         init_distance_tables();
         GameScreen::paddedWidth = 1024 + 128;
         GameScreen::paddedHeight = 768 + 128;
-        set_game_draw15({});
+        set_game_draw15_for_testing({});
         set_game_range_draw_for_testing({});
         previousShaders = CVAClient::Settings::video::shaders.get();
         CVAClient::Settings::video::shaders.set(false);
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        set_game_draw15({});
+        set_game_draw15_for_testing({});
         set_game_range_draw_for_testing({});
         CVAClient::Settings::video::shaders.set(previousShaders);
         CVClient::particleDrawSink = nullptr;
@@ -125,7 +125,7 @@ TEST_F(ParticleEngineTest, RandomEmitterSpreadsByTheDrawAndLivesBasePlusNineteen
         float lifetime;
     };
     for (const Row row : {Row{0, -50.0f, 7.0f}, Row{32767, 32767.0f / 327.0f - 50.0f, 7.0f + 7.0f}}) {
-        set_game_draw15([&row] { return row.draw; });
+        set_game_draw15_for_testing([&row] { return row.draw; });
         ParticleSystem system(0.0f, 0.0f, 4, false, 20);
         IEmitter* emitter = system.addEmitter(std::make_unique<CVClient::RandomEmitter>(100, 7, 3.0f, 4.0f));
         emitter->maxParticles = 4;
@@ -144,7 +144,7 @@ TEST_F(ParticleEngineTest, RandomEmitterSpreadsByTheDrawAndLivesBasePlusNineteen
 
 TEST_F(ParticleEngineTest, RandomEmitterSpreadIsKeptUsable)
 {
-    set_game_draw15([] { return 32767; });
+    set_game_draw15_for_testing([] { return 32767; });
     for (const std::int32_t spread : {0, -3, 40000}) {
         ParticleSystem system(0.0f, 0.0f, 2, false, 20);
         IEmitter* emitter = system.addEmitter(std::make_unique<CVClient::RandomEmitter>(spread, 1, 0.0f, 0.0f));
@@ -513,10 +513,10 @@ TEST_F(ParticleEngineTest, AffectorsChangeParticlesAndTheirEmitter)
     CVClient::makeCycleSizeAffector()(particle, 0.1f);
     EXPECT_EQ(emitter->size, 1);
 
-    set_game_draw15([] { return 5; });
+    set_game_draw15_for_testing([] { return 5; });
     CVClient::makeRandomShapeAffector()(particle, 0.1f);
     EXPECT_EQ(emitter->shape, 4);
-    set_game_draw15([] { return 6; });
+    set_game_draw15_for_testing([] { return 6; });
     CVClient::makeRandomShapeAffector()(particle, 0.1f);
     EXPECT_EQ(emitter->shape, -1);
 

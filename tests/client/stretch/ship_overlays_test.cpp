@@ -686,7 +686,7 @@ protected:
     static std::vector<std::int32_t> positionRequests()
     {
         std::vector<std::int32_t> ids;
-        for (const Package& package : take_outgoing_packages())
+        for (const Package& package : take_outgoing_packages_for_testing())
             if (package.length == 4 && package.bytes[0] == kOutRequestShipPos)
                 ids.push_back(package.bytes[2] << 8 | package.bytes[3]);
         return ids;
@@ -810,11 +810,11 @@ TEST_F(ShipDrawing, NamesHideWhileTheLockerIsOpenUntilTheOwnShipMoves)
     move.data.push_back(0);
     move.length = static_cast<std::int32_t>(move.data.size());
     move.data.push_back(0);
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     dispatch_segment(move);
     EXPECT_TRUE(labelled());
     bool cancelled = false;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         cancelled = cancelled || std::string(package.bytes.begin() + 2, package.bytes.end()) == "/CANCEL";
     EXPECT_TRUE(cancelled);
 }

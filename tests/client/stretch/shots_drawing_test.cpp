@@ -18,9 +18,9 @@ protected:
         init_distance_tables();
         GameScreen::screenWidth = 1024;
         GameScreen::screenHeight = 768;
-        set_game_draw15([] { return 7; });
+        set_game_draw15_for_testing([] { return 7; });
     }
-    void TearDown() override { set_game_draw15({}); }
+    void TearDown() override { set_game_draw15_for_testing({}); }
     sf::VertexArray lines{sf::Lines};
 };
 
@@ -273,7 +273,7 @@ TEST_F(BoltDrawing, ProjectilesPickTheirFramesByTheWeapon)
         std::int32_t num1, num2, frame;
         bool tinted;
     };
-    set_game_draw15([] { return 1; });
+    set_game_draw15_for_testing([] { return 1; });
     for (const Row row : {Row{21, 5, 16, true}, Row{21, 0, 16, false}, Row{2, 5, 19, true}, Row{22, 5, 13, true},
                           Row{22, 0, 14, false}}) {
         weapon.num1 = row.num1;
@@ -291,7 +291,7 @@ TEST_F(BoltDrawing, ProjectilesPickTheirFramesByTheWeapon)
 
 TEST_F(BoltDrawing, ATetherSnapsBeyondItsReach)
 {
-    set_game_draw15([] { return 1; });
+    set_game_draw15_for_testing([] { return 1; });
     set_game_range_draw_for_testing([](std::int32_t, std::int32_t) { return 1; });
     Ship& owner = ships[3];
     owner.gid = 33;

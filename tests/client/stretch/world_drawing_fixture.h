@@ -85,14 +85,14 @@ protected:
         GameScreen::menuSlideState = 0;
 
         std::uint32_t seed = 12345;
-        set_game_draw15([seed]() mutable {
+        set_game_draw15_for_testing([seed]() mutable {
             seed = seed * 1103515245u + 12345u;
             return static_cast<std::int32_t>((seed >> 16) & 0x7fff);
         });
         CVAClient::setFatalErrorHandler([this](const std::string& message, const std::string& source, bool) {
             fatals.push_back({message, source});
         });
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         WorldEffectHooks::sound = [this](std::int32_t sound, std::int32_t x, std::int32_t y) {
             sounds.push_back({sound, x, y});
         };
@@ -112,22 +112,22 @@ protected:
         ShipView::actionInProgress = 0;
         Hud::steerTurn = Hud::steerSpeed = 0;
         gameTick().reset();
-        reset_ship_table();
+        reset_ship_table_for_testing();
         placePlayer(100, 100);
     }
 
     void TearDown() override
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         for (SpriteSheet** slot : sheetSlots())
             *slot = nullptr;
         graphic_hulls = nullptr;
         graphic_crawl = nullptr;
         graphic_bigcrawl = nullptr;
         graphic_drive = nullptr;
-        set_game_draw15({});
+        set_game_draw15_for_testing({});
         CVAClient::setFatalErrorHandler({});
-        take_outgoing_packages();
+        take_outgoing_packages_for_testing();
         WorldEffectHooks::sound = {};
         set_effect_recorder_for_testing(nullptr);
         for (Effect& effect : effects)
@@ -240,7 +240,7 @@ protected:
     }
     void readSent()
     {
-        for (const Package& package : take_outgoing_packages()) {
+        for (const Package& package : take_outgoing_packages_for_testing()) {
             const std::vector<std::uint8_t>& b = package.bytes;
             if (package.length == 4 && b[0] == kOutSync)
                 syncs.push_back(b[2] << 8 | b[3]);

@@ -341,7 +341,7 @@ TEST_F(EffectsDrawing, DebrisBurstStepsHalvesAndWraps)
 TEST_F(EffectsDrawing, KindThreeAdvancesTheDrawByTwo)
 {
     std::int32_t draws = 0;
-    set_game_draw15([&draws] {
+    set_game_draw15_for_testing([&draws] {
         ++draws;
         return 0;
     });

@@ -241,18 +241,18 @@ protected:
         std::vector<int> widths(glyphWidths, glyphWidths + glyphWidthCount);
         font.buildPages(testsupport::makeGlyphSheet(widths, 16), 16);
         setBitmapFontSheet(&font);
-        set_game_draw15([this] { return static_cast<std::int32_t>(crowdDraw(randomState)); });
+        set_game_draw15_for_testing([this] { return static_cast<std::int32_t>(crowdDraw(randomState)); });
         drawToWindow = false;
     }
 
     void TearDown() override
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         gameTick().shieldAnimations.clear();
         graphic_hulls = nullptr;
         graphic_bar = graphic_target = graphic_exhaust = graphic_shield_anim = nullptr;
         setBitmapFontSheet(nullptr);
-        set_game_draw15(nullptr);
+        set_game_draw15_for_testing(nullptr);
         label_toggle = 0;
         last_attack_target = 0;
         drawShipWeaponDelay = false;
@@ -263,7 +263,7 @@ protected:
     // Sets the world to the crowd, the same for every drawing of it.
     void stage(const Crowd& crowd)
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         items.clear();
         gameTick().shieldAnimations.clear();
         randomState = 1;

@@ -60,7 +60,7 @@ protected:
         font.buildPages(testsupport::makeGlyphSheet(widths, 16), 16);
         setBitmapFontSheet(&font);
 
-        reset_ship_table();
+        reset_ship_table_for_testing();
         Ship& player = ships[playerSlot];
         player.gid = 1;
         player.x = player.y = 300;
@@ -79,7 +79,7 @@ protected:
 
     void TearDown() override
     {
-        reset_ship_table();
+        reset_ship_table_for_testing();
         graphic_hulls = nullptr;
         graphic_star = graphic_target = graphic_radar = nullptr;
         setBitmapFontSheet(nullptr);

@@ -216,7 +216,7 @@ CVClient::GuiWidgetItemSlot* systemSlot(int key)
 std::string queued()
 {
     std::string text;
-    for (const Package& package : take_outgoing_packages())
+    for (const Package& package : take_outgoing_packages_for_testing())
         text += (text.empty() ? "" : " | ") +
                 testsupport::wire::hex(std::string(package.bytes.begin(), package.bytes.begin() + package.length));
     return text.empty() ? "nothing" : text;
@@ -267,7 +267,7 @@ void dragDemo()
         cargo->setItem(5, &demoOre);
         cargo->setQuantity(5, 7);
     }
-    take_outgoing_packages();
+    take_outgoing_packages_for_testing();
     drag(cargo_slot_press, slotOf("cargo", 5), cargo_slot_release, slotOf("cargo", 10));
     std::cout << "cargo 4 -> cargo 9: " << queued() << "\n";
     CVAClient::GuiKeyboard::setSource([] { return CVAClient::KeyboardModifiers{false, true, false}; });
