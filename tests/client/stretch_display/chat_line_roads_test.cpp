@@ -1772,6 +1772,11 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfATradeCancelsIt)
         return false;
     }, std::chrono::seconds(20));
     EXPECT_TRUE(selected) << "a click on the own ship targeted nothing after the resize";
+    // The client may place its new window after the move above: back in the
+    // screen's corner, where the whole of it can be read.
+    const Shot whole = shotWhen("resize-trade-whole", [](const Shot&) { return true; }, [&] { x_->move(window_, 0, 0); },
+                                std::chrono::seconds(20));
+    ASSERT_TRUE(whole.complete()) << "the window cannot be read whole after the resize";
     x_->focus(window_);
     x_->tapKey(XK_Escape);
     ASSERT_NO_FATAL_FAILURE(chatsHello("resize-trade"));
