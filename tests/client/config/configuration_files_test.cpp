@@ -532,6 +532,26 @@ TEST_F(ConfigurationFilesBadInput, ValuesTheConversionsRefuseKeepTheirDefaults)
     }
 }
 
+// A switch is true from every text but the false ones; a text that is
+// neither true nor false reads as true and is reported, a true or false one
+// is not.
+TEST_F(ConfigurationFilesBadInput, SwitchesOfOtherTextsReadAsTrueAndAreReported)
+{
+    writeBytes(file("gameplay"), "normalDamage=off\r\ncriticalDamage=0\r\nshipDetection=1\r\n");
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(Settings::gameplay::normalDamage.get());
+    EXPECT_FALSE(Settings::gameplay::criticalDamage.get());
+    EXPECT_TRUE(Settings::gameplay::shipDetection.get());
+    EXPECT_EQ(count("Warning", "Configurator::load Value of 'normalDamage' in group 'gameplay' is neither true nor "
+                               "false: read as true!"),
+              1u);
+    for (const char* key : {"criticalDamage", "shipDetection"})
+        EXPECT_EQ(count("Warning", std::string("Configurator::load Value of '") + key
+                                       + "' in group 'gameplay' is neither true nor false: read as true!"),
+                  0u)
+            << key;
+}
+
 TEST_F(ConfigurationFilesBadInput, MalformedSectionsAreReportedAndTheRestIsRead)
 {
     writeBytes(file("actionbars"), "[actionbar.7]\r\n[actionbar.x]\r\ncompact=true\r\n[actionbar.-1]\r\n"
