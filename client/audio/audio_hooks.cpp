@@ -118,7 +118,7 @@ int draw(int min, int max)
     return Trellum::randomInt(min, max);
 }
 
-void setObserver(Observer function) { observer() = std::move(function); }
+void setObserverForTesting(Observer function) { observer() = std::move(function); }
 
 void observe(const std::string& entry, std::vector<double> numbers, const std::string& text)
 {

@@ -82,7 +82,7 @@ struct Call {
     std::string text;
 };
 using Observer = std::function<void(const Call& call)>;
-void setObserver(Observer function);
+void setObserverForTesting(Observer function);
 void observe(const std::string& entry, std::vector<double> numbers, const std::string& text = {});
 
 } // namespace AudioHooks

@@ -157,7 +157,7 @@ namespace {
 ExecuteHook executeHook;
 } // namespace
 
-void setExecuteHook(ExecuteHook hook) { executeHook = std::move(hook); }
+void setExecuteHookForTesting(ExecuteHook hook) { executeHook = std::move(hook); }
 
 void execute(const std::string& typed, ChatOrigin origin)
 {

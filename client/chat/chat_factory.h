@@ -34,7 +34,7 @@ void execute(const std::string& line, ChatOrigin origin = ChatOrigin::Player);
 // While a hook is set, execute hands each line to it and runs nothing (a
 // seam for tests); an empty function restores running.
 using ExecuteHook = std::function<void(const std::string&, ChatOrigin)>;
-void setExecuteHook(ExecuteHook hook);
+void setExecuteHookForTesting(ExecuteHook hook);
 // A new command of the table's class at the index, owning the input, with
 // no thread; null (the input stays with the caller) outside 0..72.
 ChatCommand* create(ChatInput* input, int index);

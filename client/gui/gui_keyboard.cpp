@@ -52,7 +52,7 @@ KeyboardModifiers GuiKeyboard::modifiers()
     return keys;
 }
 
-void GuiKeyboard::setSource(std::function<KeyboardModifiers()> source) { installedSource() = std::move(source); }
+void GuiKeyboard::setSourceForTesting(std::function<KeyboardModifiers()> source) { installedSource() = std::move(source); }
 
 bool GuiKeyboard::isKeyHeld(const int& key)
 {

@@ -19,7 +19,7 @@ public:
     // once an X display has answered, else none.
     static KeyboardModifiers modifiers();
     // An empty function restores the keyboard.
-    static void setSource(std::function<KeyboardModifiers()> source);
+    static void setSourceForTesting(std::function<KeyboardModifiers()> source);
     // Whether the key (an sf::Keyboard::Key) is held now, from the installed
     // source or the keyboard as above; keys outside SFML's range are never
     // held.

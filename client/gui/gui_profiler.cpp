@@ -285,7 +285,7 @@ std::uint64_t GuiProfiler::getMemoryVirtualProcess() { return state().memoryVirt
 std::uint64_t GuiProfiler::getMemoryVirtualTotal() { return state().memoryVirtualTotal; }
 std::uint64_t GuiProfiler::getMemoryVirtualUsage() { return state().memoryVirtualUsage; }
 
-void GuiProfiler::setClock(std::function<std::int64_t()> microseconds)
+void GuiProfiler::setClockForTesting(std::function<std::int64_t()> microseconds)
 {
     ProfilerState& s = state();
     s.clock = std::move(microseconds);

@@ -84,7 +84,7 @@ public:
     // The clock behind the frame, publication and stopwatch clocks, in
     // microseconds; installing one (or an empty one for the steady clock)
     // restarts the frame and publication clocks.
-    static void setClock(std::function<std::int64_t()> microseconds);
+    static void setClockForTesting(std::function<std::int64_t()> microseconds);
     // The installed clock's reading, in microseconds.
     static std::int64_t nowMicroseconds();
 };

@@ -32,7 +32,7 @@ public:
     LauncherBenchRoot()
     {
         init_game_variables();
-        GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+        GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
         Gui::initialize(host_);
         Gui::Dialog->build();
         Gui::Launcher->build();
@@ -41,7 +41,7 @@ public:
     {
         Launcher::destroy();
         Gui::shutdown();
-        GuiKeyboard::setSource({});
+        GuiKeyboard::setSourceForTesting({});
     }
 
 private:

@@ -48,14 +48,14 @@ public:
         for (int i = 0; i < 50; ++i)
             Configurator::addIgnore("Player" + std::string(1, static_cast<char>('a' + i % 26)) +
                                     std::string(1, static_cast<char>('a' + i / 26)));
-        GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+        GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
         Gui::initialize(host_);
         Gui::Options->build();
     }
     ~OptionsBenchRoot()
     {
         Gui::shutdown();
-        GuiKeyboard::setSource({});
+        GuiKeyboard::setSourceForTesting({});
         Configurator::resetForTesting();
     }
 

@@ -32,7 +32,7 @@ public:
 void setUpRoot(DiagBenchHost& host)
 {
     init_game_variables();
-    GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+    GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
     GuiKeyboard::setHeldSourceForTesting([](int) { return false; });
     Gui::initialize(host);
     Gui::trueTypeFont = false;
@@ -41,9 +41,9 @@ void setUpRoot(DiagBenchHost& host)
 void tearDownRoot()
 {
     Gui::shutdown();
-    GuiKeyboard::setSource({});
+    GuiKeyboard::setSourceForTesting({});
     GuiKeyboard::setHeldSourceForTesting({});
-    GuiProfiler::setClock({});
+    GuiProfiler::setClockForTesting({});
 }
 
 // A running game whose clock stands still: every frame finds nothing due.
@@ -51,7 +51,7 @@ void BM_GameFrameIdle(benchmark::State& state)
 {
     DiagBenchHost host;
     setUpRoot(host);
-    GuiProfiler::setClock([] { return std::int64_t{1'000'000}; });
+    GuiProfiler::setClockForTesting([] { return std::int64_t{1'000'000}; });
     GuiWindowGameTetris* game = GuiWindowGameTetris::open(0, GuiWindowGameTetris::GrabBag);
     game->setActive(true);
     game->requestRestart();
@@ -66,12 +66,12 @@ BENCHMARK(BM_GameFrameIdle);
 // The floor: one read of the same clock per frame, as an idle frame needs.
 void BM_ClockReadFloor(benchmark::State& state)
 {
-    GuiProfiler::setClock([] { return std::int64_t{1'000'000}; });
+    GuiProfiler::setClockForTesting([] { return std::int64_t{1'000'000}; });
     GuiClock clock;
     for (auto _ : state)
         benchmark::DoNotOptimize(clock.elapsedSeconds() < 0.05f);
     state.SetItemsProcessed(state.iterations());
-    GuiProfiler::setClock({});
+    GuiProfiler::setClockForTesting({});
 }
 BENCHMARK(BM_ClockReadFloor);
 

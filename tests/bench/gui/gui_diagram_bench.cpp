@@ -53,7 +53,7 @@ float counterValue(int diagram, int step)
 void BM_DiagramFrame(benchmark::State& state)
 {
     init_game_variables(); // the glyph widths
-    GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+    GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
     DiagramBenchHost host;
     Gui::initialize(host);
     Gui::trueTypeFont = false;
@@ -94,7 +94,7 @@ void BM_DiagramFrame(benchmark::State& state)
         benchmark::Counter(static_cast<double>(sink.calls), benchmark::Counter::kAvgIterations);
     GuiDrawSink::install(nullptr);
     Gui::shutdown();
-    GuiKeyboard::setSource({});
+    GuiKeyboard::setSourceForTesting({});
 }
 BENCHMARK(BM_DiagramFrame)->Unit(benchmark::kMicrosecond);
 

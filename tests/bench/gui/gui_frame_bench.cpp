@@ -109,7 +109,7 @@ public:
     GuiBench()
     {
         init_game_variables(); // the glyph widths
-        GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+        GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
         Gui::initialize(host_);
         Gui::setGameHandler([] { return false; }, [](const float&, sf::Event&) {});
         buildTree();
@@ -122,7 +122,7 @@ public:
     {
         GuiDrawSink::install(nullptr);
         Gui::shutdown();
-        GuiKeyboard::setSource({});
+        GuiKeyboard::setSourceForTesting({});
     }
 
     void frame(int step)

@@ -34,13 +34,13 @@ public:
     ListBenchRoot()
     {
         init_game_variables(); // the glyph widths
-        GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+        GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
         Gui::initialize(host_);
     }
     ~ListBenchRoot()
     {
         Gui::shutdown();
-        GuiKeyboard::setSource({});
+        GuiKeyboard::setSourceForTesting({});
     }
 
 private:

@@ -108,7 +108,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> lootKeys()
 void BM_GroupLootRefresh(benchmark::State& state)
 {
     MapBenchHost host;
-    GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+    GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
     Gui::initialize(host);
     GuiWindowGroupLoot* loot = Gui::GroupLoot;
     loot->build();
@@ -132,7 +132,7 @@ void BM_GroupLootRefresh(benchmark::State& state)
     loot->clearEntries();
     loot->refresh();
     Gui::shutdown();
-    GuiKeyboard::setSource({});
+    GuiKeyboard::setSourceForTesting({});
     free_records(item_list);
 }
 BENCHMARK(BM_GroupLootRefresh)->Unit(benchmark::kMicrosecond);

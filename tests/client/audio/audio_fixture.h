@@ -124,7 +124,7 @@ protected:
         Hooks::setDrawForTesting({});
         Hooks::setPlayerPosition({});
         Hooks::setHullCount({});
-        Hooks::setObserver({});
+        Hooks::setObserverForTesting({});
         Hooks::setTimeSourceForTesting({});
         CVAClient::setFatalErrorHandler({});
         spatialSound = true;

@@ -193,7 +193,7 @@ TEST_F(SoundEffect, MobHullsPickTheirEffect)
 TEST_F(SoundEffect, ObserverSeesTheEntryPoints)
 {
     std::vector<AudioHooks::Call> calls;
-    AudioHooks::setObserver([&calls](const AudioHooks::Call& call) { calls.push_back(call); });
+    AudioHooks::setObserverForTesting([&calls](const AudioHooks::Call& call) { calls.push_back(call); });
     play_sound(14, 3, 4);
     Audio::playSound("sound_click1", 0.5f);
     Audio::setSoundVolume(20);

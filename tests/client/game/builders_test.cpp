@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         gametest::resetConnection();
-        CVAClient::AudioHooks::setObserver({});
+        CVAClient::AudioHooks::setObserverForTesting({});
         reset_ship_table_for_testing();
     }
 };
@@ -204,7 +204,7 @@ TEST_F(BuildersTest, TargetRefusals)
 TEST_F(BuildersTest, AttackPlaysTheTargetedSoundAtThePlayer)
 {
     std::vector<std::array<std::int32_t, 3>> sounds;
-    CVAClient::AudioHooks::setObserver([&sounds](const CVAClient::AudioHooks::Call& call) {
+    CVAClient::AudioHooks::setObserverForTesting([&sounds](const CVAClient::AudioHooks::Call& call) {
         if (call.entry == "play_sound")
             sounds.push_back({std::int32_t(call.numbers[0]), std::int32_t(call.numbers[1]), std::int32_t(call.numbers[2])});
     });

@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         GameTick::SetUp();
-        CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+        CVAClient::AudioHooks::setObserverForTesting([this](const CVAClient::AudioHooks::Call& call) {
             if (call.entry == "play_sound")
                 sounds.push_back({std::int32_t(call.numbers[0]), std::int32_t(call.numbers[1]),
                                   std::int32_t(call.numbers[2])});
@@ -99,7 +99,7 @@ protected:
 
     void TearDown() override
     {
-        CVAClient::AudioHooks::setObserver({});
+        CVAClient::AudioHooks::setObserverForTesting({});
         gametest::resetConnection();
         GameScreen::screenWidth = 1024;
         GameScreen::screenHeight = 704;

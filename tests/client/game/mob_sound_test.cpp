@@ -15,13 +15,13 @@ using CVAClient::AudioHooks::Call;
 TEST(MobSound, HullItemGivesStyleAndImage)
 {
     std::vector<Call> calls;
-    CVAClient::AudioHooks::setObserver([&calls](const Call& call) { calls.push_back(call); });
+    CVAClient::AudioHooks::setObserverForTesting([&calls](const Call& call) { calls.push_back(call); });
     ItemStructure hull;
     hull.num2 = 2;
     hull.num3 = 129;
     play_mob_sound(5, 6, &hull, 3);
     play_mob_sound(5, 6, nullptr, 3);
-    CVAClient::AudioHooks::setObserver({});
+    CVAClient::AudioHooks::setObserverForTesting({});
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].entry, "play_mob_sound");
     EXPECT_EQ(calls[0].numbers, (std::vector<double>{5, 6, 3, 2, 129}));

@@ -55,7 +55,7 @@ void ShipWorldFixture::SetUp()
         draws.pop_front();
         return value;
     });
-    CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+    CVAClient::AudioHooks::setObserverForTesting([this](const CVAClient::AudioHooks::Call& call) {
         if (call.entry == "play_sound")
             sounds.push_back({static_cast<std::int32_t>(call.numbers[0]), static_cast<std::int32_t>(call.numbers[1]),
                               static_cast<std::int32_t>(call.numbers[2])});
@@ -74,7 +74,7 @@ void ShipWorldFixture::TearDown()
     graphic_tileset = nullptr;
     set_ship_clock_for_testing({});
     set_game_draw15_for_testing({});
-    CVAClient::AudioHooks::setObserver({});
+    CVAClient::AudioHooks::setObserverForTesting({});
     set_effect_recorder_for_testing(nullptr);
     set_open_door_recorder_for_testing({});
     reset_msgsin_state_for_testing();

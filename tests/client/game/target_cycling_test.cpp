@@ -37,14 +37,14 @@ protected:
         ships[1].gid = 1;
         ships[1].x = 100;
         ships[1].y = 100;
-        CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+        CVAClient::AudioHooks::setObserverForTesting([this](const CVAClient::AudioHooks::Call& call) {
             if (call.entry == "play_mob_sound" && call.numbers.size() >= 3)
                 sounds.push_back(static_cast<std::int32_t>(call.numbers[2]));
         });
     }
     void TearDown() override
     {
-        CVAClient::AudioHooks::setObserver({});
+        CVAClient::AudioHooks::setObserverForTesting({});
         gametest::resetConnection();
         reset_ship_table_for_testing();
         target_id = 0;

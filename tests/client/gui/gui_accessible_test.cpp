@@ -220,7 +220,7 @@ TEST_F(GuiAccessible, APressOnAWindowBehindTheActiveOneIsSwallowed)
 TEST_F(GuiAccessible, AKeyIsHeldOnceDownLongerThanTheDelay)
 {
     std::int64_t now = 0;
-    GuiProfiler::setClock([&now] { return now; });
+    GuiProfiler::setClockForTesting([&now] { return now; });
     GuiProfiler::setEnabled(true);
     Gui::keyboardDelay = 0.125f;
     widget_->setFocus(true);

@@ -38,7 +38,7 @@ public:
     {
         GuiFixture::SetUp();
         Gui::trueTypeFont = false;
-        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+        AudioHooks::setObserverForTesting([this](const AudioHooks::Call& call) {
             if (call.entry == "Audio::playSound")
                 sounds_.push_back(call.text + " " + std::to_string(call.numbers.at(0)).substr(0, 3));
         });

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         GuiDrawingFixture::SetUp();
-        GuiProfiler::setClock([this] { return now_; });
+        GuiProfiler::setClockForTesting([this] { return now_; });
     }
 
     // A diagram at (x, y) of that size under the root layer, drawn in one

@@ -38,8 +38,8 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        GuiProfiler::setClock([this] { return now_; });
-        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+        GuiProfiler::setClockForTesting([this] { return now_; });
+        AudioHooks::setObserverForTesting([this](const AudioHooks::Call& call) {
             if (call.entry == "Audio::playSound")
                 sounds_.push_back(call.text);
         });
@@ -48,7 +48,7 @@ protected:
 
     void TearDown() override
     {
-        AudioHooks::setObserver({});
+        AudioHooks::setObserverForTesting({});
         GuiFixture::TearDown();
     }
 

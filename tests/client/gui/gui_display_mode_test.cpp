@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        GuiProfiler::setClock([this] { return now_; });
+        GuiProfiler::setClockForTesting([this] { return now_; });
         backend_ = installFocusedFakeWindowBackend();
         backend_->desktop = sf::VideoMode(1600, 1200, 24);
         openWindow();

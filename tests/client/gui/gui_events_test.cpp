@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+        AudioHooks::setObserverForTesting([this](const AudioHooks::Call& call) {
             if (call.entry == "Audio::setMusicVolume" || call.entry == "Audio::setSoundVolume")
                 audio_.push_back(call.entry.substr(10) + " " + std::to_string(static_cast<int>(call.numbers.at(0))));
         });

@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        ChatFactory::setExecuteHook({});
+        ChatFactory::setExecuteHookForTesting({});
         for (auto& column : GuiWindowMap::galaxySystems)
             column.fill(nullptr);
         GuiDrawingFixture::TearDown();
@@ -198,7 +198,7 @@ TEST_F(GameplayInlinePieces, PsionOrderByKeyWithoutTouchingTheTable)
 TEST_F(GameplayInlinePieces, PsionCallbacksAskFillAndClose)
 {
     std::vector<std::pair<std::string, ChatOrigin>> lines;
-    ChatFactory::setExecuteHook([&lines](const std::string& line, ChatOrigin origin) {
+    ChatFactory::setExecuteHookForTesting([&lines](const std::string& line, ChatOrigin origin) {
         lines.emplace_back(line, origin);
     });
     GuiWindowInfoPsi* psi = Gui::InfoPsi;

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+        AudioHooks::setObserverForTesting([this](const AudioHooks::Call& call) {
             if (call.entry == "Audio::playSound")
                 sounds_.push_back(call.text);
         });
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        AudioHooks::setObserver({});
+        AudioHooks::setObserverForTesting({});
         GuiFixture::TearDown();
     }
 

@@ -228,7 +228,7 @@ TEST_F(GuiMatrixTest, TheGridCanChangeFromTheUpdateButNotWhileDrawing)
 TEST_F(GuiMatrixTest, AClickPlaysTheSoundAndCallsBack)
 {
     std::vector<std::string> sounds;
-    AudioHooks::setObserver([&sounds](const AudioHooks::Call& call) {
+    AudioHooks::setObserverForTesting([&sounds](const AudioHooks::Call& call) {
         if (call.entry == "Audio::playSound")
             sounds.push_back(call.text);
     });

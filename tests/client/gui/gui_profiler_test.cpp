@@ -13,7 +13,7 @@ class ProfilerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GuiProfiler::setClock([this] { return now_; });
+        GuiProfiler::setClockForTesting([this] { return now_; });
         lastDrawCalls = 12;
         lastEffectPasses = 3;
         lastSystemsDrawn = 2;
@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         GuiProfiler::setEnabled(false);
-        GuiProfiler::setClock({});
+        GuiProfiler::setClockForTesting({});
         lastDrawCalls = lastEffectPasses = lastSystemsDrawn = lastParticlesDrawn = 0;
         GuiProfiler::clearStopwatches();
         GuiProfiler::reset();
@@ -96,7 +96,7 @@ TEST_F(ProfilerTest, TheLogKeepsTheLatestTenNotes)
 TEST_F(ProfilerTest, PublishesAtHalfASecondTheAverageOfEveryTickSince)
 {
     GuiProfiler::setEnabled(true);
-    GuiProfiler::setClock([this] { return now_; }); // restart both clocks now
+    GuiProfiler::setClockForTesting([this] { return now_; }); // restart both clocks now
     const float before = GuiProfiler::getFps();
     // Frames of 0.05, 0.15, 0.1, 0.1 and 0.1 s: 20, 6.67, 10, 10, 10 per second.
     const std::int64_t frames[] = {50000, 150000, 100000, 100000};
@@ -138,7 +138,7 @@ TEST_F(ProfilerTest, ReadsTheClientsSamplers)
     });
     CVAClient::initializeProcessorUsage();
     GuiProfiler::setEnabled(true);
-    GuiProfiler::setClock([this] { return now_; });
+    GuiProfiler::setClockForTesting([this] { return now_; });
     for (int tick = 0; tick < 2; ++tick) {
         wall += 300000;
         advance(300000);

@@ -45,7 +45,7 @@ class GuiProgressBar : public guitest::GuiDrawingFixture {
 protected:
     void TearDown() override
     {
-        GuiProfiler::setClock({});
+        GuiProfiler::setClockForTesting({});
         GuiDrawingFixture::TearDown();
     }
     GuiWidgetProgressBar* make(const std::string& name, int width, int height, bool ranged = true)
@@ -149,7 +149,7 @@ TEST_F(GuiProgressBar, FillsFromTheStartOfItsOrientation)
 TEST_F(GuiProgressBar, RunningShowsMovingStripesOnly)
 {
     std::int64_t now = 0;
-    GuiProfiler::setClock([&now] { return now; });
+    GuiProfiler::setClockForTesting([&now] { return now; });
     GuiWidgetProgressBar* bar = make("bar", 50, 12);
     bar->setText("$");
     bar->setRunning(true);
@@ -231,7 +231,7 @@ TEST_F(GuiProgressBar, DegenerateBarsDrawNothingWrong)
 TEST_F(GuiProgressBar, TheProgressDialogRunsItsStripes)
 {
     std::int64_t now = 0;
-    GuiProfiler::setClock([&now] { return now; });
+    GuiProfiler::setClockForTesting([&now] { return now; });
     auto* dialog = Gui::create<GuiWindowDialogProgress>("dlgProgressRun", "Progress");
     dialog->build();
     dialog->setup("Working", 0, 0, 5);

@@ -36,12 +36,12 @@ public:
         widget_->setEnabled(true, false);
         widget_->setVisible(true, false);
         text_ = widget_->getReadable();
-        ChatFactory::setExecuteHook([this](const std::string& line, ChatOrigin) { chat_.push_back(line); });
+        ChatFactory::setExecuteHookForTesting([this](const std::string& line, ChatOrigin) { chat_.push_back(line); });
         itemrequesttest::start();
     }
     void TearDown() override
     {
-        ChatFactory::setExecuteHook({});
+        ChatFactory::setExecuteHookForTesting({});
         itemrequesttest::stop();
         GuiDrawingFixture::TearDown();
     }

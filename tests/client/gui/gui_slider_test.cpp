@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         GuiDrawingFixture::SetUp();
-        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+        AudioHooks::setObserverForTesting([this](const AudioHooks::Call& call) {
             if (call.entry == "Audio::playSound")
                 sounds_.push_back(call.text);
         });
@@ -34,8 +34,8 @@ protected:
     }
     void TearDown() override
     {
-        AudioHooks::setObserver({});
-        GuiProfiler::setClock({});
+        AudioHooks::setObserverForTesting({});
+        GuiProfiler::setClockForTesting({});
         GuiDrawingFixture::TearDown();
     }
     GuiFeatureRanging& range() { return *slider_->getRanging(); }
@@ -90,7 +90,7 @@ TEST_F(GuiSlider, WheelStepsByTheModifierThatWins)
 TEST_F(GuiSlider, KeysStepWhenHeldAndJumpOnRelease)
 {
     std::int64_t now = 0;
-    GuiProfiler::setClock([&now] { return now; });
+    GuiProfiler::setClockForTesting([&now] { return now; });
     GuiProfiler::setEnabled(true);
     Gui::keyboardDelay = 0.125f;
     // Neither focused nor hovered: nothing.

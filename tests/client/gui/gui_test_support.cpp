@@ -135,7 +135,7 @@ std::string childNames(GuiWidget* widget)
 
 void GuiFixture::SetUp()
 {
-    GuiKeyboard::setSource([this] { return keys_; });
+    GuiKeyboard::setSourceForTesting([this] { return keys_; });
     GuiKeyboard::setHeldSourceForTesting([this](int key) { return heldKeys_.count(key) != 0; });
     auto lines = captured_;
     platform::setDebugCaptureHook([lines](const std::string& text) { lines->push_back(text); });
@@ -198,12 +198,12 @@ void GuiFixture::TearDown()
     GuiWindow::setCallRecorderForTesting({});
     GuiLoader::setReloadRecorderForTesting({});
     GuiWindowSystem::install({});
-    AudioHooks::setObserver({});
+    AudioHooks::setObserverForTesting({});
     platform::setDebugCaptureHook({});
-    GuiKeyboard::setSource({});
+    GuiKeyboard::setSourceForTesting({});
     GuiKeyboard::setHeldSourceForTesting({});
     GuiProfiler::setEnabled(false);
-    GuiProfiler::setClock({});
+    GuiProfiler::setClockForTesting({});
     GuiProfiler::reset();
 }
 

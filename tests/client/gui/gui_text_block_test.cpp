@@ -40,7 +40,7 @@ public:
     }
     void TearDown() override
     {
-        ChatFactory::setExecuteHook({});
+        ChatFactory::setExecuteHookForTesting({});
         GuiDrawingFixture::TearDown();
     }
 
@@ -118,7 +118,7 @@ TEST_F(GuiTextBlock, EmptyAndLowBlocks)
 TEST_F(GuiTextBlock, LinkInABlockRunsItsCommand)
 {
     std::vector<std::string> chat;
-    ChatFactory::setExecuteHook([&chat](const std::string& line, ChatOrigin) { chat.push_back(line); });
+    ChatFactory::setExecuteHookForTesting([&chat](const std::string& line, ChatOrigin) { chat.push_back(line); });
     block_->setPosition(96, 196);
     block_->setSize(300, 100);
     block_->getReadable()->setLinksEnabled(true);

@@ -39,7 +39,7 @@ public:
     void TearDown() override
     {
         Gui::setClipboardSeamForTesting({}, {});
-        GuiProfiler::setClock({});
+        GuiProfiler::setClockForTesting({});
         GuiDrawingFixture::TearDown();
     }
 
@@ -193,7 +193,7 @@ TEST_F(GuiTextBox, HeightAndDrawing)
 TEST_F(GuiTextBox, CursorBlinks)
 {
     std::int64_t now = 0;
-    GuiProfiler::setClock([&now] { return now; });
+    GuiProfiler::setClockForTesting([&now] { return now; });
     Gui::cursorBlinkRate = 250;
     auto* box = Gui::create<GuiWidgetTextBox>("blink", window_); // its clock starts at 0
     box->setFocus(true);
@@ -215,7 +215,7 @@ TEST_F(GuiTextBox, TheCursorAsksForTheFrameOfItsNextBlink)
     using Clock = FrameRequests::Clock;
     using std::chrono::milliseconds;
     std::int64_t now = 0;
-    GuiProfiler::setClock([&now] { return now; });
+    GuiProfiler::setClockForTesting([&now] { return now; });
     Gui::cursorBlinkRate = 250;
     auto* box = Gui::create<GuiWidgetTextBox>("blinkAsks", window_); // its clock starts at 0
     box->setFocus(true);

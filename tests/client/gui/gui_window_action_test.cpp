@@ -800,7 +800,7 @@ protected:
     void SetUp() override
     {
         // Before the bars exist: their blink clocks start on it.
-        CVAClient::GuiProfiler::setClock([this] { return clockMicros_; });
+        CVAClient::GuiProfiler::setClockForTesting([this] { return clockMicros_; });
         GuiWindowActionBarTest::SetUp();
     }
     // The clock this many milliseconds after the start, then one frame.

@@ -35,7 +35,7 @@ protected:
     {
         host_ = guitest::HeadlessHost(1024, 768);
         GuiDrawingFixture::SetUp();
-        GuiProfiler::setClock([this] { return clockMicros_; });
+        GuiProfiler::setClockForTesting([this] { return clockMicros_; });
         Gui::Dialog->build();
         game_ = Game::open(-1, Game::GameBoy);
         ASSERT_NE(game_, nullptr);

@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        ChatFactory::setExecuteHook({});
+        ChatFactory::setExecuteHookForTesting({});
         setChatHooks(defaultChatHooks());
         setCurrentWorkingDirectory(previous_);
         GuiFixture::TearDown();

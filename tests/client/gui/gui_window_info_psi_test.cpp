@@ -94,7 +94,7 @@ protected:
     void TearDown() override
     {
         skills = saved_;
-        ChatFactory::setExecuteHook({});
+        ChatFactory::setExecuteHookForTesting({});
         resetChatServerLinesForTesting();
         GuiFixture::TearDown();
     }
@@ -189,7 +189,7 @@ TEST_F(GuiWindowInfoPsiTest, NamesReadCapitalisedAndAClickAsksAboutThem)
 {
     setActionDescriptionForTesting("Evasive Turn", "Turns away.");
     std::vector<std::string> lines;
-    ChatFactory::setExecuteHook([&lines](const std::string& line, ChatOrigin) { lines.push_back(line); });
+    ChatFactory::setExecuteHookForTesting([&lines](const std::string& line, ChatOrigin) { lines.push_back(line); });
     listing({"Psion: EVASIVE  TURN [Beam 1] 1 Psi"});
     GuiWidgetLabel* action = psi_->getRows()[1].actionLabel;
     EXPECT_EQ(action->getText(), "Evasive Turn");

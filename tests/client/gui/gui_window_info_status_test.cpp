@@ -112,7 +112,7 @@ protected:
 
     void TearDown() override
     {
-        ChatFactory::setExecuteHook({});
+        ChatFactory::setExecuteHookForTesting({});
         setChatHooks(defaultChatHooks());
         resetChatServerLinesForTesting();
         statusWorld() = statusWorldDefaults();
@@ -550,7 +550,7 @@ TEST_F(StatusWindowTest, TheReplysEndShowsAHiddenWindowAndKeepsAShownOne)
 TEST_F(StatusWindowTest, ButtonsSendStatusAndThePortraitDialogAsks)
 {
     std::vector<std::string> lines;
-    ChatFactory::setExecuteHook([&](const std::string& line, ChatOrigin) { lines.push_back(line); });
+    ChatFactory::setExecuteHookForTesting([&](const std::string& line, ChatOrigin) { lines.push_back(line); });
     showAndRun();
     window_->setActive(true);
     click(widget("btnRefresh"));

@@ -1959,7 +1959,7 @@ protected:
         Hooks::setMusicMakerForTesting([this](const std::string& name, int track, const std::string& path) -> Audio* {
             return new audiotest::FakeAudio(name, Audio::kindMusic, track, path, made_);
         });
-        Hooks::setObserver([this](const Hooks::Call& call) {
+        Hooks::setObserverForTesting([this](const Hooks::Call& call) {
             if (call.entry == "Audio::playSound" && call.text == "sound_blip")
                 blips_.push_back(call.text + " " + std::to_string(call.numbers.empty() ? -1.0 : call.numbers[0]) +
                                  " at " + std::to_string(Audio::getSoundVolume()));
@@ -1972,7 +1972,7 @@ protected:
         Audio::shutdown();
         AssetProvider::destroy();
         CVAClient::AudioHooks::setMusicMakerForTesting({});
-        CVAClient::AudioHooks::setObserver({});
+        CVAClient::AudioHooks::setObserverForTesting({});
         spatialSound = true;
         GuiWindowOptionsTest::TearDown();
     }

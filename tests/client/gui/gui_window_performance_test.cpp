@@ -31,7 +31,7 @@ protected:
     {
         host_ = guitest::HeadlessHost(1024, 768);
         GuiDrawingFixture::SetUp();
-        GuiProfiler::setClock([this] { return clockMicros_; });
+        GuiProfiler::setClockForTesting([this] { return clockMicros_; });
         framesPerSecond = 60.0f;
         lastDrawCalls = 10;
     }

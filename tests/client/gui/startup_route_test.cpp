@@ -594,7 +594,7 @@ protected:
         savedSpeed_ = GameScreen::systemSpeed;
         GameScreen::systemSpeed = 0; // a frame at every tick
         GameTickHooks::frame = [this](float) { readDialog(); };
-        AudioHooks::setObserver([this](const AudioHooks::Call& call) {
+        AudioHooks::setObserverForTesting([this](const AudioHooks::Call& call) {
             if (call.entry == "play_sound")
                 sounds.push_back(call.numbers);
         });
@@ -610,7 +610,7 @@ protected:
         api_.stop();
         GameTickHooks::frame = {};
         GameScreen::systemSpeed = savedSpeed_;
-        AudioHooks::setObserver({});
+        AudioHooks::setObserverForTesting({});
         platform::setMessageBoxHook({});
         updatePending = false;
         Launcher::destroy();

@@ -35,11 +35,11 @@ protected:
         if (IsSkipped())
             return;
         useGoldenTheme();
-        GuiProfiler::setClock([this] { return clockMicros_; });
+        GuiProfiler::setClockForTesting([this] { return clockMicros_; });
     }
     void TearDown() override
     {
-        GuiProfiler::setClock({});
+        GuiProfiler::setClockForTesting({});
         framesPerSecond = 0.0f;
         GuiDisplay::TearDown();
     }

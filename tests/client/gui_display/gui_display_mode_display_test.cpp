@@ -73,7 +73,7 @@ protected:
         host_.window = window_.get();
         Gui::initialize(host_);
         Gui::trueTypeFont = false;
-        GuiProfiler::setClock([this] { return now_; });
+        GuiProfiler::setClockForTesting([this] { return now_; });
 
         setWorkingDirectories(folder_.path(), folder_.path());
         for (ConfigurationProperty* property : Configurator::properties())
@@ -110,7 +110,7 @@ protected:
             videoModeChangeRequested = false;
             platform::setSystemRoot("");
             platform::clearDisplayFacts();
-            GuiProfiler::setClock({});
+            GuiProfiler::setClockForTesting({});
         }
         GuiDisplay::TearDown();
         setWindowBackend(nullptr);

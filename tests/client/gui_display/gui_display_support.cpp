@@ -87,7 +87,7 @@ void GuiDisplay::SetUp()
     if (!testsupport::holdDisplay())
         GTEST_SKIP() << "no X display";
     setBitmapFontSheet(font_.get());
-    GuiKeyboard::setSource([this] { return keys_; });
+    GuiKeyboard::setSourceForTesting([this] { return keys_; });
     window_ = std::make_unique<sf::RenderWindow>(sf::VideoMode(1024, 704), "gui");
     Gui::initialize(window_.get());
     Gui::trueTypeFont = false;
@@ -96,7 +96,7 @@ void GuiDisplay::SetUp()
 void GuiDisplay::TearDown()
 {
     Gui::shutdown();
-    GuiKeyboard::setSource({});
+    GuiKeyboard::setSourceForTesting({});
     bitmapFontSheet = nullptr;
     if (window_)
         window_->close();

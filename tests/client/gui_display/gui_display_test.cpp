@@ -24,7 +24,7 @@ TEST(GuiOnAWindow, DebugOverlayShadesTheWidgetAndFramesItInMagenta)
 {
     if (!testsupport::holdDisplay())
         GTEST_SKIP() << "no X display";
-    GuiKeyboard::setSource([] { return KeyboardModifiers{}; });
+    GuiKeyboard::setSourceForTesting([] { return KeyboardModifiers{}; });
     sf::RenderWindow window(sf::VideoMode(800, 600), "gui");
     Gui::initialize(&window);
     ASSERT_NE(Gui::instance(), nullptr);
@@ -48,7 +48,7 @@ TEST(GuiOnAWindow, DebugOverlayShadesTheWidgetAndFramesItInMagenta)
     texture.update(window);
     const sf::Image image = texture.copyToImage();
     Gui::shutdown();
-    GuiKeyboard::setSource({});
+    GuiKeyboard::setSourceForTesting({});
     window.close();
 
     // The fill: black at alpha 127 over white.

@@ -118,7 +118,7 @@ protected:
         window_->setMouseCursorVisible(false);
         defineAssets();
         setBitmapFontSheet(font_.get());
-        GuiKeyboard::setSource([this] { return keys_; });
+        GuiKeyboard::setSourceForTesting([this] { return keys_; });
         host_.window = window_.get();
         config_ = std::make_unique<testsupport::GuiTestPagesConfig>(configText_);
         Gui::initialize(host_);
@@ -137,7 +137,7 @@ protected:
         config_.reset();
         AssetProvider::destroy();
         GuiProfiler::setEnabled(false);
-        GuiKeyboard::setSource({});
+        GuiKeyboard::setSourceForTesting({});
         bitmapFontSheet = nullptr;
         if (window_)
             window_->close();

@@ -41,13 +41,13 @@ protected:
         graphic_slot = &slotFrames;
         itemrequesttest::start();
         chatInputClear();
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
         item.id = 77;
         item.name = "Laser";
     }
     void TearDown() override
     {
-        CVAClient::GuiKeyboard::setSource(nullptr);
+        CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
         graphic_explosion = savedExplosion;
         graphic_slot = savedSlot;
         chat_typing = 0;

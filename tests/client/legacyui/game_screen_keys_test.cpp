@@ -912,7 +912,7 @@ protected:
         player.angle = 64; // right
         set_effect_recorder_for_testing([](const EffectCall& call) { effectCalls().push_back(call); });
         effectCalls().clear();
-        CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+        CVAClient::AudioHooks::setObserverForTesting([this](const CVAClient::AudioHooks::Call& call) {
             if (call.entry == "play_mob_sound")
                 sounds.push_back(call.numbers);
         });
@@ -920,7 +920,7 @@ protected:
     void TearDown() override
     {
         set_effect_recorder_for_testing(nullptr);
-        CVAClient::AudioHooks::setObserver({});
+        CVAClient::AudioHooks::setObserverForTesting({});
         GameScreenKeys::TearDown();
     }
     static std::vector<EffectCall>& effectCalls()

@@ -37,7 +37,7 @@ protected:
         RegistryTest::SetUp();
         take_outgoing_packages_for_testing();
         Hud::chatExecute = [this](const std::string& line) { chatLines.push_back(line); };
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
         item_exchange_mode = 0;
         options_menu = 0;
     }
@@ -45,7 +45,7 @@ protected:
     {
         take_outgoing_packages_for_testing();
         Hud::chatExecute = nullptr;
-        CVAClient::GuiKeyboard::setSource(nullptr);
+        CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
         item_exchange_mode = 0;
         options_menu = 0;
         RegistryTest::TearDown();

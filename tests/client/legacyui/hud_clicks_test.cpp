@@ -111,7 +111,7 @@ protected:
         buildAt(1024, 768);
         take_outgoing_packages_for_testing();
         Hud::chatExecute = [this](const std::string& line) { lines.push_back(line); };
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
         locker_page = 0;
         item_exchange_mode = 0;
         options_menu = 0;
@@ -121,7 +121,7 @@ protected:
         Hud::radarSwitch = 0;
         take_outgoing_packages_for_testing();
         Hud::chatExecute = nullptr;
-        CVAClient::GuiKeyboard::setSource(nullptr);
+        CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
         locker_page = 0;
         Hud::portrait_number = 1;
         item_exchange_mode = 0;

@@ -157,7 +157,7 @@ protected:
         GameScreen::playerScreenX = itemsSx;
         GameScreen::playerScreenY = itemsSy;
         backend = installFocusedFakeWindowBackend();
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
         Hud::mouseState = {};
         Hud::clickDelay = 0;
         dialogMode = 0;
@@ -185,7 +185,7 @@ protected:
     }
     void TearDown() override
     {
-        CVAClient::GuiKeyboard::setSource(nullptr);
+        CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
         take_outgoing_packages_for_testing();
         reset_hud_item_state_for_testing();
         selectedContainer = selectedPosition = 0;
@@ -949,7 +949,7 @@ protected:
         skills.fill(0);
         modified_skills.fill(0);
         skill_potentials.fill(0);
-        CVAClient::ChatFactory::setExecuteHook([this](const std::string& line, CVAClient::ChatOrigin origin) {
+        CVAClient::ChatFactory::setExecuteHookForTesting([this](const std::string& line, CVAClient::ChatOrigin origin) {
             ran.push_back(line + (origin == CVAClient::ChatOrigin::Server ? " (server)" : " (player)"));
         });
         Hud::clickDelay = 0;
@@ -959,7 +959,7 @@ protected:
     }
     void TearDown() override
     {
-        CVAClient::ChatFactory::setExecuteHook({});
+        CVAClient::ChatFactory::setExecuteHookForTesting({});
         playerActions = nullptr;
         skills.fill(0);
         skill_potentials.fill(0);

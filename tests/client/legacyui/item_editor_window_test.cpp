@@ -39,12 +39,12 @@ protected:
         window = find_widget<GuiWindowEditorItem>("editor_item");
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(ItemEditor::instance()->window, window);
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
         window->reset();
     }
     void TearDown() override
     {
-        CVAClient::GuiKeyboard::setSource(nullptr);
+        CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
         CVAClient::setFatalErrorHandler({});
         ships[1].state = 0;
         ItemEditor::destroy();

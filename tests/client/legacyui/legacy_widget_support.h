@@ -23,14 +23,14 @@ protected:
         init_game_variables();
         CVClient::resetWidgetGlobalsForTesting();
         CVAClient::Settings::client::guiOnButtonRelease.set(true);
-        CVAClient::AudioHooks::setObserver([this](const CVAClient::AudioHooks::Call& call) {
+        CVAClient::AudioHooks::setObserverForTesting([this](const CVAClient::AudioHooks::Call& call) {
             if (call.entry == "play_sound")
                 sounds.push_back(call.numbers);
         });
     }
     void TearDown() override
     {
-        CVAClient::AudioHooks::setObserver(nullptr);
+        CVAClient::AudioHooks::setObserverForTesting(nullptr);
         CVAClient::Settings::client::guiOnButtonRelease.set(true);
     }
 

@@ -63,11 +63,11 @@ protected:
         attack_target_id = 0;
         loaded_quadrant_x = 1;
         loaded_quadrant_y = 1;
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
     }
     void TearDown() override
     {
-        CVAClient::GuiKeyboard::setSource(nullptr);
+        CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
         free_world_objects();
         while (scan_contacts != nullptr) {
             ScanContact* next = scan_contacts->next;

@@ -46,7 +46,7 @@ protected:
         widgetRegistry->windowManager = manager;
         shop = new GuiWindowShop(manager, root);
         widgetRegistry->add(shop, "shop");
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
         planet.id = 9;
         planet.name = "Vega";
         selected_planet = &planet;
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        CVAClient::GuiKeyboard::setSource({});
+        CVAClient::GuiKeyboard::setSourceForTesting({});
         delete widgetRegistry;
         widgetRegistry = nullptr;
         selected_planet = nullptr;

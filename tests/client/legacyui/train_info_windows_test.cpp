@@ -32,11 +32,11 @@ protected:
         manager = new CVClient::GuiWindowManager(root);
         root->addChild(manager);
         widgetRegistry->windowManager = manager;
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
     }
     void TearDown() override
     {
-        CVAClient::GuiKeyboard::setSource({});
+        CVAClient::GuiKeyboard::setSourceForTesting({});
         delete widgetRegistry;
         widgetRegistry = nullptr;
         skills.fill(0);

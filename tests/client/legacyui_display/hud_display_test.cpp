@@ -338,11 +338,11 @@ protected:
         if (!ready())
             return;
         take_outgoing_packages_for_testing();
-        CVAClient::GuiKeyboard::setSource([this] { return keys; });
+        CVAClient::GuiKeyboard::setSourceForTesting([this] { return keys; });
     }
     void TearDown() override
     {
-        CVAClient::GuiKeyboard::setSource(nullptr);
+        CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
         take_outgoing_packages_for_testing();
         HudDisplay::TearDown();
     }

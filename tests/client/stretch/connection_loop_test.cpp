@@ -396,7 +396,7 @@ TEST_F(ConnectionLoop, AFullscreenChoiceIsMadeByTheNextPassAndKeptOrReverted)
     for (const bool waitOut : {false, true}) {
         SCOPED_TRACE(waitOut ? "time-out" : "kept");
         std::int64_t now = 1'000'000;
-        GuiProfiler::setClock([&now] { return now; });
+        GuiProfiler::setClockForTesting([&now] { return now; });
         namespace video = Settings::video;
         video::mode.set("Fullscreen");
         video::resolutionWidth.set(1280);
@@ -451,7 +451,7 @@ TEST_F(ConnectionLoop, AFullscreenChoiceIsMadeByTheNextPassAndKeptOrReverted)
         react_ = nullptr;
         delete widgetRegistry;
         widgetRegistry = nullptr;
-        GuiProfiler::setClock({});
+        GuiProfiler::setClockForTesting({});
         GameScreen::fullscreen = false;
         video::mode.set(video::mode.getDefault());
         video::resolutionWidth.set(video::resolutionWidth.getDefault());

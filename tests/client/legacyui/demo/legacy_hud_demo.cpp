@@ -270,19 +270,19 @@ void dragDemo()
     take_outgoing_packages_for_testing();
     drag(cargo_slot_press, slotOf("cargo", 5), cargo_slot_release, slotOf("cargo", 10));
     std::cout << "cargo 4 -> cargo 9: " << queued() << "\n";
-    CVAClient::GuiKeyboard::setSource([] { return CVAClient::KeyboardModifiers{false, true, false}; });
+    CVAClient::GuiKeyboard::setSourceForTesting([] { return CVAClient::KeyboardModifiers{false, true, false}; });
     CVClient::GuiWidgetItemSlot* weapon = slotOf("weap_slots", 2);
     weapon_slot_pressed(weapon, nullptr);
-    CVAClient::GuiKeyboard::setSource([] { return CVAClient::KeyboardModifiers{}; });
+    CVAClient::GuiKeyboard::setSourceForTesting([] { return CVAClient::KeyboardModifiers{}; });
     Hud::leftHeld = 1;
     advance_item_drag(-1, -1);
     Hud::leftHeld = 0;
     system_slot_release(systemSlot(1), nullptr);
     advance_item_drag(-1, -1);
     std::cout << "weapon 1 -> system 0: " << queued() << "\n";
-    CVAClient::GuiKeyboard::setSource([] { return CVAClient::KeyboardModifiers{true, false, false}; });
+    CVAClient::GuiKeyboard::setSourceForTesting([] { return CVAClient::KeyboardModifiers{true, false, false}; });
     drag(cargo_slot_press, slotOf("cargo", 5), cargo_slot_release, slotOf("cargo", 10));
-    CVAClient::GuiKeyboard::setSource(nullptr);
+    CVAClient::GuiKeyboard::setSourceForTesting(nullptr);
     const CVClient::GuiWindowSplit* split = splitPrompt();
     if (queued() == "nothing" && split_pending && split != nullptr)
         std::cout << "shift cargo 4 -> cargo 9: split_pile open, amount " << split->amount() << "\n";
