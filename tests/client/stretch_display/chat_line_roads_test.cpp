@@ -812,12 +812,15 @@ TEST_F(QuickMenuRoads, EscapeClosesFabricateWithoutAMenuAlsoWhenHeldDown)
     EXPECT_LT(closed.changed(before, middleArea), 3000) << "Escape left Fabricate open";
     EXPECT_LT(brightIn(closed, menuButtons), menuLit + 100) << "Escape over Fabricate brought the main menu";
     x_->tapKey(XK_a);
-    // Measured against the screen just closed: the space behind keeps
-    // drifting since the first shot.
+    // "a" is the main menu's About: About's white notice, left of where the
+    // menu's buttons stand, stays away. Read there rather than as pixels
+    // changed, which the drifting space behind also changes on a slow run.
+    const Area aboutNotice{258, 325, 150, 50};
+    const int noticeLit = brightIn(closed, aboutNotice);
     const Shot afterA = shotWhen("escape-fab-then-a", [&](const Shot& s) {
-        return s.changed(closed, middleArea) > 3000;
+        return brightIn(s, aboutNotice) > noticeLit + 200;
     }, {}, std::chrono::seconds(3));
-    EXPECT_LT(afterA.changed(closed, middleArea), 3000) << "\"a\" after the Escape opened a window";
+    EXPECT_LT(brightIn(afterA, aboutNotice), noticeLit + 200) << "\"a\" after the Escape opened About";
     ASSERT_NO_FATAL_FAILURE(chatsHello("escape-fab"));
 
     // Escape held down; Fabricate opens while it is down; then it is let go.
