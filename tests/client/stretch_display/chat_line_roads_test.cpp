@@ -274,7 +274,14 @@ protected:
         x_->focus(window_);
         x_->tapKey(XK_Return);
         type("hello");
-        const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, {},
+        // A window the client re-created after a resize may be placed by it
+        // past the screen's edge, where it cannot be read whole: back into
+        // the corner then.
+        const auto readable = [&] {
+            if (!grab().complete())
+                x_->move(window_, 0, 0);
+        };
+        const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, readable,
                                      std::chrono::seconds(20));
         EXPECT_GT(chatLineIn(typing), 20) << "no chat line shows after " << road << " (see ChatLineRoads-" << road
                                           << "-typing.png)";
@@ -282,7 +289,7 @@ protected:
         EXPECT_TRUE(clientrun::waitUntil(
             pid_, [&] { return receivedCount(game_, 109, "hello") > before; }, std::chrono::seconds(20)))
             << "\"hello\" never reached the server after " << road;
-        const Shot sent = shotWhen(road + "-sent", [](const Shot& s) { return chatLineIn(s) < 20; }, {},
+        const Shot sent = shotWhen(road + "-sent", [](const Shot& s) { return chatLineIn(s) < 20; }, readable,
                                    std::chrono::seconds(20));
         EXPECT_LT(chatLineIn(sent), 20) << "the chat line stayed open after Return";
     }
