@@ -5,6 +5,7 @@
 
 #include "client/net/network.h"
 #include "game_test_support.h"
+#include "support/child_process.h"
 #include "support/fake_game_server.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +32,6 @@ struct ExitCase {
 void PrintTo(const ExitCase& exitCase, std::ostream* out) { *out << exitCase.name; }
 
 class NetworkExit : public ::testing::TestWithParam<ExitCase> {};
-
-// The child's exit status, or -1 when it outlived the limit (then killed).
-int waitForEnd(pid_t pid, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return status;
-}
 
 TEST_P(NetworkExit, ExitFromTheMainThreadEndsTheProcess)
 {
@@ -81,7 +66,7 @@ TEST_P(NetworkExit, ExitFromTheMainThreadEndsTheProcess)
         ASSERT_TRUE(server.waitForClient());
         server.closeClient();
     }
-    const int status = waitForEnd(child, 5s);
+    const int status = testsupport::waitForChild(child, 5s);
     ASSERT_TRUE(connected);
     ASSERT_NE(status, -1) << "the process still ran 5 s after exit()";
     ASSERT_TRUE(WIFEXITED(status)) << status;

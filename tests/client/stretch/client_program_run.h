@@ -4,6 +4,7 @@
 // TZ=UTC, standard input from /dev/null and both output streams in files.
 // Header-only; shared by the headless and the window tests of program main.
 
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -97,17 +98,7 @@ public:
     // limit is killed (and counts as failed).
     static int wait(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60))
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return status;
+        return testsupport::waitForChild(pid, limit);
     }
 
     // A normal end with code 0, and the first lines of a start without the
