@@ -25,6 +25,7 @@ TextLogGrid text_log;
 
 TextLogGrid::TextLogGrid()
 {
+    std::fill(std::begin(continues_), std::end(continues_), false);
     for (std::size_t line = 0; line < textLogLines; ++line)
         for (std::size_t column = 0; column < textLogColumns; ++column) {
             chars_[line][column] = 0;
@@ -38,6 +39,7 @@ void TextLogGrid::scroll()
     oldest_ = (oldest_ + 1) % textLogLines;
     std::fill_n(chars_[newest], textLogColumns, 0);
     std::fill_n(colors_[newest], textLogColumns, sf::Color(colorBlack));
+    continues_[newest] = false;
 }
 
 namespace {
@@ -70,6 +72,7 @@ void new_line()
 void continuation_line()
 {
     new_line();
+    text_log.setContinues(textLogLines - 1, true);
     for (column = 0; column < 2; ++column) {
         last_line()[column] = ' ';
         text_log.colors(textLogLines - 1)[column] = colorWhite;
@@ -211,25 +214,38 @@ void write_stdout(const std::string& text)
 namespace {
 
 // The lines already in the log written again at the log width: a line wider
-// than it goes on in a continuation line, as a new one would. The oldest
-// lines drop off when the continuation lines need their room. Narrower
-// lines stay as they are.
+// than it goes on in continuation lines, as a new one would. A line that
+// already went on in continuation lines is joined again first (without
+// their indents), so it wraps as one line and leaves no short piece behind.
+// The oldest lines drop off when the continuation lines need their room.
+// Narrower lines stay as they are.
 void rewrap_text_log()
 {
     struct Line {
         std::vector<unsigned char> bytes;
         std::vector<sf::Color> colours;
     };
-    std::vector<Line> lines(textLogLines);
+    std::vector<Line> lines;
+    lines.reserve(textLogLines);
     bool tooWide = false;
     for (std::size_t index = 0; index < textLogLines; ++index) {
         const unsigned char* chars = text_log.chars(index);
         const sf::Color* colours = text_log.colors(index);
+        std::size_t from = 0;
+        // The oldest line may go on from one that has dropped off: it
+        // stays a line of its own, indent and all.
+        if (text_log.continues(index) && !lines.empty())
+            from = 2;
+        else
+            lines.emplace_back();
+        Line& line = lines.back();
         std::int64_t width = 0;
         for (std::size_t at = 0; at < textLogColumns && chars[at] != 0; ++at) {
-            lines[index].bytes.push_back(chars[at]);
-            lines[index].colours.push_back(colours[at]);
             width += byte_width(chars[at]);
+            if (at < from)
+                continue;
+            line.bytes.push_back(chars[at]);
+            line.colours.push_back(colours[at]);
         }
         tooWide = tooWide || width > text_log_width;
     }

@@ -5,11 +5,17 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/pending_actions.h"
 #include "client/world/starnet_items.h"
+#include "client/stretch/fake_window_backend.h"
+#include "client/stretch/game_screen.h"
+#include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
+#include "support/gui_events.h"
 
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -103,6 +109,60 @@ TEST_F(TextLog, LinesInTheLogWrapAgainWhenTheLogNarrows)
     EXPECT_EQ(lines.back(), "  bb");
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), 50u);
+}
+
+// The window made narrower twice by the player, through its resize events:
+// a line that went on in a continuation line after the first narrowing is
+// joined again and wrapped as the one line it is at the second, leaving no
+// short piece of its own behind. A line of its own that starts with two
+// spaces is not joined to the line before it.
+TEST_F(TextLog, ALineWrappedOnceWrapsAgainAsOneLineWhenTheWindowNarrowsAgain)
+{
+    auto owned = std::make_unique<FakeWindowBackend>();
+    FakeWindowBackend& window = *owned;
+    setWindowBackend(std::move(owned));
+    const int width = GameScreen::screenWidth;
+    const int height = GameScreen::screenHeight;
+    window.open = true;
+    // The window manager gives the window the size; the event tells it.
+    const auto resizeTo = [&window](unsigned w, unsigned h) {
+        window.windowSize = {w, h};
+        sf::Event event = testsupport::events::resized(w, h);
+        WindowProc(event, 0.016f);
+    };
+    resizeTo(1600, 1200);
+    ASSERT_EQ(text_log_width, 1600 - 274);
+
+    print_text_color("short", sf::Color::Green);
+    print_text_color(repeat(180, 'a').c_str(), sf::Color::Red);
+    print_text_color("  own", sf::Color::White);
+    ASSERT_EQ(logLines(), (std::vector<std::string>{"short", repeat(180, 'a'), "  own"}));
+
+    // 1006 pixels: 143 "a" of 7 pixels, the rest behind the indent.
+    resizeTo(1280, 1024);
+    ASSERT_EQ(logLines(), (std::vector<std::string>{"short", repeat(143, 'a'), "  " + repeat(37, 'a'), "  own"}));
+
+    // 750 pixels: the 180 "a" again as one line, 107 of them and the rest.
+    resizeTo(1024, 768);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"short", repeat(107, 'a'), "  " + repeat(73, 'a'), "  own"}));
+    // Counted from the newest line: the indent white, the text its own red.
+    EXPECT_EQ(logColor(1, 0), sf::Color::White);
+    EXPECT_EQ(logColor(1, 2), sf::Color::Red);
+    EXPECT_EQ(logColor(1, 74), sf::Color::Red);
+    EXPECT_EQ(logColor(3, 0), sf::Color::Green);
+
+    // Back to the wider window, which joins nothing, and narrower again.
+    resizeTo(1600, 1200);
+    resizeTo(1024, 768);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"short", repeat(107, 'a'), "  " + repeat(73, 'a'), "  own"}));
+    print_text("next");
+    EXPECT_EQ(logLines().back(), "next");
+
+    setWindowBackend(nullptr);
+    GameScreen::screenWidth = width;
+    GameScreen::screenHeight = height;
+    hudResetRequested = false;
+    GameScreen::windowChanged = false;
 }
 
 TEST_F(TextLog, PrintStringColorIsNeverAFormat)
