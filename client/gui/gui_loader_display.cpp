@@ -3,6 +3,7 @@
 
 #include "client/gui/gui_loader.h"
 
+#include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -118,6 +119,12 @@ void GuiLoader::revertToWindowed()
     sizeToConfiguredResolution();
     recreateAsWindow();
     GameScreen::fullscreen = false;
+    // The options window shows the mode in use again, and the file holds
+    // it at once: a start after a crash opens the window, not the full
+    // screen that was refused.
+    if (Gui::Options != nullptr && Gui::Options->isLoaded())
+        Gui::Options->getDisplayMode();
+    Configurator::saveGroup("video");
 }
 
 } // namespace CVAClient

@@ -10,6 +10,7 @@
 #include "client/legacyui/gui_widget_item_slot.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/gui_window_radar.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
 #include "client/legacyui/gui_window_text_long.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <algorithm>
 
@@ -42,6 +44,10 @@ struct Kept {
     // The windows of an exchange with the server (locker, trade, shop, the
     // fabrication menu and its work screens) that were open.
     std::vector<std::string> exchangeWindows;
+    // The error popup's title and message while it was open: a connection
+    // lost just before the window was made anew (the full screen's revert,
+    // a resize) is still the player's to answer.
+    std::optional<std::pair<std::string, std::string>> popup;
 };
 
 // The windows whose interaction with the server the new tree cannot carry
@@ -92,6 +98,9 @@ Kept keep()
         if (auto* window = find_widget<CVClient::GuiWindow>(name);
             window && window->manager && window->manager->isOpen(window->getWindowId()))
             kept.exchangeWindows.emplace_back(name);
+    if (auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
+        popup && popup->manager && popup->manager->isOpen(popup->getWindowId()))
+        kept.popup.emplace(popup->title, popup->getErrorText());
     return kept;
 }
 
@@ -174,6 +183,12 @@ void reset_hud()
         if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain"))
             captain->setText(*kept.captainText);
     endExchanges(kept.exchangeWindows);
+    if (kept.popup)
+        if (auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow")) {
+            popup->setTitle(kept.popup->first);
+            popup->setMessage(kept.popup->second);
+            popup->open();
+        }
 }
 
 void toggle_aggro_mode(int open)

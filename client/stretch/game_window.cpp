@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 using namespace GameScreen;
 
@@ -126,13 +127,25 @@ void settleWindow(WindowBackend& backend)
     backend.clear(sf::Color::Black);
 }
 
-// One full-screen attempt at a mode; true when the window opened.
-bool tryFullscreen(WindowBackend& backend, const sf::VideoMode& mode, const sf::ContextSettings& settings)
+// One full-screen attempt at a mode; the size the window opened at, none
+// when it did not open. A display that cannot take the mode opens the full
+// screen at a mode of its own: the window's real size is what the screen,
+// the render textures and the HUD then follow.
+std::optional<sf::Vector2u> tryFullscreen(WindowBackend& backend, const sf::VideoMode& mode,
+                                          const sf::ContextSettings& settings)
 {
-    const bool opened = backend.create(mode, gameWindowTitle, sf::Style::Fullscreen, settings);
+    const bool opened = backend.create(mode, gameWindowTitle, sf::Style::Fullscreen, settings) && backend.isOpen();
     backend.setIcon(windowIcon());
-    create_render_textures(static_cast<int>(mode.width), static_cast<int>(mode.height));
-    return opened && backend.isOpen();
+    sf::Vector2u size(mode.width, mode.height);
+    if (opened) {
+        const sf::Vector2u real = backend.size();
+        if (real.x > 0 && real.y > 0)
+            size = real;
+    }
+    create_render_textures(clampToInt(size.x), clampToInt(size.y));
+    if (!opened)
+        return std::nullopt;
+    return size;
 }
 
 } // namespace
@@ -261,7 +274,10 @@ void toggle_fullscreen()
         savedHeight = screenHeight;
         screenWidth = clampToInt(CVAClient::Settings::video::resolutionWidth.get());
         screenHeight = clampToInt(CVAClient::Settings::video::resolutionHeight.get());
-        if (!tryFullscreen(backend, modeOf(screenWidth, screenHeight, desktop.bitsPerPixel), settings)) {
+        if (const auto size = tryFullscreen(backend, modeOf(screenWidth, screenHeight, desktop.bitsPerPixel), settings)) {
+            screenWidth = clampToInt(size->x);
+            screenHeight = clampToInt(size->y);
+        } else {
             logClientError(Trellum::format("(desktopmode) RES %dx%d %d-bit failed", static_cast<int>(desktop.width),
                                            static_cast<int>(desktop.height),
                                            static_cast<int>(desktop.bitsPerPixel)));
@@ -274,9 +290,9 @@ void toggle_fullscreen()
                                                          static_cast<int>(mode.bitsPerPixel));
                 if (!backend.isValid(mode)) {
                     logClientError(text + " not valid");
-                } else if (tryFullscreen(backend, mode, settings)) {
-                    screenWidth = static_cast<int>(mode.width);
-                    screenHeight = static_cast<int>(mode.height);
+                } else if (const auto size = tryFullscreen(backend, mode, settings)) {
+                    screenWidth = clampToInt(size->x);
+                    screenHeight = clampToInt(size->y);
                     opened = true;
                 } else {
                     logClientError(text + " valid but failed");

@@ -554,6 +554,12 @@ void GuiWindowOptions::getVideo()
 {
     if (tabVideoLstAntiAliasing != nullptr)
         tabVideoLstAntiAliasing->selectByName(OptionsSteps::antialiasingItem(S::video::antialiasing.get()));
+    getDisplayMode();
+    getRows(*this, videoRows());
+}
+
+void GuiWindowOptions::getDisplayMode()
+{
     if (tabVideoLstMode != nullptr)
         tabVideoLstMode->selectByName(S::video::mode.get());
     if (tabVideoLstResolution != nullptr) {
@@ -564,7 +570,6 @@ void GuiWindowOptions::getVideo()
         else
             tabVideoLstResolution->selectByIndex(0);
     }
-    getRows(*this, videoRows());
 }
 
 // --- Apply -----------------------------------------------------------------------------------

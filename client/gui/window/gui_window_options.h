@@ -159,6 +159,10 @@ public:
 
     // The configuration into the controls and containers; sets loaded.
     void getOptions();
+    // The display mode and resolution lists from the configuration alone,
+    // as getOptions sets them: after a full screen that was not kept they
+    // show the window in use, so the next Apply does not choose it again.
+    void getDisplayMode();
     // The controls and containers into the configuration, the immediate
     // switches into the client, then the save. False before the first get
     // (nothing written) and when the save failed (the values stay applied

@@ -4,9 +4,11 @@
 
 #include "gui_test_support.h"
 
+#include "client/config/configurator.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
+#include "client/folders/working_directories.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_profiler.h"
@@ -20,6 +22,7 @@
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
 #include "support/gui_events.h"
+#include "support/temp_folder.h"
 
 #include <SFML/Window/WindowStyle.hpp>
 
@@ -42,6 +45,11 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
+        // A revert writes video.ini: into a folder of the test's own.
+        savedProgram_ = getProgramWorkingDirectory();
+        savedData_ = getDataWorkingDirectory();
+        setWorkingDirectories(folder_.path(), folder_.path());
+        Configurator::resetForTesting();
         GuiProfiler::setClockForTesting([this] { return now_; });
         backend_ = installFocusedFakeWindowBackend();
         backend_->desktop = sf::VideoMode(1600, 1200, 24);
@@ -60,6 +68,8 @@ protected:
     {
         GuiFixture::TearDown();
         setWindowBackend(nullptr);
+        Configurator::resetForTesting();
+        setWorkingDirectories(savedProgram_, savedData_);
         video::mode.set(video::mode.getDefault());
         video::resolutionWidth.set(video::resolutionWidth.getDefault());
         video::resolutionHeight.set(video::resolutionHeight.getDefault());
@@ -132,6 +142,9 @@ protected:
 
     FakeWindowBackend* backend_ = nullptr;
     std::int64_t now_ = 1'000'000;
+    testsupport::TempFolder folder_{"corvessa_display_mode"};
+    std::string savedProgram_;
+    std::string savedData_;
 };
 
 TEST_F(GuiDisplayModeTest, EachModeSizesAndRecreatesByPhaseAndWindowState)

@@ -23,6 +23,7 @@
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/gui_callbacks.h"
 #include "client/gui/gui_loader.h"
+#include "client/gui/gui_profiler.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_group_box.h"
@@ -64,6 +65,7 @@
 #include "support/canvas_recorder.h"
 #include "support/segment_delivery.h"
 #include "support/wire_bytes.h"
+#include "trellum/ini.h"
 #include "trellum/wmi.h"
 
 #include <sys/stat.h>
@@ -802,6 +804,100 @@ TEST_F(GuiWindowOptionsTest, TheVideoListsOfferTheModesAndMapTheirSelections)
     EXPECT_EQ(optionsSelectedName(options_->tabVideoLstMode), "Borderless");
     ASSERT_TRUE(options_->applyOptions());
     EXPECT_EQ(S::video::mode.get(), "Borderless");
+}
+
+// Full screen picked and applied from a window of 1100 x 800, with the
+// switch the loader installs: the confirmation's outcome decides what the
+// Mode list shows and what video.ini holds from then on. A full screen that
+// is not kept leaves both at the window in use, so a crash or the next
+// Apply does not bring the refused full screen back.
+TEST_F(GuiWindowOptionsTest, AFullScreenNotKeptLeavesTheModeListAndTheFileAtTheWindow)
+{
+    enum class Outcome { Ok, Cancel, Wait };
+    struct Row {
+        const char* what;
+        Outcome outcome;
+        const char* mode;
+        unsigned width, height;
+    };
+    const Row rows[] = {
+        {"OK", Outcome::Ok, "Fullscreen", 1280, 1024},
+        {"Cancel", Outcome::Cancel, "Windowed", 1100, 800},
+        {"ten seconds", Outcome::Wait, "Windowed", 1100, 800},
+    };
+    std::int64_t now = 1'000'000;
+    GuiProfiler::setClockForTesting([&now] { return now; });
+    GuiWindowOptions::setOnVideoChange(GuiLoader::applyDisplayMode);
+    built();
+    const auto confirmation = [] {
+        GuiWindowDialog* found = nullptr;
+        Gui::forEach(Gui::layer(1), false, [&found](GuiWidget* widget) {
+            if (widget->getName().rfind("dialog_", 0) == 0 && widget->isVisible())
+                found = dynamic_cast<GuiWindowDialog*>(widget);
+        });
+        return found;
+    };
+    const auto click = [this](GuiWidget* button) {
+        const int x = button->getX(true) + 3;
+        const int y = button->getY(true) + 3;
+        frame(testsupport::events::press(x, y));
+        frame(testsupport::events::release(x, y));
+    };
+    const auto stored = [this](const char* key) {
+        Trellum::IniFile file;
+        file.load(configFile("video"));
+        return file.getString("", key, "<none>");
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        S::video::mode.set("Windowed");
+        S::video::resolutionWidth.set(1100);
+        S::video::resolutionHeight.set(800);
+        backend_->open = true;
+        backend_->windowSize = {1100, 800};
+        GameScreen::screenWidth = 1100;
+        GameScreen::screenHeight = 800;
+        GameScreen::fullscreen = false;
+        options_->show();
+        options_->tabVideoLstMode->selectByName("Fullscreen");
+        options_->tabVideoLstResolution->selectByName("1280x1024");
+        press(options_->btnApply);
+        GuiWindowDialog* dialog = confirmation();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(stored("mode"), "Fullscreen") << "applied and saved before the answer";
+
+        switch (row.outcome) {
+        case Outcome::Ok: click(dialog->getButtonA()); break;
+        case Outcome::Cancel: click(dialog->getButtonB()); break;
+        case Outcome::Wait:
+            now += 10'000'000;
+            frame({});
+            break;
+        }
+        ASSERT_EQ(confirmation(), nullptr);
+        EXPECT_EQ(S::video::mode.get(), row.mode);
+        EXPECT_EQ(optionsSelectedName(options_->tabVideoLstMode), row.mode) << "the Mode list";
+        EXPECT_EQ(stored("mode"), row.mode) << "video.ini";
+        EXPECT_EQ(stored("resolutionWidth"), std::to_string(row.width));
+        EXPECT_EQ(stored("resolutionHeight"), std::to_string(row.height));
+
+        // Apply once more without a change: no new confirmation, and the
+        // mode stays as the outcome left it.
+        press(options_->btnApply);
+        EXPECT_EQ(confirmation(), nullptr);
+        EXPECT_EQ(S::video::mode.get(), row.mode);
+        EXPECT_EQ(stored("mode"), row.mode);
+        options_->hide();
+        Gui::tick(0.016f);
+        videoModeChangeRequested = false;
+    }
+    GuiWindowOptions::setOnVideoChange(nullptr);
+    GuiProfiler::setClockForTesting({});
+    GameScreen::fullscreen = false;
+    GameScreen::windowChanged = false;
+    videoModeChangeRequested = false;
+    hudResetRequested = false;
+    Configurator::setWindowedResolution(0, 0);
 }
 
 TEST_F(GuiWindowOptionsTest, OnlyTheFourDisplayChangesCallTheVideoChangeOnce)

@@ -19,6 +19,7 @@
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
+#include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_options.h"
 #include "client/stretch/game_window.h"
 #include "client/legacyui/ingamewindows.h"
@@ -26,8 +27,12 @@
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/gui_window_popup.h"
 #include "client/net/msgsin_texts.h"
+#include "client/net/network.h"
 #include "client/world/starnet.h"
+#include "client/world/textlog.h"
 #include "client/world/world_objects.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/game_screen.h"
@@ -458,6 +463,176 @@ TEST_F(ConnectionLoop, AFullscreenChoiceIsMadeByTheNextPassAndKeptOrReverted)
         video::resolutionHeight.set(video::resolutionHeight.getDefault());
         Configurator::setWindowedResolution(0, 0);
     }
+}
+
+// The full-screen confirmation that the options' switch opened, while it
+// shows.
+CVAClient::GuiWindowDialog* shownConfirmation()
+{
+    CVAClient::GuiWindowDialog* found = nullptr;
+    Gui::forEach(Gui::layer(1), false, [&found](CVAClient::GuiWidget* widget) {
+        if (widget->getName().rfind("dialog_", 0) == 0 && widget->isVisible())
+            found = dynamic_cast<CVAClient::GuiWindowDialog*>(widget);
+    });
+    return found;
+}
+
+// A display that cannot switch its mode opens the full screen at its own
+// 1600 x 1200, not at the 1280 x 1024 asked for. While the confirmation is
+// up, the screen, its render textures, the text log and the HUD that the
+// loop rebuilds follow the size the window really has.
+TEST_F(ConnectionLoop, AFullScreenThatOpensAtAnotherSizeIsLaidOutAtTheWindowsSize)
+{
+    std::int64_t now = 1'000'000;
+    GuiProfiler::setClockForTesting([&now] { return now; });
+    namespace video = Settings::video;
+    video::mode.set("Fullscreen");
+    video::resolutionWidth.set(1280);
+    video::resolutionHeight.set(1024);
+    Configurator::setWindowedResolution(1100, 800);
+    window_->desktop = sf::VideoMode(1600, 1200, 24);
+    window_->fullscreenOpensAtDesktop = true;
+    window_->windowSize = {1100, 800};
+    GameScreen::fullscreen = false;
+    Gui::Options->build();
+    widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+    struct Seen {
+        bool confirmation = false;
+        sf::Vector2i screen;
+        sf::Vector2u textures;
+        std::int32_t logWidth = 0;
+        sf::Vector2i root;
+        int panelTop = 0;
+    } seen;
+    int pass = 0;
+    react_ = [&](sf::Event& event) {
+        if (event.type != sf::Event::MouseEntered)
+            return;
+        if (++pass == 1) {
+            GuiLoader::applyDisplayMode(Gui::Options);
+            return;
+        }
+        seen.confirmation = shownConfirmation() != nullptr;
+        seen.screen = {GameScreen::screenWidth, GameScreen::screenHeight};
+        if (!window_->renderTextureSizes.empty())
+            seen.textures = window_->renderTextureSizes.back();
+        seen.logWidth = text_log_width;
+        if (widgetRegistry != nullptr && widgetRegistry->root != nullptr)
+            seen.root = {widgetRegistry->root->w, widgetRegistry->root->h};
+        if (auto* panel = find_widget("bottom_panel"))
+            seen.panelTop = panel->y;
+    };
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)},
+                             {eventOf(sf::Event::MouseEntered)},
+                             {eventOf(sf::Event::Closed)}};
+    runConnectionLoop();
+
+    ASSERT_FALSE(window_->creations.empty());
+    EXPECT_EQ(window_->creations.back().mode, sf::VideoMode(1280, 1024, 24)) << "the mode asked for";
+    EXPECT_EQ(window_->creations.back().style, sf::Style::Fullscreen);
+    EXPECT_TRUE(seen.confirmation);
+    EXPECT_EQ(seen.screen, sf::Vector2i(1600, 1200));
+    EXPECT_EQ(seen.textures, sf::Vector2u(1600, 1200));
+    EXPECT_EQ(seen.logWidth, 1600 - textLogWidthMargin);
+    // The HUD's root spans the window; the bottom panel waits below it.
+    EXPECT_EQ(seen.root, sf::Vector2i(1599, 1199));
+    EXPECT_EQ(seen.panelTop, 1200);
+
+    react_ = nullptr;
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    GuiProfiler::setClockForTesting({});
+    GameScreen::fullscreen = false;
+    video::mode.set(video::mode.getDefault());
+    video::resolutionWidth.set(video::resolutionWidth.getDefault());
+    video::resolutionHeight.set(video::resolutionHeight.getDefault());
+    Configurator::setWindowedResolution(0, 0);
+}
+
+// The connection is lost while the full-screen confirmation is up: the
+// popup tells it. The confirmation's ten seconds then pass, the window comes
+// back and the loop rebuilds the HUD for it; the popup still stands with
+// its message, the player's answer to the loss, and the window, the mode
+// and video.ini are the window's.
+TEST_F(ConnectionLoop, ALossWhileTheFullScreenConfirmationIsUpStillRevertsAndKeepsThePopup)
+{
+    std::int64_t now = 1'000'000;
+    GuiProfiler::setClockForTesting([&now] { return now; });
+    namespace video = Settings::video;
+    video::mode.set("Fullscreen");
+    video::resolutionWidth.set(1280);
+    video::resolutionHeight.set(1024);
+    Configurator::setWindowedResolution(1100, 800);
+    window_->windowSize = {1100, 800};
+    GameScreen::fullscreen = false;
+    Gui::Options->build();
+    widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+    const auto popupOpen = [] {
+        auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
+        return popup != nullptr && popup->manager != nullptr && popup->manager->isOpen(popup->getWindowId());
+    };
+    enum class Step { Apply, Lose, Popup, Revert, Done };
+    Step step = Step::Apply;
+    int passes = 0;
+    react_ = [&](sf::Event& event) {
+        if (event.type != sf::Event::MouseEntered)
+            return;
+        switch (step) {
+        case Step::Apply:
+            GuiLoader::applyDisplayMode(Gui::Options);
+            step = Step::Lose;
+            break;
+        case Step::Lose:
+            if (GameScreen::fullscreen && shownConfirmation() != nullptr) {
+                connection_state = 9;
+                set_network_error_for_testing(10054, "Connection reset by peer");
+                step = Step::Popup;
+            }
+            break;
+        case Step::Popup:
+            if (popupOpen()) {
+                now += 10'000'000;
+                step = Step::Revert;
+            }
+            break;
+        case Step::Revert:
+            // The revert re-creates the window; the next pass rebuilds the
+            // HUD.
+            if (!GameScreen::fullscreen && !hudResetRequested && shownConfirmation() == nullptr)
+                step = Step::Done;
+            break;
+        case Step::Done: break;
+        }
+        // A pass more until done, at most 60.
+        window_->eventBatches.push_back({eventOf(step == Step::Done || ++passes > 60 ? sf::Event::Closed
+                                                                                     : sf::Event::MouseEntered)});
+    };
+    window_->eventBatches = {{eventOf(sf::Event::MouseEntered)}};
+    runConnectionLoop();
+
+    ASSERT_EQ(step, Step::Done);
+    EXPECT_TRUE(popupOpen()) << "the popup went with the rebuilt HUD";
+    auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getErrorText(), "Connection reset by peer");
+    EXPECT_EQ(popup->title, "ERROR 0x10054");
+    EXPECT_EQ(video::mode.get(), "Windowed");
+    ASSERT_FALSE(window_->creations.empty());
+    EXPECT_EQ(window_->creations.back().mode, sf::VideoMode(1100, 800, 24));
+    EXPECT_NE(window_->creations.back().style, sf::Style::Fullscreen);
+
+    react_ = nullptr;
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    connection_state = 0;
+    // The lost mark goes with the connection's end.
+    finish_threads();
+    GuiProfiler::setClockForTesting({});
+    GameScreen::fullscreen = false;
+    video::mode.set(video::mode.getDefault());
+    video::resolutionWidth.set(video::resolutionWidth.getDefault());
+    video::resolutionHeight.set(video::resolutionHeight.getDefault());
+    Configurator::setWindowedResolution(0, 0);
 }
 
 TEST(ConnectionLoopHelpers, ClearChatTextEmptiesLineAndPanel)

@@ -32,6 +32,9 @@ struct FakeWindowBackend final : WindowBackend {
     // Full-screen creations at these sizes do not open; all fail when set.
     std::set<std::pair<unsigned, unsigned>> failingSizes;
     bool everyCreationFails = false;
+    // A display that cannot switch its mode: a full-screen window opens at
+    // the desktop's size, whatever mode was asked for.
+    bool fullscreenOpensAtDesktop = false;
     sf::Color pictureColour = sf::Color(10, 200, 30);
 
     // What happened.
@@ -57,6 +60,8 @@ struct FakeWindowBackend final : WindowBackend {
                            (style == sf::Style::Fullscreen && failingSizes.count({mode.width, mode.height}));
         open = !fails;
         windowSize = open ? sf::Vector2u(mode.width, mode.height) : sf::Vector2u();
+        if (open && style == sf::Style::Fullscreen && fullscreenOpensAtDesktop)
+            windowSize = {desktop.width, desktop.height};
         return open;
     }
     bool isOpen() override { return open; }
