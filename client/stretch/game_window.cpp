@@ -274,7 +274,8 @@ void toggle_fullscreen()
         savedHeight = screenHeight;
         screenWidth = clampToInt(CVAClient::Settings::video::resolutionWidth.get());
         screenHeight = clampToInt(CVAClient::Settings::video::resolutionHeight.get());
-        if (const auto size = tryFullscreen(backend, modeOf(screenWidth, screenHeight, desktop.bitsPerPixel), settings)) {
+        const sf::VideoMode asked = modeOf(screenWidth, screenHeight, desktop.bitsPerPixel);
+        if (const auto size = tryFullscreen(backend, asked, settings)) {
             screenWidth = clampToInt(size->x);
             screenHeight = clampToInt(size->y);
         } else {
