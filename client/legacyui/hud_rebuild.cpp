@@ -18,6 +18,7 @@
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/item_editor.h"
+#include "client/legacyui/window_buttons.h"
 #include "client/net/msgsin_texts.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
@@ -41,9 +42,6 @@ struct Kept {
     bool aggroTargetMode = false;
     // The log window's own text, when it showed one rather than the log.
     std::optional<std::string> captainText;
-    // The windows of an exchange with the server (locker, trade, shop, the
-    // fabrication menu and its work screens) that were open.
-    std::vector<std::string> exchangeWindows;
     // The error popup's title and message while it was open: a connection
     // lost just before the window was made anew (the full screen's revert,
     // a resize) is still the player's to answer.
@@ -56,28 +54,6 @@ constexpr const char* exchangeWindowNames[] = {"locker_window", "trade", "shop",
                                                "enchant", "upgrade", "conduit_select", "weap_cond", "sys_cond",
                                                "bioex_select", "bioex_graft_window", "bioex_insert_window",
                                                "bioex_combine_window"};
-// The work screens whose cancel tells the server "#CLOSECOMBINE".
-constexpr const char* workScreenNames[] = {"combine", "salvage", "enchant", "upgrade", "weap_cond", "sys_cond",
-                                           "bioex_graft_window", "bioex_insert_window", "bioex_combine_window"};
-
-// Ends the interaction of the exchange windows that were open the way their
-// Close ends it: the server is told where their Close tells it, and the
-// exchange mode goes back to none, so click-to-move and the ship names work
-// at once in the new tree.
-void endExchanges(const std::vector<std::string>& names)
-{
-    if (names.empty())
-        return;
-    const auto open = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
-    if (open("trade"))
-        out_input("/CANCEL");
-    for (const char* screen : workScreenNames)
-        if (open(screen)) {
-            out_input("#CLOSECOMBINE");
-            break;
-        }
-    item_exchange_mode = 0;
-}
 
 Kept keep()
 {
@@ -94,14 +70,24 @@ Kept keep()
         kept.aggroTargetMode = aggro->targetMode;
     if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain"); captain && captain->ownsText)
         kept.captainText = captain->getText();
-    for (const char* name : exchangeWindowNames)
-        if (auto* window = find_widget<CVClient::GuiWindow>(name);
-            window && window->manager && window->manager->isOpen(window->getWindowId()))
-            kept.exchangeWindows.emplace_back(name);
     if (auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow");
         popup && popup->manager && popup->manager->isOpen(popup->getWindowId()))
         kept.popup.emplace(popup->title, popup->getErrorText());
     return kept;
+}
+
+// Ends the interaction of the exchange windows that are open the way their
+// Close ends it, while the old tree still holds them: the server is told
+// where their Close tells it, and the exchange mode goes back to none, so
+// click-to-move and the ship names work at once in the new tree.
+void endExchanges()
+{
+    std::vector<const char*> open;
+    for (const char* name : exchangeWindowNames)
+        if (auto* window = find_widget<CVClient::GuiWindow>(name);
+            window && window->manager && window->manager->isOpen(window->getWindowId()))
+            open.push_back(name);
+    closeExchangeWindows(open);
 }
 
 // Keys firstKey .. lastKey of the collection take entries key - 1 of the
@@ -143,6 +129,7 @@ void reset_hud()
 {
     CVAClient::GuiLoader::Reload();
     Kept kept = keep();
+    endExchanges();
     delete widgetRegistry;
     widgetRegistry = nullptr;
     // The newer interface's windows come first, as at start-up; after the
@@ -182,7 +169,6 @@ void reset_hud()
     if (kept.captainText)
         if (auto* captain = find_widget<CVClient::GuiWindowTextLong>("captain"))
             captain->setText(*kept.captainText);
-    endExchanges(kept.exchangeWindows);
     if (kept.popup)
         if (auto* popup = find_widget<CVClient::GuiWindowPopup>("PopupWindow")) {
             popup->setTitle(kept.popup->first);

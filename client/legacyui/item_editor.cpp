@@ -114,9 +114,7 @@ void ItemEditor::openWindow(const ItemStructure* item)
 {
     if (!window)
         return;
-    if (item || formSetIn != window)
-        window->reset();
-    formSetIn = window;
+    window->reset();
     if (item)
         window->loadItem(*item);
     window->open();

@@ -40,8 +40,7 @@ public:
 
     virtual ~ItemEditor() = default;
 
-    // Opens the window on a new, empty item; a form the window already
-    // holds (closed by Escape or its Close) stays as it was left.
+    // Opens the window on a new, empty item.
     virtual void openNew();
     // Opens the window on item id, requesting it from the server when the
     // client does not know it (one request, at most four waits). Ids below 1
@@ -82,9 +81,6 @@ public:
     bool requested = false;
     // Waits so far for an item whose definition has not arrived.
     std::int32_t waitCount = 0;
-    // The window whose form openWindow has set; a new window (a HUD build)
-    // starts from an empty form.
-    const GuiWindowEditorItem* formSetIn = nullptr;
 
     // Seams: the waits of openItem (1000 ms) and the hand-over of a written
     // file to the desktop (path, folder). Tests replace them.
@@ -97,8 +93,7 @@ protected:
 private:
     // Whether the window is open; prints "Item editor already open!" when it is.
     bool alreadyOpen();
-    // reset (without an item only for a window whose form was never set),
-    // the item when given, then open.
+    // reset, the item when given, then open.
     void openWindow(const ItemStructure* item);
     // One pass of openItem on the main thread: true when it ended.
     bool openItemStep(std::int32_t id);

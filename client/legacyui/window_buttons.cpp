@@ -6,12 +6,15 @@
 #include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_hooks.h"
 #include "client/world/starnet.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,39 @@ void closeWindow(const char* name)
         window->close();
 }
 
+// The windows of an exchange with the server, and the text each one's Close
+// sends (null for none).
+struct ExchangeWindow {
+    const char* name;
+    const char* closeText;
+};
+constexpr ExchangeWindow exchangeWindows[] = {
+    {"locker_window", nullptr},      {"trade", "/CANCEL"},
+    {"fabricate", nullptr},          {"conduit_select", nullptr},
+    {"bioex_select", nullptr},       {"combine", "#CLOSECOMBINE"},
+    {"salvage", "#CLOSECOMBINE"},    {"enchant", "#CLOSECOMBINE"},
+    {"upgrade", "#CLOSECOMBINE"},    {"weap_cond", "#CLOSECOMBINE"},
+    {"sys_cond", "#CLOSECOMBINE"},   {"bioex_graft_window", "#CLOSECOMBINE"},
+    {"bioex_insert_window", "#CLOSECOMBINE"}, {"bioex_combine_window", "#CLOSECOMBINE"},
+};
+
+const ExchangeWindow* exchangeWindow(std::string_view name)
+{
+    for (const ExchangeWindow& window : exchangeWindows)
+        if (name == window.name)
+            return &window;
+    return nullptr;
+}
+
+// Open in its manager and not already on its way out in this frame.
+bool openAndStaying(const CVClient::GuiWindow& window)
+{
+    const CVClient::GuiWindowManager* manager = window.manager;
+    if (manager == nullptr || !manager->isOpen(window.getWindowId()))
+        return false;
+    return std::find(manager->closeQueue.begin(), manager->closeQueue.end(), &window) == manager->closeQueue.end();
+}
+
 // The portraits the player can choose, numbered from 1.
 constexpr int portraitCount = 20;
 
@@ -33,15 +69,36 @@ void clampLockerPage() { locker_page = std::clamp(locker_page, 0, lockerPageCoun
 
 } // namespace
 
+bool closeExchangeWindows(const std::vector<const char*>& names)
+{
+    bool anyOpen = false;
+    std::vector<std::string_view> told;
+    for (const char* name : names) {
+        auto* window = find_widget<CVClient::GuiWindow>(name);
+        const bool open = window != nullptr && openAndStaying(*window);
+        anyOpen = anyOpen || open;
+        if (const ExchangeWindow* exchange = exchangeWindow(name)) {
+            const bool ends = open || window == nullptr;
+            const bool tells = exchange->closeText != nullptr && (ends || std::string_view(name) == "combine");
+            if (tells && std::find(told.begin(), told.end(), exchange->closeText) == told.end()) {
+                out_input(exchange->closeText);
+                told.emplace_back(exchange->closeText);
+            }
+            if (ends)
+                item_exchange_mode = 0;
+        }
+        if (open)
+            window->close();
+    }
+    return anyOpen;
+}
+
 void trade_button_clicked(int value)
 {
-    if (value == 0) {
-        item_exchange_mode = 0;
-        out_input("/CANCEL");
-        closeWindow("trade");
-    } else {
+    if (value == 0)
+        closeExchangeWindows({"trade"});
+    else
         out_input("#TRADE");
-    }
 }
 
 void trade_credits_clicked(int value)
@@ -64,8 +121,7 @@ void locker_button_clicked(int value)
 {
     switch (value) {
     case 0:
-        closeWindow("locker_window");
-        item_exchange_mode = 0;
+        closeExchangeWindows({"locker_window"});
         break;
     case 1:
         clampLockerPage();

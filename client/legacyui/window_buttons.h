@@ -9,8 +9,21 @@
 #include "client/legacyui/gui_window_locker.h"
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr std::int32_t lockerPageCount = 20;
+
+// Closes the named older windows in order through their window manager, each
+// the way its own Close ends its exchange with the server: the trade tells it
+// "/CANCEL", the fabrication's work screens "#CLOSECOMBINE" ("combine" tells
+// it even when it stands closed, so a combining the server still holds
+// ends), and every exchange window (the locker, the trade, the fabrication
+// menu and its screens) puts item_exchange_mode back to 0. A window that
+// stands closed tells nothing; one that is not there at all still sends its
+// text, as a Close without its window would. Each text goes out at most once
+// a call. Other windows (the shop, Train) are only closed. True when one of
+// them was open.
+bool closeExchangeWindows(const std::vector<const char*>& names);
 
 // Trade Cancel (0) and Accept (1).
 void trade_button_clicked(int value);

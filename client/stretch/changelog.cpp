@@ -112,8 +112,6 @@ std::string fetchServerChangelog()
         .perform();
     if (request.getResponseCode() == 200)
         return body;
-    if (request.getResponseCode() == 0)
-        return noServerChangelogAnswer;
     return Trellum::format("??? (HTTP Response Code: %ld)", request.getResponseCode());
 }
 

@@ -12,12 +12,9 @@ namespace CVAClient {
 // parsed or has no "patches" root.
 std::string buildClientChangelog();
 
-// What the server changes tab says when the web API gave no answer.
-inline constexpr const char* noServerChangelogAnswer = "No answer from the server: its changes cannot be shown.";
-
 // The server's history from the game web API: the body of a 200 reply, at
-// most 1 MiB of it; noServerChangelogAnswer when no reply came within the
-// two-second limits; otherwise "??? (HTTP Response Code: <status>)".
+// most 1 MiB of it; otherwise "??? (HTTP Response Code: <status>)", the
+// status 0 when no reply came within the two-second limits.
 std::string fetchServerChangelog();
 
 // True, storing the number into client.lastVersion, when the installed

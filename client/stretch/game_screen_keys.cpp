@@ -22,6 +22,7 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_keyboard.h"
 #include "client/legacyui/hud_state.h"
+#include "client/legacyui/window_buttons.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/game_tick.h"
@@ -36,7 +37,6 @@
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -156,11 +156,6 @@ void clearTargetingStates()
     pending_group_target = 0;
 }
 
-bool windowOpen(const CVClient::GuiWindow* window)
-{
-    return window != nullptr && window->manager != nullptr && window->manager->isOpen(window->windowId);
-}
-
 // Whether the key is the one bound to the action; an unbound action (-1)
 // matches no key, the unknown key (-1) among them.
 bool boundTo(std::int32_t key, std::int32_t action)
@@ -220,48 +215,8 @@ void pasteClipboard()
 
 // --- Escape -------------------------------------------------------------------------------------
 
-// The older windows one Escape closes, the one nearest the front first.
-constexpr std::array escapeWindows = {"locker_window", "shop",     "combine",  "salvage", "trade",   "train",
-                                      "fabricate",     "conduit_select", "weap_cond", "sys_cond", "enchant",
-                                      "upgrade",       "editor_item"};
-
-// The open window of the Escape chain nearest the front, one already
-// closing in this frame aside; null when none is open.
-CVClient::GuiWindow* frontEscapeWindow()
-{
-    CVClient::GuiWindow* front = nullptr;
-    std::ptrdiff_t frontPlace = 0;
-    for (const char* name : escapeWindows) {
-        auto* window = find_widget<CVClient::GuiWindow>(name);
-        if (!windowOpen(window))
-            continue;
-        const CVClient::GuiWindowManager& manager = *window->manager;
-        if (std::find(manager.closeQueue.begin(), manager.closeQueue.end(), window) != manager.closeQueue.end())
-            continue;
-        const auto at = std::find(manager.zOrder.begin(), manager.zOrder.end(), window);
-        const std::ptrdiff_t place = at == manager.zOrder.end() ? static_cast<std::ptrdiff_t>(manager.zOrder.size())
-                                                                : std::distance(manager.zOrder.begin(), at);
-        if (front == nullptr || place < frontPlace) {
-            front = window;
-            frontPlace = place;
-        }
-    }
-    return front;
-}
-
-// Closes the window as its own Close does, the server told where its Close
-// tells it.
-void closeEscapeWindow(CVClient::GuiWindow* window)
-{
-    if (window == find_widget<CVClient::GuiWindow>("trade"))
-        out_input("/CANCEL");
-    window->close();
-}
-
 // True when it closed or dropped something the player saw: a dialog, the
-// notice, a target, the chat line, a selection, a window. One Escape closes
-// one window, the one in front: the item editor over Train goes alone, and
-// the next Escape closes Train.
+// notice, a target, the chat line, a selection, a window.
 bool escapeChain()
 {
     bool closed = true;
@@ -286,15 +241,14 @@ bool escapeChain()
 
     closed = selectedContainer != 0 || closed;
     selectedContainer = 0;
-    out_input("#CLOSECOMBINE");
+    // The six windows of a trade with the server close together, each as its
+    // Close ends it; the combining ends whether its window is open or not.
+    closed = closeExchangeWindows({"locker_window", "shop", "combine", "salvage", "trade", "train"}) || closed;
     if (isSplitPromptOpen()) {
         splitPrompt()->submit(0);
-        return true;
+        closed = true;
     }
-    if (CVClient::GuiWindow* window = frontEscapeWindow()) {
-        closeEscapeWindow(window);
-        return true;
-    }
+    item_exchange_mode = 0;
     return closed;
 }
 

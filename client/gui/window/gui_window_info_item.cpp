@@ -17,9 +17,6 @@ namespace {
 constexpr std::int32_t itemButtonWidth = 75;
 constexpr const char* windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
-// The window the last arrived item opened; cleared when it goes.
-GuiWindowInfoItem* lastOpened = nullptr;
-
 } // namespace
 
 GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
@@ -31,12 +28,7 @@ GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
     blocksGameInput_ = false;
 }
 
-GuiWindowInfoItem::~GuiWindowInfoItem()
-{
-    if (lastOpened == this)
-        lastOpened = nullptr;
-    clear();
-}
+GuiWindowInfoItem::~GuiWindowInfoItem() { clear(); }
 
 void GuiWindowInfoItem::clear()
 {
@@ -120,12 +112,6 @@ GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item)
 {
     if (item == nullptr || Gui::instance() == nullptr)
         return nullptr;
-    if (lastOpened != nullptr) {
-        lastOpened->hide();
-        if (lastOpened->getDestroyOnClose())
-            Gui::destroyQueueAdd(lastOpened);
-        lastOpened = nullptr;
-    }
     const std::string name = "infoitem_" + std::to_string(item->id) + "_"
                              + Trellum::randomString(16, windowNameAlphabet, 0);
     auto* window = Gui::create<GuiWindowInfoItem>(name, "");
@@ -134,7 +120,6 @@ GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item)
     Gui::reshade(window, Settings::gui::reshade.get(),
                  static_cast<unsigned char>(Settings::gui::reshadeAlpha.get() & 0xFFu));
     window->show();
-    lastOpened = window;
     return window;
 }
 

@@ -54,10 +54,10 @@ private:
     GuiWidgetPanelItemInfo* panItem_ = nullptr;
 };
 
-// A requested item arrived: the window opened for the one before is hidden
-// (and queued for destruction), and a new window under a fresh name from
-// "infoitem" shows a view of the item, in the interface's transparency
-// theme. Nothing without an interface or for a null item.
+// A requested item arrived: a new window under a fresh name from "infoitem"
+// shows a view of the item, in the interface's transparency theme, beside
+// the windows earlier requests opened. Nothing without an interface or for
+// a null item.
 GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item);
 
 } // namespace CVAClient

@@ -140,18 +140,19 @@ TEST_F(ServerChangelog, ALongBodyIsCutAtOneMebibyte)
     EXPECT_EQ(CVAClient::fetchServerChangelog(), reply.body.substr(0, 1048576));
 }
 
-// No reply at all is said in words, not as a status number.
-TEST_F(ServerChangelog, NoReplyIsSaidInWords)
+// No reply at all within the limits is status 0: a server that keeps
+// silent, and one that cannot be reached.
+TEST_F(ServerChangelog, NoReplyIsStatusZero)
 {
     ScriptedReply reply;
     reply.silence = std::chrono::milliseconds(3000);
     answer(reply);
-    EXPECT_EQ(CVAClient::fetchServerChangelog(), "No answer from the server: its changes cannot be shown.");
+    EXPECT_EQ(CVAClient::fetchServerChangelog(), "??? (HTTP Response Code: 0)");
 
     testsupport::writeBytes(folder_ / "Services.ini",
                             "[api]\nurl=http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/\n");
     CVAClient::Services::reload();
-    EXPECT_EQ(CVAClient::fetchServerChangelog(), "No answer from the server: its changes cannot be shown.");
+    EXPECT_EQ(CVAClient::fetchServerChangelog(), "??? (HTTP Response Code: 0)");
 }
 
 TEST(NewClientVersion, TrueOnceForEachNewUpdateNumber)

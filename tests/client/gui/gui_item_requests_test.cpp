@@ -16,6 +16,7 @@
 #include "client/world/world.h"
 #include "support/wire_bytes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,11 @@ TEST_F(ItemRequestScenes, SeveralRequestsInOnePass)
     EXPECT_EQ(sentPackages().size(), 1u);
     find_item(9)->detail = 0;
     pollItemRequests();
-    EXPECT_EQ(windowsOf<GuiWindowInfoItem>().size(), 2u);
+    Gui::tick(0.016f);
+    const std::vector<GuiWindowInfoItem*> both = windowsOf<GuiWindowInfoItem>();
+    ASSERT_EQ(both.size(), 2u);
+    for (const GuiWindowInfoItem* window : both)
+        EXPECT_TRUE(window->isVisible()) << window->getName();
     EXPECT_TRUE(pendingItemRequestsForTesting().empty());
 
     // Forty detail requests a pass; the next one waits five ticks.
@@ -150,6 +155,32 @@ TEST_F(ItemRequestScenes, SeveralRequestsInOnePass)
     EXPECT_EQ(sentPackages().size(), 40u);
     EXPECT_EQ(find_item(139)->detail, 32);
     EXPECT_EQ(find_item(140)->detail, 5);
+}
+
+// Forty requests of known items within one second: forty windows, each
+// with its own item, all showing after the interface's next ticks.
+TEST_F(ItemRequestScenes, FortyRequestsInOneSecondOpenFortyWindows)
+{
+    for (std::int32_t id = 200; id < 240; ++id)
+        knownItem(id, "Item " + std::to_string(id));
+    for (std::int32_t id = 200; id < 240; ++id) {
+        requestItem(id);
+        pollItemRequests();
+        Gui::tick(0.025f);
+    }
+    const std::vector<GuiWindowInfoItem*> windows = windowsOf<GuiWindowInfoItem>();
+    ASSERT_EQ(windows.size(), 40u);
+    std::vector<std::string> titles;
+    for (const GuiWindowInfoItem* window : windows) {
+        EXPECT_TRUE(window->isVisible()) << window->getName();
+        titles.push_back(window->getTitle());
+    }
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(std::unique(titles.begin(), titles.end()), titles.end());
+    EXPECT_EQ(titles.front(), "Item 200");
+    EXPECT_EQ(titles.back(), "Item 239");
+    EXPECT_TRUE(pendingItemRequestsForTesting().empty());
+    EXPECT_TRUE(sentPackages().empty());
 }
 
 TEST_F(ItemRequestScenes, RefusedBeforeGameEntryAndAfterLoss)

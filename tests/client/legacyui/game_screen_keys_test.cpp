@@ -183,7 +183,11 @@ protected:
 
 // --- Escape -------------------------------------------------------------------------------------
 
-TEST_F(GameScreenKeys, EscapeCancelsTheDialogThenClosesOneWindowAtATimeFrontFirst)
+// Every Escape closes the six windows of a trade with the server together,
+// whatever its branch did: the dialog goes, the combining ends, the open
+// trade is cancelled, the split prompt is submitted empty and the exchange
+// is over.
+TEST_F(GameScreenKeys, EscapeCancelsTheDialogAndClosesTheSixTradingWindows)
 {
     dialogMode = 19;
     const std::vector<std::string> names = {"locker_window", "shop", "combine", "salvage", "trade", "train"};
@@ -191,29 +195,41 @@ TEST_F(GameScreenKeys, EscapeCancelsTheDialogThenClosesOneWindowAtATimeFrontFirs
         openWindow(name.c_str());
     split->open();
     selectedContainer = 4;
-    // The first Escape: the dialog, the selection and the split prompt in
-    // front; the windows behind stay.
+    item_exchange_mode = 4;
     send(keyPressed(Key::Escape));
-    EXPECT_EQ(sent, (std::vector<std::string>{"input #GEN|LIST|CANCEL", "input #CLOSECOMBINE"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"input #GEN|LIST|CANCEL", "input #CLOSECOMBINE", "input /CANCEL"}));
     EXPECT_EQ(dialogMode, 0);
     EXPECT_EQ(selectedContainer, 0);
     EXPECT_EQ(split->submitted, std::vector<int>{0});
-    EXPECT_FALSE(manager->isOpen(split->windowId));
+    EXPECT_EQ(item_exchange_mode, 0);
+    // The root's update at the end of the event ran the manager's close queue.
     for (const std::string& name : names)
-        EXPECT_TRUE(manager->isOpen(windows.at(name)->windowId)) << name;
-    // Each further Escape closes the window in front, the last opened
-    // first; the trade's tells the server.
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        sent.clear();
-        send(keyPressed(Key::Escape));
-        std::vector<std::string> expected{"input #CLOSECOMBINE"};
-        if (*name == "trade")
-            expected.push_back("input /CANCEL");
-        EXPECT_EQ(sent, expected) << *name;
-        for (auto other = names.begin(); other != names.end(); ++other)
-            EXPECT_EQ(manager->isOpen(windows.at(*other)->windowId), other < name.base() - 1)
-                << *name << " closed, " << *other;
-    }
+        EXPECT_FALSE(manager->isOpen(windows.at(name)->windowId)) << name;
+    EXPECT_FALSE(manager->isOpen(split->windowId));
+
+    // Held down, the repeats find nothing more to close: the combining is
+    // ended again, the trade is not cancelled twice.
+    sent.clear();
+    send(keyPressed(Key::Escape));
+    EXPECT_EQ(sent, std::vector<std::string>{"input #CLOSECOMBINE"});
+    EXPECT_EQ(split->submitted, std::vector<int>{0});
+}
+
+// The locker and Train open: one Escape closes both, and the locker's
+// exchange is over. Windows outside the six (the fabrication menu, the item
+// editor) are their own Close's to close.
+TEST_F(GameScreenKeys, OneEscapeClosesTheLockerAndTrainTogether)
+{
+    for (const char* name : {"locker_window", "train", "fabricate", "editor_item"})
+        openWindow(name);
+    item_exchange_mode = 1;
+    send(keyPressed(Key::Escape));
+    EXPECT_FALSE(manager->isOpen(windows.at("locker_window")->windowId));
+    EXPECT_FALSE(manager->isOpen(windows.at("train")->windowId));
+    EXPECT_EQ(item_exchange_mode, 0);
+    EXPECT_EQ(sent, std::vector<std::string>{"input #CLOSECOMBINE"});
+    EXPECT_TRUE(manager->isOpen(windows.at("fabricate")->windowId));
+    EXPECT_TRUE(manager->isOpen(windows.at("editor_item")->windowId));
 }
 
 TEST_F(GameScreenKeys, EscapeTellsTheServerOfATradeOnlyWhenItsWindowIsOpen)
@@ -292,7 +308,10 @@ TEST_F(GameScreenKeys, EscapeWithoutItsWindowsOrRegistryStillSendsItsTexts)
     widgetRegistry = nullptr;
     dialogMode = 19;
     send(keyPressed(Key::Escape));
-    EXPECT_EQ(sent, (std::vector<std::string>{"input #CLOSECOMBINE", "input #GEN|LIST|CANCEL", "input #CLOSECOMBINE"}));
+    // A trade without its window is cancelled as its Cancel without one
+    // would cancel it.
+    EXPECT_EQ(sent, (std::vector<std::string>{"input #CLOSECOMBINE", "input /CANCEL", "input #GEN|LIST|CANCEL",
+                                              "input #CLOSECOMBINE", "input /CANCEL"}));
     widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
 }
 
@@ -327,6 +346,8 @@ struct EscapeReleaseCase {
     const char* name;
     Open open;
     bool menu;
+    // The window opened is none of Escape's: it stays open.
+    const char* stays = nullptr;
 };
 
 class GameScreenEscapeRelease : public GameScreenKeys, public ::testing::WithParamInterface<EscapeReleaseCase> {
@@ -392,7 +413,7 @@ TEST_P(GameScreenEscapeRelease, OneEscapeClosesOneThing)
     frame(keyReleased(Key::Escape));
     EXPECT_EQ(menuShown(), row.menu);
     for (const auto& [name, window] : windows)
-        EXPECT_FALSE(manager->isOpen(window->windowId)) << name;
+        EXPECT_EQ(manager->isOpen(window->windowId), row.stays != nullptr && name == row.stays) << name;
     EXPECT_FALSE(isChatLineOpen());
     EXPECT_EQ(dialogMode, 0);
     if (row.open == Open::Target) {
@@ -420,33 +441,33 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeReleaseCase{"Target", Open::Target, false},
                       EscapeReleaseCase{"ItemSelection", Open::ItemSelection, false},
                       EscapeReleaseCase{"OlderTextField", Open::OlderTextField, false},
-                      EscapeReleaseCase{"Fabricate", Open::Fabricate, false},
-                      EscapeReleaseCase{"Conduit", Open::Conduit, false},
-                      EscapeReleaseCase{"WeaponConduit", Open::WeaponConduit, false},
-                      EscapeReleaseCase{"SystemConduit", Open::SystemConduit, false},
-                      EscapeReleaseCase{"Enchant", Open::Enchant, false},
-                      EscapeReleaseCase{"Upgrade", Open::Upgrade, false},
-                      EscapeReleaseCase{"ItemEditor", Open::ItemEditor, false}),
+                      EscapeReleaseCase{"Fabricate", Open::Fabricate, true, "fabricate"},
+                      EscapeReleaseCase{"Conduit", Open::Conduit, true, "conduit_select"},
+                      EscapeReleaseCase{"WeaponConduit", Open::WeaponConduit, true, "weap_cond"},
+                      EscapeReleaseCase{"SystemConduit", Open::SystemConduit, true, "sys_cond"},
+                      EscapeReleaseCase{"Enchant", Open::Enchant, true, "enchant"},
+                      EscapeReleaseCase{"Upgrade", Open::Upgrade, true, "upgrade"},
+                      EscapeReleaseCase{"ItemEditor", Open::ItemEditor, true, "editor_item"}),
     [](const ::testing::TestParamInfo<EscapeReleaseCase>& info) { return std::string(info.param.name); });
 
-// Escape held down repeats its press: windows that open while it is down
-// close one at each repeat, the front one first, and its release brings no
-// main menu, since the press closed something. The next Escape, with
-// nothing open, brings it.
+// Escape held down repeats its press: windows of the six that open while it
+// is down close together at the next repeat, and its release brings no main
+// menu, since the press closed something. The next Escape, with nothing
+// open, brings it.
 TEST_F(GameScreenEscapeRelease, EscapeHeldDownWhileWindowsOpenAndClose)
 {
-    openWindow("fabricate");
+    openWindow("locker_window");
     frame(keyPressed(Key::Escape));
-    EXPECT_FALSE(manager->isOpen(windows.at("fabricate")->windowId));
+    EXPECT_FALSE(manager->isOpen(windows.at("locker_window")->windowId));
     frame(keyPressed(Key::Escape));
     frame(keyPressed(Key::Escape));
-    openWindow("enchant");
+    openWindow("salvage");
     openWindow("train");
+    split->open();
     frame(keyPressed(Key::Escape));
-    EXPECT_TRUE(manager->isOpen(windows.at("enchant")->windowId));
+    EXPECT_FALSE(manager->isOpen(windows.at("salvage")->windowId));
     EXPECT_FALSE(manager->isOpen(windows.at("train")->windowId));
-    frame(keyPressed(Key::Escape));
-    EXPECT_FALSE(manager->isOpen(windows.at("enchant")->windowId));
+    EXPECT_FALSE(manager->isOpen(split->windowId));
     frame(keyPressed(Key::Escape));
     frame(keyReleased(Key::Escape));
     EXPECT_FALSE(menuShown());

@@ -274,13 +274,14 @@ TEST_F(HudRebuild, OpenExchangeWindowsEndTheirInteractionAsTheirCloseDoes)
 {
     reset_hud();
     EXPECT_TRUE(legacytest::sentTexts().empty());
-    for (const char* name : {"locker_window", "trade", "combine"})
+    for (const char* name : {"locker_window", "trade", "combine", "salvage"})
         find_widget<GuiWindow>(name)->open();
     item_exchange_mode = 1;
     reset_hud();
     EXPECT_EQ(item_exchange_mode, 0);
+    // The two work screens end one combining: the server hears it once.
     EXPECT_EQ(legacytest::sentTexts(), (std::vector<std::string>{"/CANCEL", "#CLOSECOMBINE"}));
-    for (const char* name : {"locker_window", "trade", "combine"}) {
+    for (const char* name : {"locker_window", "trade", "combine", "salvage"}) {
         auto* window = find_widget<GuiWindow>(name);
         EXPECT_FALSE(window->manager->isOpen(window->getWindowId())) << name;
     }

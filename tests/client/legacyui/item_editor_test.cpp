@@ -252,27 +252,37 @@ TEST_F(ItemEditorOnHud, OpenNewTellsAndRefusesASecondOpen)
     EXPECT_EQ(window->buildItem()->name, "typed");
 }
 
-// A closed editor keeps its form: opened again on a new item it shows what
-// was left in it, until it is opened for another item.
-TEST_F(ItemEditorOnHud, AClosedFormStaysUntilTheEditorOpensForAnotherItem)
+// Every open starts from a reset form: an editor closed on item 500 (or on
+// a typed name) opens again for a new item on the empty item, not on what
+// was left in it.
+TEST_F(ItemEditorOnHud, EveryOpenStartsFromAnEmptyForm)
 {
-    editor->openNew();
-    window->inputByName("Name")->setText("typed");
+    CVAClient::ChatWorld::setForTesting(9, false, 0);
+    ItemStructure* known = find_item(500);
+    known->detail = 0;
+    known->name = "Shield cell";
+    known->type = 7;
+    known->cost = 1200;
+    editor->openItem(500);
+    ASSERT_TRUE(isOpen());
+    EXPECT_EQ(window->buildItem()->id, 500);
     editor->close();
     window->manager->takeClosedOffScreen();
     ASSERT_FALSE(isOpen());
+
     editor->openNew();
-    EXPECT_TRUE(isOpen());
-    EXPECT_EQ(window->buildItem()->name, "typed");
+    ASSERT_TRUE(isOpen());
+    const auto fresh = window->buildItem();
+    EXPECT_EQ(fresh->id, 0);
+    EXPECT_EQ(fresh->name, "?");
+    EXPECT_EQ(fresh->type, 1);
+    EXPECT_EQ(fresh->cost, 0);
+
+    window->inputByName("Name")->setText("typed");
     editor->close();
     window->manager->takeClosedOffScreen();
-
-    CVAClient::ChatWorld::setForTesting(9, false, 0);
-    ItemStructure* known = find_item(4712);
-    known->detail = 0;
-    known->name = "Shield cell";
-    editor->openItem(4712);
-    EXPECT_EQ(window->buildItem()->name, "Shield cell");
+    editor->openNew();
+    EXPECT_EQ(window->buildItem()->name, "?");
 }
 
 TEST_F(ItemEditorOnHud, OpenItemOfAKnownItemOpensAtOnce)

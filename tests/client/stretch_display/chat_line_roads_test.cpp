@@ -137,8 +137,10 @@ constexpr int lootCloseX = 12 + 1000 - 14 + 6, lootCloseY = 32 + (704 - 600) / 2
 constexpr int calculatorCloseX = 662, calculatorCloseY = 259;
 // About's Close button, where About stands in the middle of the 1024 x 768 view.
 constexpr int aboutCloseX = 665, aboutCloseY = 490;
-// The item editor's name field, the editor in the middle of the view.
+// The item editor's name field and its Close button, the editor in the
+// middle of the view.
 constexpr int editorNameX = 558, editorNameY = 214;
+constexpr int editorCloseX = 741, editorCloseY = 634;
 
 int saturatedIn(const Shot& shot, const Area& area)
 {
@@ -795,11 +797,11 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
     quit();
 }
 
-// Escape over Fabricate closes it as it closes Combine: no main menu comes,
-// so the next letter ("a", the menu's About) is no menu shortcut. Held
-// down while Fabricate opens again, Escape brings no menu either, and the
-// chat line opens after each.
-TEST_F(QuickMenuRoads, EscapeClosesFabricateWithoutAMenuAlsoWhenHeldDown)
+// Escape is not Fabricate's to close: over it Escape closes none of its
+// windows, so its release brings the main menu, and Fabricate stays under
+// it. Escape puts the menu away, Fabricate's Close puts Fabricate away, and
+// the chat line opens after each.
+TEST_F(QuickMenuRoads, EscapeOverFabricateBringsTheMainMenuAndFabricateStays)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const Area menuButtons{410, 320, 204, 130};
@@ -814,42 +816,19 @@ TEST_F(QuickMenuRoads, EscapeClosesFabricateWithoutAMenuAlsoWhenHeldDown)
     ASSERT_GT(opened.changed(before, middleArea), 3000) << "Fab opened no window";
     x_->focus(window_);
     x_->tapKey(XK_Escape);
-    const Shot closed = shotWhen("escape-fab-closed",
-                                 [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
-    EXPECT_LT(closed.changed(before, middleArea), 3000) << "Escape left Fabricate open";
-    EXPECT_LT(brightIn(closed, menuButtons), menuLit + 100) << "Escape over Fabricate brought the main menu";
-    x_->tapKey(XK_a);
-    // "a" is the main menu's About: About's white notice, left of where the
-    // menu's buttons stand, stays away. Read there rather than as pixels
-    // changed, which the drifting space behind also changes on a slow run.
-    const Area aboutNotice{258, 325, 150, 50};
-    const int noticeLit = brightIn(closed, aboutNotice);
-    const Shot afterA = shotWhen("escape-fab-then-a", [&](const Shot& s) {
-        return brightIn(s, aboutNotice) > noticeLit + 200;
-    }, {}, std::chrono::seconds(3));
-    EXPECT_LT(brightIn(afterA, aboutNotice), noticeLit + 200) << "\"a\" after the Escape opened About";
+    const Shot menu =
+        shotWhen("escape-fab-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Escape over Fabricate brought no main menu";
+    x_->tapKey(XK_Escape);
+    const Shot menuAway =
+        shotWhen("escape-fab-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    ASSERT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "Escape left the main menu";
+    EXPECT_GT(menuAway.changed(before, middleArea), 3000) << "Escape closed Fabricate";
+    x_->click(window_, 511, 594);
+    const Shot away =
+        shotWhen("escape-fab-closed", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+    EXPECT_LT(away.changed(before, middleArea), 3000) << "Fabricate's Close left it open";
     ASSERT_NO_FATAL_FAILURE(chatsHello("escape-fab"));
-
-    // Escape held down; Fabricate opens while it is down; then it is let go.
-    x_->focus(window_);
-    x_->pressKey(XK_Escape);
-    ASSERT_NO_FATAL_FAILURE(runQuickButton(fabricate, "escape-held-fab-open"));
-    shotWhen("escape-held-fab", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; }, {},
-             std::chrono::seconds(5));
-    x_->releaseKey(XK_Escape);
-    const Shot released = shotWhen("escape-held-released", [&](const Shot& s) {
-        return brightIn(s, menuButtons) > menuLit + 400;
-    }, {}, std::chrono::seconds(3));
-    EXPECT_LT(brightIn(released, menuButtons), menuLit + 100) << "the held Escape brought the main menu";
-    // Whatever the held Escape left open, the Close button puts Fabricate away.
-    const Shot away = shotWhen("escape-held-fab-away", [&](const Shot& s) {
-        return s.changed(before, middleArea) < 3000;
-    }, [&] {
-        if (grab().changed(before, middleArea) >= 3000)
-            x_->click(window_, 511, 594);
-    });
-    EXPECT_LT(away.changed(before, middleArea), 3000) << "Fabricate stayed";
-    ASSERT_NO_FATAL_FAILURE(chatsHello("escape-held"));
     quit();
 }
 
@@ -953,57 +932,50 @@ TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChat
     quit();
 }
 
-// One Escape closes one window: the item editor opened over an older
-// window (Train, Fabricate, Combine, Salvage) goes alone, the next Escape
-// closes the older window, and the third brings the main menu, which the
-// fourth puts away. The chat line opens after each road.
-TEST_F(QuickMenuRoads, OneEscapeClosesOneWindowTheItemEditorFirst)
+// One Escape closes Train and Combine together, and the item editor opened
+// over them stays (Escape is not its to close): no main menu comes, and
+// once the editor's own Close puts it away the screen is as before. The
+// chat line opens after it.
+TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEditor)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const Area menuButtons{410, 320, 204, 130};
     // Above the log, where the editor's opening is told.
     const Area middleArea{100, 100, 824, 480};
     const QuickButton itemEditor{"ItEd", 0, 0};
-    for (const QuickButton& older : {QuickButton{"Trn", 2, 5}, QuickButton{"Fab", 1, 0}, QuickButton{"Cmb", 1, 1},
-                                     QuickButton{"Slvg", 1, 4}}) {
-        const std::string name = std::string("one-escape-") + older.name;
-        const Shot before = grab();
-        const int menuLit = brightIn(before, menuButtons);
-        ASSERT_NO_FATAL_FAILURE(runQuickButton(older, name + "-open"));
-        const Shot alone = shotWhen(name + "-alone", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
-        ASSERT_GT(alone.changed(before, middleArea), 3000) << older.name << " opened no window";
-        ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, name + "-editor-open"));
-        const Shot both = shotWhen(name + "-editor", [&](const Shot& s) { return s.changed(alone, middleArea) > 3000; });
-        ASSERT_GT(both.changed(alone, middleArea), 3000) << "ItEd opened no item editor over " << older.name;
-
-        x_->focus(window_);
-        x_->tapKey(XK_Escape);
-        const Shot first = shotWhen(name + "-escape-1", [&](const Shot& s) { return s.changed(alone, middleArea) < 3000; },
-                                    {}, std::chrono::seconds(20));
-        EXPECT_LT(first.changed(alone, middleArea), 3000)
-            << "the first Escape did not leave " << older.name << " alone (see ChatLineRoads-" << name << "-escape-1.png)";
-        x_->tapKey(XK_Escape);
-        const Shot second = shotWhen(name + "-escape-2",
-                                     [&](const Shot& s) { return s.changed(before, middleArea) < 3000; }, {},
-                                     std::chrono::seconds(20));
-        EXPECT_LT(second.changed(before, middleArea), 3000) << "the second Escape left " << older.name << " open";
-        EXPECT_LT(brightIn(second, menuButtons), menuLit + 100) << "the second Escape brought the main menu";
-        x_->tapKey(XK_Escape);
-        const Shot third = shotWhen(name + "-escape-3",
-                                    [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
-        EXPECT_GT(brightIn(third, menuButtons), menuLit + 400) << "the third Escape brought no main menu";
-        x_->tapKey(XK_Escape);
-        const Shot away = shotWhen(name + "-escape-4",
-                                   [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
-        ASSERT_LT(brightIn(away, menuButtons), menuLit + 100) << "Escape left the main menu";
-        ASSERT_NO_FATAL_FAILURE(chatsHello(name));
+    const Shot before = grab();
+    const int menuLit = brightIn(before, menuButtons);
+    Shot last = before;
+    for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Cmb", 1, 1}, itemEditor}) {
+        const std::string name = std::string("one-escape-") + button.name;
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-open"));
+        const Shot opened = shotWhen(name, [&](const Shot& s) { return s.changed(last, middleArea) > 3000; });
+        ASSERT_GT(opened.changed(last, middleArea), 3000) << button.name << " opened no window";
+        last = opened;
     }
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot escaped = shotWhen("one-escape-escaped",
+                                  [&](const Shot& s) { return s.changed(last, middleArea) > 3000; }, {},
+                                  std::chrono::seconds(20));
+    EXPECT_GT(escaped.changed(last, middleArea), 3000) << "Escape closed neither Train nor Combine";
+    EXPECT_GT(escaped.changed(before, middleArea), 3000) << "Escape closed the item editor";
+    EXPECT_LT(brightIn(escaped, menuButtons), menuLit + 100)
+        << "the Escape that closed two windows brought the main menu";
+    x_->click(window_, editorCloseX, editorCloseY);
+    const Shot clear = shotWhen("one-escape-editor-closed",
+                                [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+    EXPECT_LT(clear.changed(before, middleArea), 3000)
+        << "a window stayed after one Escape and the editor's Close (see ChatLineRoads-one-escape-editor-closed.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("one-escape"));
+    quit();
 }
 
-// Escape over the item editor keeps its form: opened again, the editor
-// shows the name typed before. Escape held down over five open windows
-// closes them all, and the chat line opens after it.
-TEST_F(QuickMenuRoads, EscapeKeepsTheItemEditorsFormAndHeldDownClosesFiveWindows)
+// The item editor opens on an empty form every time: a name typed in it is
+// gone once the editor's Close put it away and it opens again. Escape held
+// down over Train and three newer windows closes Train, and the chat line
+// opens after it.
+TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTrain)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const Area menuButtons{410, 320, 204, 130};
@@ -1015,28 +987,32 @@ TEST_F(QuickMenuRoads, EscapeKeepsTheItemEditorsFormAndHeldDownClosesFiveWindows
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-open"));
     const Shot empty = shotWhen("editor-form-empty", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
     ASSERT_GT(empty.changed(before, middleArea), 3000) << "ItEd opened no item editor";
-    // The name field: a click gives it the keys, "Zed" and Return.
+    // The name field: a click gives it the keys, "Zed"; the click on Close,
+    // outside the field, takes them back.
     x_->click(window_, editorNameX, editorNameY);
     type("Zed");
-    x_->tapKey(XK_Return);
     const Area nameField{editorNameX - 150, editorNameY - 7, 300, 14};
     const Shot typed = shotWhen("editor-form-typed", [&](const Shot& s) { return s.changed(empty, nameField) > 30; });
     ASSERT_GT(typed.changed(empty, nameField), 30) << "the typed name does not show";
-    x_->tapKey(XK_Escape);
+    x_->click(window_, editorCloseX, editorCloseY);
     const Shot closed = shotWhen("editor-form-closed", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
-    ASSERT_LT(closed.changed(before, middleArea), 3000) << "Escape left the item editor";
-    EXPECT_LT(brightIn(closed, menuButtons), menuLit + 100) << "the Escape that closed the editor brought the main menu";
+    ASSERT_LT(closed.changed(before, middleArea), 3000) << "the editor's Close left the item editor";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("editor-form-closed"));
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-again"));
     const Shot again = shotWhen("editor-form-again", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
-    // The typed name shows again (the text box's caret aside), not the
-    // empty form's "?".
-    EXPECT_GT(again.changed(empty, nameField), 30)
-        << "the editor opened again lost its form (see ChatLineRoads-editor-form-again.png)";
-    EXPECT_LT(again.changed(typed, nameField), 60) << "the editor opened again shows another name";
+    // The empty form's "?" shows again (the text box's caret aside), not
+    // the typed name.
+    EXPECT_GT(again.changed(typed, nameField), 30)
+        << "the editor opened again kept the typed name (see ChatLineRoads-editor-form-again.png)";
+    EXPECT_LT(again.changed(empty, nameField), 60) << "the editor opened again shows another name";
+    x_->click(window_, editorCloseX, editorCloseY);
+    const Shot closedAgain =
+        shotWhen("editor-form-closed-again", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
+    ASSERT_LT(closedAgain.changed(before, middleArea), 3000) << "the editor's Close left the item editor";
 
-    // Four windows more: Train, Help, the calculator, the item locker; then
-    // Escape held down. The older windows close, one at each repeat; the
-    // newer ones stay under the main menu that the last repeats bring.
+    // Train, Help, the calculator, the item locker; then Escape held down.
+    // Train closes; the newer windows stay, under a main menu the repeats
+    // may bring.
     for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Help", 4, 0}, QuickButton{"Calc", 3, 0},
                                       QuickButton{"Lckr", 2, 0}})
         ASSERT_NO_FATAL_FAILURE(runQuickButton(button, std::string("escape-five-") + button.name));
