@@ -1373,6 +1373,9 @@ TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
     };
     for (const Window& window : {Window{"help", "/gui infoHelp show"}, Window{"calculator", "/calc"},
                                  Window{"map", "/map"}}) {
+        // A click on the game view left of Help first: the calculator, which
+        // takes Return as its Equals, then holds the keys no more.
+        x_->click(window_, 60, 300);
         const Shot before = grab();
         command(window.show);
         const Shot shown = shotWhen(std::string("over-windows-") + window.name,
