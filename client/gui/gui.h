@@ -131,8 +131,9 @@ public:
         // the typed keys.
         Typing,
         // keyHolder takes typed keys. Return stays with it only while a
-        // text box with its caret has the focus; else Return opens the
-        // chat line.
+        // text box with its caret has the focus, or while its window takes
+        // Return as its own key (GuiWindow::getTakesReturn); else Return
+        // opens the chat line.
         Window,
         // A window that takes no text keeps the held controls
         // (capturesControls).

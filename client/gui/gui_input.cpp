@@ -412,11 +412,14 @@ Gui::KeyOwner Gui::keyOwner(int key)
         return KeyOwner::Typing;
     if (const GuiWidget* holder = keyHolder()) {
         // Return is the chat line's unless a text box shows its caret in
-        // the window that holds the keys.
+        // the window that holds the keys, or Return is one of that
+        // window's own keys.
         const GuiWidget* focus = Current::focus;
         const bool caret = shows(focus) && focus->getType() == GuiType::WidgetTextBox && focus->isFocused()
                            && (focus == holder || focus->getWindow() == holder->getWindow());
-        if (key != sf::Keyboard::Enter || caret)
+        const auto* window = dynamic_cast<const GuiWindow*>(holder->getWindow());
+        const bool ownReturn = window != nullptr && window->getTakesReturn();
+        if (key != sf::Keyboard::Enter || caret || ownReturn)
             return KeyOwner::Window;
     }
     return capturesControls() ? KeyOwner::Controls : KeyOwner::Game;

@@ -21,6 +21,7 @@
 #include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
+#include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window.h"
@@ -34,6 +35,7 @@
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window_manager.h"
 #include "client/net/network.h"
 #include "client/world/parsefile.h"
 #include "client/runtime/discord.h"
@@ -337,6 +339,8 @@ bool runConnection()
     }
     resetConnection();
     if (disconnectRequested) {
+        // The launcher stands alone: the session's windows go with it.
+        closeSessionWindows();
         // Back at the launcher the player has gone on from a lost connection.
         connectionLostReason.clear();
         showLoadingStatus("Disconnected");
@@ -581,6 +585,52 @@ void setHudPanelVisible(bool visible)
         else if (!visible && menu->isVisible())
             menu->hide();
     }
+}
+
+namespace {
+
+// The newer interface's windows that outlive a session: the launcher's
+// own, the HUD panel's bars and menus (setHudPanelVisible answers for
+// them) and the client's tools, which serve at the launcher too.
+bool outlivesSession(const GuiWidget* window)
+{
+    switch (window->getType()) {
+    case GuiType::WindowLauncher:
+    case GuiType::WindowActionBar:
+    case GuiType::WindowMenuPet:
+    case GuiType::WindowMenuQuick:
+    case GuiType::WindowFPS:
+    case GuiType::WindowPerformance:
+    case GuiType::WindowProfiler:
+    case GuiType::WindowWatcher: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void closeSessionWindows()
+{
+    if (GuiWidget* windows = Gui::layer(1); windows != nullptr && windows->hasCollectable()) {
+        // A copy: a window that is destroyed when it closes leaves the list.
+        const std::vector<GuiWidget*> children = windows->getCollectable()->getChildren();
+        for (GuiWidget* child : children) {
+            auto* window = dynamic_cast<GuiWindow*>(child);
+            if (window != nullptr && window->isVisible() && !outlivesSession(window))
+                window->close();
+        }
+    }
+    if (widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr) {
+        CVClient::GuiWindowManager* manager = widgetRegistry->windowManager;
+        std::vector<int> open;
+        for (const auto& [id, window] : manager->openWindows)
+            open.push_back(id);
+        for (const int id : open)
+            manager->close(id);
+        manager->takeClosedOffScreen();
+    }
+    // The exchange of a locker, shop or trade window ended with it.
+    item_exchange_mode = 0;
 }
 
 bool isHudPanelVisible()

@@ -121,6 +121,13 @@ void restingPass();
 void setHudPanelVisible(bool visible);
 // Whether the HUD's bottom panel exists and is shown.
 bool isHudPanelVisible();
+// On the way back to the launcher: closes the windows of the session that
+// ended, of both interfaces (Help, the quick reference, the calculator, the
+// item locker, the main menu, a message...), so that none stands or takes
+// clicks over the launcher, nor opens again with the next session. The
+// launcher's window, the HUD panel's bars and menus and the client's tools
+// (frame rate, performance, profiler, watcher) stay as they are.
+void closeSessionWindows();
 // framesPerSecond from the global clock, deltaTime from the pass clock.
 void update_frame_rate(const sf::Clock& passClock);
 // In the world, running, and neither the launcher nor the start-up route runs.

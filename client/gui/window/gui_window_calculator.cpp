@@ -133,6 +133,9 @@ GuiWindowCalculator::GuiWindowCalculator(const std::string& name) : GuiWindow(na
 {
     type_ = GuiType::WindowCalculator;
     activateOnShow_ = true;
+    // Return is Equals' key: it stays with the calculator while it holds
+    // the keys.
+    takesReturn_ = true;
     setCloseButtonVisible(true);
     setHelpButtonVisible(true);
     rememberPosition(true, 31.93359375f, 32.682293f);
@@ -379,9 +382,8 @@ GuiWidgetButton* GuiWindowCalculator::keyButton(const sf::Event::KeyEvent& key) 
     case sf::Keyboard::Period: name = "btnDot"; break;
     case sf::Keyboard::Slash:
     case sf::Keyboard::Divide: name = "btnDivision"; break;
-    // Return is the chat line's (Gui::keyOwner): the calculator shows no
-    // caret of its own.
-    case sf::Keyboard::Equal: name = "btnEquals"; break;
+    case sf::Keyboard::Equal:
+    case sf::Keyboard::Enter: name = "btnEquals"; break;
     case sf::Keyboard::Hyphen:
     case sf::Keyboard::Subtract: name = "btnDifference"; break;
     case sf::Keyboard::Backspace: name = "btnUndo"; break;
@@ -397,23 +399,37 @@ GuiWidgetButton* GuiWindowCalculator::keyButton(const sf::Event::KeyEvent& key) 
     return nullptr;
 }
 
+bool GuiWindowCalculator::takesShortcut(const sf::Event::KeyEvent& key) const
+{
+    // The keys are the calculator's only while it holds them: not while
+    // the chat line or another text takes what is typed.
+    const Gui::KeyOwner owner = Gui::keyOwner(key.code);
+    if (!(owner == Gui::KeyOwner::Modal && Current::modal == this)
+        && !(owner == Gui::KeyOwner::Window && Current::active == this))
+        return false;
+    if (edtInput_->isFocused() || edtResult_->isFocused())
+        return false;
+    return !key.alt && !key.control && !key.system;
+}
+
 void GuiWindowCalculator::update(const float& elapsed, GuiEvent& event)
 {
     if (event.isHandled() || !isEnabled())
         return;
-    GuiWindow::update(elapsed, event);
     const sf::Event& raw = event.getEvent();
-    if (!built_ || event.isHandled() || raw.type != sf::Event::KeyReleased)
+    const bool key = raw.type == sf::Event::KeyPressed || raw.type == sf::Event::KeyReleased;
+    // Return presses Equals whatever button was pressed last: that button
+    // keeps the focus, and would take Return as a click of its own. Its
+    // press and its release are the calculator's, a held Return's repeats
+    // too.
+    if (built_ && key && raw.key.code == sf::Keyboard::Enter && takesShortcut(raw.key)) {
+        event.setHandled(true);
+        if (raw.type == sf::Event::KeyReleased)
+            pressButton(btnEquals_, event);
         return;
-    // The keys are the calculator's only while it holds them: not while
-    // the chat line or another text takes what is typed.
-    const Gui::KeyOwner owner = Gui::keyOwner(raw.key.code);
-    if (!(owner == Gui::KeyOwner::Modal && Current::modal == this)
-        && !(owner == Gui::KeyOwner::Window && Current::active == this))
-        return;
-    if (edtInput_->isFocused() || edtResult_->isFocused())
-        return;
-    if (raw.key.alt || raw.key.control || raw.key.system)
+    }
+    GuiWindow::update(elapsed, event);
+    if (!built_ || event.isHandled() || raw.type != sf::Event::KeyReleased || !takesShortcut(raw.key))
         return;
     if (GuiWidgetButton* button = keyButton(raw.key))
         pressButton(button, event);

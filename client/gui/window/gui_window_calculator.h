@@ -61,7 +61,8 @@ public:
     // The base's execute, then a finished answer taken over while the window
     // is built, visible and enabled.
     void execute(const float& elapsed) override;
-    // The base's handling, then the keyboard shortcuts.
+    // The base's handling, then the keyboard shortcuts; Return, which the
+    // focused button would take as its click, presses Equals before them.
     void update(const float& elapsed, GuiEvent& event) override;
 
     // Starts an evaluation of the expression with the angle mode. Nothing
@@ -146,6 +147,10 @@ private:
     void clearHistory();
     void exportHistory();
     GuiWidgetButton* keyButton(const sf::Event::KeyEvent& key) const;
+    // Whether a key is the calculator's shortcut now: it holds the keys
+    // (active, or modal), neither display has the focus, and no Alt,
+    // Control or system key is held.
+    bool takesShortcut(const sf::Event::KeyEvent& key) const;
 
     AngleMode angleMode_ = AngleMode::Degree;
     std::atomic<bool> busy_{false};

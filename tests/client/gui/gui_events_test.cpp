@@ -314,7 +314,8 @@ TEST_F(GuiEvents, CaptureQueries)
 
 // Who owns a key: the first that applies of a hot key's chord, a modal
 // window that takes text, the chat line, the window that holds the keys
-// (Return only with a caret), a window that keeps the controls, the game.
+// (Return only with a caret, or where Return is the window's own key: the
+// calculator's Equals), a window that keeps the controls, the game.
 TEST_F(GuiEvents, KeyOwnerAnswersInOneOrder)
 {
     using Owner = Gui::KeyOwner;
@@ -334,7 +335,7 @@ TEST_F(GuiEvents, KeyOwnerAnswersInOneOrder)
              Row{"nothing", nullptr, nullptr, nullptr, false, letter, Owner::Game},
              Row{"calculator letter", Gui::Calculator, nullptr, nullptr, false, letter, Owner::Window},
              Row{"calculator typed", Gui::Calculator, nullptr, nullptr, false, -1, Owner::Window},
-             Row{"calculator Return", Gui::Calculator, nullptr, nullptr, false, ret, Owner::Controls},
+             Row{"calculator Return", Gui::Calculator, nullptr, nullptr, false, ret, Owner::Window},
              Row{"caret Return", Gui::Calculator, nullptr, caret, false, ret, Owner::Window},
              Row{"chat over calculator", Gui::Calculator, nullptr, nullptr, true, letter, Owner::Typing},
              Row{"modal over chat", Gui::Dialog, Gui::Dialog, nullptr, true, ret, Owner::Modal},

@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -453,15 +454,67 @@ TEST_F(GuiWindowCalculatorTest, KeysPressTheirButtons)
     calc_->getResult()->setText("old");
     release(K::Equal);
     EXPECT_EQ(result(), "");
-    // Return is no calculator key: it opens the chat line.
-    calc_->getInput()->setText("12");
-    EXPECT_FALSE(release(K::Enter));
-    EXPECT_EQ(input(), "12");
+    // Return is Equals': with an empty input it empties both displays.
+    calc_->getResult()->setText("old");
+    EXPECT_TRUE(release(K::Enter));
+    EXPECT_EQ(result(), "");
 
     release(K::R);
     EXPECT_EQ(calc_->getAngleMode(), Mode::Radiant);
     release(K::D);
     EXPECT_EQ(calc_->getAngleMode(), Mode::Degree);
+}
+
+// Return presses Equals whatever button was clicked last (that button
+// keeps the focus, and Return would click it again), and neither its press
+// nor its release reaches the game, where Return opens the chat line (its
+// typed character the game screen leaves to the calculator, which holds
+// Return). Held down, its repeated presses add nothing and its release
+// asks once more.
+TEST_F(GuiWindowCalculatorTest, ReturnPressesEqualsWhateverButtonWasClickedLast)
+{
+    const auto keysToTheGame = [this] {
+        return std::count_if(gameEvents_.begin(), gameEvents_.end(), [](const sf::Event& event) {
+            return event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
+        });
+    };
+    serveBody("7+3 = 10");
+    open();
+    clickAll({"btnSeven", "btnSum", "btnThree"});
+    ASSERT_EQ(input(), "7+3");
+    ASSERT_TRUE(button("btnThree")->isFocused());
+    gameEvents_.clear();
+    frame({events::keyPressed(sf::Keyboard::Enter), events::text('\r'), events::keyReleased(sf::Keyboard::Enter)});
+    finish();
+    ASSERT_EQ(server_->requests().size(), 1u);
+    EXPECT_EQ(calcFormField(server_->requests()[0].body, "equation"), "7+3");
+    EXPECT_EQ(input(), "7+3");
+    EXPECT_EQ(result(), "10");
+    EXPECT_EQ(keysToTheGame(), 0) << "Return reached the game";
+    EXPECT_EQ(Gui::keyOwner(sf::Keyboard::Enter), Gui::KeyOwner::Window);
+
+    // Return held down: the key repeats its press (and its character), then
+    // comes up once.
+    click(button("btnDot"));
+    ASSERT_EQ(input(), "7+3.");
+    gameEvents_.clear();
+    for (int i = 0; i < 30; ++i)
+        frame({events::keyPressed(sf::Keyboard::Enter), events::text('\r')});
+    EXPECT_EQ(input(), "7+3.") << "a held Return pressed a button";
+    EXPECT_EQ(server_->requests().size(), 1u);
+    frame(events::keyReleased(sf::Keyboard::Enter));
+    finish();
+    ASSERT_EQ(requestsWithin(2), 2u);
+    EXPECT_EQ(calcFormField(server_->requests()[1].body, "equation"), "7+3.");
+    EXPECT_EQ(keysToTheGame(), 0) << "a held Return reached the game";
+
+    // With its input display focused (its caret shown) Return is the
+    // display's: no calculation.
+    calc_->getInput()->setFocus(true);
+    frame({events::keyPressed(sf::Keyboard::Enter), events::keyReleased(sf::Keyboard::Enter)});
+    calc_->getInput()->setFocus(false);
+    EXPECT_FALSE(calc_->isBusy());
+    EXPECT_EQ(server_->requests().size(), 2u);
 }
 
 TEST_F(GuiWindowCalculatorTest, KeysAreLeftAloneWithModifiersFocusOrOtherKeys)

@@ -480,10 +480,11 @@ TEST_F(GameScreenEscapeRelease, EscapeHeldDownWhileWindowsOpenAndClose)
     EXPECT_TRUE(menuShown());
 }
 
-// Return is the chat line's while a window that takes typed keys is
-// active, and what is typed into the open line reaches the line, not the
-// window: the calculator's keys stay with it.
-TEST_F(GameScreenEscapeRelease, ReturnOpensTheChatLineOverAWindowThatTakesKeys)
+// Return over the active calculator is its Equals key: no chat line opens,
+// and the keys typed after it stay the calculator's. Once the chat line is
+// open (Return with the calculator put away, then shown again), what is
+// typed reaches the line, not the calculator.
+TEST_F(GameScreenEscapeRelease, ReturnOverTheCalculatorOpensNoChatLine)
 {
     CVAClient::GuiWindow* calculator = CVAClient::Gui::Calculator;
     ASSERT_NE(calculator, nullptr);
@@ -497,11 +498,20 @@ TEST_F(GameScreenEscapeRelease, ReturnOpensTheChatLineOverAWindowThatTakesKeys)
         frame(keyReleased(key));
     };
     typed(Key::Enter, '\r');
-    EXPECT_TRUE(isChatLineOpen());
+    EXPECT_FALSE(isChatLineOpen()) << "Return over the calculator opened the chat line";
+    typed(Key::Num5, '5');
+    typed(Key::S, 's');
+    EXPECT_EQ(CVAClient::Gui::Calculator->getInput()->getText(), "5sqrt");
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "");
+
+    calculator->hide();
+    typed(Key::Enter, '\r');
+    ASSERT_TRUE(isChatLineOpen()) << "Return without the calculator opened no chat line";
+    calculator->showInFront();
     typed(Key::Num5, '5');
     typed(Key::S, 's');
     EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "5s");
-    EXPECT_EQ(CVAClient::Gui::Calculator->getInput()->getText(), "");
+    EXPECT_EQ(CVAClient::Gui::Calculator->getInput()->getText(), "5sqrt");
     ::game_running = 0;
 }
 

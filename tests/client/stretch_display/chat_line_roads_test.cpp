@@ -500,11 +500,11 @@ std::size_t shipMoves(const testsupport::FakeGameServer& game)
 }
 
 // The keys go to the window that shows it holds them. The calculator, which
-// takes typed keys, wears an amber frame while it is active; Return opens
-// the chat line over it, the frame goes while the line holds the keys, and
-// "/gui itemLocker show" typed there reaches the chat line, not the
-// calculator's display. Ctrl+Shift+W, the watcher's hot key, held a while,
-// moves the ship by no tile, where W alone does.
+// takes typed keys, wears an amber frame while it is active; Return is its
+// Equals key, no chat line opens over it, and the 7 typed next reaches its
+// display. Closed, "/gui itemLocker show" reaches the chat line.
+// Ctrl+Shift+W, the watcher's hot key, held a while, moves the ship by no
+// tile, where W alone does.
 TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
@@ -518,20 +518,27 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
     // its keys would write their tokens there in white.
     const Area displays{frame.x + 6, frame.y + 22, frame.w - 12, 36};
 
+    // Return is the calculator's Equals: no chat line opens, the calculator
+    // keeps its frame and the 7 typed next; its title's close button puts
+    // it away.
     x_->focus(window_);
     x_->tapKey(XK_Return);
-    type("/gui itemLocker show");
-    const Shot typing = shotWhen("keys-calculator-chat-typing", [](const Shot& s) { return chatLineIn(s) > 20; });
-    ASSERT_GT(chatLineIn(typing), 20) << "Return over the active calculator opened no chat line";
-    EXPECT_LT(amberIn(typing), 50) << "the calculator kept its frame while the chat line holds the keys";
-    EXPECT_LT(brightIn(typing, displays), brightIn(framed, displays) + 40)
-        << "the typed letters reached the calculator (see ChatLineRoads-keys-calculator-chat-typing.png)";
-    x_->tapKey(XK_Return);
+    type("7");
+    const Area input{displays.x, displays.y, displays.w, 16};
+    const Shot typing = shotWhen("keys-calculator-return", [&](const Shot& s) { return s.changed(framed, input) > 10; });
+    EXPECT_GT(typing.changed(framed, input), 10)
+        << "the 7 typed after Return did not reach the calculator (see ChatLineRoads-keys-calculator-return.png)";
+    EXPECT_LT(chatLineIn(typing), 20) << "Return over the active calculator opened the chat line";
+    EXPECT_GT(amberIn(typing), 1000) << "the calculator lost its frame to Return";
+    const Shot closed = shotWhen("keys-calculator-closed", [](const Shot& s) { return amberIn(s) < 50; },
+                                 [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    ASSERT_LT(amberIn(closed), 50) << "the title's close button left the calculator";
+    command("/gui itemLocker show");
     const Area windows{100, 100, 824, 500};
     const Shot locker = shotWhen("keys-locker-shown", [&](const Shot& s) {
-        return brightIn(s, windows) > brightIn(framed, windows) + 1500 && chatLineIn(s) < 20;
+        return brightIn(s, windows) > brightIn(closed, windows) + 1500 && chatLineIn(s) < 20;
     });
-    EXPECT_GT(brightIn(locker, windows), brightIn(framed, windows) + 1500) << "the command showed no item locker";
+    EXPECT_GT(brightIn(locker, windows), brightIn(closed, windows) + 1500) << "the command showed no item locker";
     // The item locker takes no text, but while it is active it keeps the
     // flight keys from the ship: the frame goes from the calculator to it.
     EXPECT_GT(amberIn(locker), 1000) << "the active item locker shows no frame that it holds the flight keys";
@@ -1342,6 +1349,9 @@ TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
     };
     for (const Window& window : {Window{"help", "/gui infoHelp show"}, Window{"calculator", "/calc"},
                                  Window{"map", "/map"}}) {
+        // A click on the game view left of Help first: the calculator, which
+        // takes Return as its Equals, then holds the keys no more.
+        x_->click(window_, 60, 300);
         const Shot before = grab();
         command(window.show);
         const Shot shown = shotWhen(std::string("over-windows-") + window.name,

@@ -1,0 +1,249 @@
+// The lost connection's popup over the newer interface's windows, clicked as
+// a frame gives the clicks: every window event through the newer interface
+// first and then the game screen, the older HUD under it, the widgets'
+// clicks run when the frame executes. The popup's buttons are the popup's
+// alone: the calculator under them gets nothing.
+
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/gui_host.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/window/gui_window_calculator.h"
+#include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/hud_input.h"
+#include "client/folders/pending_actions.h"
+#include "client/stretch/fake_window_backend.h"
+#include "client/stretch/game_screen_keys.h"
+#include "client/stretch/vudavir_evod.h"
+#include "client/world/world.h"
+#include "hud_fixture.h"
+#include "support/gui_events.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace events = testsupport::events;
+using CVAClient::Gui;
+using CVAClient::GuiWindowCalculator;
+
+// The newer interface's host: the pointer where the last event put it.
+class PointerHost final : public CVAClient::GuiHost {
+public:
+    sf::Vector2u getSize() const override { return {1024, 768}; }
+    sf::Vector2i getMousePosition() const override { return mouse; }
+    bool isLeftButtonDown() const override { return left; }
+    sf::Vector2i mouse{0, 0};
+    bool left = false;
+};
+
+class PopupOverWindows : public legacytest::RegistryTest {
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        backend_ = installFocusedFakeWindowBackend();
+        Hud::mouseState = {};
+        Gui::initialize(host_);
+        Gui::setGameHandler([] { return true; },
+                            [](const float& seconds, sf::Event& event) { handle_window_event(event, seconds); });
+        resetFlags();
+        popup_ = new CVClient::GuiWindowPopup();
+        registry->add(popup_, "PopupWindow");
+        calculator_ = Gui::Calculator;
+        calculator_->build();
+        calculator_->showInFront();
+    }
+    void TearDown() override
+    {
+        resetFlags();
+        Gui::setGameHandler({}, {});
+        Gui::shutdown();
+        setWindowBackend(nullptr);
+        RegistryTest::TearDown();
+    }
+    static void resetFlags()
+    {
+        clientState = 2;
+        exitPending = false;
+        restartPending = false;
+        reconnectRequested = false;
+        disconnectRequested = false;
+        launcherWindowRequested = false;
+    }
+
+    // One frame of window events, as the connection loop routes them.
+    void frame(std::initializer_list<sf::Event> list)
+    {
+        Gui::beginFrame();
+        Gui::prepare(0.016f);
+        for (const sf::Event& event : list) {
+            if (event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased) {
+                pointAt(event.mouseButton.x, event.mouseButton.y);
+                const bool down = event.type == sf::Event::MouseButtonPressed;
+                host_.left = backend_->leftButton = down;
+            } else if (event.type == sf::Event::MouseMoved) {
+                pointAt(event.mouseMove.x, event.mouseMove.y);
+            }
+            Gui::events().emplace_back(event);
+        }
+        Gui::processEvents(0.016f);
+        Gui::execute(0.016f);
+    }
+    void pointAt(int x, int y)
+    {
+        host_.mouse = {x, y};
+        backend_->mouse = {x, y};
+    }
+    // A player's click: the pointer moved there, pressed and released, all
+    // in one frame (a quick click), or the release in the next.
+    void click(int x, int y, bool oneFrame = true)
+    {
+        if (oneFrame) {
+            frame({events::move(x, y), events::press(x, y), events::release(x, y)});
+            return;
+        }
+        frame({events::move(x, y), events::press(x, y)});
+        frame({events::release(x, y)});
+    }
+
+    CVClient::GuiWidgetButton* popupButton(const std::string& caption) const
+    {
+        for (CVClient::GuiWidgetButton* button : popup_->buttons)
+            if (button->caption == caption)
+                return button;
+        return nullptr;
+    }
+    // The calculator's grid button under the point; null for none.
+    CVAClient::GuiWidget* calculatorButtonAt(int x, int y) const
+    {
+        for (const char* name : {"btnFive", "btnSix", "btnFour", "btnSine", "btnMultiplication", "btnPower",
+                                 "btnTwo", "btnThree", "btnOne", "btnDifference", "btnEquals", "btnEight", "btnNine",
+                                 "btnSeven", "btnDivision", "btnSquareRoot", "btnCosine", "btnAcosine"}) {
+            CVAClient::GuiWidget* button = Gui::findWidget(calculator_, name);
+            if (button != nullptr && Gui::widgetContains(button, x, y, true))
+                return button;
+        }
+        return nullptr;
+    }
+    // Places the calculator so that its Five button lies under the point.
+    void calculatorFiveAt(int x, int y)
+    {
+        CVAClient::GuiWidget* five = Gui::findWidget(calculator_, "btnFive");
+        ASSERT_NE(five, nullptr);
+        const int dx = x - (five->getX(true) + five->getWidth() / 2);
+        const int dy = y - (five->getY(true) + five->getHeight() / 2);
+        calculator_->setPosition(calculator_->getX() + dx, calculator_->getY() + dy);
+        ASSERT_EQ(calculatorButtonAt(x, y), five);
+    }
+    std::string entry() const { return calculator_->getInput()->getText(); }
+
+    PointerHost host_;
+    FakeWindowBackend* backend_ = nullptr;
+    CVClient::GuiWindowPopup* popup_ = nullptr;
+    GuiWindowCalculator* calculator_ = nullptr;
+};
+
+// Each of the five buttons, clicked where a calculator button lies under
+// it, does its own deed and closes the popup; the calculator's entry stays
+// as it was, quick click or slow.
+TEST_F(PopupOverWindows, APopupButtonsClickReachesNoWindowUnderIt)
+{
+    bool helpOpened = false;
+    CVClient::popupUrlOpener = [&](const std::string&) { return helpOpened = true; };
+    struct Row {
+        const char* caption;
+        bool oneFrame;
+        std::function<bool()> done;
+    };
+    const std::vector<Row> rows = {
+        {"Reconnect", true, [] { return reconnectRequested; }},
+        {"Reconnect", false, [] { return reconnectRequested; }},
+        {"Launcher", true, [] { return disconnectRequested && launcherWindowRequested; }},
+        {"Quit", true, [] { return exitPending.load(); }},
+        {"Restart", true, [] { return restartPending.load(); }},
+        {"Help", true, [&] { return helpOpened; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.caption) + (row.oneFrame ? " (one frame)" : " (two frames)"));
+        resetFlags();
+        helpOpened = false;
+        popup_->open();
+        settle();
+        CVClient::GuiWidgetButton* button = popupButton(row.caption);
+        ASSERT_NE(button, nullptr);
+        const int x = popup_->x + button->x + button->w / 2;
+        const int y = popup_->y + button->y + button->h / 2;
+        ASSERT_NO_FATAL_FAILURE(calculatorFiveAt(x, y));
+        calculator_->getInput()->setText("12");
+        click(x, y, row.oneFrame);
+        EXPECT_TRUE(row.done()) << "the popup's button did nothing";
+        EXPECT_FALSE(isOpen(popup_)) << "the click left the popup";
+        EXPECT_EQ(entry(), "12") << "the click pressed the calculator's button under the popup";
+        // The next frames change nothing more.
+        frame({});
+        frame({events::move(x + 1, y)});
+        EXPECT_EQ(entry(), "12");
+    }
+    CVClient::popupUrlOpener = nullptr;
+}
+
+// Clicks exactly on the popup's border, with the calculator's buttons under
+// it, and the popup's Reconnect exactly on the calculator's own edge: the
+// border is the popup's, so the calculator gets nothing; the popup stays
+// until a button of its own is clicked.
+TEST_F(PopupOverWindows, AClickOnThePopupsBorderIsThePopups)
+{
+    popup_->open();
+    settle();
+    const int left = popup_->x, top = popup_->y, right = popup_->x + popup_->w, bottom = popup_->y + popup_->h;
+    CVClient::GuiWidgetButton* reconnect = popupButton("Reconnect");
+    ASSERT_NE(reconnect, nullptr);
+    const int buttonY = popup_->y + reconnect->y + reconnect->h / 2;
+    struct Point {
+        const char* name;
+        int x;
+        int y;
+    };
+    for (const Point& point : {Point{"left edge", left, buttonY}, Point{"right edge", right, buttonY},
+                               Point{"top edge", (left + right) / 2, top},
+                               Point{"bottom edge", (left + right) / 2, bottom},
+                               Point{"top left corner", left, top}, Point{"bottom right corner", right, bottom}}) {
+        SCOPED_TRACE(point.name);
+        ASSERT_NO_FATAL_FAILURE(calculatorFiveAt(point.x, point.y));
+        calculator_->getInput()->setText("12");
+        click(point.x, point.y);
+        click(point.x, point.y, false);
+        EXPECT_EQ(entry(), "12") << "a click on the popup's border reached the calculator";
+        EXPECT_TRUE(isOpen(popup_)) << "a click on the popup's border closed it";
+        EXPECT_FALSE(reconnectRequested);
+    }
+
+    // The calculator's left edge, and then its top edge, right under the
+    // Reconnect button's middle.
+    const int x = popup_->x + reconnect->x + reconnect->w / 2;
+    const int y = buttonY;
+    for (const bool leftEdge : {true, false}) {
+        SCOPED_TRACE(leftEdge ? "the calculator's left edge" : "the calculator's top edge");
+        resetFlags();
+        popup_->open();
+        settle();
+        calculator_->setPosition(leftEdge ? x : x - calculator_->getWidth() / 2,
+                                 leftEdge ? y - calculator_->getHeight() / 2 : y);
+        ASSERT_TRUE(Gui::widgetContains(calculator_, x, y, true));
+        calculator_->getInput()->setText("12");
+        click(x, y);
+        EXPECT_TRUE(reconnectRequested);
+        EXPECT_FALSE(isOpen(popup_));
+        EXPECT_EQ(entry(), "12");
+        EXPECT_TRUE(calculator_->isVisible());
+    }
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+// The lost connection's popup over the player's windows, played on the
+// built client against the fake game server: a click on the popup's
+// Reconnect is the popup's alone, the calculator under it keeps its entry;
+// the popup's Launcher leaves the launcher alone on the screen, and the
+// next session opens without the last one's windows. Every verdict reads
+// state: what the fake game server and the fake web service received, the
+// lines the client logged. Screenshots "PopupRoads-*.png" stay beside the
+// test's output.
+
+#include "client_window_run.h"
+#include "screen_shot.h"
+#include "platform/x11_display.h"
+#include "support/deadline.h"
+#include "support/fake_game_server.h"
+#include "support/fake_tls_server.h"
+#include "support/graphics/x_control.h"
+#include "support/wire_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace popuproads {
+
+namespace wire = testsupport::wire;
+using clientrun::ClientProgram;
+using clientrun::Shot;
+
+constexpr int ownId = 7;
+
+// The logon accepted, the own ship, the game entry and a welcome line.
+std::vector<std::string> entry()
+{
+    std::string name = "ALBA";
+    name.resize(32, '\0');
+    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
+    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
+    const std::string detail = wire::segment(18, u16(ownId) + u32(0) + u32(0) + wire::u8(1) + wire::u8(2) + name
+                                                     + u16(10) + u16(0) + u16(0) + wire::u8(0));
+    const std::string move =
+        wire::segment(22, u16(ownId) + u16(300) + u16(300) + u16(0) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0));
+    std::string items;
+    for (int i = 0; i < 12; ++i)
+        items += u32(0);
+    const std::string capacity = wire::segment(28, u16(ownId) + u32(100) + u16(10) + u16(0) + u16(0) + u32(0)
+                                                       + u32(0) + u32(0) + u32(0) + u16(0) + items);
+    const std::string hull = wire::segment(62, u16(ownId) + u32(100));
+    return {
+        wire::frame(wire::segment(2, "Version 1.0.0") + wire::segment(2, "#LO")),
+        wire::frame(wire::segment(13, u16(ownId)) + detail + move + capacity + hull),
+        wire::frame(wire::segment(2, "!LOADDONE!")),
+        wire::frame(wire::segment(2, "Welcome aboard, pilot!")),
+    };
+}
+
+std::size_t receivedCount(const testsupport::FakeGameServer& game, int type, const std::string& data)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), [&](const auto& segment) {
+        return segment.type == type && segment.data == data;
+    }));
+}
+
+// What the client sent of its own while the player steers: every segment
+// but chat lines.
+std::size_t steeringSegments(const testsupport::FakeGameServer& game)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(),
+                                                  [](const auto& segment) { return segment.type != 109; }));
+}
+
+// The value of one multipart form field; "(none)" when the body has none.
+std::string formField(const std::string& body, const std::string& name)
+{
+    const std::size_t at = body.find("name=\"" + name + "\"");
+    if (at == std::string::npos)
+        return "(none)";
+    const std::size_t start = body.find("\r\n\r\n", at);
+    const std::size_t end = body.find("\r\n--", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return "(none)";
+    return body.substr(start + 4, end - start - 4);
+}
+
+// How often a text stands in the text.
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The places on the 1024 x 768 window. The launcher's Login; the error
+// popup's Reconnect and Launcher, the popup centred; the calculator's title
+// (left of its buttons) and its close button where it first stands.
+constexpr int loginX = 512, loginY = 503;
+constexpr int popupReconnectX = 544, popupLauncherX = 632, popupButtonsY = 415;
+constexpr int calculatorTitleX = 400, calculatorTitleY = 259;
+constexpr int calculatorCloseX = 662, calculatorCloseY = 259;
+const clientrun::Area calculatorArea{318, 244, 362, 264};
+// Help's Close, Help centred (800 x 600 from 112, 84), and a point of its
+// text pane.
+constexpr int helpCloseX = 512, helpCloseY = 672;
+constexpr int helpTextX = 700, helpTextY = 200;
+
+class PopupRoads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!platform::canOpenX11Display())
+            GTEST_SKIP() << "no X display";
+        if (display_.name().empty())
+            GTEST_SKIP() << "no Xvfb to start";
+        gamePort_ = std::to_string(game_.port());
+        const std::string demo =
+            std::string("'" CVADEMODATA_PROGRAM "' '") + client_.program.path() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(demo.c_str()), 0);
+        testsupport::writeBytes(client_.program / "Services.ini",
+                                "[api]\r\nurl=" + api_.url("/") + "\r\ncaFile=test-ca.pem\r\n");
+        testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
+        testsupport::writeBytes(client_.program / "Configuration/logging.ini",
+                                "fileLogging=true\r\nlogLevel=All\r\n");
+        testsupport::writeBytes(client_.program / "Configuration/client.ini",
+                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_ + "\r\n");
+        testsupport::writeBytes(client_.program / "Configuration/characters.ini",
+                                "[character.Alba]\r\npassword=abcd1\r\n");
+        ::chmod((client_.program / "Configuration/characters.ini").c_str(), 0600);
+        x_ = std::make_unique<testsupport::x::Connection>(display_.name());
+        ASSERT_TRUE(x_->isOpen());
+    }
+
+    void TearDown() override
+    {
+        if (pid_ > 0 && clientrun::stillRunning(pid_))
+            clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    }
+
+    // Polls the check every 50 ms until it holds; false once the client has
+    // ended without it, or the deadline (grown with the machine) passed.
+    bool waitFor(const std::function<bool()>& check, std::chrono::seconds base = std::chrono::seconds(60)) const
+    {
+        const auto end = std::chrono::steady_clock::now() + testsupport::scaledDeadline(base);
+        while (std::chrono::steady_clock::now() < end) {
+            if (check())
+                return true;
+            if (!clientrun::stillRunning(pid_))
+                return check();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    void save(const std::string& name) const
+    {
+        clientrun::saveShot(clientrun::grabShot(*x_, window_), "PopupRoads-" + name + ".png");
+    }
+
+    std::string log() const { return clientrun::combinedLog(client_); }
+    std::size_t launcherListings() const
+    {
+        const std::vector<std::string> lines = client_.infoLines("launcher");
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "Found 1 server(s)!"));
+    }
+    // The client's lines of a lost connection.
+    std::size_t losses() const { return occurrences(log(), "Exited NetError #"); }
+    // The equations the calculator asked the web service for.
+    std::vector<std::string> equations() const
+    {
+        const std::lock_guard<std::mutex> lock(equationsMutex_);
+        return equations_;
+    }
+
+    // The launcher's Login, clicked until the game server hears a logon;
+    // then the server's entry.
+    void logOnFromTheLauncher(const std::string& road)
+    {
+        const std::size_t connections = game_.connectionCount();
+        const bool loggedOn = waitFor([&] {
+            if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000))
+                && game_.waitForSegments(1, std::chrono::milliseconds(1000)))
+                return true;
+            x_->click(window_, loginX, loginY);
+            return false;
+        });
+        save(road + "-logon");
+        ASSERT_TRUE(loggedOn) << "the launcher's Login reached no game server (" << road << ")\n" << client_.error();
+        ASSERT_NO_FATAL_FAILURE(enter(road));
+    }
+
+    // The server's entry; the client in the world says its channels, the
+    // help channel last.
+    void enter(const std::string& road)
+    {
+        const std::size_t entries = entered();
+        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        ASSERT_TRUE(waitFor([&] { return entered() > entries; }))
+            << "the client never entered the world (" << road << ")\n" << client_.error();
+    }
+    std::size_t entered() const
+    {
+        const std::vector<testsupport::ReceivedSegment> segments = game_.segments();
+        return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), [](const auto& segment) {
+            return segment.type == 109 && segment.data.rfind("/CHAN HELP ", 0) == 0;
+        }));
+    }
+
+    // The client from its launcher into the world, the quick reference put
+    // away.
+    void enterTheWorld()
+    {
+        pid_ = client_.start(display_.name());
+        ASSERT_TRUE(waitFor([&] { return launcherListings() > 0; })) << "no launcher listed the server\n"
+                                                                     << client_.error();
+        ASSERT_TRUE(waitFor([&] { return (window_ = x_->findWindow("Corvessa Beta 0.5", pid_)) != 0; }))
+            << "no game window came";
+        ASSERT_NO_FATAL_FAILURE(logOnFromTheLauncher("entry"));
+        // The quick reference greets a new pilot: Ctrl+Shift+Home puts it
+        // away.
+        x_->focus(window_);
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->tapKey(XK_Home);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+    }
+
+    // Types the text key by key (small letters, digits and signs whose X key
+    // symbols are their codes).
+    void type(const std::string& text) const
+    {
+        for (const char c : text)
+            x_->tapKey(static_cast<unsigned long>(static_cast<unsigned char>(c)));
+    }
+
+    // A chat command typed as a player does: Return, the text, Return.
+    void command(const std::string& text) const
+    {
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        type(text);
+        x_->tapKey(XK_Return);
+    }
+
+    // Return, "hello", Return: "hello" reaches the server.
+    void chatsHello(const std::string& road)
+    {
+        const std::size_t before = receivedCount(game_, 109, "hello");
+        command("hello");
+        const bool heard = waitFor([&] { return receivedCount(game_, 109, "hello") > before; });
+        save(road + "-hello");
+        EXPECT_TRUE(heard) << "\"hello\" never reached the server after " << road;
+    }
+
+    // The server goes away; the client says so in its log (the popup opens
+    // in the same frame), and the server comes back for the next logon.
+    void loseTheConnection(const std::string& road)
+    {
+        const std::size_t before = losses();
+        game_.closeClient();
+        game_.stop();
+        ASSERT_TRUE(waitFor([&] { return losses() > before; }))
+            << "the client never noticed the server going (" << road << ")\n" << client_.error();
+        game_.restart();
+        save(road + "-popup");
+    }
+
+    // The right button held at the point steers the ship: the server hears
+    // it. A window under the point keeps the button from the ship.
+    bool steersAt(int x, int y)
+    {
+        const std::size_t before = steeringSegments(game_);
+        x_->moveTo(window_, x, y);
+        x_->rightButton(true);
+        const bool sent = waitFor([&] { return steeringSegments(game_) > before; }, std::chrono::seconds(15));
+        x_->rightButton(false);
+        return sent;
+    }
+
+    void quit()
+    {
+        const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+        pid_ = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
+    }
+
+    testsupport::x::PrivateDisplay display_;
+    testsupport::FakeGameServer game_;
+    std::string gamePort_;
+    mutable std::mutex equationsMutex_;
+    std::vector<std::string> equations_;
+    // The server list, and the calculator's service: each equation answered
+    // with itself and the result 1.
+    testsupport::FakeTlsServer api_{[this](const testsupport::ReceivedRequest& request) {
+        testsupport::ScriptedReply reply;
+        if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            reply.body = "Testserver\t127.0.0.1\t" + gamePort_ + "\t1\tOnline\n";
+        } else if (request.target == "/?CalcRPN") {
+            const std::string equation = formField(request.body, "equation");
+            {
+                const std::lock_guard<std::mutex> lock(equationsMutex_);
+                equations_.push_back(equation);
+            }
+            reply.body = equation + " = 1";
+        } else {
+            reply.status = 404;
+            reply.body = "not here";
+        }
+        return reply;
+    }};
+    ClientProgram client_;
+    std::unique_ptr<testsupport::x::Connection> x_;
+    unsigned long window_ = 0;
+    pid_t pid_ = -1;
+};
+
+// The calculator stands where the popup's Reconnect will be: a click there
+// presses one of its buttons, and "=" asks the web service for that entry.
+// The loss: the popup over the calculator, and its Reconnect logs on again.
+// Return, the calculator's Equals key, asks for the entry once more: the
+// same entry, the Reconnect click took nothing from the calculator; and the
+// letters and Return typed next go to the calculator too, no chat line
+// opens. The calculator closed, the chat line opens.
+TEST_F(PopupRoads, TheClickOnThePopupsReconnectLeavesTheCalculatorUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    ASSERT_NO_FATAL_FAILURE(chatsHello("reconnect-before"));
+    command("/calc");
+    // A click where the popup's Reconnect will stand, then "=": the
+    // service hears the entry the click made, once the calculator shows.
+    const bool pressed = waitFor([&] {
+        if (!equations().empty())
+            return true;
+        x_->click(window_, popupReconnectX, popupButtonsY);
+        x_->tapKey(XK_equal);
+        return waitFor([&] { return !equations().empty(); }, std::chrono::seconds(2));
+    });
+    save("reconnect-calculator");
+    ASSERT_TRUE(pressed) << "no button of the calculator lies where the popup's Reconnect stands";
+    const std::string entered = equations().back();
+    ASSERT_FALSE(entered.empty());
+
+    ASSERT_NO_FATAL_FAILURE(loseTheConnection("reconnect"));
+    const std::size_t connections = game_.connectionCount();
+    x_->click(window_, popupReconnectX, popupButtonsY);
+    ASSERT_TRUE(game_.waitForConnections(connections + 1, testsupport::scaledDeadline(std::chrono::seconds(60))))
+        << "the popup's Reconnect never reached the server\n" << client_.error();
+    ASSERT_NO_FATAL_FAILURE(enter("reconnect-back"));
+    save("reconnect-back");
+
+    // A click on the calculator's title makes it the window that holds the
+    // keys, as it was; Return is its Equals.
+    const std::size_t asked = equations().size();
+    x_->click(window_, calculatorTitleX, calculatorTitleY);
+    x_->focus(window_);
+    x_->tapKey(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return equations().size() > asked; }))
+        << "Return over the calculator asked the service nothing";
+    EXPECT_EQ(equations().back(), entered) << "the click on the popup's Reconnect reached the calculator under it";
+
+    // "hello" and Return, typed over it: its keys (e gives euler's number),
+    // and Return asks again; no chat line took them.
+    const std::size_t chats = receivedCount(game_, 109, "hello");
+    type("hello");
+    x_->tapKey(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return equations().size() > asked + 1; }))
+        << "the second Return over the calculator asked the service nothing";
+    EXPECT_EQ(equations().back(), entered + "e");
+    EXPECT_EQ(receivedCount(game_, 109, "hello"), chats) << "Return over the calculator opened the chat line";
+
+    // Its close button; the next keys wait until its amber frame, which
+    // shows that it holds them, has gone with it.
+    x_->click(window_, calculatorCloseX, calculatorCloseY);
+    const auto amber = [](sf::Color c) { return c.r >= 230 && c.g >= 150 && c.g <= 200 && c.b <= 40; };
+    const bool closed = waitFor([&] { return clientrun::grabShot(*x_, window_).count(calculatorArea, amber) < 50; });
+    save("reconnect-calculator-closed");
+    ASSERT_TRUE(closed) << "the calculator's close button left it";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("reconnect-calculator-closed"));
+    quit();
+}
+
+// Help and the calculator open at the loss; the popup's Launcher. The
+// launcher stands alone: a click where Help's Close was, then its Login,
+// logs on; in the world that opens, the right button held where Help's text
+// and the calculator stood steers the ship, the chat line opens.
+TEST_F(PopupRoads, ThePopupsLauncherLeavesTheLauncherAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    command("/gui infoHelp show");
+    ASSERT_NO_FATAL_FAILURE(chatsHello("launcher-help"));
+    command("/calc");
+    // The calculator answers: it stands, and holds the keys.
+    const bool answered = waitFor([&] {
+        if (!equations().empty())
+            return true;
+        x_->tapKey(XK_7);
+        x_->tapKey(XK_equal);
+        return waitFor([&] { return !equations().empty(); }, std::chrono::seconds(2));
+    });
+    save("launcher-windows");
+    ASSERT_TRUE(answered) << "no calculator answered its keys";
+
+    ASSERT_NO_FATAL_FAILURE(loseTheConnection("launcher"));
+    const std::size_t listings = launcherListings();
+    x_->click(window_, popupLauncherX, popupButtonsY);
+    ASSERT_TRUE(waitFor([&] { return launcherListings() > listings; }))
+        << "the popup's Launcher listed no servers again\n" << client_.error();
+    save("launcher-alone");
+
+    // Where Help's Close was: the launcher's screen, nothing of Help.
+    x_->click(window_, helpCloseX, helpCloseY);
+    ASSERT_NO_FATAL_FAILURE(logOnFromTheLauncher("launcher-again"));
+    save("launcher-world");
+    EXPECT_TRUE(steersAt(helpTextX, helpTextY)) << "Help stood in the world of the next session";
+    EXPECT_TRUE(steersAt(popupReconnectX, popupButtonsY)) << "the calculator stood in the world of the next session";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("launcher-world"));
+    quit();
+}
+
+} // namespace popuproads
