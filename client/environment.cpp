@@ -41,6 +41,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,9 @@ bool onMainThread() { return currentThreadId().value() == mainThread.load(); }
 // Set while the shutdown sequence runs: a fatal error or an exit raised by
 // one of its steps returns at once.
 std::atomic<bool> shutdownInProgress{false};
+
+// The file the exit's save could not write and why; "" when it wrote all.
+std::string unsavedSettings;
 
 // A fatal error raised on another thread, for the main thread to report.
 struct RecordedFatalError {
@@ -201,11 +205,19 @@ const ShutdownStep shutdownSteps[] = {
          clientVersion = nullptr;
      }},
     {"Launcher::destroy", [] { Launcher::destroy(); }},
-    {"Log::shutdown", [] { Log::shutdown(); }},
+    // The settings are saved while the log channels still live: a save that
+    // cannot write (a full disk) is named in the log, and said aloud below.
     {"Configurator::save", [] {
-         Configurator::save();
+         if (!Configurator::save()) {
+             unsavedSettings = Configurator::lastSaveFailure();
+             // No file was tried: the folder refused the permission test.
+             if (unsavedSettings.empty() && Configurator::writeRefusal() != 0)
+                 unsavedSettings = "'" + Configurator::configurationPath() + "' ("
+                                   + std::strerror(Configurator::writeRefusal()) + ")";
+         }
          Configurator::destroy();
      }},
+    {"Log::shutdown", [] { Log::shutdown(); }},
     // The window goes last, while the graphics library's own state still
     // lives.
     {"free_world_lists", [] {
@@ -237,6 +249,14 @@ void runShutdown()
         std::fprintf(stderr, "CVAClient: ended after the connection to the game server was lost: %s\n",
                      connectionLostReason.c_str());
         code = lostConnectionExitCode;
+    }
+    // Settings that could not be saved are lost with the process: not a
+    // success either.
+    if (!unsavedSettings.empty()) {
+        std::fprintf(stderr, "CVAClient: the settings could not be saved at exit: %s\n", unsavedSettings.c_str());
+        if (code == 0)
+            code = unsavedSettingsExitCode;
+        unsavedSettings.clear();
     }
     platform::endProcess(code, platform::ProcessEnd::Orderly);
     // Only reached when a test has taken the process end over.

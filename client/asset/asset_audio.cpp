@@ -3,6 +3,7 @@
 #include "client/asset/asset_formats.h"
 #include "client/asset/asset_patterns.h"
 #include "client/asset/asset_provider.h"
+#include "client/asset/sound_header.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
 #include "trellum/conversion.h"
@@ -130,6 +131,14 @@ bool AssetAudioSound::read(const std::string& path)
     Log::Profiler block("AssetAudioSound %s Read '%s'", AssetProvider::loadsLazily() ? "Lazy" : "Full",
                         name.c_str());
     const std::string prefix = logPrefix("read");
+    // The decoder makes room for every sample the header declares before it
+    // reads one: a header declaring more than the file holds, or more than a
+    // sound needs, is refused before it is decoded.
+    if (const std::string refused = SoundHeader::refusalOfFile(path, true); !refused.empty()) {
+        AssetLog::warning("Sound '" + path + "' " + refused + ", not loaded!");
+        AssetLog::debug(prefix + "Loading failed: '" + path + "'");
+        return false;
+    }
     auto loaded = std::make_unique<sf::SoundBuffer>();
     if (!loaded->loadFromFile(path)) {
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");

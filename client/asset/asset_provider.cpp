@@ -5,6 +5,7 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/default_sound.h"
 #include "client/asset/image_decode_ahead.h"
+#include "client/asset/sound_header.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
@@ -382,8 +383,14 @@ sf::Music* AssetProvider::getDefaultMusic()
         return nullptr;
     if (provider->defaultMusic != nullptr)
         return provider->defaultMusic;
+    const std::string path = getProgramWorkingDirectory() + "/Sound/wub.ogg";
+    if (const std::string refused = SoundHeader::refusalOfFile(path, false); !refused.empty()) {
+        AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
+        AssetLog::error("Failed to initialize default sound!");
+        return nullptr;
+    }
     auto* music = new sf::Music;
-    if (!music->openFromFile(getProgramWorkingDirectory() + "/Sound/wub.ogg")) {
+    if (!music->openFromFile(path)) {
         delete music;
         AssetLog::error("Failed to initialize default sound!");
         return nullptr;

@@ -72,10 +72,6 @@ std::atomic<unsigned> decodedCount{0};
 // picture to the reader, which refuses it before decoding.
 std::atomic<std::uint32_t> queuedLimit{0};
 
-bool fitsLimits(const std::optional<PictureHeader::Size>& size, std::uint32_t limit)
-{
-    return !size || PictureHeader::fits(*size, limit);
-}
 
 // Decodes on a worker: only what the quiet decoder takes cleanly. Anything
 // else (another format, a broken file) is left to the reader, whose SFML
@@ -88,7 +84,10 @@ std::unique_ptr<sf::Image> decodeQuietly(const std::string& path)
         if (!platform::readWholeFile(path, bytes, &complete) || !complete)
             return nullptr;
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        if (!fitsLimits(PictureHeader::read(data, bytes.size()), queuedLimit.load()))
+        // A picture without a size in its header is the reader's, which
+        // decides on it before decoding.
+        const std::optional<PictureHeader::Size> size = PictureHeader::read(data, bytes.size());
+        if (!size || !PictureHeader::fits(*size, queuedLimit.load()))
             return nullptr;
         auto image = std::make_unique<sf::Image>();
         if (!QuietPng::decode(data, bytes.size(), *image))
@@ -202,10 +201,10 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
     // header, read for the format its bytes show (the decoder ignores the
     // file's name): decoding it whole could cost gigabytes before the texture
     // fails.
-    bool cutShort = false;
-    const std::optional<PictureHeader::Size> size = PictureHeader::readFile(path, &cutShort);
+    bool unsized = false;
+    const std::optional<PictureHeader::Size> size = PictureHeader::readFile(path, &unsized);
     const std::uint32_t limit = getMaxTextureSize();
-    if (cutShort) {
+    if (unsized) {
         AssetLog::warning("Picture '" + path + "' states no size in its first " +
                           std::to_string(PictureHeader::headBytes >> 10) + " KB, not loaded!");
         return nullptr;

@@ -39,8 +39,10 @@ std::unique_ptr<sf::Image> take(const std::string& path);
 // picture whose header states a size that no texture of the limit
 // (getMaxTextureSize) can take, or more than PictureHeader::maxDecodedBytes
 // decoded, is refused before anything is decoded, with a warning naming the
-// limit, and so is one whose header runs on past the bytes read for it; the
-// workers leave such a picture undecoded.
+// limit, and so is one whose size cannot be told before decoding (a JPEG
+// whose frame header the walk of its segments does not reach, a header
+// running on past the bytes read for it); the workers leave such a picture,
+// and any without a size in its header, undecoded.
 std::unique_ptr<sf::Image> decode(const std::string& path);
 
 // Stops the workers (they finish the file they are on) and drops every

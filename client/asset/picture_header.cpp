@@ -39,36 +39,60 @@ std::uint32_t extent(std::uint32_t bits)
     return value < 0 ? 0u - bits : bits;
 }
 
-// The frame header of a JPEG: the markers are walked by their lengths up to
-// the first start-of-frame; the scan data begins after it.
+// A JPEG's markers as the decoder reads them: a marker is 0xFF, any number
+// of fill bytes 0xFF, then its code; where a marker is looked for after a
+// segment, bytes other than 0xFF are passed over. The code at the end of the
+// bytes reads as 0; noMarker where the byte at the offset is not 0xFF.
+constexpr std::uint32_t noMarker = 0x100;
+
+std::uint32_t jpegMarker(const std::uint8_t* data, std::size_t size, std::size_t& at)
+{
+    if (at >= size || data[at++] != 0xFF)
+        return noMarker;
+    while (at < size && data[at] == 0xFF)
+        ++at;
+    return at < size ? data[at++] : 0;
+}
+
+// Whether the bytes begin with the start of a JPEG as the decoder takes it.
+bool jpegStart(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t at = 0;
+    return jpegMarker(data, size, at) == 0xD8;
+}
+
+// The frame header of a JPEG, as the decoder walks to it: from the start
+// marker, segment by segment up to the first baseline, extended or
+// progressive frame, passing over stray bytes between segments. It takes
+// only tables, restart intervals, application data and comments before the
+// frame; any other marker ends the picture.
 std::optional<Size> readJpeg(const std::uint8_t* data, std::size_t size)
 {
-    std::size_t at = 2;
-    while (at + 1 < size) {
-        if (data[at] != 0xFF)
-            return std::nullopt;
-        const std::uint8_t marker = data[at + 1];
-        if (marker == 0xFF) {
-            ++at; // fill byte
-            continue;
+    std::size_t at = 0;
+    if (jpegMarker(data, size, at) != 0xD8)
+        return std::nullopt;
+    std::uint32_t marker = jpegMarker(data, size, at);
+    while (true) {
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            // Length, precision, height, width.
+            if (at + 7 > size)
+                return std::nullopt;
+            return Size{bigEndian16(data + at + 5), bigEndian16(data + at + 3)};
         }
-        at += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue; // no length
-        if (marker == 0xD9 || marker == 0xDA || at + 2 > size)
+        const bool segment = marker == 0xC4 || marker == 0xDB || marker == 0xDD || marker == 0xFE ||
+                             (marker >= 0xE0 && marker <= 0xEF);
+        if (!segment || at + 2 > size)
             return std::nullopt;
         const std::uint32_t length = bigEndian16(data + at);
         if (length < 2)
             return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 7 || at + 7 > size)
-                return std::nullopt;
-            return Size{bigEndian16(data + at + 5), bigEndian16(data + at + 3)};
-        }
         at += length;
+        do {
+            if (at >= size)
+                return std::nullopt;
+            marker = jpegMarker(data, size, at);
+        } while (marker == noMarker);
     }
-    return std::nullopt;
 }
 
 // The header of a Radiance picture: lines up to an empty one, then the size
@@ -202,7 +226,7 @@ std::optional<Size> read(const std::uint8_t* data, std::size_t size)
             return std::nullopt;
         return Size{bigEndian32(data + 18), bigEndian32(data + 14)};
     }
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+    if (jpegStart(data, size))
         return readJpeg(data, size);
     if (startsWith(data, size, "\x53\x80\xF6\x34")) {
         // Softimage PIC: "PICT" at 88, then the width and the height.
@@ -220,20 +244,21 @@ std::optional<Size> read(const std::uint8_t* data, std::size_t size)
     return std::nullopt;
 }
 
-std::optional<Size> readFile(const std::string& path, bool* cutShort)
+std::optional<Size> readFile(const std::string& path, bool* unsized)
 {
-    if (cutShort != nullptr)
-        *cutShort = false;
+    if (unsized != nullptr)
+        *unsized = false;
     std::string head;
     bool complete = false;
     if (!platform::readFileHead(path, head, headBytes, &complete))
         return std::nullopt;
     const auto* data = reinterpret_cast<const std::uint8_t*>(head.data());
     std::optional<Size> size = read(data, head.size());
-    if (!size && !complete && cutShort != nullptr)
-        *cutShort = (head.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) ||
-                    startsWith(data, head.size(), "#?RADIANCE\n") || startsWith(data, head.size(), "#?RGBE\n") ||
-                    startsWith(data, head.size(), "P5") || startsWith(data, head.size(), "P6");
+    if (!size && unsized != nullptr)
+        *unsized = jpegStart(data, head.size()) ||
+                   (!complete && (startsWith(data, head.size(), "#?RADIANCE\n") ||
+                                  startsWith(data, head.size(), "#?RGBE\n") || startsWith(data, head.size(), "P5") ||
+                                  startsWith(data, head.size(), "P6")));
     return size;
 }
 

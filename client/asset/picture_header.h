@@ -31,11 +31,11 @@ constexpr std::uint64_t maxDecodedBytes = std::uint64_t{256} << 20;
 std::optional<Size> read(const std::uint8_t* data, std::size_t size);
 
 // The same for the first headBytes bytes of a file; no value when it cannot
-// be read. cutShort, when given, says whether the file is of a format whose
-// header may run on for any length (JPEG's segments, the lines of HDR, the
-// comments of PNM) and goes on past those bytes without its size in them:
-// its size cannot be told before decoding.
-std::optional<Size> readFile(const std::string& path, bool* cutShort = nullptr);
+// be read. unsized, when given, says whether the bytes are of a format the
+// decoder takes whose size cannot be told before decoding: a JPEG whose
+// frame header the walk of its segments does not reach, or an HDR or PNM
+// picture whose header (its lines, its comments) goes on past those bytes.
+std::optional<Size> readFile(const std::string& path, bool* unsized = nullptr);
 
 // Whether a picture of this size can become textures of at most limit
 // pixels a side: at most limit wide, and no more pixels than one full

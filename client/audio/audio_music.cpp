@@ -1,5 +1,8 @@
 #include "client/audio/audio_music.h"
 
+#include "client/asset/asset.h"
+#include "client/asset/sound_header.h"
+
 #include <utility>
 
 namespace CVAClient {
@@ -18,6 +21,12 @@ void AudioMusic::open(const std::string& path)
     if (opened_)
         return;
     path_ = path;
+    // A file whose header declares more samples than it holds, or that the
+    // decoder cannot read safely, is never opened.
+    if (const std::string refused = SoundHeader::refusalOfFile(path, false); !refused.empty()) {
+        AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
+        return;
+    }
     opened_ = source_.openFromFile(path);
 }
 

@@ -18,7 +18,9 @@ public:
     AudioMusic(std::string name, int trackNumber, const std::string& path);
 
     // Nothing when already opened; otherwise stores the path and opens it. A
-    // file that cannot be opened leaves a stopped music that never plays.
+    // file that cannot be opened, or whose header is refused
+    // (SoundHeader::refusalOfFile, with a warning), leaves a stopped music
+    // that never plays.
     void open(const std::string& path);
     bool isOpened() const { return opened_; }
     std::string getPath() const { return path_; }

@@ -84,6 +84,13 @@ bool load();
 // stays as it was, and the next save tries again).
 bool save();
 
+// The first file the latest save could not write, with the system's reason
+// ("'<path>' (No space left on device)"); "" when it wrote every file it
+// tried. A save that cannot write also removes the group files this process
+// created empty at its initialisation and has not written since, so that
+// the next start reads their defaults and creates them again.
+std::string lastSaveFailure();
+
 // Why files cannot be written in the data working directory: the system's
 // error number of the last write that the permission check or a save could
 // not make (ENOSPC for a full disk), 0 once one succeeded again or before

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace CVAClient::Configurator {
@@ -36,6 +37,13 @@ bool writePrivateFile(const std::string& path, const std::string& content);
 // writeRefusal: the system's error number of a write that failed, 0 after
 // one that succeeded.
 void noteWrite(int error);
+
+// The group files this process created empty and has not written since: a
+// save that cannot write removes those still empty, so that no file of 0
+// bytes stands for settings that were never saved.
+std::set<std::string>& filesCreatedEmpty();
+// lastSaveFailure's record.
+std::string& saveFailure();
 
 // Reads one value that the conversions may refuse; a refused value gives the
 // fallback and the warning "<operation> Invalid value for '<key>' in <noun>

@@ -209,6 +209,20 @@ bool permissions()
 
 void noteWrite(int error) { lastWriteError = error; }
 
+std::set<std::string>& filesCreatedEmpty()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+std::string& saveFailure()
+{
+    static std::string text;
+    return text;
+}
+
+std::string lastSaveFailure() { return saveFailure(); }
+
 int writeRefusal() { return lastWriteError; }
 
 std::string writeRefusalText()
@@ -279,7 +293,9 @@ bool initialize()
             if (platform::lstatPath(path).exists)
                 continue;
             logSettingsDebug("%s Creating configuration '%s.ini'...", initializeName, group.c_str());
-            if (!createPrivateFile(path)) {
+            if (createPrivateFile(path)) {
+                filesCreatedEmpty().insert(path);
+            } else {
                 if (uncreated.empty()) {
                     uncreated = std::strerror(errno);
                     noteWrite(errno);
@@ -307,6 +323,8 @@ void resetForTesting()
     permissionsVerified = false;
     initialized = false;
     lastWriteError = 0;
+    filesCreatedEmpty().clear();
+    saveFailure().clear();
     resetMigrationForTesting();
 }
 

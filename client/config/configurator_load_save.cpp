@@ -576,6 +576,22 @@ void forgetAccountBackups(const char* saveName)
     }
 }
 
+// The group files created empty at the initialisation and never written:
+// a save that could not write takes those that are still empty away, so
+// that the next start does not read a file of 0 bytes for settings that
+// were never saved (it creates them again and reads their defaults).
+void removeFilesCreatedEmpty()
+{
+    for (const std::string& path : filesCreatedEmpty()) {
+        const platform::PathStatus status = platform::lstatPath(path);
+        if (!status.exists || status.directory || status.symbolicLink || status.size != 0)
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            logSettingsDebug("%s Removed '%s', created empty and never written!", saveName, path.c_str());
+    }
+    filesCreatedEmpty().clear();
+}
+
 bool saveFiles(const std::string& only)
 {
     logSettingsDebug("%s Begin!", saveName);
@@ -647,6 +663,7 @@ bool saveFiles(const std::string& only)
         logSettingsDebug("%s End as simulation!", saveName);
         return true;
     }
+    saveFailure().clear();
 
     const bool backups = Settings::client::configurationBackupEnabled.get();
     const std::string time = std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -696,12 +713,15 @@ bool saveFiles(const std::string& only)
             // What is on disk now: a setting changed back later differs again.
             recorded = hash;
             wrote = true;
+            filesCreatedEmpty().erase(path);
         } else {
             // The reason (a full disk, a read-only folder) is the player's to
             // mend.
             const int error = errno;
-            if (refused == 0)
+            if (refused == 0) {
                 refused = error;
+                saveFailure() = "'" + path + "' (" + std::strerror(error) + ")";
+            }
             logSettingsWarning("%s Failed to write '%s' (%s)!", saveName, path.c_str(), std::strerror(error));
             result = false;
         }
@@ -709,6 +729,8 @@ bool saveFiles(const std::string& only)
 
     if (refused != 0 || wrote)
         noteWrite(refused);
+    if (refused != 0)
+        removeFilesCreatedEmpty();
     if (passwordForgotten)
         forgetAccountBackups(saveName);
     if (backups && !backedUp) {
@@ -719,7 +741,10 @@ bool saveFiles(const std::string& only)
         backup += "####### END " + time + " #######";
         const std::string path = configurationBackupPath() + "/" + time + ".txt";
         if (!writePrivateFile(path, backup)) {
-            noteWrite(errno);
+            const int error = errno;
+            noteWrite(error);
+            if (saveFailure().empty())
+                saveFailure() = "'" + path + "' (" + std::strerror(error) + ")";
             logSettingsError("%s Failed to write '%s'!", saveName, path.c_str());
             return false;
         }

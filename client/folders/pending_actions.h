@@ -28,3 +28,7 @@ inline std::atomic<bool> exitPending{false};
 // lostConnectionExitCode. "" otherwise. Main thread only.
 inline std::string connectionLostReason;
 inline constexpr int lostConnectionExitCode = 2;
+// The exit code of a client whose settings could not be saved at its exit
+// (a full disk): the exit routine names the file and the reason on standard
+// error. A lost connection's code takes precedence.
+inline constexpr int unsavedSettingsExitCode = 3;

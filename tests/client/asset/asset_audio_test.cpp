@@ -6,8 +6,13 @@
 #include "client/asset/asset_audio.h"
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
+#include "support/audio/sound_bytes.h"
+#include "support/deadline.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
+
+#include <algorithm>
+#include <chrono>
 
 using namespace CVAClient;
 using assettest::AssetFixture;
@@ -273,4 +278,88 @@ TEST_F(AssetCoreAudio, MusicWithoutFoldersIsEmpty)
     setWorkingDirectories(program_, root_ / "datafile");
     AssetAudioMusic again;
     EXPECT_TRUE(again.findFiles().empty());
+}
+
+// A sound's header is read before it is decoded, for the format its bytes
+// show whatever its name: one declaring more samples than its file holds is
+// refused at once with a warning naming the file, from the regular folder
+// and from Mods/ alike, and the load goes on without it.
+TEST_F(AssetCoreAudio, ASoundDeclaringMoreThanItsFileHoldsIsRefusedAtOnce)
+{
+    namespace sb = testsupport::soundbytes;
+    putSound(root_ / "real.ogg", std::vector<sf::Int16>(8820, 100), 2);
+    putSound(root_ / "real.flac", std::vector<sf::Int16>(8820, 100), 2);
+    const std::string ogg = testsupport::readBytes(root_ / "real.ogg");
+    const std::string headers = sb::oggHeadersOnly(ogg);
+    const std::vector<std::string> pages = sb::oggPages(ogg);
+    std::size_t headerPages = 0;
+    for (std::size_t size = 0; size < headers.size(); ++headerPages)
+        size += pages[headerPages].size();
+    ASSERT_LT(headerPages, pages.size());
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"the 108-byte WAV", sb::hugeDeclaredWav()},
+        {"a truncated Ogg file claiming ten hours", headers + sb::withGranule(pages[headerPages], 44100ull * 36000)},
+        {"an MP3 frame header claiming ten hours", sb::mp3ClaimingFrames(1378125, 5)},
+        {"a FLAC file claiming 2^36 samples",
+         sb::withFlacTotal(testsupport::readBytes(root_ / "real.flac"), 0xFFFFFFFFFull)},
+    };
+    for (const Row& row : rows) {
+        for (const char* file : {"p/Sound/click1.wav", "d/Mods/Sound/click1.wav", "p/Sound/click1.ogg",
+                                 "d/Mods/Sound/click1.ogg"}) {
+            SCOPED_TRACE(std::string(row.name) + " as " + file);
+            std::filesystem::remove_all(program_ + "/Sound");
+            std::filesystem::remove_all(data_ + "/Mods");
+            const std::string path = root_ / file;
+            put(path, row.bytes);
+            AssetAudioSound sound;
+            sound.setName("sound_click1");
+            sound.setFileName("click1");
+            sound.setModdable(true);
+            recordAll(&sound);
+            clearJournal();
+            const auto start = std::chrono::steady_clock::now();
+            sound.load();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::scaledDeadline(std::chrono::seconds(1)));
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 1);
+            EXPECT_EQ(sound.buffer, nullptr);
+            const auto warned = std::find_if(lines.begin(), lines.end(), [&](const assettest::Line& line) {
+                return line.text.rfind("Sound '" + path + "' declares ", 0) == 0 &&
+                       line.text.find(" bytes can hold, not loaded!") != std::string::npos;
+            });
+            ASSERT_NE(warned, lines.end());
+            EXPECT_EQ(warned->level, Trellum::Logger::Warning);
+        }
+    }
+}
+
+// Real sounds of each format pass their header check and load, under a
+// sound's own name and under another format's; marked mono, a stereo file
+// becomes one channel.
+TEST_F(AssetCoreAudio, RealSoundsOfEveryFormatStillLoad)
+{
+    const std::vector<sf::Int16> stereo(4410 * 2, 1000);
+    for (const char* made : {"made.wav", "made.ogg", "made.flac"}) {
+        putSound(root_ / made, stereo, 2);
+        for (const char* file : {"x.wav", "x.ogg"}) {
+            SCOPED_TRACE(std::string(made) + " as " + file);
+            std::filesystem::remove_all(program_ + "/Sound");
+            put(program_ + "/Sound/" + file, testsupport::readBytes(root_ / made));
+            AssetAudioSound sound;
+            sound.setName("s");
+            sound.setFileName("x");
+            sound.setMono(true);
+            clearJournal();
+            sound.load();
+            ASSERT_NE(sound.buffer, nullptr);
+            EXPECT_EQ(sound.buffer->getChannelCount(), 1u);
+            EXPECT_EQ(sound.buffer->getSampleCount(), 4410u);
+            EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const assettest::Line& line) {
+                return line.text.find("not loaded") != std::string::npos;
+            }));
+        }
+    }
 }

@@ -284,6 +284,12 @@ TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
         {"HDR under .png", "x.png", picturebytes::hdr(23000, 23000), "23000x23000" + textures},
         {"PIC under .png", "x.png", picturebytes::pic(23000, 23000), "23000x23000" + textures},
         {"PNM under .png", "x.png", picturebytes::pnm(23000, 23000), "23000x23000" + textures},
+        {"the 163-byte JPEG with a stray byte after its comment", "x.png",
+         picturebytes::jpegClaiming(30000, 30000, true), "30000x30000" + textures},
+        {"the same JPEG without the stray byte", "x.png", picturebytes::jpegClaiming(30000, 30000, false),
+         "30000x30000" + textures},
+        {"a progressive JPEG claiming 65535 x 65535", "x.png", picturebytes::jpegClaiming(65535, 65535, false, 0xC2),
+         "65535x65535" + textures},
         {"a strip past the decoded size", "x_strip.png", picturebytes::pngHeader(1, 268000000),
          "1x268000000" + decoded},
         {"HDR with its size past 256 KB", "x.png", longHdr, "@ states no size in its first 256 KB, not loaded!"},
@@ -393,4 +399,34 @@ TEST_F(AssetCoreImage, ThreeDisguisedHugePicturesAtOnceAreRefusedUndecoded)
             EXPECT_EQ(image->getSize(), sf::Vector2u(4 + static_cast<unsigned>(i / 2), 2));
         }
     }
+}
+
+// The decoder passes over fill bytes and stray bytes between a JPEG's
+// segments: a real JPEG with them still decodes, and one whose walk reaches
+// no frame header (only fill bytes after its start) is refused undecoded.
+TEST_F(AssetCoreImage, JpegSegmentsAreWalkedAsTheDecoderWalksThem)
+{
+    sf::Image made;
+    made.create(6, 4, sf::Color(10, 200, 30, 255));
+    const std::string madePath = program_ + "/Graphics/made.jpg";
+    put(madePath);
+    ASSERT_TRUE(made.saveToFile(madePath));
+    const std::string real = testsupport::readBytes(madePath);
+    ASSERT_GT(real.size(), 20u);
+    ASSERT_EQ(real.substr(0, 4), std::string("\xff\xd8\xff\xe0", 4));
+    // Fill bytes before the first segment, and a stray byte and fill bytes
+    // after it.
+    const std::size_t firstEnd = 4 + (static_cast<unsigned char>(real[4]) << 8 | static_cast<unsigned char>(real[5]));
+    const std::string filled = real.substr(0, 2) + "\xff\xff" + real.substr(2, firstEnd - 2) +
+                               std::string("\0\xff\xff", 3) + real.substr(firstEnd);
+    put(program_ + "/Graphics/filled.png", filled);
+    const std::unique_ptr<sf::Image> image = ImageDecodeAhead::decode(program_ + "/Graphics/filled.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getSize(), sf::Vector2u(6, 4));
+
+    const std::string fillOnly = program_ + "/Graphics/fill.png";
+    put(fillOnly, std::string("\xff\xd8") + std::string(200, '\xff'));
+    clearJournal();
+    EXPECT_EQ(ImageDecodeAhead::decode(fillOnly), nullptr);
+    EXPECT_TRUE(logged("Picture '" + fillOnly + "' states no size in its first 256 KB, not loaded!"));
 }

@@ -97,4 +97,23 @@ inline std::string whitePnm(std::uint32_t width, std::uint32_t height)
     return pnm(width, height, pixels);
 }
 
+// A JPEG's start, a comment segment, a quantisation table and a frame
+// header stating the size (baseline, or progressive with marker 0xC2), and
+// no scan: 162 bytes, 163 with a stray byte (0x00) after the comment, which
+// the decoder passes over.
+inline std::string jpegClaiming(std::uint32_t width, std::uint32_t height, bool strayByte,
+                                std::uint8_t frameMarker = 0xC0)
+{
+    std::string jpeg("\xff\xd8\xff\xfe\x00\x45", 6);
+    jpeg += std::string(67, 'c');
+    if (strayByte)
+        jpeg += std::string(1, '\0');
+    jpeg += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');
+    jpeg += std::string("\xff", 1) + static_cast<char>(frameMarker) + std::string("\x00\x11\x08", 3);
+    bigEndian(jpeg, height, 2);
+    bigEndian(jpeg, width, 2);
+    jpeg += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    return jpeg;
+}
+
 } // namespace picturebytes

@@ -39,22 +39,25 @@ TEST(PictureHeader, SizesOfRealPictures)
     }
 }
 
-// A header that may run on for any length and goes on past the bytes read
-// says so: its size cannot be told before decoding.
-TEST(PictureHeader, AHeaderPastTheBytesReadIsCutShort)
+// A header whose size cannot be told before decoding says so: one that may
+// run on for any length and goes on past the bytes read, or a JPEG whose
+// walk of its segments does not reach a frame header.
+TEST(PictureHeader, AHeaderWithoutASizeBeforeDecodingSaysSo)
 {
     testsupport::TempFolder folder("picture_header");
     const std::string past(PictureHeader::headBytes, '#');
     struct Row {
         const char* name;
         std::string bytes;
-        bool cutShort;
+        bool unsized;
         bool sized;
     };
     const Row rows[] = {
         {"HDR lines", "#?RADIANCE\n" + past + "\n\n-Y 5 +X 5\n", true, false},
         {"PNM comment", "P6\n" + past + "\n5 5\n255\n", true, false},
         {"JPEG segments", std::string("\xff\xd8\xff\xe0\xff\xff", 6) + past, true, false},
+        {"a JPEG of only fill bytes", std::string("\xff\xd8") + std::string(100, '\xff'), true, false},
+        {"a JPEG whose walk ends before its frame", std::string("\xff\xd8\xff\xda\x00\x02", 6), true, false},
         {"HDR in the bytes", picturebytes::hdr(5, 5) + past, false, true},
         {"a TGA", picturebytes::tgaHeader(5, 5) + past, false, true},
         {"no picture", "x" + past, false, false},
@@ -63,9 +66,9 @@ TEST(PictureHeader, AHeaderPastTheBytesReadIsCutShort)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         testsupport::writeBytes(folder / "x.png", row.bytes);
-        bool cutShort = !row.cutShort;
-        const std::optional<PictureHeader::Size> size = PictureHeader::readFile(folder / "x.png", &cutShort);
-        EXPECT_EQ(cutShort, row.cutShort);
+        bool unsized = !row.unsized;
+        const std::optional<PictureHeader::Size> size = PictureHeader::readFile(folder / "x.png", &unsized);
+        EXPECT_EQ(unsized, row.unsized);
         EXPECT_EQ(size.has_value(), row.sized);
     }
 }
@@ -98,6 +101,22 @@ TEST(PictureHeader, HeadersAndTheirLimits)
         {"JPEG cut in its frame", jpeg.substr(0, 15), std::nullopt},
         {"JPEG scan before a frame", scanFirst, std::nullopt},
         {"JPEG length past the end", std::string("\xff\xd8\xff\xe0\xff\xff", 6), std::nullopt},
+        {"JPEG with a stray byte after its comment (163 bytes)", picturebytes::jpegClaiming(30000, 30000, true),
+         std::make_pair(30000u, 30000u)},
+        {"the same JPEG without it", picturebytes::jpegClaiming(30000, 30000, false), std::make_pair(30000u, 30000u)},
+        {"progressive JPEG at the largest size", picturebytes::jpegClaiming(65535, 65535, false, 0xC2),
+         std::make_pair(65535u, 65535u)},
+        {"JPEG with fill bytes before its start and its table",
+         std::string("\xff\xff") + picturebytes::jpegClaiming(7, 5, false).substr(1, 72) + "\xff\xff" +
+             picturebytes::jpegClaiming(7, 5, false).substr(73),
+         std::make_pair(7u, 5u)},
+        {"JPEG of only fill bytes after its start", std::string("\xff\xd8") + std::string(100, '\xff'),
+         std::nullopt},
+        {"JPEG with a stray byte right after its start", std::string("\xff\xd8\x00", 3) +
+                                                             picturebytes::jpegClaiming(7, 5, false).substr(2),
+         std::nullopt},
+        {"JPEG with a lossless frame, which the decoder refuses",
+         picturebytes::jpegClaiming(30000, 30000, false, 0xC3), std::nullopt},
         {"PSD", psd, std::make_pair(9u, 7u)},
         {"TGA", picturebytes::tgaHeader(23000, 23000), std::make_pair(23000u, 23000u)},
         {"TGA without a colour map, widest", picturebytes::tgaHeader(0xFFFF, 3), std::make_pair(0xFFFFu, 3u)},

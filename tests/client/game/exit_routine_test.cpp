@@ -19,7 +19,12 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/runtime/thread.h"
+#include "client/config/configurator.h"
+#include "client/config/property_registry.h"
+#include "support/client_log_capture.h"
+#include "support/file_size_limit.h"
 #include "support/recording_program.h"
+#include "platform/console.h"
 #include "platform/message_box.h"
 #include "platform/process_end.h"
 #include "support/temp_folder.h"
@@ -31,7 +36,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -67,8 +75,8 @@ const std::vector<std::string> allSteps = {
     "AssetProvider::destroy",
     "clientVersion deleted",
     "Launcher::destroy",
-    "Log::shutdown",
     "Configurator::save",
+    "Log::shutdown",
     "free_world_lists",
     "end",
 };
@@ -528,6 +536,83 @@ TEST_F(ExitRoutine, HeadlessBoxTakesCancelAndNeverRestarts)
         << err;
     EXPECT_FALSE(testsupport::exists(folder_ / "__restart.sh"));
     EXPECT_EQ(ends_, orderlyEnd());
+}
+
+// A disk that takes no more bytes while the settings are saved at exit (a
+// file size limit ends the writes as a full disk does): the log and
+// standard error name the file and the reason, and the client ends with a
+// code that is no success; a SIGTERM that comes meanwhile changes nothing.
+// The group files the start created empty are not left at 0 bytes: the
+// next start creates them again and reads the defaults.
+TEST_F(ExitRoutine, AnExitSaveThatCannotWriteIsSaidAndNoSuccess)
+{
+    namespace Configurator = CVAClient::Configurator;
+    namespace audio = CVAClient::Settings::audio;
+    const testsupport::TempFolder data("corvessa_exit_save");
+    const testsupport::ClientLogCapture log(&CVAClient::Log::settingsLogger);
+    setWorkingDirectories(folder_.path(), data.path());
+    // The exits of the tests before have emptied the registry.
+    Configurator::registerProperty(&audio::musicVolume);
+    Configurator::resetForTesting();
+    ASSERT_TRUE(Configurator::load());
+    const std::string audioFile = data / "Configuration/audio.ini";
+    ASSERT_TRUE(testsupport::exists(audioFile));
+    ASSERT_EQ(testsupport::readBytes(audioFile), "");
+    const float defaultVolume = audio::musicVolume.get();
+    audio::musicVolume.set(defaultVolume == 20.0f ? 30.0f : 20.0f);
+
+    std::optional<testsupport::FileSizeLimit> full;
+    onStep_ = [&full](const std::string& step) {
+        if (step == "Configurator::save") {
+            full.emplace(8);
+            std::raise(SIGTERM);
+        } else {
+            full.reset();
+        }
+    };
+    platform::installConsoleControlHandler([](std::uint32_t) { return true; });
+    testing::internal::CaptureStderr();
+    exitPending = true;
+    CVAClient::exitClient();
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::installConsoleControlHandler(nullptr);
+    onStep_ = nullptr;
+
+    // The first file that could not be written, and why.
+    const std::string said = "CVAClient: the settings could not be saved at exit: '" + (data / "Configuration/");
+    const std::size_t at = err.find(said);
+    ASSERT_NE(at, std::string::npos) << err;
+    const std::string line = err.substr(at, err.find('\n', at) - at);
+    EXPECT_NE(line.find(".ini' (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << line;
+    const std::vector<std::string> texts = log.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Configurator::save Failed to write '" + audioFile + "' (" + std::strerror(EFBIG) + ")!"),
+              texts.end());
+    EXPECT_EQ(ends_, (std::vector<End>{{unsavedSettingsExitCode, ProcessEnd::Orderly}}));
+    EXPECT_EQ(steps_, allSteps);
+    // No group file of 0 bytes stays.
+    for (const std::string& name : testsupport::entryNames(data / "Configuration")) {
+        const std::string path = data / ("Configuration/" + name);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0) {
+            EXPECT_NE(testsupport::readBytes(path), "") << path;
+        }
+    }
+
+    // The next start: the defaults, and the files made again.
+    Configurator::resetForTesting();
+    Configurator::registerProperty(&audio::musicVolume);
+    audio::musicVolume.set(defaultVolume == 20.0f ? 40.0f : 20.0f);
+    ASSERT_TRUE(Configurator::load());
+    EXPECT_FLOAT_EQ(audio::musicVolume.get(), defaultVolume);
+    EXPECT_TRUE(testsupport::exists(audioFile));
+
+    // A save that writes again ends with 0.
+    forget();
+    exitPending = true;
+    CVAClient::exitClient();
+    EXPECT_EQ(ends_, orderlyEnd());
+    EXPECT_NE(testsupport::readBytes(audioFile).find("musicVolume="), std::string::npos);
+    Configurator::resetForTesting();
 }
 
 using ExitRoutineDeathTest = ExitRoutine;

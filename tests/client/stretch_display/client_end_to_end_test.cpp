@@ -13,7 +13,10 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -382,8 +385,21 @@ TEST(ClientEndToEnd, AFullDiskStillOffersTheStoredCharacterAndSaysSo)
         for (const std::string& name : testsupport::entryNames(folder))
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << "/" << name;
 
+    // At its exit the settings cannot be saved on the full disk: standard
+    // error names the file (or the folder that refused the test file) and
+    // the reason, and the end is no success.
     const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
-    client.expectCleanEndWithoutPatcher(status);
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << client.error();
+    EXPECT_EQ(WEXITSTATUS(status), 3) << client.error();
+    const std::vector<std::string> out = clientrun::splitLines(client.output());
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[0], "CVAClient v0.5.35.1714 has started!");
+    EXPECT_EQ(out[1], "Patcher not found!");
+    const std::vector<std::string> errors = clientrun::splitLines(client.error());
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& line) {
+        return line.rfind("CVAClient: the settings could not be saved at exit: '" + mountPoint + "/Configuration", 0) == 0 &&
+               line.find("' (" + std::string(std::strerror(ENOSPC)) + ")") != std::string::npos;
+    })) << client.error();
 }
 
 } // namespace

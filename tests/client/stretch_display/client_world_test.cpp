@@ -14,7 +14,9 @@
 // X events reach the client; the screenshots stay beside the test's output.
 
 #include "client_window_run.h"
+#include "client/asset/picture_bytes.h"
 #include "platform/x11_display.h"
+#include "support/audio/sound_bytes.h"
 #include "support/fake_game_server.h"
 #include "support/fake_tls_server.h"
 #include "support/graphics/x_control.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -907,6 +910,49 @@ TEST_F(ClientWorld, SlashMapOpensTheGalaxyMapOverTheWorld)
     save(hovered, "galaxy-map-blip-highlighted");
     EXPECT_GT(reddish(hovered), 300) << "no highlight around the blip under the mouse";
 
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
+// Hostile files in the program's Graphics/ and Sound/ and in Mods/: a
+// 163-byte JPEG claiming 30000 x 30000 behind a stray byte, and a 108-byte
+// WAV declaring a data chunk of 4 GB (also under an .ogg name). The start
+// refuses each by its header with a warning naming it, and the player still
+// reaches the world.
+TEST_F(ClientWorld, HostileSoundsAndPicturesAreRefusedAndTheWorldStillComes)
+{
+    namespace sb = testsupport::soundbytes;
+    const std::string jpeg = picturebytes::jpegClaiming(30000, 30000, true);
+    const std::string wav = sb::hugeDeclaredWav();
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"Graphics/UI/icon.png", jpeg},
+        {"Mods/Graphics/UI/tooltip_strip.png", jpeg},
+        {"Sound/click1.wav", wav},
+        {"Mods/Sound/explosion1.ogg", wav},
+    };
+    for (const auto& [file, bytes] : files) {
+        std::filesystem::create_directories(client.program / file.substr(0, file.rfind('/')));
+        testsupport::writeBytes(client.program / file, bytes);
+    }
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    const Box centre = centreBox(title);
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    const Screen entered = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    save(entered, "hostile-files-world");
+    ASSERT_TRUE(inTheWorld(entered, title, centre)) << "the title screen stayed";
+
+    // The asset channel writes to standard output.
+    const std::string log = client.output();
+    for (const auto& [file, bytes] : files) {
+        const std::string said = file.rfind(".png") != std::string::npos
+                                     ? "Picture '" + (client.program / file) + "' is 30000x30000, "
+                                     : "Sound '" + (client.program / file) +
+                                           "' declares 2147483640 samples, more than its 108 bytes can hold, "
+                                           "not loaded!";
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+    }
     const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
     pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();

@@ -1,0 +1,152 @@
+// The samples a sound file's header declares, read before anything is
+// decoded, against what the file can hold and the sound limit.
+
+#include "client/asset/sound_header.h"
+
+#include "support/audio/sound_bytes.h"
+#include "support/temp_folder.h"
+
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace CVAClient;
+namespace sb = testsupport::soundbytes;
+
+namespace {
+
+using sb::declaredBy;
+
+std::string refusalOf(const std::string& bytes, bool whole = true)
+{
+    const std::optional<SoundHeader::Declared> declared = declaredBy(bytes);
+    return declared ? SoundHeader::refusal(*declared, bytes.size(), whole) : std::string();
+}
+
+// A second of a stereo tone, written by SFML's own encoder for the file's
+// extension.
+std::string encoded(const testsupport::TempFolder& folder, const std::string& name, unsigned channels = 2)
+{
+    std::vector<sf::Int16> samples(44100 * channels);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<sf::Int16>((i * 37) % 20000 - 10000);
+    sf::SoundBuffer buffer;
+    EXPECT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), channels, 44100));
+    EXPECT_TRUE(buffer.saveToFile(folder / name));
+    return testsupport::readBytes(folder / name);
+}
+
+// A FLAC stream information block alone: two channels, 16 bits, the total.
+std::string flacHeader(std::uint64_t total)
+{
+    std::string info(34, '\0');
+    info[1] = 16;  // smallest block
+    info[3] = 16;  // largest block
+    const std::uint64_t packed = std::uint64_t{44100} << 44 | std::uint64_t{1} << 41 | std::uint64_t{15} << 36 |
+                                 (total & 0xFFFFFFFFFull);
+    for (int i = 0; i < 8; ++i)
+        info[10 + i] = static_cast<char>((packed >> (56 - 8 * i)) & 0xFF);
+    return std::string("fLaC\x80\x00\x00\x22", 8) + info;
+}
+
+} // namespace
+
+TEST(SoundHeader, WhatAHeaderDeclaresAgainstWhatItsFileHolds)
+{
+    const std::string fmt = sb::fmtChunk(1, 44100, 16);
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string refusal; // "" when it may be decoded
+    };
+    const Row rows[] = {
+        {"the 108-byte WAV declaring 4 GB", sb::hugeDeclaredWav(),
+         "declares 2147483640 samples, more than its 108 bytes can hold"},
+        {"a WAV data chunk of 0 bytes", sb::wav(fmt + sb::dataChunk(0, 0)), ""},
+        {"a WAV data chunk of 0xFFFFFFFF bytes", sb::wav(fmt + sb::dataChunk(0xFFFFFFFFu, 64)),
+         "declares 2147483647 samples, more than its 108 bytes can hold"},
+        {"two WAV data chunks: the first counts", sb::wav(fmt + sb::dataChunk(10, 10) + sb::dataChunk(100, 100)), ""},
+        {"a WAV whose second data chunk declares 4 GB", sb::wav(fmt + sb::dataChunk(10, 10) + sb::dataChunk(~0u, 10)),
+         ""},
+        {"a WAV whose samples come before their format", sb::wav(sb::dataChunk(4, 4) + fmt),
+         "has its samples before their format"},
+        {"a WAV of 8-bit samples declaring one more than it holds",
+         sb::wav(sb::fmtChunk(1, 8000, 8) + sb::dataChunk(65, 64)),
+         "declares 65 samples, more than its 108 bytes can hold"},
+        {"a FLAC claiming 2^36 samples", flacHeader(0xFFFFFFFFFull),
+         "declares 137438953470 samples, more than its 42 bytes can hold"},
+        {"an MP3 whose Xing header claims ten hours", sb::mp3ClaimingFrames(1378125, 5),
+         "declares 3175200000 samples, more than its 2085 bytes can hold"},
+        {"MP3 frames without a Xing header", sb::mp3ClaimingFrames(0, 5).replace(36, 4, std::string(4, '\0')), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(declaredBy(row.bytes).has_value());
+        EXPECT_EQ(refusalOf(row.bytes), row.refusal);
+    }
+    // No format a decoder takes: the decoder decides.
+    for (const std::string& bytes : {std::string(), std::string("RIFF\0\0\0\0WAVE", 12), std::string(500, '\x7f'),
+                                     std::string("fLaC"), std::string("OggS"), std::string("ID3")})
+        EXPECT_FALSE(declaredBy(bytes).has_value());
+}
+
+// Files of each format that SFML's encoders write declare what the decoder
+// reads from them (Ogg at least that much), and pass; cut short with a
+// granule position claiming hours, the Ogg file is refused, and so is a FLAC
+// file whose stream information claims 2^36 samples.
+TEST(SoundHeader, RealFilesPassAndTheirHostileTwinsAreRefused)
+{
+    testsupport::TempFolder folder("sound_header");
+    for (const char* name : {"a.wav", "a.ogg", "a.flac"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = encoded(folder, name);
+        const std::optional<SoundHeader::Declared> declared = declaredBy(bytes);
+        ASSERT_TRUE(declared.has_value());
+        sf::InputSoundFile decoder;
+        ASSERT_TRUE(decoder.openFromFile(folder / name));
+        if (std::string(name) == "a.ogg")
+            EXPECT_GE(declared->samples, decoder.getSampleCount());
+        else
+            EXPECT_EQ(declared->samples, decoder.getSampleCount());
+        EXPECT_EQ(SoundHeader::refusal(*declared, bytes.size(), true), "");
+        EXPECT_EQ(SoundHeader::refusalOfFile(folder / name, true), "");
+    }
+
+    const std::string ogg = encoded(folder, "b.ogg");
+    const std::vector<std::string> pages = sb::oggPages(ogg);
+    const std::string headers = sb::oggHeadersOnly(ogg);
+    ASSERT_TRUE(declaredBy(headers).has_value());
+    EXPECT_EQ(declaredBy(headers)->samples, 0u);
+    EXPECT_EQ(refusalOf(headers), "");
+    // The headers and the first audio page, which claims ten hours.
+    std::size_t headerPages = 0;
+    for (std::size_t size = 0; size < headers.size(); ++headerPages)
+        size += pages[headerPages].size();
+    ASSERT_LT(headerPages + 1, pages.size());
+    const std::string cut = headers + sb::withGranule(pages[headerPages], 44100ull * 36000);
+    EXPECT_NE(refusalOf(cut).find("declares 3175200000 samples, more than"), std::string::npos) << refusalOf(cut);
+
+    const std::string flac = sb::withFlacTotal(encoded(folder, "c.flac"), 0xFFFFFFFFFull);
+    EXPECT_NE(refusalOf(flac).find("declares 137438953470 samples, more than"), std::string::npos);
+
+    // Music is streamed: only more than its file holds refuses it.
+    EXPECT_EQ(refusalOf(encoded(folder, "tone.wav"), false), "");
+    EXPECT_EQ(refusalOf(sb::hugeDeclaredWav(), false), "declares 2147483640 samples, more than its 108 bytes can hold");
+}
+
+TEST(SoundHeader, TheSoundLimitHoldsForSoundsAlone)
+{
+    // Held whole, a WAV of 2^24 + 2 samples of one byte passes its file, not
+    // the limit; declaring 2^24 of them, it passes both.
+    const auto held = static_cast<std::uint32_t>(SoundHeader::maxSoundSamples + 2);
+    std::string big = sb::wav(sb::fmtChunk(1, 44100, 8) + sb::dataChunk(held, held));
+    EXPECT_EQ(refusalOf(big, true), "declares 16777218 samples, more than the sound limit of 16777216");
+    EXPECT_EQ(refusalOf(big, false), "");
+    big.replace(40, 4, sb::le32(static_cast<std::uint32_t>(SoundHeader::maxSoundSamples)));
+    EXPECT_EQ(refusalOf(big, true), "");
+}

@@ -1,0 +1,98 @@
+// Sound and music files judged by their headers on the roads the client
+// takes them: a music track opened to play, and MP3 data read as a sound.
+
+#include "client/asset/asset_audio.h"
+#include "client/audio/audio_music.h"
+#include "client/audio/sfex/sound_file_reader_mpg123.h"
+#include "client/runtime/log.h"
+#include "support/audio/sound_bytes.h"
+#include "support/client_log_capture.h"
+#include "support/temp_folder.h"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Audio/SoundFileFactory.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace sb = testsupport::soundbytes;
+
+std::string mp3Fixture(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
+
+bool hasLineStarting(const std::vector<std::string>& lines, const std::string& start, const std::string& end)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(start, 0) == 0 && line.size() >= end.size() &&
+               line.compare(line.size() - end.size(), end.size(), end) == 0;
+    });
+}
+
+} // namespace
+
+// A track whose header declares more than its file holds, or whose samples
+// come before their format (which the decoder divides by a sample size of
+// 0), is never opened: a warning names it and the music stays stopped. A
+// real track opens.
+TEST(SoundHeaderRoad, MusicRefusedByItsHeaderNeverOpens)
+{
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("music_header");
+    const std::string fmt = sb::fmtChunk(2, 44100, 16);
+    struct Row {
+        const char* file;
+        std::string bytes;
+        std::string why;
+    };
+    const Row rows[] = {
+        {"huge.wav", sb::hugeDeclaredWav(), "declares 2147483640 samples, more than its 108 bytes can hold"},
+        {"before.ogg", sb::wav(sb::dataChunk(400, 400) + fmt), "has its samples before their format"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        testsupport::writeBytes(folder / row.file, row.bytes);
+        CVAClient::AudioMusic music("m", 1, folder / row.file);
+        EXPECT_FALSE(music.isOpened());
+        EXPECT_TRUE(hasLineStarting(log.texts(), "Music '" + (folder / row.file) + "' " + row.why, ", not played!"))
+            << ::testing::PrintToString(log.texts());
+    }
+    sf::SoundBuffer tone;
+    const std::vector<sf::Int16> samples(4410 * 2, 500);
+    ASSERT_TRUE(tone.loadFromSamples(samples.data(), samples.size(), 2, 44100));
+    ASSERT_TRUE(tone.saveToFile(folder / "real.ogg"));
+    CVAClient::AudioMusic real("m", 1, folder / "real.ogg");
+    EXPECT_TRUE(real.isOpened());
+}
+
+// MP3 files read through the client's MP3 reader pass their header check
+// under a sound's name, with and without their information frame and tags,
+// and a stereo one marked mono becomes one channel; frames whose Xing header
+// claims ten hours are refused before the reader scans them.
+TEST(SoundHeaderRoad, Mp3SoundsPassTheirHeaderCheckOrAreRefused)
+{
+    sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("mp3_header");
+    for (const char* name : {"stereo3s.mp3", "stereo3s_noinfo.mp3", "mono1s_tagged.mp3", "stereo60s.mp3"}) {
+        SCOPED_TRACE(name);
+        testsupport::writeBytes(folder / "x.wav", testsupport::readBytes(mp3Fixture(name)));
+        CVAClient::AssetAudioSound sound;
+        sound.setName("s");
+        sound.setMono(true);
+        ASSERT_TRUE(sound.read(folder / "x.wav"));
+        ASSERT_NE(sound.buffer, nullptr);
+        EXPECT_EQ(sound.buffer->getChannelCount(), 1u);
+        EXPECT_GT(sound.buffer->getSampleCount(), 0u);
+    }
+    testsupport::writeBytes(folder / "claim.wav", sb::mp3ClaimingFrames(1378125, 5));
+    CVAClient::AssetAudioSound claim;
+    claim.setName("c");
+    EXPECT_FALSE(claim.read(folder / "claim.wav"));
+    EXPECT_EQ(claim.buffer, nullptr);
+    EXPECT_TRUE(hasLineStarting(log.texts(), "Sound '" + (folder / "claim.wav") + "' declares 3175200000 samples",
+                                " bytes can hold, not loaded!"));
+    sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
+}
