@@ -23,11 +23,28 @@
 // declared `= default`, copy values and write none, and a member left to its
 // default initializer or a default constructor keeps its initial value.
 //
-// Each value read and written nowhere in client/ is named with its place and
-// its first read: written only by tests or not at all, the running client
-// never changes it. A value that stays as it starts by design is declared
-// const or constexpr; the few others stand in the table below with their
-// reason, and a row that no longer names such a value fails.
+// Some writes change nothing the client runs, and do not count:
+//  - a store of the value's starting value (its initializer's constant, 0
+//    without one): a reset. A value counted down from a start above 0 is
+//    raised again by a store of its start, which counts;
+//  - any write inside a function only tests reach (named ...ForTesting,
+//    ...ForTests or ..._for_testing), and any read there;
+//  - `&value` handed to a watch (a call or a constructed type whose name
+//    holds "watch"): the display reads the value.
+//
+// Each value read and never written so in client/ is named with its place
+// and its first read: only reset, only counted down, written only by code
+// only tests reach, or written nowhere, the running client never changes it.
+// So is a countdown that never runs: a number resting at 0 that the client
+// compares or tests, raises only by stores of constants (outside
+// constructors, which make a record's start) to more than 1, and never
+// lowers: no --, no -=, no store of a lower value outside a whole-state
+// reset (a function that mostly puts values back to their starts). A flag
+// raised to 1 is a latch, not a count.
+//
+// A value that stays as it starts by design is declared const or constexpr;
+// the few others stand in the table below with their reason, and a row that
+// no longer names such a value fails.
 
 #include "scratch_tree.h"
 
@@ -76,6 +93,15 @@ const std::vector<Exception>& exceptions()
     // Counted down, started by nothing.
     static const char* const countdown = "counted down by the tick or the drawing, but no segment or step of "
                                          "the game starts it: it stays 0";
+    // A seam that starts as the client's own: only tests replace it.
+    static const char* const ownSeam = "a test seam that starts as the client's own (the real clock, source, "
+                                       "timeout, address or exit): only tests put another in its place";
+    // One of the three targeting states Escape clears.
+    static const char* const targeting = "one of the three targeting states that Escape clears (sending a target "
+                                         "of 0): no segment, key or step sets any of them";
+    static const char* const synth = "the synthesizer demo's one fixed sound: the demo stores the values the "
+                                     "record starts with (peak and sustain level 1, attack, decay and sustain 0 s, "
+                                     "44100 samples a second); only its release differs";
     static const std::vector<Exception> table = {
         {"Ship::warpCounter", "the warp-in's countdown: the ship drawing counts it down, but no segment or step "
                               "starts it; started at the entry, it hid the own ship while its details were asked "
@@ -125,15 +151,90 @@ const std::vector<Exception>& exceptions()
         {"Ship::combatHold", noWriter},
         {"Ship::driveHighlight", noWriter},
         {"Ship::crawlStep", noWriter},
-        {"Ship::portrait", "a ship's portrait number: the detection and the examine window read it, but no segment "
-                           "carries a ship's portrait (the ship detail has none): it stays 0"},
-        {"ItemStructure::hull_kind", "a hull record's kind: the tick's station flag reads it, but the item detail "
-                                     "carries num1..num11 only and none of them is named as holding it: it stays 0"},
-        {"ItemStructure::hull_sub_kind", "a hull record's sub-kind: see hull_kind"},
-        {"ItemStructure::base_capacity", "a hull record's base cargo capacity: the cargo gauge reads it, but no "
-                                         "item-detail value is named as holding it: it stays 0"},
-        {"ItemStructure::capacity_bonus", "a hull record's capacity bonus: see base_capacity"},
+        // --- Only reset to their start, only counted down or set only in code
+        // that only tests reach: no segment or step of the game changes them.
+        {"AreaRecord::z", "an area record's area number: the area file segment makes every record with 0 and "
+                          "nothing changes it, so only open space matches a record"},
+        {"CVAClient::ClientVersion::protocol", "the protocol number of the client's version: 35 from the start, and "
+                                               "the environment step stores the same 35"},
+        {"CVAClient::HullAnimation::locked", "the hull animation's lock: the frame advance clears it and no segment "
+                                             "or step sets it, so the ship-state handler always sets the mode"},
+        {"CVAClient::SynthEnvelope::attack", synth},
+        {"CVAClient::SynthEnvelope::decay", synth},
+        {"CVAClient::SynthEnvelope::peakLevel", synth},
+        {"CVAClient::SynthEnvelope::sustain", synth},
+        {"CVAClient::SynthEnvelope::sustainLevel", synth},
+        {"CVAClient::SynthSound::sampleRate", synth},
+        {"CVClient::GuiWindowProgress::bar", "a widget of the older progress window, which the client never builds "
+                                             "(its members stand in the linker check's table); only the tests' "
+                                             "builder makes one"},
+        {"CVClient::GuiWindowProgress::percentWidget", "a widget of the older progress window: see bar"},
+        {"CVClient::GuiWindowShop::visibleRows", "the shop's visible rows: showing and scrolling the shop store 8 "
+                                                 "again, the number it starts with"},
+        {"CVClient::Particle::drawOnce", "a freed particle drawn once more: nothing in the client sets it, and "
+                                         "freeing a particle clears it"},
+        {"Hud::pendingNotice", "the HUD's pending notice: Escape clears it while it is positive; no segment or step "
+                               "raises it"},
+        {"PlayerAction::cooldown", "an action's cooldown: the tick lowers it while positive, but the action segment "
+                                   "makes it 0 and nothing raises it"},
+        {"RequestCounters::countdown", "a slow countdown of the request tick that stops at 0: no segment or step "
+                                       "starts it"},
+        {"Ship::boost", "a ship's boost: while positive the ship makes two motion steps a frame and the tick lowers "
+                        "it, but no segment or step raises it (an arrival stores 0)"},
+        {"area_map_overlay", "the area map overlay's request flag: the frame draws the overlay while it is "
+                             "positive and the drawing stores 0, but no module raises it"},
+        {"blockingMode", "the blocking mode: while 1 the gauges neither draw nor react, but no segment or step "
+                         "sets it"},
+        {"clan_name", "the clan name the Discord activity shows: no segment or text line carries the player's "
+                      "clan, so it stays empty"},
+        {"go_pending", "the go-pending flag: set only by a \"#WAIT#\" text while the throttle count is positive, "
+                       "which nothing raises (see throttle_count); the text itself answers \"#GO#\" at once"},
+        {"messageDialogText", "the message dialog's text: the HUD's Quit button opens the newer quit window "
+                              "instead, so nothing writes it nor sets the dialog mode 1 that draws it"},
+        {"pending_group_target", targeting},
+        {"pending_target_action", targeting},
+        {"pile_move_cooldown", "the pile-move cooldown: the tick lowers it while positive, but no segment or step "
+                               "raises it (the refusal to drop reads the item drop delay)"},
+        {"quick_target_count", "the count of the quick-target list: the ship drawing and the map read the list, "
+                               "but no segment, key or step fills it"},
+        {"screen_shake", "the screen-shake countdown: the tick lowers it while above 1, but no segment or step "
+                         "raises it"},
+        {"targeting_mode", targeting},
+        {"throttle_count", "the request queue's throttle count: the queue's step lowers it, but no segment or step "
+                           "raises it, so it stays 0"},
         // --- Test seams and recorders.
+        {"(anonymous namespace)::cardMaxQuery", seam},
+        {"(anonymous namespace)::screenshotClock", seam},
+        {"(anonymous namespace)::stallTimeoutMs", ownSeam},
+        {"(anonymous namespace)::suggestCommand", seam},
+        {"(anonymous namespace)::warningClock", ownSeam},
+        {"CVAClient::(anonymous namespace)::clipboardGet", seam},
+        {"CVAClient::(anonymous namespace)::clipboardSet", seam},
+        {"CVAClient::(anonymous namespace)::clockNow", seam},
+        {"CVAClient::(anonymous namespace)::clockRestart", seam},
+        {"CVAClient::(anonymous namespace)::clockSeconds", seam},
+        {"CVAClient::(anonymous namespace)::clockToLocal", seam},
+        {"CVAClient::(anonymous namespace)::consoleOut", seam},
+        {"CVAClient::(anonymous namespace)::drawSeam", seam},
+        {"CVAClient::(anonymous namespace)::elevationQuery", seam},
+        {"CVAClient::(anonymous namespace)::geometrySupport", seam},
+        {"CVAClient::(anonymous namespace)::installedSource", seam},
+        {"CVAClient::(anonymous namespace)::processTimesSource", ownSeam},
+        {"CVAClient::(anonymous namespace)::requestTimeoutOverride", ownSeam},
+        {"CVAClient::(anonymous namespace)::seams", seam},
+        {"CVAClient::(anonymous namespace)::secondsClock", ownSeam},
+        {"CVAClient::(anonymous namespace)::serviceBase", ownSeam},
+        {"CVAClient::(anonymous namespace)::shaderSupport", seam},
+        {"CVAClient::(anonymous namespace)::sleepSeam", seam},
+        {"CVAClient::(anonymous namespace)::suggestDraw", seam},
+        {"CVAClient::(anonymous namespace)::uniformSetter", seam},
+        {"CVAClient::(anonymous namespace)::wallClock", ownSeam},
+        {"CVAClient::(anonymous namespace)::webTimeoutOverride", ownSeam},
+        {"CVAClient::ChatFactory::(anonymous namespace)::executeHook", seam},
+        {"CVAClient::Discord::(anonymous namespace)::activityClock", seam},
+        {"CVAClient::Discord::(anonymous namespace)::wallClock", seam},
+        {"captainsLogClock", seam},
+        {"closeGame", ownSeam},
         {"ChatExecuteHook::call", seam},
         {"GameEntryHooks::frame", seam},
         {"GameScreenKeys::calls", seam},
@@ -191,6 +292,33 @@ const std::vector<Exception>& exceptions()
     return table;
 }
 
+// PENDING: values other branches of this round wire (a writer, a countdown
+// that runs, a hook the client fills). The sweep names them until those
+// branches are merged; then these rows no longer name an unwritten value,
+// fail as stale, and this block goes.
+const std::vector<Exception>& pending()
+{
+    static const std::vector<Exception> table = {
+        {"Ship::portrait", "pending: the ship detail's portrait number"},
+        {"ItemStructure::hull_kind", "pending: the hull record's kind"},
+        {"ItemStructure::hull_sub_kind", "pending: the hull record's sub-kind"},
+        {"ItemStructure::base_capacity", "pending: the hull's cargo capacity"},
+        {"ItemStructure::capacity_bonus", "pending: the hull's cargo capacity"},
+        {"attack_request_delay", "pending: the attack request's delay counted down"},
+        {"Ship::hit_timer", "pending: the hit marker counted down"},
+        {"(anonymous namespace)::helpTipPrint", "pending: help tips printed to the game text log"},
+        {"item_drop_delay", "pending: its row"},
+    };
+    return table;
+}
+
+std::vector<Exception> allExceptions()
+{
+    std::vector<Exception> all = exceptions();
+    all.insert(all.end(), pending().begin(), pending().end());
+    return all;
+}
+
 // ---------------------------------------------------------------------------
 // What one source's syntax tree says.
 
@@ -203,6 +331,20 @@ struct Declared {
     std::string name; // qualified
     Place place;
     std::string type; // a record's name, template arguments left out
+    // The constant it starts with ("0" when it has no initializer), empty
+    // when its initializer is not a constant; whether an initializer said so.
+    std::string start = "0";
+    bool startWritten = false;
+    bool number = false; // arithmetic, not bool: it can count
+};
+
+// What the client's code does to a value, over all its uses.
+struct Writes {
+    bool other = false;   // a write the sweep cannot weigh
+    bool raised = false;  // ++, +=
+    bool lowered = false; // --, -=
+    bool testOnly = false; // written in code only tests reach
+    std::set<std::pair<std::string, std::string>> stores; // (constant, function)
 };
 
 // A declaration is known by its place (file, line, column) and its name,
@@ -210,8 +352,10 @@ struct Declared {
 struct UnitFindings {
     std::map<std::string, Declared> declared;
     std::map<std::string, Place> firstRead;
-    std::set<std::string> written;
-    std::set<std::string> countedDown;
+    std::map<std::string, Writes> writes;
+    std::set<std::string> compared; // read against a bound: a comparison, a truth test
+    // By function: the writes other than stores of a constant.
+    std::map<std::string, int> otherWritesIn;
     // Records by name, with the names of their bases; the records whose
     // constructor hands `this` on (to a registry that writes them later).
     std::map<std::string, std::set<std::string>> bases;
@@ -364,6 +508,8 @@ enum class Kind {
     PassThrough,
     Base,
     This,
+    Literal,
+    ConstantWrap,
 };
 
 Kind kindOf(std::string_view word)
@@ -417,6 +563,16 @@ Kind kindOf(std::string_view word)
         {"CXXBindTemporaryExpr", Kind::PassThrough},
         {"CXXDefaultArgExpr", Kind::PassThrough},
         {"CXXThisExpr", Kind::This},
+        {"IntegerLiteral", Kind::Literal},
+        {"FloatingLiteral", Kind::Literal},
+        {"CXXBoolLiteralExpr", Kind::Literal},
+        {"CharacterLiteral", Kind::Literal},
+        {"CXXNullPtrLiteralExpr", Kind::Literal},
+        {"GNUNullExpr", Kind::Literal},
+        {"CXXScalarValueInitExpr", Kind::Literal},
+        {"ImplicitValueInitExpr", Kind::Literal},
+        {"ConstantExpr", Kind::ConstantWrap},
+        {"MaterializeTemporaryExpr", Kind::ConstantWrap},
         {"public", Kind::Base},
         {"private", Kind::Base},
         {"protected", Kind::Base},
@@ -457,20 +613,56 @@ struct Frame {
     std::string ctorField;
     // A range-for: the uses bound to its range, decided by its loop variable.
     std::vector<std::size_t> rangeUses;
+    // The constant an expression stands for ("0", "20", "1.5", "e:None"),
+    // empty when it is none: climbs from a literal through the casts and
+    // parentheses around it.
+    std::string constant;
+    // An assignment or a member initializer: the uses it stores into, and
+    // the constant it stores.
+    std::vector<std::size_t> assignUses;
+    std::string storedConstant;
+    // A declaration: its initializer seen, and the constant it starts with;
+    // a const or constexpr variable.
+    bool initialized = false;
+    bool constantDeclaration = false;
+    // An attribute or a comment below a declaration, not its initializer.
+    bool notInitializer = false;
+    // A call: the name of what it calls ("watch", a constructed type).
+    std::string callee;
+    // A function: its key (place and name), and whether only tests reach it
+    // (named ...ForTesting, ...ForTests, ..._for_testing).
+    std::string functionKey;
+    bool testOnly = false;
+};
+
+// How a use writes its value. A plain assignment of the whole value keeps
+// the constant it stores, if any: a store of the starting value is a reset.
+enum class Act {
+    Read,
+    Write,  // any write the sweep cannot weigh: a call, a reference, a part
+    Assign, // `value = ...`, or a member initializer
+    Raise,  // ++, +=
+    Lower,  // --, -=
 };
 
 struct Use {
     std::string pointer;
-    bool write = false;
+    Act act = Act::Read;
     Place place;
-    // Only --: a countdown gives the value nothing to count down from.
-    bool countdown = false;
+    std::string stored;   // Assign: the constant stored, empty when none
+    std::string function; // the function the use lies in
+    bool compared = false; // Read: compared or tested for truth
 };
 
 struct InitListWrite {
-    std::string record; // its key in records_
+    std::string record; // its key in records_; empty until the record is read
     int element = 0;
+    std::string type; // the record's name, to find it later
 };
+
+// The start of the key of a constructor's function: its stores make the
+// starting state of its record.
+constexpr std::string_view constructorPrefix = "constructor ";
 
 class UnitReader {
 public:
@@ -491,7 +683,7 @@ public:
         readLocations(head);
         if (stack_.size() < depth)
             return; // not a node of the tree (a diagnostic)
-        stack_.resize(depth);
+        popTo(depth);
         bool skip = false;
         if (!stack_.empty()) {
             Frame& parent = stack_.back();
@@ -504,6 +696,8 @@ public:
         frame.kind = kindOf(word);
         frame.index = stack_.empty() ? 0 : stack_.back().children - 1;
         frame.skip = skip;
+        frame.notInitializer = word.size() >= 4 && (word.substr(word.size() - 4) == "Attr" ||
+                                                    word.find("Comment") != std::string_view::npos);
         if (!skip)
             node(frame, body, head);
         stack_.push_back(std::move(frame));
@@ -511,39 +705,206 @@ public:
 
     UnitFindings finish(const std::string& errors, bool compiled)
     {
+        popTo(0);
         UnitFindings findings;
         findings.compiled = compiled;
         findings.errors = errors;
         for (const InitListWrite& write : initWrites_) {
-            const auto record = records_.find(write.record);
+            std::string key = write.record;
+            if (key.empty()) {
+                auto named = recordsByName_.find(write.type);
+                if (named == recordsByName_.end())
+                    named = recordsByName_.find(bareName(write.type));
+                if (named == recordsByName_.end())
+                    continue;
+                key = named->second;
+            }
+            const auto record = records_.find(key);
             if (record == records_.end())
                 continue;
             const int field = write.element - record->second.bases;
             if (field >= 0 && field < static_cast<int>(record->second.fields.size()))
-                uses_.push_back({record->second.fields[static_cast<std::size_t>(field)], true, {}});
+                uses_.push_back({record->second.fields[static_cast<std::size_t>(field)], Act::Write, {}, {}, {}});
         }
         findings.bases = std::move(bases_);
         findings.handsThisOn = std::move(handsThisOn_);
         for (const Use& use : uses_) {
-            std::string pointer = use.pointer;
-            for (auto alias = aliases_.find(pointer); alias != aliases_.end(); alias = aliases_.find(pointer))
-                pointer = alias->second;
+            const std::string pointer = resolved(use.pointer);
             const auto candidate = candidates_.find(pointer);
             if (candidate == candidates_.end())
                 continue;
             const std::string& key = keys_.at(pointer);
             findings.declared.emplace(key, candidate->second);
-            if (use.countdown)
-                findings.countedDown.insert(key);
-            else if (use.write)
-                findings.written.insert(key);
-            else
+            if (use.function == testOnlyFunction) {
+                if (use.act != Act::Read)
+                    findings.writes[key].testOnly = true;
+                continue;
+            }
+            if (use.act != Act::Read && !(use.act == Act::Assign && !use.stored.empty()))
+                ++findings.otherWritesIn[use.function];
+            switch (use.act) {
+            case Act::Read:
                 findings.firstRead.emplace(key, use.place);
+                if (use.compared)
+                    findings.compared.insert(key);
+                break;
+            case Act::Write:
+                findings.writes[key].other = true;
+                break;
+            case Act::Assign:
+                if (use.stored.empty())
+                    findings.writes[key].other = true;
+                else
+                    findings.writes[key].stores.emplace(use.stored, use.function);
+                break;
+            case Act::Raise:
+                findings.writes[key].raised = true;
+                break;
+            case Act::Lower:
+                findings.writes[key].lowered = true;
+                break;
+            }
         }
         return findings;
     }
 
+    // The function key of a use in code only tests reach.
+    static inline const std::string testOnlyFunction = "(only tests reach it)";
+
 private:
+    std::string resolved(std::string pointer) const
+    {
+        for (auto alias = aliases_.find(pointer); alias != aliases_.end(); alias = aliases_.find(pointer))
+            pointer = alias->second;
+        return pointer;
+    }
+
+    // Closes the frames above the given depth, the innermost first: what a
+    // node stands for is known once its children are read.
+    void popTo(std::size_t depth)
+    {
+        while (stack_.size() > depth) {
+            Frame frame = std::move(stack_.back());
+            stack_.pop_back();
+            close(frame, stack_.empty() ? nullptr : &stack_.back());
+        }
+    }
+
+    void close(Frame& frame, Frame* parent)
+    {
+        if (frame.skip)
+            return;
+        switch (frame.kind) {
+        case Kind::InitList:
+            // `{}` is zero; `{5}` is five; more elements make no one constant.
+            if (frame.children == 0)
+                frame.constant = "0";
+            else if (frame.children > 1)
+                frame.constant.clear();
+            break;
+        case Kind::Binary:
+            if (frame.op != "=")
+                break;
+            [[fallthrough]];
+        case Kind::CtorInitializer:
+            for (std::size_t id : frame.assignUses)
+                uses_[id].stored = frame.storedConstant;
+            // `a = b = 0` stores 0 in both.
+            frame.constant = frame.storedConstant;
+            break;
+        case Kind::Var:
+        case Kind::Field: {
+            const std::string start = frame.initialized ? frame.constant : "0";
+            if (frame.constantDeclaration && !frame.constant.empty())
+                constants_[frame.pointer] = frame.constant;
+            const auto candidate = candidates_.find(resolved(frame.pointer));
+            if (candidate != candidates_.end() && (frame.initialized || !candidate->second.startWritten)) {
+                candidate->second.start = start;
+                candidate->second.startWritten = frame.initialized;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (!parent)
+            return;
+        switch (parent->kind) {
+        case Kind::Cast:
+        case Kind::Paren:
+        case Kind::PassThrough:
+        case Kind::ConstantWrap:
+            if (frame.index == 0)
+                parent->constant = frame.constant;
+            break;
+        case Kind::Unary:
+            if (parent->op == "-" && !frame.constant.empty() && frame.constant[0] != 'e')
+                parent->constant = numberKey(-std::strtold(frame.constant.c_str(), nullptr));
+            break;
+        case Kind::Binary:
+            if (parent->op == "=" && frame.index == 1)
+                parent->storedConstant = frame.constant;
+            break;
+        case Kind::CtorInitializer:
+            if (frame.index == 0)
+                parent->storedConstant = frame.constant;
+            break;
+        case Kind::InitList:
+            if (frame.index == 0)
+                parent->constant = frame.constant;
+            break;
+        case Kind::Var:
+        case Kind::Field:
+            if (!frame.notInitializer) {
+                parent->initialized = true;
+                parent->constant = frame.constant;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    static std::string numberKey(long double number)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17Lg", number == 0 ? 0.0L : number);
+        return text;
+    }
+
+    // The outermost function around the top of the stack, by its key; the
+    // key of code only tests reach when any function around it is named so.
+    std::string enclosingFunction() const
+    {
+        std::string key;
+        for (const Frame& frame : stack_) {
+            if (frame.kind != Kind::Function)
+                continue;
+            if (frame.testOnly)
+                return testOnlyFunction;
+            if (key.empty())
+                key = frame.functionKey;
+        }
+        return key;
+    }
+
+    // Names the call that the expression at the top of the stack (the frame
+    // not yet pushed) is the callee of.
+    void nameCallee(const Frame& self, const std::string& name)
+    {
+        int via = self.index;
+        for (std::size_t i = stack_.size(); i-- > 0;) {
+            Frame& frame = stack_[i];
+            if (frame.kind == Kind::Cast || frame.kind == Kind::Paren) {
+                via = frame.index;
+                continue;
+            }
+            if (frame.kind == Kind::Call && via == 0)
+                frame.callee = name;
+            return;
+        }
+    }
+
     struct File {
         bool client = false;
         bool project = false;
@@ -670,6 +1031,14 @@ private:
         declared.name = keyName;
         declared.place = last_;
         declared.type = recordName(quoted.size() >= 2 ? quoted[1] : quoted.empty() ? "" : quoted[0]);
+        // The type as the compiler resolves it ("std::int32_t":"int").
+        const std::string_view plain = quoted.size() >= 2 ? quoted[1] : quoted.empty() ? "" : quoted[0];
+        declared.number = plain.find_first_of("*&[(<") == std::string_view::npos &&
+                          plain.find("bool") == std::string_view::npos &&
+                          (plain.find("int") != std::string_view::npos || plain.find("short") != std::string_view::npos ||
+                           plain.find("long") != std::string_view::npos || plain.find("char") != std::string_view::npos ||
+                           plain.find("float") != std::string_view::npos ||
+                           plain.find("double") != std::string_view::npos);
         candidates_.emplace(pointer, declared);
         keys_.emplace(pointer, last_.file + ":" + std::to_string(last_.line) + ":" + lastColumnKey_ + ":" + name);
     }
@@ -697,8 +1066,10 @@ private:
                     auto named = recordsByName_.find(parent->initType);
                     if (named == recordsByName_.end())
                         named = recordsByName_.find(bareName(parent->initType));
-                    if (named != recordsByName_.end())
-                        initWrites_.push_back({named->second, frame.index});
+                    // A record nested in a class whose inline functions use it
+                    // is read after them: found by its name at the end.
+                    initWrites_.push_back({named != recordsByName_.end() ? named->second : std::string(), frame.index,
+                                           parent->initType});
                 }
             }
             // A member initializer written out.
@@ -706,8 +1077,10 @@ private:
                 const bool given = !(startsWith(body, "CXXDefaultInitExpr") ||
                                      (frame.kind == Kind::Call && startsWith(body, "CXXConstructExpr") &&
                                       !quoted.empty() && startsWith(quoted.back(), "void ()")));
-                if (given)
-                    uses_.push_back({parent->ctorField, true, {}});
+                if (given) {
+                    parent->assignUses.push_back(uses_.size());
+                    uses_.push_back({parent->ctorField, Act::Assign, {}, {}, enclosingFunction()});
+                }
             }
         }
         switch (frame.kind) {
@@ -770,6 +1143,14 @@ private:
             const bool defaulted = std::find(flags.begin(), flags.end(), "default") != flags.end();
             if (implicit || defaulted)
                 frame.skip = true;
+            if (!words.empty()) {
+                const std::string name(words.back());
+                frame.functionKey = (startsWith(body, "CXXConstructorDecl") ? std::string(constructorPrefix) : std::string()) +
+                                    last_.file + ":" + std::to_string(last_.line) + ":" + name;
+                frame.testOnly = name.find("ForTesting") != std::string::npos ||
+                                 name.find("ForTests") != std::string::npos ||
+                                 name.find("_for_testing") != std::string::npos;
+            }
             if (startsWith(body, "CXXConstructorDecl") && !words.empty() && lastClient_) {
                 const std::string name(words.back());
                 frame.constructorOf = parent && parent->kind == Kind::Record ? parent->recordName : qualified(name);
@@ -791,6 +1172,11 @@ private:
         case Kind::Var: {
             const std::vector<std::string_view> words = afterPlace(head);
             frame.name = words.empty() ? std::string() : std::string(words.back());
+            {
+                const std::vector<std::string_view> flags = wordsOf(tail);
+                frame.constantDeclaration = std::find(flags.begin(), flags.end(), "constexpr") != flags.end() ||
+                                            outermostConst(frame.type);
+            }
             const std::string previous = pointerAfter(head, " prev 0x");
             if (!previous.empty()) {
                 aliases_.emplace(pointer, "0x" + previous);
@@ -801,7 +1187,7 @@ private:
                 if (loop.kind == Kind::ForRange && parent->index == 6) {
                     const bool writes = isReference(frame.type) && !isConstReference(frame.type);
                     for (std::size_t use : loop.rangeUses)
-                        uses_[use].write = writes;
+                        uses_[use].act = writes ? Act::Write : Act::Read;
                 }
             }
             if (!lastClient_ || !parent)
@@ -838,7 +1224,7 @@ private:
                                                  std::atoi(std::string(at.substr(line + 1, column - line - 1)).c_str())});
             }
             if (const std::string field = pointerAfter(body, " field Field "); !field.empty())
-                uses_.push_back({field, true, {}});
+                uses_.push_back({field, Act::Write, {}, {}, {}});
             return;
         case Kind::Cast: {
             const std::size_t open = tail.rfind('<');
@@ -856,6 +1242,31 @@ private:
             if (!quoted.empty())
                 frame.op = std::string(quoted.back());
             break;
+        case Kind::CompoundAssign:
+            // "'int' lvalue '+=' ComputeLHSTy='int' ComputeResultTy='int'"
+            for (std::size_t i = 1; i < quoted.size(); ++i) {
+                if (!quoted[i].empty() && quoted[i].size() <= 4 && quoted[i].back() == '=') {
+                    frame.op = std::string(quoted[i]);
+                    break;
+                }
+            }
+            break;
+        case Kind::Call:
+            if (startsWith(body, "CXXConstructExpr") || startsWith(body, "CXXTemporaryObjectExpr"))
+                frame.callee = frame.type;
+            break;
+        case Kind::Literal: {
+            const std::vector<std::string_view> words = wordsOf(tail);
+            const std::string_view last = words.empty() ? std::string_view() : words.back();
+            if (startsWith(body, "CXXBoolLiteralExpr"))
+                frame.constant = last == "true" ? "1" : "0";
+            else if (startsWith(body, "IntegerLiteral") || startsWith(body, "FloatingLiteral") ||
+                     startsWith(body, "CharacterLiteral"))
+                frame.constant = numberKey(std::strtold(std::string(last).c_str(), nullptr));
+            else
+                frame.constant = "0"; // nullptr, NULL, T(), an implicit zero
+            return;
+        }
         case Kind::Conditional: {
             const std::vector<std::string_view> flags = wordsOf(tail);
             frame.lvalue = !flags.empty() && flags.front() == "lvalue";
@@ -876,8 +1287,30 @@ private:
                 if (!found.empty())
                     referenced = "0x" + found;
             }
-            if (!referenced.empty())
+            {
+                const std::size_t typeEnd = body.find('\'', body.find('\'') + 1);
+                const std::string_view afterType = body.substr(typeEnd == std::string_view::npos ? 0 : typeEnd);
+                // "... EnumConstant 0x... 'None' 'Mode'", "... Function 0x... 'watch' '...'"
+                const auto nameAfter = [&](std::string_view marker) {
+                    const std::size_t at = afterType.find(marker);
+                    if (at == std::string_view::npos)
+                        return std::string();
+                    const std::vector<std::string_view> after = quotedIn(afterType.substr(at));
+                    return after.empty() ? std::string() : std::string(after.front());
+                };
+                if (const std::string name = nameAfter(" EnumConstant 0x"); !name.empty())
+                    frame.constant = "e:" + name;
+                else if (const std::string function = nameAfter(" Function 0x"); !function.empty())
+                    nameCallee(frame, function);
+                else if (const std::string method = nameAfter(" CXXMethod 0x"); !method.empty())
+                    nameCallee(frame, method);
+            }
+            if (!referenced.empty()) {
+                const auto known = constants_.find(resolved(referenced));
+                if (known != constants_.end())
+                    frame.constant = known->second;
                 use(referenced, frame);
+            }
             return;
         }
         if (frame.kind == Kind::Member) {
@@ -886,6 +1319,8 @@ private:
                 if (startsWith(words[i], ".") || startsWith(words[i], "->")) {
                     frame.arrow = startsWith(words[i], "->");
                     frame.method = frame.type == "<bound member function type>";
+                    if (frame.method)
+                        nameCallee(frame, std::string(words[i].substr(frame.arrow ? 2 : 1)));
                     if (!frame.method && startsWith(words[i + 1], "0x"))
                         use(std::string(words[i + 1]), frame);
                     break;
@@ -902,7 +1337,7 @@ private:
             return;
         const Place place = first_;
         const std::size_t id = uses_.size();
-        uses_.push_back({pointer, false, place});
+        uses_.push_back({pointer, Act::Read, place, {}, enclosingFunction(), comparedAbove()});
         int via = self.index;
         bool direct = true; // the value itself, not a part of it
         for (std::size_t i = stack_.size(); i-- > 0;) {
@@ -927,7 +1362,7 @@ private:
                 return;
             case Kind::Member:
                 if (frame.method) {
-                    uses_[id].write = true;
+                    uses_[id].act = Act::Write;
                     return;
                 }
                 if (frame.arrow)
@@ -946,14 +1381,13 @@ private:
                 return;
             case Kind::Unary:
                 if (frame.op == "++" || frame.op == "--") {
-                    uses_[id].write = true;
-                    uses_[id].countdown = direct && frame.op == "--";
+                    uses_[id].act = !direct ? Act::Write : frame.op == "++" ? Act::Raise : Act::Lower;
                     return;
                 }
                 if (frame.op == "&") {
                     const bool toConst = i > 0 && stack_[i - 1].kind == Kind::Cast &&
                                          stack_[i - 1].castKind == "NoOp" && startsWith(stack_[i - 1].type, "const ");
-                    uses_[id].write = !toConst;
+                    uses_[id].act = toConst || watched(i) ? Act::Read : Act::Write;
                 }
                 return;
             case Kind::Binary:
@@ -961,23 +1395,34 @@ private:
                 if ((frame.op == "+" || frame.op == "-") && frame.type.find('*') != std::string::npos &&
                     !startsWith(frame.type, "const "))
                     continue;
-                uses_[id].write = from == 0 && frame.op == "=";
+                if (from == 0 && frame.op == "=") {
+                    if (direct) {
+                        uses_[id].act = Act::Assign;
+                        frame.assignUses.push_back(id);
+                    } else {
+                        uses_[id].act = Act::Write;
+                    }
+                }
                 return;
             case Kind::CompoundAssign:
-                uses_[id].write = from == 0;
+                if (from == 0)
+                    uses_[id].act = !direct                 ? Act::Write
+                                    : frame.op == "+="      ? Act::Raise
+                                    : frame.op == "-="      ? Act::Lower
+                                                            : Act::Write;
                 return;
             case Kind::Call:
             case Kind::InitList:
             case Kind::Return:
             case Kind::CtorInitializer:
-                uses_[id].write = true;
+                uses_[id].act = Act::Write;
                 return;
             case Kind::Var:
                 if (startsWith(frame.name, "__range") && i >= 2 && stack_[i - 2].kind == Kind::ForRange) {
                     stack_[i - 2].rangeUses.push_back(id);
                     return;
                 }
-                uses_[id].write = isReference(frame.type) && !isConstReference(frame.type);
+                uses_[id].act = isReference(frame.type) && !isConstReference(frame.type) ? Act::Write : Act::Read;
                 return;
             case Kind::Unevaluated:
                 uses_.pop_back();
@@ -986,6 +1431,50 @@ private:
                 return;
             }
         }
+    }
+
+    // A use at the top of the stack compared (`delay > 0`, `delay == 0`) or
+    // tested for truth (`if (delay)`, `!delay`).
+    bool comparedAbove() const
+    {
+        for (std::size_t i = stack_.size(); i-- > 0;) {
+            const Frame& frame = stack_[i];
+            switch (frame.kind) {
+            case Kind::Paren:
+            case Kind::PassThrough:
+                continue;
+            case Kind::Cast:
+                if (frame.castKind == "IntegralToBoolean" || frame.castKind == "FloatingToBoolean")
+                    return true;
+                continue;
+            case Kind::Unary:
+                return frame.op == "!";
+            case Kind::Binary:
+                return frame.op == "==" || frame.op == "!=" || frame.op == "<" || frame.op == ">" ||
+                       frame.op == "<=" || frame.op == ">=";
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // An address taken at stack_[at] and handed to a watch (a call or a
+    // constructed type named so): the watch shows the value, it reads it.
+    bool watched(std::size_t at) const
+    {
+        for (std::size_t i = at; i-- > 0;) {
+            const Frame& frame = stack_[i];
+            if (frame.kind == Kind::Cast || frame.kind == Kind::Paren || frame.kind == Kind::PassThrough)
+                continue;
+            if (frame.kind != Kind::Call)
+                return false;
+            std::string name = frame.callee;
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return name.find("watch") != std::string::npos;
+        }
+        return false;
     }
 
     fs::path root_;
@@ -1005,6 +1494,8 @@ private:
     std::unordered_map<std::string, Declared> candidates_;
     std::unordered_map<std::string, std::string> keys_;
     std::unordered_map<std::string, std::string> aliases_;
+    // const and constexpr variables with a constant value, by pointer.
+    std::unordered_map<std::string, std::string> constants_;
     std::vector<Use> uses_;
     std::vector<InitListWrite> initWrites_;
 };
@@ -1058,6 +1549,12 @@ UnitFindings readUnit(const fs::path& root, const std::string& compiler, const s
 // ---------------------------------------------------------------------------
 // The sweep over every source of client/.
 
+// A function that puts at least this many values back to their starts, and
+// writes at most one other value for each this many resets, is a
+// whole-state reset.
+constexpr std::size_t wholeStateResetSize = 3;
+constexpr std::size_t wholeStateResetShare = 4;
+
 struct Finding {
     std::vector<std::string> unwritten;
     std::vector<std::string> staleExceptions;
@@ -1101,19 +1598,39 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
     Finding finding;
     std::map<std::string, Declared> declared;
     std::map<std::string, Place> firstRead;
-    std::set<std::string> written;
-    std::set<std::string> countedDown;
+    std::map<std::string, Writes> writes;
+    std::set<std::string> compared;
+    std::map<std::string, int> otherWritesIn;
     std::map<std::string, std::set<std::string>> bases;
     std::set<std::string> handsThisOn;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const UnitFindings& unit = units[i];
         if (!unit.compiled)
             finding.notAlone.push_back(sources[i] + ":\n" + unit.errors);
-        declared.insert(unit.declared.begin(), unit.declared.end());
+        for (const auto& [key, value] : unit.declared) {
+            // The start a definition's initializer gives wins over a
+            // declaration without one.
+            const auto [at, added] = declared.emplace(key, value);
+            if (!added && !at->second.startWritten && value.startWritten) {
+                at->second.start = value.start;
+                at->second.startWritten = true;
+            }
+        }
         for (const auto& [key, place] : unit.firstRead)
             firstRead.emplace(key, place);
-        written.insert(unit.written.begin(), unit.written.end());
-        countedDown.insert(unit.countedDown.begin(), unit.countedDown.end());
+        compared.insert(unit.compared.begin(), unit.compared.end());
+        // A function defined in a header is read in every unit that
+        // includes it: the most any unit saw.
+        for (const auto& [function, count] : unit.otherWritesIn)
+            otherWritesIn[function] = std::max(otherWritesIn[function], count);
+        for (const auto& [key, its] : unit.writes) {
+            Writes& all = writes[key];
+            all.other = all.other || its.other;
+            all.raised = all.raised || its.raised;
+            all.lowered = all.lowered || its.lowered;
+            all.testOnly = all.testOnly || its.testOnly;
+            all.stores.insert(its.stores.begin(), its.stores.end());
+        }
         for (const auto& [record, its] : unit.bases)
             bases[record].insert(its.begin(), its.end());
         handsThisOn.insert(unit.handsThisOn.begin(), unit.handsThisOn.end());
@@ -1136,13 +1653,90 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
         }
         return false;
     };
+    // A whole-state reset: a function that puts many values back to their
+    // starts at once and does little else (the world's entry, a disconnect).
+    // What it stores lowers no countdown; a store of the start anywhere else
+    // does.
+    std::map<std::string, std::set<std::string>> resetsIn;
+    std::map<std::string, int> othersIn = otherWritesIn;
+    for (const auto& [key, its] : writes) {
+        const auto value = declared.find(key);
+        if (value == declared.end())
+            continue;
+        for (const auto& [constant, function] : its.stores) {
+            if (constant == value->second.start)
+                resetsIn[function].insert(key);
+            else
+                ++othersIn[function];
+        }
+    }
+    const auto wholeStateReset = [&](const std::string& function) {
+        const auto found = resetsIn.find(function);
+        if (found == resetsIn.end() || found->second.size() < wholeStateResetSize)
+            return false;
+        const auto others = othersIn.find(function);
+        return others == othersIn.end() ||
+               static_cast<std::size_t>(others->second) * wholeStateResetShare <= found->second.size();
+    };
     std::set<std::string> unwrittenNames;
     std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& [key, place] : firstRead) {
-        if (written.count(key) != 0)
-            continue;
         const Declared& value = declared.at(key);
         if (!value.type.empty() && registered(value.type))
+            continue;
+        const auto found = writes.find(key);
+        const Writes none;
+        const Writes& its = found == writes.end() ? none : found->second;
+        std::string why;
+        // Stores of a constant other than the start: what they raise it to
+        // (a constructor's stores make the start of its record).
+        std::vector<long double> raises;
+        bool otherStores = false;
+        bool raisedOutsideConstructors = false;
+        // A value counted down from a start above 0 is raised again by a
+        // store of its start (a contact's brightness back to 31 on a report).
+        const bool startRaises = its.lowered && value.number && !value.start.empty() && value.start[0] != 'e' &&
+                                 std::strtold(value.start.c_str(), nullptr) > 0;
+        for (const auto& [constant, function] : its.stores) {
+            if (constant == value.start && !startRaises)
+                continue;
+            if (constant == value.start) {
+                otherStores = true;
+                continue;
+            }
+            if (constant.empty() || constant[0] == 'e' || value.start.empty() || value.start[0] == 'e') {
+                otherStores = true;
+            } else {
+                raises.push_back(std::strtold(constant.c_str(), nullptr));
+                raisedOutsideConstructors = raisedOutsideConstructors || !startsWith(function, constructorPrefix);
+            }
+        }
+        if (!its.other && !its.raised && !otherStores && raises.empty()) {
+            why = its.lowered            ? "only counted down in client/"
+                  : !its.stores.empty()  ? "only reset to its starting value in client/"
+                  : its.testOnly         ? "written in client/ only by code that only tests reach"
+                                         : "written nowhere in client/";
+        } else if (value.number && value.start == "0" && compared.count(key) != 0 && !its.other && !its.raised && !its.lowered &&
+                   !otherStores && raisedOutsideConstructors && !value.start.empty() && value.start[0] != 'e') {
+            // Raised by stores of constants alone, and never counted down:
+            // lowered only where a store puts it below the highest raise.
+            const long double start = std::strtold(value.start.c_str(), nullptr);
+            const long double top = *std::max_element(raises.begin(), raises.end());
+            bool lowered = false;
+            for (const auto& [constant, function] : its.stores) {
+                const long double stored = std::strtold(constant.c_str(), nullptr);
+                if (stored < top && (constant != value.start || !wholeStateReset(function)))
+                    lowered = true;
+            }
+            // A flag raised to 1 is a latch, not a count.
+            if (top > start + 1 && !lowered) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%Lg", top);
+                why = std::string("raised to ") + text +
+                      " in client/ and never lowered again: a countdown that never runs";
+            }
+        }
+        if (why.empty())
             continue;
         unwrittenNames.insert(value.name);
         const bool excused = std::any_of(allowed.begin(), allowed.end(),
@@ -1150,9 +1744,7 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
         if (!excused)
             lines.emplace_back(value.name, value.name + " (" + value.place.file + ":" +
                                                std::to_string(value.place.line) + "): read at " + place.file + ":" +
-                                               std::to_string(place.line) +
-                                               (countedDown.count(key) != 0 ? ", only counted down in client/"
-                                                                            : ", written nowhere in client/"));
+                                               std::to_string(place.line) + ", " + why);
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
@@ -1190,7 +1782,7 @@ std::string joined(const std::vector<std::string>& lines)
 
 TEST(UnwrittenValues, EveryClientSourceCompilesAloneAndEveryValueItReadsHasAWriter)
 {
-    const Finding finding = sweep(CORVESSA_SOURCE_DIR, clientFlags(), exceptions());
+    const Finding finding = sweep(CORVESSA_SOURCE_DIR, clientFlags(), allExceptions());
     EXPECT_TRUE(finding.notAlone.empty()) << "sources that do not compile alone:\n" << joined(finding.notAlone);
     EXPECT_TRUE(finding.unwritten.empty())
         << finding.unwritten.size() << " values the client reads and never writes:\n"
@@ -1317,7 +1909,7 @@ TEST_F(UnwrittenValueScan, EachFormOfAWriteCounts)
         const char* value;
     };
     const std::vector<Write> writes = {
-        {"value = 1; look(value);", "value"},
+        {"value = box.other; look(value);", "value"},
         {"value += 2; look(value);", "value"},
         {"value++; look(value);", "value"},
         {"value = 3; --value; look(value);", "value"},
@@ -1378,6 +1970,120 @@ TEST_F(UnwrittenValueScan, EachFormOfAWriteCounts)
     // its push.
     tree("");
     EXPECT_EQ(named(), (std::vector<std::string>{"Box::other", "box", "list"}));
+}
+
+TEST_F(UnwrittenValueScan, NamesAResetOnlyValueATestOnlyWriteAWatchedValueAndACountdownNeverLowered)
+{
+    write("client/state.h", "#pragma once\n"
+                            "struct Ship {\n"
+                            "    int level = 0;\n"
+                            "    int hit_timer = 0;\n"
+                            "    int shield = 0;\n"
+                            "};\n"
+                            "inline Ship own;\n"
+                            "inline int player_level = 0;\n"
+                            "inline int player_tier = -1;\n"
+                            "inline int score = 0;\n"
+                            "inline int kept = 0;\n"
+                            "inline int attack_delay = 0;\n"
+                            "inline int quick_delay = 0;\n"
+                            "inline float fade = 0.0f;\n"
+                            "inline int wait_frames = 0;\n"
+                            "inline bool ready = false;\n"
+                            "enum class Mode { Idle, Menu };\n"
+                            "inline Mode mode = Mode::Idle;\n"
+                            "constexpr int cooldown = 20;\n"
+                            "using Hook = void (*)(const char*);\n"
+                            "inline Hook print_hook = nullptr;\n"
+                            "void watch(int* shown);\n"
+                            "void keep(int* kept);\n"
+                            "void look(int seen);\n");
+    write("client/world.cpp", "#include \"client/state.h\"\n"
+                              // The world's entry puts everything back: resets, no writer.
+                              "void enter_world()\n"
+                              "{\n"
+                              "    player_level = 0;\n"
+                              "    own.level = 0;\n"
+                              "    player_tier = -1;\n"
+                              "    attack_delay = quick_delay = wait_frames = 0;\n"
+                              "    fade = 0;\n"
+                              "    mode = Mode::Idle;\n"
+                              "}\n"
+                              // Seams and resets only tests call write nothing the client runs.
+                              "void set_tier_for_testing(int tier) { player_tier = tier; }\n"
+                              "void setPrintHookForTesting(Hook hook) { print_hook = hook; }\n"
+                              "void reset_world_values_for_testing() { attack_delay = 0; own.hit_timer = 0; }\n"
+                              // A watch shows the score; a keeper writes through its pointer.
+                              "void show() { watch(&score); keep(&kept); }\n"
+                              // Started: the attack delay and the hit marker are never counted down.
+                              "void click()\n"
+                              "{\n"
+                              "    attack_delay = cooldown;\n"
+                              "    quick_delay = 20;\n"
+                              "    wait_frames = 10;\n"
+                              "    fade = 1.5f;\n"
+                              "    ready = true;\n"
+                              "    own.hit_timer = 32;\n"
+                              "    mode = Mode::Menu;\n"
+                              "}\n"
+                              "void tick()\n"
+                              "{\n"
+                              "    if (quick_delay > 0)\n"
+                              "        --quick_delay;\n"
+                              "    if (wait_frames == 3)\n"
+                              "        wait_frames = 0;\n"
+                              "    fade -= 0.1f;\n"
+                              "}\n"
+                              "void draw()\n"
+                              "{\n"
+                              "    look(player_level + own.level + player_tier + score + kept + quick_delay +\n"
+                              "         wait_frames + static_cast<int>(fade) + ready + (mode == Mode::Menu));\n"
+                              "    if (attack_delay == 0 && own.hit_timer > 0 && quick_delay && wait_frames && fade)\n"
+                              "        look(1);\n"
+                              "    if (print_hook)\n"
+                              "        print_hook(\"tip\");\n"
+                              "}\n");
+    const Finding finding = scan();
+    EXPECT_TRUE(finding.notAlone.empty()) << joined(finding.notAlone);
+    EXPECT_EQ(finding.unwritten,
+              (std::vector<std::string>{
+                  "Ship::hit_timer (client/state.h:4): read at client/world.cpp:37, raised to 32 in client/ and "
+                  "never lowered again: a countdown that never runs",
+                  "Ship::level (client/state.h:3): read at client/world.cpp:35, only reset to its starting value in "
+                  "client/",
+                  "attack_delay (client/state.h:12): read at client/world.cpp:37, raised to 20 in client/ and never "
+                  "lowered again: a countdown that never runs",
+                  "player_level (client/state.h:8): read at client/world.cpp:35, only reset to its starting value in "
+                  "client/",
+                  "player_tier (client/state.h:9): read at client/world.cpp:35, only reset to its starting value in "
+                  "client/",
+                  "print_hook (client/state.h:21): read at client/world.cpp:39, written in client/ only by code that "
+                  "only tests reach",
+                  "score (client/state.h:10): read at client/world.cpp:14, written nowhere in client/"}))
+        << joined(finding.unwritten);
+}
+
+TEST_F(UnwrittenValueScan, ABraceInitializationWritesARecordItsClassDeclaresAfterTheFunctionsThatUseIt)
+{
+    write("client/table.h", "#pragma once\n"
+                            "class Table {\n"
+                            "public:\n"
+                            "    void put(int v) { slot = Slot{v}; }\n"
+                            "    int get() const { return slot.value; }\n"
+                            "private:\n"
+                            "    struct Slot {\n"
+                            "        int value = 0;\n"
+                            "    };\n"
+                            "    Slot slot;\n"
+                            "};\n"
+                            "inline Table table;\n");
+    write("client/use.cpp", "#include \"client/table.h\"\n"
+                            "int use()\n"
+                            "{\n"
+                            "    table.put(3);\n"
+                            "    return table.get();\n"
+                            "}\n");
+    EXPECT_EQ(named(), std::vector<std::string>{}) << joined(scan().unwritten);
 }
 
 TEST_F(UnwrittenValueScan, AValueThatJoinsARegistryIsWrittenThere)
