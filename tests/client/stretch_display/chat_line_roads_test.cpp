@@ -252,11 +252,7 @@ protected:
         // Its picture: what two shots in a row show alike in the middle of
         // the screen, where the quick reference stands over space.
         const Area centre{200, 160, 620, 460};
-        const Shot first = grab();
-        const Shot world = shotWhen("quick-reference", [&](const Shot& s) {
-            return WindowPicture(Shot{}, first, s, centre).isAWindow();
-        });
-        const WindowPicture reference(Shot{}, first, world, centre);
+        const WindowPicture reference = windowWhen("quick-reference", Shot{}, centre);
         ASSERT_TRUE(reference.isAWindow()) << "no quick reference over the world";
         x_->focus(window_);
         x_->pressKey(XK_Control_L);
