@@ -1274,6 +1274,26 @@ int popupMessageIn(const Shot& shot)
 
 bool showsThePopup(const Shot& shot) { return popupTealIn(shot) > 3000 && popupMessageIn(shot) > 40; }
 
+// Reconnect on the lost connection's popup until the server sees a
+// connection more than it had. Only on the popup: once it has gone, a click
+// would reach what lies under it. A slow client answers a click frames later
+// than the screen shows, so a click is given again only when the popup still
+// shows well after it.
+bool reconnectFromThePopup(pid_t pid, const testsupport::x::Connection& x, unsigned long window,
+                           testsupport::FakeGameServer& game, std::size_t connections)
+{
+    std::chrono::steady_clock::time_point nextClick{};
+    return clientrun::waitUntil(pid, [&] {
+        if (game.waitForConnections(connections + 1, std::chrono::milliseconds(200)))
+            return true;
+        if (std::chrono::steady_clock::now() >= nextClick && showsThePopup(clientrun::grabShot(x, window))) {
+            x.click(window, lostPopupReconnectX, lostPopupButtonsY);
+            nextClick = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(5));
+        }
+        return false;
+    });
+}
+
 // The server goes away in the world while the main menu is open (modal): the
 // popup says so and stays; its Reconnect against the stopped server fails
 // and says so again, and against the restarted server leads back into the
@@ -1391,14 +1411,7 @@ TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
                                          << "-popup.png)";
         const std::size_t connections = game_.connectionCount();
         game_.restart();
-        const bool loggedOn = clientrun::waitUntil(pid_, [&] {
-            if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
-                return true;
-            // Only on the popup: once it has gone, a click would reach what lies under it.
-            if (showsThePopup(grab()))
-                x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
-            return false;
-        });
+        const bool loggedOn = reconnectFromThePopup(pid_, *x_, window_, game_, connections);
         ASSERT_TRUE(loggedOn) << "Reconnect over the windows never reached the server (see ChatLineRoads-" << road
                               << "-popup.png)\n" << client_.error();
         ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
@@ -1469,14 +1482,7 @@ TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived
 
     const std::size_t connections = game_.connectionCount();
     game_.restart();
-    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
-        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
-            return true;
-        // Only on the popup: once it has gone, a click would reach what lies under it.
-        if (showsThePopup(grab()))
-            x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
-        return false;
-    });
+    const bool loggedOn = reconnectFromThePopup(pid_, *x_, window_, game_, connections);
     ASSERT_TRUE(loggedOn) << "Reconnect over the main menu never reached the server\n" << client_.error();
     ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
     // The main menu stays, dimming the world, until its Escape puts it
