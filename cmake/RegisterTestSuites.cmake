@@ -31,7 +31,7 @@ set(script [=[
 set(corvessaDeadlineFactor 1)
 if("$ENV{CORVESSA_TEST_DEADLINE_FACTOR}" MATCHES "^0*([1-9][0-9]?|100)(\\.[0-9]*)?$")
     set(corvessaDeadlineFactor "${CMAKE_MATCH_1}")
-    if(CMAKE_MATCH_2 MATCHES "[1-9]" AND corvessaDeadlineFactor LESS 100)
+    if("${CMAKE_MATCH_2}" MATCHES "[1-9]" AND corvessaDeadlineFactor LESS 100)
         math(EXPR corvessaDeadlineFactor "${corvessaDeadlineFactor} + 1")
     endif()
 endif()
