@@ -1238,8 +1238,12 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     command("/gui actionBar0 show");
     command("/gui actionBar1 show");
     command("/gui actionBar2 show");
-    const Shot withBars = shotWhen("panel-with-bars", [&](const Shot& s) { return barsChanged(s, in) < 200; });
-    ASSERT_LT(barsChanged(withBars, in), 200) << "the bars did not come back";
+    // The bars' own picture, what hiding them took away, shows again (the
+    // log's lines behind them and the blinking buttons beside them aside).
+    const WindowPicture bars(bare, in, in, barsArea);
+    const Shot withBars = shotWhen("panel-with-bars", [&](const Shot& s) { return bars.standsIn(s); });
+    ASSERT_TRUE(bars.standsIn(withBars)) << "the bars did not come back (" << bars.shareIn(withBars)
+                                         << " of their picture shows)";
     for (const Button& button : buttons)
         EXPECT_EQ(withBars.changed(bare, button.area), 0) << "a bar covers the panel's " << button.name << " button";
 
