@@ -3,7 +3,9 @@
 # resource locks and the time limit of one test) and writes CTEST_FILE, which
 # registers one CTest test per suite, named after the suite, that runs the
 # suite's chosen tests in one start of the binary. A suite whose name an
-# earlier entry took gets " #2", " #3" ... after it.
+# earlier entry took gets " #2", " #3" ... after it. The time limits grow,
+# when CTest reads CTEST_FILE, by the factor that the tests' own deadlines
+# grow by (CORVESSA_TEST_DEADLINE_FACTOR, 1 to 100, a fraction rounded up).
 #
 # Usage: cmake -DTEST_EXECUTABLE=... -DTEST_WORKING_DIR=... -DARGUMENTS_FILE=...
 #              -DCTEST_FILE=... -P RegisterTestSuites.cmake
@@ -25,7 +27,15 @@ function(bracket out text)
     set(${out} "[${equals}[${text}]${equals}]" PARENT_SCOPE)
 endfunction()
 
-set(script "")
+set(script [=[
+set(corvessaDeadlineFactor 1)
+if("$ENV{CORVESSA_TEST_DEADLINE_FACTOR}" MATCHES "^0*([1-9][0-9]?|100)(\\.[0-9]*)?$")
+    set(corvessaDeadlineFactor "${CMAKE_MATCH_1}")
+    if("${CMAKE_MATCH_2}" MATCHES "[1-9]" AND corvessaDeadlineFactor LESS 100)
+        math(EXPR corvessaDeadlineFactor "${corvessaDeadlineFactor} + 1")
+    endif()
+endif()
+]=])
 set(taken "")
 foreach(entry IN LISTS entries)
     set(filter "${entryFilter_${entry}}")
@@ -99,8 +109,9 @@ foreach(entry IN LISTS entries)
         bracket(quotedFilter "--gtest_filter=${chosen}")
         bracket(quotedDirectory "${TEST_WORKING_DIR}")
         string(APPEND script "add_test(${quotedName} ${quotedExecutable} ${quotedFilter})\n")
+        string(APPEND script "math(EXPR corvessaLimit \"${limit} * \${corvessaDeadlineFactor}\")\n")
         string(APPEND script "set_tests_properties(${quotedName} PROPERTIES WORKING_DIRECTORY ${quotedDirectory}"
-                             " SKIP_RETURN_CODE ${allSkippedCode} TIMEOUT ${limit}")
+                             " SKIP_RETURN_CODE ${allSkippedCode} TIMEOUT \${corvessaLimit}")
         if(labels)
             bracket(quotedLabels "${labels}")
             string(APPEND script " LABELS ${quotedLabels}")

@@ -4,6 +4,7 @@
 // own, so that the keys it presses reach no desktop.
 
 #include "platform/input_state.h"
+#include "support/deadline.h"
 #include "support/graphics/x_control.h"
 
 #include <SFML/Window/Event.hpp>
@@ -138,7 +139,7 @@ std::vector<int> mappedKeyCodes(Display* display)
 
 bool within(const std::function<bool()>& condition, std::chrono::seconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::scaledDeadline(limit);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -1,5 +1,6 @@
 #include "client/config/input_actions.h"
 
+#include "support/deadline.h"
 #include "support/graphics/display.h"
 #include "support/graphics/x_control.h"
 
@@ -20,10 +21,10 @@ using namespace CVAClient;
 namespace {
 
 // Pumps the window's events until the condition holds or ten seconds
-// passed; the condition's last answer.
+// (grown by the machine's factor) passed; the condition's last answer.
 bool waitUntil(sf::Window& window, const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(10));
     for (;;) {
         sf::Event event;
         while (window.pollEvent(event)) {

@@ -9,6 +9,7 @@
 #include "platform/process_end.h"
 #include "support/audio/audio_sources.h"
 #include "support/audio/id3_tag_builder.h"
+#include "support/deadline.h"
 #include "support/graphics/display.h"
 #include "support/graphics/x_control.h"
 #include "support/silent_audio.h"
@@ -74,7 +75,7 @@ bool closeWindowTitled(const std::string& title)
     const testsupport::x::Connection connection(displayName != nullptr ? displayName : "");
     if (!connection.isOpen())
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(30));
     while (std::chrono::steady_clock::now() < deadline) {
         const unsigned long window = connection.findWindow(title, ::getpid());
         if (window != 0) {

@@ -5,6 +5,7 @@
 // Header-only; shared by the headless and the window tests of program main.
 
 #include "support/child_process.h"
+#include "support/deadline.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +96,10 @@ public:
     }
 
     // The exit status once the client ended; a client that outlives the
-    // limit is killed (and counts as failed).
+    // limit, grown by the machine's factor, is killed (and counts as failed).
     static int wait(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60))
     {
-        return testsupport::waitForChild(pid, limit);
+        return testsupport::waitForChild(pid, testsupport::scaledDeadline(limit));
     }
 
     // A normal end with code 0, and the first lines of a start without the

@@ -40,6 +40,7 @@ namespace wire = testsupport::wire;
 using clientrun::Area;
 using clientrun::ClientProgram;
 using clientrun::Shot;
+using clientrun::WindowPicture;
 
 // --- The server's side ------------------------------------------------------------------------
 
@@ -112,6 +113,17 @@ const Area galaxyMapTitle{505, 323, 80, 12};
 constexpr int galaxyMapOkX = 540, galaxyMapOkY = 507;
 constexpr int playerPointX = 395, playerPointY = 342;
 
+// The dialogs made for one use ("dialog_" and 16 characters) that the
+// interface destroyed, as its log at level Debug tells.
+int destroyedDialogs(const std::string& log)
+{
+    int found = 0;
+    for (std::size_t at = log.find("Gui::destroy(\"dialog_"); at != std::string::npos;
+         at = log.find("Gui::destroy(\"dialog_", at + 1))
+        ++found;
+    return found;
+}
+
 int brightIn(const Shot& shot, const Area& area)
 {
     return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
@@ -165,7 +177,7 @@ protected:
                                 "[api]\r\nurl=" + api_.url("/") + "\r\ncaFile=test-ca.pem\r\n");
         testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
         testsupport::writeBytes(client_.program / "Configuration/logging.ini",
-                                "fileLogging=true\r\nlogLevel=All\r\n");
+                                "fileLogging=true\r\nlogLevel=All\r\nguiLevel=Debug\r\n");
         testsupport::writeBytes(client_.program / "Configuration/client.ini",
                                 "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_ + "\r\n");
         testsupport::writeBytes(client_.program / "Configuration/characters.ini",
@@ -192,6 +204,23 @@ protected:
                   const std::function<void()>& action = {}, std::chrono::seconds limit = std::chrono::seconds(60))
     {
         return clientrun::shotWhen(pid_, *x_, window_, "ChatLineRoads-" + name + ".png", check, action, limit);
+    }
+
+    // The window that came into the area since the shot before, once two
+    // shots in a row show it (see clientrun::windowWhen).
+    WindowPicture windowWhen(const std::string& name, const Shot& before, const Area& area,
+                             const std::function<void()>& action = {},
+                             std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        return clientrun::windowWhen(pid_, *x_, window_, "ChatLineRoads-" + name + ".png", before, area, action,
+                                     limit);
+    }
+
+    // The screen once the window's picture has gone from it.
+    Shot goneWhen(const std::string& name, const WindowPicture& picture, const std::function<void()>& action = {},
+                  std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        return shotWhen(name, [&](const Shot& s) { return picture.goneFrom(s); }, action, limit);
     }
 
     // The client from its launcher (Login with the stored character) into
@@ -222,17 +251,20 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(enterTheWorldWithTheQuickReference());
         // Ctrl+Shift+Home puts the quick reference away.
-        const Shot world = grab();
+        // Its picture: what two shots in a row show alike in the middle of
+        // the screen, where the quick reference stands over space.
+        const Area centre{200, 160, 620, 460};
+        const WindowPicture reference = windowWhen("quick-reference", Shot{}, centre);
+        ASSERT_TRUE(reference.isAWindow()) << "no quick reference over the world";
         x_->focus(window_);
         x_->pressKey(XK_Control_L);
         x_->pressKey(XK_Shift_L);
         x_->tapKey(XK_Home);
         x_->releaseKey(XK_Shift_L);
         x_->releaseKey(XK_Control_L);
-        const Area centre{200, 160, 620, 460};
-        const Shot away = shotWhen("quick-reference-away",
-                                   [&](const Shot& s) { return s.changed(world, centre) > 20000; });
-        ASSERT_GT(away.changed(world, centre), 20000) << "the quick reference stayed";
+        const Shot away = goneWhen("quick-reference-away", reference);
+        ASSERT_TRUE(reference.goneFrom(away)) << "the quick reference stayed: " << reference.shareIn(away)
+                                              << " of its picture still shows";
         // The pointer rests on the empty space at the top left, over no
         // window; then the screen settles (the picture gone for good).
         x_->moveTo(window_, 300, 80);
@@ -371,9 +403,10 @@ TEST_F(ChatLineRoads, TheWizardGalaxyMapBlinksThePlayersPointAndLeavesTheChatLin
     EXPECT_TRUE(blinked) << "the player's point did not blink on the galaxy map over " << shots
                          << " shots (see ChatLineRoads-wizmap-point-*.png); changes seen: " << lit.size();
 
-    const Shot closed = shotWhen("wizmap-closed", [&](const Shot& s) { return s.changed(before, galaxyMapTitle) < 10; },
-                                 [&] { x_->click(window_, galaxyMapOkX, galaxyMapOkY); });
-    ASSERT_LT(closed.changed(before, galaxyMapTitle), 10) << "the map's OK left the galaxy map";
+    const WindowPicture title(before, map, grab(), galaxyMapTitle);
+    const Shot closed = goneWhen("wizmap-closed", title, [&] { x_->click(window_, galaxyMapOkX, galaxyMapOkY); });
+    ASSERT_TRUE(title.goneFrom(closed)) << "the map's OK left the galaxy map (" << title.shareIn(closed)
+                                        << " of its title still shows)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("wizmap"));
     quit();
 }
@@ -393,9 +426,19 @@ TEST_F(ChatLineRoads, AnItemTheServerNeverDescribesLeavesTheChatLine)
     };
     const Shot failed = shotWhen("item-failed", [&](const Shot& s) { return errorRed(s) > 300; });
     ASSERT_GT(errorRed(failed), 300) << "no error dialog after /item 12";
+    // Both dialogs are made for this request and destroyed when closed,
+    // which the interface's log tells: the note went when the error dialog
+    // came, and the error dialog goes with C.
+    const auto dialogsDestroyed = [&] { return destroyedDialogs(clientrun::combinedLog(client_)); };
+    const WindowPicture dialog(before, failed, grab(), dialogs);
     x_->tapKey(XK_c);
-    const Shot away = shotWhen("item-failed-away", [&](const Shot& s) { return s.changed(before, dialogs) < 500; });
-    ASSERT_LT(away.changed(before, dialogs), 500) << "the failure dialog stayed";
+    EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return dialogsDestroyed() >= 2; }, std::chrono::seconds(60)))
+        << "the failure dialog stayed: the interface's log tells of " << dialogsDestroyed()
+        << " destroyed dialogs of the two the request made";
+    // Then nothing of it shows where it stood.
+    const Shot away = goneWhen("item-failed-away", dialog);
+    ASSERT_TRUE(dialog.goneFrom(away)) << "the failure dialog still shows (" << dialog.shareIn(away)
+                                       << " of its picture)";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("item-never-answered"));
     quit();
@@ -580,10 +623,14 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
     EXPECT_EQ(during, before) << "Ctrl+Shift+W moved the ship";
     x_->focus(window_);
     x_->pressKey(XK_w);
+    // A slow machine draws few frames a second, and the ship needs some to
+    // reach the next tile.
     const bool flew =
-        clientrun::waitUntil(pid_, [&] { return shipMoves(game_) > during; }, std::chrono::seconds(20));
+        clientrun::waitUntil(pid_, [&] { return shipMoves(game_) > during; }, std::chrono::seconds(60));
     x_->releaseKey(XK_w);
-    EXPECT_TRUE(flew) << "W alone moved the ship by no tile: the road cannot see a move";
+    EXPECT_TRUE(flew) << "W alone moved the ship by no tile within "
+                      << testsupport::scaledDeadline(std::chrono::seconds(60)).count()
+                      << " ms: the server received no new position";
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-after-flight"));
     quit();
 }
@@ -734,8 +781,10 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
         const std::string name = std::string("qm-") + road.button.name;
         const Shot before = grab();
         ASSERT_NO_FATAL_FAILURE(runQuickButton(road.button, name + "-open"));
-        shotWhen(name + "-opened", [&](const Shot& s) { return s.changed(before, {100, 100, 824, 560}) > 3000; }, {},
-                 std::chrono::seconds(5));
+        // What the entry opened, when it is a window (FPS shows a line of
+        // text, Launcher's window may stand elsewhere).
+        const WindowPicture opened = windowWhen(name + "-opened", before, {100, 100, 824, 560}, {},
+                                                std::chrono::seconds(5));
         switch (road.close) {
         case Close::Again: ASSERT_NO_FATAL_FAILURE(runQuickButton(road.button, name + "-close")); break;
         case Close::Escape:
@@ -748,9 +797,7 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
             break;
         case Close::FabricateClose: x_->click(window_, 511, 594); break;
         }
-        const Shot closed = shotWhen(
-            name + "-closed", [&](const Shot& s) { return s.changed(before, {100, 100, 824, 560}) < 3000; }, {},
-            std::chrono::seconds(10));
+        const Shot closed = goneWhen(name + "-closed", opened, {}, std::chrono::seconds(10));
         if (road.close == Close::EscapeChain) {
             EXPECT_LT(brightIn(closed, menuButtons), brightIn(before, menuButtons) + 100)
                 << "the Escape that closed " << road.button.name << " also brought the main menu";
@@ -818,9 +865,8 @@ TEST_F(QuickMenuRoads, EscapeOverFabricateBringsTheMainMenuAndFabricateStays)
     const int menuLit = brightIn(before, menuButtons);
 
     ASSERT_NO_FATAL_FAILURE(runQuickButton(fabricate, "escape-fab-open"));
-    const Shot opened = shotWhen("escape-fab-opened",
-                                 [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
-    ASSERT_GT(opened.changed(before, middleArea), 3000) << "Fab opened no window";
+    const WindowPicture opened = windowWhen("escape-fab-opened", before, middleArea);
+    ASSERT_TRUE(opened.isAWindow()) << "Fab opened no window";
     x_->focus(window_);
     x_->tapKey(XK_Escape);
     const Shot menu =
@@ -830,11 +876,12 @@ TEST_F(QuickMenuRoads, EscapeOverFabricateBringsTheMainMenuAndFabricateStays)
     const Shot menuAway =
         shotWhen("escape-fab-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
     ASSERT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "Escape left the main menu";
-    EXPECT_GT(menuAway.changed(before, middleArea), 3000) << "Escape closed Fabricate";
+    EXPECT_TRUE(opened.standsIn(menuAway)) << "Escape closed Fabricate (only " << opened.shareIn(menuAway)
+                                           << " of its picture still shows)";
     x_->click(window_, 511, 594);
-    const Shot away =
-        shotWhen("escape-fab-closed", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
-    EXPECT_LT(away.changed(before, middleArea), 3000) << "Fabricate's Close left it open";
+    const Shot away = goneWhen("escape-fab-closed", opened);
+    EXPECT_TRUE(opened.goneFrom(away)) << "Fabricate's Close left it open (" << opened.shareIn(away)
+                                       << " of its picture still shows)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("escape-fab"));
     quit();
 }
@@ -925,15 +972,14 @@ TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChat
         const std::string name = std::string("return-qm-") + button.name;
         const Shot before = grab();
         ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-open"));
-        const Shot opened = shotWhen(name + "-opened",
-                                     [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
-        ASSERT_GT(opened.changed(before, middleArea), 3000) << button.name << " opened no window";
+        const WindowPicture opened = windowWhen(name + "-opened", before, middleArea);
+        ASSERT_TRUE(opened.isAWindow()) << button.name << " opened no window";
         x_->focus(window_);
         x_->tapKey(XK_Return);
         ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-close"));
-        const Shot closed = shotWhen(name + "-closed",
-                                     [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
-        ASSERT_LT(closed.changed(before, middleArea), 3000) << "the second " << button.name << " left its window";
+        const Shot closed = goneWhen(name + "-closed", opened);
+        ASSERT_TRUE(opened.goneFrom(closed)) << "the second " << button.name << " left its window ("
+                                             << opened.shareIn(closed) << " of its picture still shows)";
         ASSERT_NO_FATAL_FAILURE(chatsHello(name));
     }
     quit();
@@ -953,27 +999,37 @@ TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEdi
     const Shot before = grab();
     const int menuLit = brightIn(before, menuButtons);
     Shot last = before;
-    for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Cmb", 1, 1}, itemEditor}) {
+    std::vector<WindowPicture> olders;
+    for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Cmb", 1, 1}}) {
         const std::string name = std::string("one-escape-") + button.name;
         ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-open"));
-        const Shot opened = shotWhen(name, [&](const Shot& s) { return s.changed(last, middleArea) > 3000; });
-        ASSERT_GT(opened.changed(last, middleArea), 3000) << button.name << " opened no window";
-        last = opened;
+        const WindowPicture opened = windowWhen(name, last, middleArea);
+        ASSERT_TRUE(opened.isAWindow()) << button.name << " opened no window";
+        olders.push_back(opened);
+        last = opened.shown();
+    }
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "one-escape-ItEd-open"));
+    const WindowPicture editor = windowWhen("one-escape-ItEd", last, middleArea);
+    ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
+    last = editor.shown();
     }
     x_->focus(window_);
     x_->tapKey(XK_Escape);
-    const Shot escaped = shotWhen("one-escape-escaped",
-                                  [&](const Shot& s) { return s.changed(last, middleArea) > 3000; }, {},
-                                  std::chrono::seconds(20));
-    EXPECT_GT(escaped.changed(last, middleArea), 3000) << "Escape closed neither Train nor Combine";
-    EXPECT_GT(escaped.changed(before, middleArea), 3000) << "Escape closed the item editor";
+    // Train's and Combine's pictures go, as far as the editor over them
+    // left them in sight; the editor's stays.
+    const auto bothGone = [&](const Shot& s) { return olders[0].goneFrom(s) && olders[1].goneFrom(s); };
+    const Shot escaped = shotWhen("one-escape-escaped", bothGone, {}, std::chrono::seconds(20));
+    EXPECT_TRUE(bothGone(escaped)) << "Escape left Train or Combine (" << olders[0].shareIn(escaped)
+                                   << " of Train's and " << olders[1].shareIn(escaped)
+                                   << " of Combine's picture still show)";
+    EXPECT_TRUE(editor.standsIn(escaped)) << "Escape closed the item editor (only " << editor.shareIn(escaped)
+                                          << " of its picture still shows)";
     EXPECT_LT(brightIn(escaped, menuButtons), menuLit + 100)
         << "the Escape that closed two windows brought the main menu";
     x_->click(window_, editorCloseX, editorCloseY);
-    const Shot clear = shotWhen("one-escape-editor-closed",
-                                [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
-    EXPECT_LT(clear.changed(before, middleArea), 3000)
-        << "a window stayed after one Escape and the editor's Close (see ChatLineRoads-one-escape-editor-closed.png)";
+    const Shot clear = goneWhen("one-escape-editor-closed", editor);
+    EXPECT_TRUE(editor.goneFrom(clear)) << "the editor's Close left it (" << editor.shareIn(clear)
+                                        << " of its picture still shows; see ChatLineRoads-one-escape-editor-closed.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("one-escape"));
     quit();
 }
@@ -992,8 +1048,9 @@ TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTra
     const Shot before = grab();
     const int menuLit = brightIn(before, menuButtons);
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-open"));
-    const Shot empty = shotWhen("editor-form-empty", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
-    ASSERT_GT(empty.changed(before, middleArea), 3000) << "ItEd opened no item editor";
+    const WindowPicture editor = windowWhen("editor-form-empty", before, middleArea);
+    ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
+    const Shot& empty = editor.shown();
     // The name field: a click gives it the keys, "Zed"; the click on Close,
     // outside the field, takes them back.
     x_->click(window_, editorNameX, editorNameY);
@@ -1002,20 +1059,23 @@ TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTra
     const Shot typed = shotWhen("editor-form-typed", [&](const Shot& s) { return s.changed(empty, nameField) > 30; });
     ASSERT_GT(typed.changed(empty, nameField), 30) << "the typed name does not show";
     x_->click(window_, editorCloseX, editorCloseY);
-    const Shot closed = shotWhen("editor-form-closed", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
-    ASSERT_LT(closed.changed(before, middleArea), 3000) << "the editor's Close left the item editor";
+    const Shot closed = goneWhen("editor-form-closed", editor);
+    ASSERT_TRUE(editor.goneFrom(closed)) << "the editor's Close left the item editor (" << editor.shareIn(closed)
+                                         << " of its picture still shows)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("editor-form-closed"));
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-form-again"));
-    const Shot again = shotWhen("editor-form-again", [&](const Shot& s) { return s.changed(before, middleArea) > 3000; });
+    const WindowPicture editorAgain = windowWhen("editor-form-again", before, middleArea);
+    ASSERT_TRUE(editorAgain.isAWindow()) << "ItEd opened no item editor the second time";
+    const Shot& again = editorAgain.shown();
     // The empty form's "?" shows again (the text box's caret aside), not
     // the typed name.
     EXPECT_GT(again.changed(typed, nameField), 30)
         << "the editor opened again kept the typed name (see ChatLineRoads-editor-form-again.png)";
     EXPECT_LT(again.changed(empty, nameField), 60) << "the editor opened again shows another name";
     x_->click(window_, editorCloseX, editorCloseY);
-    const Shot closedAgain =
-        shotWhen("editor-form-closed-again", [&](const Shot& s) { return s.changed(before, middleArea) < 3000; });
-    ASSERT_LT(closedAgain.changed(before, middleArea), 3000) << "the editor's Close left the item editor";
+    const Shot closedAgain = goneWhen("editor-form-closed-again", editorAgain);
+    ASSERT_TRUE(editorAgain.goneFrom(closedAgain)) << "the editor's Close left the item editor ("
+                                                   << editorAgain.shareIn(closedAgain) << " of its picture still shows)";
 
     // Train, Help, the calculator, the item locker; then Escape held down.
     // Train closes; the newer windows stay, under a main menu the repeats
@@ -1023,7 +1083,8 @@ TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTra
     for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Help", 4, 0}, QuickButton{"Calc", 3, 0},
                                       QuickButton{"Lckr", 2, 0}})
         ASSERT_NO_FATAL_FAILURE(runQuickButton(button, std::string("escape-five-") + button.name));
-    const Shot five = grab();
+    const WindowPicture five = windowWhen("escape-five", before, middleArea);
+    ASSERT_TRUE(five.isAWindow()) << "no windows stand before Escape is held down";
     x_->focus(window_);
     x_->pressKey(XK_Escape);
     shotWhen("escape-five-held", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; }, {},
@@ -1036,11 +1097,10 @@ TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTra
     command("/gui calculator hide");
     command("/gui itemLocker hide");
     const Shot clear = shotWhen("escape-five-clear", [&](const Shot& s) {
-        return s.changed(before, middleArea) < 3000 && brightIn(s, menuButtons) < menuLit + 100;
+        return five.goneFrom(s) && brightIn(s, menuButtons) < menuLit + 100;
     });
-    EXPECT_LT(clear.changed(before, middleArea), 3000)
-        << "windows stayed after Escape held down (see ChatLineRoads-escape-five-clear.png)";
-    EXPECT_GT(five.changed(before, middleArea), 3000);
+    EXPECT_TRUE(five.goneFrom(clear)) << "windows stayed after Escape held down (" << five.shareIn(clear)
+                                      << " of their picture still shows; see ChatLineRoads-escape-five-clear.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("escape-five"));
     quit();
 }
@@ -1172,8 +1232,12 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     command("/gui actionBar0 show");
     command("/gui actionBar1 show");
     command("/gui actionBar2 show");
-    const Shot withBars = shotWhen("panel-with-bars", [&](const Shot& s) { return barsChanged(s, in) < 200; });
-    ASSERT_LT(barsChanged(withBars, in), 200) << "the bars did not come back";
+    // The bars' own picture, what hiding them took away, shows again (the
+    // log's lines behind them and the blinking buttons beside them aside).
+    const WindowPicture bars(bare, in, in, barsArea);
+    const Shot withBars = shotWhen("panel-with-bars", [&](const Shot& s) { return bars.standsIn(s); });
+    ASSERT_TRUE(bars.standsIn(withBars)) << "the bars did not come back (" << bars.shareIn(withBars)
+                                         << " of their picture shows)";
     for (const Button& button : buttons)
         EXPECT_EQ(withBars.changed(bare, button.area), 0) << "a bar covers the panel's " << button.name << " button";
 
@@ -1207,6 +1271,26 @@ int popupMessageIn(const Shot& shot)
 }
 
 bool showsThePopup(const Shot& shot) { return popupTealIn(shot) > 3000 && popupMessageIn(shot) > 40; }
+
+// Reconnect on the lost connection's popup until the server sees a
+// connection more than it had. Only on the popup: once it has gone, a click
+// would reach what lies under it. A slow client answers a click frames later
+// than the screen shows, so a click is given again only when the popup still
+// shows well after it.
+bool reconnectFromThePopup(pid_t pid, const testsupport::x::Connection& x, unsigned long window,
+                           testsupport::FakeGameServer& game, std::size_t connections)
+{
+    std::chrono::steady_clock::time_point nextClick{};
+    return clientrun::waitUntil(pid, [&] {
+        if (game.waitForConnections(connections + 1, std::chrono::milliseconds(200)))
+            return true;
+        if (std::chrono::steady_clock::now() >= nextClick && showsThePopup(clientrun::grabShot(x, window))) {
+            x.click(window, lostPopupReconnectX, lostPopupButtonsY);
+            nextClick = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(5));
+        }
+        return false;
+    });
+}
 
 // The server goes away in the world while the main menu is open (modal): the
 // popup says so and stays; its Reconnect against the stopped server fails
@@ -1325,14 +1409,7 @@ TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
                                          << "-popup.png)";
         const std::size_t connections = game_.connectionCount();
         game_.restart();
-        const bool loggedOn = clientrun::waitUntil(pid_, [&] {
-            if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
-                return true;
-            // Only on the popup: once it has gone, a click would reach what lies under it.
-            if (showsThePopup(grab()))
-                x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
-            return false;
-        });
+        const bool loggedOn = reconnectFromThePopup(pid_, *x_, window_, game_, connections);
         ASSERT_TRUE(loggedOn) << "Reconnect over the windows never reached the server (see ChatLineRoads-" << road
                               << "-popup.png)\n" << client_.error();
         ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
@@ -1354,9 +1431,8 @@ TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
         x_->click(window_, 60, 300);
         const Shot before = grab();
         command(window.show);
-        const Shot shown = shotWhen(std::string("over-windows-") + window.name,
-                                    [&](const Shot& s) { return s.changed(before, windows) > 5000; });
-        ASSERT_GT(shown.changed(before, windows), 5000) << window.show << " showed nothing";
+        const WindowPicture shown = windowWhen(std::string("over-windows-") + window.name, before, windows);
+        ASSERT_TRUE(shown.isAWindow()) << window.show << " showed nothing";
     }
     ASSERT_NO_FATAL_FAILURE(losesAndComesBack("over-windows"));
     quit();
@@ -1375,17 +1451,17 @@ TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived
     for (const char* show : {"/gui itemLocker show", "/gui infoHelp show", "/calc"}) {
         const Shot before = grab();
         command(show);
-        const Shot shown = shotWhen("survive-windows", [&](const Shot& s) { return s.changed(before, windows) > 5000; });
-        ASSERT_GT(shown.changed(before, windows), 5000) << show << " showed nothing";
+        const WindowPicture shown = windowWhen("survive-windows", before, windows);
+        ASSERT_TRUE(shown.isAWindow()) << show << " showed nothing";
     }
     const Shot three = grab();
     x_->focus(window_);
     x_->tapKey(XK_Escape);
-    const Shot menu = shotWhen("survive-menu", [&](const Shot& s) { return s.changed(three, windows) > 5000; });
-    ASSERT_GT(menu.changed(three, windows), 5000) << "Escape showed no main menu";
+    const WindowPicture mainMenu = windowWhen("survive-menu", three, windows);
+    ASSERT_TRUE(mainMenu.isAWindow()) << "Escape showed no main menu";
     x_->tapKey(XK_q);
-    const Shot quitWindow = shotWhen("survive-quit-window", [&](const Shot& s) { return s.changed(menu, windows) > 2000; });
-    ASSERT_GT(quitWindow.changed(menu, windows), 2000) << "the menu's Q showed no quit window";
+    const WindowPicture quitWindow = windowWhen("survive-quit-window", mainMenu.shown(), windows);
+    ASSERT_TRUE(quitWindow.isAWindow()) << "the menu's Q showed no quit window";
 
     const std::size_t before = lostConnectionsIn(client_);
     game_.closeClient();
@@ -1399,23 +1475,15 @@ TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived
 
     x_->focus(window_);
     x_->tapKey(XK_Escape);
-    const Shot menuOver = shotWhen("survive-popup-over-menu", [&](const Shot& s) {
-        return s.changed(lost, windows) > 2000 && showsThePopup(s);
-    });
-    ASSERT_GT(menuOver.changed(lost, windows), 2000) << "Escape after the loss showed no main menu";
+    const WindowPicture menuAfterLoss = windowWhen("survive-menu-after-loss", lost, windows);
+    ASSERT_TRUE(menuAfterLoss.isAWindow()) << "Escape after the loss showed no main menu";
+    const Shot menuOver = shotWhen("survive-popup-over-menu", showsThePopup);
     ASSERT_TRUE(showsThePopup(menuOver)) << "the main menu covers the popup (see "
                                             "ChatLineRoads-survive-popup-over-menu.png)";
 
     const std::size_t connections = game_.connectionCount();
     game_.restart();
-    const bool loggedOn = clientrun::waitUntil(pid_, [&] {
-        if (game_.waitForConnections(connections + 1, std::chrono::milliseconds(1000)))
-            return true;
-        // Only on the popup: once it has gone, a click would reach what lies under it.
-        if (showsThePopup(grab()))
-            x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
-        return false;
-    });
+    const bool loggedOn = reconnectFromThePopup(pid_, *x_, window_, game_, connections);
     ASSERT_TRUE(loggedOn) << "Reconnect over the main menu never reached the server\n" << client_.error();
     ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
     // The main menu stays, dimming the world, until its Escape puts it
@@ -1705,8 +1773,8 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
     const Shot before = grab();
     ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(37, std::string(240, '\0')))},
                                  std::chrono::milliseconds(50)));
-    const Shot locker = shotWhen("resize-locker", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
-    ASSERT_GT(locker.changed(before, windows), 3000) << "the server's locker showed no window";
+    const WindowPicture locker = windowWhen("resize-locker", before, windows);
+    ASSERT_TRUE(locker.isAWindow()) << "the server's locker showed no window";
 
     const unsigned long old = window_;
     x_->resize(window_, 1280, 1024);
@@ -1740,8 +1808,8 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfATradeCancelsIt)
     const Shot before = grab();
     ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(40, std::string(122, '\0')))},
                                  std::chrono::milliseconds(50)));
-    const Shot trade = shotWhen("resize-trade", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
-    ASSERT_GT(trade.changed(before, windows), 3000) << "the server's trade showed no window";
+    const WindowPicture trade = windowWhen("resize-trade", before, windows);
+    ASSERT_TRUE(trade.isAWindow()) << "the server's trade showed no window";
     ASSERT_EQ(receivedCount(game_, 109, "/CANCEL"), 0u);
 
     const unsigned long old = window_;
@@ -1788,20 +1856,21 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     const Area windows{100, 100, 824, 480};
     const Shot before = grab();
     command("/calc");
-    const Shot calculator = shotWhen("drag-calculator", [&](const Shot& s) { return s.changed(before, windows) > 3000; });
-    ASSERT_GT(calculator.changed(before, windows), 3000) << "/calc showed no calculator";
+    const WindowPicture calculator = windowWhen("drag-calculator", before, windows);
+    ASSERT_TRUE(calculator.isAWindow()) << "/calc showed no calculator";
     // The calculator's title at its default place (327, 251).
     x_->moveTo(window_, 427, 259);
     x_->leftButton(true);
     // The pointer moves on in small steps while the button is down.
     int step = 0;
-    const Shot dragged = shotWhen("drag-moved", [&](const Shot& s) { return s.changed(calculator, windows) > 3000; },
+    // Moved, it no longer stands where it stood.
+    const Shot dragged = shotWhen("drag-moved", [&](const Shot& s) { return !calculator.standsIn(s); },
                                   [&] {
                                       ++step;
                                       x_->moveTo(window_, 427 + 8 * step, 259 + 6 * step);
                                   },
                                   std::chrono::seconds(20));
-    EXPECT_GT(dragged.changed(calculator, windows), 3000) << "the calculator did not follow the drag";
+    EXPECT_FALSE(calculator.standsIn(dragged)) << "the calculator did not follow the drag";
     const unsigned long old = window_;
     x_->resize(window_, 1280, 1024);
     const bool resized = clientrun::waitUntil(pid_, [&] {
@@ -1922,19 +1991,18 @@ TEST_F(WindowFrontRoads, ARightClickOnTheCalculatorOverTheMapSetsNoCourse)
     ASSERT_NO_FATAL_FAILURE(showMap("front-map-shown"));
     const Shot map = grab();
     command("/calc");
-    const Shot calculator = shotWhen(
-        "front-calculator-over-map", [&](const Shot& s) { return s.changed(map, calculatorArea) > 20000; });
-    ASSERT_GT(calculator.changed(map, calculatorArea), 20000) << "/calc showed no calculator over the map";
+    const WindowPicture calculator = windowWhen("front-calculator-over-map", map, calculatorArea);
+    ASSERT_TRUE(calculator.isAWindow()) << "/calc showed no calculator over the map";
 
     // Just inside the calculator's left edge, over the map's picture. The
     // calculator then closes by its title's close button: that click comes
     // after the right-click in the client's event order, so once the
     // calculator is gone the right-click was handled.
     x_->rightClick(window_, calculatorArea.x + 3, calculatorArea.y + 150);
-    const Shot closed = shotWhen(
-        "front-calculator-closed", [&](const Shot& s) { return s.changed(calculator, calculatorArea) > 20000; },
-        [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
-    ASSERT_GT(closed.changed(calculator, calculatorArea), 20000) << "the calculator stayed";
+    const Shot closed = goneWhen("front-calculator-closed", calculator,
+                                 [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    ASSERT_TRUE(calculator.goneFrom(closed)) << "the calculator stayed (" << calculator.shareIn(closed)
+                                             << " of its picture still shows)";
     EXPECT_LT(navigationTextIn(closed), 20)
         << "a right-click on the calculator set a course (see ChatLineRoads-front-calculator-closed.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("front-calculator-closed"));
@@ -1959,16 +2027,13 @@ TEST_F(WindowFrontRoads, TheQuickMenusButtonsOverTheMapAnswer)
     const Shot map = grab();
     const QuickButton calc{"Calc", 3, 0};
     ASSERT_NO_FATAL_FAILURE(runQuickButton(calc, "front-qm-calc-open"));
-    const Shot calculator = shotWhen(
-        "front-qm-calculator", [&](const Shot& s) { return s.changed(map, calculatorArea) > 20000; }, {},
-        std::chrono::seconds(20));
-    EXPECT_GT(calculator.changed(map, calculatorArea), 20000)
+    const WindowPicture calculator = windowWhen("front-qm-calculator", map, calculatorArea, {}, std::chrono::seconds(20));
+    EXPECT_TRUE(calculator.isAWindow())
         << "Calc over the map opened no calculator (see ChatLineRoads-front-qm-calculator.png)";
     ASSERT_NO_FATAL_FAILURE(runQuickButton(calc, "front-qm-calc-close"));
-    const Shot closed = shotWhen(
-        "front-qm-calculator-closed", [&](const Shot& s) { return s.changed(map, calculatorArea) < 3000; }, {},
-        std::chrono::seconds(20));
-    EXPECT_LT(closed.changed(map, calculatorArea), 3000) << "the second Calc left the calculator";
+    const Shot closed = goneWhen("front-qm-calculator-closed", calculator, {}, std::chrono::seconds(20));
+    EXPECT_TRUE(calculator.isAWindow() && calculator.goneFrom(closed))
+        << "the second Calc left the calculator (" << calculator.shareIn(closed) << " of its picture still shows)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("front-qm-calculator-closed"));
     ASSERT_NO_FATAL_FAILURE(hideMap("front-qm-map-hidden", blueBefore));
     ASSERT_NO_FATAL_FAILURE(chatsHello("front-qm-map-hidden"));
@@ -2024,10 +2089,12 @@ TEST_F(WindowFrontRoads, TheCalculatorStaysOverHelpAfterTheMapCameAndWent)
                                            << gridLines(titled)
                                            << " grid pixels (see ChatLineRoads-order-title-clicked.png)";
 
-    const Shot closed = shotWhen(
-        "order-calculator-closed", [&](const Shot& s) { return s.changed(help, calculatorArea) < 3000; },
-        [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
-    ASSERT_LT(closed.changed(help, calculatorArea), 3000) << "the calculator stayed";
+    // The calculator's picture over Help, as it stands now.
+    const WindowPicture calculator(help, titled, grab(), calculatorArea);
+    const Shot closed = goneWhen("order-calculator-closed", calculator,
+                                 [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    ASSERT_TRUE(calculator.isAWindow() && calculator.goneFrom(closed))
+        << "the calculator stayed (" << calculator.shareIn(closed) << " of its picture still shows)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("order-calculator-closed"));
     command("/gui infoHelp hide");
     const Shot hidden = shotWhen("order-help-hidden", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; });

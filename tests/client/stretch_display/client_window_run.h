@@ -1,10 +1,12 @@
 #pragma once
 // The built client's window driven as a player drives it: waiting for the
 // window and for lines of the day's combined log, and leaving through the
-// quit window. Every wait is bounded, and a wait notices a client that
+// quit window. Every wait is bounded by a deadline that grows with the
+// machine (testsupport::scaledDeadline), and a wait notices a client that
 // ended (without collecting its exit status).
 
 #include "../stretch/client_program_run.h"
+#include "support/deadline.h"
 #include "support/graphics/x_control.h"
 
 #include <X11/keysym.h>
@@ -26,18 +28,19 @@ inline bool stillRunning(pid_t pid)
     return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
-// How long a step of a client run may take at most. The runs wait for
-// what the client writes and shows, never for a fixed time; the limit only
-// ends a run that is stuck, and is generous, since a busy machine (the
-// suite runs one test per core) with software OpenGL can take a minute to
-// bring up the window. CTest's limit for these runs is larger still.
+// How long a step of a client run may take at most on a busy eight-core
+// machine, before the machine's factor grows it. The runs wait for what the
+// client writes and shows, never for a fixed time; the limit only ends a
+// run that is stuck, and is generous, since a busy machine (the suite runs
+// one test per core) with software OpenGL can take a minute to bring up the
+// window. CTest's limit for these runs is larger still.
 inline constexpr std::chrono::seconds stepLimit{180};
 
 // Polls the check every 50 ms until it holds; false when the client ended
-// first or the limit passed.
+// first or the limit, grown by the machine's factor, passed.
 inline bool waitUntil(pid_t pid, const std::function<bool()>& check, std::chrono::seconds limit = stepLimit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + testsupport::scaledDeadline(limit);
     while (std::chrono::steady_clock::now() < end) {
         if (check())
             return true;
@@ -78,13 +81,16 @@ inline unsigned long waitForGameWindow(const testsupport::x::Connection& x, pid_
 // to be killed).
 inline int quitThroughTheQuitWindow(const testsupport::x::Connection& x, unsigned long window, pid_t pid)
 {
-    const auto end = std::chrono::steady_clock::now() + stepLimit;
+    const auto end = std::chrono::steady_clock::now() + testsupport::scaledDeadline(stepLimit);
     while (std::chrono::steady_clock::now() < end && stillRunning(pid)) {
         x.requestClose(window);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         x.focus(window);
         x.tapKey(XK_q);
-        waitUntil(pid, [] { return false; }, std::chrono::seconds(1));
+        // The pair again after a second, unless the client ended.
+        const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < next && stillRunning(pid))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return ClientProgram::wait(pid);
 }

@@ -204,6 +204,23 @@ struct Screen {
                 found += at(column, row) != other.at(column, row) ? 1 : 0;
         return found;
     }
+    // The share (0 to 1) of the other screen's lit pixels in the box that
+    // this one shows alike: how much of a picture the other showed there is
+    // left, whatever the drifting space does around it.
+    double keeps(const Screen& other, int x, int y, int w, int h) const
+    {
+        int lit = 0, kept = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column) {
+                const sf::Color was = other.at(column, row);
+                if (was.r + was.g + was.b <= 30)
+                    continue;
+                ++lit;
+                const sf::Color is = at(column, row);
+                kept += std::abs(is.r - was.r) <= 8 && std::abs(is.g - was.g) <= 8 && std::abs(is.b - was.b) <= 8 ? 1 : 0;
+            }
+        return lit == 0 ? 0.0 : static_cast<double>(kept) / lit;
+    }
 };
 
 Screen grab(const testsupport::x::Connection& x, unsigned long window)
@@ -400,10 +417,14 @@ protected:
         x->tapKey(XK_Home);
         x->releaseKey(XK_Shift_L);
         x->releaseKey(XK_Control_L);
-        const Screen away =
-            screenWhen([&](const Screen& s) { return s.changed(shown, centre.x, centre.y, centre.w, centre.h) > 2000; });
+        // Little of its picture left: the own ship, which stays, is a small
+        // part of it.
+        const auto gone = [&](const Screen& s) { return s.keeps(shown, centre.x, centre.y, centre.w, centre.h) <= 0.25; };
+        const Screen away = screenWhen(gone);
         save(away, "quick-reference-away");
-        EXPECT_GT(away.changed(shown, centre.x, centre.y, centre.w, centre.h), 2000) << "the quick reference stayed";
+        EXPECT_TRUE(gone(away)) << "the quick reference stayed: "
+                                << away.keeps(shown, centre.x, centre.y, centre.w, centre.h)
+                                << " of its picture still shows";
         return away;
     }
 
