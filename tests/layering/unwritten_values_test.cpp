@@ -125,14 +125,6 @@ const std::vector<Exception>& exceptions()
         {"Ship::combatHold", noWriter},
         {"Ship::driveHighlight", noWriter},
         {"Ship::crawlStep", noWriter},
-        {"Ship::portrait", "a ship's portrait number: the detection and the examine window read it, but no segment "
-                           "carries a ship's portrait (the ship detail has none): it stays 0"},
-        {"ItemStructure::hull_kind", "a hull record's kind: the tick's station flag reads it, but the item detail "
-                                     "carries num1..num11 only and none of them is named as holding it: it stays 0"},
-        {"ItemStructure::hull_sub_kind", "a hull record's sub-kind: see hull_kind"},
-        {"ItemStructure::base_capacity", "a hull record's base cargo capacity: the cargo gauge reads it, but no "
-                                         "item-detail value is named as holding it: it stays 0"},
-        {"ItemStructure::capacity_bonus", "a hull record's capacity bonus: see base_capacity"},
         // --- Test seams and recorders.
         {"ChatExecuteHook::call", seam},
         {"GameEntryHooks::frame", seam},
