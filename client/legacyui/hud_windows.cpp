@@ -94,6 +94,8 @@ void portraitWindow(GuiWindowManager* manager, GuiWidgetContainer* root)
     auto& w = *centredWindow("portrait", 232, 232, manager, root);
     auto* picture = new CVClient::GuiWidgetImageWatch();
     picture->portraitMode = true;
+    // The portraits are larger than the window: drawn at 128 x 128.
+    picture->setScale128();
     w.addChild(picture);
     textButton(w, 83, 212, "Accept", portrait_button_clicked, 0, "Use selected portrait.");
     textButton(w, 181, 100, " >> ", portrait_button_clicked, 1, "Select next portrait.");

@@ -131,7 +131,7 @@ void open_examine_window(std::int32_t slot, const std::string& rank)
     window->setId(id);
     const Ship& ship = ships[static_cast<std::size_t>(slot)];
     window->setShip(slot);
-    window->setPortrait(ship.portrait);
+    window->setPortrait(ship.group_marker);
     window->setTitle(rank, ship.name);
     window->setSubtitle(ship.extra_text);
     for (int key = 1; key <= 4; ++key)

@@ -262,7 +262,7 @@ void alternate_ship_counters()
     for (std::size_t slot = 1; slot < shipTableSize; ++slot) {
         Ship& ship = ships[slot];
         const ItemStructure* hull = ship.hull_item;
-        if (hull != nullptr && hull->hull_kind == 2 && hull->hull_sub_kind >= 3 && hull->hull_sub_kind <= 5)
+        if (hull != nullptr && is_station_hull(*hull))
             ship.station = 1;
         if (ship.shield_glow_countdown > 0)
             --ship.shield_glow_countdown;
@@ -462,9 +462,7 @@ void update_cargo_bar()
     bool changed = false;
     const Ship& player = ships[playerSlot];
     if (player.hull_item != nullptr && tick.shownCapacity != cargo_capacity) {
-        const std::int64_t capacity =
-            static_cast<std::int64_t>(player.hull_item->base_capacity) + player.hull_item->capacity_bonus / 16;
-        tick.shownCapacity = static_cast<std::int32_t>(std::clamp<std::int64_t>(capacity, INT32_MIN, INT32_MAX));
+        tick.shownCapacity = hull_cargo_capacity(*player.hull_item);
         cargo_capacity = tick.shownCapacity;
         changed = true;
     }

@@ -385,6 +385,8 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
     logonServerAddress = fitField(address, 16, "server address");
     logonPassword = fitField(password, 20, "password");
     logonUserName = fitField(user, 16, "user name");
+    // The logon's user is the character that is played.
+    character_name = logonUserName;
 }
 
 void showLoadingStatus(const std::string& text)

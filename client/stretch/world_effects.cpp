@@ -285,7 +285,7 @@ void detect_ships(const Ship& player)
         if (WorldEffectSwitches::detectionAbort)
             break;
         const Ship& ship = ships[slot];
-        if (ship.gid == 0 || ship.portrait != 0 || (ship.state & shipStateSecondContact) == 0 ||
+        if (ship.gid == 0 || ship.group_marker != 0 || (ship.state & shipStateSecondContact) == 0 ||
             (ship.state & shipStateCloaked) != 0)
             continue;
         const std::int32_t d = calc_distance(player.x, player.y, ship.x, ship.y);
@@ -646,8 +646,7 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
     const ItemStructure* hull = ship.hull_item;
     if (hull == nullptr)
         return;
-    if (hull->hull_kind == 2 && hull->hull_sub_kind >= 3 && hull->hull_sub_kind <= 5 && ship.state != 0 &&
-        ship.state != 2)
+    if (is_station_hull(*hull) && ship.state != 0 && ship.state != 2)
         return;
 
     SpriteSheet* cursor = graphic_cursor;
@@ -668,7 +667,7 @@ void show_ship_blip(std::int32_t slot, std::int32_t x, std::int32_t y)
         Canvas::tinted(cursor, x - 2, y - 2, 104, colorGreen);
     }
 
-    if (hull->hull_kind == 6) {
+    if (hull->num2 == hullStyleFixed) {
         Canvas::tinted(graphic_radar, x, y, 27, colorGreen);
         return;
     }

@@ -99,6 +99,7 @@ struct MapPoint {
     bool operator==(const MapPoint&) const = default;
 };
 inline MapPoint markerPosition;
+// The player's level, from the player's own ship detail.
 inline std::int32_t player_level = 0;
 // The player's effective level in parentheses, or "(infinite)".
 inline std::string player_level_text;
@@ -106,12 +107,13 @@ inline std::int32_t money = 0;
 inline std::string money_text;
 inline std::string class_text;
 // The character's race, the highest item level it may use (as shown) and
-// its tier; the info page shows them. Nothing fills them yet.
+// its tier; the info page shows them. No segment the client reads carries
+// them, so they keep their starting values.
 inline std::string race_text;
 inline std::string max_item_level_text;
 inline std::int32_t player_tier = 0;
-// The played character's name and its clan ("" without one), for the
-// Discord activity. Nothing fills them yet.
+// The logged-on character's name (the logon's user name, set with the
+// logon's credentials) and its clan ("" without one).
 inline std::string character_name;
 inline std::string clan_name;
 // The loaded fighters and missiles (null when none): the first of each kind

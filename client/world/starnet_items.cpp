@@ -7,7 +7,9 @@
 #include "client/world/starnet.h"
 #include "trellum/logger.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <ostream>
@@ -169,6 +171,17 @@ void free_item_list()
 {
     free_records(item_list);
     itemIndex.cleared();
+}
+
+std::int32_t hull_cargo_capacity(const ItemStructure& hull)
+{
+    const std::int64_t capacity = std::int64_t{hull.num4} + (hull.num5 >> 4);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(capacity, INT32_MIN, INT32_MAX));
+}
+
+bool is_station_hull(const ItemStructure& hull)
+{
+    return hull.num2 == hullStyleCrawling && hull.num3 >= 3 && hull.num3 <= 5;
 }
 
 ItemStructure* find_item(std::int32_t id)

@@ -45,12 +45,6 @@ struct ItemStructure {
     std::int32_t plus = 0;       // enhancement grade
     std::int32_t complexity = 0; // item level as the server states it; 0 not stated
     std::int32_t cost = 0;
-    // Of a hull: its kind and sub-kind (kind 2 with sub-kind 3..5 is a
-    // starbase), its base cargo capacity and its capacity bonus in 16ths.
-    std::int32_t hull_kind = 0;
-    std::int32_t hull_sub_kind = 0;
-    std::int32_t base_capacity = 0;
-    std::int32_t capacity_bonus = 0;
     // 0 details known; 1 a request is due; n above 1 due after n - 1 more request ticks.
     std::int32_t detail = 1;
     ItemStructure* next = nullptr;
@@ -67,6 +61,20 @@ struct ItemStructure {
 // The record of this id; a new empty record (details due) when the list has
 // none. Never null.
 ItemStructure* find_item(std::int32_t id);
+
+// --- Hull values -------------------------------------------------------------------
+
+// A hull's values are its item numbers: num2 its style (0 spinning, 2
+// crawling, 6 a fixed picture: a mine), num3 its picture number, num4 the
+// kilotons of its hold and num5 what it adds to them in sixteenths.
+inline constexpr std::int32_t hullStyleCrawling = 2;
+inline constexpr std::int32_t hullStyleFixed = 6;
+// The cargo capacity in kilotons: num4 + (num5 >> 4), the shift arithmetic
+// (a negative num5 takes away), kept within int32.
+std::int32_t hull_cargo_capacity(const ItemStructure& hull);
+// A crawling hull with picture 3 to 5 is a station's: the tick raises the
+// station flag of a ship with such a hull.
+bool is_station_hull(const ItemStructure& hull);
 // A new record with the list defaults at the head of the item list (id 0,
 // or the given id). When the list holds kMostItems already, the record is a
 // shared one that no list holds (the first time logs a Warning).

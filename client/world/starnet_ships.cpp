@@ -472,10 +472,11 @@ void apply_ship_detail(const ShipDetail& detail)
     ship.attached_effects.clear();
     ship.untargetable = is_untargetable_hull(ship.hull_item);
 
-    if (slot == static_cast<std::size_t>(playerSlot))
-        player_level_text = detail.level == 90 && detail.rank == 9
-                                ? "(infinite)"
-                                : "(" + std::to_string(ship.effective_level) + ")";
+    if (slot != static_cast<std::size_t>(playerSlot))
+        return;
+    player_level = detail.level;
+    player_level_text =
+        detail.level == 90 && detail.rank == 9 ? "(infinite)" : "(" + std::to_string(ship.effective_level) + ")";
 }
 
 ShipDetail* find_ship_detail(std::int32_t id) { return shipDetailIndex.find(ship_details, ListKey{id}); }

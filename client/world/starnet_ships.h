@@ -310,6 +310,9 @@ struct alignas(64) Ship {
     std::array<ItemStructure*, 4> weapons{};
     std::array<ItemStructure*, 8> systems{};
     std::array<float, 4> weapon_cooldown{};
+    // From the detail: the ship's portrait number, which the quest, examine
+    // and group windows show; 0 for none (the detection points only at
+    // ships without one).
     std::int32_t group_marker = 0;
     std::int32_t rank = 0;
     std::int32_t talk_marker = 0;
@@ -353,7 +356,6 @@ struct alignas(64) Ship {
     std::int32_t exhaustPhase = 0;   // 0..2, stepped per exhaust draw
     std::int32_t crawlStep = 0;      // animation step of a crawling hull
     std::int32_t warpCounter = 0;    // the player's warp-in animation
-    std::int32_t portrait = 0;       // portrait number; 0 for none
 };
 
 // --- Module state (main thread only) -----------------------------------------

@@ -200,6 +200,8 @@ const std::vector<Exception>& exceptions()
         {"screen_shake", "the screen-shake countdown: the tick lowers it while above 1, but no segment or step "
                          "raises it"},
         {"targeting_mode", targeting},
+        {"item_drop_delay", "the item drop delay: dropping a pile is refused while it runs, but no segment or "
+                            "step starts it, so only the resets at logon and entry write it"},
         {"throttle_count", "the request queue's throttle count: the queue's step lowers it, but no segment or step "
                            "raises it, so it stays 0"},
         // --- Test seams and recorders.
@@ -290,33 +292,6 @@ const std::vector<Exception>& exceptions()
         {"CVClient::progressMessageRecorder", recorder},
     };
     return table;
-}
-
-// PENDING: values other branches of this round wire (a writer, a countdown
-// that runs, a hook the client fills). The sweep names them until those
-// branches are merged; then these rows no longer name an unwritten value,
-// fail as stale, and this block goes.
-const std::vector<Exception>& pending()
-{
-    static const std::vector<Exception> table = {
-        {"Ship::portrait", "pending: the ship detail's portrait number"},
-        {"ItemStructure::hull_kind", "pending: the hull record's kind"},
-        {"ItemStructure::hull_sub_kind", "pending: the hull record's sub-kind"},
-        {"ItemStructure::base_capacity", "pending: the hull's cargo capacity"},
-        {"ItemStructure::capacity_bonus", "pending: the hull's cargo capacity"},
-        {"attack_request_delay", "pending: the attack request's delay counted down"},
-        {"Ship::hit_timer", "pending: the hit marker counted down"},
-        {"(anonymous namespace)::helpTipPrint", "pending: help tips printed to the game text log"},
-        {"item_drop_delay", "pending: its row"},
-    };
-    return table;
-}
-
-std::vector<Exception> allExceptions()
-{
-    std::vector<Exception> all = exceptions();
-    all.insert(all.end(), pending().begin(), pending().end());
-    return all;
 }
 
 // ---------------------------------------------------------------------------
@@ -1782,7 +1757,7 @@ std::string joined(const std::vector<std::string>& lines)
 
 TEST(UnwrittenValues, EveryClientSourceCompilesAloneAndEveryValueItReadsHasAWriter)
 {
-    const Finding finding = sweep(CORVESSA_SOURCE_DIR, clientFlags(), allExceptions());
+    const Finding finding = sweep(CORVESSA_SOURCE_DIR, clientFlags(), exceptions());
     EXPECT_TRUE(finding.notAlone.empty()) << "sources that do not compile alone:\n" << joined(finding.notAlone);
     EXPECT_TRUE(finding.unwritten.empty())
         << finding.unwritten.size() << " values the client reads and never writes:\n"

@@ -723,7 +723,7 @@ void GuiWindowInfoStatus::updateStatus()
     // Cargo.
     bool capacityChanged = false;
     if (hull != nullptr && seenCargoCapacity_ != cargoCapacity) {
-        seenCargoCapacity_ = hull->num4 + (hull->num5 >> 4);
+        seenCargoCapacity_ = hull_cargo_capacity(*hull);
         cargoCapacity = seenCargoCapacity_;
         capacityChanged = true;
     }

@@ -27,6 +27,16 @@ namespace wire = testsupport::wire;
 
 namespace {
 
+// A ship detail: hull and drive left to their defaults, level 1, the name
+// and the portrait number (the group marker).
+std::string shipDetail(int id, const std::string& name, int portrait)
+{
+    std::string bytes = name;
+    bytes.resize(32, '\0');
+    return wire::u16(id) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(1) + bytes + wire::u16(1)
+           + wire::u16(portrait) + wire::u16(0) + wire::u8(0);
+}
+
 std::string examineSegment(int shipId, int rank)
 {
     return wire::u8(4) + wire::u16(shipId) + wire::u16(rank) + wire::u16(0) + wire::u16(0) + wire::u16(0);
@@ -87,9 +97,9 @@ protected:
 TEST_F(ExamineWindowFixture, AnExaminedCaptainShowsRankNamePortraitAndFittings)
 {
     Ship& ship = place(7, 9, 310, 310);
-    ship.name = "Vell Orun";
+    // The detail names the captain and carries the portrait number.
+    dispatch(18, shipDetail(9, "vell orun", 5));
     ship.extra_text = "Guild of the Long Reach";
-    ship.portrait = 5;
     std::vector<ItemStructure> items(12);
     for (std::size_t i = 0; i < 4; ++i)
         ship.weapons[i] = &items[i];
@@ -134,7 +144,7 @@ TEST_F(ExamineWindowFixture, PortraitNumbersOutsideOneToTwentyShowTheDefaultPict
 {
     const ExaminePortraitCase cases[] = {{1, 0}, {5, 4}, {20, 19}, {0, 20}, {21, 20}, {255, 20}, {-1, 20}};
     for (const ExaminePortraitCase& c : cases) {
-        place(7, 9, 310, 310).portrait = c.portrait;
+        place(7, 9, 310, 310).group_marker = c.portrait;
         open_examine_window(7, "LT");
         CVClient::GuiWindowExamine* window = onlyWindow();
         ASSERT_NE(window, nullptr) << c.portrait;

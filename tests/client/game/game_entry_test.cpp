@@ -12,6 +12,7 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/gui_callbacks.h"
+#include "client/gui/window/help_macros.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
@@ -27,7 +28,12 @@
 #include "client/world/world.h"
 #include "client/world/world_objects.h"
 #include "ship_world.h"
+#include "support/temp_folder.h"
 #include "support/wire_bytes.h"
+
+#include "client/folders/working_directories.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +375,58 @@ TEST_F(GameEntry, TypedChatLinesReachTheServerAndTheLog)
     chat_typing = 0;
     CVAClient::chatInputLine() = CVAClient::ChatInputLine();
     CVAClient::ChatFactory::destroy(0, 0);
+    request_cycle = 1;
+}
+
+// The player's level comes from the player's own ship detail: other ships'
+// details are banded against it and /level searches for it and colours its
+// lines by it.
+TEST_F(GameEntry, ThePlayersDetailSetsTheLevelThatDetailsAndLevelSearchFollow)
+{
+    init_fields();
+    sent();
+    testsupport::TempFolder folder("corvessa_player_level");
+    ::mkdir((folder / "Data").c_str(), 0755);
+    // Columns: quadrant x and y, PvP, lowest and highest level, sector, name.
+    testsupport::writeBytes(folder / "Data/LevelData.tsv", "6\t6\tfalse\t11\t13\tCythris\tAnvil Reach\n");
+    setWorkingDirectories(folder.path(), folder.path());
+    CVAClient::loadLevelTable();
+    const auto detail = [](int id, int level) {
+        std::string name = "raider";
+        name.resize(32, '\0');
+        return wire::u16(id) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(1) + name + wire::u16(level)
+               + wire::u16(0) + wire::u16(0) + wire::u8(0);
+    };
+
+    // The server names the player's ship, then describes it.
+    dispatch(13, wire::u16(7));
+    dispatch(18, detail(7, 12));
+    dispatch(18, detail(600, 13));
+
+    // One level apart is within the band of a level-12 player (a level-0
+    // player would see the highest band).
+    ASSERT_NE(find_ship_detail(600), nullptr);
+    EXPECT_EQ(find_ship_detail(600)->con, 0);
+    const auto type = [](const std::string& line) {
+        for (char c : line)
+            handle_input_char(static_cast<unsigned char>(c));
+        handle_input_char(13);
+    };
+    type("/level");
+    EXPECT_EQ(gametest::logLine(3), "Searching for level 12...");
+    EXPECT_EQ(gametest::logLine(1), "11-13: [Cythris] Anvil Reach [6,6] (1664x1664)");
+    EXPECT_EQ(gametest::logColor(1, 0), sf::Color::White);
+    EXPECT_EQ(CVAClient::expandHelpMacros("{characterLevel}", CVAClient::HelpMacroNode{}), "12");
+
+    // A later detail of the player moves the level again.
+    dispatch(18, detail(7, 30));
+    type("/level");
+    EXPECT_EQ(gametest::logLine(3), "Searching for level 30...");
+
+    chat_typing = 0;
+    CVAClient::chatInputLine() = CVAClient::ChatInputLine();
+    CVAClient::ChatFactory::destroy(0, 0);
+    CVAClient::resetLevelTableForTesting();
     request_cycle = 1;
 }
 

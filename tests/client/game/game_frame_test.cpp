@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -215,8 +216,8 @@ protected:
     void SetUp() override
     {
         GameFrame::SetUp();
-        hull.base_capacity = 100;
-        hull.capacity_bonus = 48;
+        hull.num4 = 100;
+        hull.num5 = 48;
         ships[playerSlot].hull_item = &hull;
         makeRegistry();
         widgetRegistry->add(&bar, "cargobar");
@@ -259,8 +260,8 @@ TEST_F(CargoGauge, ShowsLoadAgainstTheHullsCapacity)
 
 TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
 {
-    hull.base_capacity = 0;
-    hull.capacity_bonus = 0;
+    hull.num4 = 0;
+    hull.num5 = 0;
     cargo_capacity = 7;
     cargo_used = 5;
     update_cargo_bar();
@@ -273,6 +274,79 @@ TEST_F(CargoGauge, EmptyHullIsGreenAndMissingWidgetsAreSkipped)
     update_cargo_bar();
     EXPECT_EQ(text.text, "9?:?0");
     EXPECT_EQ(text.x, 250); // no bar to centre on: kept
+}
+
+// The player's hull as the server describes it: the ship detail names hull
+// 2501, the item detail gives its hold (num4 480 kt plus num5 320 sixteenths),
+// and the server's cargo line the load; the frames show the hull's capacity
+// without blinking, and blink once the load is over it.
+TEST_F(CargoGauge, TheHullsDetailsAndTheCargoLineSetTheBarOverSixtyFrames)
+{
+    namespace wire = testsupport::wire;
+    placePlayer(100, 100, 0);
+    connection_state = 9;
+    std::string name = "pilot";
+    name.resize(32, '\0');
+    testsupport::dispatchSegment(18, wire::u16(1) + wire::u32(2501) + wire::u32(0) + wire::u8(1) + wire::u8(1) + name
+                                         + wire::u16(10) + wire::u16(0) + wire::u16(0) + wire::u8(0));
+    std::string hullName = "Freighter";
+    hullName.resize(40, '\0');
+    std::string hullDetail = wire::u32(2501) + wire::u8(14) + hullName + wire::u8(3) + wire::u8(0) + wire::u8(0);
+    for (int k = 1; k <= 11; ++k)
+        hullDetail += wire::u16(k == 4 ? 480 : k == 5 ? 320 : 0);
+    hullDetail += wire::u32(900) + wire::u16(0) + wire::u8(0) + wire::u32(0);
+    testsupport::dispatchSegment(27, hullDetail);
+    testsupport::dispatchSegment(3, "Ship Cargo: 30/500 kt");
+    ASSERT_EQ(ships[playerSlot].hull_item, find_item(2501));
+
+    const sf::Color calm = lerpColor(30.0f / 500.0f, colorPureGreen, colorPureRed);
+    std::set<std::int32_t> steps;
+    for (int frame = 0; frame < 60; ++frame) {
+        updateGame(0.0f);
+        steps.insert(request_cycle);
+        ASSERT_EQ(bar.max, 500u) << frame;
+        ASSERT_EQ(bar.fillColor, calm) << frame;
+        ASSERT_EQ(text.text, "30?:?500") << frame;
+    }
+    EXPECT_EQ(cargo_capacity, 500);
+    EXPECT_GE(steps.size(), 4u) << "the frames ran through the blink steps";
+
+    // A capacity of 0 or words in place of the numbers: the hull still
+    // decides the capacity by the next frame.
+    for (const char* line : {"Ship Cargo: 30/0 kt", "Ship Cargo: thirty/lots kt"}) {
+        testsupport::dispatchSegment(3, line);
+        updateGame(0.0f);
+        EXPECT_EQ(bar.max, 500u) << line;
+        EXPECT_EQ(bar.fillColor, calm) << line;
+    }
+
+    // Over the hull's capacity the bar blinks yellow and red.
+    testsupport::dispatchSegment(3, "Ship Cargo: 600/500 kt");
+    std::set<std::uint32_t> colours;
+    for (int frame = 0; frame < 60; ++frame) {
+        updateGame(0.0f);
+        colours.insert(bar.fillColor.toInteger());
+    }
+    EXPECT_EQ(bar.max, 500u);
+    EXPECT_TRUE(colours.count(sf::Color(colorPureYellow).toInteger()) == 1);
+    EXPECT_TRUE(colours.count(sf::Color(colorPureRed).toInteger()) == 1);
+}
+
+// The one capacity computation of the bar and the status window: num4 plus
+// num5 shifted right by 4 (a negative num5 takes away), within int32.
+TEST(HullCargoCapacity, IsNum4PlusNum5InSixteenths)
+{
+    struct Case {
+        std::int32_t num4, num5, capacity;
+    };
+    for (const Case& c : {Case{480, 320, 500}, Case{0, 0, 0}, Case{100, 15, 100}, Case{100, -1, 99},
+                          Case{100, -16, 99}, Case{100, -17, 98}, Case{INT32_MAX, 65535, INT32_MAX},
+                          Case{INT32_MIN, -16, INT32_MIN}}) {
+        ItemStructure hull;
+        hull.num4 = c.num4;
+        hull.num5 = c.num5;
+        EXPECT_EQ(hull_cargo_capacity(hull), c.capacity) << c.num4 << " " << c.num5;
+    }
 }
 
 TEST_F(GameFrame, AlternateTickStepsSlidesSteeringAndDebris)
@@ -319,8 +393,8 @@ TEST_F(GameFrame, AlternateTickStepsSlidesSteeringAndDebris)
 TEST_F(GameFrame, AlternateTickStepsTheShipsDrawingCounters)
 {
     ItemStructure starbase;
-    starbase.hull_kind = 2;
-    starbase.hull_sub_kind = 4;
+    starbase.num2 = 2;
+    starbase.num3 = 4;
     Ship& ship = ships[7];
     ship.hull_item = &starbase;
     ship.shield_glow_countdown = 1;

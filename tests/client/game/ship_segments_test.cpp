@@ -193,6 +193,29 @@ TEST_F(ShipSegments, DetailBeforeAnyMoveOnlyFillsTheCache)
     EXPECT_EQ(ship.effective_level, 22);
 }
 
+// The player's own detail sets the player's level, even before the world is
+// entered (the new-id segment alone named the ship); the details after it
+// are banded against that level.
+TEST_F(ShipSegments, ThePlayersDetailSetsTheLevelOthersAreBandedAgainst)
+{
+    struct Case {
+        int level;
+        const char* text;
+        std::int32_t conOfLevel40;
+    };
+    for (const Case& c : {Case{0, "(0)", 2}, Case{40, "(40)", 0}, Case{65535, "(65535)", -3}}) {
+        game_entered = 0;
+        dispatch(13, wire::u16(7));
+        dispatch(18, detail(7, 0, 0, 1, 1, "pilot", c.level, 0));
+        EXPECT_EQ(player_level, c.level);
+        EXPECT_EQ(player_level_text, c.text);
+
+        dispatch(18, detail(600, 0, 0, 1, 1, "raider", 40, 0));
+        EXPECT_EQ(find_ship_detail(600)->con, c.conOfLevel40) << c.level;
+        EXPECT_EQ(player_level, c.level) << "another ship's detail leaves the player's level";
+    }
+}
+
 TEST_F(ShipSegments, DetailNameOfAllThirtyTwoBytesKeepsThemAll)
 {
     dispatch(18, detail(600, 1, 1, 1, 1, std::string(32, 'a'), 1, 0));

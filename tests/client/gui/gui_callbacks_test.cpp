@@ -32,6 +32,7 @@
 #include "client/runtime/services.h"
 #include "client/world/starnet.h"
 #include "client/world/world.h"
+#include "client/gui/window/help_macros.h"
 #include "client/world/world_objects.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/vudavir_evod.h"
@@ -971,6 +972,9 @@ public:
         EXPECT_EQ(logonServerAddress, "127.0.0.1");
         EXPECT_EQ(logonPassword, "abcd1");
         EXPECT_EQ(logonUserName, "Alba");
+        // The character logged on is the one the help pages and the status
+        // window name.
+        EXPECT_EQ(expandHelpMacros("Pilot {characterName}.", HelpMacroNode{}), "Pilot Alba.");
         EXPECT_EQ(Settings::client::lastAddress.get(), "127.0.0.1");
         EXPECT_EQ(Settings::client::lastPort.get(), 4005u);
         EXPECT_EQ(Settings::client::lastCharacter.get(), "Alba");

@@ -278,7 +278,7 @@ TEST_F(HudDisplay, ExaminedShipShowsItsWindowWithTheScaledPortrait)
 {
     ships[7] = Ship{};
     ships[7].name = "Vell Orun";
-    ships[7].portrait = 5;
+    ships[7].group_marker = 5;
     open_examine_window(7, "CAPT");
     drawFrame();
     const sf::Image picture = scenePicture();

@@ -698,7 +698,7 @@ TEST_F(PlayerDrawing, ShipBlipsByKindAndStanding)
     ASSERT_EQ(calls.size(), 1u);
     expect_rgba(calls[0].colour, 250, 64, 64, 96);
 
-    placeShip(3, 21)->hull_kind = 6;
+    placeShip(3, 21, 6);
     calls.clear();
     show_ship_blip(3, 10, 10);
     ASSERT_EQ(calls.size(), 1u);

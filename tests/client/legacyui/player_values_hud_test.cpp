@@ -1,0 +1,110 @@
+// What the built HUD shows of the player from the server's segments: the
+// info page's level after the player's own ship detail, and the portrait
+// selection that the server opens.
+
+#include "client/asset/asset_image.h"
+#include "client/asset/graphic_slots.h"
+#include "client/asset/sprite_sheet.h"
+#include "client/legacyui/gui_widget_container_paged.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_window.h"
+#include "client/legacyui/gui_window_manager.h"
+#include "client/legacyui/hud_controls.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "hud_build_fixture.h"
+#include "support/canvas_recorder.h"
+#include "support/segment_delivery.h"
+#include "support/wire_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CVClient;
+namespace wire = testsupport::wire;
+
+class PlayerValuesHud : public legacytest::HudBuildTest {
+protected:
+    void SetUp() override
+    {
+        HudBuildTest::SetUp();
+        buildAt(1024, 768);
+    }
+    void TearDown() override
+    {
+        Hud::portrait_number = 1;
+        reset_ship_table_for_testing();
+        reset_game_values_for_testing();
+        HudBuildTest::TearDown();
+    }
+
+    static std::string detail(int id, int level)
+    {
+        std::string name = "pilot";
+        name.resize(32, '\0');
+        return wire::u16(id) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(1) + name + wire::u16(level)
+               + wire::u16(0) + wire::u16(0) + wire::u8(0);
+    }
+};
+
+// The value the info page draws beside a caption, without its leading blank.
+std::string valueBeside(const std::vector<CanvasCall>& texts, const std::string& caption)
+{
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i].text == caption)
+            return texts[i + 1].text.substr(texts[i + 1].text.find_first_not_of(' '));
+    return "(no " + caption + ")";
+}
+
+TEST_F(PlayerValuesHud, TheInfoPageShowsTheLevelOfThePlayersDetail)
+{
+    auto* pages = find_widget<GuiWidgetContainerPaged>("lpage_controller");
+    ASSERT_NE(pages, nullptr);
+    pages->setPage(1);
+    testsupport::dispatchSegment(13, wire::u16(7));
+    for (const int level : {12, 0, 65535}) {
+        testsupport::dispatchSegment(18, detail(7, level));
+        testsupport::CanvasRecorder canvas;
+        pages->draw(0.0f, 0, 0);
+        EXPECT_EQ(valueBeside(canvas.of("text"), "Level"), std::to_string(level));
+    }
+}
+
+TEST_F(PlayerValuesHud, ThePortraitSelectionDrawsThePortraitAt128By128)
+{
+    CVAClient::AssetImageCollection portraits;
+    SpriteSheet* pictures[21];
+    for (std::uint32_t i = 0; i < 21; ++i) {
+        portraits.sheets[i] = pictures[i] = new SpriteSheet; // owned by the collection
+        pictures[i]->width = 512;
+        pictures[i]->height = 512;
+    }
+    CVAClient::AssetImageCollection* const saved = graphic_portrait;
+    graphic_portrait = &portraits;
+    Hud::portrait_number = 3;
+
+    // The server's misc-string 12 opens the selection.
+    testsupport::dispatchSegment(38, wire::u16(12) + wire::u16(0) + std::string(1, '\0'));
+    auto* window = find_widget<GuiWindow>("portrait");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(widgetRegistry->windowManager->isOpen(window->getWindowId()));
+    GuiMouseState mouse = mouseAt(0, 0);
+    window->update(0.0f, &mouse, 0, 0);
+    testsupport::CanvasRecorder canvas;
+    window->draw(0.0f, 0, 0);
+    graphic_portrait = saved;
+
+    const std::vector<CanvasCall> drawn = canvas.on(pictures[2]);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].what, "sized");
+    EXPECT_EQ(drawn[0].x, window->x + 52);
+    EXPECT_EQ(drawn[0].y, window->y + 40);
+    EXPECT_EQ(drawn[0].w, 128);
+    EXPECT_EQ(drawn[0].h, 128);
+}
+
+} // namespace
