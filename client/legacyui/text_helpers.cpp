@@ -6,6 +6,7 @@
 
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/palette.h"
+#include "client/world/textlog.h"
 #include "trellum/file.h"
 #include "trellum/text.h"
 
@@ -380,10 +381,9 @@ void flashWindow(sf::Window* window) { (void)window; }
 
 namespace {
 
-// Process-wide state of the help tips: the next tip (0 .. 17) and the two
-// outlets start-up installs.
+// Process-wide state of the help tips: the next tip (0 .. 17), and the
+// runner of "/suggest" a test may install.
 int helpTipCounter = 0;
-HelpTipPrintHook helpTipPrint = nullptr;
 SuggestCommandHook suggestCommand = nullptr;
 
 constexpr int helpTipCount = 17;
@@ -409,8 +409,6 @@ constexpr const char* helpTips[helpTipCount] = {
 
 } // namespace
 
-void setHelpTipPrintHookForTesting(HelpTipPrintHook hook) { helpTipPrint = hook; }
-
 void setSuggestCommandHookForTesting(SuggestCommandHook hook) { suggestCommand = hook; }
 
 void resetHelpTipCounterForTesting() { helpTipCounter = 0; }
@@ -422,10 +420,8 @@ void showHelpTip()
         runSuggestCommand("/suggest");
         return;
     }
-    if (helpTipPrint != nullptr) {
-        const std::string line = Trellum::format("[Help Tip %d] %s", helpTipCounter + 1, helpTips[helpTipCounter]);
-        helpTipPrint(line.c_str(), sf::Color(textPalette[4]));
-    }
+    const std::string line = Trellum::format("[Help Tip %d] %s", helpTipCounter + 1, helpTips[helpTipCounter]);
+    print_text_color(line.c_str(), sf::Color(textPalette[4]));
     ++helpTipCounter;
 }
 

@@ -99,16 +99,13 @@ void flashWindow(sf::Window* window);
 
 // --- Help tips ----------------------------------------------------------------------
 
-// Where the help tips go. Start-up points the print at the game text log's
-// coloured print; it does nothing while null. The "/suggest" tip runs the
-// chat's suggest command itself unless a test installs its own runner.
-using HelpTipPrintHook = void (*)(const char* text, sf::Color colour);
+// The "/suggest" tip runs the chat's suggest command itself unless a test
+// installs its own runner.
 using SuggestCommandHook = void (*)(const std::string& line);
-void setHelpTipPrintHookForTesting(HelpTipPrintHook hook);
 void setSuggestCommandHookForTesting(SuggestCommandHook hook);
 
-// The next of the 17 tips in the text log; every 18th call runs "/suggest"
-// instead.
+// The next of the 17 tips in the game text log, in the text palette's entry
+// 4; every 18th call runs "/suggest" instead.
 void showHelpTip();
 // Runs a chat command line (the suggestion command) through the chat.
 void runSuggestCommand(const std::string& line);

@@ -16,6 +16,7 @@
 #include "client/legacyui/gui_window_group.h"
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/hud_rebuild.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/text_helpers.h"
@@ -389,7 +390,7 @@ void in_misc_string(SegmentReader& reader)
     case 9:
         if (CVAClient::Settings::gameplay::helpTips.get()
             || (ships[playerSlot].gid != 0 && ships[playerSlot].level < 5))
-            interface_mode = helpScreenMode;
+            dialogMode = helpScreenMode;
         break;
     case 10:
         if (n2 != 0) {

@@ -1,5 +1,6 @@
 #include "client/net/network.h"
 
+#include "client/legacyui/hud_state.h"
 #include "client/net/clientmsgs.h"
 #include "client/net/msgsin.h"
 #include "client/world/parsefile.h"
@@ -788,7 +789,7 @@ void send_logon_text(const std::string& user, const std::string& password, std::
 
 void logon_to_server()
 {
-    interface_mode = 0;
+    dialogMode = 0;
     const std::string& host = logonServerAddress;
     const std::string prefix = host.substr(0, 5);
     const std::string address = prefix == "LOCAL" || prefix == "Local" || prefix == "local" ? "127.0.0.1"

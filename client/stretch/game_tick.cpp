@@ -277,7 +277,9 @@ void alternate_ship_counters()
             --ship.pulse_a;
         else if (ship.pulse_a == 0 && ship.pulse_b > 0)
             --ship.pulse_b;
-        for (float& timer : ship.effect_timers) {
+        // The four weapon delays that a shot starts and the ship drawing
+        // shows as arcs run down here.
+        for (float& timer : ship.weapon_cooldown) {
             if (timer > 0.0f)
                 timer -= 1.33f;
         }

@@ -118,6 +118,10 @@ void show_mobs()
     Canvas::batch(lines);
     Canvas::batch(quads);
     Canvas::batch(glyphs);
+    // One frame of the wait between two attack requests (the attack
+    // command, the right-click quick target, the space bar) has passed.
+    if (attack_request_delay > 0)
+        --attack_request_delay;
 }
 
 void show_mob_shadows()

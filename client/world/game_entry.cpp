@@ -11,6 +11,7 @@
 #include "client/gui/window/gui_window_about.h"
 #include "client/gui/window/gui_window_info_quick.h"
 #include "client/gui/window/gui_window_launcher.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/hud_items.h"
@@ -118,7 +119,7 @@ void enter_game()
     const std::string character = launcher != nullptr ? launcher->characterName() : std::string();
     add_captain_log(Trellum::format("Connected %s.", character.c_str()));
     game_entered = 1;
-    interface_mode = 0;
+    dialogMode = 0;
 
     Ship& player = ships[playerSlot];
     out_target(player.gid, 0);

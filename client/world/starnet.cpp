@@ -4,6 +4,7 @@
 #include "client/chat/chat_factory.h"
 #include "client/environment.h"
 #include "client/legacyui/glyph_widths.h"
+#include "client/legacyui/hud_state.h"
 #include "client/world/map.h"
 #include "client/net/network.h"
 #include "client/world/parsefile.h"
@@ -129,7 +130,7 @@ void init_game_variables()
     hovered_pile = nullptr;
     options_menu = 0;
     bottom_panel_page = 0;
-    interface_mode = 0;
+    dialogMode = 0;
     connection_state = 0;
     game_entered = 0;
     fov_refresh_counter = 0;
@@ -203,7 +204,7 @@ void reset_game_values_for_testing()
     hovered_pile = nullptr;
     bottom_panel_page = 0;
     options_menu = 0;
-    interface_mode = 0;
+    dialogMode = 0;
     mapKeyConsumed = 0;
     markerPosition = MapPoint();
     player_level = 0;

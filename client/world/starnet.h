@@ -86,8 +86,8 @@ inline std::string& status_text = loadingStatusText;
 inline std::int32_t bottom_panel_page = 0;
 // 1 while the bottom panel shows the option lines.
 inline std::int32_t options_menu = 0;
-// The full view over the game: 0 the game, 23 the help screen, 24 the galaxy map.
-inline std::int32_t interface_mode = 0;
+// The full view over the game (0 the game, 23 the help screen, 24 the galaxy
+// map) is the in-game dialog mode, dialogMode of client/legacyui/hud_state.h.
 // Set by the galaxy map when its own key closed it, so that the key's
 // release runs no map command as well.
 inline std::int32_t mapKeyConsumed = 0;

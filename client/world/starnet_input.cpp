@@ -16,6 +16,7 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_lists.h"
 #include "client/legacyui/gui_window_locker.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/net/msgsin_texts.h"
 #include "client/runtime/launcher.h"
@@ -412,7 +413,7 @@ void draw_planet(Planet* planet, std::int32_t sx, std::int32_t sy)
 
 void show_planet_options(Planet* planet)
 {
-    if (planet == nullptr || interface_mode > 0)
+    if (planet == nullptr || dialogMode > 0)
         return;
     options_menu = 1;
     if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel"); panel != nullptr && !panel->visible)

@@ -118,6 +118,8 @@ void ship_counters(std::size_t slot, Ship& ship, const Ship& player)
         --ship.shake;
     if (ship.boost > 0)
         --ship.boost;
+    if (ship.hit_timer > 0)
+        --ship.hit_timer;
     if (slot == static_cast<std::size_t>(playerSlot)) {
         ship.visibility = playerVisibility;
         return;

@@ -309,7 +309,7 @@ struct alignas(64) Ship {
     std::int32_t max_cloak = 0;
     std::array<ItemStructure*, 4> weapons{};
     std::array<ItemStructure*, 8> systems{};
-    std::array<float, 4> weapon_cooldown{};
+    std::array<float, 4> weapon_cooldown{}; // per weapon slot; the alternate tick lowers it by 1.33
     // From the detail: the ship's portrait number, which the quest, examine
     // and group windows show; 0 for none (the detection points only at
     // ships without one).
@@ -346,7 +346,6 @@ struct alignas(64) Ship {
     std::int32_t engine_frame = 0; // 0..3
     std::int32_t pulse_a = 0;      // the second pulse runs only while the first is 0
     std::int32_t pulse_b = 0;
-    std::array<float, 4> effect_timers{};
     // Drawing values of the ship drawing; the handlers that learn them set them.
     std::int32_t markCount = 0;      // above 0: a target mark shows; lowered per drawn frame
     std::int32_t holdFlag = 0;       // non-zero: no name label, a single exhaust frame

@@ -70,7 +70,7 @@ protected:
         CVAClient::Gui::Launcher->selectCharacter("pilot");
         actionsReady = 0;
         game_entered = 0;
-        interface_mode = 3;
+        dialogMode = 3;
         text_log_display_size = 2;
         GameScreen::menuSlideFlag = false;
         GameScreen::menuSlideState = 0;
@@ -118,7 +118,7 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
     EXPECT_EQ(sent(), expected);
     EXPECT_EQ(game_entered, 1);
     EXPECT_EQ(actionsReady, 1);
-    EXPECT_EQ(interface_mode, 0);
+    EXPECT_EQ(dialogMode, 0);
     EXPECT_EQ(text_log_display_size, 1);
     EXPECT_EQ(GameScreen::menuSlideState, 1);
     EXPECT_TRUE(panel.panel()->visible);

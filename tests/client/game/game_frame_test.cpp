@@ -35,6 +35,7 @@
 #include "client/stretch/window_backend.h"
 #include "client/stretch/world_effects.h"
 #include "client/world/textlog.h"
+#include "client/world/world_objects.h"
 #include "game_test_support.h"
 #include "game_tick_fixture.h"
 
@@ -43,6 +44,8 @@
 #include "support/canvas_recorder.h"
 #include "support/buff_panel_times.h"
 #include "support/fake_game_server.h"
+#include "support/gui_events.h"
+#include "support/outgoing_messages.h"
 #include "support/wire_bytes.h"
 #include "support/still_gui_host.h"
 
@@ -405,7 +408,7 @@ TEST_F(GameFrame, AlternateTickStepsTheShipsDrawingCounters)
     ship.engine_frame = 3;
     ship.pulse_a = 1;
     ship.pulse_b = 2;
-    ship.effect_timers = {1.0f, 0.0f, -1.0f, 3.0f};
+    ship.weapon_cooldown = {1.0f, 0.0f, -1.0f, 3.0f};
     update_alternate_tick();
     EXPECT_EQ(ship.station, 1);
     EXPECT_EQ(ship.shield_glow, 0);
@@ -413,9 +416,9 @@ TEST_F(GameFrame, AlternateTickStepsTheShipsDrawingCounters)
     EXPECT_EQ(ship.engine_frame, 0);
     EXPECT_EQ(ship.pulse_a, 0);
     EXPECT_EQ(ship.pulse_b, 2);
-    EXPECT_FLOAT_EQ(ship.effect_timers[0], -0.33f);
-    EXPECT_FLOAT_EQ(ship.effect_timers[3], 1.67f);
-    EXPECT_FLOAT_EQ(ship.effect_timers[2], -1.0f);
+    EXPECT_FLOAT_EQ(ship.weapon_cooldown[0], -0.33f);
+    EXPECT_FLOAT_EQ(ship.weapon_cooldown[3], 1.67f);
+    EXPECT_FLOAT_EQ(ship.weapon_cooldown[2], -1.0f);
     update_alternate_tick();
     EXPECT_EQ(ship.pulse_b, 1);
 }
@@ -936,6 +939,136 @@ TEST_F(GameFrame, AShootersHitFlashFadesBackToItsPaintFrameByFrame)
     EXPECT_EQ(std::vector<std::int32_t>(phases.begin(), phases.begin() + 5),
               (std::vector<std::int32_t>{1, 2, 3, 0, 1}));
     free_projectiles();
+}
+
+// Right-click quick targeting as the player does it: the button through the
+// window procedure, then whole game ticks with their frames. A request holds
+// the next one back while the ship drawing counts its 20 frames down: a
+// second hostile ship clicked 10 frames after the first is not asked for, one
+// clicked 30 frames after it is.
+TEST_F(GameFrame, ASecondQuickTargetThirtyFramesLaterReachesTheServer)
+{
+    GameTickHooks::frame = {};
+    GameTickHooks::hasFocus = [] { return true; };
+    GameScreen::systemSpeed = 0;
+    FakeWindowBackend* backend = installFocusedFakeWindowBackend();
+    const bool savedQuickTarget = CVAClient::Settings::gameplay::quickTarget.get();
+    CVAClient::Settings::gameplay::quickTarget.set(true);
+    placePlayer(300, 300, 0);
+    playerTileX = playerTileY = 300;
+    game_in_progress = 1;
+    // Two hostile ships five tiles right and left of the player: their
+    // quick-target boxes lie 160 + 10 pixels right and left of the player's
+    // picture at (480, 240), 80 pixels wide and high.
+    const auto hostile = [](std::size_t slot, std::int32_t id, std::int32_t x) {
+        Ship& ship = ships[slot];
+        ship.gid = id;
+        ship.state = 0x400;
+        ship.x = x;
+        ship.y = 300;
+        ship.px = ship.target_px = static_cast<float>(x * 32);
+        ship.py = ship.target_py = 300.0f * 32;
+    };
+    hostile(5, 50, 305);
+    hostile(6, 51, 295);
+    // The player's ship stays where it is: each quick target also steers
+    // toward the click, which would move the other boxes on the screen.
+    int steers = 0;
+    HudMouseCalls::steerToMouse = [&steers](std::int32_t, std::int32_t) { ++steers; };
+    take_outgoing_packages_for_testing();
+
+    const auto rightClick = [backend](int x, int y) {
+        backend->mouse = {x, y};
+        sf::Event press = testsupport::events::press(x, y, sf::Mouse::Right);
+        handle_window_event(press, 0.016f);
+        sf::Event release = testsupport::events::release(x, y, sf::Mouse::Right);
+        handle_window_event(release, 0.016f);
+    };
+    const auto targetsSent = [] {
+        std::vector<std::string> targets;
+        for (const std::string& text : testsupport::takeOutgoingTexts())
+            if (text.rfind("target ", 0) == 0)
+                targets.push_back(text);
+        return targets;
+    };
+    std::vector<std::string> sent;
+    for (int frame = 0; frame <= 30; ++frame) {
+        if (frame == 0)
+            rightClick(480 + 160 + 50, 280);
+        if (frame == 10 || frame == 30)
+            rightClick(480 - 160 + 50, 280);
+        updateGame(0.016f);
+        for (const std::string& target : targetsSent())
+            sent.push_back(std::to_string(frame) + ": " + target);
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"0: target 50,1", "30: target 51,1"}));
+    EXPECT_EQ(attack_request_ship, 51);
+    EXPECT_EQ(steers, 2);
+
+    HudMouseCalls::steerToMouse = nullptr;
+    CVAClient::Settings::gameplay::quickTarget.set(savedQuickTarget);
+    setWindowBackend(nullptr);
+    take_outgoing_packages_for_testing();
+}
+
+// The help screen the server asks for (misc-string 9) lasts one frame: a
+// planet clicked twice after it opens its options in the bottom panel, also
+// when two such segments came in the same tick.
+TEST_F(GameFrame, AfterTheHelpScreensFrameAPlanetsOptionsOpen)
+{
+    namespace wire = testsupport::wire;
+    GameTickHooks::frame = {};
+    GameTickHooks::hasFocus = [] { return true; };
+    GameScreen::systemSpeed = 0;
+    GameScreen::screenWidth = 1024;
+    GameScreen::screenHeight = 768;
+    GameScreen::playerAreaHeight = 608;
+    FakeWindowBackend* backend = installFocusedFakeWindowBackend();
+    const bool savedHelpTips = CVAClient::Settings::gameplay::helpTips.get();
+    CVAClient::Settings::gameplay::helpTips.set(true);
+    placePlayer(300, 300, 0);
+    playerTileX = playerTileY = 300;
+    game_in_progress = 1;
+    // A starbase ten tiles left of the player: its 128-pixel picture from
+    // (192, 272) on the screen.
+    Planet station;
+    station.id = 9;
+    station.kind = 3;
+    station.visible = 1;
+    station.x = 290;
+    station.y = 300;
+    station.display_name = "Alpha Base";
+    planets = &station;
+    const auto leftClick = [backend](int x, int y) {
+        backend->mouse = {x, y};
+        sf::Event press = testsupport::events::press(x, y);
+        handle_window_event(press, 0.016f);
+        sf::Event release = testsupport::events::release(x, y);
+        handle_window_event(release, 0.016f);
+    };
+    const std::string helpScreen = wire::segment(38, wire::u16(9) + wire::u16(0) + std::string("\0", 1));
+    for (const int segments : {1, 2}) {
+        SCOPED_TRACE(segments);
+        selected_planet = nullptr;
+        options_menu = 0;
+        option_texts.fill("");
+        testsupport::deliverSegments(std::vector<std::string>(static_cast<std::size_t>(segments), helpScreen));
+        ASSERT_EQ(dialogMode, 23);
+        updateGame(0.016f);
+        EXPECT_EQ(dialogMode, 0);
+        leftClick(250, 330);
+        updateGame(0.016f);
+        EXPECT_EQ(selected_planet, &station);
+        leftClick(250, 330);
+        updateGame(0.016f);
+        EXPECT_EQ(options_menu, 1);
+        EXPECT_EQ(option_texts[1], "Storage Depot");
+    }
+    planets = nullptr;
+    selected_planet = nullptr;
+    CVAClient::Settings::gameplay::helpTips.set(savedHelpTips);
+    setWindowBackend(nullptr);
+    take_outgoing_packages_for_testing();
 }
 
 } // namespace

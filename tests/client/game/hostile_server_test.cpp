@@ -2,6 +2,7 @@
 // keeps and with segments too short for their type. The tables it fills
 // stay bounded, the log stays small, and the client stays connected.
 
+#include "client/legacyui/hud_state.h"
 #include "client/world/map.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
@@ -34,7 +35,7 @@ protected:
         reset_tileset_table();
         log_msg_reset_for_testing();
         connect_pending = 1;
-        interface_mode = 24;
+        dialogMode = 24;
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 // port rules, a peer that closes or resets, and finishing the threads.
 
 #include "client/config/settings_schema.h"
+#include "client/legacyui/hud_state.h"
 #include "client/folders/working_directories.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
@@ -50,7 +51,7 @@ protected:
     {
         gametest::resetConnection();
         connect_pending = 1;
-        interface_mode = 24;
+        dialogMode = 24;
     }
     void TearDown() override
     {
@@ -78,7 +79,7 @@ TEST_F(LogonTest, SendsTheLogonAndReceivesTheWelcome)
                                                          "Sending user pilot."}));
     EXPECT_EQ(connection_state, 1);
     EXPECT_EQ(connect_pending, 0);
-    EXPECT_EQ(interface_mode, 0);
+    EXPECT_EQ(dialogMode, 0);
     ASSERT_TRUE(server_.waitForSegments(1));
     EXPECT_EQ(server_.segments()[0].type, 109);
     EXPECT_EQ(server_.segments()[0].data, "#Logon?pilot|s3cret|0|35|");

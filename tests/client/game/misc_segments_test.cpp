@@ -58,7 +58,7 @@ protected:
         group_member_id.fill(0);
         group_detail.fill(nullptr);
         std::memset(quadrant_category, 0, sizeof quadrant_category);
-        interface_mode = 0;
+        dialogMode = 0;
         notice_flag = 0;
         pvp_flag = 0;
     }
@@ -312,7 +312,7 @@ TEST_F(MiscSegments, HelpScreenAndCaptainsLog)
 {
     settings::gameplay::helpTips.set(true);
     dispatch(38, miscString(9, 0, ""));
-    EXPECT_EQ(interface_mode, 23);
+    EXPECT_EQ(dialogMode, 23);
 
     // The "portrait" window opens.
     auto* manager = new CVClient::GuiWindowManager(widgetRegistry->root);

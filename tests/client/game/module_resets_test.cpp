@@ -3,6 +3,7 @@
 
 #include "client/world/bolts.h"
 #include "client/world/game_core.h"
+#include "client/legacyui/hud_state.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/world/map.h"
 #include "client/net/msgsin.h"
@@ -135,7 +136,7 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     hovered_pile = &pile;
     bottom_panel_page = 4;
     options_menu = 1;
-    interface_mode = 24;
+    dialogMode = 24;
     mapKeyConsumed = 1;
     markerPosition = {40, 41};
     player_level = 30;
@@ -219,7 +220,7 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     EXPECT_EQ(hovered_pile, nullptr);
     EXPECT_EQ(bottom_panel_page, 0);
     EXPECT_EQ(options_menu, 0);
-    EXPECT_EQ(interface_mode, 0);
+    EXPECT_EQ(dialogMode, 0);
     EXPECT_EQ(mapKeyConsumed, 0);
     EXPECT_EQ(markerPosition, (MapPoint{-1, -1}));
     EXPECT_EQ(player_level, 0);

@@ -10,7 +10,10 @@
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_requests.h"
 #include "client/world/world_objects.h"
+#include "client/legacyui/text_helpers.h"
+#include "client/world/textlog.h"
 #include "ship_world.h"
+#include "support/text_log_lines.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +209,42 @@ TEST_F(PeriodicRequests, NothingButCountersWhileDisconnected)
     EXPECT_EQ(request_cycle, 1);
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(find_item(5)->detail, 1);
+}
+
+// With the setting on, the world's step shows the help tips in the game
+// text log, in the text palette's entry 4, one every 900 passes; with it off
+// none.
+TEST_F(PeriodicRequests, HelpTipsReachTheGameTextLogEveryNineHundredPasses)
+{
+    namespace settings = CVAClient::Settings;
+    const bool saved = settings::gameplay::helpTips.get();
+    reset_text_log_for_testing();
+    set_text_log_width(2000);
+    resetHelpTipCounterForTesting();
+    settings::gameplay::helpTips.set(true);
+    int passes = 0;
+    while (testsupport::logLines().empty() && passes <= 900) {
+        update_requests();
+        ++passes;
+    }
+    ASSERT_EQ(testsupport::logLines(), (std::vector<std::string>{
+                                           "[Help Tip 1] The TAB key allows you view the ship's control panels."}));
+    EXPECT_EQ(testsupport::logColor(0, 0), sf::Color(85, 170, 255));
+    for (int pass = 1; pass < 900; ++pass)
+        update_requests();
+    EXPECT_EQ(testsupport::logLines().size(), 1u);
+    update_requests();
+    EXPECT_EQ(testsupport::logLine(),
+              "[Help Tip 2] Make sure to spend unallocated stat points on your INFO panel.");
+
+    settings::gameplay::helpTips.set(false);
+    for (int pass = 0; pass < 1000; ++pass)
+        update_requests();
+    EXPECT_EQ(testsupport::logLines().size(), 2u);
+    settings::gameplay::helpTips.set(saved);
+    resetHelpTipCounterForTesting();
+    reset_text_log_for_testing();
+    sent();
 }
 
 TEST_F(PeriodicRequests, TheSolidMapFollowsTheMapChanges)

@@ -65,7 +65,7 @@ protected:
         mouse_hold_counter = 0;
         selected_planet = nullptr;
         hovered_pile = nullptr;
-        requested_target_id = bottom_panel_page = options_menu = interface_mode = 0;
+        requested_target_id = bottom_panel_page = options_menu = dialogMode = 0;
         gameTick().phase = 0;
         sunSheet.frameSize = 128;
         graphic_planet = &planetSheet;
@@ -179,9 +179,9 @@ TEST_F(ScreenFixture, PlanetOptionsLeaveAnOpenPanelAndOtherModesAlone)
 
     options_menu = 0;
     option_texts.fill("kept");
-    interface_mode = 23;
+    dialogMode = 23;
     show_planet_options(&planet(3));
-    interface_mode = 0;
+    dialogMode = 0;
     show_planet_options(nullptr);
     EXPECT_EQ(options_menu, 0);
     EXPECT_EQ(option_texts[1], "kept");

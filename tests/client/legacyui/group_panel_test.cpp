@@ -11,7 +11,10 @@
 #include "client/world/starnet_ships.h"
 #include "client/stretch/game_window.h"
 #include "client/world/world.h"
+#include "client/world/starnet_requests.h"
 #include "legacy_widget_support.h"
+#include "support/segment_delivery.h"
+#include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,64 @@ TEST_F(GroupPanel, RowsShowBarsHotkeysAndWrapIntoASecondColumn)
     ASSERT_EQ(hotkeys.size(), 17u);
     EXPECT_EQ(hotkeys[0], "F5");
     EXPECT_EQ(hotkeys[9], "SF4");
+}
+
+// A member the server names in a hit shows its hull share and an outline
+// in the hull's colour; the world's step lowers the hit marker once per pass,
+// so both go after 32 passes.
+TEST_F(GroupPanel, AHitMembersHullShareShowsForThirtyTwoWorldSteps)
+{
+    namespace wire = testsupport::wire;
+    publishDetails();
+    connection_state = 9;
+    const auto hullShareShown = [this] {
+        frame();
+        bool share = false;
+        for (const CanvasCall& text : canvas.of("text"))
+            share = share || text.text == "30.0%";
+        bool outline = false;
+        for (const CanvasCall& rect : canvas.of("rect"))
+            outline = outline || (!rect.filled && rect.w == panel->w + 10 && rect.h == 29);
+        EXPECT_EQ(share, outline);
+        return share && outline;
+    };
+    EXPECT_FALSE(hullShareShown());
+    // A hit without a weapon item marks the ship named as its source.
+    testsupport::dispatchSegment(5, wire::u16(200) + wire::u32(1) + wire::u32(0) + wire::u16(12) + wire::u8(0)
+                                        + wire::u8(4));
+    EXPECT_TRUE(hullShareShown());
+    for (int step = 1; step < 32; ++step)
+        update_requests();
+    EXPECT_TRUE(hullShareShown());
+    update_requests();
+    EXPECT_FALSE(hullShareShown());
+    connection_state = 0;
+}
+
+// Every ship of the table hit in one tick: each marker runs out with the
+// same 32 passes.
+TEST_F(GroupPanel, FiveThousandShipsHitInOneTickAllRunOut)
+{
+    namespace wire = testsupport::wire;
+    connection_state = 9;
+    for (std::size_t slot = 2; slot < shipTableSize; ++slot) {
+        ships[slot].gid = static_cast<std::int32_t>(1000 + slot);
+        ships[slot].state = 0x200; // no position polls
+    }
+    for (std::size_t slot = 2; slot < shipTableSize; ++slot)
+        testsupport::dispatchSegment(5, wire::u16(static_cast<int>(1000 + slot)) + wire::u32(1) + wire::u32(0)
+                                            + wire::u16(3) + wire::u8(0) + wire::u8(4));
+    std::size_t marked = 0;
+    for (std::size_t slot = 2; slot < shipTableSize; ++slot)
+        marked += ships[slot].hit_timer == 32 ? 1 : 0;
+    EXPECT_EQ(marked, shipTableSize - 2);
+    for (int step = 0; step < 32; ++step)
+        update_requests();
+    std::size_t left = 0;
+    for (std::size_t slot = 1; slot < shipTableSize; ++slot)
+        left += ships[slot].hit_timer != 0 ? 1 : 0;
+    EXPECT_EQ(left, 0u);
+    connection_state = 0;
 }
 
 } // namespace

@@ -575,7 +575,7 @@ protected:
         widgetRegistry->add(split, "split_pile");
         game_running = 1;
         options_menu = 0;
-        interface_mode = 0;
+        dialogMode = 0;
         selected_planet = nullptr;
         target_id = requested_target_id = 0;
     }

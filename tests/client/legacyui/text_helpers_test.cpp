@@ -5,7 +5,9 @@
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
+#include "client/world/textlog.h"
 #include "support/temp_folder.h"
+#include "support/text_log_lines.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -280,46 +282,41 @@ TEST_F(LegacyTextWrap, LosesNoCharacter)
 
 // --- Help tips ----------------------------------------------------------------------
 
-struct PrintedLine {
-    std::string text;
-    sf::Color colour;
-};
-std::vector<PrintedLine> printed;
 std::vector<std::string> suggested;
 
-void recordPrint(const char* text, sf::Color colour) { printed.push_back({text, colour}); }
 void recordSuggest(const std::string& line) { suggested.push_back(line); }
 
-TEST(LegacyText, HelpTipsRotate)
+// The tips land in the game text log, one line each in the text palette's
+// entry 4; the eighteenth call prints nothing and runs "/suggest".
+TEST(LegacyText, HelpTipsRotateThroughTheGameTextLog)
 {
-    printed.clear();
+    clear_text_log();
+    set_text_log_width(2000);
     suggested.clear();
     resetHelpTipCounterForTesting();
-    setHelpTipPrintHookForTesting(&recordPrint);
     setSuggestCommandHookForTesting(&recordSuggest);
     for (int i = 0; i < 17; ++i)
         showHelpTip();
+    const Lines printed = testsupport::logLines();
     ASSERT_EQ(printed.size(), 17u);
-    EXPECT_EQ(printed.front().text, "[Help Tip 1] The TAB key allows you view the ship's control panels.");
-    EXPECT_EQ(printed[2].text, "[Help Tip 3] /S <Message>    Shouts a message to all players online.");
-    EXPECT_EQ(printed.back().text, "[Help Tip 17] BACKSPACE Toggles through nearby ships.");
-    for (const PrintedLine& line : printed)
-        EXPECT_EQ(line.colour, sf::Color(85, 170, 255, 255));
+    EXPECT_EQ(printed.front(), "[Help Tip 1] The TAB key allows you view the ship's control panels.");
+    EXPECT_EQ(printed[2], "[Help Tip 3] /S <Message>    Shouts a message to all players online.");
+    EXPECT_EQ(printed.back(), "[Help Tip 17] BACKSPACE Toggles through nearby ships.");
+    for (std::size_t back = 0; back < printed.size(); ++back)
+        EXPECT_EQ(testsupport::logColor(back, 0), sf::Color(85, 170, 255, 255)) << back;
     EXPECT_TRUE(suggested.empty());
 
     showHelpTip();
-    EXPECT_EQ(printed.size(), 17u);
+    EXPECT_EQ(testsupport::logLines().size(), 17u);
     EXPECT_EQ(suggested, (Lines{"/suggest"}));
 
     showHelpTip();
-    ASSERT_EQ(printed.size(), 18u);
-    EXPECT_EQ(printed.back().text, printed.front().text);
+    ASSERT_EQ(testsupport::logLines().size(), 18u);
+    EXPECT_EQ(testsupport::logLine(), printed.front());
 
-    setHelpTipPrintHookForTesting(nullptr);
     setSuggestCommandHookForTesting(nullptr);
     resetHelpTipCounterForTesting();
-    showHelpTip();
-    EXPECT_EQ(printed.size(), 18u);
+    reset_text_log_for_testing();
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 #include "client/stretch/stretch_ship.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
+#include "client/world/bolts.h"
+#include "client/stretch/game_tick.h"
+#include "support/segment_delivery.h"
+#include "support/wire_bytes.h"
 
 #include "client/asset/post_effects.h"
 #include "client/gui/gui.h"
@@ -201,6 +205,47 @@ TEST_F(ShipDrawing, WeaponArcSurvivesBadDelaysAndValues)
     EXPECT_TRUE(show(2, 300, 200));
     ships[2].angle = -1;
     EXPECT_TRUE(show(2, 300, 200));
+}
+
+// A shot starts its weapon's delay; the alternate tick runs it down by 1.33
+// a step, and the ship drawing's arc follows: right after the shot the delay
+// fills the whole spread and nothing shows; as it falls the arc reaches
+// further; once it has run out nothing shows again.
+TEST_F(ShipDrawing, AWeaponsArcRunsDownAfterAShot)
+{
+    namespace wire = testsupport::wire;
+    placeShip(2, 20);
+    drawShipWeaponDelay = true;
+    std::string capacity = wire::u16(20) + wire::u32(100) + wire::u16(10) + wire::u16(0) + wire::u16(0) +
+                           wire::u32(0) + wire::u32(0) + wire::u32(0) + wire::u32(0) + wire::u16(0) + wire::u32(77);
+    for (int i = 0; i < 11; ++i)
+        capacity += wire::u32(0);
+    testsupport::dispatchSegment(28, capacity);
+    testsupport::dispatchSegment(64, wire::u16(20) + wire::u16(3) + wire::u16(0) + wire::u16(0) + wire::u16(0));
+    // Ship 20 fires weapon slot 1 (item 77) at the player.
+    testsupport::dispatchSegment(5, wire::u16(20) + wire::u32(1) + wire::u32(77) + wire::u16(5) + wire::u8(1) +
+                                        wire::u8(0));
+    ASSERT_FLOAT_EQ(ships[2].weapon_cooldown[0], 48.0f);
+
+    std::vector<std::size_t> vertices;
+    for (int step = 0; step <= 40; ++step) {
+        calls.clear();
+        show(2, 300, 200);
+        vertices.push_back(lines.getVertexCount());
+        update_alternate_tick();
+    }
+    EXPECT_EQ(vertices.front(), 0u);
+    EXPECT_EQ(vertices.back(), 0u);
+    EXPECT_TRUE(of("point").empty());
+    const auto first = std::find_if(vertices.begin(), vertices.end(), [](std::size_t n) { return n > 0; });
+    ASSERT_NE(first, vertices.end());
+    const auto last = std::find_if(first, vertices.end(), [](std::size_t n) { return n == 0; });
+    // The arc grows while the delay falls and stays until it runs out
+    // (48 / 1.33: 37 steps).
+    EXPECT_TRUE(std::is_sorted(first, last));
+    EXPECT_EQ(last - vertices.begin(), 37);
+    EXPECT_LE(ships[2].weapon_cooldown[0], 0.0f);
+    free_projectiles();
 }
 
 struct KeyRow {
