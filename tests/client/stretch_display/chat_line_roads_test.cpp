@@ -1012,7 +1012,6 @@ TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEdi
     const WindowPicture editor = windowWhen("one-escape-ItEd", last, middleArea);
     ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
     last = editor.shown();
-    }
     x_->focus(window_);
     x_->tapKey(XK_Escape);
     // Train's and Combine's pictures go, as far as the editor over them
