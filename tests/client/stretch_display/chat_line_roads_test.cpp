@@ -999,28 +999,32 @@ TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEdi
     const Shot before = grab();
     const int menuLit = brightIn(before, menuButtons);
     Shot last = before;
-    std::vector<WindowPicture> olders;
     for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Cmb", 1, 1}}) {
         const std::string name = std::string("one-escape-") + button.name;
         ASSERT_NO_FATAL_FAILURE(runQuickButton(button, name + "-open"));
         const WindowPicture opened = windowWhen(name, last, middleArea);
         ASSERT_TRUE(opened.isAWindow()) << button.name << " opened no window";
-        olders.push_back(opened);
         last = opened.shown();
     }
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "one-escape-ItEd-open"));
     const WindowPicture editor = windowWhen("one-escape-ItEd", last, middleArea);
     ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
-    last = editor.shown();
+    // Train and Combine stand out left and right of the editor over them:
+    // judged there, where no other window draws (the three share one frame
+    // style, so under the editor one could pass for the other).
+    const Area besideTheEditor[] = {{180, 230, 55, 310}, {790, 230, 55, 310}};
+    std::vector<WindowPicture> olders;
+    for (const Area& side : besideTheEditor)
+        olders.emplace_back(before, editor.shown(), grab(), side);
+    ASSERT_GT(olders[0].size() + olders[1].size(), 2000u)
+        << "Train and Combine show nothing beside the item editor (see ChatLineRoads-one-escape-ItEd.png)";
     x_->focus(window_);
     x_->tapKey(XK_Escape);
-    // Train's and Combine's pictures go, as far as the editor over them
-    // left them in sight; the editor's stays.
     const auto bothGone = [&](const Shot& s) { return olders[0].goneFrom(s) && olders[1].goneFrom(s); };
     const Shot escaped = shotWhen("one-escape-escaped", bothGone, {}, std::chrono::seconds(20));
-    EXPECT_TRUE(bothGone(escaped)) << "Escape left Train or Combine (" << olders[0].shareIn(escaped)
-                                   << " of Train's and " << olders[1].shareIn(escaped)
-                                   << " of Combine's picture still show)";
+    EXPECT_TRUE(bothGone(escaped)) << "Escape left Train or Combine (" << olders[0].shareIn(escaped) << " and "
+                                   << olders[1].shareIn(escaped)
+                                   << " of their pictures beside the editor still show)";
     EXPECT_TRUE(editor.standsIn(escaped)) << "Escape closed the item editor (only " << editor.shareIn(escaped)
                                           << " of its picture still shows)";
     EXPECT_LT(brightIn(escaped, menuButtons), menuLit + 100)

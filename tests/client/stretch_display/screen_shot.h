@@ -126,7 +126,7 @@ public:
         for (int y = area.y; y < area.y + area.h; ++y) {
             int run = 0;
             for (int x = area.x; x < area.x + area.w; ++x) {
-                const bool own = second.at(x, y) != before.at(x, y) && second.at(x, y) == first.at(x, y);
+                const bool own = !alike(second.at(x, y), before.at(x, y)) && second.at(x, y) == first.at(x, y);
                 if (own)
                     pixels_.push_back({x, y});
                 run = own ? run + 1 : 0;
