@@ -12,6 +12,7 @@
 // or sends. Screenshots "ChatLineRoads-*.png" stay beside the test's output.
 
 #include "client_window_run.h"
+#include "road_world.h"
 #include "screen_shot.h"
 #include "platform/x11_display.h"
 #include "support/fake_game_server.h"
@@ -44,41 +45,8 @@ using clientrun::WindowPicture;
 
 // --- The server's side ------------------------------------------------------------------------
 
-constexpr int ownId = 7;
-
-// The logon accepted, the own ship with its capacities, the game entry and
-// a welcome line.
-std::vector<std::string> entry()
-{
-    std::string name = "ALBA";
-    name.resize(32, '\0');
-    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
-    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
-    const std::string detail = wire::segment(18, u16(ownId) + u32(0) + u32(0) + wire::u8(1) + wire::u8(2) + name
-                                                     + u16(10) + u16(0) + u16(0) + wire::u8(0));
-    const std::string move =
-        wire::segment(22, u16(ownId) + u16(300) + u16(300) + u16(0) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0));
-    std::string items;
-    for (int i = 0; i < 12; ++i)
-        items += u32(0);
-    const std::string capacity = wire::segment(28, u16(ownId) + u32(100) + u16(10) + u16(0) + u16(0) + u32(0)
-                                                       + u32(0) + u32(0) + u32(0) + u16(0) + items);
-    const std::string hull = wire::segment(62, u16(ownId) + u32(100));
-    return {
-        wire::frame(wire::segment(2, "Version 1.0.0") + wire::segment(2, "#LO")),
-        wire::frame(wire::segment(13, u16(ownId)) + detail + move + capacity + hull),
-        wire::frame(wire::segment(2, "!LOADDONE!")),
-        wire::frame(wire::segment(2, "Welcome aboard, pilot!")),
-    };
-}
-
-std::size_t receivedCount(const testsupport::FakeGameServer& game, int type, const std::string& data)
-{
-    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
-    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), [&](const auto& segment) {
-        return segment.type == type && segment.data == data;
-    }));
-}
+using roadworld::ownId;
+using roadworld::receivedCount;
 
 // --- The screen -------------------------------------------------------------------------------
 
@@ -170,19 +138,9 @@ protected:
         if (display_.name().empty())
             GTEST_SKIP() << "no Xvfb to start";
         gamePort_ = std::to_string(game_.port());
-        const std::string demo =
-            std::string("'" CVADEMODATA_PROGRAM "' '") + client_.program.path() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(demo.c_str()), 0);
-        testsupport::writeBytes(client_.program / "Services.ini",
-                                "[api]\r\nurl=" + api_.url("/") + "\r\ncaFile=test-ca.pem\r\n");
-        testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
-        testsupport::writeBytes(client_.program / "Configuration/logging.ini",
-                                "fileLogging=true\r\nlogLevel=All\r\nguiLevel=Debug\r\n");
-        testsupport::writeBytes(client_.program / "Configuration/client.ini",
-                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_ + "\r\n");
-        testsupport::writeBytes(client_.program / "Configuration/characters.ini",
-                                "[character.Alba]\r\npassword=abcd1\r\n");
-        ::chmod((client_.program / "Configuration/characters.ini").c_str(), 0600);
+        ASSERT_NO_FATAL_FAILURE(
+            roadworld::prepareProgramFolder(client_, api_, gamePort_,
+                                            "fileLogging=true\r\nlogLevel=All\r\nguiLevel=Debug\r\n"));
         x_ = std::make_unique<testsupport::x::Connection>(display_.name());
         ASSERT_TRUE(x_->isOpen());
     }
@@ -240,7 +198,7 @@ protected:
             return false;
         });
         ASSERT_TRUE(loggedOn) << "no logon reached the game server\n" << client_.error();
-        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
         const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
         ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
     }
@@ -1350,7 +1308,7 @@ TEST_F(ChatLineRoads, ALostConnectionIsSaidAloudAndReconnectLeadsBack)
         return false;
     });
     ASSERT_TRUE(loggedOn) << "Reconnect never reached the restarted server\n" << client_.error();
-    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     const Shot back = shotWhen("lost-back", [](const Shot& s) { return hullBarIn(s) > 100 && popupTealIn(s) < 100; });
     ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-lost-back.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("lost-back"));
@@ -1415,7 +1373,7 @@ TEST_F(ChatLineRoads, TheLostConnectionsPopupStandsOverTheWindowsOpenAtTheLoss)
         const bool loggedOn = reconnectFromThePopup(pid_, *x_, window_, game_, connections);
         ASSERT_TRUE(loggedOn) << "Reconnect over the windows never reached the server (see ChatLineRoads-" << road
                               << "-popup.png)\n" << client_.error();
-        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
         const Shot back = shotWhen(road + "-back", [](const Shot& s) { return hullBarIn(s) > 100 && !showsThePopup(s); });
         ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-" << road << "-back.png)";
         ASSERT_NO_FATAL_FAILURE(chatsHello(road + "-back"));
@@ -1488,7 +1446,7 @@ TEST_F(ChatLineRoads, ALossUnderAModalDialogTheMainMenuAndThreeWindowsIsSurvived
     game_.restart();
     const bool loggedOn = reconnectFromThePopup(pid_, *x_, window_, game_, connections);
     ASSERT_TRUE(loggedOn) << "Reconnect over the main menu never reached the server\n" << client_.error();
-    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     // The main menu stays, dimming the world, until its Escape puts it
     // away; the three windows stay open.
     const Shot logon = shotWhen("survive-logon", [](const Shot& s) { return !showsThePopup(s); });
@@ -1549,7 +1507,7 @@ TEST_F(ChatLineRoads, ThePopupsLauncherShowsTheLauncherAlsoWhenItIsSkipped)
         return false;
     });
     ASSERT_TRUE(loggedOn) << "the launcher's Login never reached the server\n" << client_.error();
-    ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     const Shot back = shotWhen("launcher-back", [](const Shot& s) { return hullBarIn(s) > 100; });
     ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-launcher-back.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("launcher-back"));
@@ -1887,6 +1845,10 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     x_->leftButton(false);
     ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
     ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended\n" << client_.error();
+    // The dragged calculator holds the keys, Return being its Equals: a
+    // click on empty space above it first (the drag may have taken it
+    // anywhere below), so the line is a command.
+    x_->click(window_, 640, 150);
     command("/gui calculator hide");
     const Area bigWindows{100, 100, 1080, 700};
     const auto lit = [&](const Shot& s) {

@@ -9,6 +9,7 @@
 // that the segments before it were handled.
 
 #include "client_window_run.h"
+#include "road_world.h"
 #include "support/deadline.h"
 #include "support/fake_game_server.h"
 #include "support/fake_tls_server.h"
@@ -35,7 +36,7 @@ namespace exchangeroad {
 namespace wire = testsupport::wire;
 using clientrun::ClientProgram;
 
-constexpr int ownId = 7;
+using roadworld::ownId;
 // What the client sends: its text commands and chat lines, the locker page
 // request, the ship's turn.
 constexpr int textCommand = 109;
@@ -48,28 +49,6 @@ constexpr int tradeSegment = 40;
 
 std::string u16(int v) { return wire::u16(static_cast<std::uint16_t>(v)); }
 std::string u32(int v) { return wire::u32(static_cast<std::uint32_t>(v)); }
-
-// The logon accepted, the own ship with its capacities, the game entry.
-std::vector<std::string> entry()
-{
-    std::string name = "ALBA";
-    name.resize(32, '\0');
-    const std::string detail = wire::segment(18, u16(ownId) + u32(0) + u32(0) + wire::u8(1) + wire::u8(2) + name
-                                                     + u16(10) + u16(0) + u16(0) + wire::u8(0));
-    const std::string move =
-        wire::segment(22, u16(ownId) + u16(300) + u16(300) + u16(0) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0));
-    std::string items;
-    for (int i = 0; i < 12; ++i)
-        items += u32(0);
-    const std::string capacity = wire::segment(28, u16(ownId) + u32(100) + u16(10) + u16(0) + u16(0) + u32(0)
-                                                       + u32(0) + u32(0) + u32(0) + u16(0) + items);
-    const std::string hull = wire::segment(62, u16(ownId) + u32(100));
-    return {
-        wire::frame(wire::segment(textLine, "Version 1.0.0") + wire::segment(textLine, "#LO")),
-        wire::frame(wire::segment(13, u16(ownId)) + detail + move + capacity + hull),
-        wire::frame(wire::segment(textLine, "!LOADDONE!")),
-    };
-}
 
 // An empty locker page: 40 slots of (id u32, quantity u16).
 std::string emptyLocker()
@@ -100,19 +79,8 @@ protected:
         if (display_.name().empty())
             GTEST_SKIP() << "no Xvfb to start";
         gamePort_ = std::to_string(game_.port());
-        const std::string demo =
-            std::string("'" CVADEMODATA_PROGRAM "' '") + client_.program.path() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(demo.c_str()), 0);
-        testsupport::writeBytes(client_.program / "Services.ini",
-                                "[api]\r\nurl=" + api_.url("/") + "\r\ncaFile=test-ca.pem\r\n");
-        testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
-        testsupport::writeBytes(client_.program / "Configuration/logging.ini",
-                                "fileLogging=true\r\nlogLevel=All\r\n");
-        testsupport::writeBytes(client_.program / "Configuration/client.ini",
-                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_ + "\r\n");
-        testsupport::writeBytes(client_.program / "Configuration/characters.ini",
-                                "[character.Alba]\r\npassword=abcd1\r\n");
-        ::chmod((client_.program / "Configuration/characters.ini").c_str(), 0600);
+        ASSERT_NO_FATAL_FAILURE(
+            roadworld::prepareProgramFolder(client_, api_, gamePort_, "fileLogging=true\r\nlogLevel=All\r\n"));
         x_ = std::make_unique<testsupport::x::Connection>(display_.name());
         ASSERT_TRUE(x_->isOpen());
     }
@@ -193,7 +161,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !game_.segments().empty(); }, [&] { x_->click(window_, 512, 503); },
                             std::chrono::seconds(120)))
             << "no logon reached the game server\n" << client_.error();
-        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
         ASSERT_NO_FATAL_FAILURE(serverSends(std::string(), "the game entry"));
         // Ctrl+Shift+Home puts the quick reference, shown to a new pilot at
         // the entry, away.

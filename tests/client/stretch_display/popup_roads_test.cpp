@@ -8,6 +8,7 @@
 // test's output.
 
 #include "client_window_run.h"
+#include "road_world.h"
 #include "screen_shot.h"
 #include "platform/x11_display.h"
 #include "support/deadline.h"
@@ -37,40 +38,8 @@ namespace wire = testsupport::wire;
 using clientrun::ClientProgram;
 using clientrun::Shot;
 
-constexpr int ownId = 7;
-
-// The logon accepted, the own ship, the game entry and a welcome line.
-std::vector<std::string> entry()
-{
-    std::string name = "ALBA";
-    name.resize(32, '\0');
-    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
-    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
-    const std::string detail = wire::segment(18, u16(ownId) + u32(0) + u32(0) + wire::u8(1) + wire::u8(2) + name
-                                                     + u16(10) + u16(0) + u16(0) + wire::u8(0));
-    const std::string move =
-        wire::segment(22, u16(ownId) + u16(300) + u16(300) + u16(0) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0));
-    std::string items;
-    for (int i = 0; i < 12; ++i)
-        items += u32(0);
-    const std::string capacity = wire::segment(28, u16(ownId) + u32(100) + u16(10) + u16(0) + u16(0) + u32(0)
-                                                       + u32(0) + u32(0) + u32(0) + u16(0) + items);
-    const std::string hull = wire::segment(62, u16(ownId) + u32(100));
-    return {
-        wire::frame(wire::segment(2, "Version 1.0.0") + wire::segment(2, "#LO")),
-        wire::frame(wire::segment(13, u16(ownId)) + detail + move + capacity + hull),
-        wire::frame(wire::segment(2, "!LOADDONE!")),
-        wire::frame(wire::segment(2, "Welcome aboard, pilot!")),
-    };
-}
-
-std::size_t receivedCount(const testsupport::FakeGameServer& game, int type, const std::string& data)
-{
-    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
-    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), [&](const auto& segment) {
-        return segment.type == type && segment.data == data;
-    }));
-}
+using roadworld::ownId;
+using roadworld::receivedCount;
 
 // What the client sent of its own while the player steers: every segment
 // but chat lines.
@@ -125,19 +94,8 @@ protected:
         if (display_.name().empty())
             GTEST_SKIP() << "no Xvfb to start";
         gamePort_ = std::to_string(game_.port());
-        const std::string demo =
-            std::string("'" CVADEMODATA_PROGRAM "' '") + client_.program.path() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(demo.c_str()), 0);
-        testsupport::writeBytes(client_.program / "Services.ini",
-                                "[api]\r\nurl=" + api_.url("/") + "\r\ncaFile=test-ca.pem\r\n");
-        testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
-        testsupport::writeBytes(client_.program / "Configuration/logging.ini",
-                                "fileLogging=true\r\nlogLevel=All\r\n");
-        testsupport::writeBytes(client_.program / "Configuration/client.ini",
-                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_ + "\r\n");
-        testsupport::writeBytes(client_.program / "Configuration/characters.ini",
-                                "[character.Alba]\r\npassword=abcd1\r\n");
-        ::chmod((client_.program / "Configuration/characters.ini").c_str(), 0600);
+        ASSERT_NO_FATAL_FAILURE(
+            roadworld::prepareProgramFolder(client_, api_, gamePort_, "fileLogging=true\r\nlogLevel=All\r\n"));
         x_ = std::make_unique<testsupport::x::Connection>(display_.name());
         ASSERT_TRUE(x_->isOpen());
     }
@@ -205,7 +163,7 @@ protected:
     void enter(const std::string& road)
     {
         const std::size_t entries = entered();
-        ASSERT_TRUE(game_.sendChunks(entry(), std::chrono::milliseconds(50)));
+        ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
         ASSERT_TRUE(waitFor([&] { return entered() > entries; }))
             << "the client never entered the world (" << road << ")\n" << client_.error();
     }
