@@ -1845,10 +1845,13 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     x_->leftButton(false);
     ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
     ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended\n" << client_.error();
-    // The dragged calculator holds the keys, Return being its Equals: a
-    // click on empty space above it first (the drag may have taken it
-    // anywhere below), so the line is a command.
-    x_->click(window_, 640, 150);
+    // The dragged calculator holds the keys, Return being its Equals. A
+    // release the re-created window missed leaves it following the pointer
+    // until the next click, which drops it there: one click at the upper
+    // right, then one on empty space at the left, far from where either
+    // left it, so the line is a command.
+    x_->click(window_, 900, 150);
+    x_->click(window_, 200, 600);
     command("/gui calculator hide");
     const Area bigWindows{100, 100, 1080, 700};
     const auto lit = [&](const Shot& s) {
