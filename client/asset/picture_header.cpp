@@ -1,4 +1,5 @@
 #include "client/asset/picture_header.h"
+#include "client/asset/byte_order.h"
 
 #include "platform/files.h"
 
@@ -8,23 +9,12 @@
 
 namespace CVAClient::PictureHeader {
 
+using ByteOrder::bigEndian16;
+using ByteOrder::bigEndian32;
+using ByteOrder::littleEndian16;
+using ByteOrder::littleEndian32;
+
 namespace {
-
-std::uint32_t bigEndian16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0]) << 8 | p[1]; }
-
-std::uint32_t bigEndian32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-std::uint32_t littleEndian16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[1]) << 8 | p[0]; }
-
-std::uint32_t littleEndian32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
 
 bool startsWith(const std::uint8_t* data, std::size_t size, const char* magic)
 {

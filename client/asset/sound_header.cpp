@@ -1,4 +1,5 @@
 #include "client/asset/sound_header.h"
+#include "client/asset/byte_order.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace CVAClient::SoundHeader {
+
+using ByteOrder::bigEndian32;
+using ByteOrder::littleEndian16;
+using ByteOrder::littleEndian32;
 
 namespace {
 
@@ -19,20 +24,6 @@ std::uint64_t multiply(std::uint64_t a, std::uint64_t b)
 }
 
 std::uint64_t add(std::uint64_t a, std::uint64_t b) { return b > saturated - a ? saturated : a + b; }
-
-std::uint32_t bigEndian32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-std::uint32_t littleEndian16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[1]) << 8 | p[0]; }
-
-std::uint32_t littleEndian32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
 
 // An ID3v2 tag's size behind its 10-byte header, read as its syncsafe bytes
 // (the low seven bits of each).
