@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -60,6 +61,20 @@ int chatLineIn(const Shot& shot)
 {
     return shot.count({29, shot.height / 2, 300, shot.height / 2},
                       [](sf::Color c) { return near(c, sf::Color(100, 245, 100), 12); });
+}
+
+// The move cursor over the play area: its green pictures stand 10 pixels
+// up and left of the mouse.
+int moveCursorAt(const Shot& shot, int x, int y)
+{
+    return shot.count({x - 10, y - 10, 32, 32}, [](sf::Color c) { return c.g > c.r + 60 && c.g > c.b + 60; });
+}
+
+// The pointer's arrow over a window: it starts at the mouse and runs down
+// and right.
+int pointerAt(const Shot& shot, int x, int y)
+{
+    return shot.count({x, y, 14, 22}, [](sf::Color c) { return c.r >= 235 && c.g >= 235 && c.b >= 235; });
 }
 
 // The HUD's hull gauge at the top right: in the world.
@@ -643,14 +658,6 @@ TEST_F(ChatLineRoads, TheWatcherWearsTheAmberFrameWhileItHoldsTheFlightKeys)
 TEST_F(ChatLineRoads, TheMoveCursorOverThePlayAreaThePointerOverAWindowAndTheChatLine)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
-    // The move cursor's pictures stand 10 pixels up and left of the mouse;
-    // the pointer's arrow starts at the mouse and runs down and right.
-    const auto moveCursorAt = [](const Shot& s, int x, int y) {
-        return s.count({x - 10, y - 10, 32, 32}, [](sf::Color c) { return c.g > c.r + 60 && c.g > c.b + 60; });
-    };
-    const auto pointerAt = [](const Shot& s, int x, int y) {
-        return s.count({x, y, 14, 22}, [](sf::Color c) { return c.r >= 235 && c.g >= 235 && c.b >= 235; });
-    };
     constexpr int spaceX = 300, spaceY = 80;
     x_->moveTo(window_, spaceX, spaceY);
     const Shot space = shotWhen("cursor-play-area", [&](const Shot& s) { return moveCursorAt(s, spaceX, spaceY) > 40; },
@@ -1842,24 +1849,54 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
         x_->move(window_, 0, 0);
         return grab().complete();
     });
+    // The keys went with the window the client replaced; a desktop gives
+    // them to the new one, here the test does. The client reads the mouse
+    // only while its window holds them.
+    x_->focus(window_);
     x_->leftButton(false);
     ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
     ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended\n" << client_.error();
-    // The dragged calculator holds the keys, Return being its Equals. A
-    // release the re-created window missed leaves it following the pointer
-    // until the next click, which drops it there: one click at the upper
-    // right, then one on empty space at the left, far from where either
-    // left it, so the line is a command.
-    x_->click(window_, 900, 150);
-    x_->click(window_, 200, 600);
+    // The client reads the button from the mouse once a frame, and a click
+    // comes and goes between two frames: one made before a frame read the
+    // button up could be taken as the drag's next step. The pointer goes on,
+    // the button up; a cursor drawn where it went shows a frame that read
+    // the button up, which ends the drag. The move cursor there also shows
+    // empty space, where a click takes the keys from the calculator (dragged
+    // last, it holds them, Return being its Equals), so the line is a
+    // command. Where the dropped calculator lies depends on the re-created
+    // window: the first of three places far apart that shows the move cursor.
+    std::optional<std::pair<int, int>> space;
+    int place = 0;
+    for (const auto& [x, y] : {std::pair{200, 600}, std::pair{900, 150}, std::pair{1000, 700}}) {
+        x_->moveTo(window_, x, y);
+        const Shot drawn = shotWhen(
+            "drag-released-" + std::to_string(++place),
+            [&, x = x, y = y](const Shot& s) {
+                return hudFollows(s, 1024, 768) && (moveCursorAt(s, x, y) > 40 || pointerAt(s, x, y) > 40);
+            },
+            [&, x = x, y = y] {
+                x_->move(window_, 0, 0);
+                x_->focus(window_);
+                x_->moveTo(window_, x, y);
+            });
+        if (moveCursorAt(drawn, x, y) > 40) {
+            space = std::pair{x, y};
+            break;
+        }
+    }
+    ASSERT_TRUE(space) << "no move cursor over empty space after the release (see ChatLineRoads-drag-released-*.png)\n"
+                       << client_.error();
+    x_->click(window_, space->first, space->second);
     command("/gui calculator hide");
     const Area bigWindows{100, 100, 1080, 700};
     const auto lit = [&](const Shot& s) {
         return s.count(bigWindows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
     };
-    const Shot hidden = shotWhen("drag-hidden", [&](const Shot& s) { return lit(s) < 1500; },
+    // Read off a drawn world, not off a window not yet painted.
+    const Shot hidden = shotWhen("drag-hidden", [&](const Shot& s) { return hudFollows(s, 1024, 768) && lit(s) < 1500; },
                                  [&] { x_->move(window_, 0, 0); });
     EXPECT_LT(lit(hidden), 1500) << "the calculator stayed (see ChatLineRoads-drag-hidden.png)";
+    EXPECT_TRUE(hudFollows(hidden, 1024, 768)) << "see ChatLineRoads-drag-hidden.png";
     ASSERT_NO_FATAL_FAILURE(chatsHello("drag"));
     quit();
 }
