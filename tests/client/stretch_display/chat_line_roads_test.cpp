@@ -301,6 +301,25 @@ protected:
         EXPECT_LT(chatLineIn(sent), 20) << "the chat line stayed open after Return";
     }
 
+    // The client makes its window again at a new size. The test takes the
+    // new one (not the one before, at the size asked), moves it to the top
+    // left corner, where the whole of it is on the private screen (the
+    // client places it after making it: moved until a whole picture can be
+    // read), and gives it the keys as a desktop would: the client reads the
+    // mouse and the keys only while its window holds them.
+    bool adoptNewWindow(unsigned long old, int w, int h)
+    {
+        return clientrun::waitUntil(pid_, [&] {
+            const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
+            if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(w, h))
+                return false;
+            window_ = found;
+            x_->move(window_, 0, 0);
+            x_->focus(window_);
+            return grab().complete();
+        });
+    }
+
     void quit()
     {
         const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
@@ -1597,22 +1616,8 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
                                  [&] { x_->click(window_, 464, 378); });
     ASSERT_GT(picked.changed(video, secondRow), 100) << "the resolution list took no click";
     x_->click(window_, 510, 526);
-    // The window is made again at the new size, where it stood; moved to
-    // the top left corner, the whole of it is on the private screen and can
-    // be read.
-    const auto resizedTo = [&](int w, int h) {
-        const unsigned long before = window_;
-        return clientrun::waitUntil(pid_, [&] {
-            const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
-            if (found == 0 || found == before || x_->size(found) != std::pair<int, int>(w, h))
-                return false;
-            window_ = found;
-            // The client places its new window after making it: moved
-            // until a whole picture of it can be read.
-            x_->move(window_, 0, 0);
-            return grab().complete();
-        });
-    };
+    // The window is made again at the new size.
+    const auto resizedTo = [&](int w, int h) { return adoptNewWindow(window_, w, h); };
     ASSERT_TRUE(resizedTo(1280, 1024)) << "Apply left the window at its size\n" << client_.error();
     // The client may place its window again after the first look: it is
     // brought back to the corner while the test waits.
@@ -1746,14 +1751,7 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
 
     const unsigned long old = window_;
     x_->resize(window_, 1280, 1024);
-    const bool resized = clientrun::waitUntil(pid_, [&] {
-        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
-        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
-            return false;
-        window_ = found;
-        x_->move(window_, 0, 0);
-        return grab().complete();
-    });
+    const bool resized = adoptNewWindow(old, 1280, 1024);
     ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
     ASSERT_FALSE(bottomPanelIn(before)) << "the bottom panel was in before the resize";
     const Shot bigger = shotWhen("resize-1280", [](const Shot& s) { return hudFollows(s, 1024, 768); },
@@ -1782,14 +1780,7 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfATradeCancelsIt)
 
     const unsigned long old = window_;
     x_->resize(window_, 1280, 1024);
-    const bool resized = clientrun::waitUntil(pid_, [&] {
-        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
-        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
-            return false;
-        window_ = found;
-        x_->move(window_, 0, 0);
-        return grab().complete();
-    });
+    const bool resized = adoptNewWindow(old, 1280, 1024);
     ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
     EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return receivedCount(game_, 109, "/CANCEL") == 1; },
                                      std::chrono::seconds(20)))
@@ -1841,18 +1832,7 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     EXPECT_FALSE(calculator.standsIn(dragged)) << "the calculator did not follow the drag";
     const unsigned long old = window_;
     x_->resize(window_, 1280, 1024);
-    const bool resized = clientrun::waitUntil(pid_, [&] {
-        const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
-        if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(1280, 1024))
-            return false;
-        window_ = found;
-        x_->move(window_, 0, 0);
-        return grab().complete();
-    });
-    // The keys went with the window the client replaced; a desktop gives
-    // them to the new one, here the test does. The client reads the mouse
-    // only while its window holds them.
-    x_->focus(window_);
+    const bool resized = adoptNewWindow(old, 1280, 1024);
     x_->leftButton(false);
     ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
     ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended\n" << client_.error();
@@ -1865,20 +1845,29 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     // last, it holds them, Return being its Equals), so the line is a
     // command. Where the dropped calculator lies depends on the re-created
     // window: the first of three places far apart that shows the move cursor.
+    // A calculator button pressed by the held button as the new window came
+    // under it keeps the mouse in the newer interface, and the game cursor
+    // where it was, until a click elsewhere: when no cursor shows at a place
+    // however long the test waits, a frame has long read the button up, and
+    // a click there hands the mouse back.
     std::optional<std::pair<int, int>> space;
     int place = 0;
     for (const auto& [x, y] : {std::pair{200, 600}, std::pair{900, 150}, std::pair{1000, 700}}) {
         x_->moveTo(window_, x, y);
-        const Shot drawn = shotWhen(
-            "drag-released-" + std::to_string(++place),
-            [&, x = x, y = y](const Shot& s) {
-                return hudFollows(s, 1024, 768) && (moveCursorAt(s, x, y) > 40 || pointerAt(s, x, y) > 40);
-            },
-            [&, x = x, y = y] {
-                x_->move(window_, 0, 0);
-                x_->focus(window_);
-                x_->moveTo(window_, x, y);
-            });
+        const auto shown = [&, x = x, y = y](const Shot& s) {
+            return hudFollows(s, 1024, 768) && (moveCursorAt(s, x, y) > 40 || pointerAt(s, x, y) > 40);
+        };
+        const auto keepOn = [&, x = x, y = y] {
+            x_->move(window_, 0, 0);
+            x_->focus(window_);
+            x_->moveTo(window_, x, y);
+        };
+        const std::string name = "drag-released-" + std::to_string(++place);
+        Shot drawn = shotWhen(name, shown, keepOn, std::chrono::seconds(20));
+        if (!shown(drawn)) {
+            x_->click(window_, x, y);
+            drawn = shotWhen(name + "-clicked", shown, keepOn);
+        }
         if (moveCursorAt(drawn, x, y) > 40) {
             space = std::pair{x, y};
             break;
@@ -1911,14 +1900,7 @@ TEST_F(ChatLineRoads, LinesInTheLogWrapAgainAtASmallerWindow)
     const auto resizeTo = [&](int w, int h) {
         const unsigned long old = window_;
         x_->resize(window_, w, h);
-        return clientrun::waitUntil(pid_, [&] {
-            const unsigned long found = x_->findWindow("Corvessa Beta 0.5", pid_);
-            if (found == 0 || found == old || x_->size(found) != std::pair<int, int>(w, h))
-                return false;
-            window_ = found;
-            x_->move(window_, 0, 0);
-            return grab().complete();
-        });
+        return adoptNewWindow(old, w, h);
     };
     // Right of where a 1024-wide window's log ends, over the log's rows.
     const Area pastTheLog{830, 560, 120, 150};
