@@ -11,6 +11,7 @@
 // writes. Screenshots "PlayerRoad-*.png" stay beside the test's output.
 
 #include "client_window_run.h"
+#include "road_world.h"
 #include "screen_shot.h"
 #include "platform/x11_display.h"
 #include "support/fake_game_server.h"
@@ -104,30 +105,6 @@ constexpr int ownId = 7;
 
 std::string u16(int value) { return wire::u16(static_cast<std::uint16_t>(value)); }
 std::string u32(int value) { return wire::u32(static_cast<std::uint32_t>(value)); }
-
-// The logon accepted, the own ship with a hull of 100 (its gauge shows),
-// the game entry and a welcome line.
-std::vector<std::string> entryWithHull()
-{
-    std::string name = "ALBA";
-    name.resize(32, '\0');
-    const std::string detail = wire::segment(18, u16(ownId) + u32(0) + u32(0) + wire::u8(1) + wire::u8(2) + name
-                                                     + u16(10) + u16(0) + u16(0) + wire::u8(0));
-    const std::string move =
-        wire::segment(22, u16(ownId) + u16(300) + u16(300) + u16(0) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0));
-    std::string items;
-    for (int i = 0; i < 12; ++i)
-        items += u32(0);
-    const std::string capacity = wire::segment(28, u16(ownId) + u32(100) + u16(10) + u16(0) + u16(0) + u32(0)
-                                                       + u32(0) + u32(0) + u32(0) + u16(0) + items);
-    const std::string hull = wire::segment(62, u16(ownId) + u32(100));
-    return {
-        wire::frame(wire::segment(2, "Version 1.0.0") + wire::segment(2, "#LO")),
-        wire::frame(wire::segment(13, u16(ownId)) + detail + move + capacity + hull),
-        wire::frame(wire::segment(2, "!LOADDONE!")),
-        wire::frame(wire::segment(2, "Welcome aboard, pilot!")),
-    };
-}
 
 bool received(const testsupport::FakeGameServer& game, int type, const std::string& data)
 {
@@ -340,7 +317,7 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
 
     // In the world, with the hull gauge at the top right.
     const Shot title = grab();
-    ASSERT_TRUE(game_.sendChunks(entryWithHull(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
     EXPECT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
     EXPECT_EQ(hullBarIn(title), 0);
@@ -459,7 +436,7 @@ TEST_F(PlayerRoad, TheServersActionsShowOnTheFirstActionBar)
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
-    ASSERT_TRUE(game_.sendChunks(entryWithHull(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     const Shot world = shotWhen("bars-empty", [](const Shot& s) { return hullBarIn(s) > 100; });
     ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
     EXPECT_LT(iconPixels(world), 40) << "the first button is not empty before the server's ids";
@@ -522,7 +499,7 @@ TEST_F(PlayerRoad, TheDemosHelpAndTheOlderWindowsRead)
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
-    ASSERT_TRUE(game_.sendChunks(entryWithHull(), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     const Shot world = shotWhen("read-world", [](const Shot& s) { return hullBarIn(s) > 100; });
     ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
     x_->focus(window_);
