@@ -1186,18 +1186,35 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     const Area barsArea{panelX, panelY - 40, 980, 200};
     const auto barsChanged = [&](const Shot& a, const Shot& b) { return a.changed(b, barsArea); };
 
-    // Tab slides the panel in; it has come when its top edge reaches its
-    // place (its first row shows the panel's own colours, not space; a row
-    // lower the panel still has a pixel to go, and every bar frame and
-    // button with it) and it stops moving. Two shots alike alone may fall
-    // between two frames of a slow slide.
+    // Tab slides the panel in; it has come when its top rows stand at their
+    // place (the panel's own colours, not space; a slide that is still a few
+    // rows short shows the bars' bottom frame or space in one of them) and it
+    // stops moving. Two shots alike alone may fall between two frames of a
+    // slow slide, and the bars slide with the panel.
+    const auto lit = [](sf::Color c) { return c.r + c.g + c.b >= 60; };
     const auto topInPlace = [&](const Shot& s) {
-        int dark = 0;
-        for (int x = panelX; x < panelX + 1024; ++x) {
-            const sf::Color c = s.at(x, panelY);
-            dark += c.r + c.g + c.b < 60 ? 1 : 0;
+        for (int y = panelY; y < panelY + 30; ++y) {
+            int dark = 0;
+            for (int x = panelX; x < panelX + 1024; ++x)
+                dark += lit(s.at(x, y)) ? 0 : 1;
+            if (dark >= 100)
+                return false;
         }
-        return dark < 100;
+        return true;
+    };
+    // The bars' frames in their row above the panel: rows with a straight
+    // run of a bar's width, which neither the stars nor the log's text draw.
+    const auto barFrameRows = [&](const Shot& s) {
+        int rows = 0;
+        for (int y = panelY - 40; y < panelY; ++y) {
+            int run = 0, longest = 0;
+            for (int x = panelX; x < panelX + 1024; ++x) {
+                run = lit(s.at(x, y)) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            rows += longest >= 300 ? 1 : 0;
+        }
+        return rows;
     };
     x_->focus(window_);
     x_->tapKey(XK_Tab);
@@ -1209,12 +1226,14 @@ TEST_F(ChatLineRoads, TheActionBarsLeaveTheBottomPanelsButtonsFree)
     });
     ASSERT_TRUE(topInPlace(in)) << "the bottom panel did not reach its place (see ChatLineRoads-panel-in.png)";
     ASSERT_GT(in.changed(world, panel), 100000) << "Tab brought no bottom panel";
+    ASSERT_GE(barFrameRows(in), 2) << "no action bars above the panel (see ChatLineRoads-panel-in.png)";
 
     // The bars hidden, then shown again: only their row changes.
     command("/gui actionBar0 hide");
     command("/gui actionBar1 hide");
     command("/gui actionBar2 hide");
-    const Shot bare = shotWhen("panel-without-bars", [&](const Shot& s) { return barsChanged(s, in) > 3000; });
+    const Shot bare = shotWhen("panel-without-bars", [&](const Shot& s) { return barFrameRows(s) == 0; });
+    ASSERT_EQ(barFrameRows(bare), 0) << "the hidden bars still show (see ChatLineRoads-panel-without-bars.png)";
     ASSERT_GT(barsChanged(bare, in), 3000) << "hiding the bars changed nothing: no bars were shown";
     command("/gui actionBar0 show");
     command("/gui actionBar1 show");
@@ -1321,7 +1340,9 @@ TEST_F(ChatLineRoads, ALostConnectionIsSaidAloudAndReconnectLeadsBack)
     // Reconnect while nothing listens: the failed connection is said too.
     const std::size_t connections = game_.connectionCount();
     x_->click(window_, lostPopupReconnectX, lostPopupButtonsY);
-    shotWhen("lost-reconnecting", [](const Shot& s) { return popupTealIn(s) < 100; }, {}, std::chrono::seconds(20));
+    // (The ship's own box, in a teal close to the popup's, may stand in the
+    // popup's place: the popup is its teal and its message together.)
+    shotWhen("lost-reconnecting", [](const Shot& s) { return !showsThePopup(s); }, {}, std::chrono::seconds(20));
     const Shot refused = shotWhen("lost-refused", showsThePopup);
     ASSERT_TRUE(showsThePopup(refused)) << "a refused reconnect says nothing (see ChatLineRoads-lost-refused.png)";
 
@@ -1335,8 +1356,9 @@ TEST_F(ChatLineRoads, ALostConnectionIsSaidAloudAndReconnectLeadsBack)
     });
     ASSERT_TRUE(loggedOn) << "Reconnect never reached the restarted server\n" << client_.error();
     ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
-    const Shot back = shotWhen("lost-back", [](const Shot& s) { return hullBarIn(s) > 100 && popupTealIn(s) < 100; });
+    const Shot back = shotWhen("lost-back", [](const Shot& s) { return hullBarIn(s) > 100 && !showsThePopup(s); });
     ASSERT_GT(hullBarIn(back), 100) << "the world did not come back (see ChatLineRoads-lost-back.png)";
+    ASSERT_FALSE(showsThePopup(back)) << "the popup stayed in the world (see ChatLineRoads-lost-back.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("lost-back"));
 
     // A reset this time, and Quit.
@@ -1561,6 +1583,15 @@ int slotFramesIn(const Shot& shot, const Area& area)
 int experienceIn(const Shot& shot, const Area& area)
 {
     return shot.count(area, [](sf::Color c) { return c.r >= 140 && c.r > c.g && c.g > c.b && c.r - c.b >= 60; });
+}
+
+// The HUD stands where a window of the shot's size puts it: a frame drawn
+// at that size.
+bool hudDrawn(const Shot& shot)
+{
+    const HudPlaces here = hudPlaces(shot.width, shot.height);
+    return slotFramesIn(shot, here.bars) > 1000 && experienceIn(shot, here.experience) > 1000 &&
+           saturatedIn(shot, here.quickMenu) > 100;
 }
 
 // The HUD stands where a window of the shot's size puts it, and nothing of
@@ -1844,7 +1875,9 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     // empty space, where a click takes the keys from the calculator (dragged
     // last, it holds them, Return being its Equals), so the line is a
     // command. Where the dropped calculator lies depends on the re-created
-    // window: the first of three places far apart that shows the move cursor.
+    // window: the first of three places far apart that shows the move cursor,
+    // in a frame drawn at the new size (the dropped calculator may lie where
+    // the old size's HUD stood, so not judged by what is gone from there).
     // A calculator button pressed by the held button as the new window came
     // under it keeps the mouse in the newer interface, and the game cursor
     // where it was, until a click elsewhere: when no cursor shows at a place
@@ -1855,7 +1888,7 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     for (const auto& [x, y] : {std::pair{200, 600}, std::pair{900, 150}, std::pair{1000, 700}}) {
         x_->moveTo(window_, x, y);
         const auto shown = [&, x = x, y = y](const Shot& s) {
-            return hudFollows(s, 1024, 768) && (moveCursorAt(s, x, y) > 40 || pointerAt(s, x, y) > 40);
+            return hudDrawn(s) && (moveCursorAt(s, x, y) > 40 || pointerAt(s, x, y) > 40);
         };
         const auto keepOn = [&, x = x, y = y] {
             x_->move(window_, 0, 0);
