@@ -722,16 +722,30 @@ protected:
         });
     }
 
+    // A click given again only while what it should change still shows well
+    // after it: a slow client answers a click frames later than the screen
+    // shows, and a second click into the same answer would undo a toggle or,
+    // the pop-up gone, reach the window under it.
+    std::function<void()> clickAgainOnlyLongAfter(int x, int y) const
+    {
+        return [this, x, y, next = std::chrono::steady_clock::time_point{}]() mutable {
+            if (std::chrono::steady_clock::now() < next)
+                return;
+            x_->click(window_, x, y);
+            next = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(6));
+        };
+    }
+
     void runQuickButton(const QuickButton& button, const std::string& shotName)
     {
         const int before = popupGreensIn(grab());
         const Shot popup = shotWhen(
             shotName + "-popup", [&](const Shot& s) { return popupGreensIn(s) > before + 1500; },
-            [&] { x_->click(window_, quickMenuX, quickMenuY); });
+            clickAgainOnlyLongAfter(quickMenuX, quickMenuY));
         ASSERT_GT(popupGreensIn(popup), before + 1500) << "QM opened no pop-up";
         const Shot gone = shotWhen(
             shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; },
-            [&] { x_->click(window_, quickButtonX(button), quickButtonY(button)); });
+            clickAgainOnlyLongAfter(quickButtonX(button), quickButtonY(button)));
         ASSERT_LT(popupGreensIn(gone), before + 300) << button.name << " left the pop-up open";
     }
 };
