@@ -1662,8 +1662,7 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     ASSERT_GT(picked.changed(video, secondRow), 100) << "the resolution list took no click";
     x_->click(window_, 510, 526);
     // The window is made again at the new size.
-    const auto resizedTo = [&](int w, int h) { return adoptNewWindow(window_, w, h); };
-    ASSERT_TRUE(resizedTo(1280, 1024)) << "Apply left the window at its size\n" << client_.error();
+    ASSERT_TRUE(adoptNewWindow(window_, 1280, 1024)) << "Apply left the window at its size\n" << client_.error();
     // The client may place its window again after the first look: it is
     // brought back to the corner while the test waits.
     const auto keepInView = [&] { x_->move(window_, 0, 0); };
@@ -1715,12 +1714,12 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     const Shot map = shotWhen("size-map", [&](const Shot& s) { return bluish(s, mapMiddle) > 20000; }, keepInView);
     ASSERT_GT(bluish(map, mapMiddle), 20000) << "/map showed no galaxy map";
     x_->resize(window_, 1024, 768);
-    ASSERT_TRUE(resizedTo(1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
+    ASSERT_TRUE(adoptNewWindow(window_, 1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
     const Shot smaller =
         shotWhen("size-1024-map", [](const Shot& s) { return hudFollows(s, 1280, 1024); }, keepInView);
     EXPECT_TRUE(hudFollows(smaller, 1280, 1024)) << "see ChatLineRoads-size-1024-map.png";
     x_->resize(window_, 1280, 1024);
-    ASSERT_TRUE(resizedTo(1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
+    ASSERT_TRUE(adoptNewWindow(window_, 1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
     const Shot again = shotWhen("size-1280-map", [](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
     EXPECT_TRUE(hudFollows(again, 1024, 768)) << "see ChatLineRoads-size-1280-map.png";
     command("/map");

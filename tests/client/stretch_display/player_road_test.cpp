@@ -106,14 +106,6 @@ constexpr int ownId = 7;
 std::string u16(int value) { return wire::u16(static_cast<std::uint16_t>(value)); }
 std::string u32(int value) { return wire::u32(static_cast<std::uint32_t>(value)); }
 
-bool received(const testsupport::FakeGameServer& game, int type, const std::string& data)
-{
-    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
-    return std::any_of(segments.begin(), segments.end(), [&](const testsupport::ReceivedSegment& segment) {
-        return segment.type == type && segment.data == data;
-    });
-}
-
 // --- The screen -------------------------------------------------------------------------------
 
 bool close(sf::Color a, sf::Color b, int slack)
@@ -313,7 +305,7 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
         << "Save wrote no character\n" << charactersFile();
 
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
-    EXPECT_TRUE(received(game_, 109, "#Logon?Alba|abcd1|0|35|"));
+    EXPECT_GT(roadworld::receivedCount(game_, 109, "#Logon?Alba|abcd1|0|35|"), 0u);
 
     // In the world, with the hull gauge at the top right.
     const Shot title = grab();
@@ -593,7 +585,7 @@ TEST_F(PlayerRoad, ACharacterSavedBeforeTheClientIsKilledLogsInAtTheNextStart)
     // The next start lists it with its password: it logs in.
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-again"));
     ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
-    EXPECT_TRUE(received(game_, 109, "#Logon?Alba|abcd1|0|35|"));
+    EXPECT_GT(roadworld::receivedCount(game_, 109, "#Logon?Alba|abcd1|0|35|"), 0u);
 }
 
 // A characters file that cannot be written (a folder stands in its place,
