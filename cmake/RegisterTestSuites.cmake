@@ -1,6 +1,6 @@
 # Run after a test binary is built (see corvessa_discover_tests): lists its
 # tests for each entry of ARGUMENTS_FILE (a GoogleTest filter with labels,
-# resource locks and the time limit of one test) and writes CTEST_FILE, which
+# resource locks, the time limit of one test and a cost) and writes CTEST_FILE, which
 # registers one CTest test per suite, named after the suite, that runs the
 # suite's chosen tests in one start of the binary. A suite whose name an
 # earlier entry took gets " #2", " #3" ... after it. The time limits grow,
@@ -119,6 +119,9 @@ foreach(entry IN LISTS entries)
         if(locks)
             bracket(quotedLocks "${locks}")
             string(APPEND script " RESOURCE_LOCK ${quotedLocks}")
+        endif()
+        if(NOT "${entryCost_${entry}}" STREQUAL "")
+            string(APPEND script " COST ${entryCost_${entry}}")
         endif()
         string(APPEND script ")\n")
     endforeach()

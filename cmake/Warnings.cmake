@@ -197,10 +197,14 @@ function(corvessa_test_binary name)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
-    # Test code needs no optimisation beyond the first level, and of debug
-    # information only the line tables a backtrace reads (full information
-    # doubles the time to compile it); the libraries it tests keep theirs.
-    target_compile_options(${name} PRIVATE -O1)
+    # Test code needs no more optimisation than GCC's for debugging, which
+    # builds in about three quarters of the time of -O1 (the race build
+    # keeps its own none), and of debug information only the line tables a
+    # backtrace reads (full information doubles the time to compile it); the
+    # libraries it tests keep theirs.
+    if(NOT CORVESSA_TSAN)
+        target_compile_options(${name} PRIVATE -Og)
+    endif()
     if(CORVESSA_DEBUG_INFO)
         target_compile_options(${name} PRIVATE -g1)
     endif()
@@ -329,21 +333,27 @@ endfunction()
 
 # Tests of a binary, chosen by a GoogleTest filter of positive patterns
 # ("Suite.*:Other.Test"), that get properties of their own besides the
-# binary's: more labels, resource locks, or a longer time limit.
+# binary's: more labels, resource locks, a longer time limit, or a cost.
 # Usage: corvessa_test_subset(binary FILTER patterns [LABELS ...]
-#                             [RESOURCE_LOCK ...] [TIMEOUT seconds])
+#                             [RESOURCE_LOCK ...] [TIMEOUT seconds] [COST seconds])
+# The cost is CTest's COST of each of the subset's suites, about the seconds
+# one takes on two cores: CTest starts the costliest first, so that a run
+# with -j and no record of earlier runs (a fresh build folder) does not end
+# on one long suite that started last while the other cores have nothing
+# left to do. A run with a record goes by the times it recorded.
 # In a ThreadSanitizer build (-DCORVESSA_TSAN=ON) only the binaries with
 # tests labelled tsan are built, by the target tsan_tests, and of a binary
 # with subsets labelled tsan only the sources those tests need.
 function(corvessa_test_subset name)
-    cmake_parse_arguments(ARG "" "FILTER;TIMEOUT" "LABELS;RESOURCE_LOCK" ${ARGN})
+    cmake_parse_arguments(ARG "" "FILTER;TIMEOUT;COST" "LABELS;RESOURCE_LOCK" ${ARGN})
     get_target_property(count ${name} CORVESSA_TEST_SUBSETS)
     math(EXPR count "${count} + 1")
     set_target_properties(${name} PROPERTIES CORVESSA_TEST_SUBSETS ${count}
         CORVESSA_TEST_SUBSET_${count}_FILTER "${ARG_FILTER}"
         CORVESSA_TEST_SUBSET_${count}_LABELS "${ARG_LABELS}"
         CORVESSA_TEST_SUBSET_${count}_RESOURCE_LOCK "${ARG_RESOURCE_LOCK}"
-        CORVESSA_TEST_SUBSET_${count}_TIMEOUT "${ARG_TIMEOUT}")
+        CORVESSA_TEST_SUBSET_${count}_TIMEOUT "${ARG_TIMEOUT}"
+        CORVESSA_TEST_SUBSET_${count}_COST "${ARG_COST}")
     if(CORVESSA_TSAN AND "tsan" IN_LIST ARG_LABELS)
         add_dependencies(tsan_tests ${name})
     endif()
@@ -371,7 +381,8 @@ function(corvessa_discover_tests name)
             get_target_property(subsetLabels ${name} CORVESSA_TEST_SUBSET_${index}_LABELS)
             get_target_property(subsetLocks ${name} CORVESSA_TEST_SUBSET_${index}_RESOURCE_LOCK)
             get_target_property(timeout ${name} CORVESSA_TEST_SUBSET_${index}_TIMEOUT)
-            foreach(variable subsetLabels subsetLocks)
+            get_target_property(cost ${name} CORVESSA_TEST_SUBSET_${index}_COST)
+            foreach(variable subsetLabels subsetLocks cost)
                 if(NOT ${variable})
                     set(${variable} "")
                 endif()
@@ -380,7 +391,7 @@ function(corvessa_discover_tests name)
                 set(timeout ${binaryTimeout})
             endif()
             corvessa_suite_entry(entry ${index} "${filter}" "${labels};${subsetLabels}" "${locks};${subsetLocks}"
-                ${timeout})
+                ${timeout} "${cost}")
             string(APPEND entries "${entry}")
             if(excluded)
                 string(APPEND excluded ":")
@@ -389,7 +400,7 @@ function(corvessa_discover_tests name)
         endforeach()
         set(excluded "-${excluded}")
     endif()
-    corvessa_suite_entry(entry 0 "${excluded}" "${labels}" "${locks}" ${binaryTimeout})
+    corvessa_suite_entry(entry 0 "${excluded}" "${labels}" "${locks}" ${binaryTimeout} "")
     string(APPEND entries "${entry}")
 
     set(arguments "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_arguments.cmake")
@@ -412,15 +423,16 @@ function(corvessa_discover_tests name)
 endfunction()
 
 # Sets <out> to one entry of the registration's arguments: the tests that
-# the GoogleTest filter chooses, with their labels, resource locks and the
-# time limit of one test.
-function(corvessa_suite_entry out index filter labels locks timeout)
+# the GoogleTest filter chooses, with their labels, resource locks, the
+# time limit of one test and the cost of each suite (empty: none given).
+function(corvessa_suite_entry out index filter labels locks timeout cost)
     list(REMOVE_ITEM labels "")
     list(REMOVE_ITEM locks "")
     string(CONCAT entry "list(APPEND entries ${index})\n"
                         "set(entryFilter_${index} [==[${filter}]==])\n"
                         "set(entryLabels_${index} [==[${labels}]==])\n"
                         "set(entryLocks_${index} [==[${locks}]==])\n"
-                        "set(entryTimeout_${index} ${timeout})\n")
+                        "set(entryTimeout_${index} ${timeout})\n"
+                        "set(entryCost_${index} [==[${cost}]==])\n")
     set(${out} "${entry}" PARENT_SCOPE)
 endfunction()

@@ -5,8 +5,13 @@
 //
 // The sweep reads what the compiler reads. Each source under client/ is
 // compiled alone with clang (no unity group around it), its syntax tree
-// dumped and read line by line. A source that does not compile alone fails
-// the sweep, so each file includes what it uses. From the trees it takes
+// dumped and read line by line. The standard and SFML headers that the
+// sanitizer builds precompile come from one precompiled header, made at the
+// start: their declarations, most of a source's tree and of its compile
+// time, are not the client's and stay out of the dump. A source that does
+// not compile alone fails the sweep, so each file includes the project
+// headers it uses; one that forgets a precompiled standard or SFML header
+// still compiles here. From the trees it takes
 // every non-const namespace-scope variable, static member and field that a
 // file of client/ declares, and every use of each in client/ code, a use
 // being a write when it is
@@ -61,6 +66,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <sched.h>
 #include <sys/wait.h>
 #include <thread>
@@ -1732,6 +1738,55 @@ Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const
     return finding;
 }
 
+// A precompiled header of the given header, made with the flags the
+// sources are compiled with, in a folder of its own that goes with it.
+class PrecompiledHeader {
+public:
+    PrecompiledHeader(const std::string& compiler, const std::vector<std::string>& flags, const std::string& header)
+    {
+        std::string pattern = (fs::temp_directory_path() / "unwritten-values-pch-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            errors_ = "cannot make a folder for the precompiled header";
+            return;
+        }
+        folder_ = pattern;
+        path_ = (folder_ / "headers.pch").string();
+        std::string command = quotedForShell(compiler) + " -w -fno-color-diagnostics -x c++-header";
+        for (const std::string& flag : flags)
+            command += " " + quotedForShell(flag);
+        command += " " + quotedForShell(header) + " -o " + quotedForShell(path_) + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            errors_ = "cannot start " + compiler;
+            return;
+        }
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            errors_.append(buffer, read);
+        const int status = pclose(pipe);
+        made_ = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ~PrecompiledHeader()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+    PrecompiledHeader(const PrecompiledHeader&) = delete;
+    PrecompiledHeader& operator=(const PrecompiledHeader&) = delete;
+
+    bool made() const { return made_; }
+    const std::string& errors() const { return errors_; }
+    // What a compile that reads it adds to its flags.
+    std::vector<std::string> flags() const { return {"-Xclang", "-include-pch", "-Xclang", path_}; }
+
+private:
+    fs::path folder_;
+    std::string path_;
+    std::string errors_;
+    bool made_ = false;
+};
+
 std::vector<std::string> clientFlags()
 {
     std::vector<std::string> flags = {"-std=c++20", "-DNDEBUG"};
@@ -1757,7 +1812,12 @@ std::string joined(const std::vector<std::string>& lines)
 
 TEST(UnwrittenValues, EveryClientSourceCompilesAloneAndEveryValueItReadsHasAWriter)
 {
-    const Finding finding = sweep(CORVESSA_SOURCE_DIR, clientFlags(), exceptions());
+    std::vector<std::string> flags = clientFlags();
+    const PrecompiledHeader headers(CORVESSA_CLANGXX, flags, CORVESSA_SWEEP_HEADERS);
+    ASSERT_TRUE(headers.made()) << "the precompiled header of " << CORVESSA_SWEEP_HEADERS << ":\n" << headers.errors();
+    for (const std::string& flag : headers.flags())
+        flags.push_back(flag);
+    const Finding finding = sweep(CORVESSA_SOURCE_DIR, flags, exceptions());
     EXPECT_TRUE(finding.notAlone.empty()) << "sources that do not compile alone:\n" << joined(finding.notAlone);
     EXPECT_TRUE(finding.unwritten.empty())
         << finding.unwritten.size() << " values the client reads and never writes:\n"
