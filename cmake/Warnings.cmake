@@ -340,7 +340,7 @@ endfunction()
 # one takes on two cores: CTest starts the costliest first, so that a run
 # with -j and no record of earlier runs (a fresh build folder) does not end
 # on one long suite that started last while the other cores have nothing
-# left to do. A run with a record goes by the times it recorded.
+# left to do.
 # In a ThreadSanitizer build (-DCORVESSA_TSAN=ON) only the binaries with
 # tests labelled tsan are built, by the target tsan_tests, and of a binary
 # with subsets labelled tsan only the sources those tests need.
