@@ -229,8 +229,12 @@ TEST_F(ExchangeEscapeRoad, OneEscapeClosesTheTradeAndTheLockerTheServerOpened)
     const std::size_t combines = received(textCommand, "#CLOSECOMBINE");
     x_->focus(window_);
     x_->tapKey(XK_Escape);
-    ASSERT_TRUE(waitFor([&] { return received(textCommand, "#CLOSECOMBINE") > combines; }))
-        << "Escape ended no combining\n" << client_.error();
+    // The two windows go in one Escape, but their requests reach the server
+    // one after the other: the road waits for both.
+    waitFor([&] {
+        return received(textCommand, "#CLOSECOMBINE") > combines && received(textCommand, "/CANCEL") > cancels;
+    });
+    ASSERT_EQ(received(textCommand, "#CLOSECOMBINE"), combines + 1) << "Escape ended no combining\n" << client_.error();
     EXPECT_EQ(received(textCommand, "/CANCEL"), cancels + 1) << "Escape did not cancel the trade";
 
     EXPECT_TRUE(lockerKeyAsksForThePage()) << "the locker key found the locker still open after the Escape";
