@@ -141,7 +141,19 @@ bool WindowBackend::pollEvent(sf::Event& event)
     sf::RenderWindow* target = window();
     // The keys and the pointer are asked anew after the window's events.
     platform::beginInputBatch();
-    return target != nullptr && target->isOpen() && target->pollEvent(event);
+    if (target == nullptr || !target->isOpen())
+        return false;
+    while (target->pollEvent(event)) {
+        // X repeats a held key as a release and a press at one time, and the
+        // window library drops the release only when the press has come with
+        // it. A release read alone while the server still holds the key down
+        // is such a repeat, not the player letting go: a hot key that fires
+        // on the release would fire twice for one press.
+        if (event.type == sf::Event::KeyReleased && platform::isKeyHeld(event.key.code))
+            continue;
+        return true;
+    }
+    return false;
 }
 
 void WindowBackend::clear(const sf::Color& colour)

@@ -288,6 +288,23 @@ void Connection::requestClose(unsigned long window) const
     XFlush(display);
 }
 
+void Connection::sendKeyRelease(unsigned long window, unsigned long keySymbol) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XEvent event{};
+    event.xkey.type = KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, keySymbol);
+    XSendEvent(display, window, True, KeyReleaseMask, &event);
+    XFlush(display);
+}
+
 void Connection::resize(unsigned long window, int width, int height) const
 {
     Display* display = asDisplay(display_);

@@ -83,6 +83,9 @@ public:
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
     void requestClose(unsigned long window) const;
+    // A key's release sent to the window alone, as X sends the release half
+    // of a held key's repeat; the keyboard of the server stays as it is.
+    void sendKeyRelease(unsigned long window, unsigned long keySymbol) const;
     // Resizes the window as a player's drag of its border would.
     void resize(unsigned long window, int width, int height) const;
     // Moves the window's top left corner to (x, y) of the screen.
