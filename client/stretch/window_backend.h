@@ -55,7 +55,9 @@ public:
     virtual bool capture(sf::Image& picture) = 0;
 
     // The window's next pending event; false when none is left or no window
-    // exists. Tests replace it with a scripted source.
+    // exists. A key's release that comes while the key is still down (half
+    // of X's repeat of a held key) is left out. Tests replace it with a
+    // scripted source.
     virtual bool pollEvent(sf::Event& event);
     // Clears the window to a colour, and shows what was drawn (waiting for
     // the frame limit); nothing without a window.
