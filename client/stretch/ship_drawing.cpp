@@ -240,7 +240,7 @@ void draw_status_bars(Ship& ship, std::int32_t x, std::int32_t y)
     const bool toggle = label_toggle != 0;
     if ((ship.state & shipStateDestroyed) != 0)
         return;
-    if (!toggle && ship.combatHold <= 0 && ship.shield == ship.max_shields && ship.shield == ship.shieldPeak &&
+    if (!toggle && ship.hit_timer <= 0 && ship.shield == ship.max_shields && ship.shield == ship.shieldPeak &&
         ship.hull == ship.max_hull && ship.crew == ship.max_crew)
         return;
     const std::int32_t barX = x + 17;

@@ -316,6 +316,8 @@ struct alignas(64) Ship {
     std::int32_t group_marker = 0;
     std::int32_t rank = 0;
     std::int32_t talk_marker = 0;
+    // 32 when the ship is hit, lowered by the periodic step; while above 0
+    // the ship drawing keeps its status bars shown.
     std::int32_t hit_timer = 0;
     std::int32_t effective_level = 0; // level + 10 * rank
     ShipText chat_text;
@@ -349,7 +351,6 @@ struct alignas(64) Ship {
     // Drawing values of the ship drawing; the handlers that learn them set them.
     std::int32_t markCount = 0;      // above 0: a target mark shows; lowered per drawn frame
     std::int32_t holdFlag = 0;       // non-zero: no name label, a single exhaust frame
-    std::int32_t combatHold = 0;     // above 0 for a while after combat: the status bars stay
     std::int32_t shieldPeak = 0;     // the highest shield value shown
     std::int32_t driveHighlight = 0; // 0, or a palette colour drawn over the drive
     std::int32_t exhaustPhase = 0;   // 0..2, stepped per exhaust draw

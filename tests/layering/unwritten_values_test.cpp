@@ -154,7 +154,6 @@ const std::vector<Exception>& exceptions()
         {"Ship::markCount", countdown},
         {"ShipView::reticleHold", countdown},
         {"Ship::holdFlag", noWriter},
-        {"Ship::combatHold", noWriter},
         {"Ship::driveHighlight", noWriter},
         {"Ship::crawlStep", noWriter},
         // --- Only reset to their start, only counted down or set only in code

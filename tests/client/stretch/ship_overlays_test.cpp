@@ -16,6 +16,7 @@
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 #include "client/world/bolts.h"
+#include "client/world/starnet_requests.h"
 #include "client/stretch/game_tick.h"
 #include "support/segment_delivery.h"
 #include "support/wire_bytes.h"
@@ -462,6 +463,75 @@ TEST_F(ShipDrawing, StatusBarsOnlyForDamagedOrLabelledShips)
     EXPECT_EQ(bars[0].y, 259);
     EXPECT_EQ(bars[1].w, 46 * 40 / 100);
     EXPECT_EQ(bars[1].colour, gauge_color(40, 100)) << "the hull bar shows how damaged the ship is";
+}
+
+// A hit reported by the attack segment keeps the bars of a ship shown for
+// 32 periodic steps, even with every value at its maximum (here only the
+// two small gauges have something to show).
+class ShipDrawingAfterAHit : public worldtest::WorldScene {
+protected:
+    void SetUp() override
+    {
+        WorldScene::SetUp();
+        connection_state = 9;
+        placeShip(2, 20);
+        Ship& ship = ships[2];
+        ship.max_hull = ship.hull = 100;
+        ship.state = 0x200; // no position polls, no gauge-hiding bits
+        ship.sync_a = 3;
+        ship.sync_b = 10;
+        ship.sync_c = 4;
+    }
+    void TearDown() override
+    {
+        connection_state = 0;
+        WorldScene::TearDown();
+    }
+    // The attack segment of a hit without a weapon: it marks its source.
+    static void hit()
+    {
+        namespace wire = testsupport::wire;
+        testsupport::dispatchSegment(5, wire::u16(20) + wire::u32(1) + wire::u32(0) + wire::u16(3) + wire::u8(0) +
+                                            wire::u8(4));
+    }
+    std::size_t barsShown()
+    {
+        calls.clear();
+        show(2, 300, 200);
+        return of("stretched").size() + of("stretchedRotated").size();
+    }
+};
+
+TEST_F(ShipDrawingAfterAHit, BarsStayForThirtyTwoStepsAfterTheHit)
+{
+    EXPECT_EQ(barsShown(), 0u);
+    hit();
+    calls.clear();
+    show(2, 300, 200);
+    const auto gauges = of("stretchedRotated");
+    ASSERT_EQ(gauges.size(), 4u);
+    EXPECT_EQ(gauges[0].x, 310 - 8);
+    EXPECT_EQ(gauges[2].x, 374 - 8);
+    for (int step = 1; step < 32; ++step)
+        update_requests();
+    EXPECT_EQ(barsShown(), 4u);
+    update_requests();
+    EXPECT_EQ(barsShown(), 0u);
+}
+
+// A hit every step for a minute of steps: the bars never go out, and they
+// go out 32 steps after the last one.
+TEST_F(ShipDrawingAfterAHit, AHitEveryStepForAMinute)
+{
+    for (int step = 0; step < 60 * 25; ++step) {
+        hit();
+        update_requests();
+        ASSERT_EQ(barsShown(), 4u) << step;
+        ASSERT_LE(ships[2].hit_timer, 32);
+    }
+    for (int step = 1; step < 32; ++step)
+        update_requests();
+    EXPECT_EQ(barsShown(), 0u);
 }
 
 struct OverlayExhaustRow {
