@@ -17,6 +17,14 @@ namespace {
 constexpr std::int32_t itemButtonWidth = 75;
 constexpr const char* windowNameAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
 
+// The name of the window the last arrived item opened: looked up by name, as
+// the player may have closed (and the interface destroyed) it since.
+std::string& lastArrivalWindow()
+{
+    static std::string name;
+    return name;
+}
+
 } // namespace
 
 GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
@@ -112,6 +120,11 @@ GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item)
 {
     if (item == nullptr || Gui::instance() == nullptr)
         return nullptr;
+    // One window for arrivals: the one before goes (its close hides it and,
+    // with destroy-on-close, queues it for destruction).
+    if (!lastArrivalWindow().empty())
+        if (auto* before = dynamic_cast<GuiWindowInfoItem*>(Gui::findWidget(Gui::layer(1), lastArrivalWindow())))
+            before->close();
     const std::string name = "infoitem_" + std::to_string(item->id) + "_"
                              + Trellum::randomString(16, windowNameAlphabet, 0);
     auto* window = Gui::create<GuiWindowInfoItem>(name, "");
@@ -120,6 +133,7 @@ GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item)
     Gui::reshade(window, Settings::gui::reshade.get(),
                  static_cast<unsigned char>(Settings::gui::reshadeAlpha.get() & 0xFFu));
     window->show();
+    lastArrivalWindow() = name;
     return window;
 }
 

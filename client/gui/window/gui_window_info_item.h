@@ -2,7 +2,8 @@
 // The item information window: one item in an item information panel, with
 // Close and an Editor button that opens the developer item editor for it.
 // One window per shown item, created under a fresh "infoitem" name when a
-// requested item arrives and destroyed when closed. It does not block the
+// requested item arrives (the window the arrival before opened goes) and
+// destroyed when closed. It does not block the
 // game's own key controls while active. Main thread only.
 
 #include "client/gui/window/gui_window.h"
@@ -54,10 +55,10 @@ private:
     GuiWidgetPanelItemInfo* panItem_ = nullptr;
 };
 
-// A requested item arrived: a new window under a fresh name from "infoitem"
-// shows a view of the item, in the interface's transparency theme, beside
-// the windows earlier requests opened. Nothing without an interface or for
-// a null item.
+// A requested item arrived: the window the arrival before opened closes
+// (and so is destroyed), and a new window under a fresh name from "infoitem"
+// shows a view of the item, in the interface's transparency theme. Nothing
+// without an interface or for a null item.
 GuiWindowInfoItem* openItemInformationWindow(ItemStructure* item);
 
 } // namespace CVAClient

@@ -134,7 +134,8 @@ TEST_F(ItemRequestScenes, UnknownItemAsksThenGivesUp)
 
 TEST_F(ItemRequestScenes, SeveralRequestsInOnePass)
 {
-    // Two requests for one unknown id both open once the details arrive.
+    // Two requests for one unknown id both end once the details arrive; the
+    // second arrival's window takes the first one's place.
     requestItem(9);
     requestItem(9);
     pollItemRequests();
@@ -142,10 +143,9 @@ TEST_F(ItemRequestScenes, SeveralRequestsInOnePass)
     find_item(9)->detail = 0;
     pollItemRequests();
     Gui::tick(0.016f);
-    const std::vector<GuiWindowInfoItem*> both = windowsOf<GuiWindowInfoItem>();
-    ASSERT_EQ(both.size(), 2u);
-    for (const GuiWindowInfoItem* window : both)
-        EXPECT_TRUE(window->isVisible()) << window->getName();
+    const std::vector<GuiWindowInfoItem*> left = windowsOf<GuiWindowInfoItem>();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.front()->isVisible());
     EXPECT_TRUE(pendingItemRequestsForTesting().empty());
 
     // Forty detail requests a pass; the next one waits five ticks.
@@ -157,9 +157,9 @@ TEST_F(ItemRequestScenes, SeveralRequestsInOnePass)
     EXPECT_EQ(find_item(140)->detail, 5);
 }
 
-// Forty requests of known items within one second: forty windows, each
-// with its own item, all showing after the interface's next ticks.
-TEST_F(ItemRequestScenes, FortyRequestsInOneSecondOpenFortyWindows)
+// Forty requests of known items within one second: each arrival's window
+// replaces the one before, so one window is left, showing the last item.
+TEST_F(ItemRequestScenes, FortyRequestsInOneSecondLeaveTheLastWindow)
 {
     for (std::int32_t id = 200; id < 240; ++id)
         knownItem(id, "Item " + std::to_string(id));
@@ -167,20 +167,43 @@ TEST_F(ItemRequestScenes, FortyRequestsInOneSecondOpenFortyWindows)
         requestItem(id);
         pollItemRequests();
         Gui::tick(0.025f);
+        const std::vector<GuiWindowInfoItem*> windows = windowsOf<GuiWindowInfoItem>();
+        ASSERT_EQ(windows.size(), 1u) << id;
+        EXPECT_TRUE(windows.front()->isVisible()) << id;
+        EXPECT_EQ(windows.front()->getTitle(), "Item " + std::to_string(id));
     }
+    // Forty in one pass: the last one stays.
+    for (std::int32_t id = 200; id < 240; ++id)
+        requestItem(id);
+    pollItemRequests();
+    Gui::tick(0.025f);
     const std::vector<GuiWindowInfoItem*> windows = windowsOf<GuiWindowInfoItem>();
-    ASSERT_EQ(windows.size(), 40u);
-    std::vector<std::string> titles;
-    for (const GuiWindowInfoItem* window : windows) {
-        EXPECT_TRUE(window->isVisible()) << window->getName();
-        titles.push_back(window->getTitle());
-    }
-    std::sort(titles.begin(), titles.end());
-    EXPECT_EQ(std::unique(titles.begin(), titles.end()), titles.end());
-    EXPECT_EQ(titles.front(), "Item 200");
-    EXPECT_EQ(titles.back(), "Item 239");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_TRUE(windows.front()->isVisible());
+    EXPECT_EQ(windows.front()->getTitle(), "Item 239");
     EXPECT_TRUE(pendingItemRequestsForTesting().empty());
     EXPECT_TRUE(sentPackages().empty());
+}
+
+// A window the player closed before the next arrival is simply gone; the
+// next arrival still opens its own.
+TEST_F(ItemRequestScenes, AnArrivalAfterThePlayerClosedTheLastWindow)
+{
+    knownItem(7, "Ore");
+    knownItem(8, "Gem");
+    requestItem(7);
+    pollItemRequests();
+    ASSERT_EQ(windowsOf<GuiWindowInfoItem>().size(), 1u);
+    windowsOf<GuiWindowInfoItem>().front()->close();
+    Gui::tick(0.016f);
+    EXPECT_TRUE(windowsOf<GuiWindowInfoItem>().empty());
+    requestItem(8);
+    pollItemRequests();
+    Gui::tick(0.016f);
+    const std::vector<GuiWindowInfoItem*> windows = windowsOf<GuiWindowInfoItem>();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows.front()->getTitle(), "Gem");
+    EXPECT_TRUE(windows.front()->isVisible());
 }
 
 TEST_F(ItemRequestScenes, RefusedBeforeGameEntryAndAfterLoss)

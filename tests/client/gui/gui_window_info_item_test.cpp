@@ -1,5 +1,5 @@
 // The item information windows and the quick reference window without a
-// display: an arrived item opens a window of its own (beside the ones before),
+// display: an arrived item opens a window of its own in place of the one before,
 // its Editor button hands the item to the editor command or complains, and
 // the quick reference takes its picture's size and answers Ctrl+Shift+Home.
 
@@ -83,18 +83,18 @@ TEST_F(GuiWindowInfoItemTest, AnArrivedItemOpensItsOwnWindow)
     ASSERT_NE(window->getItem(), nullptr);
     EXPECT_EQ(window->getItem()->getId(), 42);
 
-    // The next arrival opens a window beside the first: both stay, so two
-    // items can be compared side by side.
+    // The next arrival takes the first window's place: the first hides and
+    // the interface's next tick destroys it; the second stays.
     const std::string first = window->getName();
     GuiWindowInfoItem* second = openItemInformationWindow(&ore_);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, window);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(second->isVisible());
     Gui::tick(0.016f);
-    EXPECT_EQ(Gui::findWidget(Gui::layer(1), first), window);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Gui::findWidget(Gui::layer(1), first), nullptr);
     EXPECT_EQ(Gui::findWidget(Gui::layer(1), second->getName()), second);
+    EXPECT_TRUE(second->isVisible());
 }
 
 TEST_F(GuiWindowInfoItemTest, EditorWithoutAnItemComplainsAndStays)
