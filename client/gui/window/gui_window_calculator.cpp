@@ -631,13 +631,13 @@ void GuiWindowCalculator::takeAnswer(const std::string& answer)
 void GuiWindowCalculator::takeFailure(const Reply& reply)
 {
     const std::string line = failureLine(reply);
-    edtResult_->setText(line);
     Log::write(Trellum::format("Calculator: %s (transfer result %d, status %ld)", line.c_str(), reply.resultCode,
                                reply.status),
                Log::ChannelGui, Log::LevelWarning);
-    // The input stays: "=" asks again.
+    // Both displays stay as they are; "=" stays disabled until the next
+    // button press.
     btnEquals_->setFocus(false);
-    btnEquals_->setEnabled(!edtInput_->getText().empty(), false);
+    btnEquals_->setEnabled(false, false);
 }
 
 // --- Help and history --------------------------------------------------------------------------

@@ -6,8 +6,9 @@
 // an error text. The answer fills the input and result displays and a
 // history list that can be exported to "Data/CalculatorHistory.txt" under
 // the data folder. A request that brings no answer (no reply, an error
-// status, an empty, overlong or unreadable body) puts a line saying so into
-// the result display and logs it on the GUI channel.
+// status, an empty, overlong or unreadable body) leaves both displays as
+// they are and "=" disabled until the next button press, and is logged on
+// the GUI channel.
 //
 // Threads: every widget is touched on the main thread only. One worker
 // thread at a time runs the request; it gets copies of the expression, the
@@ -115,8 +116,7 @@ public:
     // Unreadable; anything else is the Answer, an error text of the service
     // included.
     static Reply readReply(int resultCode, long status, bool tooLong, const std::string& body);
-    // The line the result display shows for a reply without an answer; ""
-    // for an answer.
+    // The line logged for a reply without an answer; "" for an answer.
     static std::string failureLine(const Reply& reply);
 
     // The export's file: "<data folder>/Data/CalculatorHistory.txt".

@@ -613,17 +613,15 @@ TEST_F(GuiWindowCalculatorTest, AnswersFillTheDisplaysAndTheHistory)
         {"blank around", " = ", 200, "", "", true},
         {"nul byte", std::string("4*2 = 8\0junk", 12), 200, "4*2", "8", true},
         {"line end", "7*6 = 42\r\n", 200, "7*6", "42", true},
-        {"empty", "", 200, "before", "The calculator service sent an empty answer.", false},
-        {"a line end alone", "\n", 200, "before", "The calculator service sent an empty answer.", false},
-        {"not found", "2+3 = 5", 404, "before", "The calculator service failed (HTTP 404).", false},
-        {"server error", "", 500, "before", "The calculator service failed (HTTP 500).", false},
-        {"too long", std::string(65537, '7'), 200, "before", "The calculator service's answer is too long.", false},
-        {"2 MiB", std::string(2 << 20, '7'), 200, "before", "The calculator service's answer is too long.", false},
-        {"markup page", "<html><body>Not here</body></html>", 200, "before",
-         "The calculator service sent no readable answer.", false},
-        {"two lines", "1 = 1\n2 = 2", 200, "before", "The calculator service sent no readable answer.", false},
-        {"nul first", std::string("\0" "5 = 5", 6), 200, "before", "The calculator service sent no readable answer.",
-         false},
+        {"empty", "", 200, "before", "earlier", false},
+        {"a line end alone", "\n", 200, "before", "earlier", false},
+        {"not found", "2+3 = 5", 404, "before", "earlier", false},
+        {"server error", "", 500, "before", "earlier", false},
+        {"too long", std::string(65537, '7'), 200, "before", "earlier", false},
+        {"2 MiB", std::string(2 << 20, '7'), 200, "before", "earlier", false},
+        {"markup page", "<html><body>Not here</body></html>", 200, "before", "earlier", false},
+        {"two lines", "1 = 1\n2 = 2", 200, "before", "earlier", false},
+        {"nul first", std::string("\0" "5 = 5", 6), 200, "before", "earlier", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -642,6 +640,7 @@ TEST_F(GuiWindowCalculatorTest, AnswersFillTheDisplaysAndTheHistory)
         EXPECT_EQ(result(), row.result);
         EXPECT_EQ(input(), row.input);
         EXPECT_EQ(list->getItemCount(), row.history ? 1u : 0u);
+        EXPECT_FALSE(equalsEnabled());
         server_.reset();
     }
 }
@@ -664,7 +663,7 @@ TEST_F(GuiWindowCalculatorTest, AnAnswerBecomesTheSelectedHistoryEntry)
     EXPECT_FALSE(equalsEnabled());
 }
 
-TEST_F(GuiWindowCalculatorTest, ARefusedPortSaysSoAndLogsIt)
+TEST_F(GuiWindowCalculatorTest, ARefusedPortLeavesTheDisplaysAndLogsIt)
 {
     testsupport::ClientLogCapture log(&Log::guiLogger);
     setWorkingDirectories(folder_.path(), folder_.path());
@@ -674,9 +673,8 @@ TEST_F(GuiWindowCalculatorTest, ARefusedPortSaysSoAndLogsIt)
     calc_->getResult()->setText("earlier");
     finish();
     EXPECT_EQ(input(), "1+1");
-    EXPECT_EQ(result(), "No answer from the calculator service.");
-    // "=" asks again.
-    EXPECT_TRUE(equalsEnabled());
+    EXPECT_EQ(result(), "earlier");
+    EXPECT_FALSE(equalsEnabled());
     EXPECT_EQ(calc_->getHistoryList()->getItemCount(), 0u);
     const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
     ASSERT_EQ(lines.size(), 1u);
@@ -698,10 +696,58 @@ TEST_F(GuiWindowCalculatorTest, AnErrorStatusIsLoggedWithItsNumber)
     open();
     calc_->calculate("1+1", Mode::Degree);
     finish();
-    EXPECT_EQ(result(), "The calculator service failed (HTTP 404).");
+    EXPECT_EQ(result(), "");
+    EXPECT_EQ(input(), "1+1");
     const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "Calculator: The calculator service failed (HTTP 404). (transfer result 0, status 404)");
+}
+
+// The player's road to a failure: "1", "=" clicked; the service answers
+// nothing, an error status or 64 KB and more. Both displays stay, "=" stays
+// disabled until the next button press.
+TEST_F(GuiWindowCalculatorTest, AFailedRequestKeepsTheDisplaysAndEqualsWaitsForTheNextButton)
+{
+    struct Row {
+        const char* label;
+        int status;
+        std::string body;
+        bool silent;
+    };
+    const std::vector<Row> rows = {
+        {"no answer", 200, "", true},
+        {"error status", 500, "2+3 = 5", false},
+        {"64 KiB and one", 200, std::string(65537, '='), false},
+    };
+    GuiWindowCalculator::setRequestTimeoutForTests(300);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        serve([&row](const testsupport::ReceivedRequest&) {
+            testsupport::ScriptedReply reply;
+            reply.status = row.status;
+            reply.body = row.body;
+            if (row.silent)
+                reply.silence = std::chrono::seconds(60);
+            return reply;
+        });
+        open();
+        calc_->clear();
+        calc_->getResult()->setText("earlier");
+        clickAll({"btnOne", "btnEquals"});
+        ASSERT_EQ(requestsWithin(1), 1u);
+        finish();
+        EXPECT_EQ(input(), "1");
+        EXPECT_EQ(result(), "earlier");
+        EXPECT_FALSE(equalsEnabled());
+        // A click on the disabled "=" asks nothing.
+        click(button("btnEquals"));
+        EXPECT_FALSE(calc_->isBusy());
+        EXPECT_EQ(server_->requests().size(), 1u);
+        click(button("btnTwo"));
+        EXPECT_EQ(input(), "12");
+        EXPECT_TRUE(equalsEnabled());
+        server_.reset();
+    }
 }
 
 TEST_F(GuiWindowCalculatorTest, AnAnswerWaitsWhileTheWindowIsHidden)
@@ -742,7 +788,8 @@ TEST_F(GuiWindowCalculatorTest, AHeldReplyNeverHoldsUpTheFrames)
     server_->stop();
     finish();
     EXPECT_EQ(server_->requests().size(), 1u);
-    EXPECT_EQ(result(), "No answer from the calculator service.");
+    EXPECT_EQ(result(), "");
+    EXPECT_EQ(input(), "1");
 }
 
 TEST_F(GuiWindowCalculatorTest, AStalledServiceTimesOut)
@@ -758,7 +805,7 @@ TEST_F(GuiWindowCalculatorTest, AStalledServiceTimesOut)
     calc_->calculate("9*9", Mode::Degree);
     finish();
     EXPECT_EQ(input(), "9*9");
-    EXPECT_EQ(result(), "No answer from the calculator service.");
+    EXPECT_EQ(result(), "earlier");
 }
 
 TEST_F(GuiWindowCalculatorTest, DestroyingTheWindowWaitsForTheTimeOut)
