@@ -1,6 +1,5 @@
 #include "client/gui/window/gui_window_quit.h"
 
-#include "client/gui/gui_callbacks.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_window_dialog.h"
@@ -70,21 +69,6 @@ void GuiWindowQuit::build()
     built_ = true;
 }
 
-void GuiWindowQuit::greyWithoutConnection()
-{
-    const bool connected = GuiCallbacks::isInGame();
-    if (btnDisconnect_ != nullptr)
-        btnDisconnect_->setEnabled(connected, false);
-    if (btnReconnect_ != nullptr)
-        btnReconnect_->setEnabled(connected, false);
-}
-
-void GuiWindowQuit::showModal()
-{
-    greyWithoutConnection();
-    GuiWindow::showModal();
-}
-
 void GuiWindowQuit::update(const float& elapsed, GuiEvent& event)
 {
     if (event.isHandled() || !isEnabled())
@@ -101,8 +85,6 @@ void GuiWindowQuit::update(const float& elapsed, GuiEvent& event)
         doCancel(btnCancel_, event);
         break;
     case sf::Keyboard::D:
-        if (btnDisconnect_ != nullptr && !btnDisconnect_->isOwnEnabled())
-            return;
         doDisconnect(btnDisconnect_, event);
         break;
     case sf::Keyboard::Q:
@@ -113,8 +95,6 @@ void GuiWindowQuit::update(const float& elapsed, GuiEvent& event)
         doRestart(btnRestart_, event);
         break;
     case sf::Keyboard::S:
-        if (btnReconnect_ != nullptr && !btnReconnect_->isOwnEnabled())
-            return;
         doReconnect(btnReconnect_, event);
         break;
     default:

@@ -26,11 +26,8 @@ public:
     // Once: the title, the five 100 x 16 buttons in a row, 3 pixels apart,
     // and the window sized around them and centred, without title buttons.
     void build() override;
-    // Disconnect and Reconnect are greyed while no connection exists (the
-    // start-up route or the launcher runs), then the window opens modal.
-    void showModal() override;
     // Handled events are left alone, and so is everything while the window
-    // is disabled through its chain; a greyed button's key does nothing. A resize of the game window centres it
+    // is disabled through its chain. A resize of the game window centres it
     // again; the release of a shortcut key runs that button's handler and
     // marks the event handled.
     void update(const float& elapsed, GuiEvent& event) override;
@@ -63,8 +60,6 @@ public:
     GuiWidgetButton* getRestartButton() const { return btnRestart_; }
 
 private:
-    void greyWithoutConnection();
-
     // For a button of a quit window: hides that window, takes the focus
     // from the button, then runs its action, or warns when there is none and
     // a warning is due.

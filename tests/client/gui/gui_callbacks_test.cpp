@@ -1342,8 +1342,8 @@ TEST_F(GuiCallbacksTest, QuitWindowRaisesTheRequests)
 }
 
 // The quit window's keys with the loader's actions: Q ends the client, and
-// D at the launcher finds its button greyed: no request, no message, the
-// window stays.
+// D and S at the launcher hide the window and answer over its own buttons
+// that there is no connection, however long they are held.
 TEST_F(GuiCallbacksTest, QuitWindowKeysRunTheLoadersActions)
 {
     namespace events = testsupport::events;
@@ -1353,13 +1353,22 @@ TEST_F(GuiCallbacksTest, QuitWindowKeysRunTheLoadersActions)
     const std::int32_t savedState = clientState;
 
     setPhase(false, true);
-    Gui::Quit->showModal();
-    frame(events::keyReleased(sf::Keyboard::D));
-    EXPECT_TRUE(Gui::Quit->isOwnVisible());
-    EXPECT_FALSE(Gui::Quit->getDisconnectButton()->isEnabled());
-    EXPECT_FALSE(disconnectRequested);
-    EXPECT_TRUE(messages_.empty());
-    Gui::Quit->hide();
+    for (const sf::Keyboard::Key key : {sf::Keyboard::D, sf::Keyboard::S}) {
+        Gui::Quit->showModal();
+        GuiWidgetButton* button =
+            key == sf::Keyboard::D ? Gui::Quit->getDisconnectButton() : Gui::Quit->getReconnectButton();
+        EXPECT_TRUE(button->isEnabled());
+        // Held: presses repeat, one release at the end.
+        for (int repeat = 0; repeat < 30; ++repeat)
+            frame(events::keyPressed(key));
+        frame(events::keyReleased(key));
+        EXPECT_FALSE(Gui::Quit->isOwnVisible());
+        EXPECT_FALSE(disconnectRequested);
+        EXPECT_FALSE(reconnectRequested);
+        EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"You are not connected!", "Error", DialogType::Error,
+                                                         button}}));
+        messages_.clear();
+    }
 
     Gui::Quit->showModal();
     frame(events::keyReleased(sf::Keyboard::Q));

@@ -143,44 +143,41 @@ TEST_F(QuitWindowTest, ShortcutReleasesHideTheWindowThenRunTheirAction)
     EXPECT_EQ(gameEvents_.size(), 1u);
 }
 
-// Closing the game window opens the quit window; Disconnect and Reconnect
-// are greyed while no connection exists (start-up, launcher) and their keys
-// do nothing then.
-TEST_F(QuitWindowTest, DisconnectAndReconnectAreGreyedWithoutAConnection)
+// Closing the game window opens the quit window with all five buttons
+// usable in every phase: at start-up and at the launcher D and S hide the
+// window as in the game and hand the choice to the installed action (whose
+// answer is "You are not connected!").
+TEST_F(QuitWindowTest, DisconnectAndReconnectStayUsableWithoutAConnection)
 {
     struct Row {
         const char* phase;
         bool starting;
         bool atLauncher;
-        bool connected;
     };
     const std::vector<Row> rows = {
-        {"launcher", false, true, false},
-        {"start-up", true, false, false},
-        {"in game", false, false, true},
-        {"launcher again", false, true, false},
+        {"launcher", false, true},
+        {"start-up", true, false},
+        {"in game", false, false},
+        {"launcher again", false, true},
     };
     installActions();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.phase);
         startupRouteRunning = row.starting;
         Launcher::setRunning(row.atLauncher);
-        frame(events::plain(sf::Event::Closed));
-        ASSERT_TRUE(quit_->isModal());
-        EXPECT_EQ(quit_->getDisconnectButton()->isEnabled(), row.connected);
-        EXPECT_EQ(quit_->getReconnectButton()->isEnabled(), row.connected);
-        EXPECT_TRUE(quit_->getQuitButton()->isEnabled());
-        EXPECT_TRUE(quit_->getRestartButton()->isEnabled());
-        EXPECT_TRUE(quit_->getCancelButton()->isEnabled());
-
-        ran_.clear();
-        frame(events::keyReleased(sf::Keyboard::D));
-        frame(events::keyReleased(sf::Keyboard::S));
-        const std::vector<std::string> expected =
-            row.connected ? std::vector<std::string>{"Disconnect"} : std::vector<std::string>{};
-        EXPECT_EQ(ran_, expected);
-        EXPECT_EQ(guitest::shownDialog(), "");
-        quit_->hide();
+        for (const int key : {sf::Keyboard::D, sf::Keyboard::S}) {
+            frame(events::plain(sf::Event::Closed));
+            ASSERT_TRUE(quit_->isModal());
+            for (GuiWidgetButton* button : {quit_->getQuitButton(), quit_->getRestartButton(),
+                                            quit_->getDisconnectButton(), quit_->getReconnectButton(),
+                                            quit_->getCancelButton()})
+                EXPECT_TRUE(button->isEnabled()) << button->getName();
+            ran_.clear();
+            frame(events::keyReleased(key));
+            EXPECT_EQ(ran_, std::vector<std::string>{key == sf::Keyboard::D ? "Disconnect" : "Reconnect"});
+            EXPECT_FALSE(quit_->isOwnVisible());
+            EXPECT_FALSE(shownDuringAction_);
+        }
     }
 }
 

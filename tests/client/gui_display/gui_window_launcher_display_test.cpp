@@ -2,7 +2,8 @@
 // than the screen is drawn inside its list, in its status colour, and
 // nothing of it lands to the list's right; the server changes tab draws the
 // no-answer line inside the launcher; closing the game window at the
-// launcher opens the quit window with Disconnect and Reconnect greyed.
+// launcher opens the quit window with Disconnect and Reconnect drawn as
+// usable as its other buttons.
 
 #include "gui_display_support.h"
 
@@ -132,7 +133,7 @@ int brightCaptionPixels(const sf::Image& image, const GuiWidget* button)
     return count;
 }
 
-TEST_F(GuiWindowLauncherDrawing, TheQuitWindowGreysDisconnectAndReconnectAtTheLauncher)
+TEST_F(GuiWindowLauncherDrawing, TheQuitWindowDrawsDisconnectAndReconnectUsableAtTheLauncher)
 {
     Gui::Quit->build();
     Launcher::create();
@@ -149,7 +150,7 @@ TEST_F(GuiWindowLauncherDrawing, TheQuitWindowGreysDisconnectAndReconnectAtTheLa
         for (const GuiWidget* button : {static_cast<const GuiWidget*>(Gui::Quit->getDisconnectButton()),
                                         static_cast<const GuiWidget*>(Gui::Quit->getReconnectButton())}) {
             SCOPED_TRACE(button->getName());
-            EXPECT_EQ(brightCaptionPixels(image, button) == 0, atLauncher);
+            EXPECT_GT(brightCaptionPixels(image, button), 20);
         }
         Gui::Quit->hide();
     }
