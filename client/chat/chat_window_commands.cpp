@@ -224,10 +224,15 @@ void ChatCommandMap::execute()
         auto* map = find_widget<CVClient::GuiWindow>("WindowMap");
         if (map == nullptr)
             return;
-        if (!legacyWindowOpen(*map))
+        // Its Close button and the step that closes it out of the local map
+        // clear its visible flag: opening sets it again.
+        if (!legacyWindowOpen(*map)) {
+            map->visible = true;
             map->open();
-        else
+        } else {
             closeLegacyWindow(*map);
+            map->visible = false;
+        }
         return;
     }
     if (Gui::Map != nullptr)
@@ -300,6 +305,10 @@ void ChatCommandShop::execute()
         if (kind != paintShopKind) {
             chatPrint("Your target is not a paint shop!", ChatColor::Red);
         } else if (auto* paint = find_widget<CVClient::GuiWindow>("paint")) {
+            // Shown anew, the paint shop starts from the ship's own colours:
+            // its visible flag's setter drops the choice of the last showing.
+            if (!legacyWindowOpen(*paint))
+                paint->setVisible(true);
             paint->open();
         } else {
             chatPrint("Paint shop window not found!", ChatColor::Red);

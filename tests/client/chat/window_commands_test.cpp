@@ -10,7 +10,10 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_state.h"
+#include "client/legacyui/window_buttons.h"
 #include "client/legacyui/gui_window_locker.h"
+#include "client/legacyui/gui_window_shop_paint.h"
+#include "support/canvas_recorder.h"
 #include "client/world/world_objects.h"
 
 #include <algorithm>
@@ -34,12 +37,14 @@ protected:
         root->addChild(manager);
         registry->windowManager = manager;
         for (const char* name : {"fabricate", "combine", "conduit_select", "enchant", "salvage", "upgrade",
-                                 "bioex_graft_window", "bioex_combine_window", "bioex_select", "paint",
-                                 "WindowMap"}) {
+                                 "bioex_graft_window", "bioex_combine_window", "bioex_select", "WindowMap"}) {
             auto* window = new CVClient::GuiWindow(nullptr, 300, 200, 3, true, manager, root);
             registry->add(window, name);
             windows[name] = window;
         }
+        paint = new CVClient::GuiWindowShopPaint(manager);
+        registry->add(paint, "paint");
+        windows["paint"] = paint;
         shop = new CVClient::GuiWindowShop(manager, root);
         registry->add(shop, "shop");
         locker_page = 0;
@@ -76,6 +81,7 @@ protected:
     CVClient::GuiWindowManager* manager = nullptr;
     std::map<std::string, CVClient::GuiWindow*> windows;
     CVClient::GuiWindowShop* shop = nullptr;
+    CVClient::GuiWindowShopPaint* paint = nullptr;
     Planet* planet = nullptr;
 };
 
@@ -215,6 +221,88 @@ TEST_F(WindowCommands, MapTogglesTheSectorMapIndoors)
     run("/map");
     settle();
     EXPECT_FALSE(isOpen("WindowMap"));
+}
+
+// The map's Close button hides the window: the next /map shows it again,
+// fifty times over.
+TEST_F(WindowCommands, MapShowsTheSectorMapAgainAfterItsClose)
+{
+    ships[playerSlot].z = 1;
+    CVClient::GuiWindow& map = *windows["WindowMap"];
+    for (int round = 0; round < 50; ++round) {
+        run("/map");
+        settle();
+        ASSERT_TRUE(isOpen("WindowMap")) << round;
+        ASSERT_TRUE(map.visible) << round;
+        map_close_clicked(0);
+        settle();
+        ASSERT_FALSE(isOpen("WindowMap")) << round;
+        ASSERT_FALSE(map.visible) << round;
+    }
+    run("/map");
+    settle();
+    run("/map");
+    settle();
+    EXPECT_FALSE(isOpen("WindowMap"));
+    EXPECT_FALSE(map.visible);
+}
+
+// Each showing of the paint shop starts from the ship's own colours: a
+// colour picked and left without Accept is gone when /shop paint opens the
+// window again (the planet's "Paint Shop" option runs the same line).
+TEST_F(WindowCommands, PaintShopStartsFromTheShipsColoursEachTimeItOpens)
+{
+    testsupport::CanvasRecorder canvas;
+    ships[playerSlot].paint_primary = 7;
+    ships[playerSlot].paint_secondary = 12;
+    selectPlanet(7);
+    for (int round = 0; round < 3; ++round) {
+        run("/shop paint");
+        settle();
+        ASSERT_TRUE(isOpen("paint")) << round;
+        paint->draw(0.0f, 0, 0);
+        EXPECT_EQ(paint->hullColor, 7) << round;
+        EXPECT_EQ(paint->driveColor, 12) << round;
+        // A swatch held down, then Cancel.
+        const CVClient::SwatchPoint at = CVClient::paintSwatchPoint(paint->x, paint->y, 1, 20);
+        CVClient::GuiMouseState held;
+        held.x = at.x + 3;
+        held.y = at.y + 3;
+        held.leftHeld = 1;
+        paint->update(0.0f, &held, 0, 0);
+        paint->draw(0.0f, 0, 0);
+        ASSERT_EQ(paint->hullColor, 20) << round;
+        paint_button_clicked(0);
+        settle();
+        ASSERT_FALSE(isOpen("paint")) << round;
+    }
+    // Typed again while it is open, the choice stays.
+    run("/shop paint");
+    settle();
+    paint->draw(0.0f, 0, 0);
+    CVClient::GuiMouseState held;
+    const CVClient::SwatchPoint at = CVClient::paintSwatchPoint(paint->x, paint->y, 2, 4);
+    held.x = at.x + 3;
+    held.y = at.y + 3;
+    held.leftHeld = 1;
+    paint->update(0.0f, &held, 0, 0);
+    paint->draw(0.0f, 0, 0);
+    run("/shop paint");
+    settle();
+    paint->draw(0.0f, 0, 0);
+    EXPECT_EQ(paint->driveColor, 4);
+    // Accept without a choice keeps the hull's own colour.
+    paint_button_clicked(0);
+    settle();
+    run("/shop paint");
+    settle();
+    paint->draw(0.0f, 0, 0);
+    take_outgoing_packages_for_testing();
+    paint_button_clicked(1);
+    const std::vector<Package> sent = take_outgoing_packages_for_testing();
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string text(sent[0].bytes.begin(), sent[0].bytes.begin() + sent[0].length);
+    EXPECT_NE(text.find("#COLOR 17 22 1"), std::string::npos) << text;
 }
 
 TEST_F(WindowCommands, PanelsToggleAndTheInventoryShowsTheShipPage)

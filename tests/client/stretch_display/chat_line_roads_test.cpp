@@ -196,16 +196,24 @@ protected:
         return shotWhen(name, [&](const Shot& s) { return picture.goneFrom(s); }, action, limit);
     }
 
-    // The client from its launcher (Login with the stored character) into
-    // the world, where the quick reference stands over it as for a new
-    // pilot.
-    void enterTheWorldWithTheQuickReference()
+    // The client started, at its launcher, which lists the fake server.
+    void startAtTheLauncher()
     {
         pid_ = client_.start(display_.name());
         const bool listed = clientrun::waitUntil(
             pid_, [&] { return clientrun::hasLine(client_.infoLines("launcher"), "Found 1 server(s)!"); });
         window_ = clientrun::waitForGameWindow(*x_, pid_);
         ASSERT_TRUE(listed && window_ != 0) << "no launcher with the server came\n" << client_.error();
+    }
+
+    // The client from its launcher (Login with the stored character) into
+    // the world, where the quick reference stands over it as for a new
+    // pilot; started first unless it runs.
+    void enterTheWorldWithTheQuickReference()
+    {
+        if (pid_ <= 0) {
+            ASSERT_NO_FATAL_FAILURE(startAtTheLauncher());
+        }
         const bool loggedOn = clientrun::waitUntil(pid_, [&] {
             if (game_.waitForSegments(1, std::chrono::milliseconds(1000)))
                 return true;
@@ -360,6 +368,211 @@ TEST_F(ChatLineRoads, TheMapToggledTwiceBySlashMapLeavesTheChatLine)
     ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("map-twice"));
+    quit();
+}
+
+// The roads of windows whose state outlives a showing, each in a client run
+// of its own: the older sector map shown again by /map after its Close,
+// the paint shop starting from the ship's own colours at every showing,
+// and the quit window at the launcher, where nothing is connected.
+class WindowStateRoads : public ChatLineRoads {
+protected:
+    // An Error dialog's red in the middle of the screen.
+    static int errorRedIn(const Shot& shot)
+    {
+        const Area dialogs{262, 234, 500, 300};
+        return shot.count(dialogs, [](sf::Color c) { return c.r >= 150 && c.g < 100 && c.b < 100; });
+    }
+    // The text lines the server received, in order.
+    std::vector<std::string> linesReceived() const
+    {
+        std::vector<std::string> lines;
+        for (const testsupport::ReceivedSegment& segment : game_.segments())
+            if (segment.type == 109)
+                lines.push_back(segment.data);
+        return lines;
+    }
+    bool received(const std::string& line) const
+    {
+        const std::vector<std::string> lines = linesReceived();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+// Indoors, /map shows the sector map; its Close hides it, and /map shows it
+// again, round after round; leaving the local map closes it, and /map back
+// indoors shows it again.
+TEST_F(WindowStateRoads, TheSectorMapComesBackAfterItsClose)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
+    const auto moveTo = [&](int z) {
+        return game_.sendChunks({wire::frame(wire::segment(
+                                    22, u16(ownId) + u16(300) + u16(300) + u16(z) + u16(300) + u16(300) + wire::u8(0)
+                                            + wire::u8(0)))},
+                                std::chrono::milliseconds(50));
+    };
+    ASSERT_TRUE(moveTo(1));
+    // The 730 x 730 window centred on the 1024 x 768 view, its Close button
+    // at (335, 710) inside it.
+    const Area mapArea{147, 19, 730, 700};
+    constexpr int closeX = 147 + 335 + 20, closeY = 19 + 710 + 7;
+    for (int round = 0; round < 3; ++round) {
+        const std::string name = "sector-map-" + std::to_string(round);
+        const Shot before = grab();
+        const WindowPicture shown = windowWhen(name, before, mapArea, [&] { command("/map"); });
+        ASSERT_TRUE(shown.isAWindow()) << "/map showed no sector map in round " << round << " (see ChatLineRoads-"
+                                       << name << ".png)";
+        const Shot closed = goneWhen(name + "-closed", shown, [&] { x_->click(window_, closeX, closeY); });
+        ASSERT_TRUE(shown.goneFrom(closed)) << "Close left the sector map in round " << round;
+    }
+    // Out of the local map the map's own drawing closes it; back indoors
+    // /map shows it again.
+    {
+        const Shot before = grab();
+        const WindowPicture shown = windowWhen("sector-map-before-leaving", before, mapArea, [&] { command("/map"); });
+        ASSERT_TRUE(shown.isAWindow());
+        ASSERT_TRUE(moveTo(0));
+        const Shot left = goneWhen("sector-map-left", shown);
+        ASSERT_TRUE(shown.goneFrom(left)) << "the sector map stayed in open space";
+        ASSERT_TRUE(moveTo(1));
+        const Shot back = grab();
+        const WindowPicture again = windowWhen("sector-map-back-indoors", back, mapArea, [&] { command("/map"); });
+        ASSERT_TRUE(again.isAWindow()) << "/map showed no sector map after leaving the local map";
+        const Shot closed = goneWhen("sector-map-back-closed", again, [&] { x_->click(window_, closeX, closeY); });
+        ASSERT_TRUE(again.goneFrom(closed));
+    }
+    ASSERT_NO_FATAL_FAILURE(chatsHello("sector-map"));
+    quit();
+}
+
+// The paint shop at a selected paint shop (a station of kind 7): a colour
+// held down and accepted reaches the server with the ship's own drive
+// colour; a colour picked and left with Cancel is gone at the next /shop
+// paint, whose Accept sends the ship's own colours (1 and 2, sent as 11 and
+// 12).
+TEST_F(WindowStateRoads, ThePaintShopStartsFromTheShipsOwnColoursEachTime)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
+    const auto u32 = [](int v) { return wire::u32(static_cast<std::uint32_t>(v)); };
+    const auto fixedName = [](const std::string& text) {
+        std::string name = text;
+        name.resize(16, '\0');
+        return name;
+    };
+    std::string sale;
+    for (int i = 0; i < 8; ++i)
+        sale += u32(0);
+    constexpr int station = 20;
+    ASSERT_TRUE(game_.sendChunks(
+        {wire::frame(wire::segment(30, u32(station) + u16(300) + u16(300) + u16(0))
+                     + wire::segment(29, u32(station) + fixedName("Easel") + wire::u8(7) + wire::u8(1) + u16(3)
+                                             + u16(0) + fixedName("") + sale)
+                     + wire::segment(36, wire::u8(16) + u16(station) + u16(2) + u16(0) + u16(0) + u16(0)))},
+        std::chrono::milliseconds(50)));
+
+    // The window (285 x 200, centred on the view); its hull swatch 18
+    // (colour 20), Accept and Cancel.
+    constexpr int left = 1024 / 2 - 285 / 2, top = 768 / 2 - 200 / 2;
+    constexpr int swatchX = left + 58 + 8, swatchY = top + 150 + 8;
+    constexpr int acceptX = left + 75 + 20, acceptY = top + 180 + 7;
+    constexpr int cancelX = left + 155 + 20, cancelY = top + 180 + 7;
+
+    // The window's swatch grids, in saturated colours nothing else there
+    // has (the station's picture below the window is grey).
+    const Area grids{left + 15, top + 55, 255, 110};
+    const auto gridsIn = [&](const Shot& s) { return saturatedIn(s, grids); };
+    // /shop paint until the grids show (the station's selection may still
+    // be on its way at first).
+    const auto open = [&](const std::string& name) {
+        const Shot shown = shotWhen(name, [&](const Shot& s) { return gridsIn(s) > 300; },
+                                    [&] { command("/shop paint"); });
+        EXPECT_GT(gridsIn(shown), 300) << "/shop paint showed no paint shop (see ChatLineRoads-" << name << ".png)";
+        return shown;
+    };
+    const auto closeBy = [&](const std::string& name, int x, int y) {
+        const Shot closed = shotWhen(name, [&](const Shot& s) { return gridsIn(s) < 30; },
+                                     [&] { x_->click(window_, x, y); });
+        EXPECT_LT(gridsIn(closed), 30) << "the paint shop stayed (see ChatLineRoads-" << name << ".png)";
+    };
+    // Held on the swatch across two looks at the screen, frames apart; the
+    // first Accept below shows that such a hold picks the colour.
+    const auto pick = [&](const std::string& name) {
+        x_->moveTo(window_, swatchX, swatchY);
+        x_->leftButton(true);
+        grab();
+        save(grab(), name);
+        x_->leftButton(false);
+    };
+
+    // Picked and accepted.
+    ASSERT_GT(gridsIn(open("paint-first")), 300);
+    pick("paint-first-picked");
+    closeBy("paint-first-accepted", acceptX, acceptY);
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return received("#COLOR 30 12 1"); }, std::chrono::seconds(20)))
+        << "Accept after a pick did not send it with the ship's own drive colour; lines: "
+        << ::testing::PrintToString(linesReceived());
+
+    // Picked and left with Cancel, twice over; then opened and accepted.
+    for (int round = 0; round < 2; ++round) {
+        const std::string name = "paint-cancelled-" + std::to_string(round);
+        ASSERT_GT(gridsIn(open(name)), 300);
+        pick(name + "-picked");
+        closeBy(name + "-closed", cancelX, cancelY);
+    }
+    const Shot again = open("paint-again");
+    ASSERT_GT(gridsIn(again), 300);
+    closeBy("paint-again-accepted", acceptX, acceptY);
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return received("#COLOR 11 12 1"); }, std::chrono::seconds(20)))
+        << "Accept without a pick did not send the ship's own colours; lines: "
+        << ::testing::PrintToString(linesReceived());
+    ASSERT_NO_FATAL_FAILURE(chatsHello("paint"));
+    quit();
+}
+
+// The quit window at the launcher: the close request opens it; D and S,
+// each held a while, hide it and say "You are not connected!" in an Error
+// dialog, which C puts away. The launcher then logs on as ever.
+TEST_F(WindowStateRoads, TheQuitWindowAtTheLauncherSaysThereIsNoConnection)
+{
+    ASSERT_NO_FATAL_FAILURE(startAtTheLauncher());
+    // The quit window's own rectangle (516 x 37, centred), where its frame
+    // and captions add white to the launcher's few white lines.
+    const Area quitArea{254, 366, 516, 38};
+    const auto whiteIn = [&](const Shot& s) {
+        return s.count(quitArea, [](sf::Color c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; });
+    };
+    x_->moveTo(window_, 1000, 100);
+    for (const unsigned long key : {XK_d, XK_s}) {
+        const std::string name = std::string("launcher-quit-") + (key == XK_d ? "d" : "s");
+        const Shot before = shotWhen(name + "-before", [&](const Shot& s) { return errorRedIn(s) < 50; }, {},
+                                     std::chrono::seconds(20));
+        const int whiteBefore = whiteIn(before);
+        const Shot shown = shotWhen(name, [&](const Shot& s) { return whiteIn(s) > whiteBefore + 400; },
+                                    [&] { x_->requestClose(window_); });
+        ASSERT_GT(whiteIn(shown), whiteBefore + 400) << "the close request showed no quit window (see ChatLineRoads-"
+                                                     << name << ".png)";
+        x_->focus(window_);
+        x_->pressKey(key);
+        // Held across two looks at the screen.
+        grab();
+        grab();
+        x_->releaseKey(key);
+        const Shot told = shotWhen(name + "-told",
+                                   [&](const Shot& s) { return whiteIn(s) < whiteBefore + 100 && errorRedIn(s) > 300; });
+        EXPECT_LT(whiteIn(told), whiteBefore + 100) << "the quit window stayed (see ChatLineRoads-" << name << "-told.png)";
+        EXPECT_GT(errorRedIn(told), 300) << "no Error dialog (see ChatLineRoads-" << name << "-told.png)";
+        const Shot away = shotWhen(name + "-dialog-closed", [](const Shot& s) { return errorRedIn(s) < 50; },
+                                   [&] {
+                                       x_->focus(window_);
+                                       x_->tapKey(XK_c);
+                                   });
+        ASSERT_LT(errorRedIn(away), 50) << "C left the Error dialog";
+    }
+    EXPECT_EQ(game_.connectionCount(), 0u) << "the launcher's quit window connected";
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    ASSERT_NO_FATAL_FAILURE(chatsHello("launcher-quit"));
     quit();
 }
 
