@@ -383,12 +383,12 @@ protected:
         const Area dialogs{262, 234, 500, 300};
         return shot.count(dialogs, [](sf::Color c) { return c.r >= 150 && c.g < 100 && c.b < 100; });
     }
-    // The text lines the server received, in order.
+    // The paint lines the server received, in order.
     std::vector<std::string> linesReceived() const
     {
         std::vector<std::string> lines;
         for (const testsupport::ReceivedSegment& segment : game_.segments())
-            if (segment.type == 109)
+            if (segment.type == 109 && segment.data.rfind("#COLOR", 0) == 0)
                 lines.push_back(segment.data);
         return lines;
     }
@@ -511,7 +511,7 @@ TEST_F(WindowStateRoads, ThePaintShopStartsFromTheShipsOwnColoursEachTime)
     pick("paint-first-picked");
     closeBy("paint-first-accepted", acceptX, acceptY);
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return received("#COLOR 30 12 1"); }, std::chrono::seconds(20)))
-        << "Accept after a pick did not send it with the ship's own drive colour; lines: "
+        << "Accept after a pick did not send it with the ship's own drive colour; sent: "
         << ::testing::PrintToString(linesReceived());
 
     // Picked and left with Cancel, twice over; then opened and accepted.
@@ -525,7 +525,7 @@ TEST_F(WindowStateRoads, ThePaintShopStartsFromTheShipsOwnColoursEachTime)
     ASSERT_GT(gridsIn(again), 300);
     closeBy("paint-again-accepted", acceptX, acceptY);
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return received("#COLOR 11 12 1"); }, std::chrono::seconds(20)))
-        << "Accept without a pick did not send the ship's own colours; lines: "
+        << "Accept without a pick did not send the ship's own colours; sent: "
         << ::testing::PrintToString(linesReceived());
     ASSERT_NO_FATAL_FAILURE(chatsHello("paint"));
     quit();
