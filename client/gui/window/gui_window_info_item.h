@@ -3,8 +3,8 @@
 // Close and an Editor button that opens the developer item editor for it.
 // One window per shown item, created under a fresh "infoitem" name when a
 // requested item arrives (the window the arrival before opened goes) and
-// destroyed when closed. It does not block the
-// game's own key controls while active. Main thread only.
+// destroyed when closed. It does not block the game's own key controls
+// while active. Main thread only.
 
 #include "client/gui/window/gui_window.h"
 
