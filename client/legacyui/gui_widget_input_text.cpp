@@ -17,6 +17,8 @@ namespace CVClient {
 namespace {
 
 GuiWidgetInputText* holder = nullptr;
+// The Return key press that ended a field's input was the last key press.
+bool endedByReturn = false;
 
 } // namespace
 
@@ -53,6 +55,22 @@ bool GuiWidgetInputText::hasKeyboard()
 }
 
 GuiWidgetInputText* GuiWidgetInputText::keyboardHolder() { return holder; }
+
+bool GuiWidgetInputText::isEndingReturn(const sf::Event& event)
+{
+    // The window system sends a Return key press and then its character.
+    // The press ends the field's input; the character came after, found no
+    // field holding the keys and opened the chat line, so one Return both
+    // ended the field's input and opened the line, and what was typed next
+    // went to the server as chat. The character belongs to the press, and
+    // only a later Return opens the line.
+    if (event.type != sf::Event::KeyPressed && event.type != sf::Event::TextEntered)
+        return false;
+    const bool ended = endedByReturn;
+    endedByReturn = false;
+    return ended && event.type == sf::Event::TextEntered
+           && (event.text.unicode == '\r' || event.text.unicode == '\n');
+}
 
 void GuiWidgetInputText::activate()
 {
@@ -174,6 +192,7 @@ void GuiWidgetInputText::handleEvent(sf::Event event)
         } else if (key == sf::Keyboard::Enter || key == sf::Keyboard::Escape) {
             deactivate();
             commit();
+            endedByReturn = key == sf::Keyboard::Enter;
         }
     }
     commit();

@@ -44,6 +44,11 @@ public:
     static bool hasKeyboard();
     // The field holding the keyboard, visible or not; null for none.
     static GuiWidgetInputText* keyboardHolder();
+    // Called with every key press and typed character the game screen
+    // sees: true for the Return character that follows the Return key press
+    // that ended a field's input. That character is the field's too, and
+    // the game screen opens no chat line with it.
+    static bool isEndingReturn(const sf::Event& event);
 
     // Takes the keyboard, as a press inside does; gives it back when held.
     void takeKeyboard() { activate(); }

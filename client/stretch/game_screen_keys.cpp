@@ -378,6 +378,7 @@ void handle_window_event(sf::Event& event, float seconds)
         else
             recreate_window();
     }
+    const bool endingReturn = CVClient::GuiWidgetInputText::isEndingReturn(event);
     if (newerInterfaceTakesEvent(event))
         return;
 
@@ -387,7 +388,10 @@ void handle_window_event(sf::Event& event, float seconds)
             CVAClient::Gui::takeEscape();
     } else {
         if (event.type == sf::Event::TextEntered) {
-            handle_text_entry(event.text.unicode);
+            // The Return that ended an older field's input opens no chat
+            // line; a pending split still takes it as its confirmation.
+            if (!endingReturn || isSplitPromptOpen())
+                handle_text_entry(event.text.unicode);
         } else if (event.type == sf::Event::KeyReleased) {
             if (!focus || !keyReleased(event.key))
                 return;

@@ -9,6 +9,7 @@
 #include "client/config/configurator.h"
 #include "client/config/property_registry.h"
 #include "client/config/dynamic_groups.h"
+#include "client/config/key_bindings.h"
 #include "client/folders/working_directories.h"
 #include "client/world/description_tables.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
@@ -31,9 +32,11 @@
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 #include "client/runtime/launcher.h"
+#include "client/stretch/game_screen_keys.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/vudavir_evod.h"
 #include "client/gui/window/gui_window_dialog.h"
+#include "client/gui/window/gui_window_options.h"
 #include "support/segment_delivery.h"
 #include "support/wire_bytes.h"
 #include "client/world/starnet.h"
@@ -318,6 +321,49 @@ TEST_F(GuiWindowActionBarTest, HotkeysWaitWhileTheKeysAreTheChatLinesOrAWindows)
     tap(sf::Keyboard::Num1);
     EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "About takes no text";
     CVAClient::Gui::About->hide();
+}
+
+// The options' key capture waits for a key: the digit the player gives it
+// binds the chosen action and casts nothing from the bar whose hot key it
+// is; once bound, the digit is the bar's again.
+TEST_F(GuiWindowActionBarTest, AKeyGivenToTheKeyCaptureOnlyBinds)
+{
+    using CVAClient::Gui;
+    Gui::Dialog->build();
+    CVAClient::GuiWindowOptions* options = Gui::Options;
+    ASSERT_NE(options, nullptr);
+    options->build();
+    options->showInFront();
+    options->getTabs()->selectByName("tabKeys");
+    frame({});
+    const std::int32_t target = CVAClient::Configurator::actionId("Target");
+    ASSERT_EQ(options->keys.count(target), 1u);
+    const std::int32_t before = options->keys.at(target);
+    options->tabKeysLstData->selectByName("Target");
+    CVAClient::GuiEvent choose{sf::Event()};
+    options->tabKeysLstData->callOnListBoxSelect(choose);
+    // Bind, clicked.
+    const int x = options->tabKeysBtnBind->getX(true) + 3;
+    const int y = options->tabKeysBtnBind->getY(true) + 3;
+    frame(ev::press(x, y));
+    frame(ev::release(x, y));
+    ASSERT_NE(guitest::shownDialog(), "") << "Bind shows no waiting message";
+
+    gameEvents_.clear();
+    tap(sf::Keyboard::Num1);
+    EXPECT_TRUE(chat_.sent().empty()) << "the key given to the capture cast the bar's action";
+    // What the interface passes on to the game screen stays with the
+    // options window, which holds the keys again.
+    for (const sf::Event& event : gameEvents_)
+        EXPECT_TRUE(GameScreenKeys::newerInterfaceOwnsKey(Gui::eventKey(event))) << "the game took event " << event.type;
+    EXPECT_EQ(options->keys.at(target), sf::Keyboard::Num1);
+    EXPECT_EQ(guitest::shownDialog(), "");
+
+    options->hide();
+    frame({});
+    tap(sf::Keyboard::Num1);
+    EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "the digit is the bar's again";
+    options->keys[target] = before;
 }
 
 TEST_F(GuiWindowActionBarTest, WithoutConnectionTheBarsStayQuiet)

@@ -515,6 +515,59 @@ TEST_F(GameScreenEscapeRelease, ReturnOverTheCalculatorOpensNoChatLine)
     ::game_running = 0;
 }
 
+// An older text field clicked, "Zed" typed, Return: the Return ends the
+// field's input and opens no chat line, so the letters typed next are no
+// chat. Only a later Return opens the line, and what is typed then is.
+TEST_F(GameScreenEscapeRelease, TheReturnThatEndsAnOlderFieldsInputOpensNoChatLine)
+{
+    auto* field = new CVClient::GuiWidgetInputText(nullptr, nullptr, 20, 20, 50, false, nullptr);
+    root->addChild(field);
+    ::game_running = 1;
+    const auto typed = [this](Key key, std::uint32_t character) {
+        frame(keyPressed(key));
+        frame(events::text(character));
+        frame(keyReleased(key));
+    };
+    backend->mouse = {30, 25};
+    frame(events::press(30, 25));
+    frame(events::release(30, 25));
+    ASSERT_TRUE(CVClient::GuiWidgetInputText::hasKeyboard()) << "the click gave the field no keys";
+    typed(Key::Z, 'Z');
+    typed(Key::E, 'e');
+    typed(Key::D, 'd');
+    typed(Key::Enter, '\r');
+    EXPECT_EQ(field->getText(), "Zed");
+    EXPECT_FALSE(CVClient::GuiWidgetInputText::hasKeyboard()) << "Return left the field the keys";
+    EXPECT_FALSE(isChatLineOpen()) << "the Return that ended the field's input opened the chat line";
+    typed(Key::Q, 'q');
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "");
+
+    typed(Key::Enter, '\r');
+    ASSERT_TRUE(isChatLineOpen()) << "a later Return opened no chat line";
+    typed(Key::H, 'h');
+    typed(Key::I, 'i');
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "hi");
+    EXPECT_EQ(field->getText(), "Zed");
+    ::game_running = 0;
+}
+
+// The split's amount field holds the keys while the split waits: the
+// Return that ends its input confirms the split, and opens no chat line.
+TEST_F(GameScreenEscapeRelease, TheReturnThatEndsTheSplitAmountConfirmsTheSplit)
+{
+    ::game_running = 1;
+    split->show(1, 2, 3, 4, 5, 6, 10);
+    ASSERT_TRUE(CVClient::GuiWidgetInputText::hasKeyboard());
+    ASSERT_TRUE(isSplitPromptOpen());
+    frame(keyPressed(Key::Enter));
+    frame(events::text('\r'));
+    frame(keyReleased(Key::Enter));
+    EXPECT_EQ(split->submitted, std::vector<int>{1});
+    EXPECT_FALSE(isSplitPromptOpen());
+    EXPECT_FALSE(isChatLineOpen());
+    ::game_running = 0;
+}
+
 TEST_F(GameScreenEscapeRelease, AnotherKeysReleaseKeepsTheTakenEscape)
 {
     openWindow("train");

@@ -1319,6 +1319,62 @@ TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTra
     quit();
 }
 
+// The chat lines the server received that hold the text.
+std::size_t chatHolding(const testsupport::FakeGameServer& game, const std::string& text)
+{
+    const std::vector<testsupport::ReceivedSegment> segments = game.segments();
+    return static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), [&](const auto& segment) {
+        return segment.type == 109 && segment.data.find(text) != std::string::npos;
+    }));
+}
+
+// The item editor's name field: "Blaster" and Return end its input, and that
+// Return is the field's alone: "edq" and Return typed next reach the server
+// as no chat. That later Return opens the chat line, and "hello" typed into
+// it reaches the server. The editor's Close puts it away and the chat line
+// still opens.
+TEST_F(QuickMenuRoads, TheReturnThatEndsTheItemEditorsNameOpensNoChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area middleArea{100, 100, 824, 480};
+    const QuickButton itemEditor{"ItEd", 0, 0};
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-return-open"));
+    const WindowPicture editor = windowWhen("editor-return", before, middleArea);
+    ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
+    x_->click(window_, editorNameX, editorNameY);
+    type("Blaster");
+    const Area nameField{editorNameX - 150, editorNameY - 7, 300, 14};
+    const Shot named = shotWhen("editor-return-named",
+                                [&](const Shot& s) { return s.changed(editor.shown(), nameField) > 30; });
+    ASSERT_GT(named.changed(editor.shown(), nameField), 30) << "the typed name does not show";
+
+    const std::size_t hellos = receivedCount(game_, 109, "hello");
+    x_->tapKey(XK_Return);
+    type("edq");
+    x_->tapKey(XK_Return);
+    type("hello");
+    const Shot opened = shotWhen("editor-return-line", [](const Shot& s) { return chatLineIn(s) > 20; }, {},
+                                 std::chrono::seconds(20));
+    EXPECT_GT(chatLineIn(opened), 20) << "the Return after \"edq\" opened no chat line for \"hello\" (see "
+                                         "ChatLineRoads-editor-return-line.png)";
+    x_->tapKey(XK_Return);
+    EXPECT_TRUE(clientrun::waitUntil(
+        pid_, [&] { return receivedCount(game_, 109, "hello") > hellos; }, std::chrono::seconds(20)))
+        << "\"hello\" typed after the later Return never reached the server";
+    // The server reads in order what the client sends in order: "edq" came
+    // before "hello" or not at all.
+    EXPECT_EQ(chatHolding(game_, "edq"), 0u) << "\"edq\", typed after the name's Return, reached the server as chat";
+    EXPECT_TRUE(editor.standsIn(grab())) << "Return closed the item editor";
+
+    x_->click(window_, editorCloseX, editorCloseY);
+    const Shot closed = goneWhen("editor-return-closed", editor);
+    ASSERT_TRUE(editor.goneFrom(closed)) << "the editor's Close left the item editor (" << editor.shareIn(closed)
+                                         << " of its picture still shows)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("editor-return-closed"));
+    quit();
+}
+
 // The item locker shown with "/gui", then About with "/about": About is in
 // front where both lie; then the other way round.
 TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
