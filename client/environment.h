@@ -273,8 +273,8 @@ void showRouteDialog();
 bool runUrlCommand();
 
 // For tests: the launcher stage the route hands over to, the route's
-// three-second wait before an update, the token login, and the first-route
-// mark.
+// three-second wait before an update, the token login, and clearing the
+// route's running flag.
 void setRouteLauncherStageForTesting(std::function<void()> stage);
 void setRouteSleepForTesting(std::function<void(float seconds)> sleep);
 void setRouteTokenLoginForTesting(std::function<void(const std::string& token)> login);
@@ -314,13 +314,10 @@ bool deleteCrashDump(const std::string& fileName);
 // Uploads every dump to the crash report endpoint behind the older
 // interface's batch progress dialog, deletes those it accepted (and those of
 // no dump pattern), and keeps the client alive while it runs. Returns when
-// done, when the dialog is closed, or not at all when the client quits. An
-// endpoint that is neither https nor plain http to this machine (the
-// built-in default is plain http to another host) is refused with one
-// warning on the Client channel: nothing is sent, every dump stays.
+// done, when the dialog is closed, or not at all when the client quits.
 void uploadCrashDumps();
-// Whether the Crash upload buttons have something to do: a dump to send and
-// an endpoint the upload may send it to. Without either they are greyed.
+// Whether the Crash upload buttons have something to do: a dump to send.
+// Without one they are greyed.
 bool crashUploadAvailable();
 // The HTTP client's transfer callback during an upload: shows the progress
 // and keeps the client alive; 0 lets the transfer go on.

@@ -256,7 +256,7 @@ int crashUploadProgress(void* /*userData*/, std::int64_t /*downloadTotal*/, std:
 
 bool crashUploadAvailable()
 {
-    return Services::isAcceptedCrashReportUrl(Services::crashReport().url) && !listCrashDumps().empty();
+    return !listCrashDumps().empty();
 }
 
 void uploadCrashDumps()
@@ -264,13 +264,6 @@ void uploadCrashDumps()
     CVClient::GuiWindowProgressBatch* dialog = uploadDialog();
     if (dialog == nullptr)
         return;
-    // The dumps never travel in the clear: plain http only to this machine.
-    const std::string& url = Services::crashReport().url;
-    if (!Services::isAcceptedCrashReportUrl(url)) {
-        Log::write("Crash report upload refused: '" + url + "' is neither https nor this machine!",
-                   Log::ChannelClient, Log::LevelWarning);
-        return;
-    }
     const std::vector<std::string> dumps = listCrashDumps();
     const auto total = static_cast<std::int32_t>(std::min<std::size_t>(dumps.size(), INT32_MAX));
     std::size_t index = 0;

@@ -78,11 +78,6 @@ std::function<void(float)>& routeSleep()
     return sleep;
 }
 
-// The command line's link runs at the first route of the process only: after
-// a disconnect the player goes to the launcher, not back into the game with a
-// spent token.
-bool urlCommandSeen = false;
-
 void idleTick() { update_game_idle(); }
 
 // The update check: the verdict's line, and the wait and exit for an update.
@@ -251,12 +246,9 @@ void runStartupRoute()
     if (routeObserver())
         routeObserver()();
     showRouteDialog();
-    bool tookOver = false;
-    if (!urlCommandSeen) {
-        urlCommandSeen = true;
-        tookOver = runUrlCommand();
-    }
-    if (!tookOver) {
+    // The command line does not change: after a disconnection its link runs
+    // again with the rest of the route.
+    if (!runUrlCommand()) {
         startupRouteRunning = false;
         launcherStage()();
     }
@@ -288,10 +280,6 @@ void setRouteTokenLoginForTesting(std::function<void(const std::string& token)> 
     tokenLogin() = login ? std::move(login) : std::function<void(const std::string&)>(loginWithToken);
 }
 
-void resetStartupRouteForTesting()
-{
-    urlCommandSeen = false;
-    startupRouteRunning = false;
-}
+void resetStartupRouteForTesting() { startupRouteRunning = false; }
 
 } // namespace CVAClient

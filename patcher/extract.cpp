@@ -172,11 +172,11 @@ bool fail(const std::string& text)
     return false;
 }
 
-// A failure of the disk: also logged, since the reason (a full disk) is the
-// player's to mend.
-bool failWrite(const std::string& text)
+// A failure of the disk: also logged with the system's reason (a full disk),
+// which is the player's to mend.
+bool failWrite(const std::string& text, const std::string& reason)
 {
-    logError(text);
+    logError(text + " (" + reason + ")");
     return fail(text);
 }
 
@@ -289,13 +289,12 @@ int makeFolders(const std::string& target, const std::vector<std::string>& parts
     return 1;
 }
 
-// Writes all bytes of one piece with a single write call (retried when a
-// signal interrupted it). Gives the count written, or -1.
 // Writes the whole piece: a short write is followed by one for the rest,
 // which then gives the reason (a full disk, a size limit). False with errno
-// set when a write fails.
-bool writePiece(int fd, const char* data, std::size_t size)
+// set when a write fails; done counts the bytes that were written.
+bool writePiece(int fd, const char* data, std::size_t size, std::size_t& done)
 {
+    done = 0;
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR)
@@ -307,6 +306,7 @@ bool writePiece(int fd, const char* data, std::size_t size)
         }
         data += written;
         size -= static_cast<std::size_t>(written);
+        done += static_cast<std::size_t>(written);
     }
     return true;
 }
@@ -390,10 +390,15 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
             unzCloseCurrentFile(zip);
             return refuse("its items give more than " + Trellum::formatByteSize(extractCeiling));
         }
-        if (!writePiece(s.openOutputFile, buffer.data(), static_cast<std::size_t>(piece))) {
+        std::size_t pieceDone = 0;
+        if (!writePiece(s.openOutputFile, buffer.data(), static_cast<std::size_t>(piece), pieceDone)) {
             const std::string reason = std::strerror(errno);
             unzCloseCurrentFile(zip);
-            return failWrite("Failed to write file: " + relative + " (" + reason + ")!");
+            if (pieceDone == 0)
+                return failWrite("Failed to write unzipped buffer to file: " + relative, reason);
+            return failWrite("Buffer not fully written (" + Trellum::toString(static_cast<std::int64_t>(piece)) + "<>" +
+                                 Trellum::toString(static_cast<std::int64_t>(pieceDone)) + ") to file: " + relative,
+                             reason);
         }
         written += static_cast<std::uint64_t>(piece);
         done += static_cast<std::uint64_t>(piece);
@@ -407,7 +412,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
     const int fd = s.openOutputFile;
     s.openOutputFile = -1;
     if (::close(fd) != 0)
-        return failWrite("Failed to write file: " + relative + " (" + std::strerror(errno) + ")!");
+        return failWrite("Failed to write unzipped buffer to file: " + relative, std::strerror(errno));
     return true;
 }
 

@@ -34,9 +34,11 @@ namespace patcher {
 // walked is not looked at again, and a file in it needs no further check.
 //
 // Every failure prints one red line, closes the archive and gives false;
-// what was extracted so far stays. Only a failed write (a full disk) is also
-// logged, as "Failed to write file: " + name + " (" + the system's reason +
-// ")!". A progress line in yellow
+// what was extracted so far stays. A failed write (a full disk) prints
+// "Failed to write unzipped buffer to file: " + name, or, when the piece was
+// written in part, "Buffer not fully written (" + piece length + "<>" +
+// bytes written + ") to file: " + name; only these are also logged, with
+// the system's reason in brackets after them. A progress line in yellow
 // rewrites itself after each entry. A stop request ends the process between
 // entries and pieces.
 bool unzipArchive(const std::string& archive, const std::string& target);

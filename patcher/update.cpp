@@ -281,12 +281,10 @@ void performUpgrade()
                 return failUpdate("Failed to create temporary directory for version " + version + ", quit!");
 
             stepLine("Decompressing archive for version " + version + "...");
-            if (!unzipArchive(archive, versionFolder)) {
-                // A half-extracted tree is of no use to the next run, and a
-                // full disk wants its space back.
-                removeFolderOrLink(temporary);
+            // What was extracted stays until the next run, which removes the
+            // temporary folder before it downloads anything.
+            if (!unzipArchive(archive, versionFolder))
                 return failUpdate("Failed to decompress archive for version " + version + ", quit!");
-            }
             exitIfStopped();
 
             stepLine("Counting files for version " + version + "...");

@@ -17,8 +17,8 @@ constexpr const char* temporaryFolderName = "Update.tmp";
 // version whose files were copied completely (a fresh installation keeps -1
 // until its start version is in place). A start reply outside 0..remote and
 // a size reply other than a plain decimal number of 0 or more fail the same
-// way; only a plain 0 skips a version. A failed extraction removes
-// "Update.tmp". When pending patches turn up after a version, or a stop is
+// way; only a plain 0 skips a version. A failed extraction leaves
+// "Update.tmp" to the next run, which removes it first. When pending patches turn up after a version, or a stop is
 // asked for, the process ends inside.
 void performUpgrade();
 

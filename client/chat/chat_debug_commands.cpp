@@ -242,6 +242,9 @@ void ChatCommandAsset::execute()
     } catch (const std::exception&) {
         replaced = false;
     }
+    // "Success!" only for a hull that was replaced: a number that is no
+    // hull, or an image that could not be read, would otherwise be reported
+    // as a success while the old picture stays.
     if (replaced)
         chatPrintSuccess("Success!");
     else

@@ -26,34 +26,32 @@ void refuseLink(const std::string& scheme)
                Log::LevelWarning);
 }
 
-} // namespace
-
-std::string chatPercentEncode(const std::string& text)
+// A typed address that the opener must not get: a red line in the chat and
+// the reason in the log.
+void refuseAddress(const std::string& address)
 {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
+    chatPrintError("Invalid web address!");
+    Log::write("Chat link not opened: '" + address.substr(0, 200) +
+                   "' is not a web address, or holds a control character",
+               Log::ChannelClient, Log::LevelError);
 }
+
+} // namespace
 
 // --- browser ---------------------------------------------------------------------------
 
 bool ChatCommandBrowser::isOpenableAddress(const std::string& address)
 {
-    const std::string scheme = "https://";
-    if (!Trellum::startsWith(address, scheme) || address.size() == scheme.size() || address[scheme.size()] == '/')
+    // shellOpen takes anything but a web address for a local file or folder,
+    // so a typed "https.sh" would start a program; and a control byte (a line
+    // break among them) has no place in an address and may split the line
+    // that xdg-open hands to the desktop's handler. Both are refused; every
+    // other byte, blanks and "$(...)" included, reaches the browser as part of
+    // xdg-open's one argument, never through a shell.
+    if (!Trellum::startsWith(address, "https://") && !Trellum::startsWith(address, "http://"))
         return false;
     for (unsigned char c : address)
-        if (c < 0x21 || c > 0x7E)
+        if (c < 0x20 || c == 0x7F)
             return false;
     return true;
 }
@@ -68,7 +66,7 @@ void ChatCommandBrowser::execute()
     if (!Trellum::startsWith(address, "https"))
         address = "https://" + address;
     if (!isOpenableAddress(address)) {
-        chatPrintError("Invalid web address!");
+        refuseAddress(address);
         return;
     }
     chatPrintWarning("Browser: %s", address.c_str());
@@ -167,10 +165,18 @@ std::vector<std::string> ChatCommandDonate::help() const
 void ChatCommandYoutube::execute()
 {
     const std::string& video = Services::chatAddresses().video;
-    if (input_->param1().empty())
+    if (input_->param1().empty()) {
         shellOpen(video);
-    else
-        shellOpen(Trellum::format("%s/%s", video.c_str(), chatPercentEncode(input_->param1()).c_str()));
+        return;
+    }
+    // The typed part goes in as it stands ("watch?v=ID" opens that page);
+    // only a control byte in it keeps the address from the opener.
+    const std::string address = Trellum::format("%s/%s", video.c_str(), input_->param1().c_str());
+    if (!ChatCommandBrowser::isOpenableAddress(address)) {
+        refuseAddress(address);
+        return;
+    }
+    shellOpen(address);
 }
 
 std::vector<std::string> ChatCommandYoutube::help() const
@@ -219,11 +225,11 @@ void ChatCommandVoice::openTeamSpeakAs(const std::string& name, const std::strin
                                        const std::string& bookmark)
 {
     const Services::ChatAddresses& chat = Services::chatAddresses();
-    const std::string bookmarkPart = bookmark.empty() ? "" : "&addbookmark=" + chatPercentEncode(bookmark);
-    std::string channelPart = "&channel=" + chatPercentEncode(chat.voiceChannel);
+    const std::string bookmarkPart = bookmark.empty() ? "" : "&addbookmark=" + bookmark;
+    std::string channelPart = "&channel=" + chat.voiceChannel;
     if (!channel.empty())
-        channelPart += "/" + chatPercentEncode(channel);
-    const std::string shownName = chatPercentEncode(Trellum::capitalize(Trellum::toLower(name)));
+        channelPart += "/" + channel;
+    const std::string shownName = Trellum::capitalize(Trellum::toLower(name));
     const std::string link = Trellum::format("ts3server://%s?port=%d&nickname=%s%s%s%s%s%s", chat.voiceServer.c_str(),
                                              voiceServerPort, shownName.c_str(), "", channelPart.c_str(), "", "",
                                              bookmarkPart.c_str());

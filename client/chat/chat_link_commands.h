@@ -5,8 +5,8 @@
 // forum and report, which only say that those services moved.
 //
 // Everything opens through shellOpen (xdg-open with the address as its one
-// argument, http and https only); no text reaches a shell. Typed text that
-// becomes part of an address is percent-encoded. The community chat's own
+// argument, http and https only); no text reaches a shell. Typed text goes
+// into an address as it stands. The community chat's own
 // "discord:" links and the voice server's "ts3server:" links are not web
 // addresses: they are shown (the voice link on standard output) and a
 // warning is logged, but nothing opens them. Addresses come from
@@ -19,17 +19,14 @@
 
 namespace CVAClient {
 
-// Letters, digits, "-", "_", "." and "~" kept, every other byte "%XX".
-std::string chatPercentEncode(const std::string& text);
-
 class ChatCommandBrowser final : public ChatRowCommand<5> {
 public:
     using ChatRowCommand::ChatRowCommand;
     void execute() override;
     std::vector<std::string> help() const override;
-    // Whether the address may be handed to the browser: "https://", then at
-    // least one byte that is not "/", and only printable ASCII without
-    // blanks.
+    // Whether a typed address may be handed to the opener: it begins with
+    // "https://" or "http://" (anything else the opener takes for a local
+    // file) and holds no control byte.
     static bool isOpenableAddress(const std::string& address);
 };
 

@@ -3,7 +3,6 @@
 #include "client/chat/chat_input.h"
 #include "client/chat/chat_output.h"
 #include "client/config/settings_schema.h"
-#include "client/config/trace_switch.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/stretch_ship.h"
 #include "trellum/format.h"
@@ -101,7 +100,6 @@ void ChatCommandClientLog::execute()
 {
     const bool on = !Settings::client::debug.get();
     Settings::client::debug.set(on);
-    messageTraceEnabled.store(on);
     chatPrint(on ? "Client Message Logging ON" : "Client Message Logging OFF", ChatColor::Lavender);
 }
 

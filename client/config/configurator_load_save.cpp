@@ -9,7 +9,6 @@
 #include "client/config/dynamic_groups.h"
 #include "client/config/key_bindings.h"
 #include "client/config/render_switches.h"
-#include "client/config/trace_switch.h"
 #include "client/config/screen_size.h"
 #include "client/config/settings_schema.h"
 #include "client/config/action_bar_keys.h"
@@ -408,7 +407,6 @@ void configureSwitches()
     drawShipWeaponDelay = Settings::video::showShipWeaponDelay.get();
     postFxaa = Settings::video::fxaa.get();
     postVignette = Settings::video::vignette.get();
-    messageTraceEnabled.store(Settings::client::debug.get());
     spatialSound = Settings::audio::soundSpatial.get();
     screenHeight = Settings::video::resolutionHeight.get();
     screenWidth = Settings::video::resolutionWidth.get();

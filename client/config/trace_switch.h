@@ -1,7 +1,8 @@
 #pragma once
-// The network message trace's switch: a process-wide copy of client.debug
-// that the configuration load and the client-log chat command set, and that
-// the protocol's trace reads at every line, from any thread.
+// The network message trace's switch: the trace's own copy of client.debug,
+// taken at its first line of the run and kept for the rest of it (a later
+// change of the setting, by the options or the client-log command, waits for
+// the next start). Read at every line, from any thread.
 
 #include <atomic>
 

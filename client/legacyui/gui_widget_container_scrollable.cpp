@@ -55,16 +55,18 @@ void GuiWidgetContainerScrollable::update(float elapsed, GuiMouseState* mouse, i
     const int ax = parentX + x;
     const int ay = parentY + y;
     const bool over = ax <= mouse->x && mouse->x <= ax + w && ay <= mouse->y && mouse->y <= ay + h;
-    if (!over)
-        return;
-    const long long largest = maxOffset();
-    if (scrollOffset > largest || scrollOffset < 0) {
-        scrollOffset = clampToInt(largest);
-    } else {
-        const long long candidate =
-            static_cast<long long>(scrollOffset) - pixelsPerWheelUnit * static_cast<long long>(mouse->wheel);
-        if (candidate >= 0 && candidate < contentHeight)
-            scrollOffset = static_cast<int>(candidate);
+    // Only the mouse over the list scrolls it; its rows are updated either
+    // way, so that a row the mouse has left loses its highlight.
+    if (over) {
+        const long long largest = maxOffset();
+        if (scrollOffset > largest || scrollOffset < 0) {
+            scrollOffset = clampToInt(largest);
+        } else {
+            const long long candidate =
+                static_cast<long long>(scrollOffset) - pixelsPerWheelUnit * static_cast<long long>(mouse->wheel);
+            if (candidate >= 0 && candidate < contentHeight)
+                scrollOffset = static_cast<int>(candidate);
+        }
     }
     const int rowsY = clampToInt(static_cast<long long>(ay) - scrollOffset);
     for (GuiWidget* child : childList) {

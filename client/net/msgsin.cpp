@@ -179,14 +179,13 @@ void drain_segments()
 namespace {
 
 // The first trace line of the run (or after a reset) reads the trace level
-// and copies client.debug into the switch: 0 not read yet, 1 read.
+// and copies client.debug into the switch, which then holds for the run: 0
+// not read yet, 1 read.
 std::mutex traceMutex;
 std::atomic<int>& traceState = messageTraceRead;
 std::int32_t traceLevel = CVAClient::Log::LevelWarning;
 
-// After that the switch alone decides, read at every line: the
-// configuration load and the client-log command set it, so a change takes
-// effect at once.
+// After that the copy alone decides.
 bool traceOn()
 {
     if (traceState.load(std::memory_order_acquire) == 0) {

@@ -167,6 +167,10 @@ void in_item_detail(SegmentReader& reader)
             panel->builtItemId = 0;
     if (auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui"); scan != nullptr && scan->lastItemId == id)
         scan->lastItemId = 0;
+    // The enchant panel shows an item and a stone by id as the panels above
+    // show theirs: without the rebuild it would keep the text it built
+    // before their details came (an item without name or values) until
+    // it is filled again.
     if (auto* enchant = find_widget<CVClient::GuiWindowEnchant>("enchant_panel");
         enchant != nullptr && (enchant->itemId == id || enchant->stoneId == id))
         enchant->builtItemId = 0;

@@ -172,8 +172,8 @@ bool isDottedIpv4(const std::string& text)
 ChatAddresses readChatAddresses()
 {
     ChatAddresses chat{"https://jokes.corvessa.invalid",
-                       "https://dates.corvessa.invalid",
-                       "https://search.corvessa.invalid",
+                       "http://dates.corvessa.invalid",
+                       "http://search.corvessa.invalid",
                        "https://yoda.corvessa.invalid",
                        "https://wiki.corvessa.invalid/Reverse_Polish_notation",
                        "https://invite.corvessa.invalid/corvessa",
@@ -189,8 +189,8 @@ ChatAddresses readChatAddresses()
         return chat;
     const std::string section = "chat";
     auto read = [&](const char* key) { return ini.getString(section, std::string(key), std::string()); };
-    auto address = [&](const char* key, std::string& value, bool withPath) {
-        const std::string taken = acceptedChatAddress(read(key), withPath);
+    auto address = [&](const char* key, std::string& value, bool withPath, bool plainHttp = false) {
+        const std::string taken = acceptedChatAddress(read(key), withPath, plainHttp);
         if (!taken.empty())
             value = taken;
     };
@@ -200,8 +200,10 @@ ChatAddresses readChatAddresses()
             value = text;
     };
     address("jokes", chat.jokes, false);
-    address("dates", chat.dates, false);
-    address("search", chat.search, false);
+    // The date and search services answer on plain http; their requests
+    // carry only what the player typed, never a token.
+    address("dates", chat.dates, false, true);
+    address("search", chat.search, false, true);
     address("yodaSite", chat.yodaSite, false);
     address("rpnArticle", chat.rpnArticle, true);
     address("discordInvite", chat.discordInvite, true);
@@ -217,7 +219,7 @@ ChatAddresses readChatAddresses()
 
 } // namespace
 
-std::string acceptedChatAddress(const std::string& url, bool withPath)
+std::string acceptedChatAddress(const std::string& url, bool withPath, bool plainHttp)
 {
     if (!isPlainUrlText(url))
         return {};
@@ -232,7 +234,7 @@ std::string acceptedChatAddress(const std::string& url, bool withPath)
     while (at < url.size() && isHostCharacter(url[at]))
         ++at;
     const std::string host = url.substr(hostStart, at - hostStart);
-    if (host.empty() || (hostStart == 7 && !isLoopbackHost(host)))
+    if (host.empty() || (hostStart == 7 && !plainHttp && !isLoopbackHost(host)))
         return {};
     if (at < url.size() && url[at] == ':') {
         const std::size_t portStart = ++at;
@@ -263,9 +265,16 @@ const ChatAddresses& chatAddresses()
 
 bool isAcceptedCrashReportUrl(const std::string& url)
 {
-    // A dump holds a backtrace, the memory map and the character's name: in
-    // the clear only to this machine, as every web API address.
-    return isAcceptedWebApiUrl(url) && url.back() == '/';
+    // The crash host takes its dumps over plain http: a dump holds a
+    // backtrace and the memory map, nothing secret, and the Digest login
+    // keeps the password itself off the wire.
+    if (!isPlainUrlText(url) || url.back() != '/')
+        return false;
+    if (Trellum::startsWith(url, "https://"))
+        return !hostOf(url, 8).empty();
+    if (Trellum::startsWith(url, "http://"))
+        return !hostOf(url, 7).empty();
+    return false;
 }
 
 const CrashReport& crashReport()

@@ -79,8 +79,9 @@ struct CrashReport {
 // The [crashReport] settings, read on first use.
 const CrashReport& crashReport();
 
-// Whether url may serve as the crash report base address: https with a host,
-// or http to a loopback host; ending in "/", no blank or control character.
+// Whether url may serve as the crash report base address: http or https with
+// a host and no user information, ending in "/", no blank or control
+// character.
 bool isAcceptedCrashReportUrl(const std::string& url);
 
 struct WebPages {
@@ -114,8 +115,9 @@ struct ChatAddresses {
 // The [chat] settings, read on first use.
 const ChatAddresses& chatAddresses();
 // The address as taken for [chat] (without a trailing "/"), or "" when it
-// is refused; withPath lets a path follow the host.
-std::string acceptedChatAddress(const std::string& url, bool withPath);
+// is refused; withPath lets a path follow the host. http is taken for any
+// host with plainHttp, else only for a loopback host.
+std::string acceptedChatAddress(const std::string& url, bool withPath, bool plainHttp = false);
 
 struct ReportEndpoint {
     std::string url;

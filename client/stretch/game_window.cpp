@@ -6,6 +6,7 @@
 #include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
 #include "client/hardware_info.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "client/world/map.h"
 #include "client/runtime/log.h"
 #include "client/world/bolts.h"
@@ -403,6 +404,9 @@ void free_world_lists()
     // actions, the map records and doors, the bolts, missiles and sparks, the
     // items, the ship details and the buff definitions.
     free_game_lists();
+    // Then the older interface's widgets with their registry.
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
     sceneTexture.reset();
     releasePostProcessing();
     // Then the radar's render object and the particle engine with every

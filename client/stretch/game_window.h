@@ -88,7 +88,8 @@ void rate_system_speed();
 std::string takeScreenshot();
 // The clock of screenshot names (tests inject one; empty: the system clock).
 void setScreenshotClockForTesting(std::function<std::time_t()> clock);
-// Releases the world's global objects at exit and before the interface tests.
+// Releases the world's global objects, the older interface's widget registry
+// and the render objects, at exit and before the interface tests.
 void free_world_lists();
 // Closes and deletes the window and its render textures at exit.
 void destroyGameWindow();

@@ -469,27 +469,40 @@ class PatcherExtractDisk : public patchertest::PatcherFixture {};
 } // namespace
 
 // A disk that fills during the extraction (here: the process's file size
-// limit, which ends writes the same way) is named with the system's reason,
-// on the console and in the update log.
+// limit, which ends writes the same way): a piece written in part, or not
+// at all, each with its own line; the update log adds the system's reason.
 TEST_F(PatcherExtractDisk, AFullDiskIsNamedWithItsReason)
 {
+    struct Row {
+        long limit;
+        std::string line;
+    };
+    // The pieces are 16384 bytes: the third one starts at 32768.
+    const Row rows[] = {
+        {40000, "Buffer not fully written (16384<>7232) to file: big.bin"},
+        {32768, "Failed to write unzipped buffer to file: big.bin"},
+    };
     ASSERT_TRUE(patchertest::writeZip(path("t.zip"), {file("big.bin", std::string(100000, 'b'))}));
-    ::mkdir(path("out").c_str(), 0755);
-    patcher::createUpdateLogger();
-    bool extracted = true;
-    std::string output;
-    {
-        const testsupport::FileSizeLimit full(40000);
-        ASSERT_TRUE(full.active());
-        testing::internal::CaptureStdout();
-        extracted = patcher::unzipArchive(path("t.zip"), path("out"));
-        output = testing::internal::GetCapturedStdout();
-    }
-    patcher::deleteUpdateLogger();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        ::mkdir(path("out").c_str(), 0755);
+        ::unlink(path("update.log").c_str());
+        patcher::createUpdateLogger();
+        bool extracted = true;
+        std::string output;
+        {
+            const testsupport::FileSizeLimit full(row.limit);
+            ASSERT_TRUE(full.active());
+            testing::internal::CaptureStdout();
+            extracted = patcher::unzipArchive(path("t.zip"), path("out"));
+            output = testing::internal::GetCapturedStdout();
+        }
+        patcher::deleteUpdateLogger();
 
-    EXPECT_FALSE(extracted);
-    const std::string line = "Failed to write file: big.bin (" + std::string(std::strerror(EFBIG)) + ")!";
-    EXPECT_NE(output.find(line), std::string::npos) << output;
-    EXPECT_EQ(output.find("Buffer not fully written"), std::string::npos) << output;
-    EXPECT_NE(read("update.log").find("Error> " + line), std::string::npos) << read("update.log");
+        EXPECT_FALSE(extracted);
+        EXPECT_NE(output.find(row.line), std::string::npos) << output;
+        EXPECT_NE(read("update.log").find("Error> " + row.line + " (" + std::strerror(EFBIG) + ")"),
+                  std::string::npos)
+            << read("update.log");
+    }
 }

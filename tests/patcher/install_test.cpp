@@ -435,7 +435,7 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
           "Failed to decompress archive for version 2, quit!"},
          "1",
          [](Installation& installation) {
-             EXPECT_FALSE(exists(installation.path("Update.tmp")));
+             EXPECT_TRUE(exists(installation.path("Update.tmp/2")));
              EXPECT_FALSE(exists(installation.path("evil.txt")));
          }},
         {"an HTML page for archive 2",
@@ -445,7 +445,7 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          },
          {"    Decompressing archive for version 2...", "Failed to decompress archive for version 2, quit!"},
          "1",
-         [](Installation& installation) { EXPECT_FALSE(exists(installation.path("Update.tmp"))); }},
+         [](Installation& installation) { EXPECT_TRUE(exists(installation.path("Update.tmp/2"))); }},
         {"a redirect loop for the size of version 2",
          [](Installation& installation) {
              serveBaseCase(installation);
@@ -557,13 +557,32 @@ TEST(PatcherInstall, UnusableSizesAndBadArchivesStopWithAnError)
                 installed.push_back(entry);
         EXPECT_EQ(installed, (std::vector<std::string>{"CVAClient", "Data/", "Data/a.txt", "readme.txt"}));
         EXPECT_EQ(readBytes(installation.path("readme.txt")), "one");
-        // A failed extraction leaves no temporary folder behind.
+        // A failed extraction leaves the temporary folder to the next run.
         if (row.lines.front() == "    Decompressing archive for version 2...") {
-            EXPECT_FALSE(exists(installation.path("Update.tmp")));
+            EXPECT_TRUE(exists(installation.path("Update.tmp/2")));
         }
         EXPECT_EQ(outsideTree(), before);
         EXPECT_EQ(readBytes(root + "/outside/keep.txt"), "keep");
     }
+}
+
+// A failed extraction leaves what it wrote in the temporary folder; the next
+// run clears the folder before it downloads again.
+TEST(PatcherInstall, AFailedExtractionLeavesTheTemporaryFolderToTheNextRun)
+{
+    Installation installation;
+    serveBaseCase(installation);
+    installation.serveArchive(2, "<html><body>Not here</body></html>");
+    const RunOutcome failed = installation.run();
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(exists(installation.path("Update.tmp/2")));
+    EXPECT_TRUE(exists(installation.path("Update.tmp/2.zip")));
+
+    installation.serveArchive(2, zipBytes(archiveTwo()));
+    const RunOutcome installed = installation.run();
+    EXPECT_EQ(installed.exitCode, 0);
+    expectFinalTree(installation);
+    EXPECT_FALSE(exists(installation.path("Update.tmp")));
 }
 
 // A version that cannot be recorded would have every later run install it

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <stdexcept>
@@ -437,6 +438,27 @@ std::uint16_t closedPort()
 {
     FakeHttpServer server([](const ReceivedRequest&) { return ScriptedReply(); });
     return server.port();
+}
+
+PlainHttpProxy::PlainHttpProxy(const FakeHttpServer& server)
+{
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy",
+                             "NO_PROXY"}) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        ::unsetenv(name);
+    }
+    ::setenv("http_proxy", server.url("").c_str(), 1);
+}
+
+PlainHttpProxy::~PlainHttpProxy()
+{
+    for (const auto& [name, value] : saved_) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
 }
 
 } // namespace testsupport

@@ -141,4 +141,19 @@ private:
 // A loopback port that nothing listens on: one a fake server has just left.
 std::uint16_t closedPort();
 
+// Makes the server the proxy of every plain-http request of this process
+// (http_proxy), so that an address on any host reaches it, with the whole
+// address as the request's target; https and the other schemes find no
+// proxy. The environment is restored when the object goes.
+class PlainHttpProxy {
+public:
+    explicit PlainHttpProxy(const FakeHttpServer& server);
+    ~PlainHttpProxy();
+    PlainHttpProxy(const PlainHttpProxy&) = delete;
+    PlainHttpProxy& operator=(const PlainHttpProxy&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 } // namespace testsupport

@@ -140,16 +140,16 @@ bool GuiWidgetTextBox::clipboardKey(const int& key)
         const std::string pasted = Gui::getClipboard();
         if (pasted.empty())
             return true;
-        // Only the first line; Windows line ends leave no CR behind.
-        const std::vector<std::string> pieces = Trellum::split(pasted, "\r\n");
-        if (maxLength_ != 0 && !pieces.empty() && pieces.front().size() > maxLength_)
-            return true;
+        // Only the first line; Windows line ends leave no CR behind. The
+        // length limit is the typing limit: a paste may be longer.
         applyText(pasted, "\r\n");
         return true;
     }
-    if (secret)
-        return true; // a password never reaches the clipboard
-    Gui::setClipboard(getText());
+    // A password never reaches the clipboard, which every program on the
+    // desktop may read: Control+C leaves it alone, Control+X only empties
+    // the field.
+    if (!secret)
+        Gui::setClipboard(getText());
     if (key == sf::Keyboard::X)
         setText("");
     return true;

@@ -2,9 +2,10 @@
 // The one-line input field: typed characters are appended, Backspace
 // removes the last one, Delete clears the field, and Control with C, X or V
 // copies, cuts or pastes the whole text. An optional pattern (the whole text
-// must match) and an optional maximum length filter what may be entered; a
-// refused typed character is dropped. In an obfuscated field (a password)
-// copy and cut do nothing, so the text never reaches the clipboard. Shown in
+// must match) and an optional maximum length of typed text filter what may
+// be entered; a refused typed character is dropped. In an obfuscated field
+// (a password) copy does nothing and cut only empties the field, so the text
+// never reaches the clipboard. Shown in
 // a window, the field makes that window active whenever it is shown.
 
 #include "client/gui/gui_clock.h"

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace CVAClient {
 
 namespace {
@@ -279,6 +281,10 @@ bool GuiWindowInfoHelp::removeNodeById(const std::int64_t& id) { return removeNo
 bool GuiWindowInfoHelp::removeNode(Node* node)
 {
     if (node == nullptr)
+        return false;
+    // Only a root node leaves the tree; a node found below one stays.
+    const auto& roots = tree_->getRootNodes();
+    if (std::none_of(roots.begin(), roots.end(), [node](const auto& root) { return root.get() == node; }))
         return false;
     // The pages of the node and of everything below it go with it.
     std::vector<std::int64_t> ids;

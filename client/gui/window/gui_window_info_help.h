@@ -87,8 +87,9 @@ public:
     // null without a match or without a tree.
     Node* findNodeByName(const std::string& name, const bool& recursive) const;
     Node* findNodeById(const std::int64_t& id, const bool& recursive) const;
-    // A node found at any depth leaves the tree with everything below it
-    // (and their pages); false when none matched.
+    // Looks the node up at any depth; a root node leaves the tree with
+    // everything below it (and their pages). False when none matched or the
+    // node found is not a root.
     bool removeNodeByName(const std::string& name);
     bool removeNodeById(const std::int64_t& id);
 

@@ -68,11 +68,15 @@ void GuiWindowOptions::buildTabCharacters(GuiWidgetTabControl* tabs)
     info->setText("To edit your characters, you can use the launcher!");
     info->setPosition(0, 50);
     info->setAlignmentHorizontal(AlignmentHorizontal::Center, 0);
+    // The tab has its size from the control's layout: both are centred in it
+    // now (the alignment setters only store).
+    info->alignHorizontal();
     auto* launcher = create<GuiWidgetButton>("tabCharactersBtnLauncher", tab);
     launcher->setText("Open launcher");
     launcher->setSize(100, 16);
     launcher->setPosition(0, info->getBottom() + 3);
     launcher->setAlignmentHorizontal(AlignmentHorizontal::Center, 0);
+    launcher->alignHorizontal();
     launcher->setOnButtonClick(&GuiWindowOptions::onButtonOpenLauncher);
 }
 

@@ -115,18 +115,26 @@ const LinkRow linkRows[] = {
      {"1|https://a.org/x?y=1&z=$(id)"}},
     {"/browser http:x", {"Red: Unsecure websites are not allowed."}, {}},
     {"/browser http://example.org", {"Red: Unsecure websites are not allowed."}, {}},
-    {"/browser", {"Red: Invalid web address!"}, {}},
+    {"/browser", {"Yellow: Browser: https://"}, {"1|https://"}},
     {"/browser https.exe", {"Red: Invalid web address!"}, {}},
-    {"/browser https://a b", {"Red: Invalid web address!"}, {}},
+    {"/browser https://a b", {"Yellow: Browser: https://a b"}, {"1|https://a b"}},
     {"/browser https://a\tb", {"Red: Invalid web address!"}, {}},
-    {"/browser https://", {"Red: Invalid web address!"}, {}},
-    {"/browser https:///x", {"Red: Invalid web address!"}, {}},
+    {"/browser https://a\nb", {"Red: Invalid web address!"}, {}},
+    {"/browser https://", {"Yellow: Browser: https://"}, {"1|https://"}},
+    {"/browser https:///x", {"Yellow: Browser: https:///x"}, {"1|https:///x"}},
     {"/browser file:///etc/passwd", {"Yellow: Browser: https://file:///etc/passwd"}, {"1|https://file:///etc/passwd"}},
-    {"/browser caf\xC3\xA9.org", {"Red: Invalid web address!"}, {}},
+    {"/browser caf\xC3\xA9.org", {"Yellow: Browser: https://caf\xC3\xA9.org"}, {"1|https://caf\xC3\xA9.org"}},
     {"/yt", {}, {"1|https://video.example.org"}},
     {"/yt abc", {}, {"1|https://video.example.org/abc"}},
-    {"/youtube a/b?c", {}, {"1|https://video.example.org/a%2Fb%3Fc"}},
-    {"/yt ../x&a=b%\xFF", {}, {"1|https://video.example.org/..%2Fx%26a%3Db%25%FF"}},
+    {"/yt watch?v=ID", {}, {"1|https://video.example.org/watch?v=ID"}},
+    {"/yt watch?v=ID&t=42#top more words", {}, {"1|https://video.example.org/watch?v=ID&t=42#top"}},
+    {"/youtube a/b?c", {}, {"1|https://video.example.org/a/b?c"}},
+    {"/yt ../x&a=b%\xFF", {}, {"1|https://video.example.org/../x&a=b%\xFF"}},
+    {"/yt $(id)", {}, {"1|https://video.example.org/$(id)"}},
+    {"/yt a\x01b", {"Red: Invalid web address!"}, {}},
+    {"/yt " + std::string(4096, 'v'), {}, {"1|https://video.example.org/" + std::string(4096, 'v')}},
+    {"/browser x.org/" + std::string(4096, '?'), {"Yellow: Browser: https://x.org/" + std::string(4096, '?')},
+     {"1|https://x.org/" + std::string(4096, '?')}},
     {"/donate", {}, {"1|https://donate.example.org/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=ABCDEFGHIJ123"}},
     {"/discord invite", {"Green: Opening discord invite link..."}, {"1|https://invite.example.org/abc"}},
     {"/bug", {"Yellow: The use of '/bug' is no longer recommended! Use our discord instead!"}, {}},
@@ -185,17 +193,18 @@ TEST_F(LinkCommandsEdges, VoiceLinksAreShownButNotOpened)
     EXPECT_EQ(warnings, 3);
 }
 
-TEST_F(LinkCommandsEdges, VoiceLinkEncodesWhatWasTyped)
+TEST_F(LinkCommandsEdges, VoiceLinkKeepsWhatWasTyped)
 {
     logonUserName = "bob smith";
     testing::internal::CaptureStdout();
     run("/ts3 &addbookmark=x");
     ChatCommandVoice::openTeamSpeak("n&m", "a b", "bm=1");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Teamspeak URL: ts3server://192.0.2.10?port=9987&nickname=Bob%20smith&channel=Corvessa/"
-              "%26ADDBOOKMARK%3DX\n"
-              "Teamspeak URL: ts3server://192.0.2.10?port=9987&nickname=N%26m&channel=Corvessa/a%20b"
-              "&addbookmark=bm%3D1\n");
+              "Teamspeak URL: ts3server://192.0.2.10?port=9987&nickname=Bob smith&channel=Corvessa/"
+              "&ADDBOOKMARK=X\n"
+              "Teamspeak URL: ts3server://192.0.2.10?port=9987&nickname=N&m&channel=Corvessa/a b"
+              "&addbookmark=bm=1\n");
+    EXPECT_TRUE(takeOpened().empty());
 }
 
 TEST_F(LinkCommandsEdges, RefusedWhileAnotherThreadedCommandRuns)

@@ -1,7 +1,6 @@
 #include "game_command_fixture.h"
 
 #include "client/chat/chat_toggles.h"
-#include "client/config/trace_switch.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/stretch_ship.h"
 
@@ -63,12 +62,9 @@ TEST_F(ToggleCommandsOther, ClientLogFlipsWhateverTheWord)
     Settings::client::debug.set(false);
     EXPECT_EQ(printedBy("/clientlog on"), std::vector<std::string>{"Lavender: Client Message Logging ON"});
     EXPECT_TRUE(Settings::client::debug.get());
-    EXPECT_TRUE(messageTraceEnabled.load());
     EXPECT_EQ(printedBy("/clientlog on"), std::vector<std::string>{"Lavender: Client Message Logging OFF"});
     EXPECT_FALSE(Settings::client::debug.get());
-    EXPECT_FALSE(messageTraceEnabled.load());
     Settings::client::debug.set(before);
-    messageTraceEnabled.store(before);
 }
 
 TEST_F(ToggleCommandsOther, StarsChecksItsNumber)

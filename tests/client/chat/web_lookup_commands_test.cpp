@@ -312,3 +312,58 @@ TEST_F(ClockCommands, FailedConversionAndOutOfRangeNames)
                                       "Green: Today is ???, the 21th day of ??? in the Year 2000.",
                                   }));
 }
+
+// --- Schemes ---------------------------------------------------------------------------
+
+namespace {
+
+// Every plain-http request goes to the fake as to a proxy, which sees the
+// whole address; https requests find no proxy and no host.
+class WebLookupSchemes : public WebLookupFixture {
+protected:
+    testsupport::PlainHttpProxy proxy_{server_};
+
+    void settings(const std::string& text)
+    {
+        testsupport::writeBytes(folder_ / "Services.ini", text);
+        Services::reload();
+    }
+};
+
+} // namespace
+
+TEST_F(WebLookupSchemes, DateAndSearchGoOverPlainHttpToAnyHost)
+{
+    struct Row {
+        std::string settings;
+        std::string line;
+        std::string address; // the request's address without its query
+    };
+    const Row rows[] = {
+        {"[chat]\ndates=http://dates.example.org\n", "/ddate 3178", "http://dates.example.org/"},
+        {"[chat]\nsearch=http://search.example.org/\n", "/google x",
+         "http://search.example.org/ajax/services/search/web"},
+        {"", "/ddate", "http://dates.corvessa.invalid/"},
+        {"", "/google x", "http://search.corvessa.invalid/ajax/services/search/web"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line + " with " + chattest::plainName(row.settings));
+        settings(row.settings);
+        answer(webReply(404, ""));
+        const std::size_t before = server_.requests().size();
+        run(row.line);
+        const std::vector<ReceivedRequest> requests = server_.requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        const std::string& target = requests.back().target;
+        EXPECT_EQ(target.substr(0, target.find('?')), row.address);
+    }
+}
+
+TEST_F(WebLookupSchemes, TheWebApiTokenNeverTravelsOverPlainHttpToAnotherHost)
+{
+    settings("[api]\nurl=http://api.example.org/\ntoken=secret\n");
+    answer(webReply(200, R"({"contents":{"translated":"no"}})"));
+    run("/yoda hello");
+    run("/calc operators");
+    EXPECT_TRUE(server_.requests().empty());
+}

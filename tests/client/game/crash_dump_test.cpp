@@ -477,35 +477,52 @@ TEST_F(CrashUpload, UnreadableDumpIsSkippedAndKept)
     EXPECT_TRUE(testsupport::exists(data(novaDump)));
 }
 
-TEST(CrashUploadEndpoint, OnlyHttpsOrLoopbackBaseAddressesEndingInASlashAreTaken)
+TEST(CrashUploadEndpoint, HttpOrHttpsBaseAddressesEndingInASlashAreTaken)
 {
     for (const char* url : {"https://crash.example/", "https://crash.example/reports/", "http://127.0.0.1:8080/",
-                            "http://localhost/crash/", "http://[::1]:80/"})
+                            "http://localhost/crash/", "http://[::1]:80/", "http://crash.example/", "http://10.0.0.1/",
+                            "http://127.0.0.1.example/"})
         EXPECT_TRUE(Services::isAcceptedCrashReportUrl(url)) << url;
-    for (const char* url : {"http://crash.example/", "http://10.0.0.1/", "http://127.0.0.1.example/",
-                            "http://user@127.0.0.1/", "http://crash.example", "ftp://crash.example/", "file:///tmp/",
-                            "https:///", "http://crash example/", ""})
+    for (const char* url : {"http://user@127.0.0.1/", "http://crash.example", "ftp://crash.example/", "file:///tmp/",
+                            "https:///", "http:///", "http://crash example/", "http://crash.example/\n/", ""})
         EXPECT_FALSE(Services::isAcceptedCrashReportUrl(url)) << url;
 }
 
-// The built-in endpoint is plain http to another host: a dump never goes
-// there. One warning, nothing sent, the dumps stay.
-TEST_F(CrashUpload, PlainHttpToAnotherHostIsRefusedWithOneWarning)
+// The crash host takes the dumps over plain http, on its own host name, with
+// the Digest login: the fake stands in as the proxy of that host.
+class CrashUploadOverPlainHttp : public CrashUpload {
+protected:
+    CrashUploadOverPlainHttp()
+        : CrashUpload([](const testsupport::ReceivedRequest& request) {
+              testsupport::ReceivedRequest onHost = request;
+              const std::string host = "http://crash.example";
+              if (onHost.target.rfind(host, 0) != 0)
+                  return statusReply(404, "elsewhere");
+              onHost.target.erase(0, host.size());
+              return crashEndpoint(onHost);
+          })
+    {
+    }
+    testsupport::PlainHttpProxy proxy_{server_};
+};
+
+TEST_F(CrashUploadOverPlainHttp, DumpsGoToTheCrashHost)
 {
-    testsupport::writeBytes(folder_ / "Services.ini", "[crashReport]\nurl=http://crash.example/\n");
+    testsupport::writeBytes(folder_ / "Services.ini", "[crashReport]\nurl=http://crash.example/crash/\n");
     Services::reload();
-    ASSERT_EQ(Services::crashReport().url, "http://crash.corvessa.invalid/");
-    testsupport::ClientLogCapture log;
-    setWorkingDirectories(folder_.path(), folder_.path());
+    ASSERT_EQ(Services::crashReport().url, "http://crash.example/crash/");
     testsupport::writeBytes(data(novaDump), "nova dump bytes");
-    testsupport::writeBytes(data(zedDump), "zed dump bytes");
     uploadCrashDumps();
-    EXPECT_TRUE(server_.requests().empty());
-    EXPECT_TRUE(testsupport::exists(data(novaDump)));
-    EXPECT_TRUE(testsupport::exists(data(zedDump)));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].text,
-              "Crash report upload refused: 'http://crash.corvessa.invalid/' is neither https nor this machine!");
+    std::vector<testsupport::ReceivedRequest> uploads;
+    for (const testsupport::ReceivedRequest& request : server_.requests())
+        if (request.hasHeader("Authorization"))
+            uploads.push_back(request);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].target.rfind("http://crash.example/crash/NOVA_0.5.35.1714_20231225_140307_", 0), 0u)
+        << uploads[0].target;
+    EXPECT_EQ(uploads[0].header("Authorization").rfind("Digest ", 0), 0u);
+    EXPECT_EQ(uploads[0].body, "nova dump bytes");
+    EXPECT_FALSE(testsupport::exists(data(novaDump)));
 }
 
 TEST(CrashUploadEndpoint, DefaultsWithoutServicesFile)

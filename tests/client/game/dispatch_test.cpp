@@ -1,8 +1,8 @@
 // Dispatch of incoming segments: the table rows, the unknown-segment path,
 // the drain, the checked reader and the trace lines.
 
+#include "client/chat/chat_factory.h"
 #include "client/config/settings_schema.h"
-#include "client/config/trace_switch.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 #include "client/runtime/fatal_error.h"
@@ -237,15 +237,23 @@ TEST_F(DispatchTrace, OnAtTheFirstLineWritesToFileAndDebuggerNotConsole)
     EXPECT_NE(file.find("in_ship_state() id=6 state=0"), std::string::npos);
 }
 
-TEST_F(DispatchTrace, SwitchTakesEffectAtTheNextLine)
+// The client-log command changes the setting; the trace keeps what it read
+// at its first line until the next run.
+TEST_F(DispatchTrace, TheClientLogCommandWaitsForTheNextRun)
 {
     LogRecorder log;
+    CVAClient::Settings::client::debug.set(false);
     log_msg("out_sync() sync=%d", 1);
-    messageTraceEnabled.store(true); // as the client-log command sets it
+    CVAClient::ChatFactory::execute("/clientlog");
+    ASSERT_TRUE(CVAClient::Settings::client::debug.get());
     log_msg("out_sync() sync=%d", 2);
-    messageTraceEnabled.store(false);
+    log_msg_reset_for_testing(); // the next run, with the setting on
     log_msg("out_sync() sync=%d", 3);
-    EXPECT_EQ(log.texts("Message"), std::vector<std::string>{"out_sync() sync=2"});
+    CVAClient::ChatFactory::execute("/clientlog");
+    ASSERT_FALSE(CVAClient::Settings::client::debug.get());
+    log_msg("out_sync() sync=%d", 4);
+    CVAClient::ChatFactory::destroy(0, 0);
+    EXPECT_EQ(log.texts("Message"), (std::vector<std::string>{"out_sync() sync=3", "out_sync() sync=4"}));
 }
 
 TEST_F(DispatchTrace, OffAtTheFirstLineStaysOff)

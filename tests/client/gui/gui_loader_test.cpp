@@ -459,9 +459,9 @@ TEST_F(GuiLoaderTest, TheChangelogOfANewVersionComesAndGoesWithTheLoad)
     Gui::initialize(host_);
 }
 
-// The button has something to do only with a dump to send and an endpoint
-// that may take it: the built-in one (plain http to another host) is refused.
-TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADumpAndAnEndpoint)
+// The button has something to do exactly when there is a dump to send, on
+// the built-in endpoint as on a configured one.
+TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
 {
     std::filesystem::create_directories(folder_ / "Data");
     struct Row {
@@ -471,9 +471,11 @@ TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADumpAndAnEndpoint)
     };
     const Row rows[] = {
         {false, "", false},
-        {true, "", false},
+        {true, "", true},
         {false, "http://127.0.0.1:9/crash/", false},
         {true, "http://127.0.0.1:9/crash/", true},
+        {true, "http://crash.example/", true},
+        {false, "http://crash.example/", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.dump ? "a dump, " : "no dump, ") + row.endpoint);

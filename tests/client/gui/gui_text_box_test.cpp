@@ -133,24 +133,29 @@ TEST_F(GuiTextBox, CutAndPaste)
     EXPECT_EQ(box_->getText(), "xy");
 }
 
-TEST_F(GuiTextBox, PasteLongerThanTheLimitIsRefused)
+// The length limit holds for typing only.
+TEST_F(GuiTextBox, PasteLongerThanTheTypingLimitIsTaken)
 {
     box_->setRegex("", 3);
-    clipboard_ = "abcd";
+    clipboard_ = "abcd\nef";
     control(sf::Keyboard::V);
-    EXPECT_EQ(box_->getText(), "");
+    EXPECT_EQ(box_->getText(), "abcd");
+    type("x");
+    EXPECT_EQ(box_->getText(), "abcd");
 }
 
-TEST_F(GuiTextBox, PasswordNeverReachesTheClipboard)
+TEST_F(GuiTextBox, PasswordNeverReachesTheClipboardAndCutEmptiesTheField)
 {
     box_->getReadable()->setObfuscated(true);
     box_->setText("secret");
     clipboard_ = "before";
     control(sf::Keyboard::C);
-    control(sf::Keyboard::X);
     EXPECT_EQ(clipboard_, "before");
     EXPECT_EQ(box_->getText(), "secret");
     EXPECT_EQ(box_->getDebugText(), "{textbox:edt:obfuscated}");
+    control(sf::Keyboard::X);
+    EXPECT_EQ(clipboard_, "before");
+    EXPECT_EQ(box_->getText(), "");
 }
 
 TEST_F(GuiTextBox, BadPatternTurnsValidationOff)

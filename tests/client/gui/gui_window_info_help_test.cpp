@@ -312,7 +312,7 @@ TEST_F(HelpWindowTest, TheTreesLookUpsFindByNameAndIdWithOrWithoutChildren)
     }
 }
 
-TEST_F(HelpWindowTest, ARemovedNodeLeavesTheTreeWithEverythingBelowIt)
+TEST_F(HelpWindowTest, ARemovedRootLeavesTheTreeWithEverythingBelowIt)
 {
     struct Row {
         const char* what;
@@ -326,8 +326,8 @@ TEST_F(HelpWindowTest, ARemovedNodeLeavesTheTreeWithEverythingBelowIt)
     const Row rows[] = {
         {"a root by name", false, {"C"}, true, {"Welcome", "Gameplay", "Tools", "A"}},
         {"a root by id", true, {"Welcome"}, true, {"Gameplay", "Tools", "C", "A"}},
-        {"a folder below a root by name", false, {"Gameplay", "Interface"}, true, all},
-        {"a folder below a root by id", true, {"Gameplay", "Interface"}, true, all},
+        {"a folder below a root by name", false, {"Gameplay", "Interface"}, false, all},
+        {"a folder below a root by id", true, {"Gameplay", "Interface"}, false, all},
         {"nothing by name", false, {}, false, all},
         {"nothing by id", true, {}, false, all},
     };
@@ -355,10 +355,12 @@ TEST_F(HelpWindowTest, ARemovedNodeLeavesTheTreeWithEverythingBelowIt)
         const bool removed = row.byId ? help_->removeNodeById(id) : help_->removeNodeByName(name);
         EXPECT_EQ(removed, row.removed);
         EXPECT_EQ(rootLabels(), row.roots);
-        EXPECT_EQ(help_->findNodeByName(name, true), nullptr);
-        EXPECT_EQ(help_->findNodeById(id, true), nullptr);
+        // Only a root goes; a node below one stays, with what lies below it.
+        const bool gone = row.removed || target == nullptr;
+        EXPECT_EQ(help_->findNodeByName(name, true) == nullptr, gone);
+        EXPECT_EQ(help_->findNodeById(id, true) == nullptr, gone);
         if (below != -1) {
-            EXPECT_EQ(help_->findNodeById(below, true), nullptr);
+            EXPECT_EQ(help_->findNodeById(below, true) == nullptr, gone);
         }
         frame({});
     }

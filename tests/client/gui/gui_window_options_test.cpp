@@ -1026,6 +1026,21 @@ TEST_F(GuiWindowOptionsTest, TheCharactersTabOpensTheLauncherOnItsCharactersPage
     EXPECT_FALSE(Gui::Launcher->isOwnVisible());
 }
 
+TEST_F(GuiWindowOptionsTest, TheCharactersTabCentresItsHintAndButton)
+{
+    built();
+    for (const char* name : {"tabCharactersLblInfo", "tabCharactersBtnLauncher"}) {
+        SCOPED_TRACE(name);
+        GuiWidget* widget = Gui::findWidget(options_, name);
+        ASSERT_NE(widget, nullptr);
+        GuiWidget* tab = widget->getParent();
+        ASSERT_NE(tab, nullptr);
+        const std::int32_t room = tab->getWidth() - tab->getPaddingLeft() - tab->getPaddingRight();
+        ASSERT_GT(room, widget->getWidth() + 2);
+        EXPECT_EQ(widget->getX(), (room - widget->getWidth()) / 2);
+    }
+}
+
 TEST_F(GuiWindowOptionsTest, IntegrationOpensTheSetupPageAndSwitchesDiscord)
 {
     built();

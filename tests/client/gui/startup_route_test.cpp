@@ -156,15 +156,15 @@ TEST_F(StartupRoute, TheLauncherFollowsTheRouteUnlessATokenLoginTookOver)
     EXPECT_TRUE(launcherRuns.empty());
     EXPECT_FALSE(isStartupRouteRunning());
 
-    // After a disconnect the route goes to the launcher: the token is spent.
+    // The arguments are the same at every route: the link's login runs again.
     runStartupRoute();
-    EXPECT_EQ(tokens.size(), 1u);
-    EXPECT_EQ(launcherRuns, std::vector<bool>{false});
+    EXPECT_EQ(tokens, (std::vector<std::string>{token, token}));
+    EXPECT_TRUE(launcherRuns.empty());
 
     startupRouteRunning = true;
     EXPECT_TRUE(endStartupRoute());
     EXPECT_FALSE(isStartupRouteRunning());
-    EXPECT_EQ(launcherRuns.size(), 2u);
+    EXPECT_EQ(launcherRuns, std::vector<bool>{false});
     EXPECT_TRUE(fatals.empty());
 }
 

@@ -389,6 +389,21 @@ TEST_F(LegacyContainerScrollable, WheelScrollsWithinTheRows)
     EXPECT_EQ(list->scrollOffset, 40);
 }
 
+// The rows hear every update, the mouse over the list or not: a row the
+// mouse has left must see it go.
+TEST_F(LegacyContainerScrollable, RowsAreUpdatedWithTheMouseAwayToo)
+{
+    Probe* row = addRow(20);
+    updateOver();
+    ASSERT_EQ(row->counts->updates, 1);
+    CVClient::GuiMouseState away;
+    away.x = 500;
+    away.y = 500;
+    list->update(0.0f, &away, 0, 0);
+    EXPECT_EQ(row->counts->updates, 2);
+    EXPECT_EQ(row->counts->updateY, 25 - list->scrollOffset);
+}
+
 TEST_F(LegacyContainerScrollable, OffsetLeftOverAfterARefillIsPulledBack)
 {
     for (int i = 0; i < 25; ++i)

@@ -354,6 +354,15 @@ TEST_F(HudBuild, RebuildGivesNewWidgetsUnderTheSameNames)
     EXPECT_NE(tooltipTarget, firstTarget);
 }
 
+// The exit's teardown of the world takes the older interface with it.
+TEST_F(HudBuild, TheWorldTeardownReleasesTheRegistry)
+{
+    buildAt(1024, 768);
+    ASSERT_NE(widgetRegistry, nullptr);
+    free_world_lists();
+    EXPECT_EQ(widgetRegistry, nullptr);
+}
+
 TEST_F(HudBuild, ALeftoverRegistryIsDestroyedWithAWarning)
 {
     buildAt(1024, 768);

@@ -114,6 +114,9 @@ protected:
         MsgsinHooks::exitClient = {};
         setStartupRouteObserverForTesting({});
         setRouteLauncherStageForTesting({});
+        setRouteTokenLoginForTesting({});
+        resetStartupRouteForTesting();
+        commandLineArguments.clear();
         Gui::setGameHandler({}, {});
         Gui::shutdown();
         setWindowBackend(nullptr);
@@ -275,6 +278,40 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
     EXPECT_FALSE(reconnectRequested);
     EXPECT_EQ(connectRequestAtSecondStart, 1);
     EXPECT_EQ(clientExits_, 0);
+}
+
+// Started from a login link: the arguments stay the same for the run, so a
+// disconnection's route runs the link's token login again, not the launcher.
+TEST_F(ConnectionLoop, ADisconnectionRunsTheLinksTokenLoginAgain)
+{
+    const std::string token(64, 'T');
+    commandLineArguments = {"CVAClient", "cvaclient://loginToken/" + token};
+    resetStartupRouteForTesting();
+    std::vector<std::string> tokens;
+    int launcherRuns = 0;
+    // Either road ends the next pass of the loop with a close request.
+    setRouteTokenLoginForTesting([&](const std::string& given) {
+        tokens.push_back(given);
+        window_->eventBatches.push_back({eventOf(sf::Event::Closed)});
+    });
+    setRouteLauncherStageForTesting([&] {
+        ++launcherRuns;
+        window_->eventBatches.push_back({eventOf(sf::Event::Closed)});
+    });
+    runStartupRoute(); // the start
+    ASSERT_EQ(tokens, std::vector<std::string>{token});
+    react_ = [&](sf::Event& event) {
+        if (event.type == sf::Event::KeyPressed)
+            disconnectRequested = true;
+    };
+    window_->eventBatches = {{eventOf(sf::Event::KeyPressed)}};
+
+    runConnectionLoop();
+
+    EXPECT_EQ(broadcasts(), (std::vector<std::string>{"doClientConnect", "doClientDisconnect", "doClientConnect"}));
+    EXPECT_EQ(tokens, (std::vector<std::string>{token, token}));
+    EXPECT_EQ(launcherRuns, 0);
+    EXPECT_FALSE(isStartupRouteRunning());
 }
 
 TEST_F(ConnectionLoop, EachConnectionWatchesThePlayerShipOnceUnderItsLabels)
