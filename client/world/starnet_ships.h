@@ -353,7 +353,6 @@ struct alignas(64) Ship {
     std::int32_t shieldPeak = 0;     // the highest shield value shown
     std::int32_t driveHighlight = 0; // 0, or a palette colour drawn over the drive
     std::int32_t exhaustPhase = 0;   // 0..2, stepped per exhaust draw
-    std::int32_t crawlStep = 0;      // animation step of a crawling hull
     std::int32_t warpCounter = 0;    // the player's warp-in animation
 };
 

@@ -158,7 +158,6 @@ const std::vector<Exception>& exceptions()
         {"Ship::holdFlag", noWriter},
         {"Ship::combatHold", noWriter},
         {"Ship::driveHighlight", noWriter},
-        {"Ship::crawlStep", noWriter},
         // --- Only reset to their start, only counted down or set only in code
         // that only tests reach: no segment or step of the game changes them.
         {"AreaRecord::z", "an area record's area number: the area file segment makes every record with 0 and "
