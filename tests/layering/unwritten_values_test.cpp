@@ -149,10 +149,6 @@ const std::vector<Exception>& exceptions()
         {"CVAClient::ReportSoundDevice::support", "a sound device capability Linux does not know: 0 (see channels)"},
         {"CVAClient::ReportSoundDevice::formats", "a sound device capability Linux does not know: 0 (see channels)"},
         // --- Read by the drawing and the tick, written by no segment or step.
-        {"Ship::shield_glow_countdown", countdown},
-        {"Ship::damage_countdown", countdown},
-        {"Ship::pulse_a", countdown},
-        {"Ship::pulse_b", countdown},
         {"Ship::markCount", countdown},
         {"ShipView::reticleHold", countdown},
         {"Ship::holdFlag", noWriter},
@@ -184,8 +180,6 @@ const std::vector<Exception>& exceptions()
                                "raises it"},
         {"PlayerAction::cooldown", "an action's cooldown: the tick lowers it while positive, but the action segment "
                                    "makes it 0 and nothing raises it"},
-        {"RequestCounters::countdown", "a slow countdown of the request tick that stops at 0: no segment or step "
-                                       "starts it"},
         {"Ship::boost", "a ship's boost: while positive the ship makes two motion steps a frame and the tick lowers "
                         "it, but no segment or step raises it (an arrival stores 0)"},
         {"area_map_overlay", "the area map overlay's request flag: the frame draws the overlay while it is "
@@ -194,21 +188,15 @@ const std::vector<Exception>& exceptions()
                          "sets it"},
         {"clan_name", "the clan name the Discord activity shows: no segment or text line carries the player's "
                       "clan, so it stays empty"},
-        {"go_pending", "the go-pending flag: set only by a \"#WAIT#\" text while the throttle count is positive, "
-                       "which nothing raises (see throttle_count); the text itself answers \"#GO#\" at once"},
         {"messageDialogText", "the message dialog's text: the HUD's Quit button opens the newer quit window "
                               "instead, so nothing writes it nor sets the dialog mode 1 that draws it"},
         {"pending_group_target", targeting},
         {"pending_target_action", targeting},
-        {"pile_move_cooldown", "the pile-move cooldown: the tick lowers it while positive, but no segment or step "
-                               "raises it (the refusal to drop reads the item drop delay)"},
         {"quick_target_count", "the count of the quick-target list: the ship drawing and the map read the list, "
                                "but no segment, key or step fills it"},
-        {"screen_shake", "the screen-shake countdown: the tick lowers it while above 1, but no segment or step "
-                         "raises it"},
         {"targeting_mode", targeting},
-        {"item_drop_delay", "the item drop delay: dropping a pile is refused while it runs, but no segment or "
-                            "step starts it, so only the resets at logon and entry write it"},
+        {"item_drop_delay", "the item drop delay, also called the pile-move cooldown: dropping a pile is refused "
+                            "while it runs and the game tick lowers it, but no segment or step starts it"},
         {"throttle_count", "the request queue's throttle count: the queue's step lowers it, but no segment or step "
                            "raises it, so it stays 0"},
         // --- Test seams and recorders.
