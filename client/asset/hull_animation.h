@@ -54,7 +54,7 @@ struct HullAnimation {
     std::int32_t flashColour = 0; // colour kind of the hit flash
     std::int32_t flashSteps = 0;  // 15 on a hit, counted down once flashState is 0
     std::int32_t turn = 0;        // direction of a heading step, 1 or 2
-    std::int32_t phase = 0;       // 0 to 3, cycled by the frame update
+    std::int32_t phase = 0;       // 0 to 3, cycled by the frame update: a crawling hull's step
     HullClock clock;              // time since the current frame began
     std::uint32_t frameCount = 0; // frames of the running animation; 0 not started
     HullKey hullKey;              // the hull the animation runs for; -1 none

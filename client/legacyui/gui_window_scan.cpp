@@ -335,7 +335,7 @@ void GuiWindowScan::drawShipPicture(int X, int Y)
         if (kind == 2 && graphic_bigcrawl != nullptr &&
             static_cast<std::size_t>(number - 129) < graphic_bigcrawl->getCount())
             Canvas::scaledTinted(graphic_bigcrawl->getSpriteSheet(static_cast<std::uint32_t>(number - 129)), X + 148,
-                                 Y + 52, 50, 50, crawl_frame(ship.heading, ship.crawlStep), hullColour);
+                                 Y + 52, 50, 50, crawl_frame(ship.heading, ship.animation.phase), hullColour);
         return;
     }
     if (kind == 2) {

@@ -264,19 +264,9 @@ void alternate_ship_counters()
         const ItemStructure* hull = ship.hull_item;
         if (hull != nullptr && is_station_hull(*hull))
             ship.station = 1;
-        if (ship.shield_glow_countdown > 0)
-            --ship.shield_glow_countdown;
-        if (ship.shield_glow_countdown < 1)
-            ship.shield_glow = 0;
-        if (ship.damage_countdown > 0)
-            --ship.damage_countdown;
         const bool moving = ship.px != ship.target_px || ship.py != ship.target_py;
         if (moving || platform::randomDraw15() % 200 == 0)
             ship.engine_frame = (ship.engine_frame + 1) % 4;
-        if (ship.pulse_a > 0)
-            --ship.pulse_a;
-        else if (ship.pulse_a == 0 && ship.pulse_b > 0)
-            --ship.pulse_b;
         // The four weapon delays that a shot starts and the ship drawing
         // shows as arcs run down here.
         for (float& timer : ship.weapon_cooldown) {
@@ -441,15 +431,11 @@ void updateGame(float seconds)
         else
             rate_system_speed();
     }
-    if (pile_move_cooldown > 0)
-        --pile_move_cooldown;
+    if (item_drop_delay > 0)
+        --item_drop_delay;
     debug_line("U[5]");
     emit_field_particles();
     lower_action_cooldowns(tick, tick_clock_ms());
-    if (go_pending != 0 && throttle_count < 32) {
-        send_input("#GO#");
-        go_pending = 0;
-    }
     debug_line("U[6]");
     CVAClient::Gui::tick(seconds);
     if (clientState == 3)
@@ -533,6 +519,4 @@ void update_alternate_tick()
         spark->x += spark->vx / 10;
         spark->y += spark->vy / 10;
     }
-    if (screen_shake > 1)
-        --screen_shake;
 }

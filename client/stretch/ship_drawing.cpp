@@ -654,7 +654,7 @@ void paint_crawl_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::in
     SpriteSheet* sheet = collection->getSpriteSheet(static_cast<std::uint32_t>(key));
     if (sheet == nullptr)
         return;
-    const std::int32_t frame = crawl_frame(ship.heading, ship.crawlStep);
+    const std::int32_t frame = crawl_frame(ship.heading, ship.animation.phase);
     if (large) {
         const std::int32_t percent = scale_percent(hull.num4, *sheet);
         const std::int64_t half = std::int64_t{frame_of(*sheet)} / 2 * percent / 100;
@@ -898,7 +898,7 @@ void show_ship_shadow(std::int32_t slot, std::int32_t x, std::int32_t y)
                                            : collection_sheet(graphic_bigcrawl, number - 129);
         if (sheet == nullptr)
             return;
-        const std::int32_t frame = crawl_frame(ship.heading, ship.crawlStep);
+        const std::int32_t frame = crawl_frame(ship.heading, ship.animation.phase);
         if (hull->num4 <= 128) {
             Canvas::tinted(sheet, px + 8, py + 8, frame, shadowNear);
         } else {
@@ -941,7 +941,7 @@ void paint_crawl_ship_scaled(std::int32_t x, std::int32_t y, std::int32_t slot)
     if (number < 0)
         return;
     Canvas::tinted(graphic_crawl->getSpriteSheet(static_cast<std::uint32_t>(number)), x, y,
-                      crawl_frame(ship->heading, ship->crawlStep), paletteColor(ship->paint_primary));
+                      crawl_frame(ship->heading, ship->animation.phase), paletteColor(ship->paint_primary));
 }
 
 EdgeMarker tracked_marker(std::int64_t dx, std::int64_t dy, std::int32_t cameraX, std::int32_t cameraY,

@@ -160,7 +160,7 @@ inline std::int32_t text_log_display_size = 1;
 // them; -1 before the HUD's cargo bar is built.
 inline std::int32_t cargo_used = -1;
 inline std::int32_t cargo_capacity = -1;
-// Items may not be dropped while this is above 0.
+// Items may not be dropped while this is above 0; the game tick lowers it.
 inline std::int32_t item_drop_delay = 0;
 // 1 once the game has been entered ("!LOADDONE!").
 inline std::int32_t game_entered = 0;

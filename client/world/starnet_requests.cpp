@@ -66,8 +66,6 @@ void advance_slow_counters()
             RequestCounters::phaseA = (RequestCounters::phaseA + 1) % 3;
         }
         RequestCounters::phaseB = (RequestCounters::phaseB + 1) % 3;
-        if (RequestCounters::countdown > 0)
-            --RequestCounters::countdown;
     }
     if (request_cycle == 1 || request_cycle == 5)
         RequestCounters::counter8 = RequestCounters::counter8 >= subTickCount ? 1 : RequestCounters::counter8 + 1;
@@ -328,7 +326,6 @@ void reset_request_counters_for_testing()
 {
     RequestCounters::phaseA = 0;
     RequestCounters::phaseB = 0;
-    RequestCounters::countdown = 0;
     RequestCounters::counter8 = 1;
     RequestCounters::rotationB = 0.0f;
     RequestCounters::rotationC = 360.0f;

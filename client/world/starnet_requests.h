@@ -19,7 +19,6 @@ inline constexpr std::int32_t planetRequestBudget = 30;
 namespace RequestCounters {
 inline std::int32_t phaseA = 0;      // 0..2, advanced when the 1..12 counter wraps
 inline std::int32_t phaseB = 0;      // 0..2
-inline std::int32_t countdown = 0;   // stops at 0
 inline std::int32_t counter8 = 1;    // 1..8
 inline float rotationB = 0.0f;       // +0.125 degrees per tick (starbaseAngle takes +0.25)
 inline float rotationC = 360.0f;     // -0.25 degrees per tick

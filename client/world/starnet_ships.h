@@ -341,20 +341,14 @@ struct alignas(64) Ship {
     // 1 once the drawing applied the destroyed state.
     std::int32_t destroyed_shown = 0;
     // Drawing state, stepped by the game tick on every second call.
-    std::int32_t station = 0;               // 1 for a starbase hull (kind 2, sub-kind 3..5)
-    std::int32_t shield_glow_countdown = 0; // the glow state returns to 0 below 1
-    std::int32_t shield_glow = 0;
-    std::int32_t damage_countdown = 0;
+    std::int32_t station = 0;      // 1 for a starbase hull (kind 2, sub-kind 3..5)
     std::int32_t engine_frame = 0; // 0..3
-    std::int32_t pulse_a = 0;      // the second pulse runs only while the first is 0
-    std::int32_t pulse_b = 0;
     // Drawing values of the ship drawing; the handlers that learn them set them.
     std::int32_t markCount = 0;      // above 0: a target mark shows; lowered per drawn frame
     std::int32_t holdFlag = 0;       // non-zero: no name label, a single exhaust frame
     std::int32_t shieldPeak = 0;     // the highest shield value shown
     std::int32_t driveHighlight = 0; // 0, or a palette colour drawn over the drive
     std::int32_t exhaustPhase = 0;   // 0..2, stepped per exhaust draw
-    std::int32_t crawlStep = 0;      // animation step of a crawling hull
     std::int32_t warpCounter = 0;    // the player's warp-in animation
 };
 

@@ -20,18 +20,15 @@ void trace_world(const char* name)
 void reset_world_values_for_testing()
 {
     game_in_progress = 0;
-    go_pending = 0;
     throttle_count = 0;
     request_cycle = 1;
     navigation_mode = 0;
     navigation_x = navigation_y = followed_ship_id = 0;
-    pile_move_cooldown = 0;
     draw_counter_a = draw_counter_b = draw_counter_c = 1;
     for (auto& record : world_countdowns)
         std::fill(std::begin(record), std::end(record), 0);
     slide_states = {};
     mouse_hold_counter = 0;
-    screen_shake = 0;
     area_map_overlay = 0;
     quick_targets = {};
     quick_target_count = 0;

@@ -17,8 +17,6 @@ struct ItemStructure;
 
 // Set on entering an area, cleared by each new connection attempt.
 inline std::int32_t game_in_progress = 0;
-// Set by the server's "#WAIT#" while the throttle count is positive.
-inline std::int32_t go_pending = 0;
 // Outstanding requests; each request-queue step lowers it by one.
 inline std::int32_t throttle_count = 0;
 // The request queue's step counter, 1..8, advanced by each update_requests.
@@ -29,8 +27,6 @@ inline std::int32_t navigation_mode = 0;
 inline std::int32_t navigation_x = 0;
 inline std::int32_t navigation_y = 0;
 inline std::int32_t followed_ship_id = 0;
-// While positive the pile moves are refused; the game tick lowers it.
-inline std::int32_t pile_move_cooldown = 0;
 // Drawing animation counters, 1..32.
 inline std::int32_t draw_counter_a = 1;
 inline std::int32_t draw_counter_b = 1;
@@ -43,8 +39,6 @@ inline std::int32_t world_countdowns[5][6] = {};
 inline std::array<std::int32_t, 3> slide_states{};
 // Mouse steering's hold counter: raised while the mouse button is held.
 inline std::int32_t mouse_hold_counter = 0;
-// The screen shake countdown.
-inline std::int32_t screen_shake = 0;
 // The area map overlay's request flag.
 inline std::int32_t area_map_overlay = 0;
 // The quick-target list: up to 20 ship ids, quick_target_count of them used.

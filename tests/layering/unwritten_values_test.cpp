@@ -6,12 +6,12 @@
 // The sweep reads what the compiler reads. Each source under client/ is
 // compiled alone with clang (no unity group around it), its syntax tree
 // dumped and read line by line. The standard and SFML headers that the
-// sanitizer builds precompile come from one precompiled header, made at the
-// start: their declarations, most of a source's tree and of its compile
-// time, are not the client's and stay out of the dump. A source that does
-// not compile alone fails the sweep, so each file includes the project
-// headers it uses; one that forgets a precompiled standard or SFML header
-// still compiles here. From the trees it takes
+// sanitizer builds precompile come from precompiled headers made at the
+// start, each holding only headers that the sources reading it reach through
+// their own includes: their declarations, most of a source's tree and of its
+// compile time, are not the client's and stay out of the dump. A source that
+// does not compile alone fails the sweep, so each file includes the project,
+// standard and SFML headers it uses. From the trees it takes
 // every non-const namespace-scope variable, static member and field that a
 // file of client/ declares, and every use of each in client/ code, a use
 // being a write when it is
@@ -60,8 +60,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -147,15 +149,10 @@ const std::vector<Exception>& exceptions()
         {"CVAClient::ReportSoundDevice::support", "a sound device capability Linux does not know: 0 (see channels)"},
         {"CVAClient::ReportSoundDevice::formats", "a sound device capability Linux does not know: 0 (see channels)"},
         // --- Read by the drawing and the tick, written by no segment or step.
-        {"Ship::shield_glow_countdown", countdown},
-        {"Ship::damage_countdown", countdown},
-        {"Ship::pulse_a", countdown},
-        {"Ship::pulse_b", countdown},
         {"Ship::markCount", countdown},
         {"ShipView::reticleHold", countdown},
         {"Ship::holdFlag", noWriter},
         {"Ship::driveHighlight", noWriter},
-        {"Ship::crawlStep", noWriter},
         // --- Only reset to their start, only counted down or set only in code
         // that only tests reach: no segment or step of the game changes them.
         {"AreaRecord::z", "an area record's area number: the area file segment makes every record with 0 and "
@@ -182,8 +179,6 @@ const std::vector<Exception>& exceptions()
                                "raises it"},
         {"PlayerAction::cooldown", "an action's cooldown: the tick lowers it while positive, but the action segment "
                                    "makes it 0 and nothing raises it"},
-        {"RequestCounters::countdown", "a slow countdown of the request tick that stops at 0: no segment or step "
-                                       "starts it"},
         {"Ship::boost", "a ship's boost: while positive the ship makes two motion steps a frame and the tick lowers "
                         "it, but no segment or step raises it (an arrival stores 0)"},
         {"area_map_overlay", "the area map overlay's request flag: the frame draws the overlay while it is "
@@ -192,21 +187,15 @@ const std::vector<Exception>& exceptions()
                          "sets it"},
         {"clan_name", "the clan name the Discord activity shows: no segment or text line carries the player's "
                       "clan, so it stays empty"},
-        {"go_pending", "the go-pending flag: set only by a \"#WAIT#\" text while the throttle count is positive, "
-                       "which nothing raises (see throttle_count); the text itself answers \"#GO#\" at once"},
         {"messageDialogText", "the message dialog's text: the HUD's Quit button opens the newer quit window "
                               "instead, so nothing writes it nor sets the dialog mode 1 that draws it"},
         {"pending_group_target", targeting},
         {"pending_target_action", targeting},
-        {"pile_move_cooldown", "the pile-move cooldown: the tick lowers it while positive, but no segment or step "
-                               "raises it (the refusal to drop reads the item drop delay)"},
         {"quick_target_count", "the count of the quick-target list: the ship drawing and the map read the list, "
                                "but no segment, key or step fills it"},
-        {"screen_shake", "the screen-shake countdown: the tick lowers it while above 1, but no segment or step "
-                         "raises it"},
         {"targeting_mode", targeting},
-        {"item_drop_delay", "the item drop delay: dropping a pile is refused while it runs, but no segment or "
-                            "step starts it, so only the resets at logon and entry write it"},
+        {"item_drop_delay", "the item drop delay, also called the pile-move cooldown: dropping a pile is refused "
+                            "while it runs and the game tick lowers it, but no segment or step starts it"},
         {"throttle_count", "the request queue's throttle count: the queue's step lowers it, but no segment or step "
                            "raises it, so it stays 0"},
         // --- Test seams and recorders.
@@ -1554,26 +1543,42 @@ std::vector<std::string> clientSources(const fs::path& root)
     return sources;
 }
 
-Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const std::vector<Exception>& allowed)
+// Runs each(0) .. each(count - 1), one at a time on each core this process
+// may use.
+void inParallel(std::size_t count, const std::function<void(std::size_t)>& each)
 {
-    const std::vector<std::string> sources = clientSources(root);
-    std::vector<UnitFindings> units(sources.size());
     std::atomic<std::size_t> next{0};
-    // One compiler per core this process may use.
     cpu_set_t cores;
     const unsigned usable = sched_getaffinity(0, sizeof cores, &cores) == 0
                                 ? static_cast<unsigned>(CPU_COUNT(&cores))
                                 : std::thread::hardware_concurrency();
-    const unsigned workers = std::max(1u, std::min<unsigned>(usable, static_cast<unsigned>(sources.size())));
+    const unsigned workers = std::max(1u, std::min<unsigned>(usable, static_cast<unsigned>(count)));
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
-            for (std::size_t i = next++; i < sources.size(); i = next++)
-                units[i] = readUnit(root, CORVESSA_CLANGXX, flags, sources[i]);
+            for (std::size_t i = next++; i < count; i = next++)
+                each(i);
         });
     }
     for (std::thread& thread : threads)
         thread.join();
+}
+
+// The flags each source adds to the common ones, by its path from the root.
+using SourceFlags = std::map<std::string, std::vector<std::string>>;
+
+Finding sweep(const fs::path& root, const std::vector<std::string>& flags, const std::vector<Exception>& allowed,
+              const SourceFlags& own = {})
+{
+    const std::vector<std::string> sources = clientSources(root);
+    std::vector<UnitFindings> units(sources.size());
+    inParallel(sources.size(), [&](std::size_t i) {
+        std::vector<std::string> its = flags;
+        const auto found = own.find(sources[i]);
+        if (found != own.end())
+            its.insert(its.end(), found->second.begin(), found->second.end());
+        units[i] = readUnit(root, CORVESSA_CLANGXX, its, sources[i]);
+    });
 
     Finding finding;
     std::map<std::string, Declared> declared;
@@ -1786,6 +1791,227 @@ private:
     bool made_ = false;
 };
 
+// The standard and SFML headers a source reads, most of its compile time,
+// come from precompiled headers, without hiding one the source forgets: a
+// source is compiled with a precompiled header of only headers its own
+// includes reach anyway. The headers on offer are ranked by the number of
+// sources that reach each; a source takes the longest run of the ranking, from
+// its top, that it reaches whole, and each length some source takes is
+// precompiled once. What a source reaches: its own includes and those of the
+// project's headers it includes, followed through the text, and the files that
+// each standard or SFML header so named enters when the preprocessor reads it
+// alone. A source that uses a header it does not reach reads no such header
+// from elsewhere, and fails to compile as it would alone.
+class ReachedHeaders {
+public:
+    ReachedHeaders(const fs::path& root, const std::string& compiler, const std::vector<std::string>& flags,
+                   const std::vector<std::string>& offered)
+    {
+        for (const std::string& flag : flags) {
+            if (startsWith(flag, "-I") && startsWith(flag.substr(2), root.string()))
+                projectFolders_.push_back(flag.substr(2));
+        }
+        const std::vector<std::string> sources = clientSources(root);
+        // The standard and SFML headers each source names, through the
+        // project's headers it includes.
+        std::vector<std::set<std::string>> named(sources.size());
+        std::set<std::string> allNamed;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            named[i] = outsideIncludes(root / sources[i]);
+            allNamed.insert(named[i].begin(), named[i].end());
+        }
+        for (const std::string& header : offered)
+            allNamed.insert("<" + header + ">");
+        // The files each enters.
+        const std::vector<std::string> names(allNamed.begin(), allNamed.end());
+        std::vector<std::vector<std::string>> entered(names.size());
+        inParallel(names.size(), [&](std::size_t i) { entered[i] = filesEntered(compiler, flags, names[i]); });
+        std::map<std::string, const std::vector<std::string>*> enteredBy;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            enteredBy[names[i]] = &entered[i];
+        // The offered headers each source reaches, by the file each is.
+        std::vector<std::set<std::string>> reached(sources.size());
+        std::map<std::string, int> reachedBy;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            std::set<std::string> files;
+            for (const std::string& name : named[i])
+                files.insert(enteredBy[name]->begin(), enteredBy[name]->end());
+            for (const std::string& header : offered) {
+                const std::vector<std::string>& own = *enteredBy["<" + header + ">"];
+                if (!own.empty() && files.count(own.front()) != 0 && reached[i].insert(header).second)
+                    ++reachedBy[header];
+            }
+        }
+        std::vector<std::string> ranked = offered;
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [&](const std::string& a, const std::string& b) { return reachedBy[a] > reachedBy[b]; });
+        std::map<std::size_t, std::vector<std::string>> takers;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            std::size_t length = 0;
+            while (length < ranked.size() && reached[i].count(ranked[length]) != 0)
+                ++length;
+            if (length > 0)
+                takers[length].push_back(sources[i]);
+        }
+        // One precompiled header for each length taken.
+        std::string pattern = (fs::temp_directory_path() / "unwritten-values-headers-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            errors_ = "cannot make a folder for the precompiled headers";
+            return;
+        }
+        folder_ = pattern;
+        std::vector<std::size_t> lengths;
+        for (const auto& [length, sourcesTaking] : takers) {
+            std::ofstream header(folder_ / ("headers-" + std::to_string(length) + ".h"));
+            for (std::size_t k = 0; k < length; ++k)
+                header << "#include <" << ranked[k] << ">\n";
+            lengths.push_back(length);
+        }
+        precompiled_.resize(lengths.size());
+        inParallel(lengths.size(), [&](std::size_t i) {
+            precompiled_[i] = std::make_unique<PrecompiledHeader>(
+                compiler, flags, (folder_ / ("headers-" + std::to_string(lengths[i]) + ".h")).string());
+        });
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            if (!precompiled_[i]->made()) {
+                errors_ += "the precompiled header of the first " + std::to_string(lengths[i]) + " of";
+                for (const std::string& header : ranked)
+                    errors_ += " <" + header + ">";
+                errors_ += ":\n" + precompiled_[i]->errors();
+                continue;
+            }
+            for (const std::string& source : takers[lengths[i]])
+                flags_[source] = precompiled_[i]->flags();
+        }
+    }
+    ~ReachedHeaders()
+    {
+        precompiled_.clear();
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+    ReachedHeaders(const ReachedHeaders&) = delete;
+    ReachedHeaders& operator=(const ReachedHeaders&) = delete;
+
+    const std::string& errors() const { return errors_; }
+    // What each source adds to its flags: the precompiled header it reads.
+    const SourceFlags& flags() const { return flags_; }
+
+private:
+    // The headers a file of the project names, and the project's headers it
+    // includes, named in turn: each "<name>" or "\"name\"" that is not a file
+    // of the project.
+    std::set<std::string> outsideIncludes(const fs::path& source)
+    {
+        std::set<std::string> outside;
+        std::vector<fs::path> open = {source};
+        std::set<fs::path> seen;
+        while (!open.empty()) {
+            const fs::path file = open.back();
+            open.pop_back();
+            if (!seen.insert(file).second)
+                continue;
+            const auto found = includes_.find(file);
+            const std::vector<std::pair<char, std::string>>& its =
+                found != includes_.end() ? found->second : (includes_[file] = includesOf(file));
+            for (const auto& [quote, name] : its) {
+                const fs::path local = quote == '"' ? projectFile(file.parent_path(), name) : fs::path();
+                const fs::path project = local.empty() ? projectFile({}, name) : local;
+                if (!project.empty())
+                    open.push_back(project);
+                else
+                    outside.insert(quote == '"' ? "\"" + name + "\"" : "<" + name + ">");
+            }
+        }
+        return outside;
+    }
+    // The file of the project that `name` names, from the including file's
+    // folder (when given) or a project include folder; empty when none.
+    fs::path projectFile(const fs::path& folder, const std::string& name) const
+    {
+        std::error_code error;
+        if (!folder.empty()) {
+            const fs::path candidate = (folder / name).lexically_normal();
+            return fs::is_regular_file(candidate, error) ? candidate : fs::path();
+        }
+        for (const std::string& base : projectFolders_) {
+            const fs::path candidate = (fs::path(base) / name).lexically_normal();
+            if (fs::is_regular_file(candidate, error))
+                return candidate;
+        }
+        return {};
+    }
+    static std::vector<std::pair<char, std::string>> includesOf(const fs::path& file)
+    {
+        std::vector<std::pair<char, std::string>> found;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            std::size_t at = line.find_first_not_of(" \t");
+            if (at == std::string::npos || line[at] != '#')
+                continue;
+            at = line.find_first_not_of(" \t", at + 1);
+            if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+                continue;
+            at = line.find_first_not_of(" \t", at + 7);
+            if (at == std::string::npos || (line[at] != '<' && line[at] != '"'))
+                continue;
+            const std::size_t end = line.find(line[at] == '<' ? '>' : '"', at + 1);
+            if (end != std::string::npos)
+                found.emplace_back(line[at], line.substr(at + 1, end - at - 1));
+        }
+        return found;
+    }
+    // The files the preprocessor enters for `#include name` alone, the
+    // header itself first.
+    static std::vector<std::string> filesEntered(const std::string& compiler, const std::vector<std::string>& flags,
+                                                 const std::string& name)
+    {
+        std::string command = "printf '%s\\n' " + quotedForShell("#include " + name) + " | " +
+                              quotedForShell(compiler) + " -w -M -x c++";
+        for (const std::string& flag : flags)
+            command += " " + quotedForShell(flag);
+        command += " - 2>/dev/null";
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                text.append(buffer, read);
+            pclose(pipe);
+        }
+        std::vector<std::string> files;
+        std::istringstream words(text);
+        std::string word;
+        words >> word; // the target
+        while (words >> word) {
+            if (word != "\\")
+                files.push_back(fs::path(word).lexically_normal().string());
+        }
+        return files;
+    }
+
+    std::vector<std::string> projectFolders_;
+    std::map<fs::path, std::vector<std::pair<char, std::string>>> includes_;
+    fs::path folder_;
+    std::vector<std::unique_ptr<PrecompiledHeader>> precompiled_;
+    SourceFlags flags_;
+    std::string errors_;
+};
+
+// The headers of the sweep's header file, one "#include <name>" a line.
+std::vector<std::string> offeredHeaders()
+{
+    std::vector<std::string> headers;
+    std::ifstream in(CORVESSA_SWEEP_HEADERS);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t open = line.find('<');
+        const std::size_t close = line.rfind('>');
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            headers.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return headers;
+}
+
 std::vector<std::string> clientFlags()
 {
     std::vector<std::string> flags = {"-std=c++20", "-DNDEBUG"};
@@ -1811,12 +2037,12 @@ std::string joined(const std::vector<std::string>& lines)
 
 TEST(UnwrittenValues, EveryClientSourceCompilesAloneAndEveryValueItReadsHasAWriter)
 {
-    std::vector<std::string> flags = clientFlags();
-    const PrecompiledHeader headers(CORVESSA_CLANGXX, flags, CORVESSA_SWEEP_HEADERS);
-    ASSERT_TRUE(headers.made()) << "the precompiled header of " << CORVESSA_SWEEP_HEADERS << ":\n" << headers.errors();
-    for (const std::string& flag : headers.flags())
-        flags.push_back(flag);
-    const Finding finding = sweep(CORVESSA_SOURCE_DIR, flags, exceptions());
+    const std::vector<std::string> flags = clientFlags();
+    const std::vector<std::string> offered = offeredHeaders();
+    ASSERT_FALSE(offered.empty()) << CORVESSA_SWEEP_HEADERS;
+    const ReachedHeaders headers(CORVESSA_SOURCE_DIR, CORVESSA_CLANGXX, flags, offered);
+    ASSERT_TRUE(headers.errors().empty()) << headers.errors();
+    const Finding finding = sweep(CORVESSA_SOURCE_DIR, flags, exceptions(), headers.flags());
     EXPECT_TRUE(finding.notAlone.empty()) << "sources that do not compile alone:\n" << joined(finding.notAlone);
     EXPECT_TRUE(finding.unwritten.empty())
         << finding.unwritten.size() << " values the client reads and never writes:\n"
@@ -2169,6 +2395,41 @@ TEST_F(UnwrittenValueScan, NamesASourceThatDoesNotCompileAlone)
     EXPECT_NE(finding.notAlone[0].find("client/moved.h"), std::string::npos) << finding.notAlone[0];
     EXPECT_EQ(finding.notAlone[1].substr(0, finding.notAlone[1].find('\n')), "client/radar.cpp:");
     EXPECT_NE(finding.notAlone[1].find("GameScreen"), std::string::npos) << finding.notAlone[1];
+}
+
+TEST_F(UnwrittenValueScan, NamesASourceThatForgetsAStandardOrSfmlHeaderThatIsPrecompiled)
+{
+    write("client/text.h", "#pragma once\n#include <string>\n");
+    write("client/list.cpp", "#include \"client/text.h\"\n"
+                             "#include <vector>\n"
+                             "std::vector<std::string> names;\n");
+    // A vector, and nothing of its own that brings <vector> in.
+    write("client/forgot.cpp", "#include \"client/text.h\"\n"
+                               "std::vector<std::string> others;\n");
+    // An event, with only the window, which declares it without defining it.
+    write("client/events.cpp", "#include <SFML/Window/Window.hpp>\n"
+                               "bool closed(sf::Window& window)\n"
+                               "{\n"
+                               "    sf::Event event;\n"
+                               "    return window.pollEvent(event) && event.type == sf::Event::Closed;\n"
+                               "}\n");
+    write("client/drawn.cpp", "#include <SFML/Window/Event.hpp>\n"
+                              "#include <string>\n"
+                              "#include <vector>\n"
+                              "bool closed(const sf::Event& event) { return event.type == sf::Event::Closed; }\n");
+    const std::vector<std::string> flags = {"-std=c++20", "-I" + root.string()};
+    const ReachedHeaders headers(root, CORVESSA_CLANGXX, flags, {"SFML/Window/Event.hpp", "vector", "string"});
+    ASSERT_TRUE(headers.errors().empty()) << headers.errors();
+    const Finding finding = sweep(root, flags, {}, headers.flags());
+    std::vector<std::string> failed;
+    for (const std::string& failure : finding.notAlone)
+        failed.push_back(failure.substr(0, failure.find(':')));
+    EXPECT_EQ(failed, (std::vector<std::string>{"client/events.cpp", "client/forgot.cpp"})) << joined(finding.notAlone);
+    // Each source still reads what it reaches from a precompiled header: all
+    // reach <string>, the most reached, and so take one.
+    for (const char* source : {"client/drawn.cpp", "client/events.cpp", "client/forgot.cpp", "client/list.cpp"})
+        EXPECT_EQ(headers.flags().count(source), 1u) << source;
+    EXPECT_NE(headers.flags().at("client/drawn.cpp"), headers.flags().at("client/forgot.cpp"));
 }
 
 TEST_F(UnwrittenValueScan, AnExceptionExcusesItsValueAndAStaleOneFails)

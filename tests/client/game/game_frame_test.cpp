@@ -400,27 +400,16 @@ TEST_F(GameFrame, AlternateTickStepsTheShipsDrawingCounters)
     starbase.num3 = 4;
     Ship& ship = ships[7];
     ship.hull_item = &starbase;
-    ship.shield_glow_countdown = 1;
-    ship.shield_glow = 3;
-    ship.damage_countdown = 0;
     ship.px = 10.0f;
     ship.target_px = 20.0f;
     ship.engine_frame = 3;
-    ship.pulse_a = 1;
-    ship.pulse_b = 2;
     ship.weapon_cooldown = {1.0f, 0.0f, -1.0f, 3.0f};
     update_alternate_tick();
     EXPECT_EQ(ship.station, 1);
-    EXPECT_EQ(ship.shield_glow, 0);
-    EXPECT_EQ(ship.damage_countdown, 0);
     EXPECT_EQ(ship.engine_frame, 0);
-    EXPECT_EQ(ship.pulse_a, 0);
-    EXPECT_EQ(ship.pulse_b, 2);
     EXPECT_FLOAT_EQ(ship.weapon_cooldown[0], -0.33f);
     EXPECT_FLOAT_EQ(ship.weapon_cooldown[3], 1.67f);
     EXPECT_FLOAT_EQ(ship.weapon_cooldown[2], -1.0f);
-    update_alternate_tick();
-    EXPECT_EQ(ship.pulse_b, 1);
 }
 
 // Once connected, in game (9) as during the logon (1 to 8), the popup shows

@@ -283,23 +283,15 @@ TEST_F(GameTick, TheLatencyCountsFromTheLastPingSent)
     EXPECT_EQ(misc, (std::vector<Misc>{{28, 40, 0, 0}}));
 }
 
-TEST_F(GameTick, GoIsSentOnceTheThrottleAllows)
+TEST_F(GameTick, TheItemDropDelayRunsDownOneATick)
 {
-    // Calls that turn the toggle to 0 serve no request, so the throttle
-    // count stays as set.
+    item_drop_delay = 2;
     updateGame(0.0f);
-    go_pending = 1;
-    throttle_count = 32;
+    EXPECT_EQ(item_drop_delay, 1);
     updateGame(0.0f);
-    EXPECT_TRUE(inputs.empty());
-    EXPECT_EQ(go_pending, 1);
+    EXPECT_EQ(item_drop_delay, 0);
     updateGame(0.0f);
-    throttle_count = 31;
-    updateGame(0.0f);
-    updateGame(0.0f);
-    updateGame(0.0f);
-    EXPECT_EQ(inputs, (std::vector<std::string>{"#GO#"}));
-    EXPECT_EQ(go_pending, 0);
+    EXPECT_EQ(item_drop_delay, 0);
 }
 
 TEST_F(GameTick, RunStateThreeBecomesFour)

@@ -386,7 +386,6 @@ TEST(ModuleResets, RequestCountersAreAtTheirStart)
 {
     RequestCounters::phaseA = 2;
     RequestCounters::phaseB = 1;
-    RequestCounters::countdown = 7;
     RequestCounters::counter8 = 8;
     RequestCounters::rotationB = 45.0f;
     RequestCounters::rotationC = 10.0f;
@@ -400,7 +399,6 @@ TEST(ModuleResets, RequestCountersAreAtTheirStart)
 
     EXPECT_EQ(RequestCounters::phaseA, 0);
     EXPECT_EQ(RequestCounters::phaseB, 0);
-    EXPECT_EQ(RequestCounters::countdown, 0);
     EXPECT_EQ(RequestCounters::counter8, 1);
     EXPECT_EQ(RequestCounters::rotationB, 0.0f);
     EXPECT_EQ(RequestCounters::rotationC, 360.0f);

@@ -609,13 +609,30 @@ TEST_F(ShipDrawing, CrawlHullsBeyondTheirCollectionAreFatal)
     // Pictures the collection holds draw their crawl frame in the paint.
     hull->num3 = 3;
     ships[2].heading = 5;
-    ships[2].crawlStep = 1;
+    ships[2].animation.phase = 1;
     ships[2].paint_primary = 4;
     calls.clear();
     paint_crawl_ship_scaled(300, 200, 2);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].frame, 3 + 8);
     expect_rgba(calls[0].colour, 85, 170, 255, 255);
+}
+
+TEST_F(ShipDrawing, ACrawlingHullStepsThroughItsFramesAsTheFrameUpdateCyclesItsAnimation)
+{
+    // Heading class 4 is direction picture 3; each frame update moves the
+    // hull one of its four steps on, 8 pictures apart, and back to the first.
+    placeShip(2, 20, 2, 3);
+    ships[2].heading = 4;
+    std::vector<std::int32_t> frames;
+    for (int frame = 0; frame < 5; ++frame) {
+        calls.clear();
+        paint_crawl_ship(300, 200, 2, 1);
+        ASSERT_EQ(calls.size(), 1u);
+        frames.push_back(calls[0].frame);
+        fade_hull_flashes();
+    }
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{3, 11, 19, 27, 3}));
 }
 
 TEST_F(ShipDrawing, BadHullNumbersSkipOrDrawDefaults)
