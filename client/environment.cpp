@@ -208,6 +208,12 @@ const ShutdownStep shutdownSteps[] = {
     // The settings are saved while the log channels still live: a save that
     // cannot write (a full disk) is named in the log, and said aloud below.
     {"Configurator::save", [] {
+         // A client refused by the single-instance check holds no settings
+         // of its own: the first client's files stay as that one saved them.
+         if (isRefusedClientInstance()) {
+             Configurator::destroy();
+             return;
+         }
          if (!Configurator::save()) {
              unsavedSettings = Configurator::lastSaveFailure();
              // No file was tried: the folder refused the permission test.
@@ -268,7 +274,10 @@ void runShutdown()
 // runs while the process ends, then the settings and the logs are written.
 const ShutdownStep lostDisplaySteps[] = {
     {"finish_threads", [] { finish_threads(); }},
-    {"Configurator::save", [] { Configurator::save(); }},
+    {"Configurator::save", [] {
+         if (!isRefusedClientInstance())
+             Configurator::save();
+     }},
     {"Log::shutdown", [] { Log::shutdown(); }},
 };
 

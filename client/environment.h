@@ -224,6 +224,10 @@ void initializeEnvironment();
 // false before it ran.
 bool isFirstClientInstance();
 
+// Whether the single-instance lock was asked and refused: another client
+// runs in this folder, whose settings and files this process leaves alone.
+bool isRefusedClientInstance();
+
 // The update check of the environment step: prints its progress lines and
 // either returns (continue with the client) or starts the patcher and ends
 // the process.
