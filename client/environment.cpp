@@ -216,10 +216,8 @@ const ShutdownStep shutdownSteps[] = {
          }
          if (!Configurator::save()) {
              unsavedSettings = Configurator::lastSaveFailure();
-             // No file was tried: the folder refused the permission test.
-             if (unsavedSettings.empty() && Configurator::writeRefusal() != 0)
-                 unsavedSettings = "'" + Configurator::configurationPath() + "' ("
-                                   + std::strerror(Configurator::writeRefusal()) + ")";
+             if (unsavedSettings.empty())
+                 unsavedSettings = "'" + Configurator::configurationPath() + "'";
          }
          Configurator::destroy();
      }},
