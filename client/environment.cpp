@@ -22,6 +22,7 @@
 #include "client/runtime/thread.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
+#include "platform/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
 #include "platform/guarded_hook.h"
@@ -375,6 +376,7 @@ void installFatalErrorHandler()
 
 void installEndHandlers()
 {
+    platform::ignoreFileSizeSignal();
     platform::installConsoleControlHandler(onEndRequest);
     platform::setDisplayLostHandler(endAfterLostDisplay);
 }

@@ -8,6 +8,7 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
@@ -292,6 +293,10 @@ bool initialize()
                     result = false;
             }
         }
+
+        // A save that a signal ended in the middle left its temporary file.
+        for (const std::string& folder : {configurationPath(), configurationBackupPath()})
+            platform::removeStaleTemporaryFiles(folder);
 
         logSettingsDebug("%s Deleting old backups...", initializeName);
         if (!deleteExpiredBackups())

@@ -41,6 +41,7 @@
 #include <mutex>
 #include <optional>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -682,6 +683,60 @@ TEST_F(ExitRoutine, AnExitSaveRefusedByAnUndeletableBackupIsSaidAndNoSuccess)
 }
 
 using ExitRoutineDeathTest = ExitRoutine;
+
+// The exit save under a file size limit (ulimit -f in the player's shell),
+// with the signal such a write raises at its default: the client's start
+// leaves it ignored, so the write fails with EFBIG, the exit names the file
+// and ends with 3, and no temporary file of the save stays behind.
+TEST_F(ExitRoutine, AnExitSaveUnderAFileSizeLimitIsSaidAndLeavesNoTemporaryFile)
+{
+    namespace Configurator = CVAClient::Configurator;
+    namespace audio = CVAClient::Settings::audio;
+    const testsupport::TempFolder data("corvessa_exit_fsize");
+    // Standard error goes to a pipe, which no file size limit holds.
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        platform::setProcessEndHook(nullptr);
+        std::signal(SIGXFSZ, SIG_DFL);
+        CVAClient::installEndHandlers();
+        setWorkingDirectories(folder_.path(), data.path());
+        Configurator::registerProperty(&audio::musicVolume);
+        Configurator::resetForTesting();
+        Configurator::load();
+        audio::musicVolume.set(audio::musicVolume.get() == 20.0f ? 30.0f : 20.0f);
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        exitPending = true;
+        CVAClient::exitClient();
+        std::_Exit(5);
+    }
+    ::close(err[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << said;
+    EXPECT_EQ(WEXITSTATUS(status), unsavedSettingsExitCode) << said;
+    const std::string line = "CVAClient: the settings could not be saved at exit: '" + (data / "Configuration/");
+    const std::size_t at = said.find(line);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_NE(said.substr(at, said.find('\n', at) - at).find(".ini' (" + std::string(std::strerror(EFBIG)) + ")"),
+              std::string::npos)
+        << said;
+    for (const std::string& folder : {data / "Configuration", data / "Configuration/Backup"}) {
+        for (const std::string& name : testsupport::entryNames(folder))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << "/" << name;
+    }
+}
 
 // A client that ends while its lost connection stands says so on standard
 // error and ends with a code that is no success; one that went on since
