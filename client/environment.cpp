@@ -22,6 +22,7 @@
 #include "client/runtime/thread.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/graphics_batcher.h"
+#include "platform/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
 #include "platform/guarded_hook.h"
@@ -208,12 +209,16 @@ const ShutdownStep shutdownSteps[] = {
     // The settings are saved while the log channels still live: a save that
     // cannot write (a full disk) is named in the log, and said aloud below.
     {"Configurator::save", [] {
+         // A client refused by the single-instance check holds no settings
+         // of its own: the first client's files stay as that one saved them.
+         if (isRefusedClientInstance()) {
+             Configurator::destroy();
+             return;
+         }
          if (!Configurator::save()) {
              unsavedSettings = Configurator::lastSaveFailure();
-             // No file was tried: the folder refused the permission test.
-             if (unsavedSettings.empty() && Configurator::writeRefusal() != 0)
-                 unsavedSettings = "'" + Configurator::configurationPath() + "' ("
-                                   + std::strerror(Configurator::writeRefusal()) + ")";
+             if (unsavedSettings.empty())
+                 unsavedSettings = "'" + Configurator::configurationPath() + "'";
          }
          Configurator::destroy();
      }},
@@ -268,7 +273,10 @@ void runShutdown()
 // runs while the process ends, then the settings and the logs are written.
 const ShutdownStep lostDisplaySteps[] = {
     {"finish_threads", [] { finish_threads(); }},
-    {"Configurator::save", [] { Configurator::save(); }},
+    {"Configurator::save", [] {
+         if (!isRefusedClientInstance())
+             Configurator::save();
+     }},
     {"Log::shutdown", [] { Log::shutdown(); }},
 };
 
@@ -368,6 +376,7 @@ void installFatalErrorHandler()
 
 void installEndHandlers()
 {
+    platform::ignoreFileSizeSignal();
     platform::installConsoleControlHandler(onEndRequest);
     platform::setDisplayLostHandler(endAfterLostDisplay);
 }

@@ -43,8 +43,9 @@ void installFatalErrorHandler();
 // the settings, exit code 0, or 2 after a lost connection). A lost X display
 // ends the client at once with exit code 1 and a line on standard error
 // naming the display, after the network threads stopped and the settings
-// and logs were written. Program main calls it once, after
-// installFatalErrorHandler.
+// and logs were written. A write past the file size limit fails (EFBIG)
+// instead of ending the client, so the exit save says it. Program main
+// calls it once, after installFatalErrorHandler.
 void installEndHandlers();
 // Whether such an end waits for the next exitClient.
 bool endRequestPending();
@@ -223,6 +224,10 @@ void initializeEnvironment();
 // The answer of the single-instance lock, taken once by the update check;
 // false before it ran.
 bool isFirstClientInstance();
+
+// Whether the single-instance lock was asked and refused: another client
+// runs in this folder, whose settings and files this process leaves alone.
+bool isRefusedClientInstance();
 
 // The update check of the environment step: prints its progress lines and
 // either returns (continue with the client) or starts the patcher and ends

@@ -37,6 +37,7 @@ namespace {
 
 std::atomic<bool> environmentDone{false};
 std::atomic<bool> firstInstance{false};
+std::atomic<bool> refusedInstance{false};
 
 // Console colours of the start-up lines.
 constexpr std::uint16_t colourWhite = 15;
@@ -79,6 +80,8 @@ bool endsWithPatch(const std::string& name)
 
 bool isFirstClientInstance() { return firstInstance.load(); }
 
+bool isRefusedClientInstance() { return refusedInstance.load(); }
+
 std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder)
 {
     std::vector<std::pair<std::string, std::string>> found;
@@ -112,6 +115,7 @@ void checkForUpdates()
 {
     printLine(colourWhite, "CVAClient v0.5.35.1714 has started!");
     firstInstance.store(Trellum::isFirstInstance(std::string("CVAClient")));
+    refusedInstance.store(!firstInstance.load());
     if (!firstInstance.load()) {
         printLine(colourRed, "Program already running!");
         return;

@@ -7,6 +7,7 @@
 #include "patcher/run.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
+#include "platform/atomic_file.h"
 #include "platform/console.h"
 #include "platform/message_box.h"
 #include "trellum/directory.h"
@@ -88,6 +89,9 @@ void runPatcher()
     PatcherState& s = state();
     s.sampleStart = monotonicNow();
 
+    // A write past the file size limit fails and is reported, never ends
+    // the patcher in the middle of an installation.
+    platform::ignoreFileSizeSignal();
     HttpRequest::globalInit();
     if (!installControlHandler())
         printLine("Failed to set control handler!", colorYellow);

@@ -3,8 +3,11 @@
 #include "platform/write_all.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +48,45 @@ mode_t currentUmask()
     return 022; // the usual default when the kernel does not say
 }
 
+// Whether the name is one a replacement's temporary file takes.
+bool temporaryName(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    constexpr std::size_t suffix = 10; // ".tmp" and six characters
+    if (length <= suffix || std::memcmp(name + length - suffix, ".tmp", 4) != 0)
+        return false;
+    for (std::size_t i = length - 6; i < length; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+int removeStaleTemporaryFiles(const std::string& folder, long minAgeSeconds)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!temporaryName(entry->d_name))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < minAgeSeconds)
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool writeFileAtomic(const std::string& path, std::string_view content, mode_t mode)
 {

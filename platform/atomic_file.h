@@ -15,4 +15,16 @@ namespace platform {
 // is then applied exactly). Returns false, leaving errno set, on failure.
 bool writeFileAtomic(const std::string& path, std::string_view content, mode_t mode = 0644);
 
+// Removes from folder the temporary files such a replacement left behind when
+// its process was ended in the middle ("<name>.tmp" and six letters or
+// digits): plain files, not links, last changed at least minAgeSeconds ago,
+// so that a replacement another process is making right now stays. Returns
+// how many were removed.
+int removeStaleTemporaryFiles(const std::string& folder, long minAgeSeconds = 60);
+
+// A write past the file size limit (RLIMIT_FSIZE) fails with EFBIG instead of
+// ending the process with SIGXFSZ, so that a save can say what it could not
+// write and no temporary file stays behind. Programs call it once at start.
+void ignoreFileSizeSignal();
+
 } // namespace platform

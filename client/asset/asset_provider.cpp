@@ -384,9 +384,12 @@ sf::Music* AssetProvider::getDefaultMusic()
     if (provider->defaultMusic != nullptr)
         return provider->defaultMusic;
     const std::string path = getProgramWorkingDirectory() + "/Sound/wub.ogg";
-    if (const std::string refused = SoundHeader::refusalOfFile(path, false); !refused.empty()) {
-        AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
-        AssetLog::error("Failed to initialize default sound!");
+    bool first = false;
+    if (const std::string refused = SoundHeader::refusalOfMusic(path, &first); !refused.empty()) {
+        if (first) {
+            AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
+            AssetLog::error("Failed to initialize default sound!");
+        }
         return nullptr;
     }
     auto* music = new sf::Music;

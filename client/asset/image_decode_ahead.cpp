@@ -209,6 +209,11 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
                           std::to_string(PictureHeader::headBytes >> 10) + " KB, not loaded!");
         return nullptr;
     }
+    if (size && !PictureHeader::hasPixels(*size)) {
+        AssetLog::warning("Picture '" + path + "' is " + std::to_string(size->width) + "x" +
+                          std::to_string(size->height) + ", a picture without pixels, not loaded!");
+        return nullptr;
+    }
     if (size && !PictureHeader::fitsTextures(*size, limit)) {
         AssetLog::warning("Picture '" + path + "' is " + std::to_string(size->width) + "x" +
                           std::to_string(size->height) + ", larger than the texture limit of " +

@@ -142,39 +142,44 @@ std::optional<Size> readRadiance(const std::uint8_t* data, std::size_t size)
 }
 
 // The header of a binary PNM picture ("P5" grey, "P6" colour): the width and
-// the height as decimal text, between white space and comments.
-std::optional<Size> readPnm(const std::uint8_t* data, std::size_t size)
+// the height as decimal text, between white space and comments, read as the
+// decoder reads them. It takes a character at a time and stops at the end of
+// the bytes before using the one it holds: a number that ends the file loses
+// its last digit, and one that starts at its last byte reads as 0. Where the
+// bytes are only a file's head, a header reaching their end gives no size.
+std::optional<Size> readPnm(const std::uint8_t* data, std::size_t size, bool whole)
 {
     std::size_t at = 2;
+    const auto atEnd = [&] { return at >= size; };
+    const auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
     const auto space = [](std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::uint8_t c = next();
     const auto skip = [&] {
-        while (at < size) {
-            if (space(data[at])) {
-                ++at;
-            } else if (data[at] == '#') {
-                while (at < size && data[at] != '\n' && data[at] != '\r')
-                    ++at;
-            } else {
+        while (true) {
+            while (!atEnd() && space(c))
+                c = next();
+            if (atEnd() || c != '#')
                 break;
-            }
+            while (!atEnd() && c != '\n' && c != '\r')
+                c = next();
         }
     };
     // A number past the range of an int is refused by the decoder; it is
     // kept here as the largest side.
     const auto number = [&]() {
         std::uint64_t value = 0;
-        for (; at < size && data[at] >= '0' && data[at] <= '9'; ++at)
-            value = std::min<std::uint64_t>(value * 10 + (data[at] - '0'), 0xFFFFFFFFu);
+        while (!atEnd() && c >= '0' && c <= '9') {
+            value = std::min<std::uint64_t>(value * 10 + (c - '0'), 0xFFFFFFFFu);
+            c = next();
+        }
         return static_cast<std::uint32_t>(value);
     };
     skip();
     const std::uint32_t width = number();
     skip();
-    if (at >= size)
-        return std::nullopt;
     const std::uint32_t height = number();
-    if (at >= size)
-        return std::nullopt; // the height may go on past these bytes
+    if (atEnd() && !whole)
+        return std::nullopt; // the header may go on past these bytes
     return Size{width, height};
 }
 
@@ -190,7 +195,7 @@ bool mayBeTga(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-std::optional<Size> read(const std::uint8_t* data, std::size_t size)
+std::optional<Size> read(const std::uint8_t* data, std::size_t size, bool whole)
 {
     if (data == nullptr)
         return std::nullopt;
@@ -227,7 +232,7 @@ std::optional<Size> read(const std::uint8_t* data, std::size_t size)
     if (startsWith(data, size, "#?RADIANCE\n") || startsWith(data, size, "#?RGBE\n"))
         return readRadiance(data, size);
     if (startsWith(data, size, "P5") || startsWith(data, size, "P6"))
-        return readPnm(data, size);
+        return readPnm(data, size, whole);
     // TGA has no signature: what no format above claims is read as one.
     if (mayBeTga(data, size))
         return Size{littleEndian16(data + 12), littleEndian16(data + 14)};
@@ -243,7 +248,7 @@ std::optional<Size> readFile(const std::string& path, bool* unsized)
     if (!platform::readFileHead(path, head, headBytes, &complete))
         return std::nullopt;
     const auto* data = reinterpret_cast<const std::uint8_t*>(head.data());
-    std::optional<Size> size = read(data, head.size());
+    std::optional<Size> size = read(data, head.size(), complete);
     if (!size && unsized != nullptr)
         *unsized = jpegStart(data, head.size()) ||
                    (!complete && (startsWith(data, head.size(), "#?RADIANCE\n") ||
@@ -251,6 +256,8 @@ std::optional<Size> readFile(const std::string& path, bool* unsized)
                                   startsWith(data, head.size(), "P6")));
     return size;
 }
+
+bool hasPixels(Size size) { return size.width > 0 && size.height > 0; }
 
 bool fitsTextures(Size size, std::uint32_t limit)
 {
@@ -260,6 +267,9 @@ bool fitsTextures(Size size, std::uint32_t limit)
 
 bool fitsDecoded(Size size) { return std::uint64_t{size.width} * size.height * 4 <= maxDecodedBytes; }
 
-bool fits(Size size, std::uint32_t limit) { return fitsTextures(size, limit) && fitsDecoded(size); }
+bool fits(Size size, std::uint32_t limit)
+{
+    return hasPixels(size) && fitsTextures(size, limit) && fitsDecoded(size);
+}
 
 } // namespace CVAClient::PictureHeader

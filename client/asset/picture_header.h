@@ -27,8 +27,10 @@ constexpr std::uint64_t maxDecodedBytes = std::uint64_t{256} << 20;
 // PIC, Radiance HDR and binary PNM by their signatures; TGA, which has none,
 // for bytes no other format claims whose header a TGA decoder would take.
 // No value when the header does not lie in the bytes or no format takes them
-// (the decoder then decides as before).
-std::optional<Size> read(const std::uint8_t* data, std::size_t size);
+// (the decoder then decides as before). whole says the bytes are the whole
+// file, whose end the decoder also meets; when they are only its head, a
+// header that reaches their end gives no value.
+std::optional<Size> read(const std::uint8_t* data, std::size_t size, bool whole = true);
 
 // The same for the first headBytes bytes of a file; no value when it cannot
 // be read. unsized, when given, says whether the bytes are of a format the
@@ -36,6 +38,10 @@ std::optional<Size> read(const std::uint8_t* data, std::size_t size);
 // frame header the walk of its segments does not reach, or an HDR or PNM
 // picture whose header (its lines, its comments) goes on past those bytes.
 std::optional<Size> readFile(const std::string& path, bool* unsized = nullptr);
+
+// Whether a picture of this size has any pixels: the decoder's work for a
+// side of 0 still grows with the other side.
+bool hasPixels(Size size);
 
 // Whether a picture of this size can become textures of at most limit
 // pixels a side: at most limit wide, and no more pixels than one full
@@ -45,7 +51,7 @@ bool fitsTextures(Size size, std::uint32_t limit);
 // Whether a picture of this size takes at most maxDecodedBytes decoded.
 bool fitsDecoded(Size size);
 
-// Both of the above.
+// All of the above.
 bool fits(Size size, std::uint32_t limit);
 
 } // namespace CVAClient::PictureHeader

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace CVAClient::SoundHeader {
@@ -482,6 +485,67 @@ std::string refusalOfFile(const std::string& path, bool whole)
         return std::string();
     const std::optional<Declared> declared = read(bytes);
     return declared ? refusal(*declared, bytes.size(), whole) : std::string();
+}
+
+namespace {
+
+struct MusicVerdict {
+    std::int64_t size = -1;
+    std::int64_t changed = 0; // nanoseconds
+    std::string refusal;
+};
+
+std::mutex musicVerdictsLock;
+std::map<std::string, MusicVerdict>& musicVerdicts()
+{
+    static std::map<std::string, MusicVerdict> verdicts;
+    return verdicts;
+}
+
+// The file's size and time, as its verdict is kept against; false when it
+// cannot be read.
+bool identity(const std::string& path, MusicVerdict& verdict)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    verdict.size = static_cast<std::int64_t>(st.st_size);
+    verdict.changed = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+} // namespace
+
+std::string refusalOfMusic(const std::string& path, bool* first)
+{
+    if (first != nullptr)
+        *first = false;
+    MusicVerdict now;
+    if (!identity(path, now))
+        return refusalOfFile(path, false);
+    {
+        const std::lock_guard<std::mutex> hold(musicVerdictsLock);
+        const auto found = musicVerdicts().find(path);
+        if (found != musicVerdicts().end() && found->second.size == now.size && found->second.changed == now.changed)
+            return found->second.refusal;
+    }
+    now.refusal = refusalOfFile(path, false);
+    if (first != nullptr)
+        *first = !now.refusal.empty();
+    const std::lock_guard<std::mutex> hold(musicVerdictsLock);
+    musicVerdicts()[path] = now;
+    return now.refusal;
+}
+
+bool isRefusedMusic(const std::string& path)
+{
+    MusicVerdict now;
+    if (!identity(path, now))
+        return false;
+    const std::lock_guard<std::mutex> hold(musicVerdictsLock);
+    const auto found = musicVerdicts().find(path);
+    return found != musicVerdicts().end() && found->second.size == now.size && found->second.changed == now.changed &&
+           !found->second.refusal.empty();
 }
 
 } // namespace CVAClient::SoundHeader

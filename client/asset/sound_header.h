@@ -69,4 +69,15 @@ std::string refusal(const Declared& declared, std::uint64_t fileSize, bool whole
 // cannot be opened (the decoder then says so).
 std::string refusalOfFile(const std::string& path, bool whole);
 
+// The same for a music file, judged once while the client runs: a track is
+// opened again and again, and its file is read only at its first open (and
+// again when its size or time changed since). first, when given, says
+// whether this is the first time the file is refused, so that its warning
+// is said once.
+std::string refusalOfMusic(const std::string& path, bool* first = nullptr);
+
+// Whether the music file was refused at an open before (and has not changed
+// since): a random pick passes over it.
+bool isRefusedMusic(const std::string& path);
+
 } // namespace CVAClient::SoundHeader

@@ -2,6 +2,7 @@
 
 #include "client/asset/asset_audio.h"
 #include "client/asset/asset_provider.h"
+#include "client/asset/sound_header.h"
 #include "client/audio/audio.h"
 #include "client/audio/audio_hooks.h"
 #include "client/audio/audio_music.h"
@@ -397,11 +398,19 @@ Audio* Audio::playRandomMusic(bool pick)
     AssetAudioMusic* asset = musicAsset(true);
     if (asset == nullptr)
         return nullptr;
-    const std::size_t count = asset->getFiles().size();
-    if (count == 0)
+    // A track refused at an open before is not tried again: the pick is
+    // among the others.
+    const std::vector<std::string> files = asset->getFiles();
+    std::vector<unsigned> tracks;
+    for (std::size_t i = 0; i < files.size() && i < static_cast<std::size_t>(std::numeric_limits<int>::max()); ++i) {
+        const auto found = asset->getFileMap().find(files[i]);
+        if (found == asset->getFileMap().end() || !SoundHeader::isRefusedMusic(found->second))
+            tracks.push_back(static_cast<unsigned>(i + 1));
+    }
+    if (tracks.empty())
         return nullptr;
-    const int last = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
-    return playMusicTrack(static_cast<unsigned>(AudioHooks::draw(1, last)));
+    const int last = static_cast<int>(tracks.size());
+    return playMusicTrack(tracks[static_cast<std::size_t>(AudioHooks::draw(1, last) - 1)]);
 }
 
 void Audio::keepMusicPlaying()

@@ -22,9 +22,12 @@ void AudioMusic::open(const std::string& path)
         return;
     path_ = path;
     // A file whose header declares more samples than it holds, or that the
-    // decoder cannot read safely, is never opened.
-    if (const std::string refused = SoundHeader::refusalOfFile(path, false); !refused.empty()) {
-        AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
+    // decoder cannot read safely, is never opened; its warning is said at
+    // its first refusal.
+    bool first = false;
+    if (const std::string refused = SoundHeader::refusalOfMusic(path, &first); !refused.empty()) {
+        if (first)
+            AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
         return;
     }
     opened_ = source_.openFromFile(path);

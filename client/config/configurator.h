@@ -84,11 +84,10 @@ bool load();
 // stays as it was, and the next save tries again).
 bool save();
 
-// The first file the latest save could not write, with the system's reason
-// ("'<path>' (No space left on device)"); "" when it wrote every file it
-// tried. A save that cannot write also removes the group files this process
-// created empty at its initialisation and has not written since, so that
-// the next start reads their defaults and creates them again.
+// Why the latest save failed: the first file it could not write, with the
+// system's reason ("'<path>' (No space left on device)"), or the file or
+// folder whose check refused the save before it wrote (an expired backup
+// that could not be deleted, the permission test); "" when it succeeded.
 std::string lastSaveFailure();
 
 // Why files cannot be written in the data working directory: the system's

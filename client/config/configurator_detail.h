@@ -38,10 +38,11 @@ bool writePrivateFile(const std::string& path, const std::string& content);
 // one that succeeded.
 void noteWrite(int error);
 
-// The group files this process created empty and has not written since: a
-// save that cannot write removes those still empty, so that no file of 0
-// bytes stands for settings that were never saved.
-std::set<std::string>& filesCreatedEmpty();
+// Why the latest initialisation or permission test refused the settings'
+// writes: "'<path>' (<the system's reason>)" of the first step that failed
+// (the folder's checks, an expired backup that could not be deleted); ""
+// when none failed.
+std::string refusal();
 // lastSaveFailure's record.
 std::string& saveFailure();
 

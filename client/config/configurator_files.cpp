@@ -8,6 +8,7 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
@@ -56,6 +57,16 @@ bool leadingInt64(const std::string& text, std::int64_t& value)
     return true;
 }
 
+std::string refusalText;
+
+// The first reason of this initialisation or permission test to refuse the
+// settings' writes, for the save that meets it.
+void noteRefusal(const std::string& path, int error)
+{
+    if (refusalText.empty())
+        refusalText = "'" + path + "' (" + std::strerror(error) + ")";
+}
+
 // The backups whose time plus the lifetime lies before now; true when every
 // one of them could be deleted.
 bool deleteExpiredBackups()
@@ -70,7 +81,9 @@ bool deleteExpiredBackups()
         // A time so late that adding the lifetime overflows never expires.
         if (isBackup && time <= std::numeric_limits<std::int64_t>::max() - lifetime && time + lifetime < now) {
             if (!Trellum::deleteFile(entry->path)) {
+                const int error = errno != 0 ? errno : EACCES;
                 logSettingsWarning("%s Failed to remove '%s'!", initializeName, entry->name.c_str());
+                noteRefusal(entry->path, error);
                 result = false;
             }
         }
@@ -164,6 +177,7 @@ bool permissions()
 {
     if (permissionsVerified)
         return true;
+    refusalText.clear();
 
     // A fresh name that no file has: nothing of the player's is ever emptied
     // or deleted by the test.
@@ -178,6 +192,7 @@ bool permissions()
     }
     if (!created) {
         noteWrite(errno != 0 ? errno : EACCES);
+        noteRefusal(getDataWorkingDirectory(), lastWriteError);
         logSettingsError("%s Failed to touch test file!", permissionsName);
         return false;
     }
@@ -186,6 +201,7 @@ bool permissions()
     const auto fail = [&](const char* text, int error) {
         Trellum::deleteFile(path);
         noteWrite(error);
+        noteRefusal(getDataWorkingDirectory(), error);
         logSettingsError(text, permissionsName);
         return false;
     };
@@ -199,6 +215,7 @@ bool permissions()
     if (Trellum::readFile(path) != "test")
         return fail("%s Failed to read test file!", EIO);
     if (!Trellum::deleteFile(path)) {
+        noteRefusal(path, errno != 0 ? errno : EACCES);
         logSettingsError("%s Failed to remove test file!", permissionsName);
         return false;
     }
@@ -209,11 +226,7 @@ bool permissions()
 
 void noteWrite(int error) { lastWriteError = error; }
 
-std::set<std::string>& filesCreatedEmpty()
-{
-    static std::set<std::string> files;
-    return files;
-}
+std::string refusal() { return refusalText; }
 
 std::string& saveFailure()
 {
@@ -244,6 +257,7 @@ bool initialize()
     if (initialized)
         return true;
     logSettingsDebug("%s Begin!", initializeName);
+    refusalText.clear();
     bool result = true;
     {
         Log::Profiler profiler{std::string(initializeName)};
@@ -269,14 +283,20 @@ bool initialize()
                                                            : "%s Create configuration backup path...",
                              initializeName);
             if (!makePrivateDirectory(folder)) {
-                if (folder == configurationPath())
+                if (folder == configurationPath()) {
                     noteWrite(errno != 0 ? errno : EACCES);
+                    noteRefusal(folder, lastWriteError);
+                }
                 logSettingsError("%s Failed to create directory '%s'!", initializeName, folder.c_str());
                 // Without backups the settings still load.
                 if (folder == configurationPath())
                     result = false;
             }
         }
+
+        // A save that a signal ended in the middle left its temporary file.
+        for (const std::string& folder : {configurationPath(), configurationBackupPath()})
+            platform::removeStaleTemporaryFiles(folder);
 
         logSettingsDebug("%s Deleting old backups...", initializeName);
         if (!deleteExpiredBackups())
@@ -293,9 +313,7 @@ bool initialize()
             if (platform::lstatPath(path).exists)
                 continue;
             logSettingsDebug("%s Creating configuration '%s.ini'...", initializeName, group.c_str());
-            if (createPrivateFile(path)) {
-                filesCreatedEmpty().insert(path);
-            } else {
+            if (!createPrivateFile(path)) {
                 if (uncreated.empty()) {
                     uncreated = std::strerror(errno);
                     noteWrite(errno);
@@ -323,7 +341,7 @@ void resetForTesting()
     permissionsVerified = false;
     initialized = false;
     lastWriteError = 0;
-    filesCreatedEmpty().clear();
+    refusalText.clear();
     saveFailure().clear();
     resetMigrationForTesting();
 }

@@ -574,22 +574,6 @@ void forgetAccountBackups(const char* saveName)
     }
 }
 
-// The group files created empty at the initialisation and never written:
-// a save that could not write takes those that are still empty away, so
-// that the next start does not read a file of 0 bytes for settings that
-// were never saved (it creates them again and reads their defaults).
-void removeFilesCreatedEmpty()
-{
-    for (const std::string& path : filesCreatedEmpty()) {
-        const platform::PathStatus status = platform::lstatPath(path);
-        if (!status.exists || status.directory || status.symbolicLink || status.size != 0)
-            continue;
-        if (::unlink(path.c_str()) == 0)
-            logSettingsDebug("%s Removed '%s', created empty and never written!", saveName, path.c_str());
-    }
-    filesCreatedEmpty().clear();
-}
-
 bool saveFiles(const std::string& only)
 {
     logSettingsDebug("%s Begin!", saveName);
@@ -598,13 +582,22 @@ bool saveFiles(const std::string& only)
     Log::Profiler profiler("%s with %u properties", saveName,
                            static_cast<unsigned>(madeProperties().size() + waitingSlotCount()));
 
+    // A save refused before it writes is a failed save all the same, said
+    // with the reason of this save's refusal.
+    saveFailure().clear();
+    const auto refusedBeforeWriting = [] {
+        saveFailure() = refusal();
+        if (saveFailure().empty())
+            saveFailure() = "'" + configurationPath() + "' (the folder could not be prepared)";
+        return false;
+    };
     if (!initialize()) {
         logSettingsError("%s Failed to initialize!", saveName);
-        return false;
+        return refusedBeforeWriting();
     }
     if (!permissions()) {
         logSettingsError("%s No permission!", saveName);
-        return false;
+        return refusedBeforeWriting();
     }
 
     save_action_slots();
@@ -661,7 +654,6 @@ bool saveFiles(const std::string& only)
         logSettingsDebug("%s End as simulation!", saveName);
         return true;
     }
-    saveFailure().clear();
 
     const bool backups = Settings::client::configurationBackupEnabled.get();
     const std::string time = std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -681,12 +673,17 @@ bool saveFiles(const std::string& only)
             continue;
         if (unreadableGroups().count(fileGroup) != 0 && platform::lstatPath(path).exists) {
             logSettingsWarning("%s Not saving over '%s', which could not be read!", saveName, path.c_str());
+            if (saveFailure().empty())
+                saveFailure() = "'" + path + "' (it could not be read at the start)";
             result = false;
             continue;
         }
         // A file the player made read-only stays as it is.
         if (platform::statPath(path).exists && ::access(path.c_str(), W_OK) != 0) {
+            const int error = errno != 0 ? errno : EACCES;
             logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
+            if (saveFailure().empty())
+                saveFailure() = "'" + path + "' (" + std::strerror(error) + ")";
             result = false;
             continue;
         }
@@ -711,7 +708,6 @@ bool saveFiles(const std::string& only)
             // What is on disk now: a setting changed back later differs again.
             recorded = hash;
             wrote = true;
-            filesCreatedEmpty().erase(path);
         } else {
             // The reason (a full disk, a read-only folder) is the player's to
             // mend.
@@ -727,8 +723,6 @@ bool saveFiles(const std::string& only)
 
     if (refused != 0 || wrote)
         noteWrite(refused);
-    if (refused != 0)
-        removeFilesCreatedEmpty();
     if (passwordForgotten)
         forgetAccountBackups(saveName);
     if (backups && !backedUp) {

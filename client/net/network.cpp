@@ -286,6 +286,19 @@ void FrameReader::storedFragmentEnded()
     dropFragment();
 }
 
+// The connection has ended: a segment whose data it cut short is dropped,
+// never handed to the game, and the frame in hand with it.
+FrameReader::Turn FrameReader::endConnection()
+{
+    if (fragmentType_ != 0)
+        logNetworkError("The connection ended inside a segment; it is dropped.");
+    dropFragment();
+    outstanding_ = 0;
+    carried_ = 0;
+    batch_.clear();
+    return Turn::Stop;
+}
+
 FrameReader::Turn FrameReader::turn(const NetworkReadFunction& read)
 {
     if (fragmentType_ != 0 && outstanding_ == 0)
@@ -295,7 +308,7 @@ FrameReader::Turn FrameReader::turn(const NetworkReadFunction& read)
     long count = 0;
     for (;;) {
         if (lostFlag)
-            return Turn::Stop;
+            return endConnection();
         const platform::SocketIo io = read(batch_.bytes.data() + carried_, static_cast<std::size_t>(kStreamBufferSize));
         if (io.count > 0) {
             count = std::min<long>(io.count, kStreamBufferSize);
@@ -306,15 +319,15 @@ FrameReader::Turn FrameReader::turn(const NetworkReadFunction& read)
             logNetworkError("Server closed the connection while reading %s data.", what);
             setLastError(platform::wsaConnectionReset, lostMessage);
             markLost();
-            return Turn::Stop;
+            return endConnection();
         }
         if (io.error != platform::wsaWouldBlock) {
             readFailed(what, io.error);
-            return Turn::Stop;
+            return endConnection();
         }
         if (frameIncomplete() && waitLimitMs() == 0) {
             lose("No byte of the frame in hand came within the time-out.", platform::wsaTimedOut);
-            return Turn::Stop;
+            return endConnection();
         }
         if (outstanding_ > 0)
             return Turn::Continue;

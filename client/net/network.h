@@ -192,6 +192,7 @@ private:
     void dropFragment();
     bool frameIncomplete() const { return outstanding_ > 0 || carried_ > 0; }
     void lose(const char* line, int code);
+    Turn endConnection();
 
     SegmentBatch batch_;            // this read's bytes and segments
     std::size_t carried_ = 0;       // header bytes kept from the last read at the buffer's start

@@ -5,7 +5,7 @@
 // (SFML's) decodes the bytes, a size the check found is the size it decoded,
 // and a JPEG it decodes has one; bytes whose size is too large to decode
 // here, or has no pixels, and bytes of another format without a size, are
-// not handed to it.
+// not handed to it. A binary PNM always has a size.
 
 #include "client/asset/picture_header.h"
 
@@ -46,17 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // Only a JPEG is decoded without a size: the other formats may state
     // theirs at the very end of the bytes, which the check leaves to the
-    // decoder (the bytes of a file's head may stop there).
+    // decoder (the bytes of a file's head may stop there). A binary PNM has
+    // one whatever its bytes, read to their end as the decoder reads them.
     std::size_t at = 0;
     while (at < size && data[at] == 0xFF)
         ++at;
     const bool jpeg = at > 0 && at < size && data[at] == 0xD8;
+    const bool pnm = size >= 2 && data[0] == 'P' && (data[1] == '5' || data[1] == '6');
+    if (pnm && !first)
+        std::abort();
     if (!first && !jpeg)
         return 0;
     sf::Image image;
     if (!image.loadFromMemory(data, size) || image.getSize().x == 0 || image.getSize().y == 0)
         return 0; // nothing decoded, or a picture of no pixels
-    // The size decoded is the one the check found (a JPEG has one).
+    // The size decoded is the one the check found (a JPEG and a PNM have
+    // one).
     if (!first || image.getSize().x != first->width || image.getSize().y != first->height)
         std::abort();
     return 0;

@@ -293,6 +293,11 @@ TEST_F(AssetCoreImage, APictureIsJudgedByTheFormatItsBytesShow)
         {"a strip past the decoded size", "x_strip.png", picturebytes::pngHeader(1, 268000000),
          "1x268000000" + decoded},
         {"HDR with its size past 256 KB", "x.png", longHdr, "@ states no size in its first 256 KB, not loaded!"},
+        {"the 14-byte PNM whose height ends the file", "x.png", "P5\n40000 40000", "40000x4000" + textures},
+        {"a PNM of colour whose height ends the file", "x.png", "P6\n10000 500000", "10000x50000" + textures},
+        {"a PNM of no width and a huge height", "x.png", "P5\n0 4000000000",
+         "0x400000000, a picture without pixels, not loaded!"},
+        {"a PNM cut after its width", "x.png", "P5\n40000 ", "40000x0, a picture without pixels, not loaded!"},
     };
     for (const Row& row : rows) {
         for (const char* folder : {"p/Graphics", "d/Mods/Graphics"}) {

@@ -55,6 +55,9 @@ TEST(PictureHeader, AHeaderWithoutASizeBeforeDecodingSaysSo)
     const Row rows[] = {
         {"HDR lines", "#?RADIANCE\n" + past + "\n\n-Y 5 +X 5\n", true, false},
         {"PNM comment", "P6\n" + past + "\n5 5\n255\n", true, false},
+        {"PNM whose height ends the head of a longer file", "P5\n40000 " + std::string(PictureHeader::headBytes - 9, '4') +
+         "4", true, false},
+        {"PNM whose height ends the file", "P5\n40000 40000", false, true},
         {"JPEG segments", std::string("\xff\xd8\xff\xe0\xff\xff", 6) + past, true, false},
         {"a JPEG of only fill bytes", std::string("\xff\xd8") + std::string(100, '\xff'), true, false},
         {"a JPEG whose walk ends before its frame", std::string("\xff\xd8\xff\xda\x00\x02", 6), true, false},
@@ -135,7 +138,24 @@ TEST(PictureHeader, HeadersAndTheirLimits)
          std::nullopt},
         {"PNM", picturebytes::pnm(23000, 23000), std::make_pair(23000u, 23000u)},
         {"PNM grey, a number past 32 bits", "P5 99999999999 2 255\n", std::make_pair(0xFFFFFFFFu, 2u)},
-        {"PNM cut in its height", "P5 3 2", std::nullopt},
+        // A PNM's numbers as the decoder reads them: the last digit of one
+        // that ends the bytes is not taken, and none at all where the number
+        // starts at the last byte.
+        {"PNM cut in its height", "P5 3 2", std::make_pair(3u, 0u)},
+        {"PNM P5 whose height ends the file", "P5\n40000 40000", std::make_pair(40000u, 4000u)},
+        {"PNM P6 whose height ends the file", "P6\n10000 50000", std::make_pair(10000u, 5000u)},
+        {"PNM of no width and a huge height", "P5\n0 4000000000", std::make_pair(0u, 400000000u)},
+        {"PNM with a height of 20 digits", "P5 7 99999999999999999999 255\n", std::make_pair(7u, 0xFFFFFFFFu)},
+        {"PNM cut after its width", "P5\n40000 ", std::make_pair(40000u, 0u)},
+        {"PNM of the largest 16-bit sides", "P6\n65535 65535\n255\n", std::make_pair(65535u, 65535u)},
+        {"PNM with comments between its numbers", "P5#a\n 12#b\r#c\n\n34 255\n", std::make_pair(12u, 34u)},
+        {"PNM of a comment ending the file", "P5 12 #34", std::make_pair(12u, 0u)},
+        {"PNM of no bytes after its signature", "P6", std::make_pair(0u, 0u)},
+        // The text and bitmap forms are not the decoder's.
+        {"PNM P1", "P1\n40000 40000\n", std::nullopt},
+        {"PNM P2", "P2\n40000 40000\n255\n", std::nullopt},
+        {"PNM P3", "P3\n40000 40000\n255\n", std::nullopt},
+        {"PNM P4", "P4\n40000 40000\n", std::nullopt},
         {"anything else", std::string(64, 'x'), std::nullopt},
         {"empty", std::string(), std::nullopt},
     };

@@ -2,6 +2,7 @@
 // takes them: a music track opened to play, and MP3 data read as a sound.
 
 #include "client/asset/asset_audio.h"
+#include "client/asset/sound_header.h"
 #include "client/audio/audio_music.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "client/runtime/log.h"
@@ -65,6 +66,35 @@ TEST(SoundHeaderRoad, MusicRefusedByItsHeaderNeverOpens)
     ASSERT_TRUE(tone.saveToFile(folder / "real.ogg"));
     CVAClient::AudioMusic real("m", 1, folder / "real.ogg");
     EXPECT_TRUE(real.isOpened());
+}
+
+// A refused track opened again and again (the random pick of every second
+// meets it) is judged once: its warning is said once while the client runs,
+// until its file changes, and a pick passes over it.
+TEST(SoundHeaderRoad, ARefusedTrackIsSaidOnceAndPassedOver)
+{
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("music_header_once");
+    const std::string path = folder / "huge.wav";
+    testsupport::writeBytes(path, sb::hugeDeclaredWav());
+    const auto said = [&] {
+        const std::vector<std::string> lines = log.texts();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("Music '" + path + "' declares", 0) == 0;
+        });
+    };
+    for (int i = 0; i < 5; ++i) {
+        CVAClient::AudioMusic music("m", 1, path);
+        EXPECT_FALSE(music.isOpened());
+    }
+    EXPECT_EQ(said(), 1);
+    EXPECT_TRUE(CVAClient::SoundHeader::isRefusedMusic(path));
+    // A changed file is judged again.
+    testsupport::writeBytes(path, sb::hugeDeclaredWav() + "more");
+    EXPECT_FALSE(CVAClient::SoundHeader::isRefusedMusic(path));
+    CVAClient::AudioMusic again("m", 1, path);
+    EXPECT_FALSE(again.isOpened());
+    EXPECT_EQ(said(), 2);
 }
 
 // MP3 files read through the client's MP3 reader pass their header check

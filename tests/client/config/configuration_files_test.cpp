@@ -24,6 +24,7 @@
 #include <fstream>
 #include <set>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -734,6 +735,33 @@ TEST_F(ConfigurationFilesInitialize, ExpiredBackupsGoOddNamesStay)
     Configurator::resetForTesting();
     ASSERT_TRUE(initialize());
     EXPECT_FALSE(fs::exists(backup + fresh));
+}
+
+// The temporary files of saves that a signal ended in the middle go at the
+// next start; one a save is writing right now (a fresh one), and names of
+// another form, stay.
+TEST_F(ConfigurationFilesInitialize, TemporaryFilesOfInterruptedSavesGo)
+{
+    const std::string folder = data_ + "/Configuration/";
+    const std::vector<std::string> stale = {"client.ini.tmpAb12Cd", "Backup/1700000000.txt.tmp0aZ9yQ"};
+    const std::vector<std::string> kept = {"client.ini.tmpXy98Zw", "client.ini.tmpab", "notes.tmp",
+                                           "client.ini.tmp-x_y.z"};
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    for (const std::string& name : stale) {
+        writeBytes(folder + name, "half a save");
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder + name).c_str(), old, 0), 0);
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        writeBytes(folder + kept[i], "kept");
+        if (i > 0) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, (folder + kept[i]).c_str(), old, 0), 0);
+        }
+    }
+    ASSERT_TRUE(initialize());
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(folder + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(readBytes(folder + name), "kept") << name;
 }
 
 TEST_F(ConfigurationFilesInitialize, ChatFilterSwitchesComeFromTheProgramsFilterFile)

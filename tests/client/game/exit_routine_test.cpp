@@ -40,6 +40,8 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -542,8 +544,7 @@ TEST_F(ExitRoutine, HeadlessBoxTakesCancelAndNeverRestarts)
 // file size limit ends the writes as a full disk does): the log and
 // standard error name the file and the reason, and the client ends with a
 // code that is no success; a SIGTERM that comes meanwhile changes nothing.
-// The group files the start created empty are not left at 0 bytes: the
-// next start creates them again and reads the defaults.
+// The next start reads the defaults.
 TEST_F(ExitRoutine, AnExitSaveThatCannotWriteIsSaidAndNoSuccess)
 {
     namespace Configurator = CVAClient::Configurator;
@@ -590,13 +591,6 @@ TEST_F(ExitRoutine, AnExitSaveThatCannotWriteIsSaidAndNoSuccess)
               texts.end());
     EXPECT_EQ(ends_, (std::vector<End>{{unsavedSettingsExitCode, ProcessEnd::Orderly}}));
     EXPECT_EQ(steps_, allSteps);
-    // No group file of 0 bytes stays.
-    for (const std::string& name : testsupport::entryNames(data / "Configuration")) {
-        const std::string path = data / ("Configuration/" + name);
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0) {
-            EXPECT_NE(testsupport::readBytes(path), "") << path;
-        }
-    }
 
     // The next start: the defaults, and the files made again.
     Configurator::resetForTesting();
@@ -615,7 +609,134 @@ TEST_F(ExitRoutine, AnExitSaveThatCannotWriteIsSaidAndNoSuccess)
     Configurator::resetForTesting();
 }
 
+// An expired backup that cannot be deleted (its folder left read-only)
+// refuses every save of the run before it writes: the exit says so, naming
+// the backup and the reason, and ends with a code that is no success. The
+// text is this save's: a later save that writes says nothing of it. Run in
+// a child process as an ordinary user, for whom the folder's mode holds.
+TEST_F(ExitRoutine, AnExitSaveRefusedByAnUndeletableBackupIsSaidAndNoSuccess)
+{
+    namespace Configurator = CVAClient::Configurator;
+    namespace audio = CVAClient::Settings::audio;
+    const testsupport::TempFolder data("corvessa_exit_backup");
+    const std::string backupFolder = data / "Configuration/Backup";
+    const std::string expired = backupFolder + "/1000.txt";
+    ASSERT_EQ(::mkdir((data / "Configuration").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(backupFolder.c_str(), 0700), 0);
+    testsupport::writeBytes(expired, "old");
+    const std::string said =
+        "CVAClient: the settings could not be saved at exit: '" + expired + "' (" + std::strerror(EACCES) + ")\n";
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        std::string result;
+        const auto check = [&result](bool ok, const std::string& what) {
+            if (!ok)
+                result += what + "\n";
+        };
+        if (::geteuid() == 0) {
+            for (const std::string& path : {data.path(), data / "Configuration", backupFolder, expired})
+                (void)!::chown(path.c_str(), 65534, 65534);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                result += "could not become an ordinary user\n";
+        }
+        ::chmod(backupFolder.c_str(), 0500);
+        const testsupport::ClientLogCapture log(&CVAClient::Log::settingsLogger);
+        setWorkingDirectories(folder_.path(), data.path());
+        Configurator::registerProperty(&audio::musicVolume);
+        Configurator::resetForTesting();
+        Configurator::load();
+        audio::musicVolume.set(audio::musicVolume.get() == 20.0f ? 30.0f : 20.0f);
+        testing::internal::CaptureStderr();
+        exitPending = true;
+        CVAClient::exitClient();
+        const std::string err = testing::internal::GetCapturedStderr();
+        check(err.find(said) != std::string::npos, "not said: " + err);
+        check(ends_ == std::vector<End>{{unsavedSettingsExitCode, ProcessEnd::Orderly}}, "not ended with 3");
+        const std::vector<std::string> texts = log.texts();
+        check(std::find(texts.begin(), texts.end(), "Configurator::save Failed to initialize!") != texts.end(),
+              "no line of the refused save");
+        // The backup goes once it can: the next save writes, and its
+        // success says nothing of the failure before.
+        ::chmod(backupFolder.c_str(), 0700);
+        Configurator::registerProperty(&audio::musicVolume);
+        audio::musicVolume.set(audio::musicVolume.get() == 20.0f ? 30.0f : 20.0f);
+        check(Configurator::save(), "the next save failed");
+        check(Configurator::lastSaveFailure().empty(), "a stale failure: " + Configurator::lastSaveFailure());
+        check(!testsupport::exists(expired), "the expired backup stayed");
+        (void)!::write(report[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(result, "");
+}
+
 using ExitRoutineDeathTest = ExitRoutine;
+
+// The exit save under a file size limit (ulimit -f in the player's shell),
+// with the signal such a write raises at its default: the client's start
+// leaves it ignored, so the write fails with EFBIG, the exit names the file
+// and ends with 3, and no temporary file of the save stays behind.
+TEST_F(ExitRoutine, AnExitSaveUnderAFileSizeLimitIsSaidAndLeavesNoTemporaryFile)
+{
+    namespace Configurator = CVAClient::Configurator;
+    namespace audio = CVAClient::Settings::audio;
+    const testsupport::TempFolder data("corvessa_exit_fsize");
+    // Standard error goes to a pipe, which no file size limit holds.
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        platform::setProcessEndHook(nullptr);
+        std::signal(SIGXFSZ, SIG_DFL);
+        CVAClient::installEndHandlers();
+        setWorkingDirectories(folder_.path(), data.path());
+        Configurator::registerProperty(&audio::musicVolume);
+        Configurator::resetForTesting();
+        Configurator::load();
+        audio::musicVolume.set(audio::musicVolume.get() == 20.0f ? 30.0f : 20.0f);
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        exitPending = true;
+        CVAClient::exitClient();
+        std::_Exit(5);
+    }
+    ::close(err[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << said;
+    EXPECT_EQ(WEXITSTATUS(status), unsavedSettingsExitCode) << said;
+    const std::string line = "CVAClient: the settings could not be saved at exit: '" + (data / "Configuration/");
+    const std::size_t at = said.find(line);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_NE(said.substr(at, said.find('\n', at) - at).find(".ini' (" + std::string(std::strerror(EFBIG)) + ")"),
+              std::string::npos)
+        << said;
+    for (const std::string& folder : {data / "Configuration", data / "Configuration/Backup"}) {
+        for (const std::string& name : testsupport::entryNames(folder))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << "/" << name;
+    }
+}
 
 // A client that ends while its lost connection stands says so on standard
 // error and ends with a code that is no success; one that went on since

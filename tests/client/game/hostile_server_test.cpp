@@ -139,4 +139,28 @@ TEST_F(HostileServer, FloodsOfKeptRecordsAndShortSegmentsStayBounded)
     EXPECT_EQ(connection_state, 1);
 }
 
+// A server that sends a frame of 200 bytes whose text segment declares 100
+// and brings 11, then closes: the client's reader drops the cut segment,
+// the game gets nothing of it, and the connection is lost.
+TEST_F(HostileServer, ASegmentCutByTheServersCloseIsNeverQueued)
+{
+    LogRecorder log;
+    logonServerAddress = "127.0.0.1";
+    logonPort = server_.port();
+    logonUserName = "pilot";
+    logonPassword = "s3cret";
+    logon_to_server();
+    ASSERT_EQ(connection_state, 1);
+    ASSERT_TRUE(server_.waitForClient());
+    ASSERT_TRUE(server_.sendChunks({wire::fromHex("5E 00 00 00 C8 5E 03 64") + "half a text"}));
+    server_.closeClient();
+    ASSERT_TRUE(waitFor([] { return network_lost(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(incomingSize(), 0u);
+    const std::vector<std::string> lines = log.texts("Network");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "The connection ended inside a segment; it is dropped."),
+              lines.end());
+    for (const std::string& line : log.texts("Message"))
+        EXPECT_EQ(line.find("half a text"), std::string::npos) << line;
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <thread>
 
@@ -278,14 +279,18 @@ TEST_F(WireTest, EndOfStreamMarksTheConnectionLost)
     struct Row {
         const char* name;
         std::vector<std::string> reads;
-        const char* line;
+        std::vector<std::string> lines;
         std::size_t queued;
     };
     const std::string frame = wire::frame(wire::segment(2, "abc"));
     const Row rows[] = {
-        {"BetweenFrames", {frame}, "Server closed the connection while reading segment data.", 1},
-        {"InsideTheHeader", {frame, frame.substr(0, 2)}, "Server closed the connection while reading segment data.", 1},
-        {"InsideThePayload", {frame, frame.substr(0, 8)}, "Server closed the connection while reading payload data.", 1},
+        {"BetweenFrames", {frame}, {"Server closed the connection while reading segment data."}, 1},
+        {"InsideTheHeader", {frame, frame.substr(0, 2)}, {"Server closed the connection while reading segment data."}, 1},
+        {"InsideThePayload",
+         {frame, frame.substr(0, 8)},
+         {"Server closed the connection while reading payload data.",
+          "The connection ended inside a segment; it is dropped."},
+         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -310,8 +315,73 @@ TEST_F(WireTest, EndOfStreamMarksTheConnectionLost)
         EXPECT_TRUE(network_lost());
         EXPECT_EQ(network_last_error_code(), 10054);
         EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
-        EXPECT_EQ(log.texts("Network"), std::vector<std::string>{row.line});
+        EXPECT_EQ(log.texts("Network"), row.lines);
         EXPECT_EQ(takeIncoming().size(), row.queued);
+    }
+}
+
+// A segment whose data the connection's end cuts short: a frame of 200
+// bytes whose text segment declares 100 and brings 11, then the end of the
+// stream, whole or read by read. Nothing of it is queued, a line says so,
+// and the loss is the lost connection's. A binary segment the same.
+TEST_F(WireTest, ASegmentCutByTheEndOfTheStreamIsDroppedAndTheConnectionLost)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> reads;
+    };
+    const std::string text = wire::fromHex("5E 00 00 00 C8 5E 03 64") + "half a text";
+    const std::string binary = wire::fromHex("5E 00 00 00 40 5E 0B 30 01 02 03 04 05");
+    const std::string done = wire::frame(wire::segment(2, "abc"));
+    std::vector<std::string> byteByByte;
+    for (const char c : text)
+        byteByByte.emplace_back(1, c);
+    const Row rows[] = {
+        {"the 19 bytes at once", {text}},
+        {"the 19 bytes one by one", byteByByte},
+        {"after a whole frame", {done + text.substr(0, 8), text.substr(8)}},
+        {"cut after its type and length", {text.substr(0, 8)}},
+        {"a binary segment cut short", {binary}},
+    };
+    ASSERT_EQ(text.size(), 19u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gametest::resetConnection();
+        FatalRecorder fatal;
+        LogRecorder log;
+        std::deque<std::string> reads;
+        for (const std::string& read : row.reads)
+            reads.push_back(wire::masked(read));
+        const NetworkReadFunction read = [&reads](std::uint8_t* buffer, std::size_t size) {
+            platform::SocketIo io;
+            io.count = 0; // the stream has ended once the reads are used up
+            if (!reads.empty()) {
+                io.count = static_cast<long>(std::min(size, reads.front().size()));
+                std::copy_n(reads.front().begin(), io.count, buffer);
+                reads.front().erase(0, static_cast<std::size_t>(io.count));
+                if (reads.front().empty())
+                    reads.pop_front();
+            }
+            return io;
+        };
+        FrameReader reader;
+        // Only the whole frame's segment before it reaches the game.
+        std::vector<Queued> got;
+        while (reader.turn(read) == FrameReader::Turn::Continue) {
+            for (const Queued& q : takeIncoming())
+                got.push_back(q);
+        }
+        for (const Queued& q : takeIncoming())
+            got.push_back(q);
+        for (const Queued& q : got)
+            EXPECT_EQ(q, queued(2, "abc"));
+        EXPECT_TRUE(network_lost());
+        EXPECT_EQ(network_last_error_code(), 10054);
+        EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
+        const std::vector<std::string> lines = log.texts("Network");
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "The connection ended inside a segment; it is dropped."),
+                  lines.end());
+        EXPECT_TRUE(fatal.calls().empty());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -114,6 +115,68 @@ TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
         << client.error();
     const std::vector<std::string> lines = client.clientInfoLines();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Initializing game window..."), lines.end());
+}
+
+// The second client leaves the first one's files alone: the settings the
+// first client saved (its files of a start, then a change it saved while
+// the second ran, all of an old time) are neither rewritten with what the
+// second read at its start nor joined by files of its own.
+TEST(ProgramMainRun, SecondClientWritesNoSettings)
+{
+    ClientProgram client;
+    // The first client's own start writes every group file.
+    ASSERT_TRUE(WIFEXITED(ClientProgram::wait(client.start())));
+    const std::string configuration = client.program / "Configuration";
+    testsupport::writeBytes(configuration + "/client.ini", "; saved by the first client\r\nmodding=true\r\n");
+    ::mkdir((configuration + "/Characters").c_str(), 0700);
+    testsupport::writeBytes(configuration + "/Characters/pilot.ini", "; saved by the first client\r\n");
+    // A time the second client's run cannot give a file it writes.
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    const auto snapshot = [&configuration, &old](bool age) {
+        std::vector<std::string> seen;
+        for (const std::string& folder : {configuration, configuration + "/Characters", configuration + "/Backup"}) {
+            for (const std::string& name : testsupport::entryNames(folder)) {
+                const std::string path = folder + "/" + name;
+                struct stat st {};
+                ::stat(path.c_str(), &st);
+                if (!S_ISREG(st.st_mode)) {
+                    seen.push_back(path + " folder");
+                    continue;
+                }
+                if (age)
+                    ::utimensat(AT_FDCWD, path.c_str(), old, 0);
+                ::stat(path.c_str(), &st);
+                seen.push_back(path + " " + std::to_string(st.st_mtim.tv_sec) + " " + testsupport::readBytes(path));
+            }
+        }
+        return seen;
+    };
+    const std::vector<std::string> before = snapshot(true);
+    ASSERT_GT(before.size(), 10u);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::setenv("XDG_RUNTIME_DIR", client.runtimeFolder().c_str(), 1);
+        const char answer = platform::takeInstanceLock("CVAClient") ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    const int status = ClientProgram::wait(client.start());
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(client.error().find("Client is already running!\n"), std::string::npos) << client.error();
+    EXPECT_EQ(snapshot(false), before);
 }
 
 } // namespace

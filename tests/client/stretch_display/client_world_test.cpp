@@ -979,4 +979,35 @@ TEST_F(ClientWorld, HostileSoundsAndPicturesAreRefusedAndTheWorldStillComes)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
 }
 
+// The 14-byte PNM "P5\n40000 40000", whose height ends the file, in the
+// program's Graphics/ and in Mods/: the decoder reads it as 40000 x 4000,
+// and the start refuses both files by that size with a warning naming each,
+// so the world comes within its usual wait.
+TEST_F(ClientWorld, APnmWhoseHeightEndsTheFileIsRefusedAndTheWorldStillComes)
+{
+    const std::string pnm = "P5\n40000 40000";
+    ASSERT_EQ(pnm.size(), 14u);
+    const std::vector<std::string> files = {"Graphics/UI/icon.png", "Mods/Graphics/UI/tooltip_strip.png"};
+    for (const std::string& file : files) {
+        std::filesystem::create_directories(client.program / file.substr(0, file.rfind('/')));
+        testsupport::writeBytes(client.program / file, pnm);
+    }
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const Screen title = grab(*x, window);
+    const Box centre = centreBox(title);
+    ASSERT_TRUE(game.sendChunks(worldEntry(), std::chrono::milliseconds(50)));
+    const Screen entered = screenWhen([&](const Screen& s) { return inTheWorld(s, title, centre); });
+    save(entered, "pnm-height-at-end-world");
+    ASSERT_TRUE(inTheWorld(entered, title, centre)) << "the title screen stayed";
+
+    const std::string log = client.output();
+    for (const std::string& file : files) {
+        const std::string said = "Picture '" + (client.program / file) + "' is 40000x4000, larger than the texture limit";
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+    }
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
 } // namespace
