@@ -420,7 +420,6 @@ private:
     // Takes the modal, active and focus places from widgets that are no
     // longer visible, whatever hid them.
     static void releaseHidden();
-    static void keepActionBarsBehind(GuiFeatureCollectable& list);
     explicit Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost);
     ~Gui();
 
