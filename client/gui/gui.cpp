@@ -313,37 +313,9 @@ void Gui::beginFrame()
     if (windows == nullptr || !windows->hasCollectable())
         return;
     GuiFeatureCollectable* list = windows->getCollectable();
-    if (active != nullptr && isWindowType(active->getType()) && active->getType() != GuiType::WindowActionBar
-        && !list->getChildren().empty() && list->back() != active)
+    if (active != nullptr && isWindowType(active->getType()) && !list->getChildren().empty()
+        && list->back() != active)
         list->moveFront(active);
-    keepActionBarsBehind(*list);
-}
-
-void Gui::keepActionBarsBehind(GuiFeatureCollectable& list)
-{
-    // A shown bar drawn after another shown window would cover it (a window
-    // made before the bars and shown later lies before them in the list).
-    // Then the bars go back to the start of the list in index order,
-    // beneath every other window.
-    const auto isBar = [](const GuiWidget* widget) {
-        return std::find(ActionBars.begin(), ActionBars.end(), widget) != ActionBars.end();
-    };
-    bool windowBefore = false;
-    bool covering = false;
-    for (const GuiWidget* child : list.getChildren()) {
-        if (child == nullptr || !child->isVisible())
-            continue;
-        if (!isBar(child))
-            windowBefore = true;
-        else if (windowBefore)
-            covering = true;
-    }
-    if (!covering)
-        return;
-    for (auto bar = ActionBars.rbegin(); bar != ActionBars.rend(); ++bar) {
-        if (*bar != nullptr)
-            list.moveBack(*bar, 1);
-    }
 }
 
 void Gui::releaseHidden()

@@ -158,12 +158,6 @@ public:
     // else the visible focused widget that takes key input (Gui::takesKeys);
     // never a layer root.
     static GuiWidget* keyHolder();
-    // The window that shows that it holds the keys with its frame: the
-    // window of keyHolder while the keys are the Window rule's, the window
-    // that keeps the flight keys (capturesControls) while they are the
-    // Controls rule's; null otherwise (a modal window dims the screen
-    // instead, the chat line and a text box show their caret).
-    static const GuiWidget* keyWindow();
     // The game screen took the press of Escape: it closed a window, a dialog
     // or the chat line, or dropped a target. The release of that Escape then
     // opens no main menu, so one Escape closes one thing. Every press of
@@ -426,7 +420,6 @@ private:
     // Takes the modal, active and focus places from widgets that are no
     // longer visible, whatever hid them.
     static void releaseHidden();
-    static void keepActionBarsBehind(GuiFeatureCollectable& list);
     explicit Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost);
     ~Gui();
 

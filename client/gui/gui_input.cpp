@@ -444,29 +444,6 @@ bool Gui::isKeyEvent(const sf::Event& event)
            || event.type == sf::Event::TextEntered;
 }
 
-const GuiWidget* Gui::keyWindow()
-{
-    switch (keyOwner(-1)) {
-    case KeyOwner::Window: {
-        const GuiWidget* holder = keyHolder();
-        return holder != nullptr ? holder->getWindow() : nullptr;
-    }
-    case KeyOwner::Controls: {
-        // A window that takes no text but keeps the flight keys from the
-        // ship (the watcher, About) holds keys too: the one that answers
-        // for the controls, unless a modal window does, which dims the
-        // screen instead.
-        for (const GuiWidget* widget : {Current::active, unlessLayerRoot(Current::focus), Current::modal}) {
-            if (!shows(widget))
-                continue;
-            return widget == Current::modal ? nullptr : widget->getWindow();
-        }
-        return nullptr;
-    }
-    default: return nullptr;
-    }
-}
-
 void Gui::Event::doClientConnect() { broadcast("Gui::Event::doClientConnect()", &GuiFeatureEvent::getOnClientConnect); }
 void Gui::Event::doClientDisconnect()
 {

@@ -37,8 +37,6 @@ constexpr std::int32_t titleButtonSize = 12;
 constexpr std::int32_t titleButtonY = -15;
 constexpr std::int32_t cascadeStep = 32;
 const sf::Color dragAreaColour(255, 0, 255, 127);
-// The frame of the window that what is typed goes to: amber.
-const sf::Color keysFrameColour(255, 176, 0);
 
 // Within 0..100, edges included; NaN is not.
 bool isPercent(const float& value) { return value >= 0.0f && value <= 100.0f; }
@@ -437,11 +435,6 @@ void GuiWindow::draw(const float& elapsed)
         const std::int32_t h = getHeight();
         Gui::drawRect(x, y, w, h + 1, colours->getBackground());
         Gui::drawFrame(x, y, w, h, colour);
-        if (Gui::keyWindow() == this) {
-            // What is typed comes here: a second frame around the window.
-            Gui::drawFrame(x - 1, y - 1, w + 2, h + 2, keysFrameColour);
-            Gui::drawFrame(x - 2, y - 2, w + 4, h + 4, keysFrameColour);
-        }
         if (readable_ != nullptr && readable_->isEnabled() && !readable_->getLines().empty()) {
             const std::int32_t textWidth = readable_->getWidth();
             if (textWidth + 4 < w)

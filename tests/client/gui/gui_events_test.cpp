@@ -354,11 +354,6 @@ TEST_F(GuiEvents, KeyOwnerAnswersInOneOrder)
             caret->setFocus(true);
         chat_typing = row.chat ? 1 : 0;
         EXPECT_EQ(Gui::keyOwner(row.key), row.owner) << row.name;
-        // The frame shows who holds the keys, whatever the key: the typed
-        // ones (the calculator) or the flight keys (About).
-        const bool holds = row.active == Gui::Calculator || row.active == Gui::About;
-        const GuiWidget* framed = holds && !row.chat ? row.active : nullptr;
-        EXPECT_EQ(Gui::keyWindow(), framed) << row.name;
         caret->setFocus(false);
         for (GuiWidget* widget : {row.active, row.modal})
             if (widget != nullptr)

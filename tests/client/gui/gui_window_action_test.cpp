@@ -366,6 +366,45 @@ TEST_F(GuiWindowActionBarTest, AKeyGivenToTheKeyCaptureOnlyBinds)
     options->keys[target] = before;
 }
 
+// The active window is drawn last, an action bar as any other. About,
+// shown, stands in front of every bar; a click on empty screen leaves no
+// window active, and the bar the pointer then rests on becomes the active
+// one and comes in front of About.
+TEST_F(GuiWindowActionBarTest, TheActiveBarIsDrawnLastLikeEveryActiveWindow)
+{
+    using CVAClient::Current;
+    using CVAClient::Gui;
+    const std::vector<CVAClient::GuiWidget*>& children = Gui::layer(1)->getCollectable()->getChildren();
+    GuiWindowActionBar* bar = bars_[0];
+    ASSERT_TRUE(bar->isVisible());
+    Gui::About->showInFront();
+    frame({});
+    ASSERT_EQ(Current::active, Gui::About);
+    EXPECT_EQ(children.back(), Gui::About);
+
+    // Empty screen: outside About and every bar.
+    int emptyX = 1, emptyY = 1;
+    for (CVAClient::GuiWidget* window : children)
+        if (window->isVisible() && Gui::widgetContains(window, emptyX, emptyY, true))
+            emptyY = window->getY(true) + window->getHeight() + 2;
+    frame(ev::press(emptyX, emptyY));
+    frame(ev::release(emptyX, emptyY));
+    ASSERT_EQ(Current::active, nullptr) << "the click on empty screen left a window active";
+
+    const int barX = bar->getX(true) + bar->getWidth() / 2;
+    const int barY = bar->getY(true) + 2;
+    frame(ev::move(barX, barY));
+    frame({});
+    ASSERT_EQ(Current::active, bar) << "the bar under the pointer did not become the active window";
+    frame({});
+    EXPECT_EQ(children.back(), bar) << "the active bar is not drawn last";
+    const auto at = [&](const CVAClient::GuiWidget* widget) {
+        return std::find(children.begin(), children.end(), widget) - children.begin();
+    };
+    EXPECT_GT(at(bar), at(Gui::About)) << "About is drawn over the active bar";
+    Gui::About->hide();
+}
+
 TEST_F(GuiWindowActionBarTest, WithoutConnectionTheBarsStayQuiet)
 {
     CVAClient::guiTestActive = false;

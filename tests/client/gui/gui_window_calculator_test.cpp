@@ -37,6 +37,7 @@
 #include <chrono>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -1003,5 +1004,42 @@ TEST_F(GuiWindowCalculatorTest, ChatCalcShowsTheWindowAndCalculates)
     EXPECT_EQ(server_->requests().size(), expected);
     EXPECT_TRUE(chat.printed().empty());
     EXPECT_TRUE(chat.sent().empty());
+    ChatFactory::destroy(30, 10);
+}
+
+// The calculator "/calc" shows holds the typed keys, and draws what every
+// window draws: nothing of it lies beyond its own one-pixel frame.
+TEST_F(GuiWindowCalculatorTest, HoldingTheKeysDrawsNothingBeyondTheWindowsOwnFrame)
+{
+    testsupport::ChatRecorder chat;
+    calc_->hide();
+    ChatFactory::execute("/calc");
+    ASSERT_TRUE(chat.settle());
+    frame({});
+    ASSERT_EQ(Current::active, calc_);
+    ASSERT_EQ(Gui::keyOwner(sf::Keyboard::Num7), Gui::KeyOwner::Window);
+    sink_.calls.clear();
+    Gui::draw(0.016f);
+    // Lines run through pixel centres, filled rectangles cover whole pixels.
+    const float left = static_cast<float>(calc_->getX(true)) - 1.0f;
+    const float top = static_cast<float>(calc_->getY(true));
+    const float right = static_cast<float>(calc_->getX(true) + calc_->getWidth()) + 1.5f;
+    const float bottom = static_cast<float>(calc_->getY(true) + calc_->getHeight()) + 2.5f;
+    std::size_t shapes = 0;
+    for (const std::string& call : sink_.calls) {
+        std::istringstream words(call);
+        std::string kind;
+        float a = 0, b = 0, c = 0, d = 0;
+        words >> kind >> a >> b >> c >> d;
+        if (kind != "line" && kind != "rect")
+            continue;
+        ++shapes;
+        const float x2 = kind == "rect" ? a + c : c;
+        const float y2 = kind == "rect" ? b + d : d;
+        EXPECT_TRUE(std::min(a, x2) >= left && std::max(a, x2) <= right && std::min(b, y2) >= top
+                    && std::max(b, y2) <= bottom)
+            << call << " lies beyond the window's frame " << left << " " << top << " " << right << " " << bottom;
+    }
+    EXPECT_GT(shapes, 10u) << "the calculator drew nothing";
     ChatFactory::destroy(30, 10);
 }

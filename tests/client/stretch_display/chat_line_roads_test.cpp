@@ -720,24 +720,11 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     quit();
 }
 
-// The amber frame around the window that holds the typed keys.
-bool amber(sf::Color c) { return c.r >= 230 && c.g >= 150 && c.g <= 200 && c.b <= 40; }
-int amberIn(const Shot& shot) { return shot.count({0, 0, shot.width, shot.height}, amber); }
-
-// The rectangle the amber pixels span (empty without any).
-Area amberBounds(const Shot& shot)
-{
-    int left = shot.width, top = shot.height, right = -1, bottom = -1;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (amber(shot.at(x, y))) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
-    return right < 0 ? Area{} : Area{left, top, right - left + 1, bottom - top + 1};
-}
+// The calculator at its default place (327, 251), 343 x 246, and its two
+// displays below its title: letters pressed as its keys write their tokens
+// there in white.
+const Area calculatorArea{327, 251, 343, 246};
+const Area calculatorDisplays{331, 271, 336, 36};
 
 // The ship's moves to a new tile, as the server receives them.
 std::size_t shipMoves(const testsupport::FakeGameServer& game)
@@ -747,52 +734,42 @@ std::size_t shipMoves(const testsupport::FakeGameServer& game)
                                                   [](const auto& segment) { return segment.type == 110; }));
 }
 
-// The keys go to the window that shows it holds them. The calculator, which
-// takes typed keys, wears an amber frame while it is active; Return is its
-// Equals key, no chat line opens over it, and the 7 typed next reaches its
-// display. Closed, "/gui itemLocker show" reaches the chat line.
-// Ctrl+Shift+W, the watcher's hot key, held a while, moves the ship by no
-// tile, where W alone does.
-TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
+// The keys go to the window that holds them. The calculator takes typed
+// keys while it is active; Return is its Equals key, no chat line opens over
+// it, and the 7 typed next reaches its display. Closed, "/gui itemLocker
+// show" reaches the chat line. Ctrl+Shift+W, the watcher's hot key, held a
+// while, moves the ship by no tile, where W alone does.
+TEST_F(ChatLineRoads, KeysGoToTheWindowThatHoldsThem)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
-    ASSERT_LT(amberIn(grab()), 50) << "an amber frame before any window";
-
+    const Shot world = grab();
     command("/calc");
-    const Shot framed = shotWhen("keys-calculator-framed", [](const Shot& s) { return amberIn(s) > 1000; });
-    ASSERT_GT(amberIn(framed), 1000) << "the active calculator shows no frame that it holds the keys";
-    const Area frame = amberBounds(framed);
-    // The calculator's two displays below its title: letters pressed as
-    // its keys would write their tokens there in white.
-    const Area displays{frame.x + 6, frame.y + 22, frame.w - 12, 36};
+    const WindowPicture calculator = windowWhen("keys-calculator-shown", world, calculatorArea);
+    ASSERT_TRUE(calculator.isAWindow()) << "/calc showed no calculator";
+    const Shot& shown = calculator.shown();
 
     // Return is the calculator's Equals: no chat line opens, the calculator
-    // keeps its frame and the 7 typed next; its title's close button puts
-    // it away.
+    // stands and takes the 7 typed next; its title's close button puts it
+    // away.
     x_->focus(window_);
     x_->tapKey(XK_Return);
     type("7");
-    const Area input{displays.x, displays.y, displays.w, 16};
-    const Shot typing = shotWhen("keys-calculator-return", [&](const Shot& s) { return s.changed(framed, input) > 10; });
-    EXPECT_GT(typing.changed(framed, input), 10)
+    const Area input{calculatorDisplays.x, calculatorDisplays.y, calculatorDisplays.w, 16};
+    const Shot typing = shotWhen("keys-calculator-return", [&](const Shot& s) { return s.changed(shown, input) > 10; });
+    EXPECT_GT(typing.changed(shown, input), 10)
         << "the 7 typed after Return did not reach the calculator (see ChatLineRoads-keys-calculator-return.png)";
     EXPECT_LT(chatLineIn(typing), 20) << "Return over the active calculator opened the chat line";
-    EXPECT_GT(amberIn(typing), 1000) << "the calculator lost its frame to Return";
-    const Shot closed = shotWhen("keys-calculator-closed", [](const Shot& s) { return amberIn(s) < 50; },
+    EXPECT_TRUE(calculator.standsIn(typing)) << "Return put the calculator away";
+    const Shot closed = goneWhen("keys-calculator-closed", calculator,
                                  [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
-    ASSERT_LT(amberIn(closed), 50) << "the title's close button left the calculator";
+    ASSERT_TRUE(calculator.goneFrom(closed)) << "the title's close button left the calculator";
     command("/gui itemLocker show");
     const Area windows{100, 100, 824, 500};
     const Shot locker = shotWhen("keys-locker-shown", [&](const Shot& s) {
         return brightIn(s, windows) > brightIn(closed, windows) + 1500 && chatLineIn(s) < 20;
     });
     EXPECT_GT(brightIn(locker, windows), brightIn(closed, windows) + 1500) << "the command showed no item locker";
-    // The item locker takes no text, but while it is active it keeps the
-    // flight keys from the ship: the frame goes from the calculator to it.
-    EXPECT_GT(amberIn(locker), 1000) << "the active item locker shows no frame that it holds the flight keys";
-    EXPECT_LT(locker.count({frame.x, frame.y, frame.w, 2}, amber), 20) << "the calculator kept its frame";
     command("/gui itemLocker hide");
-    command("/gui calculator hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-calculator"));
 
     // W alone flies: the ship reaches new tiles and the server hears of it.
@@ -840,16 +817,12 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatShowsItHoldsThem)
     quit();
 }
 
-// The watcher takes no text, but while it is active it keeps the flight
-// keys from the ship: it wears the amber frame of the windows that hold
-// keys. Ctrl+Shift+W shows it framed, and again hides it with its frame;
-// the chat line opens after.
-TEST_F(ChatLineRoads, TheWatcherWearsTheAmberFrameWhileItHoldsTheFlightKeys)
+// Ctrl+Shift+W shows the watcher, and again hides it; the chat line opens
+// after. The watcher draws what every window draws: its picture holds its
+// frame and title bar, and none of it is left once it is hidden.
+TEST_F(ChatLineRoads, TheWatcherShownAndHiddenByItsHotKeyLeavesTheChatLine)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
-    // Left of the quick menu's button, whose colour runs.
-    const auto amberIn = [](const Shot& s) { return s.count({0, 0, quickMenuX - 40, s.height}, amber); };
-    const int amberBefore = amberIn(grab());
     const auto chordW = [&] {
         x_->focus(window_);
         x_->pressKey(XK_Control_L);
@@ -858,26 +831,17 @@ TEST_F(ChatLineRoads, TheWatcherWearsTheAmberFrameWhileItHoldsTheFlightKeys)
         x_->releaseKey(XK_Shift_L);
         x_->releaseKey(XK_Control_L);
     };
-    const Area windows{100, 100, 824, 500};
-    const int litBefore = brightIn(grab(), windows);
+    // Left of the quick menu's button, whose colour runs.
+    const Area windows{100, 100, quickMenuX - 140, 500};
+    const Shot before = grab();
     chordW();
-    const Shot watcher = shotWhen("watcher-framed", [&](const Shot& s) {
-        return brightIn(s, windows) > litBefore + 1500 && amberIn(s) > amberBefore + 1000;
-    });
-    ASSERT_GT(brightIn(watcher, windows), litBefore + 1500) << "Ctrl+Shift+W showed no watcher";
-    ASSERT_GT(amberIn(watcher), amberBefore + 1000)
-        << "the watcher shows no frame that it holds the keys (see ChatLineRoads-watcher-framed.png)";
-    // The frame runs around the watcher, a window of some 300 x 450 pixels.
-    const Area frame = amberBounds(watcher);
-    EXPECT_TRUE(frame.w > 250 && frame.h > 350 && frame.x + frame.w < quickMenuX - 40)
-        << "the amber spans " << frame.w << " x " << frame.h << " at " << frame.x << ", " << frame.y;
+    const WindowPicture watcher = windowWhen("watcher-shown", before, windows);
+    ASSERT_TRUE(watcher.isAWindow()) << "Ctrl+Shift+W showed no watcher (see ChatLineRoads-watcher-shown.png)";
 
     chordW();
-    const Shot hidden = shotWhen("watcher-hidden", [&](const Shot& s) {
-        return brightIn(s, windows) < litBefore + 300 && amberIn(s) < amberBefore + 50;
-    });
-    EXPECT_LT(brightIn(hidden, windows), litBefore + 300) << "the second Ctrl+Shift+W left the watcher";
-    EXPECT_LT(amberIn(hidden), amberBefore + 50) << "the frame stayed without the watcher";
+    const Shot hidden = goneWhen("watcher-hidden", watcher);
+    EXPECT_TRUE(watcher.goneFrom(hidden)) << "the second Ctrl+Shift+W left the watcher (" << watcher.shareIn(hidden)
+                                          << " of its picture still shows)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("watcher"));
     quit();
 }
@@ -926,12 +890,11 @@ TEST_F(ChatLineRoads, TheMoveCursorOverThePlayAreaThePointerOverAWindowAndTheCha
 // the pop-up away.
 class QuickMenuRoads : public ChatLineRoads {
 protected:
-    // The pop-up's saturated greens, without the amber frame of a window
-    // that holds the keys and runs through its place (Help's).
+    // The pop-up's saturated greens.
     static int popupGreensIn(const Shot& shot)
     {
         return shot.count(quickMenuPopup, [](sf::Color c) {
-            return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 200 && !amber(c);
+            return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 200;
         });
     }
 
@@ -1342,11 +1305,15 @@ TEST_F(QuickMenuRoads, TheReturnThatEndsTheItemEditorsNameOpensNoChatLine)
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-return-open"));
     const WindowPicture editor = windowWhen("editor-return", before, middleArea);
     ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
-    x_->click(window_, editorNameX, editorNameY);
-    type("Blaster");
+    // A click gives the name field the keys; a click the client has not
+    // taken yet is given again, with the name, until the name shows.
     const Area nameField{editorNameX - 150, editorNameY - 7, 300, 14};
-    const Shot named = shotWhen("editor-return-named",
-                                [&](const Shot& s) { return s.changed(editor.shown(), nameField) > 30; });
+    const Shot named = shotWhen(
+        "editor-return-named", [&](const Shot& s) { return s.changed(editor.shown(), nameField) > 30; },
+        [&] {
+            x_->click(window_, editorNameX, editorNameY);
+            type("Blaster");
+        });
     ASSERT_GT(named.changed(editor.shown(), nameField), 30) << "the typed name does not show";
 
     const std::size_t hellos = receivedCount(game_, 109, "hello");
@@ -2280,9 +2247,6 @@ protected:
         ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
     }
 };
-
-// The calculator at its default place (327, 251), 343 x 246.
-const Area calculatorArea{327, 251, 343, 246};
 
 // With the map open and the calculator over it, a right-click on the
 // calculator sets no course; one on the map beside it does.

@@ -37,6 +37,7 @@ namespace popuproads {
 namespace wire = testsupport::wire;
 using clientrun::ClientProgram;
 using clientrun::Shot;
+using clientrun::WindowPicture;
 
 using roadworld::ownId;
 using roadworld::receivedCount;
@@ -295,6 +296,7 @@ TEST_F(PopupRoads, TheClickOnThePopupsReconnectLeavesTheCalculatorUnderIt)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     ASSERT_NO_FATAL_FAILURE(chatsHello("reconnect-before"));
+    const Shot world = clientrun::grabShot(*x_, window_);
     command("/calc");
     // A click where the popup's Reconnect will stand, then "=": the
     // service hears the entry the click made, once the calculator shows.
@@ -338,11 +340,13 @@ TEST_F(PopupRoads, TheClickOnThePopupsReconnectLeavesTheCalculatorUnderIt)
     EXPECT_EQ(equations().back(), entered + "e");
     EXPECT_EQ(receivedCount(game_, 109, "hello"), chats) << "Return over the calculator opened the chat line";
 
-    // Its close button; the next keys wait until its amber frame, which
-    // shows that it holds them, has gone with it.
+    // Its close button; the next keys wait until its picture has gone from
+    // where it stood.
+    const WindowPicture calculator(world, clientrun::grabShot(*x_, window_), clientrun::grabShot(*x_, window_),
+                                   calculatorArea);
+    ASSERT_TRUE(calculator.isAWindow()) << "no calculator stands before its close button";
     x_->click(window_, calculatorCloseX, calculatorCloseY);
-    const auto amber = [](sf::Color c) { return c.r >= 230 && c.g >= 150 && c.g <= 200 && c.b <= 40; };
-    const bool closed = waitFor([&] { return clientrun::grabShot(*x_, window_).count(calculatorArea, amber) < 50; });
+    const bool closed = waitFor([&] { return calculator.goneFrom(clientrun::grabShot(*x_, window_)); });
     save("reconnect-calculator-closed");
     ASSERT_TRUE(closed) << "the calculator's close button left it";
     ASSERT_NO_FATAL_FAILURE(chatsHello("reconnect-calculator-closed"));
