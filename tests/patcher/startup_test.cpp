@@ -6,6 +6,8 @@
 #include "patcher_fixture.h"
 #include "trellum/system.h"
 
+#include "support/deadline.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -174,7 +176,7 @@ protected:
             return result;
         }
         // A hang fails the test instead of blocking the run.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto limit = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(30));
         int status = 0;
         for (;;) {
             const pid_t done = ::waitpid(child, &status, WNOHANG);
