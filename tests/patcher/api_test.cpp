@@ -5,6 +5,7 @@
 #include "patcher/state.h"
 #include "patcher/update_api.h"
 #include "patcher_fixture.h"
+#include "support/deadline.h"
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -347,7 +348,7 @@ TEST_F(PatcherApi, StopFlagSetDuringADownloadAbortsIt)
 
     // Ctrl+C arrives once the server has the request and is holding the rest.
     std::thread interrupt([this] {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto limit = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(20));
         while (server_.requestLines().empty() && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -1,5 +1,7 @@
 #include "install_support.h"
 
+#include "support/deadline.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -97,7 +99,7 @@ void PatcherProcess::readLoop(int fd, std::string* target)
         }
         std::lock_guard<std::mutex> lock(mutex_);
         if (ended_ && giveUp == std::chrono::steady_clock::time_point::max())
-            giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            giveUp = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(3));
         if (std::chrono::steady_clock::now() > giveUp)
             break;
     }
@@ -111,7 +113,8 @@ void PatcherProcess::readLoop(int fd, std::string* target)
 bool PatcherProcess::waitForOutput(const std::string& text, std::chrono::milliseconds limit)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return out_.find(text) != std::string::npos || outClosed_; }) &&
+    return changed_.wait_for(lock, testsupport::scaledDeadline(limit),
+                             [&] { return out_.find(text) != std::string::npos || outClosed_; }) &&
            out_.find(text) != std::string::npos;
 }
 
@@ -121,7 +124,7 @@ int PatcherProcess::wait(std::chrono::milliseconds limit)
 {
     if (ended_)
         return exitCode_;
-    const auto until = std::chrono::steady_clock::now() + limit;
+    const auto until = std::chrono::steady_clock::now() + testsupport::scaledDeadline(limit);
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(pid_, &status, WNOHANG);
@@ -167,14 +170,14 @@ std::function<void()> TransferHold::holder()
         std::unique_lock<std::mutex> lock(mutex_);
         held_ = true;
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+        changed_.wait_for(lock, testsupport::scaledDeadline(std::chrono::seconds(30)), [this] { return released_; });
     };
 }
 
 bool TransferHold::waitUntilHeld(std::chrono::milliseconds limit)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, limit, [this] { return held_; });
+    return changed_.wait_for(lock, testsupport::scaledDeadline(limit), [this] { return held_; });
 }
 
 void TransferHold::release()
@@ -262,7 +265,7 @@ std::string Installation::clientMarker() const { return readBytes(program_ + "/c
 
 bool Installation::clientStarted(std::chrono::milliseconds limit) const
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
+    const auto until = std::chrono::steady_clock::now() + testsupport::scaledDeadline(limit);
     while (std::chrono::steady_clock::now() < until) {
         const std::string marker = clientMarker();
         if (marker.find('\n', marker.find('\n') + 1) != std::string::npos)

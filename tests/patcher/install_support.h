@@ -26,8 +26,9 @@ public:
     PatcherProcess(const PatcherProcess&) = delete;
     PatcherProcess& operator=(const PatcherProcess&) = delete;
 
-    // Waits until the standard output holds text; false after the limit or
-    // once the process ended without it.
+    // Waits until the standard output holds text; false after the limit
+    // (grown by the machine's deadline factor, as every limit here) or once
+    // the process ended without it.
     bool waitForOutput(const std::string& text, std::chrono::milliseconds limit);
     void signal(int number);
     // Waits for the end (killing it after the limit, which fails the test)
@@ -67,7 +68,7 @@ class TransferHold {
 public:
     ~TransferHold() { release(); }
     // The function the fake runs when it reaches the hold: it signals the
-    // test and waits for the release (at most 30 s).
+    // test and waits for the release (at most 30 s, grown by the factor).
     std::function<void()> holder();
     bool waitUntilHeld(std::chrono::milliseconds limit);
     void release();

@@ -6,7 +6,11 @@
 #include "patcher_fixture.h"
 #include "trellum/system.h"
 
+#include "support/deadline.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <csignal>
@@ -30,6 +34,7 @@ namespace {
 
 struct RunResult {
     int exitCode = -1;
+    int signal = 0; // the signal that ended it, 0 when it exited
     std::string out;
     std::string err;
 };
@@ -99,6 +104,9 @@ protected:
     struct Streams {
         bool terminalOutput = false;
         std::optional<std::string> typed;
+        // A file size limit the program starts under (ulimit -f), with the
+        // signal its writes would raise at its default; 0 for none.
+        rlim_t fileSizeLimit = 0;
     };
 
     RunResult run() { return run(Streams{}); }
@@ -165,6 +173,13 @@ protected:
             ::dup2(in, 0);
             ::dup2(out, 1);
             ::dup2(err, 2);
+            if (streams.fileSizeLimit != 0) {
+                std::signal(SIGXFSZ, SIG_DFL);
+                rlimit limit {};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = streams.fileSizeLimit;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             ::execve(argv[0], argv, envp.data());
             ::_exit(127);
         }
@@ -174,7 +189,7 @@ protected:
             return result;
         }
         // A hang fails the test instead of blocking the run.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto limit = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(30));
         int status = 0;
         for (;;) {
             const pid_t done = ::waitpid(child, &status, WNOHANG);
@@ -191,6 +206,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (terminal >= 0) {
             drain();
             ::close(terminal);
@@ -292,6 +308,18 @@ TEST_F(PatcherStartup, LeftoverTestFolderFailsThePermissionTest)
               "out!\n"
               "[Question] Do you want to restart the patcher? [No]\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/update.log"));
+}
+
+// Started under a file size limit of one byte (ulimit -f in the user's
+// shell): its writes fail and are reported as any other failed write, and
+// the patcher ends by itself instead of being killed by the limit's signal.
+TEST_F(PatcherStartup, AFileSizeLimitFailsWritesWithoutEndingThePatcher)
+{
+    Streams streams;
+    streams.fileSizeLimit = 1;
+    const RunResult result = run(streams);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_GE(result.exitCode, 0);
 }
 
 TEST_F(PatcherStartup, YesToTheRestartQuestionStartsTheProgramAgain)
