@@ -360,7 +360,12 @@ void Gui::processEvents(const float& seconds)
     const bool gameWindow = gameWindowExists() && gameWindowExists()();
     for (std::size_t i = 0; i < events_.size(); ++i) {
         GuiEvent& event = events_[i];
-        handleEvent(seconds, event);
+        const PointerTaker taker = routePointer(event.getEvent());
+        handleEvent(seconds, event, taker);
+        // A click, wheel turn or held move this interface took reaches the
+        // game screen in no half.
+        if (taker == PointerTaker::Interface)
+            event.setHandled(true);
         if (!event.isHandled() && gameWindow && gameEventHandler())
             gameEventHandler()(seconds, event.getEvent());
     }
@@ -377,7 +382,7 @@ void Gui::execute(const float& seconds)
 
 void Gui::draw(const float& seconds)
 {
-    for (const unsigned index : {0u, 1u, 2u}) {
+    for (const unsigned index : drawnLayers) {
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->draw(seconds);
     }

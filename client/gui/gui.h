@@ -102,6 +102,20 @@ public:
     // pickers, stopping at the first that handles it. Nothing for an event
     // already handled.
     static void handleEvent(const float& seconds, GuiEvent& event);
+    // Who takes a pointer event: the topmost thing drawn under the pointer.
+    enum class PointerTaker {
+        NotPointer, // a key, a resize, a focus change: not the pointer's
+        Interface,  // a widget of this interface (picker, window, root widget)
+        Popup,      // the older interface's error popup, over every window
+        Older,      // the older windows and HUD, and the game view under them
+    };
+    // Decides the taker of one window event, once per event, as the frame
+    // routes it (see gui_input.cpp): a press goes to what is drawn on top
+    // under the pointer, its release to the same taker.
+    static PointerTaker routePointer(const sf::Event& event);
+    // The layers in the order they are drawn, back to front; the older
+    // error popup, the tooltip and the pointer follow them.
+    static constexpr std::array<unsigned, 3> drawnLayers{0u, 1u, 2u};
     // Whether the game leaves the keyboard alone: the active window's, else
     // the modal window's capturesKeyboard_ flag; false without either. A
     // window that is not visible (hidden by its own hide, a parent's or the
@@ -416,6 +430,7 @@ public:
     static void forgetWidget(GuiWidget* widget);
 
 private:
+    static void handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker);
     static void cancelStaleDrag();
     // Takes the modal, active and focus places from widgets that are no
     // longer visible, whatever hid them.

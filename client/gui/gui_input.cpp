@@ -7,6 +7,7 @@
 #include "client/config/settings_schema.h"
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/feature/gui_feature_draggable.h"
 #include "client/gui/feature/gui_feature_event.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_keyboard.h"
@@ -21,6 +22,7 @@
 #include "client/legacyui/hud_state.h"
 #include "trellum/profiler.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -207,9 +209,95 @@ void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*se
     }
 }
 
+// The press a taker was given, for each button, until its release.
+std::array<std::optional<Gui::PointerTaker>, sf::Mouse::ButtonCount>& pressTakers()
+{
+    static std::array<std::optional<Gui::PointerTaker>, sf::Mouse::ButtonCount> takers{};
+    return takers;
+}
+
+// A press outside this interface's windows takes the keys from the window
+// that held them, as a press on the screen's empty root does; a window being
+// dragged keeps them.
+void pressOutsideWindows()
+{
+    GuiWidget* active = Current::active;
+    if (active != nullptr && active->hasDraggable() && active->getDraggable()->isDragging())
+        return;
+    Current::active = nullptr;
+    if (GuiWidget* focus = unlessLayerRoot(Current::focus))
+        focus->setFocus(false);
+}
+
 } // namespace
 
-void Gui::handleEvent(const float& seconds, GuiEvent& event)
+// One click, one taker. Every window event passes this interface first and
+// then the game screen, which samples the mouse for every event it gets;
+// this interface's buttons mark only the release of a click handled, and
+// the older error popup, drawn over every window, was asked after this
+// interface. So one click pressed two buttons, a popup's and the window's
+// under it, or a pop-up's entry and the older window under it; and while a
+// window held the keys the game got no pointer move at all, its cursor
+// frozen. Here the topmost thing drawn under the pointer takes a press, and
+// nothing under it gets either half: the older popup, then the layers front
+// to back as drawn (pickers, windows, root widgets; each layer's children
+// front-most last), then the older windows, the HUD and the game view. The
+// release goes to the press's taker wherever the pointer is then, so a
+// window closed between the two halves leaves no half-click behind for what
+// appears under the pointer (a release whose press came before the window
+// had the focus goes by its place, as a press would). Moves go to everyone
+// (the game screen's cursor, hover and drags follow the pointer, also while
+// a window here holds the keys), except that moves over the popup are not
+// this interface's, and the moves of a press this interface holds are its
+// alone. Keys are not routed here.
+Gui::PointerTaker Gui::routePointer(const sf::Event& event)
+{
+    const std::optional<sf::Vector2i> pointer = pointerOf(event);
+    if (!pointer.has_value())
+        return PointerTaker::NotPointer;
+    auto& held = pressTakers();
+    // The button's slot; none for a button the table does not know.
+    const auto slot = [&event, &held]() -> std::optional<PointerTaker>* {
+        const auto index = static_cast<std::size_t>(event.mouseButton.button);
+        return index < held.size() ? &held[index] : nullptr;
+    };
+    if (event.type == sf::Event::MouseButtonReleased) {
+        std::optional<PointerTaker>* taker = slot();
+        if (taker != nullptr && taker->has_value())
+            return *std::exchange(*taker, std::nullopt);
+    }
+    const bool interfaceHoldsPress = std::any_of(held.begin(), held.end(), [](const auto& taker) {
+        return taker == PointerTaker::Interface;
+    });
+    PointerTaker taker = PointerTaker::Older;
+    if (event.type == sf::Event::MouseMoved) {
+        // The moves of a press or drag this interface holds are its own: the
+        // game screen, which reads the buttons' state with every event, would
+        // take the held button for a press of its own.
+        if (interfaceHoldsPress || Current::drag != nullptr)
+            return PointerTaker::Interface;
+        return window_on_top_at(pointer->x, pointer->y) ? PointerTaker::Popup : PointerTaker::Older;
+    }
+    if (window_on_top_at(pointer->x, pointer->y)) {
+        taker = PointerTaker::Popup;
+    } else {
+        for (auto index = drawnLayers.rbegin(); index != drawnLayers.rend(); ++index) {
+            if (shownChildAt(layer(*index), *pointer) != nullptr) {
+                taker = PointerTaker::Interface;
+                break;
+            }
+        }
+    }
+    if (event.type == sf::Event::MouseButtonPressed) {
+        if (std::optional<PointerTaker>* pressed = slot())
+            *pressed = taker;
+    }
+    return taker;
+}
+
+void Gui::handleEvent(const float& seconds, GuiEvent& event) { handleEvent(seconds, event, PointerTaker::Interface); }
+
+void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
 {
     if (event.isHandled())
         return;
@@ -323,11 +411,16 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event)
     // events over it go to it before the windows, and a click it takes
     // reaches no window under it.
     const std::optional<sf::Vector2i> pointer = pointerOf(e);
-    // The older interface's error popup stands over every window: the
-    // pointer over it is its own (a drag under way still ends where it
-    // began).
-    if (pointer.has_value() && Current::drag == nullptr && window_on_top_at(pointer->x, pointer->y)) {
-        if (e.type == sf::Event::MouseMoved)
+    // A press, release or wheel turn the older interface took, and a move
+    // over the older popup, reach no widget here; a move that reached none
+    // leaves the hovered one.
+    const bool move = e.type == sf::Event::MouseMoved;
+    if (taker == PointerTaker::Popup || (taker == PointerTaker::Older && !move)) {
+        if (e.type == sf::Event::MouseButtonPressed)
+            pressOutsideWindows();
+        if (cursor != nullptr && wheel)
+            cursor->update(seconds, event);
+        if (move)
             dropUnreachedHover(e.mouseMove.x, e.mouseMove.y);
         return;
     }

@@ -96,55 +96,6 @@ bool shiftDown()
     return backend.keyDown(sf::Keyboard::LShift) || backend.keyDown(sf::Keyboard::RShift);
 }
 
-bool newerInterfaceCaptures()
-{
-    if (calls.newerInterfaceCaptures)
-        return calls.newerInterfaceCaptures();
-    return CVAClient::Gui::capturesKeyboard();
-}
-
-bool pointerOverWindowOnTop(const sf::Event& event)
-{
-    switch (event.type) {
-    case sf::Event::MouseButtonPressed:
-    case sf::Event::MouseButtonReleased: return window_on_top_at(event.mouseButton.x, event.mouseButton.y);
-    case sf::Event::MouseMoved: return window_on_top_at(event.mouseMove.x, event.mouseMove.y);
-    case sf::Event::MouseWheelScrolled: return window_on_top_at(event.mouseWheelScroll.x, event.mouseWheelScroll.y);
-    default: return false;
-    }
-}
-
-// Whether the newer interface keeps the event. A key or a typed character
-// goes where its owner says. Any other event stays with the interface while
-// it holds the keyboard, or while the widget it gives keys to (the focused
-// one, else the hovered one when that can be used, else the active one)
-// takes key input. A layer root takes nothing, or the game would get no
-// input wherever the mouse rests on empty screen; nor does a widget that is
-// no longer visible (its window was hidden), or one of a window that takes
-// no text.
-bool newerInterfaceTakesEvent(const sf::Event& event)
-{
-    if (CVAClient::Gui::isKeyEvent(event))
-        return GameScreenKeys::newerInterfaceOwnsKey(CVAClient::Gui::eventKey(event));
-    // The pointer over the error popup, which stands over every window, is
-    // the popup's.
-    if (pointerOverWindowOnTop(event))
-        return false;
-    if (newerInterfaceCaptures())
-        return true;
-    using CVAClient::Current;
-    using CVAClient::unlessLayerRoot;
-    const auto usable = [](CVAClient::GuiWidget* widget) {
-        return widget != nullptr && widget->isEnabled() && widget->isVisible() ? widget : nullptr;
-    };
-    CVAClient::GuiWidget* keyWidget = usable(unlessLayerRoot(Current::focus));
-    if (keyWidget == nullptr) {
-        CVAClient::GuiWidget* hover = usable(unlessLayerRoot(Current::hover));
-        keyWidget = hover != nullptr ? hover : Current::active;
-    }
-    return CVAClient::Gui::takesKeys(keyWidget);
-}
-
 // --- Game state helpers ------------------------------------------------------------------------
 
 void clearTargetingStates()
@@ -379,7 +330,11 @@ void handle_window_event(sf::Event& event, float seconds)
             recreate_window();
     }
     const bool endingReturn = CVClient::GuiWidgetInputText::isEndingReturn(event);
-    if (newerInterfaceTakesEvent(event))
+    // A key or a typed character goes where its owner says. The pointer's
+    // events arrive here only when nothing of the newer interface was drawn
+    // over the game screen under the pointer (see Gui::routePointer), and
+    // reach the game even while a newer window holds the keys.
+    if (CVAClient::Gui::isKeyEvent(event) && GameScreenKeys::newerInterfaceOwnsKey(CVAClient::Gui::eventKey(event)))
         return;
 
     if (CVClient::GuiWidgetInputText::hasKeyboard()) {

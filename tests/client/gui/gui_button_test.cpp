@@ -117,18 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
                 [](GuiButton& t) { t.button_->setFocus(true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GuiButton, TheClickingReleaseAndTheRightClickingMoveStayFromTheGame)
+// A click on the button is the button's whole: neither its press nor its
+// release reaches the game under it, nor does the move that fires a right
+// click.
+TEST_F(GuiButton, TheClickAndTheRightClickStayFromTheGame)
 {
     frame(press);
     frame(release);
-    ASSERT_EQ(gameEvents_.size(), 1u);
-    EXPECT_EQ(gameEvents_[0].type, sf::Event::MouseButtonPressed);
-    gameEvents_.clear();
+    EXPECT_TRUE(gameEvents_.empty());
     frame(rightPress);
     frame(rightRelease);
     frame(ev::move(151, 120));
-    ASSERT_EQ(gameEvents_.size(), 2u) << "the move that fired the secondary click is handled";
-    EXPECT_EQ(gameEvents_[1].type, sf::Event::MouseButtonReleased);
+    EXPECT_TRUE(gameEvents_.empty()) << "the move that fired the secondary click is handled";
 }
 
 TEST_F(GuiButton, ACallbackThatQueuesItsWindowAndReplacesItself)

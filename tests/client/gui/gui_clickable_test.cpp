@@ -125,8 +125,7 @@ TEST_F(GuiClickable, AClickMarksTheMouseProcessedAndTheEventHandled)
     EXPECT_TRUE(Processed::getMouse());
     EXPECT_EQ(widget_->getAccessible()->getMouseButton(), MouseButton::None);
     EXPECT_EQ(buttons_.size(), 1u);
-    ASSERT_EQ(gameEvents_.size(), 1u) << "only the press reaches the game";
-    EXPECT_EQ(gameEvents_[0].type, sf::Event::MouseButtonPressed);
+    EXPECT_TRUE(gameEvents_.empty()) << "a half of the click reached the game";
     EXPECT_TRUE(widget_->isFocused());
 }
 

@@ -859,7 +859,10 @@ TEST_F(GameScreenKeys, EveryEventReachesTheRootThenItsUpdate)
               (std::vector<int>{300, 200, 1}));
 }
 
-TEST_F(GameScreenKeys, TheNewerInterfaceKeepsTheKeysAndTheMouse)
+// The keys stay with the newer interface while it holds them; the pointer
+// events that reach the screen (nothing newer lay under the pointer) are the
+// game's all the same.
+TEST_F(GameScreenKeys, TheNewerInterfaceKeepsTheKeysButNotTheMouse)
 {
     auto* probe = new RootProbe();
     root->addChild(probe);
@@ -867,7 +870,7 @@ TEST_F(GameScreenKeys, TheNewerInterfaceKeepsTheKeysAndTheMouse)
     send(keyPressed(Key::F2));
     send(keyReleased(Key::Q));
     send(events::plain(sf::Event::MouseButtonPressed));
-    EXPECT_TRUE(probe->events.empty());
+    EXPECT_EQ(probe->events, std::vector<sf::Event::EventType>{sf::Event::MouseButtonPressed});
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(text_log_display_size, 1);
 }
@@ -963,13 +966,20 @@ TEST_F(GameScreenKeys, TypedCharactersGoToTheChatLineOrTargetAhead)
 
 TEST_F(GameScreenKeys, MouseSamplingGivesPressHeldAndReleaseEdges)
 {
+    // The press from its event, the button held through moves, its release
+    // read with a move; a move alone never presses the button.
     std::vector<int> left;
-    for (bool down : {true, true, false, false}) {
+    backend->leftButton = true;
+    update_mouse_event_state(events::plain(sf::Event::MouseMoved));
+    left.push_back(Hud::mouseState.leftEvent);
+    update_mouse_event_state(events::press(0, 0));
+    left.push_back(Hud::mouseState.leftEvent);
+    for (bool down : {true, false, false}) {
         backend->leftButton = down;
         update_mouse_event_state(events::plain(sf::Event::MouseMoved));
         left.push_back(Hud::mouseState.leftEvent);
     }
-    EXPECT_EQ(left, (std::vector<int>{1, 3, 2, 2}));
+    EXPECT_EQ(left, (std::vector<int>{0, 1, 3, 2, 2}));
     EXPECT_EQ(Hud::leftClick, 1);
     sf::Event wheel = events::plain(sf::Event::MouseWheelMoved);
     wheel.mouseWheel.delta = -2;

@@ -136,16 +136,17 @@ protected:
 
     // One window event with the buttons as they are now.
     void event() { update_mouse_event_state(events::plain(sf::Event::MouseMoved)); }
-    void left(bool down)
+    // The button's press or release, as the window reports it.
+    void button(sf::Mouse::Button which, bool down)
     {
-        backend->leftButton = down;
-        event();
+        (which == sf::Mouse::Left ? backend->leftButton : backend->rightButton) = down;
+        sf::Event e = down ? events::press(backend->mouse.x, backend->mouse.y)
+                           : events::release(backend->mouse.x, backend->mouse.y);
+        e.mouseButton.button = which;
+        update_mouse_event_state(e);
     }
-    void right(bool down)
-    {
-        backend->rightButton = down;
-        event();
-    }
+    void left(bool down) { button(sf::Mouse::Left, down); }
+    void right(bool down) { button(sf::Mouse::Right, down); }
     // A whole left (or right) click between two frames, at (x, y).
     void leftClickAt(int x, int y)
     {

@@ -143,6 +143,8 @@ protected:
         ASSERT_EQ(calculatorButtonAt(x, y), five);
     }
     std::string entry() const { return calculator_->getInput()->getText(); }
+    // Whether the calculator is the active window, the one given the keys.
+    bool active() const { return CVAClient::Current::active == calculator_; }
 
     PointerHost host_;
     FakeWindowBackend* backend_ = nullptr;
@@ -244,6 +246,110 @@ TEST_F(PopupOverWindows, AClickOnThePopupsBorderIsThePopups)
         EXPECT_EQ(entry(), "12");
         EXPECT_TRUE(calculator_->isVisible());
     }
+}
+
+// One click, one taker: the press and its release go to what is drawn on
+// top under the pointer, the release to the press's taker wherever the
+// pointer is then. The calculator (a newer window) is the active one
+// before each row; the older interface's part is what the game
+// screen sampled (a whole click leaves Hud::leftClick set).
+TEST_F(PopupOverWindows, AClickGoesWholeToWhatIsDrawnOnTopUnderThePointer)
+{
+    CVAClient::GuiWidget* five = Gui::findWidget(calculator_, "btnFive");
+    ASSERT_NE(five, nullptr);
+    ASSERT_NO_FATAL_FAILURE(calculatorFiveAt(500, 400));
+    const sf::Vector2i onFive{500, 400};
+    const sf::Vector2i space{40, 40};
+    ASSERT_FALSE(Gui::widgetContains(calculator_, space.x, space.y, true));
+    enum class Between { Nothing, HideCalculator, OpenPopup };
+    struct Row {
+        const char* name;
+        bool popup;        // the error popup open, its Reconnect over the point
+        sf::Vector2i press;
+        sf::Vector2i release;
+        Between between;   // what happens after the press's frame
+        const char* entry; // the calculator's entry after the click
+        bool olderClick;   // the game screen sampled the whole click
+        int calculatorKeeps; // the calculator is still the active window (-1: not judged)
+    };
+    const std::vector<Row> rows = {
+        {"over a newer window", false, onFive, onFive, Between::Nothing, "5", false, true},
+        {"over the older popup", true, {}, {}, Between::Nothing, "", true, false},
+        {"over space", false, space, space, Between::Nothing, "", true, false},
+        {"pressed in a newer window, released in space", false, onFive, space, Between::Nothing, "", false, -1},
+        {"pressed in space, released in a newer window", false, space, onFive, Between::Nothing, "", true, false},
+        {"the newer window closed between press and release", false, onFive, onFive, Between::HideCalculator, "",
+         false, -1},
+        {"the popup opened between press and release", false, onFive, onFive, Between::OpenPopup, "5", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        resetFlags();
+        if (isOpen(popup_))
+            popup_->close();
+        if (!calculator_->isVisible())
+            calculator_->showInFront();
+        ASSERT_NO_FATAL_FAILURE(calculatorFiveAt(onFive.x, onFive.y));
+        calculator_->getInput()->setText("");
+        // A click in space, then on the calculator's Clear: it is active.
+        click(10, 700);
+        CVAClient::GuiWidget* clear = Gui::findWidget(calculator_, "btnClear");
+        ASSERT_NE(clear, nullptr);
+        click(clear->getX(true) + clear->getWidth() / 2, clear->getY(true) + clear->getHeight() / 2);
+        ASSERT_TRUE(active());
+        sf::Vector2i press = row.press, release = row.release;
+        if (row.popup) {
+            popup_->open();
+            settle();
+            CVClient::GuiWidgetButton* reconnect = popupButton("Reconnect");
+            ASSERT_NE(reconnect, nullptr);
+            press = release = {popup_->x + reconnect->x + reconnect->w / 2, popup_->y + reconnect->y + reconnect->h / 2};
+            ASSERT_NO_FATAL_FAILURE(calculatorFiveAt(press.x, press.y));
+        }
+        Hud::mouseState = {};
+        Hud::leftClick = 0;
+        frame({events::move(press.x, press.y), events::press(press.x, press.y)});
+        if (row.between == Between::HideCalculator)
+            calculator_->hide();
+        if (row.between == Between::OpenPopup) {
+            popup_->open();
+            settle();
+        }
+        frame({events::move(release.x, release.y), events::release(release.x, release.y)});
+        frame({events::move(release.x + 1, release.y)});
+        EXPECT_EQ(entry(), row.entry);
+        EXPECT_EQ(Hud::leftClick != 0, row.olderClick) << "the game screen's share of the click";
+        EXPECT_EQ(Hud::mouseState.leftHeld, 0) << "the game screen sees the button held";
+        if (row.calculatorKeeps >= 0) {
+            EXPECT_EQ(active(), row.calculatorKeeps != 0);
+        }
+        if (row.popup) {
+            EXPECT_TRUE(reconnectRequested);
+        }
+    }
+    if (isOpen(popup_))
+        popup_->close();
+}
+
+// While the calculator holds the keys the game screen still follows the
+// pointer over space: each move gives it the pointer's place, and a press
+// held by the calculator never reaches it through a later move.
+TEST_F(PopupOverWindows, TheGameScreenFollowsThePointerWhileANewerWindowHoldsTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(calculatorFiveAt(500, 400));
+    click(500, 400);
+    ASSERT_TRUE(active());
+    for (const sf::Vector2i point : {sf::Vector2i{60, 70}, sf::Vector2i{900, 650}}) {
+        frame({events::move(point.x, point.y)});
+        EXPECT_EQ(Hud::mouseState.x, point.x);
+        EXPECT_EQ(Hud::mouseState.y, point.y);
+    }
+    Hud::leftClick = 0;
+    frame({events::move(500, 400), events::press(500, 400)});
+    frame({events::move(60, 70)});
+    EXPECT_EQ(Hud::mouseState.leftHeld, 0) << "a later move gave the game screen the calculator's press";
+    frame({events::release(60, 70)});
+    EXPECT_EQ(Hud::leftClick, 0);
 }
 
 } // namespace

@@ -79,6 +79,7 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 constexpr int loginX = 512, loginY = 503;
 constexpr int popupReconnectX = 544, popupLauncherX = 632, popupButtonsY = 415;
 constexpr int calculatorTitleX = 400, calculatorTitleY = 259;
+constexpr int calculatorClearX = 639, calculatorClearY = 339;
 constexpr int calculatorCloseX = 662, calculatorCloseY = 259;
 const clientrun::Area calculatorArea{318, 244, 362, 264};
 // Help's Close, Help centred (800 x 600 from 112, 84), and a point of its
@@ -350,6 +351,53 @@ TEST_F(PopupRoads, TheClickOnThePopupsReconnectLeavesTheCalculatorUnderIt)
     save("reconnect-calculator-closed");
     ASSERT_TRUE(closed) << "the calculator's close button left it";
     ASSERT_NO_FATAL_FAILURE(chatsHello("reconnect-calculator-closed"));
+    quit();
+}
+
+// The calculator open and the window that holds the keys, its Clear the
+// last button clicked; the loss, and the popup's Reconnect, which stands
+// over the calculator's "5". The click is the popup's alone: after the new
+// logon the chat line reaches the server, and the calculator's entry holds
+// no "5" ("7" and Equals ask the service for it). Twenty rounds in one run.
+TEST_F(PopupRoads, TheReconnectClickOverTheActiveCalculatorPressesNoButtonOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    command("/calc");
+    // The calculator answers its keys once it shows.
+    const bool answered = waitFor([&] {
+        if (!equations().empty())
+            return true;
+        x_->tapKey(XK_7);
+        x_->tapKey(XK_equal);
+        return waitFor([&] { return !equations().empty(); }, std::chrono::seconds(2));
+    });
+    ASSERT_TRUE(answered) << "no calculator answered its keys";
+    for (int round = 0; round < 20; ++round) {
+        const std::string road = "active-" + std::to_string(round);
+        x_->click(window_, calculatorClearX, calculatorClearY);
+        x_->click(window_, calculatorClearX, calculatorClearY);
+        save(road + "-cleared");
+        ASSERT_NO_FATAL_FAILURE(loseTheConnection(road));
+        const std::size_t connections = game_.connectionCount();
+        x_->click(window_, popupReconnectX, popupButtonsY);
+        ASSERT_TRUE(
+            game_.waitForConnections(connections + 1, testsupport::scaledDeadline(std::chrono::seconds(60))))
+            << "the popup's Reconnect never reached the server (" << road << ")\n" << client_.error();
+        ASSERT_NO_FATAL_FAILURE(enter(road + "-back"));
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road + "-back"));
+        // The calculator's entry: "7" typed into it after a click on its
+        // title, then Equals.
+        const std::size_t asked = equations().size();
+        x_->click(window_, calculatorTitleX, calculatorTitleY);
+        x_->focus(window_);
+        x_->tapKey(XK_7);
+        x_->tapKey(XK_equal);
+        ASSERT_TRUE(waitFor([&] { return equations().size() > asked; }))
+            << "Equals over the calculator asked the service nothing (" << road << ")";
+        ASSERT_EQ(equations().back().find('5'), std::string::npos)
+            << "the click on the popup's Reconnect reached the calculator: " << equations().back() << " (" << road
+            << ")";
+    }
     quit();
 }
 
