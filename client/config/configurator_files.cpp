@@ -192,7 +192,7 @@ bool permissions()
     }
     if (!created) {
         noteWrite(errno != 0 ? errno : EACCES);
-        noteRefusal(getDataWorkingDirectory(), lastWriteError);
+        noteRefusal(configurationPath(), lastWriteError);
         logSettingsError("%s Failed to touch test file!", permissionsName);
         return false;
     }
@@ -201,7 +201,7 @@ bool permissions()
     const auto fail = [&](const char* text, int error) {
         Trellum::deleteFile(path);
         noteWrite(error);
-        noteRefusal(getDataWorkingDirectory(), error);
+        noteRefusal(configurationPath(), error);
         logSettingsError(text, permissionsName);
         return false;
     };
