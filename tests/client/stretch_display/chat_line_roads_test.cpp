@@ -417,6 +417,19 @@ TEST_F(WindowStateRoads, TheSectorMapComesBackAfterItsClose)
     // at (335, 710) inside it.
     const Area mapArea{147, 19, 730, 700};
     constexpr int closeX = 147 + 335 + 20, closeY = 19 + 710 + 7;
+    // The action bars stand over the map's Close and take a click there, as
+    // they are drawn over it: Ctrl+Shift+H puts the newer interface away
+    // first, as a player does to reach what lies under it, and brings it
+    // back at the end.
+    const auto toggleNewerInterface = [&] {
+        x_->focus(window_);
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->tapKey(XK_h);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+    };
+    toggleNewerInterface();
     for (int round = 0; round < 3; ++round) {
         const std::string name = "sector-map-" + std::to_string(round);
         const Shot before = grab();
@@ -442,6 +455,14 @@ TEST_F(WindowStateRoads, TheSectorMapComesBackAfterItsClose)
         const Shot closed = goneWhen("sector-map-back-closed", again, [&] { x_->click(window_, closeX, closeY); });
         ASSERT_TRUE(again.goneFrom(closed));
     }
+    // The newer interface back: the quick menu's button shows again.
+    const auto quickMenuButtonIn = [](const Shot& shot) {
+        return shot.count(Area{984, 644, 38, 38}, [](sf::Color c) { return c.g >= 150 && c.b < 120; });
+    };
+    x_->moveTo(window_, 300, 90);
+    toggleNewerInterface();
+    const Shot back = shotWhen("sector-map-interface-back", [&](const Shot& s) { return quickMenuButtonIn(s) > 20; });
+    ASSERT_GT(quickMenuButtonIn(back), 20) << "Ctrl+Shift+H did not bring the newer interface back";
     ASSERT_NO_FATAL_FAILURE(chatsHello("sector-map"));
     quit();
 }
