@@ -35,9 +35,11 @@ bool holdsSecret(const std::string& text)
 }
 
 // "[name]" becomes "[&iname]"; a bracket that opens a tag ("[&") stays, and
-// so does a '[' without a later ']'. What passes the last place is dropped.
+// so does a '[' without a later ']'. A line that got a link is cut to its 199
+// characters; one without keeps all its bytes (a full pasted line has 200).
 void makeItemLinks(Line& line)
 {
+    bool linked = false;
     const int last = chatLineMaxLength - 1; // 198
     for (int i = 0; i <= last; ++i) {
         if (line[static_cast<std::size_t>(i)] != '[' || line[static_cast<std::size_t>(i + 1)] == '&')
@@ -51,6 +53,7 @@ void makeItemLinks(Line& line)
         }
         if (close < 0)
             continue;
+        linked = true;
         for (int k = last; k >= i + 3; --k)
             line[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(k - 2)];
         if (i + 1 <= last)
@@ -59,7 +62,8 @@ void makeItemLinks(Line& line)
             line[static_cast<std::size_t>(i + 2)] = 'i';
         i = close + 2;
     }
-    line[chatLineMaxLength] = '\0';
+    if (linked)
+        line[chatLineMaxLength] = '\0';
 }
 
 void pressReturn()
@@ -74,7 +78,7 @@ void pressReturn()
     }
     makeItemLinks(input.line);
     std::replace(input.line.begin(), input.line.end(), '%', ' ');
-    const std::string text(input.line.data());
+    const std::string text = chatInputText();
     if (!holdsSecret(text)) {
         std::rotate(input.history.begin(), input.history.begin() + 1, input.history.end());
         input.history.back() = input.line;
@@ -145,6 +149,12 @@ void chatInputClear()
     CVAClient::ChatInputLine& input = CVAClient::chatInputLine();
     input.line.fill('\0');
     input.cursor = 0;
+}
+
+std::string chatInputText()
+{
+    const CVAClient::ChatInputLine& input = CVAClient::chatInputLine();
+    return std::string(input.line.begin(), std::find(input.line.begin(), input.line.end(), '\0'));
 }
 
 void clearChatText()

@@ -1,6 +1,8 @@
 #pragma once
-// The older interface's one-line chat input: a 200-byte line of at most 199
-// characters, the cursor (always at the end of the text), eight history
+// The older interface's one-line chat input: a 200-byte line. Typing stops
+// at 199 characters; a paste may fill all 200 bytes, and then the line has no
+// terminator, so every reader stops at 200 bytes. The cursor (0..200, at the
+// end of typed text), eight history
 // rows (row 7 the newest), the history index the arrow keys copy from next,
 // the input state (0 closed, 1..5 open; the HUD sets and reads the other
 // values) and chat_typing (1 while the line has the keyboard).
@@ -13,10 +15,12 @@
 // thread only.
 
 #include <array>
+#include <string>
 
 namespace CVAClient {
 
 inline constexpr int chatLineSize = 200;
+// The characters typing may put in the line; a paste goes up to chatLineSize.
 inline constexpr int chatLineMaxLength = chatLineSize - 1;
 inline constexpr int chatHistoryRows = 8;
 
@@ -42,6 +46,8 @@ void handle_input_char(unsigned char character);
 
 // Zeroes the line's 200 bytes and puts the cursor at 0.
 void chatInputClear();
+// The line's text: up to its first zero byte, or all 200 bytes of a full line.
+std::string chatInputText();
 // The connection's reset of the chat: the line as chatInputClear does, and
 // the chat text panel's cells (client/chat/chat_panel.h) to zero in the
 // palette's near-black (10, 10, 10).

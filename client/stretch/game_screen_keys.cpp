@@ -117,7 +117,7 @@ bool boundTo(std::int32_t key, std::int32_t action)
 
 // --- The chat line ------------------------------------------------------------------------------
 
-int clampedCursor(const CVAClient::ChatInputLine& input) { return std::clamp(input.cursor, 0, chatLineMaxLength); }
+int clampedCursor(const CVAClient::ChatInputLine& input) { return std::clamp(input.cursor, 0, chatLineSize); }
 
 // The first zero byte of the line, or -1 when there is none.
 int lineEnd(const CVAClient::ChatInputLine& input)
@@ -137,15 +137,16 @@ void recallHistory(int step)
         input.inputState = 2;
     const int index = std::clamp(input.historyIndex, 0, CVAClient::chatHistoryRows - 1);
     input.line = input.history[static_cast<std::size_t>(index)];
-    // The line keeps its terminator even when the row lacks one.
-    input.line[chatLineMaxLength] = '\0';
-    input.cursor = lineEnd(input);
+    // A row of a full pasted line has no terminator: the cursor goes after
+    // its last byte.
+    const int end = lineEnd(input);
+    input.cursor = end >= 0 ? end : chatLineSize;
     input.historyIndex = std::clamp(index + step, 0, CVAClient::chatHistoryRows - 1);
 }
 
 // Ctrl+V: the clipboard's text over the line from the cursor, line breaks
-// left out. The line keeps its terminator at its last byte, so the paste
-// stops there.
+// left out, up to the line's last byte; no terminator is written, so a full
+// line has none (readers stop at its 200 bytes).
 void pasteClipboard()
 {
     const std::string text = CVAClient::getClipboardText();
@@ -155,7 +156,7 @@ void pasteClipboard()
     int position = clampedCursor(input);
     input.cursor = position;
     for (const char c : text) {
-        if (position >= chatLineMaxLength)
+        if (position >= chatLineSize)
             break;
         if (c == '\r' || c == '\n')
             continue;

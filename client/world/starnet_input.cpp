@@ -477,7 +477,8 @@ void show_input()
     }
     x += 12;
 
-    const std::int32_t cursor = std::clamp(input.cursor, 0, CVAClient::chatLineMaxLength);
+    // A paste that filled the line leaves the cursor after its 200th byte.
+    const std::int32_t cursor = std::clamp(input.cursor, 0, CVAClient::chatLineSize);
     const std::int32_t first = cursor < inputShownBytes ? 0 : cursor - inputShownBytes;
     const std::int32_t end = cursor < inputShownBytes ? inputShownBytes : cursor;
     std::int32_t cursorX = x;

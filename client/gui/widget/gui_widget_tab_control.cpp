@@ -20,6 +20,13 @@ namespace {
 constexpr std::int32_t titleHeight = 16;
 constexpr std::int32_t titleGap = 3;
 
+// A title button in a row fits its text: the padding, the widest line and two
+// pixels of air.
+std::int32_t fittedTitleWidth(GuiWidgetButton& button)
+{
+    return button.getPaddingHorizontal() + button.getReadable()->getWidth() + 2;
+}
+
 // Runs a phase of the base class with the child collection switched off, so
 // that the caller visits the children itself.
 template <typename Phase>
@@ -120,7 +127,7 @@ void GuiWidgetTabControl::fitTitle(GuiWidgetTabItem* tab, const std::string& tit
     if (button == nullptr)
         return;
     button->setText(title);
-    button->setSize(button->getPaddingHorizontal() + button->getReadable()->getWidth() + 2, titleHeight);
+    button->setSize(fittedTitleWidth(*button), titleHeight);
 }
 
 GuiWidgetTabItem* GuiWidgetTabControl::createTab(const std::string& name, const std::string& title)
@@ -283,6 +290,7 @@ void GuiWidgetTabControl::layoutTabs()
             tab->setPosition(0, -GuiWidgetTabItem::titleBand);
             if (title == nullptr)
                 break;
+            title->setSize(fittedTitleWidth(*title), titleHeight);
             title->setPosition(along, tab->getY() + tab->getHeight() + titleGap);
             along += title->getWidth() + titleGap;
             break;
@@ -291,6 +299,8 @@ void GuiWidgetTabControl::layoutTabs()
             tab->setPosition(0, 0);
             if (title == nullptr)
                 break;
+            // Sized again at every layout, so a title whose text changed fits it.
+            title->setSize(fittedTitleWidth(*title), titleHeight);
             title->setPosition(along, -GuiWidgetTabItem::titleBand);
             along += title->getWidth() + titleGap;
             break;

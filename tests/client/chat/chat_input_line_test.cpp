@@ -2,6 +2,8 @@
 
 #include "client/chat/chat_input_line.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <ostream>
@@ -22,11 +24,13 @@ protected:
         type(text);
         handle_input_char(13);
     }
-    static std::string line() { return std::string(chatInputLine().line.data()); }
-    static std::string row(int index)
+    // Up to the first zero byte, or all 200 bytes of a full line.
+    static std::string text(const std::array<char, CVAClient::chatLineSize>& bytes)
     {
-        return std::string(chatInputLine().history[static_cast<std::size_t>(index)].data());
+        return std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\0'));
     }
+    static std::string line() { return text(chatInputLine().line); }
+    static std::string row(int index) { return text(chatInputLine().history[static_cast<std::size_t>(index)]); }
 };
 
 
@@ -117,6 +121,29 @@ TEST_F(ChatInputLineTest, LinkNearTheEndDropsTheTailAndStaysTerminated)
     handle_input_char(13);
     ASSERT_EQ(recorder.sent().size(), 1u);
     EXPECT_EQ(recorder.sent()[0], std::string(196, 'y') + "[&i");
+}
+
+// A pasted line may fill all 200 bytes without a terminator: Return sends
+// every byte, and a link made in it cuts the line to its 199 characters.
+TEST_F(ChatInputLineTest, AFullLineIsSentWholeUnlessALinkLengthensIt)
+{
+    struct Row {
+        std::string line;
+        std::string sent;
+    };
+    const std::string tail(197, 't');
+    for (const Row& full : {Row{std::string(200, 'f'), std::string(200, 'f')},
+                            Row{"[x]" + tail, "[&ix]" + tail.substr(0, 194)}}) {
+        ASSERT_EQ(full.line.size(), 200u);
+        std::memcpy(chatInputLine().line.data(), full.line.data(), 200);
+        chatInputLine().cursor = 200;
+        handle_input_char(13);
+        ASSERT_EQ(recorder.sent().size(), 1u);
+        EXPECT_EQ(recorder.sent().back(), full.sent);
+        EXPECT_EQ(row(7), full.sent);
+        EXPECT_EQ(line(), "");
+        recorder.clear();
+    }
 }
 
 TEST_F(ChatInputLineTest, EmptyReturnAndIgnoredBytes)

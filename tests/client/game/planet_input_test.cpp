@@ -500,6 +500,18 @@ TEST_F(ChatInputDrawing, LongLineScrollsToTheSixtyBytesBeforeTheCursor)
     EXPECT_EQ(shown.back(), "_@461");
 }
 
+// A paste that filled the line leaves the cursor after its 200th byte: the
+// sixty bytes before it are shown, the last one among them.
+TEST_F(ChatInputDrawing, AFullPastedLineShowsItsLastByte)
+{
+    type(std::string(199, 'a') + "Z", 200);
+    show_input();
+    const std::vector<std::string> shown = glyphs();
+    ASSERT_EQ(shown.size(), 61u);
+    EXPECT_EQ(shown[59].substr(0, 2), "Z@");
+    EXPECT_EQ(shown.back().substr(0, 2), "_@");
+}
+
 TEST_F(ChatInputDrawing, AFullLineAndWildCursorsStayInsideTheBuffer)
 {
     std::string full(200, 'b');

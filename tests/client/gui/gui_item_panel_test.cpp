@@ -135,7 +135,10 @@ TEST_F(GuiItemPanelTest, TheInformationPanelIsBuiltAt350By200WithPropertiesShown
     }
     EXPECT_EQ(info->getNameLabel()->getText(), "Name: ");
     EXPECT_TRUE(info->getSlot()->isLocked());
-    EXPECT_EQ(info->getDescriptionTab()->getTitleButton()->getWidth(), 75);
+    // Both titles fit their captions, side by side.
+    frame({});
+    EXPECT_EQ(info->getDescriptionTab()->getTitleButton()->getWidth(), 73);
+    EXPECT_EQ(info->getPropertiesTab()->getTitleButton()->getX(), 73 + 3);
     EXPECT_EQ(info->getPropertiesTab()->getTitleButton()->getTooltip()->getText(),
               "Show properties about this item.");
     EXPECT_FALSE(info->getDescription()->getReadable()->getLinksEnabled());

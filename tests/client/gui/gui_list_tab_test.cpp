@@ -198,6 +198,66 @@ TEST_F(ContainerWidgets, TabsLineUpTheirTitlesAndSelectByName)
     EXPECT_EQ(selects, 4);
 }
 
+// A row of titles fits their texts at every frame: a width a window gave a
+// title holds only until the next layout, and a title whose text changed
+// directly is fitted again. A column keeps its widest title for all.
+TEST_F(ContainerWidgets, TitleButtonsFollowTheirTextAtEveryFrame)
+{
+    init_game_variables(); // the glyph widths
+    using Alignment = GuiWidgetTabControl::Alignment;
+    struct Row {
+        const char* what;
+        Alignment alignment;
+        bool row;
+    };
+    for (const Row& row : {Row{"top", Alignment::Top, true}, Row{"bottom", Alignment::Bottom, true},
+                           Row{"left", Alignment::Left, false}, Row{"right", Alignment::Right, false}}) {
+        SCOPED_TRACE(row.what);
+        auto* tabs = window_->create<GuiWidgetTabControl>(std::string("tabs") + row.what);
+        tabs->setSize(300, 200);
+        tabs->setAlignment(row.alignment);
+        GuiWidgetTabItem* first = tabs->createTab("one", "One");
+        GuiWidgetTabItem* second = tabs->createTab("two", "Two");
+        GuiWidgetButton* firstTitle = first->getTitleButton();
+        GuiWidgetButton* secondTitle = second->getTitleButton();
+        // What the control itself gives a title of that text.
+        const int fittedOne = firstTitle->getWidth();
+        const int fittedTwo = secondTitle->getWidth();
+        ASSERT_GT(fittedOne, 2);
+        ASSERT_LT(fittedOne, 100);
+        // A window sets its own width at build time.
+        firstTitle->setWidth(100);
+        secondTitle->setWidth(100);
+        tabs->layoutTabs();
+        frame({});
+        if (row.row) {
+            EXPECT_EQ(firstTitle->getWidth(), fittedOne);
+            EXPECT_EQ(secondTitle->getWidth(), fittedTwo);
+            EXPECT_EQ(secondTitle->getX(), fittedOne + 3);
+        } else {
+            EXPECT_EQ(firstTitle->getWidth(), 100);
+            EXPECT_EQ(secondTitle->getWidth(), 100);
+        }
+        EXPECT_EQ(firstTitle->getHeight(), 16);
+
+        // The text changed on the button itself, then one frame.
+        firstTitle->setText("A much longer title than one");
+        frame({});
+        if (row.row) {
+            EXPECT_GT(firstTitle->getWidth(), 100);
+            EXPECT_EQ(secondTitle->getX(), firstTitle->getWidth() + 3);
+            firstTitle->setText("One");
+            frame({});
+            EXPECT_EQ(firstTitle->getWidth(), fittedOne);
+            EXPECT_EQ(secondTitle->getX(), fittedOne + 3);
+        } else {
+            EXPECT_EQ(firstTitle->getWidth(), 100);
+            EXPECT_EQ(secondTitle->getY(), 16 + 3);
+        }
+        Gui::destroy(tabs);
+    }
+}
+
 TEST_F(ContainerWidgets, AGroupBoxKnowsWhetherItHasACaption)
 {
     auto* group = window_->create<GuiWidgetGroupBox>("fld");

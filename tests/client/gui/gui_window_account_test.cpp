@@ -151,19 +151,24 @@ TEST_F(GuiWindowAccountTest, BuildMakesTheWindowLoggedOutOnTheLoginTab)
     EXPECT_FALSE(titleOf("tabConnect")->isOwnEnabled());
     EXPECT_FALSE(window_->getConnectButton()->isOwnEnabled());
 
+    // The titles fit their captions, in a row 3 pixels apart, as every
+    // frame lays them out.
+    frame({});
     struct Tab {
         const char* name;
         const char* title;
         const char* tooltip;
+        int x, width;
     };
-    for (const Tab& row : {Tab{"tabLogin", "Login", "Login to your account."},
-                           Tab{"tabConnect", "Connect", "Connect to selected server with selected character."},
-                           Tab{"tabClientChanges", "Client changes", "Latest changes on client."},
-                           Tab{"tabServerChanges", "Server changes", "Latest changes on server."}}) {
+    for (const Tab& row : {Tab{"tabLogin", "Login", "Login to your account.", 0, 34},
+                           Tab{"tabConnect", "Connect", "Connect to selected server with selected character.", 37, 52},
+                           Tab{"tabClientChanges", "Client changes", "Latest changes on client.", 92, 92},
+                           Tab{"tabServerChanges", "Server changes", "Latest changes on server.", 187, 97}}) {
         SCOPED_TRACE(row.name);
         GuiWidgetButton* title = titleOf(row.name);
         EXPECT_EQ(title->getText(), row.title);
-        EXPECT_EQ(title->getWidth(), 100);
+        EXPECT_EQ(title->getX(), row.x);
+        EXPECT_EQ(title->getWidth(), row.width);
         EXPECT_EQ(title->getTooltip()->getText(), row.tooltip);
     }
 

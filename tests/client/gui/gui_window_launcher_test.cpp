@@ -107,18 +107,24 @@ TEST_F(LauncherWindowTest, BuildMakesTheWindowInItsNewCharacterState)
     EXPECT_TRUE(launcher_->getRegisterButton()->isOwnEnabled());
     EXPECT_FALSE(launcher_->getDeleteButton()->isOwnEnabled());
 
+    // The titles fit their captions, in a row 3 pixels apart, as every
+    // frame lays them out.
+    frame({});
     struct Tab {
         const char* name;
         const char* tooltip;
+        int x, width;
     };
-    for (const Tab& row : {Tab{"tabLogin", "Login with stored characters on available servers."},
-                           Tab{"tabCharacters", "Character management."},
-                           Tab{"tabClientChanges", "Latest changes on client."},
-                           Tab{"tabServerChanges", "Latest changes on server."}}) {
+    for (const Tab& row : {Tab{"tabLogin", "Login with stored characters on available servers.", 0, 34},
+                           Tab{"tabCharacters", "Character management.", 37, 71},
+                           Tab{"tabClientChanges", "Latest changes on client.", 111, 92},
+                           Tab{"tabServerChanges", "Latest changes on server.", 206, 97}}) {
         SCOPED_TRACE(row.name);
         GuiWidgetTabItem* tab = launcher_->getTabs()->getTabByName(row.name);
         ASSERT_NE(tab, nullptr);
-        EXPECT_EQ(tab->getTitleButton()->getWidth(), 100);
+        EXPECT_EQ(tab->getTitleButton()->getX(), row.x);
+        EXPECT_EQ(tab->getTitleButton()->getWidth(), row.width);
+        EXPECT_EQ(tab->getTitleButton()->getHeight(), 16);
         EXPECT_EQ(tab->getTitleButton()->getTooltip()->getText(), row.tooltip);
     }
     // The bottom row, 3 pixels apart.

@@ -725,8 +725,10 @@ TEST_F(GameScreenKeys, HistoryIndexAndRowsOutOfRangeAreClamped)
     input.historyIndex = -3;
     send(keyPressed(Key::PageUp, {.shift = true}));
     EXPECT_EQ(input.historyIndex, 0);
-    EXPECT_EQ(input.line[199], '\0');
-    EXPECT_EQ(input.cursor, 199);
+    // A row without a terminator is a full line: all 200 bytes come back,
+    // with the cursor after them.
+    EXPECT_EQ(input.line[199], 'x');
+    EXPECT_EQ(input.cursor, 200);
     input.historyIndex = 12;
     send(keyPressed(Key::PageDown, {.shift = true}));
     EXPECT_EQ(input.historyIndex, 7);

@@ -2,18 +2,24 @@
 // clipboard into the chat line, and the Print Screen key is read from the
 // server's keymap.
 
+#include "client/chat/chat_factory.h"
 #include "client/chat/chat_input_line.h"
 #include "client/environment.h"
+#include "client/legacyui/hud_state.h"
 #include "client/stretch/fake_window_backend.h"
 #include "client/stretch/game_screen_keys.h"
 #include "client/stretch/window_backend.h"
+#include "client/world/game_core.h"
+#include "client/world/game_entry.h"
 #include "platform/print_screen.h"
 #include "platform/x11_display.h"
 #include "support/gui_events.h"
+#include "support/outgoing_messages.h"
 
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -57,7 +63,12 @@ protected:
         sf::Event event = testsupport::events::keyPressed(sf::Keyboard::V, {.control = true});
         handle_window_event(event, 0.0f);
     }
-    static std::string line() { return CVAClient::chatInputLine().line.data(); }
+    // The line up to its first zero byte, or all its bytes when it has none.
+    static std::string line()
+    {
+        const auto& bytes = CVAClient::chatInputLine().line;
+        return std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\0'));
+    }
 };
 
 TEST_F(GameScreenKeysPaste, LineBreaksAreLeftOut)
@@ -78,24 +89,24 @@ TEST_F(GameScreenKeysPaste, PastesOverTheLineFromTheCursorAndKeepsOtherBytes)
     EXPECT_EQ(CVAClient::chatInputLine().inputState, 4);
 }
 
-TEST_F(GameScreenKeysPaste, TheLineKeepsItsTerminator)
+// A paste may fill the line's 200 bytes; it writes no terminator.
+TEST_F(GameScreenKeysPaste, APasteFillsTheLineToItsLastByte)
 {
     auto& input = CVAClient::chatInputLine();
     paste("xyz", 198);
     EXPECT_EQ(input.line[198], 'x');
-    EXPECT_EQ(input.line[199], '\0');
-    EXPECT_EQ(input.cursor, 199);
+    EXPECT_EQ(input.line[199], 'y');
+    EXPECT_EQ(input.cursor, 200);
 
     chatInputClear();
     paste(std::string(10000, 'k'), 0);
-    EXPECT_EQ(line(), std::string(199, 'k'));
-    EXPECT_EQ(input.cursor, 199);
+    EXPECT_EQ(line(), std::string(200, 'k'));
+    EXPECT_EQ(input.cursor, 200);
 
-    for (int cursor : {199, 250, -7}) {
+    for (int cursor : {200, 250, -7}) {
         SCOPED_TRACE(cursor);
         chatInputClear();
         paste("mn", cursor);
-        EXPECT_EQ(input.line[199], '\0');
         EXPECT_EQ(line(), cursor < 0 ? "mn" : "");
     }
 
@@ -103,6 +114,87 @@ TEST_F(GameScreenKeysPaste, TheLineKeepsItsTerminator)
     paste("\r\n\r\n", 3);
     EXPECT_EQ(line(), "");
     EXPECT_EQ(input.cursor, 3);
+}
+
+// A line typed or pasted to its full length, through the window's events,
+// reaches the server whole; one more character is refused.
+class GameScreenKeysFullLine : public GameScreenKeysPaste {
+protected:
+    void SetUp() override
+    {
+        GameScreenKeysPaste::SetUp();
+        if (IsSkipped())
+            return;
+        init_fields(); // the chat's road to the server
+        take_outgoing_packages_for_testing();
+        game_running = 1;
+        dialogMode = 0;
+    }
+    void TearDown() override
+    {
+        game_running = 0;
+        CVAClient::ChatFactory::destroy(0, 0);
+        GameScreenKeysPaste::TearDown();
+    }
+    static void text(char c)
+    {
+        sf::Event event = testsupport::events::text(static_cast<std::uint32_t>(static_cast<unsigned char>(c)));
+        handle_window_event(event, 0.0f);
+    }
+    static void key(sf::Keyboard::Key code, testsupport::events::Modifiers modifiers = {})
+    {
+        sf::Event event = testsupport::events::keyPressed(code, modifiers);
+        handle_window_event(event, 0.0f);
+    }
+
+    testsupport::SentLog sent;
+};
+
+TEST_F(GameScreenKeysFullLine, AFullLineIsKeptAndSentWhole)
+{
+    // Every byte differs from its neighbours, so a lost or moved one shows.
+    std::string full;
+    for (int i = 0; i < 200; ++i)
+        full += static_cast<char>('a' + i % 26);
+    struct Row {
+        const char* how;
+        std::size_t kept;
+    };
+    for (const Row& row : {Row{"typed", 199}, Row{"pasted", 200}}) {
+        SCOPED_TRACE(row.how);
+        sent.clear();
+        chatInputClear();
+        chat_typing = 1;
+        const std::string whole = full.substr(0, row.kept);
+        if (row.kept == 199) {
+            for (char c : whole)
+                text(c);
+        } else {
+            paste(whole, 0);
+        }
+        EXPECT_EQ(line(), whole);
+        EXPECT_EQ(CVAClient::chatInputLine().cursor, static_cast<int>(row.kept));
+
+        // One more typed character is refused, and on a full line a paste
+        // too (a paste may fill the typed line's last byte).
+        text('Z');
+        if (row.kept == 200)
+            paste("Q", CVAClient::chatInputLine().cursor);
+        EXPECT_EQ(line(), whole);
+
+        text('\r');
+        EXPECT_EQ(sent, std::vector<std::string>{"input " + whole});
+        EXPECT_EQ(line(), "");
+
+        // The history gives the whole line back, and it goes out whole again.
+        sent.clear();
+        chat_typing = 1;
+        key(sf::Keyboard::PageUp, {.shift = true});
+        EXPECT_EQ(line(), whole);
+        EXPECT_EQ(CVAClient::chatInputLine().cursor, static_cast<int>(row.kept));
+        text('\r');
+        EXPECT_EQ(sent, std::vector<std::string>{"input " + whole});
+    }
 }
 
 TEST(GameScreenKeysPrintScreen, TheKeyIsReadFromTheServersKeymap)
