@@ -48,8 +48,8 @@ using clientrun::Shot;
 // The launcher (413 x 300, centred) and its parts.
 const Area launcherTitle{450, 236, 125, 13};
 const Area launcherServerRow{316, 444, 204, 10};
-constexpr int charactersTabX = 460, tabsY = 261;
-constexpr int loginTabX = 358;
+constexpr int charactersTabX = 372, tabsY = 261;
+constexpr int loginTabX = 324;
 const Area nameBox{387, 284, 123, 18};
 const Area passwordBox{387, 301, 123, 18};
 const Area saveButtonCaption{330, 376, 150, 12};
