@@ -898,31 +898,18 @@ protected:
         });
     }
 
-    // A click given again only while what it should change still shows well
-    // after it: a slow client answers a click frames later than the screen
-    // shows, and a second click into the same answer would undo a toggle or,
-    // the pop-up gone, reach the window under it.
-    std::function<void()> clickAgainOnlyLongAfter(int x, int y) const
-    {
-        return [this, x, y, next = std::chrono::steady_clock::time_point{}]() mutable {
-            if (std::chrono::steady_clock::now() < next)
-                return;
-            x_->click(window_, x, y);
-            next = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(6));
-        };
-    }
-
     void runQuickButton(const QuickButton& button, const std::string& shotName)
     {
+        // One click each, read by what it did: a click the client dropped
+        // fails the road rather than being given again.
         const int before = popupGreensIn(grab());
-        const Shot popup = shotWhen(
-            shotName + "-popup", [&](const Shot& s) { return popupGreensIn(s) > before + 1500; },
-            clickAgainOnlyLongAfter(quickMenuX, quickMenuY));
-        ASSERT_GT(popupGreensIn(popup), before + 1500) << "QM opened no pop-up";
-        const Shot gone = shotWhen(
-            shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; },
-            clickAgainOnlyLongAfter(quickButtonX(button), quickButtonY(button)));
-        ASSERT_LT(popupGreensIn(gone), before + 300) << button.name << " left the pop-up open";
+        x_->click(window_, quickMenuX, quickMenuY);
+        const Shot popup =
+            shotWhen(shotName + "-popup", [&](const Shot& s) { return popupGreensIn(s) > before + 1500; });
+        ASSERT_GT(popupGreensIn(popup), before + 1500) << "one click on QM opened no pop-up";
+        x_->click(window_, quickButtonX(button), quickButtonY(button));
+        const Shot gone = shotWhen(shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; });
+        ASSERT_LT(popupGreensIn(gone), before + 300) << "one click on " << button.name << " left the pop-up open";
     }
 };
 
@@ -1086,9 +1073,10 @@ TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
     };
     const int lit = brightIn(grab(), windows);
     const auto closeAbout = [&](const std::string& name) {
-        const Shot closed = shotWhen(name + "-about-closed", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; },
-                                     [&] { x_->click(window_, aboutCloseX, aboutCloseY); });
-        ASSERT_LT(brightIn(closed, windows), lit + 300) << "About's Close left About open";
+        x_->click(window_, aboutCloseX, aboutCloseY);
+        const Shot closed =
+            shotWhen(name + "-about-closed", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; });
+        ASSERT_LT(brightIn(closed, windows), lit + 300) << "one click on About's Close left About open";
     };
     // "a" typed where no chat line is open and no menu shows brings no
     // About: letters are no menu shortcuts.
@@ -1305,15 +1293,12 @@ TEST_F(QuickMenuRoads, TheReturnThatEndsTheItemEditorsNameOpensNoChatLine)
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-return-open"));
     const WindowPicture editor = windowWhen("editor-return", before, middleArea);
     ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
-    // A click gives the name field the keys; a click the client has not
-    // taken yet is given again, with the name, until the name shows.
+    // One click gives the name field the keys; the name typed shows.
     const Area nameField{editorNameX - 150, editorNameY - 7, 300, 14};
-    const Shot named = shotWhen(
-        "editor-return-named", [&](const Shot& s) { return s.changed(editor.shown(), nameField) > 30; },
-        [&] {
-            x_->click(window_, editorNameX, editorNameY);
-            type("Blaster");
-        });
+    x_->click(window_, editorNameX, editorNameY);
+    type("Blaster");
+    const Shot named = shotWhen("editor-return-named",
+                                [&](const Shot& s) { return s.changed(editor.shown(), nameField) > 30; });
     ASSERT_GT(named.changed(editor.shown(), nameField), 30) << "the typed name does not show";
 
     const std::size_t hellos = receivedCount(game_, 109, "hello");
