@@ -86,8 +86,11 @@ std::uint64_t nowMs() { return HudMouseCalls::nowMs ? HudMouseCalls::nowMs() : t
 // follow the mouse.
 bool newerWindowUnder(std::int32_t mx, std::int32_t my)
 {
+    // A widget keeps its hover for one move after the pointer left it: a
+    // single move out into space already shows the game's cursor there.
     CVAClient::GuiWidget* hovered = CVAClient::unlessLayerRoot(CVAClient::Current::hover);
-    if (hovered != nullptr && hovered->isHovered() && hovered->isVisible() && hovered->isEnabled())
+    if (hovered != nullptr && hovered->isHovered() && hovered->isVisible() && hovered->isEnabled() &&
+        CVAClient::Gui::widgetContains(hovered, mx, my, true))
         return true;
     CVAClient::GuiWidget* windows = CVAClient::Gui::layer(1);
     if (windows == nullptr || !windows->hasCollectable())

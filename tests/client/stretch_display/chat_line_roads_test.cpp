@@ -2355,3 +2355,70 @@ TEST_F(WindowFrontRoads, TheCalculatorStaysOverHelpAfterTheMapCameAndWent)
 }
 
 } // namespace chatroads
+
+namespace chatroads {
+
+// Train open, the calculator over it and its Clear clicked: the calculator
+// holds the keys. The pointer then goes to two places in space, and the
+// older interface's move cursor follows it to each; a press on Train's
+// title, above the calculator, drags Train with no click in space first.
+TEST_F(WindowFrontRoads, WhileTheCalculatorHoldsTheKeysTheMoveCursorFollowsThePointerAndAnOlderWindowDrags)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area middleArea{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Trn", 2, 5}, "follow-train-open"));
+    const WindowPicture train = windowWhen("follow-train", before, middleArea);
+    ASSERT_TRUE(train.isAWindow()) << "Trn opened no Train";
+    command("/calc");
+    const WindowPicture calculator = windowWhen("follow-calculator", train.shown(), calculatorArea);
+    ASSERT_TRUE(calculator.isAWindow()) << "/calc showed no calculator over Train";
+    // Clear, at the calculator's default place.
+    x_->click(window_, 639, 339);
+
+    // Two places in space, left and right of Train: one move each.
+    constexpr int firstX = 110, firstY = 150, secondX = 880, secondY = 160;
+    x_->moveTo(window_, firstX, firstY);
+    const Shot first = shotWhen("follow-first-place",
+                                [&](const Shot& s) { return moveCursorAt(s, firstX, firstY) > 40; }, {},
+                                std::chrono::seconds(20));
+    EXPECT_GT(moveCursorAt(first, firstX, firstY), 40)
+        << "the move cursor did not come to the pointer (see ChatLineRoads-follow-first-place.png)";
+    x_->moveTo(window_, secondX, secondY);
+    const auto atSecond = [&](const Shot& s) {
+        return moveCursorAt(s, secondX, secondY) > 40 && moveCursorAt(s, firstX, firstY) < 10;
+    };
+    const Shot second = shotWhen("follow-second-place", atSecond, {}, std::chrono::seconds(20));
+    EXPECT_TRUE(atSecond(second)) << "the move cursor did not follow the pointer: " << moveCursorAt(second, secondX, secondY)
+                                  << " green pixels at the pointer, " << moveCursorAt(second, firstX, firstY)
+                                  << " where it was (see ChatLineRoads-follow-second-place.png)";
+
+    // A drag of the button held down by Train's title, a step each time the
+    // screen was read, until Train no longer stands where it stood; then
+    // the button goes up. The first step stays in the title: the older
+    // interface reads the pointer where it is when it takes the press.
+    constexpr int titleX = 250, titleY = 242;
+    x_->moveTo(window_, titleX, titleY);
+    x_->leftButton(true);
+    int step = 0;
+    const Shot dragged = shotWhen(
+        "follow-train-dragged", [&](const Shot& s) { return step >= 4 && !train.standsIn(s); },
+        [&] {
+            x_->moveTo(window_, titleX + (step == 0 ? 5 : 0), titleY - 30 * step);
+            step = std::min(step + 1, 4);
+        },
+        std::chrono::seconds(30));
+    x_->leftButton(false);
+    EXPECT_FALSE(train.standsIn(dragged)) << "Train did not follow its drag (see ChatLineRoads-follow-train-dragged.png)";
+
+    // A click in space hands the keys back for the chat line; Escape
+    // closes Train, the calculator closes by its command.
+    x_->click(window_, secondX, secondY);
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    command("/gui calculator hide");
+    ASSERT_NO_FATAL_FAILURE(chatsHello("follow"));
+    quit();
+}
+
+} // namespace chatroads
