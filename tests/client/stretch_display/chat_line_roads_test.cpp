@@ -2422,3 +2422,47 @@ TEST_F(WindowFrontRoads, WhileTheCalculatorHoldsTheKeysTheMoveCursorFollowsThePo
 }
 
 } // namespace chatroads
+
+namespace chatroads {
+
+// Train, then Combine over it; the quick menu's pop-up stands over Train's
+// lower right corner, where its ItEd lies. Twenty times: QM, ItEd over
+// Train, the item editor's Close. A click on the pop-up's entry is the
+// pop-up's whole: Train never rises over Combine.
+TEST_F(QuickMenuRoads, ClicksOnThePopUpsEntriesOverTrainNeverRaiseItOverCombine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area middleArea{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Trn", 2, 5}, "over-train-open"));
+    const WindowPicture train = windowWhen("over-train", before, middleArea);
+    ASSERT_TRUE(train.isAWindow()) << "Trn opened no Train";
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Cmb", 1, 1}, "over-combine-open"));
+    const WindowPicture combine = windowWhen("over-combine", train.shown(), middleArea);
+    ASSERT_TRUE(combine.isAWindow()) << "Cmb opened no Combine over Train";
+
+    const QuickButton itemEditor{"ItEd", 0, 0};
+    for (int round = 1; round <= 20; ++round) {
+        const std::string name = "over-train-" + std::to_string(round);
+        const Shot shown = grab();
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, name + "-ited"));
+        const WindowPicture editor = windowWhen(name + "-editor", shown, middleArea);
+        ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor in round " << round;
+        x_->click(window_, editorCloseX, editorCloseY);
+        const Shot closed = goneWhen(name + "-editor-closed", editor);
+        ASSERT_TRUE(editor.goneFrom(closed)) << "one click on the editor's Close left it in round " << round;
+        const Shot after = shotWhen(name, [&](const Shot& s) { return combine.standsIn(s); }, {},
+                                    std::chrono::seconds(5));
+        ASSERT_TRUE(combine.standsIn(after)) << "Train rose over Combine in round " << round << " (only "
+                                             << combine.shareIn(after) << " of Combine's picture shows; see ChatLineRoads-"
+                                             << name << ".png)";
+    }
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot away = goneWhen("over-train-closed", train);
+    EXPECT_TRUE(train.goneFrom(away)) << "Escape left Train or Combine";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("over-train"));
+    quit();
+}
+
+} // namespace chatroads
