@@ -12,6 +12,7 @@
 // ordinary names.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 namespace platform {
@@ -249,6 +250,16 @@ sf::Vector2i pointerPosition(const sf::Window& window)
     const std::lock_guard<std::mutex> guard(snapshotLock);
     pointerOn(display, static_cast<::Window>(handle));
     return {snapshot.x, snapshot.y};
+}
+
+bool repeatHeldKeysWithoutReleases()
+{
+    Display* display = windowDisplay();
+    if (display == nullptr)
+        return false;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display, True, &supported);
+    return supported == True;
 }
 
 void beginInputBatch()

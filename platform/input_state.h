@@ -44,6 +44,15 @@ bool isButtonHeld(int button, const sf::Window* window = nullptr);
 // for a window without a handle or a pointer on another screen.
 sf::Vector2i pointerPosition(const sf::Window& window);
 
+// Asks the X server of the window current on this thread to repeat a held
+// key by its press alone, with no release until the key is let go, so that
+// every release the window reads is a real one. The request holds for the
+// window library's connection until it closes. False when there is no
+// window or the server cannot (no keyboard extension): a repeat then comes
+// as a release and a press with one time, which the window library pairs
+// and drops when it reads both together.
+bool repeatHeldKeysWithoutReleases();
+
 // Ends the batch: the next question asks the server again. The game's event
 // source calls it each time it takes the window's events.
 void beginInputBatch();

@@ -7,6 +7,7 @@
 #include "client/audio/sound_effects.h"
 #include "client/net/clientmsgs.h"
 #include "client/config/settings_schema.h"
+#include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_enums.h"
@@ -86,8 +87,12 @@ std::uint64_t nowMs() { return HudMouseCalls::nowMs ? HudMouseCalls::nowMs() : t
 // follow the mouse.
 bool newerWindowUnder(std::int32_t mx, std::int32_t my)
 {
+    // A widget keeps its hover for one move after the pointer left it: a
+    // single move out into space already shows the game's cursor there.
     CVAClient::GuiWidget* hovered = CVAClient::unlessLayerRoot(CVAClient::Current::hover);
-    if (hovered != nullptr && hovered->isHovered() && hovered->isVisible() && hovered->isEnabled())
+    const bool left = hovered != nullptr && hovered->hasAccessible() &&
+                      hovered->getAccessible()->getMouseMove() == CVAClient::MouseMove::Leave;
+    if (hovered != nullptr && hovered->isHovered() && hovered->isVisible() && hovered->isEnabled() && !left)
         return true;
     CVAClient::GuiWidget* windows = CVAClient::Gui::layer(1);
     if (windows == nullptr || !windows->hasCollectable())

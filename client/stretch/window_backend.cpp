@@ -1,5 +1,6 @@
 #include "client/stretch/window_backend.h"
 
+#include "client/runtime/log.h"
 #include "client/stretch/render_target.h"
 #include "platform/input_state.h"
 #include "platform/x11_display.h"
@@ -34,7 +35,19 @@ public:
         if (!window_)
             window_ = std::make_unique<sf::RenderWindow>();
         window_->create(mode, title, style, settings);
-        return window_->isOpen();
+        if (!window_->isOpen())
+            return false;
+        // A held key repeats by its press alone: every release read is the
+        // player letting go. X's own repeat sends a release and a press with
+        // one time, which the window library drops only when it reads both
+        // at once, and the keyboard's state when the events are read cannot
+        // tell that release from a real one followed by a quick press again.
+        window_->setActive(true);
+        if (!platform::repeatHeldKeysWithoutReleases())
+            CVAClient::Log::write("The X server repeats held keys with releases: a repeat read apart from its "
+                                  "press counts as letting go",
+                                  CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
+        return true;
     }
 
     bool isOpen() override { return window_ && window_->isOpen(); }
@@ -142,19 +155,7 @@ bool WindowBackend::pollEvent(sf::Event& event)
     sf::RenderWindow* target = window();
     // The keys and the pointer are asked anew after the window's events.
     platform::beginInputBatch();
-    if (target == nullptr || !target->isOpen())
-        return false;
-    while (target->pollEvent(event)) {
-        // X repeats a held key as a release and a press at one time, and the
-        // window library drops the release only when the press has come with
-        // it. A release read alone while the server still holds the key down
-        // is such a repeat, not the player letting go: a hot key that fires
-        // on the release would fire twice for one press.
-        if (event.type == sf::Event::KeyReleased && platform::isKeyHeld(event.key.code))
-            continue;
-        return true;
-    }
-    return false;
+    return target != nullptr && target->isOpen() && target->pollEvent(event);
 }
 
 void WindowBackend::clear(const sf::Color& colour)

@@ -919,31 +919,18 @@ protected:
         });
     }
 
-    // A click given again only while what it should change still shows well
-    // after it: a slow client answers a click frames later than the screen
-    // shows, and a second click into the same answer would undo a toggle or,
-    // the pop-up gone, reach the window under it.
-    std::function<void()> clickAgainOnlyLongAfter(int x, int y) const
-    {
-        return [this, x, y, next = std::chrono::steady_clock::time_point{}]() mutable {
-            if (std::chrono::steady_clock::now() < next)
-                return;
-            x_->click(window_, x, y);
-            next = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(6));
-        };
-    }
-
     void runQuickButton(const QuickButton& button, const std::string& shotName)
     {
+        // One click each, read by what it did: a click the client dropped
+        // fails the road rather than being given again.
         const int before = popupGreensIn(grab());
-        const Shot popup = shotWhen(
-            shotName + "-popup", [&](const Shot& s) { return popupGreensIn(s) > before + 1500; },
-            clickAgainOnlyLongAfter(quickMenuX, quickMenuY));
-        ASSERT_GT(popupGreensIn(popup), before + 1500) << "QM opened no pop-up";
-        const Shot gone = shotWhen(
-            shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; },
-            clickAgainOnlyLongAfter(quickButtonX(button), quickButtonY(button)));
-        ASSERT_LT(popupGreensIn(gone), before + 300) << button.name << " left the pop-up open";
+        x_->click(window_, quickMenuX, quickMenuY);
+        const Shot popup =
+            shotWhen(shotName + "-popup", [&](const Shot& s) { return popupGreensIn(s) > before + 1500; });
+        ASSERT_GT(popupGreensIn(popup), before + 1500) << "one click on QM opened no pop-up";
+        x_->click(window_, quickButtonX(button), quickButtonY(button));
+        const Shot gone = shotWhen(shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; });
+        ASSERT_LT(popupGreensIn(gone), before + 300) << "one click on " << button.name << " left the pop-up open";
     }
 };
 
@@ -1107,9 +1094,10 @@ TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
     };
     const int lit = brightIn(grab(), windows);
     const auto closeAbout = [&](const std::string& name) {
-        const Shot closed = shotWhen(name + "-about-closed", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; },
-                                     [&] { x_->click(window_, aboutCloseX, aboutCloseY); });
-        ASSERT_LT(brightIn(closed, windows), lit + 300) << "About's Close left About open";
+        x_->click(window_, aboutCloseX, aboutCloseY);
+        const Shot closed =
+            shotWhen(name + "-about-closed", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; });
+        ASSERT_LT(brightIn(closed, windows), lit + 300) << "one click on About's Close left About open";
     };
     // "a" typed where no chat line is open and no menu shows brings no
     // About: letters are no menu shortcuts.
@@ -1326,15 +1314,12 @@ TEST_F(QuickMenuRoads, TheReturnThatEndsTheItemEditorsNameOpensNoChatLine)
     ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, "editor-return-open"));
     const WindowPicture editor = windowWhen("editor-return", before, middleArea);
     ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor";
-    // A click gives the name field the keys; a click the client has not
-    // taken yet is given again, with the name, until the name shows.
+    // One click gives the name field the keys; the name typed shows.
     const Area nameField{editorNameX - 150, editorNameY - 7, 300, 14};
-    const Shot named = shotWhen(
-        "editor-return-named", [&](const Shot& s) { return s.changed(editor.shown(), nameField) > 30; },
-        [&] {
-            x_->click(window_, editorNameX, editorNameY);
-            type("Blaster");
-        });
+    x_->click(window_, editorNameX, editorNameY);
+    type("Blaster");
+    const Shot named = shotWhen("editor-return-named",
+                                [&](const Shot& s) { return s.changed(editor.shown(), nameField) > 30; });
     ASSERT_GT(named.changed(editor.shown(), nameField), 30) << "the typed name does not show";
 
     const std::size_t hellos = receivedCount(game_, 109, "hello");
@@ -2387,6 +2372,117 @@ TEST_F(WindowFrontRoads, TheCalculatorStaysOverHelpAfterTheMapCameAndWent)
     const Shot hidden = shotWhen("order-help-hidden", [&](const Shot& s) { return brightIn(s, windows) < lit + 300; });
     ASSERT_LT(brightIn(hidden, windows), lit + 300) << "Help stayed";
     ASSERT_NO_FATAL_FAILURE(chatsHello("order-help-hidden"));
+    quit();
+}
+
+} // namespace chatroads
+
+namespace chatroads {
+
+// Train open, the calculator over it and its Clear clicked: the calculator
+// holds the keys. The pointer then goes to two places in space, and the
+// older interface's move cursor follows it to each; a press on Train's
+// title, above the calculator, drags Train with no click in space first.
+TEST_F(WindowFrontRoads, WhileTheCalculatorHoldsTheKeysTheMoveCursorFollowsThePointerAndAnOlderWindowDrags)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area middleArea{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Trn", 2, 5}, "follow-train-open"));
+    const WindowPicture train = windowWhen("follow-train", before, middleArea);
+    ASSERT_TRUE(train.isAWindow()) << "Trn opened no Train";
+    command("/calc");
+    const WindowPicture calculator = windowWhen("follow-calculator", train.shown(), calculatorArea);
+    ASSERT_TRUE(calculator.isAWindow()) << "/calc showed no calculator over Train";
+    // Clear, at the calculator's default place.
+    x_->click(window_, 639, 339);
+
+    // Two places in space, left and right of Train: one move each.
+    constexpr int firstX = 110, firstY = 150, secondX = 880, secondY = 160;
+    x_->moveTo(window_, firstX, firstY);
+    const Shot first = shotWhen("follow-first-place",
+                                [&](const Shot& s) { return moveCursorAt(s, firstX, firstY) > 40; }, {},
+                                std::chrono::seconds(20));
+    EXPECT_GT(moveCursorAt(first, firstX, firstY), 40)
+        << "the move cursor did not come to the pointer (see ChatLineRoads-follow-first-place.png)";
+    x_->moveTo(window_, secondX, secondY);
+    const auto atSecond = [&](const Shot& s) {
+        return moveCursorAt(s, secondX, secondY) > 40 && moveCursorAt(s, firstX, firstY) < 10;
+    };
+    const Shot second = shotWhen("follow-second-place", atSecond, {}, std::chrono::seconds(20));
+    EXPECT_TRUE(atSecond(second)) << "the move cursor did not follow the pointer: " << moveCursorAt(second, secondX, secondY)
+                                  << " green pixels at the pointer, " << moveCursorAt(second, firstX, firstY)
+                                  << " where it was (see ChatLineRoads-follow-second-place.png)";
+
+    // A drag of the button held down by Train's title, a step each time the
+    // screen was read, until Train no longer stands where it stood; then
+    // the button goes up. The first step stays in the title: the older
+    // interface reads the pointer where it is when it takes the press.
+    constexpr int titleX = 250, titleY = 242;
+    x_->moveTo(window_, titleX, titleY);
+    x_->leftButton(true);
+    int step = 0;
+    const Shot dragged = shotWhen(
+        "follow-train-dragged", [&](const Shot& s) { return step >= 4 && !train.standsIn(s); },
+        [&] {
+            x_->moveTo(window_, titleX + (step == 0 ? 5 : 0), titleY - 30 * step);
+            step = std::min(step + 1, 4);
+        },
+        std::chrono::seconds(30));
+    x_->leftButton(false);
+    EXPECT_FALSE(train.standsIn(dragged)) << "Train did not follow its drag (see ChatLineRoads-follow-train-dragged.png)";
+
+    // A click in space hands the keys back for the chat line; Escape
+    // closes Train, the calculator closes by its command.
+    x_->click(window_, secondX, secondY);
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    command("/gui calculator hide");
+    ASSERT_NO_FATAL_FAILURE(chatsHello("follow"));
+    quit();
+}
+
+} // namespace chatroads
+
+namespace chatroads {
+
+// Train, then Combine over it; the quick menu's pop-up stands over Train's
+// lower right corner, where its ItEd lies. Twenty times: QM, ItEd over
+// Train, the item editor's Close. A click on the pop-up's entry is the
+// pop-up's whole: Train never rises over Combine.
+TEST_F(QuickMenuRoads, ClicksOnThePopUpsEntriesOverTrainNeverRaiseItOverCombine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area middleArea{100, 100, 824, 480};
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Trn", 2, 5}, "over-train-open"));
+    const WindowPicture train = windowWhen("over-train", before, middleArea);
+    ASSERT_TRUE(train.isAWindow()) << "Trn opened no Train";
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Cmb", 1, 1}, "over-combine-open"));
+    const WindowPicture combine = windowWhen("over-combine", train.shown(), middleArea);
+    ASSERT_TRUE(combine.isAWindow()) << "Cmb opened no Combine over Train";
+
+    const QuickButton itemEditor{"ItEd", 0, 0};
+    for (int round = 1; round <= 20; ++round) {
+        const std::string name = "over-train-" + std::to_string(round);
+        const Shot shown = grab();
+        ASSERT_NO_FATAL_FAILURE(runQuickButton(itemEditor, name + "-ited"));
+        const WindowPicture editor = windowWhen(name + "-editor", shown, middleArea);
+        ASSERT_TRUE(editor.isAWindow()) << "ItEd opened no item editor in round " << round;
+        x_->click(window_, editorCloseX, editorCloseY);
+        const Shot closed = goneWhen(name + "-editor-closed", editor);
+        ASSERT_TRUE(editor.goneFrom(closed)) << "one click on the editor's Close left it in round " << round;
+        const Shot after = shotWhen(name, [&](const Shot& s) { return combine.standsIn(s); }, {},
+                                    std::chrono::seconds(5));
+        ASSERT_TRUE(combine.standsIn(after)) << "Train rose over Combine in round " << round << " (only "
+                                             << combine.shareIn(after) << " of Combine's picture shows; see ChatLineRoads-"
+                                             << name << ".png)";
+    }
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot away = goneWhen("over-train-closed", train);
+    EXPECT_TRUE(train.goneFrom(away)) << "Escape left Train or Combine";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("over-train"));
     quit();
 }
 

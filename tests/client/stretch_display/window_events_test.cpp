@@ -1,7 +1,8 @@
-// The game's event source over a real window on an X server of its own:
-// X repeats a held key as a release and a press at one time, and a release
-// that reaches the window alone while the key is still down is no release
-// (a hot key that fires on the release would fire twice for one press).
+// The game's event source over a real window on an X server of its own: a
+// held key repeats its press with no release until it is let go, and every
+// release of a key let go comes through, also when the key is down again by
+// the time the events are read (a hot key that fires on the release fires
+// once per tap).
 
 #include "client/stretch/window_backend.h"
 
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -58,44 +60,74 @@ int keyEventCount(const std::vector<sf::Event>& keys, sf::Event::EventType type,
     return n;
 }
 
+// The window of the test on the process's own X server, focused, found
+// through the game's event source. The server lives as long as the process:
+// the window library keeps its connection to the first server it opened.
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::holdDisplay())
+            GTEST_SKIP() << "no X display";
+        static const auto* const server = new testsupport::x::PrivateDisplay();
+        ASSERT_FALSE(server->name().empty());
+        named_.emplace(server->name());
+        x_.emplace(server->name());
+        ASSERT_TRUE(x_->isOpen());
+        const std::string title = "WindowEvents";
+        ASSERT_TRUE(windowBackend().create(sf::VideoMode(200, 100), title, sf::Style::Default, sf::ContextSettings()));
+        ASSERT_TRUE(windowKeyEventUntil(keys_, [](const sf::Event&) { return false; },
+                                        [&] { return (id_ = x_->findWindow(title, ::getpid())) != 0; }));
+        x_->focus(id_);
+    }
+
+    void TearDown() override
+    {
+        if (windowBackend().isOpen())
+            windowBackend().close();
+    }
+
+    std::optional<testsupport::x::DisplayVariable> named_;
+    std::optional<testsupport::x::Connection> x_;
+    unsigned long id_ = 0;
+    std::vector<sf::Event> keys_;
+};
+
 } // namespace
 
-TEST(WindowEvents, AReleaseOfAKeyTheServerStillHoldsIsNoRelease)
+TEST_F(WindowEvents, AHeldKeyRepeatsItsPressWithNoReleaseUntilLetGo)
 {
-    if (!testsupport::holdDisplay())
-        GTEST_SKIP() << "no X display";
-    // The server lives as long as the process: the window library keeps its
-    // connection to the first server it opened.
-    static const auto* const server = new testsupport::x::PrivateDisplay();
-    ASSERT_FALSE(server->name().empty());
-    const testsupport::x::DisplayVariable named(server->name());
-    testsupport::x::Connection x(server->name());
-    ASSERT_TRUE(x.isOpen());
-
-    const std::string title = "WindowEvents";
-    ASSERT_TRUE(windowBackend().create(sf::VideoMode(200, 100), title, sf::Style::Default, sf::ContextSettings()));
-    unsigned long id = 0;
-    std::vector<sf::Event> keys;
-    ASSERT_TRUE(windowKeyEventUntil(keys, [](const sf::Event&) { return false; },
-                              [&] { return (id = x.findWindow(title, ::getpid())) != 0; }));
-    x.focus(id);
-
-    // W held: its press comes.
-    x.pressKey(XK_w);
-    ASSERT_TRUE(windowKeyEventUntil(keys, [](const sf::Event& e) { return isKeyEvent(e, sf::Event::KeyPressed, sf::Keyboard::W); }))
-        << "the press of W never came";
-    // The release half of a repeat, alone, then A tapped: once A's release
-    // is read, so is everything sent before it.
-    x.sendKeyRelease(id, XK_w);
-    x.tapKey(XK_a);
-    ASSERT_TRUE(windowKeyEventUntil(keys, [](const sf::Event& e) { return isKeyEvent(e, sf::Event::KeyReleased, sf::Keyboard::A); }))
-        << "the release of A never came";
-    EXPECT_EQ(keyEventCount(keys, sf::Event::KeyReleased, sf::Keyboard::W), 0) << "a release of W while W is down came through";
+    // W held until X repeats it: presses come, no release.
+    x_->pressKey(XK_w);
+    ASSERT_TRUE(windowKeyEventUntil(keys_, [&](const sf::Event&) {
+        return keyEventCount(keys_, sf::Event::KeyPressed, sf::Keyboard::W) >= 3;
+    })) << "W held gave " << keyEventCount(keys_, sf::Event::KeyPressed, sf::Keyboard::W) << " presses";
+    EXPECT_EQ(keyEventCount(keys_, sf::Event::KeyReleased, sf::Keyboard::W), 0) << "a held W was released";
 
     // W let go: its release comes, once.
-    x.releaseKey(XK_w);
-    ASSERT_TRUE(windowKeyEventUntil(keys, [](const sf::Event& e) { return isKeyEvent(e, sf::Event::KeyReleased, sf::Keyboard::W); }))
+    x_->releaseKey(XK_w);
+    ASSERT_TRUE(windowKeyEventUntil(keys_, [](const sf::Event& e) { return isKeyEvent(e, sf::Event::KeyReleased, sf::Keyboard::W); }))
         << "the release of W never came";
-    EXPECT_EQ(keyEventCount(keys, sf::Event::KeyReleased, sf::Keyboard::W), 1);
-    windowBackend().close();
+    // Once A's release is read, so is everything sent before it.
+    x_->tapKey(XK_a);
+    ASSERT_TRUE(windowKeyEventUntil(keys_, [](const sf::Event& e) { return isKeyEvent(e, sf::Event::KeyReleased, sf::Keyboard::A); }))
+        << "the release of A never came";
+    EXPECT_EQ(keyEventCount(keys_, sf::Event::KeyReleased, sf::Keyboard::W), 1);
+}
+
+TEST_F(WindowEvents, AQuickDoubleTapReadInOneGoGivesTwoReleases)
+{
+    // Tapped and pressed again before the window reads a thing: when the
+    // events are read, the key is down, and its first release is a real one.
+    x_->doubleTapAndHold(XK_w);
+    ASSERT_TRUE(windowKeyEventUntil(keys_, [&](const sf::Event&) {
+        return keyEventCount(keys_, sf::Event::KeyPressed, sf::Keyboard::W) == 2;
+    })) << "the second press of W never came";
+    EXPECT_EQ(keyEventCount(keys_, sf::Event::KeyReleased, sf::Keyboard::W), 1)
+        << "the release between the two presses was lost";
+
+    x_->releaseKey(XK_w);
+    ASSERT_TRUE(windowKeyEventUntil(keys_, [&](const sf::Event&) {
+        return keyEventCount(keys_, sf::Event::KeyReleased, sf::Keyboard::W) == 2;
+    })) << "W let go gave " << keyEventCount(keys_, sf::Event::KeyReleased, sf::Keyboard::W) << " releases in all";
 }

@@ -262,6 +262,22 @@ void Connection::sendKey(unsigned long keySymbol, bool press) const
     XFlush(display);
 }
 
+void Connection::doubleTapAndHold(unsigned long keySymbol) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    const KeyCode code = XKeysymToKeycode(display, keySymbol);
+    // The delay is the server's, before it makes each event: the three come
+    // out with three times, and all of them are sent once the round trip
+    // below comes back.
+    constexpr unsigned long apart = 5;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, apart);
+    XTestFakeKeyEvent(display, code, True, apart);
+    XSync(display, False);
+}
+
 void Connection::focus(unsigned long window) const
 {
     Display* display = asDisplay(display_);
@@ -285,23 +301,6 @@ void Connection::requestClose(unsigned long window) const
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-void Connection::sendKeyRelease(unsigned long window, unsigned long keySymbol) const
-{
-    Display* display = asDisplay(display_);
-    if (display == nullptr)
-        return;
-    XEvent event{};
-    event.xkey.type = KeyRelease;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.time = CurrentTime;
-    event.xkey.same_screen = True;
-    event.xkey.keycode = XKeysymToKeycode(display, keySymbol);
-    XSendEvent(display, window, True, KeyReleaseMask, &event);
     XFlush(display);
 }
 

@@ -79,13 +79,15 @@ public:
     // A press of that key alone, held until releaseKey; and the release.
     void pressKey(unsigned long keySymbol) const;
     void releaseKey(unsigned long keySymbol) const;
+    // A press, a release and a press again of that key, sent in one go and
+    // left held until releaseKey; the server puts a few milliseconds between
+    // them, so that each carries a time of its own, as a player's quick
+    // double tap does.
+    void doubleTapAndHold(unsigned long keySymbol) const;
     // Raises the window and gives it the input focus.
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
     void requestClose(unsigned long window) const;
-    // A key's release sent to the window alone, as X sends the release half
-    // of a held key's repeat; the keyboard of the server stays as it is.
-    void sendKeyRelease(unsigned long window, unsigned long keySymbol) const;
     // Resizes the window as a player's drag of its border would.
     void resize(unsigned long window, int width, int height) const;
     // Moves the window's top left corner to (x, y) of the screen.
