@@ -97,11 +97,12 @@ public:
     static void execute(const float& seconds);
     static void draw(const float& seconds);
     static void tick(const float& seconds);
-    // One event through the interface: the rules for window events (close,
-    // resize, focus) and the hot keys, then the layers cursor, root, windows,
-    // pickers, stopping at the first that handles it. Nothing for an event
-    // already handled.
-    static void handleEvent(const float& seconds, GuiEvent& event);
+    // One event through the interface as if the interface took the pointer:
+    // the rules for window events (close, resize, focus) and the hot keys,
+    // then the layers cursor, root, windows, pickers, stopping at the first
+    // that handles it. Nothing for an event already handled. The client's
+    // events go through processEvents, which routes the pointer first.
+    static void handleEventForTesting(const float& seconds, GuiEvent& event);
     // Who takes a pointer event: the topmost thing drawn under the pointer.
     enum class PointerTaker {
         NotPointer, // a key, a resize, a focus change: not the pointer's

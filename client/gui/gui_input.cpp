@@ -295,7 +295,10 @@ Gui::PointerTaker Gui::routePointer(const sf::Event& event)
     return taker;
 }
 
-void Gui::handleEvent(const float& seconds, GuiEvent& event) { handleEvent(seconds, event, PointerTaker::Interface); }
+void Gui::handleEventForTesting(const float& seconds, GuiEvent& event)
+{
+    handleEvent(seconds, event, PointerTaker::Interface);
+}
 
 void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
 {

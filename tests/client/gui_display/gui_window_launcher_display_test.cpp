@@ -143,7 +143,7 @@ TEST_F(GuiWindowLauncherDrawing, TheQuitWindowDrawsDisconnectAndReconnectUsableA
         sf::Event closed{};
         closed.type = sf::Event::Closed;
         GuiEvent event(closed);
-        Gui::handleEvent(0.016f, event);
+        Gui::handleEventForTesting(0.016f, event);
         ASSERT_TRUE(Gui::Quit->isModal());
         const sf::Image image = settled();
         EXPECT_GT(brightCaptionPixels(image, Gui::Quit->getQuitButton()), 20);

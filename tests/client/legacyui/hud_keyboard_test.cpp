@@ -511,7 +511,7 @@ TEST_F(KeyboardFixture, ControlShiftWThrustsNothing)
     ASSERT_NE(CVAClient::Gui::instance(), nullptr);
     const auto handle = [](const sf::Event& raw) {
         CVAClient::GuiEvent event(raw);
-        CVAClient::Gui::handleEvent(0.016f, event);
+        CVAClient::Gui::handleEventForTesting(0.016f, event);
     };
     const testsupport::events::Modifiers chord{true, true, false};
     hold({Key::LControl, Key::LShift, Key::W});
