@@ -80,10 +80,10 @@ TEST(ProgramMainRun, TheRunScriptReportsAClientWithoutADisplay)
     })) << client.error();
 }
 
-TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
+// Runs the client to its end while another process holds the client's
+// instance lock in the same runtime folder; its wait status in status.
+void runWithTheLockHeld(ClientProgram& client, int& status)
 {
-    ClientProgram client;
-    // Another process holds the client's lock in the same runtime folder.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const std::string runtime = client.runtimeFolder();
@@ -96,14 +96,22 @@ TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
         ::_exit(0);
     }
     char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    ASSERT_EQ(answer, 'y');
-
-    const int status = ClientProgram::wait(client.start());
+    const bool held = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    if (held)
+        status = ClientProgram::wait(client.start());
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+    ASSERT_TRUE(held) << "the other process did not take the lock";
+}
+
+TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
+{
+    ClientProgram client;
+    // Another process holds the client's lock in the same runtime folder.
+    int status = -1;
+    ASSERT_NO_FATAL_FAILURE(runWithTheLockHeld(client, status));
 
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -154,24 +162,8 @@ TEST(ProgramMainRun, SecondClientWritesNoSettings)
     const std::vector<std::string> before = snapshot(true);
     ASSERT_GT(before.size(), 10u);
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        ::setenv("XDG_RUNTIME_DIR", client.runtimeFolder().c_str(), 1);
-        const char answer = platform::takeInstanceLock("CVAClient") ? 'y' : 'n';
-        (void)!::write(ready[1], &answer, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    ASSERT_EQ(answer, 'y');
-    const int status = ClientProgram::wait(client.start());
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    int status = -1;
+    ASSERT_NO_FATAL_FAILURE(runWithTheLockHeld(client, status));
 
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
