@@ -100,18 +100,39 @@ std::optional<Declared> readWav(const Bytes& bytes)
 constexpr std::uint64_t flacBlockSamples = 65535;
 constexpr std::uint64_t flacFrameBytes = 10;
 
-// The decoder skips ID3v2 tags before the signature.
+// Where the stream's metadata begins, as the decoder finds it: byte by byte,
+// the letters of an ID3v2 tag's name ("I", "ID") or of the signature may come
+// before the signature, and a whole tag ("ID3", version, flags and syncsafe
+// size) is skipped, the signature then following at once. Any other byte
+// loses the decoder its sync, which the decoder's check counts as an error:
+// the bytes are not taken for FLAC.
 std::optional<std::uint64_t> flacStart(const Bytes& bytes)
 {
+    static const char signature[] = "fLaC";
+    static const char tag[] = "ID3";
     std::uint64_t at = 0;
+    std::size_t matched = 0;
+    std::size_t tagMatched = 0;
     while (true) {
-        std::uint8_t head[10];
-        const std::size_t got = bytes.readAt(at, head, sizeof head);
-        if (got >= 4 && std::memcmp(head, "fLaC", 4) == 0)
-            return at + 4;
-        if (got < sizeof head || std::memcmp(head, "ID3", 3) != 0)
+        std::uint8_t x = 0;
+        if (!readExact(bytes, at, &x, 1))
             return std::nullopt;
-        at += sizeof head + id3Size(head);
+        ++at;
+        if (x == static_cast<std::uint8_t>(signature[matched])) {
+            tagMatched = 0;
+            if (++matched == 4)
+                return at;
+            continue;
+        }
+        if (tagMatched >= 3 || x != static_cast<std::uint8_t>(tag[tagMatched]))
+            return std::nullopt;
+        matched = 0;
+        if (++tagMatched == 3) {
+            std::uint8_t head[10] = {'I', 'D', '3'};
+            if (!readExact(bytes, at, head + 3, 7))
+                return std::nullopt;
+            at += 7 + std::uint64_t{id3Size(head)};
+        }
     }
 }
 
@@ -353,6 +374,27 @@ bool mp3Signature(const std::uint8_t* b)
 
 // The decoder gives up looking for a frame after this many bytes.
 constexpr std::uint64_t mp3SyncBytes = 65536;
+// The largest free-format frame the decoder takes (Layer III at 640 kbit/s
+// and 8 kHz), header included.
+constexpr std::uint64_t mp3FreeFrameBytes = 3456 + 4;
+
+// A free-format frame states no size: the decoder takes the distance to the
+// next header of the same version, layer, rate and free bit rate as the size
+// of every frame. 0 when none lies within reach.
+std::uint64_t mp3FreeFrameSize(const Bytes& bytes, std::uint64_t at)
+{
+    std::vector<std::uint8_t> ahead(mp3FreeFrameBytes + 4);
+    std::uint8_t first[4];
+    if (!readExact(bytes, at, first, sizeof first))
+        return 0;
+    const std::size_t got = bytes.readAt(at, ahead.data(), ahead.size());
+    for (std::size_t d = 5; d + 4 <= got; ++d) {
+        const std::uint8_t* h = ahead.data() + d;
+        if (h[0] == 0xFF && (h[1] & 0xFE) == (first[1] & 0xFE) && (h[2] & 0xFC) == (first[2] & 0xFC))
+            return d;
+    }
+    return 0;
+}
 
 std::optional<Declared> readMp3(const Bytes& bytes)
 {
@@ -382,7 +424,10 @@ std::optional<Declared> readMp3(const Bytes& bytes)
     if (readExact(bytes, at + 36, info, 18) && std::memcmp(info, "VBRI", 4) == 0)
         stated = std::max<std::uint64_t>(stated, bigEndian32(info + 14));
     const std::uint64_t fewest = std::max<std::uint32_t>(frame->fewestBytes, 1);
-    const std::uint64_t estimated = rest / (frame->bytes != 0 ? frame->bytes : fewest) + 1;
+    std::uint64_t frameBytes = frame->bytes;
+    if (frameBytes == 0)
+        frameBytes = mp3FreeFrameSize(bytes, at);
+    const std::uint64_t estimated = rest / (frameBytes != 0 ? frameBytes : fewest) + 1;
     Declared declared;
     declared.format = Format::Mp3;
     const std::uint64_t perFrame = std::uint64_t{frame->samples} * frame->channels;
@@ -436,7 +481,7 @@ private:
 
 } // namespace
 
-std::optional<Declared> read(const Bytes& bytes)
+std::optional<Declared> read(const Bytes& bytes, bool whole)
 {
     // A decoder whose check takes the bytes may still fail to open them,
     // and the next one in line then reads them as its own format: every
@@ -452,7 +497,10 @@ std::optional<Declared> read(const Bytes& bytes)
     };
     if (const std::optional<std::uint64_t> start = flacStart(bytes))
         consider(readFlac(bytes, *start));
-    consider(readOgg(bytes));
+    // An Ogg stream's length is known only from all its pages; a streamed
+    // track's length costs nothing, so music is not read that far.
+    if (whole)
+        consider(readOgg(bytes));
     std::uint8_t head[12];
     if (readExact(bytes, 0, head, sizeof head)) {
         if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
@@ -483,7 +531,7 @@ std::string refusalOfFile(const std::string& path, bool whole)
     const FileBytes bytes(path);
     if (!bytes.isOpen())
         return std::string();
-    const std::optional<Declared> declared = read(bytes);
+    const std::optional<Declared> declared = read(bytes, whole);
     return declared ? refusal(*declared, bytes.size(), whole) : std::string();
 }
 

@@ -26,7 +26,8 @@ struct Declared {
     // WAV and FLAC as their headers state it, Ogg the most the granule
     // positions of its pages allow, MP3 the larger of the frame count its
     // Xing or VBRI header states and the count its size gives at the first
-    // frame's size.
+    // frame's size (a free-format frame's size found as the decoder finds
+    // it, at the next header).
     std::uint64_t samples = 0;
     // The most samples the file's bytes can hold in that format.
     std::uint64_t holdable = 0;
@@ -56,7 +57,11 @@ public:
 // formats above (the decoder then decides as before). Bytes that may be read
 // as more than one format (a decoder whose check takes them may fail to open
 // them, and the next one reads them) give the worst of those declarations.
-std::optional<Declared> read(const Bytes& bytes);
+// whole: the bytes are to be decoded whole (a sound). A streamed track
+// (whole false) is read for its headers alone: its Ogg pages are not
+// walked, since only all of them give its length, which streaming never
+// makes room for.
+std::optional<Declared> read(const Bytes& bytes, bool whole = true);
 
 // Why a file with this header is not handed to the decoder, as the end of a
 // sentence naming the file ("declares 2147483640 samples, more than its 108

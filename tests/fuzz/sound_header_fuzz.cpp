@@ -47,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   first->dataBeforeFormat != second->dataBeforeFormat || first->tangled != second->tangled || first->format != second->format))
         std::abort();
     (void)refusal(first.value_or(Declared{}), size, true);
+    // A streamed track is read for its headers alone.
+    const auto music = testsupport::soundbytes::declaredBy(data, size, false);
+    (void)refusal(music.value_or(Declared{}), size, false);
     // The decoder divides by zero on a WAV whose samples come first: never
     // hand it one.
     if (first && (first->dataBeforeFormat || first->tangled))

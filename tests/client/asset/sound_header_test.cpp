@@ -7,10 +7,12 @@
 #include "support/temp_folder.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ using sb::declaredBy;
 
 std::string refusalOf(const std::string& bytes, bool whole = true)
 {
-    const std::optional<SoundHeader::Declared> declared = declaredBy(bytes);
+    const std::optional<SoundHeader::Declared> declared = declaredBy(bytes, whole);
     return declared ? SoundHeader::refusal(*declared, bytes.size(), whole) : std::string();
 }
 
@@ -149,4 +151,132 @@ TEST(SoundHeader, TheSoundLimitHoldsForSoundsAlone)
     EXPECT_EQ(refusalOf(big, false), "");
     big.replace(40, 4, sb::le32(static_cast<std::uint32_t>(SoundHeader::maxSoundSamples)));
     EXPECT_EQ(refusalOf(big, true), "");
+}
+
+namespace {
+
+// Bytes that remember how far into them anything was read.
+class WatchedBytes : public SoundHeader::Bytes {
+public:
+    explicit WatchedBytes(const std::string& bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override
+    {
+        if (offset >= bytes_.size())
+            return 0;
+        const std::size_t n = std::min<std::size_t>(count, bytes_.size() - offset);
+        bytes_.copy(reinterpret_cast<char*>(out), n, offset);
+        reached = std::max<std::uint64_t>(reached, offset + n);
+        return n;
+    }
+    mutable std::uint64_t reached = 0;
+
+private:
+    const std::string& bytes_;
+};
+
+// Ten seconds of a stereo tone, written by SFML's Ogg encoder.
+std::string longOgg(const testsupport::TempFolder& folder)
+{
+    std::vector<sf::Int16> samples(44100 * 2 * 10);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<sf::Int16>((i * 37) % 20000 - 10000);
+    {
+        sf::OutputSoundFile out;
+        EXPECT_TRUE(out.openFromFile(folder / "long.ogg", 44100, 2));
+        out.write(samples.data(), samples.size());
+    }
+    return testsupport::readBytes(folder / "long.ogg");
+}
+
+} // namespace
+
+// Files a decoder plays pass: an Ogg stream cut from the middle of a longer
+// one (its granule positions count from the start of the whole) as music,
+// and free-format MP3 frames, whose size the header does not state, as a
+// sound. A free-format frame with no header after it counts as the smallest
+// frames there are.
+TEST(SoundHeader, CutStreamsAndFreeFormatFramesPass)
+{
+    testsupport::TempFolder folder("sound_header_cut");
+    const std::string ogg = longOgg(folder);
+    const std::vector<std::string> pages = sb::oggPages(ogg);
+    const std::string headers = sb::oggHeadersOnly(ogg);
+    std::string secondHalf = headers;
+    for (std::size_t i = pages.size() / 2; i < pages.size(); ++i)
+        secondHalf += pages[i];
+    std::string fewPages = headers;
+    for (std::size_t i = pages.size() * 3 / 4; i < pages.size() * 3 / 4 + 8; ++i)
+        fewPages += pages[i];
+
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool whole;
+        std::string refusal;
+    };
+    const Row rows[] = {
+        {"the second half of an Ogg stream, as music", secondHalf, false, ""},
+        {"eight pages from three quarters into an Ogg stream, as music", fewPages, false, ""},
+        {"800 free-format frames of 1000 bytes, as a sound", sb::freeFormatMp3(1000, 800), true, ""},
+        {"2000 free-format frames of 417 bytes, as a sound", sb::freeFormatMp3(417, 2000), true, ""},
+        {"a free-format frame and 800 KB without a header, as a sound",
+         sb::freeFormatMp3(1000, 1) + std::string(800000, '\0'), true,
+         "declares 17745408 samples, more than the sound limit of 16777216"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(refusalOf(row.bytes, row.whole), row.refusal);
+    }
+    // As a sound, the few pages declare the stream's hours to the decoder,
+    // which makes room for them.
+    EXPECT_NE(refusalOf(fewPages, true), "");
+}
+
+// A track is judged by its headers: the check reads the start of an Ogg
+// track, never its pages to the end, where a sound's check reads them all.
+TEST(SoundHeader, MusicIsJudgedByItsHeadersAlone)
+{
+    testsupport::TempFolder folder("sound_header_reach");
+    const std::string ogg = longOgg(folder);
+    ASSERT_GT(ogg.size(), 200000u);
+    const WatchedBytes music(ogg);
+    EXPECT_FALSE(SoundHeader::read(music, false).has_value());
+    EXPECT_LE(music.reached, 65536u);
+    const WatchedBytes sound(ogg);
+    ASSERT_TRUE(SoundHeader::read(sound, true).has_value());
+    EXPECT_EQ(sound.reached, ogg.size());
+}
+
+// The FLAC decoder finds its signature behind the letters of a tag's name
+// and behind whole ID3v2 tags, as well as at the start: wherever it opens
+// the bytes, the check found the stream and its count; behind other bytes
+// it opens nothing.
+TEST(SoundHeader, FlacIsFoundWhereTheDecoderFindsIt)
+{
+    testsupport::TempFolder folder("sound_header_flac");
+    const std::string flac = encoded(folder, "a.flac");
+    const std::string tag = std::string("ID3\x04\x00\x00\x00\x00\x00\x05", 10) + "abcde";
+    struct Row {
+        std::string prefix;
+        bool opens;
+    };
+    const Row rows[] = {{"", true},         {"I", true},        {"ID", true},      {"fLI", true},
+                        {"fLID", true},     {tag, true},        {"I" + tag, false}, {"x", false},
+                        {"IDI", false},     {tag + "I", false}, {"\xff", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.prefix));
+        const std::string bytes = row.prefix + flac;
+        sf::InputSoundFile decoder;
+        ASSERT_EQ(decoder.openFromMemory(bytes.data(), bytes.size()), row.opens);
+        if (!row.opens)
+            continue;
+        const std::optional<SoundHeader::Declared> declared = declaredBy(bytes);
+        ASSERT_TRUE(declared.has_value());
+        EXPECT_GE(declared->samples, decoder.getSampleCount());
+    }
+    // A letter of a tag's name, then a stream information block claiming
+    // more than a billion samples in 145 bytes.
+    const std::string claim = "I" + flacHeader(0x44335249) + std::string(102, '\0');
+    EXPECT_EQ(refusalOf(claim), "declares 2288428178 samples, more than its 145 bytes can hold");
 }

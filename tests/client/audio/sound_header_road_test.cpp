@@ -10,6 +10,7 @@
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 
+#include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
 #include <gtest/gtest.h>
@@ -124,5 +125,46 @@ TEST(SoundHeaderRoad, Mp3SoundsPassTheirHeaderCheckOrAreRefused)
     EXPECT_EQ(claim.buffer, nullptr);
     EXPECT_TRUE(hasLineStarting(log.texts(), "Sound '" + (folder / "claim.wav") + "' declares 3175200000 samples",
                                 " bytes can hold, not loaded!"));
+    sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
+}
+
+// What the decoders play is played: a track cut from the middle of a longer
+// Ogg stream opens, its length never asked of its pages, and free-format MP3
+// frames load as a sound through the client's MP3 reader, each frame's
+// samples there.
+TEST(SoundHeaderRoad, CutTracksAndFreeFormatSoundsArePlayed)
+{
+    sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("cut_track");
+    std::vector<sf::Int16> samples(44100 * 2 * 10);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<sf::Int16>((i * 37) % 20000 - 10000);
+    {
+        sf::OutputSoundFile out;
+        ASSERT_TRUE(out.openFromFile(folder / "whole.ogg", 44100, 2));
+        out.write(samples.data(), samples.size());
+    }
+    const std::string ogg = testsupport::readBytes(folder / "whole.ogg");
+    const std::vector<std::string> pages = sb::oggPages(ogg);
+    std::string cut = sb::oggHeadersOnly(ogg);
+    for (std::size_t i = pages.size() * 3 / 4; i < pages.size() * 3 / 4 + 8; ++i)
+        cut += pages[i];
+    testsupport::writeBytes(folder / "cut.ogg", cut);
+    CVAClient::AudioMusic music("m", 1, folder / "cut.ogg");
+    EXPECT_TRUE(music.isOpened());
+    EXPECT_FALSE(CVAClient::SoundHeader::isRefusedMusic(folder / "cut.ogg"));
+
+    testsupport::writeBytes(folder / "free.wav", sb::freeFormatMp3(1000, 800));
+    CVAClient::AssetAudioSound sound;
+    sound.setName("f");
+    ASSERT_TRUE(sound.read(folder / "free.wav"));
+    ASSERT_NE(sound.buffer, nullptr);
+    EXPECT_EQ(sound.buffer->getSampleCount(), 800u * 1152u * 2u);
+    const std::vector<std::string> lines = log.texts();
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.find("not played!") != std::string::npos ||
+                                                                  line.find("not loaded!") != std::string::npos; }))
+        << ::testing::PrintToString(lines);
     sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
 }

@@ -35,13 +35,14 @@ private:
     std::size_t size_;
 };
 
-inline std::optional<CVAClient::SoundHeader::Declared> declaredBy(const std::uint8_t* data, std::size_t size)
+inline std::optional<CVAClient::SoundHeader::Declared> declaredBy(const std::uint8_t* data, std::size_t size,
+                                                                   bool whole = true)
 {
-    return CVAClient::SoundHeader::read(MemoryBytes(data, size));
+    return CVAClient::SoundHeader::read(MemoryBytes(data, size), whole);
 }
-inline std::optional<CVAClient::SoundHeader::Declared> declaredBy(const std::string& bytes)
+inline std::optional<CVAClient::SoundHeader::Declared> declaredBy(const std::string& bytes, bool whole = true)
 {
-    return declaredBy(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return declaredBy(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), whole);
 }
 
 inline std::string le16(std::uint32_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
@@ -167,6 +168,20 @@ inline std::string mp3ClaimingFrames(std::uint32_t frames, std::size_t count)
         first[44 + i] = static_cast<char>((frames >> (24 - 8 * i)) & 0xFF);
     std::string file = first;
     for (std::size_t i = 1; i < count; ++i)
+        file += frame;
+    return file;
+}
+
+// count silent free-format MPEG-1 Layer III frames (44.1 kHz, stereo) of
+// frameBytes bytes each: their headers state no bit rate, and the decoder
+// takes the distance between two headers as every frame's size.
+inline std::string freeFormatMp3(std::size_t frameBytes, std::size_t count)
+{
+    std::string frame(frameBytes, '\0');
+    frame[0] = static_cast<char>(0xFF);
+    frame[1] = static_cast<char>(0xFB);
+    std::string file;
+    for (std::size_t i = 0; i < count; ++i)
         file += frame;
     return file;
 }
