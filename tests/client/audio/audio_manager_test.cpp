@@ -2,6 +2,8 @@
 // volumes, music, ambient sound and the per-tick step.
 
 #include "audio_fixture.h"
+#include "client/asset/sound_header.h"
+#include "support/audio/sound_bytes.h"
 
 #include <SFML/Audio/Listener.hpp>
 
@@ -216,6 +218,33 @@ TEST_F(AudioManager, RandomMusicDrawsFromTheList)
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->getName(), "only");
     EXPECT_EQ(drawRanges, (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+// A music folder of fifty tracks the header check refused at their opens and
+// one it did not: the pick is among the one alone, every time.
+TEST_F(AudioManager, RandomMusicPassesOverRefusedTracks)
+{
+    testsupport::TempFolder folder("refused_tracks");
+    std::vector<std::string> names;
+    for (int i = 0; i < 50; ++i)
+        names.push_back("bad" + std::to_string(i));
+    names.insert(names.begin() + 20, "good");
+    CVAClient::AssetAudioMusic* music = addMusic(names);
+    for (const std::string& name : names) {
+        music->files[name] = folder / (name + ".ogg");
+        testsupport::writeBytes(music->files[name], name == "good" ? std::string("not judged yet")
+                                                                   : testsupport::soundbytes::hugeDeclaredWav());
+        if (name != "good") {
+            EXPECT_NE(SoundHeader::refusalOfMusic(music->files[name]), "") << name;
+        }
+    }
+    for (int pick = 0; pick < 3; ++pick) {
+        drawRanges.clear();
+        FakeAudio* picked = fake(Audio::playRandomMusic(true));
+        ASSERT_NE(picked, nullptr);
+        EXPECT_EQ(picked->getName(), "good");
+        EXPECT_EQ(drawRanges, (std::vector<std::pair<int, int>>{{1, 1}}));
+    }
 }
 
 TEST_F(AudioManager, KeepMusicPlayingNeedsAllFourConditions)
