@@ -385,6 +385,40 @@ TEST_F(WireTest, ASegmentCutByTheEndOfTheStreamIsDroppedAndTheConnectionLost)
     }
 }
 
+// A server that closes after every byte of a frame in turn: whatever byte
+// the end comes after, nothing of the frame reaches the game, the loss is
+// the lost connection's and nothing is fatal.
+TEST_F(WireTest, AFrameCutAfterAnyOfItsBytesGivesNothingAndTheLostConnection)
+{
+    const std::string frames[] = {wire::fromHex("5E 00 00 00 C8 5E 03 64") + "half a text",
+                                  wire::frame(wire::segment(2, "abc"))};
+    for (const std::string& frame : frames) {
+        for (std::size_t cut = 1; cut < frame.size(); ++cut) {
+            SCOPED_TRACE(::testing::Message() << "a frame of " << frame.size() << " bytes cut after " << cut);
+            gametest::resetConnection();
+            FatalRecorder fatal;
+            LogRecorder log;
+            std::string left = wire::masked(frame.substr(0, cut));
+            const NetworkReadFunction read = [&left](std::uint8_t* buffer, std::size_t size) {
+                platform::SocketIo io;
+                io.count = static_cast<long>(std::min(size, left.size()));
+                std::copy_n(left.begin(), io.count, buffer);
+                left.erase(0, static_cast<std::size_t>(io.count));
+                return io;
+            };
+            FrameReader reader;
+            std::size_t queuedCount = 0;
+            while (reader.turn(read) == FrameReader::Turn::Continue)
+                queuedCount += takeIncoming().size();
+            queuedCount += takeIncoming().size();
+            EXPECT_EQ(queuedCount, 0u);
+            EXPECT_TRUE(network_lost());
+            EXPECT_EQ(network_last_error_message(), "ERROR: Lost connection with server.R2");
+            EXPECT_TRUE(fatal.calls().empty());
+        }
+    }
+}
+
 // A flood of the smallest segments, cut across reads of every size, comes
 // out whole and in order.
 TEST_F(WireTest, FloodOfOneByteSegmentsArrivesWholeAndInOrder)
