@@ -54,8 +54,8 @@ public:
     }
 
     // Starts the client on the X display of that name; without one, DISPLAY
-    // is left out.
-    pid_t start(const std::string& display = "")
+    // is left out. run names the output files of one of several runs at once.
+    pid_t start(const std::string& display = "", const std::string& run = "")
     {
         std::vector<std::string> env = {"XDG_DATA_HOME=" + xdg / "data", "XDG_CONFIG_HOME=" + xdg / "config",
                                         "XDG_CACHE_HOME=" + xdg / "cache", "XDG_RUNTIME_DIR=" + runtimeFolder(),
@@ -69,7 +69,7 @@ public:
             env.push_back("ASAN_OPTIONS=detect_leaks=0");
         }
         env.insert(env.end(), environment.begin(), environment.end());
-        const std::string outPath = outputPath(), errPath = errorPath(), path = program / "CVAClient";
+        const std::string outPath = outputPath(run), errPath = errorPath(run), path = program / "CVAClient";
         std::vector<std::string> startThrough = through;
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -115,10 +115,10 @@ public:
     }
 
     std::string runtimeFolder() const { return xdg / "runtime"; }
-    std::string outputPath() const { return xdg / "stdout.txt"; }
-    std::string errorPath() const { return xdg / "stderr.txt"; }
-    std::string output() const { return testsupport::readBytes(outputPath()); }
-    std::string error() const { return testsupport::readBytes(errorPath()); }
+    std::string outputPath(const std::string& run = "") const { return xdg / ("stdout" + run + ".txt"); }
+    std::string errorPath(const std::string& run = "") const { return xdg / ("stderr" + run + ".txt"); }
+    std::string output(const std::string& run = "") const { return testsupport::readBytes(outputPath(run)); }
+    std::string error(const std::string& run = "") const { return testsupport::readBytes(errorPath(run)); }
 
     // The "[client] ... Info> " texts of the day's combined log, in order.
     std::vector<std::string> clientInfoLines() const { return infoLines("client"); }

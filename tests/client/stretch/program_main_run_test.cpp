@@ -171,6 +171,44 @@ TEST(ProgramMainRun, SecondClientWritesNoSettings)
     EXPECT_EQ(snapshot(false), before);
 }
 
+// Three clients started at once in one folder: one holds the instance lock
+// and ends at the missing display, the others stop at the lock (or, started
+// after the first had ended, take it in turn). Each ends by itself, and the
+// settings files stay whole, as one client alone leaves them.
+TEST(ProgramMainRun, ThreeClientsAtOnceLeaveTheSettingsWhole)
+{
+    ClientProgram client;
+    ASSERT_TRUE(WIFEXITED(ClientProgram::wait(client.start())));
+    const std::string configuration = client.program / "Configuration";
+    const auto contents = [&configuration] {
+        std::vector<std::string> seen;
+        for (const std::string& name : testsupport::entryNames(configuration))
+            seen.push_back(name + " " + testsupport::readBytes(configuration + "/" + name));
+        return seen;
+    };
+    const std::vector<std::string> before = contents();
+    ASSERT_GT(before.size(), 5u);
+
+    const std::string runs[] = {"1", "2", "3"};
+    pid_t pids[3];
+    for (int i = 0; i < 3; ++i)
+        pids[i] = client.start("", runs[i]);
+    int refused = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(runs[i]);
+        const int status = ClientProgram::wait(pids[i]);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error(runs[i]);
+        if (client.error(runs[i]).find("Client is already running!\n") != std::string::npos) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            ++refused;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1) << client.error(runs[i]);
+        }
+    }
+    RecordProperty("stoppedAtTheLock", refused);
+    EXPECT_EQ(contents(), before);
+}
+
 } // namespace
 
 namespace {
