@@ -23,6 +23,7 @@ namespace sb = testsupport::soundbytes;
 namespace {
 
 using sb::declaredBy;
+using sb::flacHeader;
 
 std::string refusalOf(const std::string& bytes, bool whole = true)
 {
@@ -41,19 +42,6 @@ std::string encoded(const testsupport::TempFolder& folder, const std::string& na
     EXPECT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), channels, 44100));
     EXPECT_TRUE(buffer.saveToFile(folder / name));
     return testsupport::readBytes(folder / name);
-}
-
-// A FLAC stream information block alone: two channels, 16 bits, the total.
-std::string flacHeader(std::uint64_t total)
-{
-    std::string info(34, '\0');
-    info[1] = 16;  // smallest block
-    info[3] = 16;  // largest block
-    const std::uint64_t packed = std::uint64_t{44100} << 44 | std::uint64_t{1} << 41 | std::uint64_t{15} << 36 |
-                                 (total & 0xFFFFFFFFFull);
-    for (int i = 0; i < 8; ++i)
-        info[10 + i] = static_cast<char>((packed >> (56 - 8 * i)) & 0xFF);
-    return std::string("fLaC\x80\x00\x00\x22", 8) + info;
 }
 
 } // namespace

@@ -937,10 +937,11 @@ TEST_F(ClientWorld, SlashMapOpensTheGalaxyMapOverTheWorld)
 }
 
 // Hostile files in the program's Graphics/ and Sound/ and in Mods/: a
-// 163-byte JPEG claiming 30000 x 30000 behind a stray byte, and a 108-byte
-// WAV declaring a data chunk of 4 GB (also under an .ogg name). The start
-// refuses each by its header with a warning naming it, and the player still
-// reaches the world.
+// 163-byte JPEG claiming 30000 x 30000 behind a stray byte, a 108-byte WAV
+// declaring a data chunk of 4 GB (also under an .ogg name), and a 145-byte
+// FLAC stream behind the first letter of a tag's name, claiming more than a
+// billion samples. The start refuses each by its header with a warning
+// naming it, and the player still reaches the world.
 TEST_F(ClientWorld, HostileSoundsAndPicturesAreRefusedAndTheWorldStillComes)
 {
     namespace sb = testsupport::soundbytes;
@@ -951,6 +952,7 @@ TEST_F(ClientWorld, HostileSoundsAndPicturesAreRefusedAndTheWorldStillComes)
         {"Mods/Graphics/UI/tooltip_strip.png", jpeg},
         {"Sound/click1.wav", wav},
         {"Mods/Sound/explosion1.ogg", wav},
+        {"Sound/blip.wav", "I" + sb::flacHeader(0x44335249) + std::string(102, '\0')},
     };
     for (const auto& [file, bytes] : files) {
         std::filesystem::create_directories(client.program / file.substr(0, file.rfind('/')));
@@ -969,9 +971,10 @@ TEST_F(ClientWorld, HostileSoundsAndPicturesAreRefusedAndTheWorldStillComes)
     for (const auto& [file, bytes] : files) {
         const std::string said = file.rfind(".png") != std::string::npos
                                      ? "Picture '" + (client.program / file) + "' is 30000x30000, "
-                                     : "Sound '" + (client.program / file) +
-                                           "' declares 2147483640 samples, more than its 108 bytes can hold, "
-                                           "not loaded!";
+                                     : "Sound '" + (client.program / file) + "' declares " +
+                                           (bytes.size() == 145 ? "2288428178 samples, more than its 145"
+                                                                : "2147483640 samples, more than its 108") +
+                                           " bytes can hold, not loaded!";
         EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
     }
     const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);

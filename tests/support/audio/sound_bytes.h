@@ -135,6 +135,19 @@ inline std::string oggHeadersOnly(const std::string& file)
 
 // --- FLAC --------------------------------------------------------------------
 
+// A FLAC stream information block alone: two channels, 16 bits, the total.
+inline std::string flacHeader(std::uint64_t total)
+{
+    std::string info(34, '\0');
+    info[1] = 16;  // smallest block
+    info[3] = 16;  // largest block
+    const std::uint64_t packed = std::uint64_t{44100} << 44 | std::uint64_t{1} << 41 | std::uint64_t{15} << 36 |
+                                 (total & 0xFFFFFFFFFull);
+    for (int i = 0; i < 8; ++i)
+        info[10 + i] = static_cast<char>((packed >> (56 - 8 * i)) & 0xFF);
+    return std::string("fLaC\x80\x00\x00\x22", 8) + info;
+}
+
 // The file with the total of samples its stream information block states
 // replaced (36 bits).
 inline std::string withFlacTotal(std::string file, std::uint64_t total)
