@@ -368,12 +368,17 @@ void GuiWindowLauncher::setStoredCharacters(const Characters& characters)
         storedCharacters_ = characters;
     if (tabLoginLstCharacters_ == nullptr || tabCharactersLstCharacters_ == nullptr)
         return;
+    // One batch a list: an entry at a time would lay the whole list out
+    // again for each, which a player with thousands of characters waits
+    // for at every start.
+    std::vector<GuiWidgetListBox::Item> names;
+    names.reserve(storedCharacters_.size());
+    for (const auto& entry : storedCharacters_)
+        names.push_back({entry.first, entry.first});
     tabLoginLstCharacters_->keepItems({});
     tabCharactersLstCharacters_->keepItems({newEntry});
-    for (const auto& entry : storedCharacters_) {
-        tabLoginLstCharacters_->addItem(entry.first, entry.first);
-        tabCharactersLstCharacters_->addItem(entry.first, entry.first);
-    }
+    tabLoginLstCharacters_->addItems(names);
+    tabCharactersLstCharacters_->addItems(names);
     tabLoginScbCharacters_->attach(tabLoginLstCharacters_);
     tabCharactersScbCharacters_->attach(tabCharactersLstCharacters_);
 }

@@ -2,6 +2,8 @@
 // status reply can hold, beside the floor: the same rows put into two bare
 // list boxes through their batch. The difference is what the launcher adds
 // (its check for names given twice, the colours, the cut of long names).
+// And the two character lists filled with 20,000 stored characters, as the
+// start-up fills them from the characters file.
 
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
@@ -66,6 +68,19 @@ void BM_LauncherSetServers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LauncherSetServers)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_LauncherSetStoredCharacters(benchmark::State& state)
+{
+    LauncherBenchRoot root;
+    GuiWindowLauncher::Characters characters;
+    for (int n = 0; n < state.range(0); ++n)
+        characters.emplace("Pilot" + std::to_string(n), "secret" + std::to_string(n));
+    for (auto _ : state) {
+        Gui::Launcher->setStoredCharacters(characters);
+        benchmark::DoNotOptimize(Gui::Launcher->getStoredCharacters().size());
+    }
+}
+BENCHMARK(BM_LauncherSetStoredCharacters)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_ListBoxBatchReference(benchmark::State& state)
 {

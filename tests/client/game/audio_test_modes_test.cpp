@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,38 @@ sf::Event keyPress(sf::Keyboard::Key key)
     event.key.code = key;
     return event;
 }
+
+// The player's "Start position: <seconds>s" line: the stream's offset read
+// just after it started playing, so that a frame or two of the file may
+// already have played when the machine is busy. The seconds it names, and
+// where the next line starts; no value when the line is missing.
+struct StartLine {
+    std::optional<double> seconds;
+    std::size_t next = std::string::npos;
+};
+
+StartLine startLine(const std::string& out)
+{
+    static const std::string head = "Start position: ";
+    StartLine line;
+    const std::size_t at = out.find(head);
+    if (at == std::string::npos)
+        return line;
+    const std::size_t end = out.find("s\n", at);
+    if (end == std::string::npos)
+        return line;
+    const std::string number = out.substr(at + head.size(), end - at - head.size());
+    char* rest = nullptr;
+    const double seconds = std::strtod(number.c_str(), &rest);
+    if (number.empty() || rest != number.c_str() + number.size())
+        return line;
+    line.seconds = seconds;
+    line.next = end + 2;
+    return line;
+}
+
+// Seconds of silent stereo MP3 frames at 44,100 Hz (1,152 samples each).
+double framesSeconds(std::size_t frames) { return static_cast<double>(frames) * 1152.0 / 44100.0; }
 
 int largestAbsolute(const sf::Int16* samples, std::size_t count)
 {
@@ -191,11 +224,14 @@ TEST_F(AudioTestModePlayerRun, KeysPauseResumeAndStop)
     backend->eventBatches = {{keyPress(sf::Keyboard::P)}, {keyPress(sf::Keyboard::P)}, {keyPress(sf::Keyboard::Escape)}};
     const std::string path = folder / "long.mp3";
     const std::string out = play(path);
-    EXPECT_EQ(out.rfind("Playing: file=\"" + path + "\" channels=2 sampling=44100\nStart position: 0s\n"
-                        "Pause stream...\n",
-                        0),
-              0u)
-        << out;
+    EXPECT_EQ(out.rfind("Playing: file=\"" + path + "\" channels=2 sampling=44100\nStart position: ", 0), 0u) << out;
+    // The offset when it started, within the file; then P paused it at the
+    // first frame, before any position line.
+    const StartLine start = startLine(out);
+    ASSERT_TRUE(start.seconds.has_value()) << out;
+    EXPECT_GE(*start.seconds, 0.0) << out;
+    EXPECT_LT(*start.seconds, framesSeconds(400)) << out;
+    EXPECT_EQ(out.compare(start.next, 16, "Pause stream...\n"), 0) << out;
     const std::size_t pause = out.find("Pause stream...\n");
     const std::size_t resume = out.find("Play stream...\n");
     const std::size_t stop = out.find("Stop...\n");
@@ -214,7 +250,10 @@ TEST_F(AudioTestModePlayerRun, KeysPauseResumeAndStop)
 TEST_F(AudioTestModePlayerRun, EndOfFileClosesTheWindow)
 {
     const std::string out = play(folder / "short.mp3");
-    EXPECT_NE(out.find("Start position: 0s\n"), std::string::npos) << out;
+    const StartLine start = startLine(out);
+    ASSERT_TRUE(start.seconds.has_value()) << out;
+    EXPECT_GE(*start.seconds, 0.0) << out;
+    EXPECT_LT(*start.seconds, framesSeconds(10)) << out;
     EXPECT_EQ(out.find("Stop..."), std::string::npos);
     EXPECT_FALSE(backend->open);
     EXPECT_GE(backend->displays, 1);
