@@ -7,6 +7,8 @@
 // stopped and restarted on its port. Every wait is
 // bounded; the destructor ends everything.
 
+#include "support/deadline.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -32,11 +34,13 @@ public:
 
     std::uint16_t port() const { return port_; }
 
-    // Waits until a client has connected; false when none came in time.
-    bool waitForClient(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Waits until a client has connected; false when none came in time. The
+    // default waits grow by the machine's deadline factor.
+    bool waitForClient(std::chrono::milliseconds limit = scaledDeadline(std::chrono::seconds(5)));
     // How many clients have connected so far, and a wait until count have.
     std::size_t connectionCount() const;
-    bool waitForConnections(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool waitForConnections(std::size_t count,
+                            std::chrono::milliseconds limit = scaledDeadline(std::chrono::seconds(5)));
     // Sends the plain bytes masked, each chunk in one send, with the pause
     // between chunks. False when there is no client or a send failed.
     bool sendChunks(const std::vector<std::string>& plainChunks,
@@ -56,7 +60,7 @@ public:
     // The segments received so far from every client, unmasked, in order.
     std::vector<ReceivedSegment> segments() const;
     // Waits until at least count segments arrived.
-    bool waitForSegments(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool waitForSegments(std::size_t count, std::chrono::milliseconds limit = scaledDeadline(std::chrono::seconds(5)));
 
 private:
     void run();

@@ -595,7 +595,7 @@ TEST_F(ClientWorld, ThePlayerSeesTheWorldChatsFliesAndReconnects)
     save(asking, "quit-window");
     x->focus(window);
     x->tapKey(XK_s);
-    const bool reconnecting = game.waitForConnections(2, std::chrono::seconds(30));
+    const bool reconnecting = game.waitForConnections(2, testsupport::scaledDeadline(std::chrono::seconds(30)));
     ASSERT_TRUE(reconnecting) << "no second connection came";
     ASSERT_TRUE(clientrun::waitUntil(pid, [&] { return logons(game) == 2; }));
     const Screen again = screenWhen([&](const Screen& s) { return showsTheTitle(s, title, centre); });
