@@ -1,4 +1,5 @@
 #include "client/environment.h"
+#include "tests/support/deadline.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/temp_folder.h"
 #include "trellum/registry.h"
@@ -56,10 +57,25 @@ protected:
         testsupport::writeBytes(folder + "/Services.ini", "[api]\nurl=" + api_.url("/") + "\n");
     }
 
+    // Whether the patcher's record appeared before the deadline: the patcher
+    // runs detached from the client that started it.
+    bool patcherRan() const
+    {
+        const auto end = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(20));
+        while (!testsupport::exists(program_ / "patcher_ran")) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
     void addPatcher(mode_t mode = 0755)
     {
+        // The record appears whole: written aside, then renamed.
         testsupport::writeBytes(program_ / "CVAPatcher",
-                                "#!/bin/sh\necho \"$PWD $#\" > \"$PWD/patcher_ran\"\n");
+                                "#!/bin/sh\necho \"$PWD $#\" > \"$PWD/patcher_ran.part\" && "
+                                "mv \"$PWD/patcher_ran.part\" \"$PWD/patcher_ran\"\n");
         ::chmod((program_ / "CVAPatcher").c_str(), mode);
     }
 
@@ -150,10 +166,7 @@ TEST_F(EnvironmentStep, OutdatedVersionHandsOverToThePatcher)
         EXPECT_EQ(line.size(), 79u);
         EXPECT_EQ(line.find('\033'), std::string::npos);
     }
-    // The patcher runs detached from the client that started it: give it time
-    // on a busy machine.
-    for (int i = 0; i < 400 && !testsupport::exists(program_ / "patcher_ran"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(patcherRan());
     EXPECT_EQ(testsupport::readBytes(program_ / "patcher_ran"), program_.path() + " 0\n");
 }
 
@@ -194,8 +207,13 @@ TEST_F(EnvironmentStep, OtherVerdicts)
         EXPECT_EQ(lines[4], row.verdict);
         EXPECT_EQ(lines.back(), row.continues ? "Continue with client..." : "Running patcher...");
         EXPECT_EQ(has(result, "driver: first instance = true"), row.continues);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_EQ(testsupport::exists(program_ / "patcher_ran"), !row.continues);
+        if (!row.continues) {
+            EXPECT_TRUE(patcherRan());
+        } else {
+            // A patcher wrongly started would have had its moment.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_FALSE(testsupport::exists(program_ / "patcher_ran"));
+        }
     }
 }
 
@@ -230,7 +248,9 @@ TEST_F(EnvironmentStep, SecondInstanceStartsNoPatcher)
     addPatcher();
     testsupport::writeBytes(program_ / "version", "13");
     pid_t first = start(program_.path(), xdg_ / "first.txt", "hold");
-    for (int i = 0; i < 200 && testsupport::readBytes(xdg_ / "first.txt").find("driver:") == std::string::npos; ++i)
+    const auto end = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(10));
+    while (testsupport::readBytes(xdg_ / "first.txt").find("driver:") == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     DriverRun second = run();
     EXPECT_EQ(startupLines(second), (std::vector<std::string>{started, "Program already running!"}));
