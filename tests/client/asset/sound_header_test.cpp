@@ -7,7 +7,6 @@
 #include "support/temp_folder.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
-#include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <gtest/gtest.h>
@@ -163,20 +162,6 @@ private:
     const std::string& bytes_;
 };
 
-// Ten seconds of a stereo tone, written by SFML's Ogg encoder.
-std::string longOgg(const testsupport::TempFolder& folder)
-{
-    std::vector<sf::Int16> samples(44100 * 2 * 10);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<sf::Int16>((i * 37) % 20000 - 10000);
-    {
-        sf::OutputSoundFile out;
-        EXPECT_TRUE(out.openFromFile(folder / "long.ogg", 44100, 2));
-        out.write(samples.data(), samples.size());
-    }
-    return testsupport::readBytes(folder / "long.ogg");
-}
-
 } // namespace
 
 // Files a decoder plays pass: an Ogg stream cut from the middle of a longer
@@ -187,7 +172,7 @@ std::string longOgg(const testsupport::TempFolder& folder)
 TEST(SoundHeader, CutStreamsAndFreeFormatFramesPass)
 {
     testsupport::TempFolder folder("sound_header_cut");
-    const std::string ogg = longOgg(folder);
+    const std::string ogg = sb::toneOgg(folder / "long.ogg", 10);
     const std::vector<std::string> pages = sb::oggPages(ogg);
     const std::string headers = sb::oggHeadersOnly(ogg);
     std::string secondHalf = headers;
@@ -226,7 +211,7 @@ TEST(SoundHeader, CutStreamsAndFreeFormatFramesPass)
 TEST(SoundHeader, MusicIsJudgedByItsHeadersAlone)
 {
     testsupport::TempFolder folder("sound_header_reach");
-    const std::string ogg = longOgg(folder);
+    const std::string ogg = sb::toneOgg(folder / "long.ogg", 10);
     ASSERT_GT(ogg.size(), 200000u);
     const WatchedBytes music(ogg);
     EXPECT_FALSE(SoundHeader::read(music, false).has_value());

@@ -10,7 +10,6 @@
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 
-#include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
 #include <gtest/gtest.h>
@@ -137,15 +136,8 @@ TEST(SoundHeaderRoad, CutTracksAndFreeFormatSoundsArePlayed)
     sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
     testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
     testsupport::TempFolder folder("cut_track");
-    std::vector<sf::Int16> samples(44100 * 2 * 10);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<sf::Int16>((i * 37) % 20000 - 10000);
-    {
-        sf::OutputSoundFile out;
-        ASSERT_TRUE(out.openFromFile(folder / "whole.ogg", 44100, 2));
-        out.write(samples.data(), samples.size());
-    }
-    const std::string ogg = testsupport::readBytes(folder / "whole.ogg");
+    const std::string ogg = sb::toneOgg(folder / "whole.ogg", 10);
+    ASSERT_FALSE(ogg.empty());
     const std::vector<std::string> pages = sb::oggPages(ogg);
     std::string cut = sb::oggHeadersOnly(ogg);
     for (std::size_t i = pages.size() * 3 / 4; i < pages.size() * 3 / 4 + 8; ++i)

@@ -5,10 +5,14 @@
 
 #include "client/asset/sound_header.h"
 
+#include <SFML/Audio/OutputSoundFile.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +92,23 @@ inline std::uint32_t oggCrc(const std::string& bytes)
             crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
     }
     return crc;
+}
+
+// A stereo tone of that many seconds at 44.1 kHz, written to the path by
+// SFML's Ogg encoder; the file's bytes, empty when it could not be written.
+inline std::string toneOgg(const std::string& path, unsigned seconds)
+{
+    std::vector<std::int16_t> samples(std::size_t{44100} * 2 * seconds);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
+    {
+        sf::OutputSoundFile out;
+        if (!out.openFromFile(path, 44100, 2))
+            return std::string();
+        out.write(samples.data(), samples.size());
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The pages of an Ogg file, whole, in order (the file as written by an
