@@ -7,6 +7,7 @@
 #include "trellum/ini.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <set>
@@ -32,6 +33,18 @@ bool createPrivateFile(const std::string& path);
 // renamed over it; the file ends owner-only. On failure the old file stays
 // byte for byte and no temporary file is left.
 bool writePrivateFile(const std::string& path, const std::string& content);
+
+// Whether the name is one a save gives its backup: the save time in whole
+// seconds since 1970 (decimal digits that fit a signed 64-bit number, given
+// in time) and ".txt". Nothing else in the backup folder is the client's.
+bool backupName(const std::string& name, std::int64_t& time);
+bool backupName(const std::string& name);
+// The backup folder opened (O_DIRECTORY) when it is a folder of its own in
+// the configuration folder; -1 with errno set otherwise (ELOOP for a link:
+// nothing is written, read or deleted through one).
+int openBackupFolder();
+// Whether a link stands where the backup folder belongs.
+bool backupFolderIsLink();
 
 // Records the outcome of a write in the data working directory for
 // writeRefusal: the system's error number of a write that failed, 0 after
