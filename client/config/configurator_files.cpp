@@ -68,9 +68,22 @@ void noteRefusal(const std::string& path, int error)
         refusalText = "'" + path + "' (" + std::strerror(error) + ")";
 }
 
+// Whether a file in the backup folder counts as a backup at the start, and
+// then its creation time: the name's text before its first "." (leading dots
+// skipped) begins with a decimal digit, and those leading digits, read as a
+// signed 64-bit number, are the time; what follows them does not matter, so
+// "1700000000.txt", "1700000000" and "2023-report.pdf" all count. Digits that
+// do not fit never count.
+bool backupTime(const std::string& name, std::int64_t& time)
+{
+    const std::vector<std::string> pieces = Trellum::split(name, ".");
+    return !pieces.empty() && leadingInt64(pieces.front(), time);
+}
+
 // The backups whose time plus the lifetime lies before now, in the backup
 // folder open as folder; true when every one of them could be deleted. Only
-// plain files named as the saves name backups are looked at.
+// plain files are looked at: a link or a folder in there stays, and nothing
+// is followed out of the folder.
 bool deleteExpiredBackups(int folder)
 {
     bool result = true;
@@ -81,7 +94,7 @@ bool deleteExpiredBackups(int folder)
     for (const std::string& name : names) {
         std::int64_t time = 0;
         struct stat entry {};
-        if (!backupName(name, time) || ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
+        if (!backupTime(name, time) || ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISREG(entry.st_mode))
             continue;
         // A time so late that adding the lifetime overflows never expires.
@@ -173,20 +186,15 @@ bool writePrivateFile(const std::string& path, const std::string& content)
     return Trellum::replaceFileWithMode(path, content, 0600);
 }
 
-bool backupName(const std::string& name, std::int64_t& time)
+bool savedBackupName(const std::string& name)
 {
     const std::string ending = ".txt";
     if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
         return false;
     const std::string digits = name.substr(0, name.size() - ending.size());
+    std::int64_t time = 0;
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })
            && leadingInt64(digits, time);
-}
-
-bool backupName(const std::string& name)
-{
-    std::int64_t time = 0;
-    return backupName(name, time);
 }
 
 int openBackupFolder()
@@ -354,9 +362,7 @@ bool initialize()
         logSettingsDebug("%s Deleting old backups...", initializeName);
         const int backupFolder = openBackupFolder();
         if (backupFolder >= 0) {
-            platform::removeStaleTemporaryFilesAt(backupFolder, [](const std::string& name) {
-                return backupName(name);
-            });
+            platform::removeStaleTemporaryFilesAt(backupFolder, savedBackupName);
             if (!deleteExpiredBackups(backupFolder))
                 result = false;
             ::close(backupFolder);

@@ -555,7 +555,7 @@ void forgetAccountBackups(const char* saveName)
     std::vector<std::string> names;
     platform::readDirectoryNamesAt(folder, names);
     for (const std::string& name : names) {
-        if (!backupName(name))
+        if (!savedBackupName(name))
             continue;
         const std::string path = configurationBackupPath() + "/" + name;
         // Links and folders stay as they are; nothing is written through them.

@@ -713,49 +713,68 @@ TEST_F(ConfigurationFilesSave, AForgottenAccountPasswordLeavesNoBackup)
     }
 }
 
-// Only what the saves wrote goes: a file named as a backup is, expired. A
-// player's file that merely begins with digits, a bare number, a link or a
-// folder stays, whatever its name says.
+// Every plain file of the backup folder whose name begins with a digit is a
+// backup of the time those digits give (the text before the first "."), and
+// goes once that time plus the lifetime has passed: the saves' own
+// "<time>.txt", a bare number, "1000000000.mydoc", "2023-report.pdf". A name
+// that begins otherwise, digits too long for the time, a time that never
+// expires, a folder, and a link (whatever it points to) stay; nothing behind
+// a link is touched.
 TEST_F(ConfigurationFilesInitialize, ExpiredBackupsGoOddNamesStay)
 {
     const std::string backup = data_ + "/Configuration/Backup/";
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-    const std::string old = std::to_string(now - 604801) + ".txt";
     const std::string fresh = std::to_string(now - 10) + ".txt";
-    const std::vector<std::string> others = {"100",
-                                             "abc.txt",
-                                             ".txt",
-                                             "99999999999999999999.txt",
-                                             "9223372036854775807.txt",
-                                             "1000000000.mydoc",
-                                             "2023-report.pdf",
-                                             "1000000000.txt.old",
-                                             "+1000000000.txt",
-                                             "1000000000 .txt"};
-    writeBytes(backup + old, "b");
-    writeBytes(backup + fresh, "b");
-    for (const std::string& name : others)
+    const std::string later = std::to_string(now + 3600) + ".txt";
+    const std::vector<std::string> expired = {std::to_string(now - 604801) + ".txt",
+                                              "100",
+                                              "1000000000.mydoc",
+                                              "2023-report.pdf",
+                                              "1000000000.txt.old",
+                                              "1000000000 .txt",
+                                              "..1000000000.txt"};
+    const std::vector<std::string> kept = {fresh,
+                                           later,
+                                           "abc.txt",
+                                           ".txt",
+                                           "+1000000000.txt",
+                                           "-1000000000.txt",
+                                           "report-2023.pdf",
+                                           "99999999999999999999.txt",
+                                           "9223372036854775807.txt"};
+    for (const std::string& name : expired)
+        writeBytes(backup + name, "b");
+    for (const std::string& name : kept)
         writeBytes(backup + name, "b");
     fs::create_directories(backup + "123");
     fs::create_directories(backup + "1000000000.txt");
     const std::string outside = root_ + "/outside.txt";
+    const std::string outsideFolder = root_ + "/Documents";
     writeBytes(outside, "a file of the player's");
+    writeBytes(outsideFolder + "/1000000000.txt", "another of the player's");
     fs::create_symlink(outside, backup + "1.txt");
+    fs::create_symlink(outsideFolder, backup + "2");
+    fs::create_symlink(root_ + "/missing", backup + "3.txt");
     ASSERT_TRUE(initialize());
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(backup))
         left.insert(entry.path().filename());
-    std::set<std::string> expected(others.begin(), others.end());
-    expected.insert({fresh, "123", "1000000000.txt", "1.txt"});
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert({"123", "1000000000.txt", "1.txt", "2", "3.txt"});
     EXPECT_EQ(left, expected);
     EXPECT_EQ(readBytes(outside), "a file of the player's");
+    EXPECT_EQ(readBytes(outsideFolder + "/1000000000.txt"), "another of the player's");
 
-    // A lifetime of 0 deletes every backup of an earlier second.
+    // A lifetime of 0 deletes every backup of an earlier second, and none
+    // whose time is still to come.
     Settings::client::configurationBackupLifetime.set(0);
     Configurator::resetForTesting();
     ASSERT_TRUE(initialize());
     EXPECT_FALSE(fs::exists(backup + fresh));
-    EXPECT_TRUE(fs::exists(backup + "100"));
+    for (const std::string& name : {later, std::string("9223372036854775807.txt"), std::string("abc.txt")})
+        EXPECT_TRUE(fs::exists(backup + name)) << name;
+    EXPECT_TRUE(fs::is_symlink(backup + "1.txt"));
+    EXPECT_EQ(readBytes(outside), "a file of the player's");
 }
 
 // A link where the backup folder belongs (to a folder elsewhere, to the root,
@@ -837,7 +856,8 @@ TEST_F(ConfigurationFilesInitialize, TemporaryFilesOfInterruptedSavesGo)
     const std::vector<std::string> kept = {"client.ini.tmpXy98Zw", "client.ini.tmpab", "notes.tmp",
                                            "client.ini.tmp-x_y.z", "notes.tmpABCDEF", "client.tmpAb12Cd",
                                            "mods.ini.tmpAb12Cd", ".ini.tmpAb12Cd", "Backup/mydoc.tmpQWERTY",
-                                           "Backup/2023-report.pdf.tmpAb12Cd", "Backup/client.ini.tmpAb12Cd"};
+                                           "Backup/report-2023.pdf.tmpAb12Cd", "Backup/9999999999.pdf.tmpAb12Cd",
+                                           "Backup/client.ini.tmpAb12Cd"};
     const timespec old[2] = {{946684800, 0}, {946684800, 0}};
     for (const std::string& name : stale) {
         writeBytes(folder + name, "half a save");
