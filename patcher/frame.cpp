@@ -3,10 +3,12 @@
 #include "patcher/console.h"
 #include "patcher/extract.h"
 #include "patcher/log.h"
+#include "patcher/patches.h"
 #include "patcher/report.h"
 #include "patcher/run.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
+#include "patcher/update_api.h"
 #include "platform/atomic_file.h"
 #include "platform/console.h"
 #include "platform/message_box.h"
@@ -33,6 +35,13 @@ constexpr const char* logFileName = "update.log";
 // The name under which the update logger holds our file handler, so that a
 // second start-up in the same process replaces the stale entry in place.
 constexpr const char* logHandlerName = "update.log";
+// The permission test's file in the program folder.
+constexpr const char* testFileName = "patcher_test_file";
+// How long a temporary file of the permission test may be another patcher's
+// test in progress: every patcher that starts runs it before the single
+// instance is settled, so one started beside this run may be writing its
+// file right now. A test takes milliseconds.
+constexpr long testFileSeconds = 60;
 
 constexpr const char* permissionFailedText =
     "Permission test failed!\n"
@@ -41,6 +50,24 @@ constexpr const char* permissionFailedText =
     "If you don't know how to do that, contact any of the developers from CVATeam, they can help you out!";
 
 bool controlEvent(std::uint32_t event) { return onConsoleControl(event); }
+
+// The temporary files that a patcher ended before its rename (killed, the
+// machine switched off) left in the program folder, removed by the run that
+// holds the single instance. Only the patcher's own names are looked at: the
+// version file and the patch script are written by the instance alone, so
+// any temporary file of theirs is stale now; the permission test's only
+// once it is older than any test still running.
+void removeStaleReplacements()
+{
+    const std::string folder = programDirectory();
+    std::vector<std::string> removed = platform::removeStaleTemporaryFiles(
+        folder, [](const std::string& target) { return target == versionFile || target == patchScriptName; }, 0);
+    const std::vector<std::string> tests = platform::removeStaleTemporaryFiles(
+        folder, [](const std::string& target) { return target == testFileName; }, testFileSeconds);
+    removed.insert(removed.end(), tests.begin(), tests.end());
+    for (const std::string& name : removed)
+        logInfo("Removed the stale temporary file \"" + name + "\"!");
+}
 
 } // namespace
 
@@ -130,6 +157,7 @@ void runPatcher()
     }
     if (honourStopRequest())
         return;
+    removeStaleReplacements();
 
     runUpdate();
 }
@@ -194,7 +222,7 @@ bool testPermissions(const std::string& directory, const std::string& folderName
 {
     const std::string base = directory.empty() || directory == "." ? programDirectory() : directory;
     return Trellum::testAccessibility(base, folderName.empty() ? "patcher_test_folder" : folderName,
-                                      fileName.empty() ? "patcher_test_file" : fileName);
+                                      fileName.empty() ? testFileName : fileName);
 }
 
 void closeFindHandles()

@@ -30,8 +30,6 @@ namespace patcher {
 
 namespace {
 
-constexpr const char* versionFile = "version";
-
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 // The longest version file read; a valid one is a few bytes.

@@ -17,6 +17,9 @@
 
 namespace patcher {
 
+// The installed version's file in the program folder.
+constexpr const char* versionFile = "version";
+
 // "http" (+ "s" on the secure channel) + "://" + host + "/".
 std::string buildBaseUrl();
 

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/directory.h"
 #include "platform/write_all.h"
 
 #include <cerrno>
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,41 +48,56 @@ mode_t currentUmask()
     return 022; // the usual default when the kernel does not say
 }
 
-// Whether the name is one a replacement's temporary file takes.
-bool temporaryName(const char* name)
+// Whether the name is one a replacement's temporary file takes, and then the
+// name of the file it replaces.
+bool temporaryTarget(const std::string& name, std::string& target)
 {
-    const std::size_t length = std::strlen(name);
     constexpr std::size_t suffix = 10; // ".tmp" and six characters
-    if (length <= suffix || std::memcmp(name + length - suffix, ".tmp", 4) != 0)
+    const std::size_t length = name.size();
+    if (length <= suffix || name.compare(length - suffix, 4, ".tmp") != 0)
         return false;
     for (std::size_t i = length - 6; i < length; ++i) {
         const char c = name[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     }
+    target = name.substr(0, length - suffix);
     return true;
 }
 
 } // namespace
 
-int removeStaleTemporaryFiles(const std::string& folder, long minAgeSeconds)
+std::vector<std::string> removeStaleTemporaryFilesAt(int folder, const std::function<bool(const std::string&)>& ours,
+                                                     long minAgeSeconds)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return 0;
+    std::vector<std::string> removed;
+    std::vector<std::string> names;
+    if (!readDirectoryNamesAt(folder, names))
+        return removed;
     const std::time_t now = std::time(nullptr);
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!temporaryName(entry->d_name))
+    for (const std::string& name : names) {
+        std::string target;
+        if (!temporaryTarget(name, target) || !ours(target))
             continue;
-        const std::string path = folder + "/" + entry->d_name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < minAgeSeconds)
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || now - st.st_mtime < minAgeSeconds)
             continue;
-        if (::unlink(path.c_str()) == 0)
-            ++removed;
+        if (::unlinkat(folder, name.c_str(), 0) == 0)
+            removed.push_back(name);
     }
-    ::closedir(dir);
+    return removed;
+}
+
+std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder,
+                                                   const std::function<bool(const std::string&)>& ours,
+                                                   long minAgeSeconds)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::vector<std::string> removed = removeStaleTemporaryFilesAt(fd, ours, minAgeSeconds);
+    ::close(fd);
     return removed;
 }
 

@@ -4,8 +4,10 @@
 // is then renamed over the target. On any failure the temporary file is
 // removed and the old file stays as it was.
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 namespace platform {
@@ -16,11 +18,20 @@ namespace platform {
 bool writeFileAtomic(const std::string& path, std::string_view content, mode_t mode = 0644);
 
 // Removes from folder the temporary files such a replacement left behind when
-// its process was ended in the middle ("<name>.tmp" and six letters or
-// digits): plain files, not links, last changed at least minAgeSeconds ago,
-// so that a replacement another process is making right now stays. Returns
-// how many were removed.
-int removeStaleTemporaryFiles(const std::string& folder, long minAgeSeconds = 60);
+// its process was ended in the middle ("<target>.tmp" and six letters or
+// digits): only those whose target the caller owns (ours says so: a user's
+// "notes.tmpABCDEF" is not the program's to delete), only plain files, not
+// links, and only those last changed at least minAgeSeconds ago, so that a
+// replacement another process is making right now stays. Returns the names
+// removed.
+std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder,
+                                                   const std::function<bool(const std::string&)>& ours,
+                                                   long minAgeSeconds = 60);
+// The same in a folder the caller opened (O_DIRECTORY); the descriptor stays
+// open. Every entry is looked at and removed relative to it, so a folder
+// renamed or replaced by a link meanwhile is never left.
+std::vector<std::string> removeStaleTemporaryFilesAt(int folder, const std::function<bool(const std::string&)>& ours,
+                                                     long minAgeSeconds = 60);
 
 // A write past the file size limit (RLIMIT_FSIZE) fails with EFBIG instead of
 // ending the process with SIGXFSZ, so that a save can say what it could not

@@ -246,6 +246,25 @@ bool readDirectoryNames(const std::string& path, std::vector<std::string>& names
     return true;
 }
 
+bool readDirectoryNamesAt(int folder, std::vector<std::string>& names)
+{
+    names.clear();
+    // The listing reads through a copy of the descriptor, which closedir
+    // closes; the caller's stays open.
+    const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (listing < 0)
+        return false;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return false;
+    }
+    ::rewinddir(dir);
+    names = sortedNames(dir);
+    ::closedir(dir);
+    return true;
+}
+
 bool readDirectory(const std::string& path, std::vector<DirectoryItem>& items)
 {
     items.clear();

@@ -26,6 +26,9 @@ struct DirectoryItem {
 bool readDirectory(const std::string& path, std::vector<DirectoryItem>& items);
 // The same names in the same order, without looking at what they name.
 bool readDirectoryNames(const std::string& path, std::vector<std::string>& names);
+// The same for a folder the caller opened (O_DIRECTORY); the descriptor
+// stays open and its position is not used.
+bool readDirectoryNamesAt(int folder, std::vector<std::string>& names);
 
 // The Windows error code that stands for an errno value of a folder call:
 // 0 -> 0, ENOENT and ENOTDIR -> 3 (path not found), EEXIST -> 183 (already

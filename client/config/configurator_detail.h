@@ -33,6 +33,20 @@ bool createPrivateFile(const std::string& path);
 // byte for byte and no temporary file is left.
 bool writePrivateFile(const std::string& path, const std::string& content);
 
+// Whether the name is exactly one a save gives the backup it writes: the save
+// time in whole seconds since 1970 (decimal digits that fit a signed 64-bit
+// number) and ".txt". Only such files are rewritten when an account password
+// is let go, and only their temporary files are cleaned up at the start. (The
+// start's expiry is wider: every plain file of the backup folder whose name
+// begins with a digit is a backup of the time those digits give.)
+bool savedBackupName(const std::string& name);
+// The backup folder opened (O_DIRECTORY) when it is a folder of its own in
+// the configuration folder; -1 with errno set otherwise (ELOOP for a link:
+// nothing is written, read or deleted through one).
+int openBackupFolder();
+// Whether a link stands where the backup folder belongs.
+bool backupFolderIsLink();
+
 // Records the outcome of a write in the data working directory for
 // writeRefusal: the system's error number of a write that failed, 0 after
 // one that succeeded.

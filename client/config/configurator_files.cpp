@@ -9,6 +9,7 @@
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
 #include "platform/atomic_file.h"
+#include "platform/directory.h"
 #include "platform/files.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
@@ -67,29 +68,55 @@ void noteRefusal(const std::string& path, int error)
         refusalText = "'" + path + "' (" + std::strerror(error) + ")";
 }
 
-// The backups whose time plus the lifetime lies before now; true when every
-// one of them could be deleted.
-bool deleteExpiredBackups()
+// Whether a file in the backup folder counts as a backup at the start, and
+// then its creation time: the name's text before its first "." (leading dots
+// skipped) begins with a decimal digit, and those leading digits, read as a
+// signed 64-bit number, are the time; what follows them does not matter, so
+// "1700000000.txt", "1700000000" and "2023-report.pdf" all count. Digits that
+// do not fit never count.
+bool backupTime(const std::string& name, std::int64_t& time)
+{
+    const std::vector<std::string> pieces = Trellum::split(name, ".");
+    return !pieces.empty() && leadingInt64(pieces.front(), time);
+}
+
+// The backups whose time plus the lifetime lies before now, in the backup
+// folder open as folder; true when every one of them could be deleted. Only
+// plain files are looked at: a link or a folder in there stays, and nothing
+// is followed out of the folder.
+bool deleteExpiredBackups(int folder)
 {
     bool result = true;
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     const std::int64_t lifetime = Settings::client::configurationBackupLifetime.get();
-    for (Trellum::FileEntry* entry : Trellum::listDirectory(configurationBackupPath())) {
-        const std::vector<std::string> pieces = Trellum::split(entry->name, ".");
+    std::vector<std::string> names;
+    platform::readDirectoryNamesAt(folder, names);
+    for (const std::string& name : names) {
         std::int64_t time = 0;
-        const bool isBackup = entry->isFile != 0 && !pieces.empty() && leadingInt64(pieces.front(), time);
+        struct stat entry {};
+        if (!backupTime(name, time) || ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(entry.st_mode))
+            continue;
         // A time so late that adding the lifetime overflows never expires.
-        if (isBackup && time <= std::numeric_limits<std::int64_t>::max() - lifetime && time + lifetime < now) {
-            if (!Trellum::deleteFile(entry->path)) {
+        if (time <= std::numeric_limits<std::int64_t>::max() - lifetime && time + lifetime < now) {
+            if (::unlinkat(folder, name.c_str(), 0) != 0) {
                 const int error = errno != 0 ? errno : EACCES;
-                logSettingsWarning("%s Failed to remove '%s'!", initializeName, entry->name.c_str());
-                noteRefusal(entry->path, error);
+                logSettingsWarning("%s Failed to remove '%s'!", initializeName, name.c_str());
+                noteRefusal(configurationBackupPath() + "/" + name, error);
                 result = false;
             }
         }
-        delete entry;
     }
     return result;
+}
+
+// Whether the name is one a save gives a group file: a known group's name
+// and ".ini".
+bool groupFileName(const std::string& name)
+{
+    const std::string ending = ".ini";
+    return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0
+           && groups().count(name.substr(0, name.size() - ending.size())) != 0;
 }
 
 // The non-empty section names of the program's chat-filter file, in the INI
@@ -158,6 +185,31 @@ bool writePrivateFile(const std::string& path, const std::string& content)
 {
     return Trellum::replaceFileWithMode(path, content, 0600);
 }
+
+bool savedBackupName(const std::string& name)
+{
+    const std::string ending = ".txt";
+    if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+        return false;
+    const std::string digits = name.substr(0, name.size() - ending.size());
+    std::int64_t time = 0;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })
+           && leadingInt64(digits, time);
+}
+
+int openBackupFolder()
+{
+    const int configuration = ::open(configurationPath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (configuration < 0)
+        return -1;
+    const int folder = ::openat(configuration, "Backup", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    ::close(configuration);
+    errno = error;
+    return folder;
+}
+
+bool backupFolderIsLink() { return platform::lstatPath(configurationBackupPath()).symbolicLink; }
 
 // --- Paths -------------------------------------------------------------------------------
 
@@ -277,6 +329,14 @@ bool initialize()
         }
 
         for (const std::string& folder : {configurationPath(), configurationBackupPath()}) {
+            // The backups are the client's own: a link in their folder's
+            // place (to another folder, to a file, to itself) is never
+            // written, read or cleaned through, so nothing outside is lost.
+            if (folder == configurationBackupPath() && backupFolderIsLink()) {
+                logSettingsWarning("%s '%s' is a link, not a folder: no backup is written or deleted there!",
+                                   initializeName, folder.c_str());
+                continue;
+            }
             if (Trellum::isDirectory(folder))
                 continue;
             logSettingsDebug(folder == configurationPath() ? "%s Create configuration path..."
@@ -294,13 +354,19 @@ bool initialize()
             }
         }
 
-        // A save that a signal ended in the middle left its temporary file.
-        for (const std::string& folder : {configurationPath(), configurationBackupPath()})
-            platform::removeStaleTemporaryFiles(folder);
+        // A save that a signal ended in the middle left its temporary file;
+        // only the names the saves write are looked at, a player's own
+        // "notes.tmpABCDEF" stays.
+        platform::removeStaleTemporaryFiles(configurationPath(), groupFileName);
 
         logSettingsDebug("%s Deleting old backups...", initializeName);
-        if (!deleteExpiredBackups())
-            result = false;
+        const int backupFolder = openBackupFolder();
+        if (backupFolder >= 0) {
+            platform::removeStaleTemporaryFilesAt(backupFolder, savedBackupName);
+            if (!deleteExpiredBackups(backupFolder))
+                result = false;
+            ::close(backupFolder);
+        }
 
         // A group file that cannot be made (a read-only folder) does not stop
         // the load: the files that exist are still read, and the missing

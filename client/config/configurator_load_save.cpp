@@ -25,12 +25,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_set>
 #include <unistd.h>
 
@@ -547,31 +547,46 @@ std::string withoutAccountBlocks(const std::string& text, std::size_t& removed, 
 
 void forgetAccountBackups(const char* saveName)
 {
-    const std::string folder = configurationBackupPath();
-    std::vector<std::string> names;
-    if (!platform::readDirectoryNames(folder, names))
+    // Only the backups in a folder of the client's own: a link there is
+    // left alone.
+    const int folder = openBackupFolder();
+    if (folder < 0)
         return;
+    std::vector<std::string> names;
+    platform::readDirectoryNamesAt(folder, names);
     for (const std::string& name : names) {
-        const std::string path = folder + "/" + name;
+        if (!savedBackupName(name))
+            continue;
+        const std::string path = configurationBackupPath() + "/" + name;
         // Links and folders stay as they are; nothing is written through them.
-        const platform::PathStatus status = platform::lstatPath(path);
-        if (!status.exists || status.directory || status.symbolicLink)
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             continue;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            continue;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
+        struct stat entry {};
+        std::string text;
+        bool whole = ::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode);
+        while (whole) {
+            char chunk[65536];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0) {
+                whole = n == 0;
+                break;
+            }
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        if (!whole)
             continue;
         std::size_t removed = 0;
         std::size_t left = 0;
         const std::string kept = withoutAccountBlocks(text, removed, left);
         if (removed == 0)
             continue;
-        const bool done = left == 0 ? ::unlink(path.c_str()) == 0 : writePrivateFile(path, kept);
+        const bool done = left == 0 ? ::unlinkat(folder, name.c_str(), 0) == 0 : writePrivateFile(path, kept);
         if (!done)
             logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
     }
+    ::close(folder);
 }
 
 bool saveFiles(const std::string& only)
@@ -655,7 +670,14 @@ bool saveFiles(const std::string& only)
         return true;
     }
 
-    const bool backups = Settings::client::configurationBackupEnabled.get();
+    bool backups = Settings::client::configurationBackupEnabled.get();
+    // A link in the backup folder's place is left alone (initialize says so
+    // at the start): a backup written through it would never expire, and a
+    // password let go would stay in it.
+    if (backups && backupFolderIsLink()) {
+        logSettingsWarning("%s No backup: '%s' is a link, not a folder!", saveName, configurationBackupPath().c_str());
+        backups = false;
+    }
     const std::string time = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string backup = "####### BEGIN " + time + " #######\n";
     bool backedUp = false;

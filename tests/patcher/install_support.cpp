@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -226,12 +227,15 @@ void Installation::serveArchive(int version, const std::string& bytes)
     server_.script("archive:download:" + v, bytes);
 }
 
-PatcherProcess* Installation::start()
+PatcherProcess* Installation::start(const std::vector<std::string>& extra)
 {
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
+        const std::string name = nameOf(text);
+        if (std::any_of(extra.begin(), extra.end(), [&](const std::string& own) { return nameOf(own) == name; }))
+            continue;
         if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XDG_RUNTIME_DIR" || name == "no_proxy" ||
             name == "NO_PROXY" || name == "http_proxy" || name == "HTTP_PROXY" || name == "https_proxy" ||
             name == "HTTPS_PROXY" || name == "ALL_PROXY" || name == "all_proxy")
@@ -245,14 +249,15 @@ PatcherProcess* Installation::start()
     environment.push_back("XDG_RUNTIME_DIR=" + runtime_);
     environment.push_back("no_proxy=127.0.0.1,localhost");
     environment.push_back("NO_PROXY=127.0.0.1,localhost");
+    environment.insert(environment.end(), extra.begin(), extra.end());
     process_.reset();
     process_ = std::make_unique<PatcherProcess>(path("CVAPatcher"), environment);
     return process_.get();
 }
 
-RunOutcome Installation::run()
+RunOutcome Installation::run(const std::vector<std::string>& extra)
 {
-    PatcherProcess* process = start();
+    PatcherProcess* process = start(extra);
     RunOutcome outcome;
     outcome.exitCode = process->wait();
     outcome.out = process->out();

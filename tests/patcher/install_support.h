@@ -99,8 +99,10 @@ public:
     // Puts folder first in the PATH of the runs that start after this.
     void putFirstInPath(const std::string& folder) { pathFirst_ = folder; }
 
-    PatcherProcess* start();
-    RunOutcome run();
+    // A run as a user starts it; extra holds NAME=value entries set for it
+    // (in place of the inherited ones of those names).
+    PatcherProcess* start(const std::vector<std::string>& extra = {});
+    RunOutcome run(const std::vector<std::string>& extra = {});
 
     // The client stub's marker: "client-started" and its working directory.
     std::string clientMarker() const;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -914,4 +916,172 @@ TEST(PatcherInstall, StopSignalsShutDownCleanly)
         installation.serveArchive(2, archive2);
         expectCompleted(installation, two);
     }
+}
+
+namespace {
+
+// The entries of a run's environment that end the patcher with SIGKILL at its
+// rename number point, before the rename, writing the rename's two paths to
+// report (tests/patcher/kill_at_rename).
+std::vector<std::string> killAtRename(int point, const std::string& report)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"LD_PRELOAD=" KILL_AT_RENAME_PATH, "CORVESSA_KILL_PROGRAM=CVAPatcher",
+            "CORVESSA_KILL_AT_RENAME=" + std::to_string(point), "CORVESSA_KILL_REPORT=" + report,
+            // A sanitizer build's runtime would refuse a library loaded ahead of it.
+            std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                "verify_asan_link_order=0"};
+}
+
+// The names in the program folder that a replacement's temporary file takes:
+// "<name>.tmp" and six letters or digits.
+std::vector<std::string> temporaryFiles(const Installation& installation)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : entryNames(installation.folder())) {
+        const std::size_t at = name.size() >= 10 ? name.size() - 10 : std::string::npos;
+        if (at != std::string::npos && at > 0 && name.compare(at, 4, ".tmp") == 0)
+            found.push_back(name);
+    }
+    return found;
+}
+
+// Every installed file is whole: as one of the three archives has it. The
+// version file, where it exists, names a version that was reached.
+void expectWholeInstallation(const Installation& installation)
+{
+    const std::map<std::string, std::vector<std::string>> versions = {
+        {"Data/a.txt", {"alpha", ""}},
+        {"Data/b.bin", {bigFile()}},
+        {"readme.txt", {"one", "two"}},
+        {"CVAClient", {clientStub().data}},
+    };
+    for (const std::string& entry : installedTree(installation)) {
+        const std::string staged = ".cvapatcher-tmp";
+        if (entry.back() == '/' || entry.rfind("Update.tmp/", 0) == 0 ||
+            (entry.size() > staged.size() && entry.compare(entry.size() - staged.size(), staged.size(), staged) == 0))
+            continue;
+        const auto known = versions.find(entry);
+        if (known == versions.end())
+            continue; // a temporary file: the next run's to remove
+        const std::string content = readBytes(installation.path(entry));
+        EXPECT_NE(std::find(known->second.begin(), known->second.end(), content), known->second.end())
+            << entry << ": a cut or foreign file of " << content.size() << " bytes";
+    }
+    if (exists(installation.path("version"))) {
+        const std::string version = readBytes(installation.path("version"));
+        EXPECT_TRUE(version == "-1" || version == "1" || version == "2" || version == "3") << "version " << version;
+    }
+}
+
+} // namespace
+
+// The patcher killed at each rename of a three-version update, one kill per
+// fresh installation: what the kill leaves is whole (every file old or new,
+// the version file a version reached), and the next run finishes the update
+// and leaves nothing of the killed one behind, its temporary files included.
+TEST(PatcherKills, AtEveryRenameTheInstallationStaysWholeAndTheNextRunLeavesNoLeftovers)
+{
+    const TempFolder reports;
+    int versionKills = 0;
+    int testFileKills = 0;
+    int point = 1;
+    for (; point <= 100; ++point) {
+        SCOPED_TRACE("killed at rename " + std::to_string(point));
+        Installation installation;
+        serveBaseCase(installation);
+        const std::string report = reports / ("rename-" + std::to_string(point));
+        const RunOutcome killed = installation.run(killAtRename(point, report));
+        if (!exists(report)) {
+            // Fewer renames than that: the run went to its end.
+            EXPECT_EQ(killed.exitCode, 0) << killed.out;
+            expectFinalTree(installation);
+            break;
+        }
+        EXPECT_EQ(killed.exitCode, -1);
+        const std::string rename = readBytes(report);
+        SCOPED_TRACE(rename);
+        const std::string target = rename.substr(rename.find('\n') + 1);
+        const auto renamesOver = [&](const std::string& name) {
+            const std::string ending = "/" + name + "\n";
+            return target == name + "\n" ||
+                   (target.size() > ending.size() &&
+                    target.compare(target.size() - ending.size(), ending.size(), ending) == 0);
+        };
+        expectWholeInstallation(installation);
+        const std::vector<std::string> leftovers = temporaryFiles(installation);
+        if (renamesOver("version")) {
+            ++versionKills;
+            ASSERT_EQ(leftovers.size(), 1u);
+            EXPECT_EQ(leftovers[0].rfind("version.tmp", 0), 0u) << leftovers[0];
+        }
+        if (renamesOver("patcher_test_file")) {
+            ++testFileKills;
+            ASSERT_EQ(leftovers.size(), 1u);
+            EXPECT_EQ(leftovers[0].rfind("patcher_test_file.tmp", 0), 0u) << leftovers[0];
+            // The next start comes later than a permission test of a patcher
+            // started beside it could still be running.
+            const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, installation.path(leftovers[0]).c_str(), old, 0), 0);
+        }
+
+        const RunOutcome next = installation.run();
+        EXPECT_EQ(next.exitCode, 0) << next.out;
+        EXPECT_EQ(next.out.find("Multiple instance detected"), std::string::npos);
+        EXPECT_LINES(next.lines, "Starting client...");
+        expectFinalTree(installation);
+        EXPECT_EQ(temporaryFiles(installation), std::vector<std::string>{});
+        for (const std::string& name : leftovers)
+            EXPECT_NE(logOf(installation).find("Info> Removed the stale temporary file \"" + name + "\"!"),
+                      std::string::npos)
+                << name;
+        EXPECT_TRUE(installation.clientStarted());
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(point, 10) << "the runs were never killed";
+    // The initial version, one per archive and the final one; the permission
+    // test runs twice at every start.
+    EXPECT_EQ(versionKills, 5);
+    EXPECT_EQ(testFileKills, 2);
+}
+
+// What the next start removes: the temporary files of the version file and
+// the patch script (only the single instance writes them), and the
+// permission test's once they are older than a test can run. A fresh one of
+// the permission test may be a patcher's starting beside this run and stays,
+// as do a player's files, a link and a folder of such names.
+TEST(PatcherKills, OnlyThePatchersOwnStaleTemporaryFilesGo)
+{
+    Installation installation;
+    serveBaseCase(installation);
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    const std::vector<std::string> gone = {"version.tmpAb12Cd", "__patches.sh.tmpZ9y8X7", "patcher_test_file.tmpOld123"};
+    const std::vector<std::string> kept = {"patcher_test_file.tmpNew456", "notes.tmpABCDEF", "version.tmp",
+                                           "version.tmp12345", "version.tmp-x_y.z", "Data.tmpAb12Cd"};
+    for (const std::string& name : gone)
+        writeBytes(installation.path(name), "left by a killed patcher");
+    for (const std::string& name : kept)
+        writeBytes(installation.path(name), "kept");
+    for (const std::string& name : {gone[2], kept[1], kept[2], kept[3], kept[4], kept[5]})
+        ASSERT_EQ(::utimensat(AT_FDCWD, installation.path(name).c_str(), old, 0), 0);
+    const TempFolder outside;
+    writeBytes(outside / "mine", "the player's");
+    ASSERT_EQ(::symlink((outside / "mine").c_str(), installation.path("version.tmpLink01").c_str()), 0);
+    ASSERT_EQ(::mkdir(installation.path("version.tmpDir000").c_str(), 0755), 0);
+
+    const RunOutcome run = installation.run();
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const std::string& name : gone) {
+        EXPECT_FALSE(exists(installation.path(name))) << name;
+        EXPECT_NE(logOf(installation).find("Info> Removed the stale temporary file \"" + name + "\"!"),
+                  std::string::npos)
+            << name;
+    }
+    for (const std::string& name : kept)
+        EXPECT_EQ(readBytes(installation.path(name)), "kept") << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(installation.path("version.tmpLink01")));
+    EXPECT_EQ(readBytes(outside / "mine"), "the player's");
+    EXPECT_TRUE(std::filesystem::is_directory(installation.path("version.tmpDir000")));
+    EXPECT_EQ(readBytes(installation.path("version")), "3");
 }

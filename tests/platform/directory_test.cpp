@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
@@ -53,6 +54,16 @@ TEST(PlatformDirectory, ListingIsSortedByUnsignedBytes)
     ASSERT_TRUE(platform::readDirectoryNames(folder, onlyNames));
     EXPECT_EQ(onlyNames, names);
     EXPECT_FALSE(platform::readDirectoryNames(folder + "/a", onlyNames));
+    EXPECT_TRUE(onlyNames.empty());
+    // An open folder lists the same each time, and stays open.
+    const int open = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(open, 0);
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(platform::readDirectoryNamesAt(open, onlyNames));
+        EXPECT_EQ(onlyNames, names);
+    }
+    EXPECT_EQ(::close(open), 0);
+    EXPECT_FALSE(platform::readDirectoryNamesAt(-1, onlyNames));
     EXPECT_TRUE(onlyNames.empty());
 
     EXPECT_EQ(platform::makeDirectory(folder + "/sub"), 183u);

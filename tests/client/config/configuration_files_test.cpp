@@ -713,39 +713,151 @@ TEST_F(ConfigurationFilesSave, AForgottenAccountPasswordLeavesNoBackup)
     }
 }
 
+// Every plain file of the backup folder whose name begins with a digit is a
+// backup of the time those digits give (the text before the first "."), and
+// goes once that time plus the lifetime has passed: the saves' own
+// "<time>.txt", a bare number, "1000000000.mydoc", "2023-report.pdf". A name
+// that begins otherwise, digits too long for the time, a time that never
+// expires, a folder, and a link (whatever it points to) stay; nothing behind
+// a link is touched.
 TEST_F(ConfigurationFilesInitialize, ExpiredBackupsGoOddNamesStay)
 {
     const std::string backup = data_ + "/Configuration/Backup/";
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-    const std::string old = std::to_string(now - 604801) + ".txt";
     const std::string fresh = std::to_string(now - 10) + ".txt";
-    for (const std::string& name : {old, fresh, std::string("100"), std::string("abc.txt"), std::string(".txt"),
-                                    std::string("99999999999999999999.txt"), std::string("9223372036854775807.txt")})
+    const std::string later = std::to_string(now + 3600) + ".txt";
+    const std::vector<std::string> expired = {std::to_string(now - 604801) + ".txt",
+                                              "100",
+                                              "1000000000.mydoc",
+                                              "2023-report.pdf",
+                                              "1000000000.txt.old",
+                                              "1000000000 .txt",
+                                              "..1000000000.txt"};
+    const std::vector<std::string> kept = {fresh,
+                                           later,
+                                           "abc.txt",
+                                           ".txt",
+                                           "+1000000000.txt",
+                                           "-1000000000.txt",
+                                           "report-2023.pdf",
+                                           "99999999999999999999.txt",
+                                           "9223372036854775807.txt"};
+    for (const std::string& name : expired)
+        writeBytes(backup + name, "b");
+    for (const std::string& name : kept)
         writeBytes(backup + name, "b");
     fs::create_directories(backup + "123");
+    fs::create_directories(backup + "1000000000.txt");
+    const std::string outside = root_ + "/outside.txt";
+    const std::string outsideFolder = root_ + "/Documents";
+    writeBytes(outside, "a file of the player's");
+    writeBytes(outsideFolder + "/1000000000.txt", "another of the player's");
+    fs::create_symlink(outside, backup + "1.txt");
+    fs::create_symlink(outsideFolder, backup + "2");
+    fs::create_symlink(root_ + "/missing", backup + "3.txt");
     ASSERT_TRUE(initialize());
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(backup))
         left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{fresh, "123", "abc.txt", ".txt", "99999999999999999999.txt",
-                                          "9223372036854775807.txt"}));
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert({"123", "1000000000.txt", "1.txt", "2", "3.txt"});
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(readBytes(outside), "a file of the player's");
+    EXPECT_EQ(readBytes(outsideFolder + "/1000000000.txt"), "another of the player's");
 
-    // A lifetime of 0 deletes every backup of an earlier second.
+    // A lifetime of 0 deletes every backup of an earlier second, and none
+    // whose time is still to come.
     Settings::client::configurationBackupLifetime.set(0);
     Configurator::resetForTesting();
     ASSERT_TRUE(initialize());
     EXPECT_FALSE(fs::exists(backup + fresh));
+    for (const std::string& name : {later, std::string("9223372036854775807.txt"), std::string("abc.txt")})
+        EXPECT_TRUE(fs::exists(backup + name)) << name;
+    EXPECT_TRUE(fs::is_symlink(backup + "1.txt"));
+    EXPECT_EQ(readBytes(outside), "a file of the player's");
+}
+
+// A link where the backup folder belongs (to a folder elsewhere, to the root,
+// to a file, to itself, to nothing) is said once and left alone: the start
+// deletes nothing behind it, no save writes a backup through it, and letting
+// the account password go rewrites nothing there. The settings themselves
+// still load and save.
+TEST_F(ConfigurationFilesInitialize, ALinkedBackupFolderIsLeftAloneAndNothingBehindItIsLost)
+{
+    const std::string configuration = data_ + "/Configuration";
+    const std::string link = configuration + "/Backup";
+    const std::string outside = root_ + "/Documents";
+    const std::string aFile = root_ + "/report.pdf";
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    const std::string accountBlock = ">>>>>>> " + file("account") + " >>>>>>>\r\nusername=x\r\npassword=old\r\n";
+    const auto fillOutside = [&] {
+        fs::remove_all(outside);
+        for (const std::string name : {"2023-report.pdf", "1000000000.mydoc", "1000000000.txt", "9.txt"})
+            writeBytes(outside + "/" + name, "the player's " + name);
+        writeBytes(outside + "/1.txt", "####### BEGIN 1 #######\n" + accountBlock + "####### END 1 #######");
+        for (const std::string name : {"mydoc.tmpQWERTY", "1000000000.txt.tmpAb12Cd"}) {
+            writeBytes(outside + "/" + name, "the player's " + name);
+            ASSERT_EQ(::utimensat(AT_FDCWD, (outside + "/" + name).c_str(), old, 0), 0);
+        }
+        writeBytes(aFile, "%PDF of the player's");
+    };
+    struct Row {
+        const char* name;
+        std::string target;
+    };
+    for (const Row& row : {Row{"a folder elsewhere", outside}, Row{"the root", "/"}, Row{"a file", aFile},
+                           Row{"itself", link}, Row{"nothing", root_ + "/missing"}}) {
+        SCOPED_TRACE(row.name);
+        resetTables();
+        lines_.clear();
+        if (fs::is_symlink(link))
+            fs::remove(link);
+        fs::remove_all(configuration);
+        fs::create_directories(configuration);
+        ASSERT_NO_FATAL_FAILURE(fillOutside());
+        fs::create_symlink(row.target, link);
+        const auto before = snapshot(outside);
+        const std::vector<std::string> rootBefore = testsupport::entryNames("/");
+
+        ASSERT_TRUE(load());
+        EXPECT_EQ(count("Warning", "Configurator::initialize '" + link
+                                       + "' is a link, not a folder: no backup is written or deleted there!"),
+                  1u);
+        Settings::account::password.set("Pw!Mark3r#7");
+        EXPECT_TRUE(save());
+        Settings::audio::musicVolume.set(20);
+        EXPECT_TRUE(save());
+        Settings::account::password.set("");
+        EXPECT_TRUE(save());
+        EXPECT_GE(count("Warning", "Configurator::save No backup: '" + link + "' is a link, not a folder!"), 2u);
+        EXPECT_EQ(count("Error", "Configurator::save Failed to write '" + link + "'!"), 0u);
+
+        // The settings were saved all the same.
+        EXPECT_NE(readBytes(file("audio")).find("musicVolume=20"), std::string::npos);
+        EXPECT_EQ(readBytes(file("account")).find("Pw!Mark3r#7"), std::string::npos);
+        // Nothing behind the link changed, and the link is still there.
+        EXPECT_EQ(snapshot(outside), before);
+        EXPECT_EQ(readBytes(aFile), "%PDF of the player's");
+        EXPECT_EQ(testsupport::entryNames("/"), rootBefore);
+        ASSERT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), row.target);
+    }
+    fs::remove(link);
 }
 
 // The temporary files of saves that a signal ended in the middle go at the
-// next start; one a save is writing right now (a fresh one), and names of
-// another form, stay.
+// next start; one a save is writing right now (a fresh one), names of another
+// form, and a player's own files that only end like one stay.
 TEST_F(ConfigurationFilesInitialize, TemporaryFilesOfInterruptedSavesGo)
 {
     const std::string folder = data_ + "/Configuration/";
-    const std::vector<std::string> stale = {"client.ini.tmpAb12Cd", "Backup/1700000000.txt.tmp0aZ9yQ"};
+    const std::vector<std::string> stale = {"client.ini.tmpAb12Cd", "characters.ini.tmpZZ09ab",
+                                            "Backup/1700000000.txt.tmp0aZ9yQ"};
     const std::vector<std::string> kept = {"client.ini.tmpXy98Zw", "client.ini.tmpab", "notes.tmp",
-                                           "client.ini.tmp-x_y.z"};
+                                           "client.ini.tmp-x_y.z", "notes.tmpABCDEF", "client.tmpAb12Cd",
+                                           "mods.ini.tmpAb12Cd", ".ini.tmpAb12Cd", "Backup/mydoc.tmpQWERTY",
+                                           "Backup/report-2023.pdf.tmpAb12Cd", "Backup/9999999999.pdf.tmpAb12Cd",
+                                           "Backup/client.ini.tmpAb12Cd"};
     const timespec old[2] = {{946684800, 0}, {946684800, 0}};
     for (const std::string& name : stale) {
         writeBytes(folder + name, "half a save");

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,17 +60,22 @@ std::string firstMissingInOrder(const std::vector<std::string>& lines, const std
     return "";
 }
 
-// The window's picture beside the test's other output, for a look after a
-// failure.
+// The window's picture beside the test binary in the build folder, for a
+// look after a failure: never in the folder the binary was started from,
+// which may be the source tree.
 void saveScreenshot(const testsupport::x::Connection& x, unsigned long window, const std::string& name)
 {
     int width = 0, height = 0;
     const std::vector<std::uint8_t> pixels = x.rgba(window, width, height);
     if (pixels.empty())
         return;
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
     sf::Image image;
     image.create(static_cast<unsigned>(width), static_cast<unsigned>(height), pixels.data());
-    image.saveToFile(name);
+    image.saveToFile((binary.parent_path() / name).string());
 }
 
 std::string everythingUnder(const std::string& folder)
