@@ -396,7 +396,81 @@ std::uint64_t mp3FreeFrameSize(const Bytes& bytes, std::uint64_t at)
     return 0;
 }
 
-std::optional<Declared> readMp3(const Bytes& bytes)
+// The bytes read through a window of their own, four at a time: the walk
+// over an MP3 file's frames reads a header every few dozen bytes.
+class HeaderWindow {
+public:
+    explicit HeaderWindow(const Bytes& bytes) : bytes_(bytes), data_(65536) {}
+    // The four bytes at the offset; null past the end.
+    const std::uint8_t* at(std::uint64_t offset)
+    {
+        if (offset < start_ || offset - start_ + 4 > held_) {
+            start_ = offset;
+            held_ = bytes_.readAt(offset, data_.data(), data_.size());
+            if (held_ < 4)
+                return nullptr;
+        }
+        return data_.data() + (offset - start_);
+    }
+
+private:
+    const Bytes& bytes_;
+    std::vector<std::uint8_t> data_;
+    std::uint64_t start_ = 0;
+    std::size_t held_ = 0;
+};
+
+// The samples of a sound decoded whole, counted frame by frame as the
+// reader's scan finds them, from the first frame at the offset: each frame
+// as long as its own header says (a free-format frame as long as the first
+// free-format frame's distance to the next header), and where no header
+// lies at a frame's end, the next one found further on. A frame of a lower
+// rate than the first counts the samples it makes at the first's rate, and
+// none counts fewer than the first. The walk stops once past the sound
+// limit: the sound is refused then, however much more follows.
+std::uint64_t walkMp3Frames(const Bytes& bytes, std::uint64_t at, const MpegFrame& first)
+{
+    HeaderWindow window(bytes);
+    const std::uint64_t channels = first.channels;
+    std::uint64_t samples = 0;
+    std::uint64_t freeBytes = 0;
+    bool freeSearched = false;
+    while (samples <= maxSoundSamples) {
+        const std::uint8_t* header = window.at(at);
+        if (header == nullptr)
+            break;
+        const std::optional<MpegFrame> frame = mpegFrame(header);
+        if (!frame) {
+            ++at;
+            continue;
+        }
+        std::uint64_t own = frame->samples;
+        if (frame->rate < first.rate)
+            own = (own * first.rate + frame->rate - 1) / frame->rate;
+        std::uint64_t frameBytes = frame->bytes;
+        if (frameBytes == 0) {
+            if (!freeSearched)
+                freeBytes = mp3FreeFrameSize(bytes, at);
+            freeSearched = true;
+            frameBytes = freeBytes;
+        }
+        if (frameBytes == 0) {
+            // A free-format frame with no header within reach: the rest
+            // counts as the smallest frames there are.
+            const std::uint64_t rest = bytes.size() - at;
+            const std::uint64_t fewest = std::max<std::uint32_t>(frame->fewestBytes, 1);
+            return add(samples, multiply(multiply(rest / fewest + 1, std::max<std::uint64_t>(own, first.samples)),
+                                         channels));
+        }
+        samples = add(samples, std::max<std::uint64_t>(own, first.samples) * channels);
+        at += frameBytes;
+    }
+    return samples;
+}
+
+// whole: a sound, whose frames are counted one by one; a streamed track is
+// judged by its first frame and the size of its file.
+std::optional<Declared> readMp3(const Bytes& bytes, bool whole)
 {
     std::uint64_t at = 0;
     std::uint8_t head[10];
@@ -424,14 +498,18 @@ std::optional<Declared> readMp3(const Bytes& bytes)
     if (readExact(bytes, at + 36, info, 18) && std::memcmp(info, "VBRI", 4) == 0)
         stated = std::max<std::uint64_t>(stated, bigEndian32(info + 14));
     const std::uint64_t fewest = std::max<std::uint32_t>(frame->fewestBytes, 1);
-    std::uint64_t frameBytes = frame->bytes;
-    if (frameBytes == 0)
-        frameBytes = mp3FreeFrameSize(bytes, at);
-    const std::uint64_t estimated = rest / (frameBytes != 0 ? frameBytes : fewest) + 1;
+    const std::uint64_t perFrame = std::uint64_t{frame->samples} * frame->channels;
     Declared declared;
     declared.format = Format::Mp3;
-    const std::uint64_t perFrame = std::uint64_t{frame->samples} * frame->channels;
-    declared.samples = multiply(std::max(stated, estimated), perFrame);
+    if (whole) {
+        declared.samples = std::max(multiply(stated, perFrame), walkMp3Frames(bytes, at, *frame));
+    } else {
+        std::uint64_t frameBytes = frame->bytes;
+        if (frameBytes == 0)
+            frameBytes = mp3FreeFrameSize(bytes, at);
+        const std::uint64_t estimated = rest / (frameBytes != 0 ? frameBytes : fewest) + 1;
+        declared.samples = multiply(std::max(stated, estimated), perFrame);
+    }
     declared.holdable = multiply(rest / fewest + 1, perFrame);
     return declared;
 }
@@ -506,7 +584,7 @@ std::optional<Declared> read(const Bytes& bytes, bool whole)
         if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
             consider(readWav(bytes));
         if (mp3Signature(head))
-            consider(readMp3(bytes));
+            consider(readMp3(bytes, whole));
     }
     return worst;
 }

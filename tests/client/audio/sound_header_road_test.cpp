@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,5 +159,50 @@ TEST(SoundHeaderRoad, CutTracksAndFreeFormatSoundsArePlayed)
                              [](const std::string& line) { return line.find("not played!") != std::string::npos ||
                                                                   line.find("not loaded!") != std::string::npos; }))
         << ::testing::PrintToString(lines);
+    sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
+}
+
+// A VBR sound without a Xing header whose first frame is large and the rest
+// small declares, by its first frame, a tenth of what the reader decodes
+// from it: counted frame by frame, 5 MB and 20 MB of it are refused before
+// the reader scans them. Ordinary MP3 sounds, a minute at 128 kbit/s among
+// them, and such a file under the limit load, each declaring at least what
+// the reader makes room for.
+TEST(SoundHeaderRoad, ALyingVbrSoundIsRefusedAndOrdinarySoundsLoad)
+{
+    sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("vbr_header");
+    for (const std::size_t size : {std::size_t{5} << 20, std::size_t{20} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string path = folder / ("lying" + std::to_string(size) + ".wav");
+        testsupport::writeBytes(path, sb::lyingVbrMp3(size));
+        CVAClient::AssetAudioSound sound;
+        sound.setName("v");
+        EXPECT_FALSE(sound.read(path));
+        EXPECT_EQ(sound.buffer, nullptr);
+        EXPECT_TRUE(hasLineStarting(log.texts(), "Sound '" + path + "' declares ",
+                                    " samples, more than the sound limit of 16777216, not loaded!"))
+            << ::testing::PrintToString(log.texts());
+    }
+    testsupport::writeBytes(folder / "under.wav", sb::lyingVbrMp3(200000));
+    for (const std::string& path : {mp3Fixture("stereo60s.mp3"), mp3Fixture("stereo3s.mp3"),
+                                    mp3Fixture("mono1s_tagged.mp3"), folder / "under.wav"}) {
+        SCOPED_TRACE(path);
+        const std::optional<CVAClient::SoundHeader::Declared> declared =
+            sb::declaredBy(testsupport::readBytes(path));
+        ASSERT_TRUE(declared.has_value());
+        CVAClient::AssetAudioSound sound;
+        sound.setName("o");
+        ASSERT_TRUE(sound.read(path));
+        ASSERT_NE(sound.buffer, nullptr);
+        EXPECT_GT(sound.buffer->getSampleCount(), 0u);
+        EXPECT_GE(declared->samples, sound.buffer->getSampleCount());
+        // Ordinary files are counted close to what they hold (the reader
+        // drops the encoder's delay and padding): a minute's count leaves
+        // room below the limit.
+        const std::uint64_t decoded = sound.buffer->getSampleCount();
+        EXPECT_LE(declared->samples, decoded + decoded / 100 + 8 * 1152 * 2);
+    }
     sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
 }
