@@ -628,16 +628,27 @@ std::map<std::string, MusicVerdict>& musicVerdicts()
     return verdicts;
 }
 
-// The file's size and time, as its verdict is kept against; false when it
-// cannot be read.
-bool identity(const std::string& path, MusicVerdict& verdict)
+// The file's size and time, as its verdict is kept against; a file that
+// cannot be read has size -1 and time 0, and a verdict kept against that
+// holds while it stays so.
+MusicVerdict identity(const std::string& path)
 {
+    MusicVerdict verdict;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return false;
+        return verdict;
     verdict.size = static_cast<std::int64_t>(st.st_size);
     verdict.changed = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
+    return verdict;
+}
+
+// The verdict kept for the file as it is now; null when none is.
+const MusicVerdict* keptVerdict(const std::string& path, const MusicVerdict& now)
+{
+    const auto found = musicVerdicts().find(path);
+    if (found == musicVerdicts().end() || found->second.size != now.size || found->second.changed != now.changed)
+        return nullptr;
+    return &found->second;
 }
 
 } // namespace
@@ -646,14 +657,11 @@ std::string refusalOfMusic(const std::string& path, bool* first)
 {
     if (first != nullptr)
         *first = false;
-    MusicVerdict now;
-    if (!identity(path, now))
-        return refusalOfFile(path, false);
+    MusicVerdict now = identity(path);
     {
         const std::lock_guard<std::mutex> hold(musicVerdictsLock);
-        const auto found = musicVerdicts().find(path);
-        if (found != musicVerdicts().end() && found->second.size == now.size && found->second.changed == now.changed)
-            return found->second.refusal;
+        if (const MusicVerdict* kept = keptVerdict(path, now))
+            return kept->refusal;
     }
     now.refusal = refusalOfFile(path, false);
     if (first != nullptr)
@@ -663,15 +671,23 @@ std::string refusalOfMusic(const std::string& path, bool* first)
     return now.refusal;
 }
 
+bool refuseMusic(const std::string& path, const std::string& why)
+{
+    MusicVerdict now = identity(path);
+    now.refusal = why;
+    const std::lock_guard<std::mutex> hold(musicVerdictsLock);
+    const MusicVerdict* kept = keptVerdict(path, now);
+    const bool first = kept == nullptr || kept->refusal.empty();
+    musicVerdicts()[path] = now;
+    return first;
+}
+
 bool isRefusedMusic(const std::string& path)
 {
-    MusicVerdict now;
-    if (!identity(path, now))
-        return false;
+    const MusicVerdict now = identity(path);
     const std::lock_guard<std::mutex> hold(musicVerdictsLock);
-    const auto found = musicVerdicts().find(path);
-    return found != musicVerdicts().end() && found->second.size == now.size && found->second.changed == now.changed &&
-           !found->second.refusal.empty();
+    const MusicVerdict* kept = keptVerdict(path, now);
+    return kept != nullptr && !kept->refusal.empty();
 }
 
 } // namespace CVAClient::SoundHeader

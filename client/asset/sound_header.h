@@ -83,6 +83,12 @@ std::string refusalOfFile(const std::string& path, bool whole);
 // is said once.
 std::string refusalOfMusic(const std::string& path, bool* first = nullptr);
 
+// Keeps the music file, as it is now, refused for the reason (the end of a
+// sentence naming it, "cannot be opened"): a file the decoder failed to
+// open is not opened again until it changes. Whether it was not refused
+// before, so that its warning is said once.
+bool refuseMusic(const std::string& path, const std::string& why);
+
 // Whether the music file was refused at an open before (and has not changed
 // since): a random pick passes over it.
 bool isRefusedMusic(const std::string& path);

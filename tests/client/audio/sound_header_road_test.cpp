@@ -12,10 +12,13 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,43 @@ TEST(SoundHeaderRoad, CutTracksAndFreeFormatSoundsArePlayed)
     sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
 }
 
+namespace {
+
+// SFML's own error stream, captured while it lives.
+class LibraryErrorsCapture {
+public:
+    LibraryErrorsCapture() : saved_(sf::err().rdbuf(text_.rdbuf())) {}
+    ~LibraryErrorsCapture() { sf::err().rdbuf(saved_); }
+    LibraryErrorsCapture(const LibraryErrorsCapture&) = delete;
+    LibraryErrorsCapture& operator=(const LibraryErrorsCapture&) = delete;
+    // How often the text occurs.
+    std::size_t count(const std::string& text) const
+    {
+        const std::string all = text_.str();
+        std::size_t n = 0;
+        for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size()))
+            ++n;
+        return n;
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* saved_;
+};
+
+// The pages of a ten-second Ogg tone from a quarter into it, without the
+// stream's header pages: an Ogg stream the decoder cannot open.
+std::string oggWithoutHeaders(const std::string& scratchPath)
+{
+    const std::vector<std::string> pages = sb::oggPages(sb::toneOgg(scratchPath, 10));
+    std::string cut;
+    for (std::size_t i = pages.size() / 4; i < pages.size() / 4 + 8 && i < pages.size(); ++i)
+        cut += pages[i];
+    return cut;
+}
+
+} // namespace
+
 // A VBR sound without a Xing header whose first frame is large and the rest
 // small declares, by its first frame, a tenth of what the reader decodes
 // from it: counted frame by frame, 5 MB and 20 MB of it are refused before
@@ -205,4 +245,39 @@ TEST(SoundHeaderRoad, ALyingVbrSoundIsRefusedAndOrdinarySoundsLoad)
         EXPECT_LE(declared->samples, decoded + decoded / 100 + 8 * 1152 * 2);
     }
     sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
+}
+
+// An Ogg track cut without its header pages passes the header check, and
+// the decoder cannot open it: opened again and again (the random pick of
+// every second met it), it is tried once, its warning said once, and a pick
+// passes over it until its file changes.
+TEST(SoundHeaderRoad, ATrackTheDecoderCannotOpenIsTriedOnce)
+{
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("music_unopenable");
+    const std::string path = folder / "cut.ogg";
+    testsupport::writeBytes(path, oggWithoutHeaders(folder / "whole.ogg"));
+    ASSERT_EQ(CVAClient::SoundHeader::refusalOfMusic(path), "");
+    LibraryErrorsCapture errors;
+    for (int i = 0; i < 5; ++i) {
+        CVAClient::AudioMusic music("m", 1, path);
+        EXPECT_FALSE(music.isOpened());
+    }
+    EXPECT_EQ(errors.count("Failed to open sound file \"" + path + "\""), 1u);
+    const auto said = [&] {
+        const std::vector<testsupport::CapturedLine> lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const testsupport::CapturedLine& line) {
+            return line.text == "Music '" + path + "' cannot be opened, not played!" &&
+                   line.level == static_cast<int>(Trellum::Logger::Level::Warning);
+        });
+    };
+    EXPECT_EQ(said(), 1) << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(CVAClient::SoundHeader::isRefusedMusic(path));
+
+    // Replaced by a whole track, the file is judged again and opens.
+    std::filesystem::rename(folder / "whole.ogg", path);
+    EXPECT_FALSE(CVAClient::SoundHeader::isRefusedMusic(path));
+    CVAClient::AudioMusic again("m", 1, path);
+    EXPECT_TRUE(again.isOpened());
+    EXPECT_EQ(said(), 1);
 }
