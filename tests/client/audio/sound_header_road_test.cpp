@@ -10,6 +10,7 @@
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
 #include <SFML/System/Err.hpp>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -280,4 +282,108 @@ TEST(SoundHeaderRoad, ATrackTheDecoderCannotOpenIsTriedOnce)
     CVAClient::AudioMusic again("m", 1, path);
     EXPECT_TRUE(again.isOpened());
     EXPECT_EQ(said(), 1);
+}
+
+namespace {
+
+// Frames of every kind after one another, some holding smaller frames, with
+// bytes between some: the byte soup a hostile sound may be. Seeded, so the
+// same each run; with mutated, a lying VBR file with bytes changed, put in
+// and taken out.
+std::string frameSoup(std::mt19937& random, bool mutated)
+{
+    const auto pick = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+    std::string bytes;
+    if (mutated) {
+        bytes = sb::lyingVbrMp3(20000 + pick(20000));
+        for (unsigned change = pick(60) + 1; change > 0; --change) {
+            const std::size_t at = pick(static_cast<unsigned>(bytes.size()));
+            switch (pick(4)) {
+            case 0:
+                bytes[at] = static_cast<char>(pick(256));
+                break;
+            case 1:
+                bytes.insert(at, std::string(pick(8) + 1, static_cast<char>(pick(256))));
+                break;
+            case 2:
+                bytes.erase(at, pick(8) + 1);
+                break;
+            default:
+                bytes.replace(at, 4, sb::mpegFrame(0xE0 | pick(32), pick(256), pick(256), 4));
+            }
+        }
+        return bytes;
+    }
+    for (unsigned piece = pick(200) + 20; piece > 0; --piece) {
+        if (pick(10) == 0) {
+            bytes += std::string(pick(50) + 1, static_cast<char>(pick(256)));
+            continue;
+        }
+        const unsigned b1 = pick(4) != 0 ? (pick(2) != 0 ? 0xFB : 0xF3) : 0xE0 | pick(32);
+        const std::size_t size = pick(3) == 0 ? 20 + pick(2000) : 96 + pick(8) * 48;
+        std::string frame = sb::mpegFrame(b1, pick(256), pick(256), size);
+        if (pick(3) == 0 && size > 200) {
+            const std::string small = sb::mp3Frame48k(1 + pick(3));
+            for (std::size_t at = 40; at + small.size() < size; at += small.size())
+                frame.replace(at, small.size(), small);
+        }
+        bytes += frame;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Whatever frames a sound holds, its check declares at least the samples
+// the client's MP3 reader makes room for, or more than the sound limit:
+// where the decoder passes over a first frame whose next header does not
+// match it, where a later frame has more channels or samples than the
+// first, where free-format frames follow others, where a header of the
+// reserved version is read as MPEG 2.5, and in thousands of byte soups.
+TEST(SoundHeaderRoad, Mp3SoundsDeclareAtLeastWhatTheReaderDecodes)
+{
+    sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
+    const std::string big = sb::mp3Frame48k(14);
+    const std::string small = sb::mp3Frame48k(1);
+    const auto repeated = [](const std::string& frame, int times) {
+        std::string bytes;
+        for (int i = 0; i < times; ++i)
+            bytes += frame;
+        return bytes;
+    };
+    // A 44.1 kHz frame of 1044 bytes holding ten small 48 kHz frames.
+    std::string outer = sb::mpegFrame(0xFB, 0xE0, 0x00, 1044);
+    for (int i = 0; i < 10; ++i)
+        outer.replace(44 + 96 * i, 96, small);
+    const std::string freeSmall = sb::mpegFrame(0xFB, 0x04, 0x00, 200);
+    const std::pair<const char*, std::string> rows[] = {
+        {"a first frame the decoder passes over", big + repeated(outer, 300)},
+        {"mono frames after a stereo one", small + sb::mpegFrame(0xFB, 0xD4, 0xC0, 768) + repeated(small, 3000)},
+        {"free-format frames after others", repeated(big, 10) + repeated(freeSmall, 3000)},
+        {"a free-format stream", repeated(freeSmall, 3000)},
+        {"frames of the reserved version after others", repeated(big, 10) + std::string(7, '\x11') +
+                                                             repeated(sb::mpegFrame(0xEB, 0x14, 0x00, 48), 3000)},
+        {"a free-format header without a next one amid others",
+         repeated(small, 50) + sb::mpegFrame(0xFB, 0x00, 0x00, 8) + repeated(small, 3000)},
+    };
+    const auto check = [](const std::string& bytes) -> ::testing::AssertionResult {
+        sf::InputSoundFile decoder;
+        if (!decoder.openFromMemory(bytes.data(), bytes.size()) || decoder.getSampleCount() == 0)
+            return ::testing::AssertionSuccess();
+        const std::optional<CVAClient::SoundHeader::Declared> declared = sb::declaredBy(bytes);
+        if (declared && (declared->samples >= decoder.getSampleCount() ||
+                         declared->samples > CVAClient::SoundHeader::maxSoundSamples))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "declares " << (declared ? declared->samples : 0) << ", decodes "
+                                             << decoder.getSampleCount() << " of " << bytes.size() << " bytes";
+    };
+    for (const auto& [name, bytes] : rows) {
+        sf::InputSoundFile decoder;
+        ASSERT_TRUE(decoder.openFromMemory(bytes.data(), bytes.size())) << name;
+        EXPECT_TRUE(check(bytes)) << name;
+    }
+    std::mt19937 random(20240117);
+    for (int soup = 0; soup < 3000; ++soup)
+        ASSERT_TRUE(check(frameSoup(random, soup % 2 == 1))) << soup;
+    sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
 }

@@ -187,6 +187,18 @@ inline std::string withFlacTotal(std::string file, std::uint64_t total)
 
 // --- MP3 ---------------------------------------------------------------------
 
+// size bytes beginning with the MPEG audio header FF b1 b2 b3, zeros after
+// it: a frame when the header states that size.
+inline std::string mpegFrame(unsigned b1, unsigned b2, unsigned b3, std::size_t size)
+{
+    std::string frame(std::max<std::size_t>(size, 4), '\0');
+    frame[0] = static_cast<char>(0xFF);
+    frame[1] = static_cast<char>(b1);
+    frame[2] = static_cast<char>(b2);
+    frame[3] = static_cast<char>(b3);
+    return frame;
+}
+
 // One silent MPEG-1 Layer III frame, stereo at 48 kHz, at the bit rate of
 // that index (1 for 32 kbit/s, 96 bytes; 14 for 320 kbit/s, 960 bytes).
 inline std::string mp3Frame48k(unsigned bitrateIndex)
