@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <ext/stdio_filebuf.h>
 #include <fcntl.h>
 #include <istream>
@@ -197,8 +198,11 @@ void installCrashHandler()
 
 std::string crashDumpUploadName(const std::string& fileName)
 {
+    // No file name is longer; the pattern matcher recurses once per
+    // character and a text some 30,000 bytes long would exhaust the stack.
+    constexpr std::size_t longestFileName = 255;
     std::smatch match;
-    if (!std::regex_match(fileName, match, dumpNamePattern()))
+    if (fileName.size() > longestFileName || !std::regex_match(fileName, match, dumpNamePattern()))
         return "";
     const std::string tag = Trellum::randomString(8, "0123456789ABCDEF");
     return match[1].str() + "_" + match[2].str() + "_" + tag + match[3].str();

@@ -1,5 +1,6 @@
 #include "client/asset/asset_patterns.h"
 
+#include <cstddef>
 #include <limits>
 #include <regex>
 
@@ -19,6 +20,11 @@ const Pattern hullsRegex("^(bigcrawl|crawl|hull)([0-9]+)\\.([a-z]{3,4})$");
 const Pattern tilesetRegex("^([a-zA-Z0-9_]+)_strip\\.([a-z]{3,4})$");
 const Pattern musicRegex("^(.*)\\.([a-z123]{2,4})$");
 
+// No directory entry's name is longer. The pattern matcher recurses once
+// per character: a text some 30,000 bytes long would exhaust the stack, so
+// nothing longer than a file name is matched.
+constexpr std::size_t longestFileName = 255;
+
 } // namespace
 
 const Pattern& collection() { return collectionRegex; }
@@ -31,7 +37,7 @@ bool matchNumbered(const std::string& name, const Pattern& pattern, std::string&
                    std::uint32_t& key)
 {
     std::smatch match;
-    if (!std::regex_match(name, match, pattern.regex) || match[2].str() == "0")
+    if (name.size() > longestFileName || !std::regex_match(name, match, pattern.regex) || match[2].str() == "0")
         return false;
     std::uint64_t value = 0;
     for (char digit : match[2].str()) {
@@ -48,7 +54,7 @@ bool matchNumbered(const std::string& name, const Pattern& pattern, std::string&
 bool matchNamed(const std::string& fileName, const Pattern& pattern, std::string& name, std::string& extension)
 {
     std::smatch match;
-    if (!std::regex_match(fileName, match, pattern.regex))
+    if (fileName.size() > longestFileName || !std::regex_match(fileName, match, pattern.regex))
         return false;
     name = match[1].str();
     extension = match[2].str();

@@ -24,6 +24,8 @@ const Pattern& tileset();
 // Music tracks: name (up to the last dot), extension.
 const Pattern& music();
 
+// Names longer than a file name (255 bytes) match no pattern.
+
 // Reads a numbered file name by a pattern whose groups are the letters, the
 // number and the extension: the number text, the extension and the key (the
 // number - 1, so "00" gives 4294967295). A number text "0" and numbers

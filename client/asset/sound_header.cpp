@@ -312,7 +312,7 @@ std::optional<Declared> readOgg(const Bytes& bytes)
 // --- MP3 --------------------------------------------------------------------------------
 
 struct MpegFrame {
-    std::uint32_t version = 0; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    std::uint32_t version = 0; // 3 MPEG-1, 2 MPEG-2, 0 and 1 MPEG-2.5
     std::uint32_t layer = 0;   // 1, 2, 3
     std::uint32_t rate = 0;
     std::uint32_t channels = 0;
@@ -348,7 +348,8 @@ std::optional<MpegFrame> mpegFrame(const std::uint8_t* h)
     const std::uint32_t layerBits = (h[1] >> 1) & 3;
     const std::uint32_t bitrate = h[2] >> 4;
     const std::uint32_t rateIndex = (h[2] >> 2) & 3;
-    if (frame.version == 1 || layerBits == 0 || bitrate == 15 || rateIndex == 3)
+    // The decoder reads the reserved version (1) as MPEG 2.5.
+    if (layerBits == 0 || bitrate == 15 || rateIndex == 3)
         return std::nullopt;
     frame.layer = 4 - layerBits;
     frame.rate = rates[rateIndex] >> (frame.version == 3 ? 0 : frame.version == 2 ? 1 : 2);
@@ -379,8 +380,8 @@ constexpr std::uint64_t mp3SyncBytes = 65536;
 constexpr std::uint64_t mp3FreeFrameBytes = 3456 + 4;
 
 // A free-format frame states no size: the decoder takes the distance to the
-// next header of the same version, layer, rate and free bit rate as the size
-// of every frame. 0 when none lies within reach.
+// next header of the same version, layer, rate, free bit rate and channel
+// mode as the size of every frame. 0 when none lies within reach.
 std::uint64_t mp3FreeFrameSize(const Bytes& bytes, std::uint64_t at)
 {
     std::vector<std::uint8_t> ahead(mp3FreeFrameBytes + 4);
@@ -390,13 +391,134 @@ std::uint64_t mp3FreeFrameSize(const Bytes& bytes, std::uint64_t at)
     const std::size_t got = bytes.readAt(at, ahead.data(), ahead.size());
     for (std::size_t d = 5; d + 4 <= got; ++d) {
         const std::uint8_t* h = ahead.data() + d;
-        if (h[0] == 0xFF && (h[1] & 0xFE) == (first[1] & 0xFE) && (h[2] & 0xFC) == (first[2] & 0xFC))
+        if (h[0] == 0xFF && (h[1] & 0xFE) == (first[1] & 0xFE) && (h[2] & 0xFC) == (first[2] & 0xFC) &&
+            (h[3] & 0xF0) == (first[3] & 0xF0))
             return d;
     }
     return 0;
 }
 
-std::optional<Declared> readMp3(const Bytes& bytes)
+// The bytes read through a window of their own, four at a time: the walk
+// over an MP3 file's frames reads a header every few dozen bytes. A window
+// is read from a little before the offset that needs it, so that reads
+// which go back a frame's length stay inside it.
+class HeaderWindow {
+public:
+    explicit HeaderWindow(const Bytes& bytes) : bytes_(bytes), data_(65536) {}
+    // The four bytes at the offset; false past the end.
+    bool read(std::uint64_t offset, std::uint8_t (&out)[4])
+    {
+        if (offset < start_ || offset - start_ + 4 > held_) {
+            start_ = offset > behind ? offset - behind : 0;
+            held_ = bytes_.readAt(start_, data_.data(), data_.size());
+            if (offset - start_ + 4 > held_)
+                return false;
+        }
+        std::memcpy(out, data_.data() + (offset - start_), 4);
+        return true;
+    }
+
+private:
+    static constexpr std::uint64_t behind = 4096;
+    const Bytes& bytes_;
+    std::vector<std::uint8_t> data_;
+    std::uint64_t start_ = 0;
+    std::size_t held_ = 0;
+};
+
+// Where the reader's decoder takes its first frame, from the offset on: it
+// takes a header only when the one at the frame's end is a header of the
+// same version, layer, rate and channel count, or the bytes end there, and
+// otherwise looks on from the next byte. A free-format frame states no end:
+// whether the decoder takes it is not known, and the search goes on past
+// it. No value when no header qualifies.
+std::optional<std::uint64_t> mp3DecoderStart(const Bytes& bytes, std::uint64_t at)
+{
+    HeaderWindow window(bytes);
+    HeaderWindow ahead(bytes);
+    for (std::uint8_t header[4]; window.read(at, header); ++at) {
+        const std::optional<MpegFrame> frame = mpegFrame(header);
+        if (!frame)
+            continue;
+        std::uint8_t next[4];
+        if (frame->bytes == 0)
+            continue;
+        if (!ahead.read(at + frame->bytes, next))
+            return at;
+        if (mpegFrame(next) && (next[1] & 0x1E) == (header[1] & 0x1E) && (next[2] & 0x0C) == (header[2] & 0x0C) &&
+            ((next[3] >> 6) == 3) == ((header[3] >> 6) == 3))
+            return at;
+    }
+    return std::nullopt;
+}
+
+// The smallest frame there is (MPEG-2 Layer III at 8 kbit/s and 24 kHz),
+// and the free-format headers without a next header within reach that a
+// walk looks past, each a search of some 3 KB, before it counts the rest as
+// such frames.
+constexpr std::uint64_t mp3SmallestFrameBytes = 24;
+constexpr int mp3FreeSearches = 64;
+
+// The samples of a sound decoded whole, counted frame by frame as the
+// reader's scan finds them, from the first frame at the offset: each frame
+// as long as its own header says, and where no header lies at a frame's
+// end, the next one found further on. A free-format frame is as long as the
+// first one's distance to the next header, less its padding byte, plus its
+// own; a free-format header with no header after it within reach is passed
+// over, as the decoder does, except that the first frame's counts the rest
+// as the smallest frames of its kind. The reader may settle on a later
+// frame than the first for its format, and gives every frame that frame's
+// samples and channels: each frame counts the most samples and channels of
+// any frame met. The walk stops once past the sound limit: the sound is
+// refused then, however much more follows.
+std::uint64_t walkMp3Frames(const Bytes& bytes, std::uint64_t at)
+{
+    HeaderWindow window(bytes);
+    std::uint8_t header[4];
+    std::uint64_t frames = 0;
+    std::uint64_t frameSamples = 0;
+    std::uint64_t channels = 0;
+    std::uint64_t freeBytes = 0; // without padding; 0 until found
+    int freeSearches = 0;
+    const std::uint64_t first = at;
+    const auto total = [&] { return multiply(multiply(frames, frameSamples), channels); };
+    while (total() <= maxSoundSamples && window.read(at, header)) {
+        const std::optional<MpegFrame> frame = mpegFrame(header);
+        if (!frame) {
+            ++at;
+            continue;
+        }
+        std::uint64_t frameBytes = frame->bytes;
+        if (frameBytes == 0) {
+            const std::uint64_t padding = (header[2] >> 1) & 1;
+            if (freeBytes == 0) {
+                const std::uint64_t found = ++freeSearches <= mp3FreeSearches ? mp3FreeFrameSize(bytes, at) : 0;
+                if (found == 0 && (at == first || freeSearches > mp3FreeSearches)) {
+                    const std::uint64_t smallest = at == first ? frame->fewestBytes : mp3SmallestFrameBytes;
+                    frameSamples = std::max<std::uint64_t>(frameSamples, frame->samples);
+                    channels = std::max<std::uint64_t>(channels, frame->channels);
+                    frames = add(frames, (bytes.size() - at) / std::max<std::uint64_t>(smallest, 1) + 1);
+                    break;
+                }
+                if (found == 0) {
+                    ++at;
+                    continue;
+                }
+                freeBytes = found - padding;
+            }
+            frameBytes = freeBytes + padding;
+        }
+        frameSamples = std::max<std::uint64_t>(frameSamples, frame->samples);
+        channels = std::max<std::uint64_t>(channels, frame->channels);
+        frames = add(frames, 1);
+        at += frameBytes;
+    }
+    return total();
+}
+
+// whole: a sound, whose frames are counted one by one; a streamed track is
+// judged by its first frame and the size of its file.
+std::optional<Declared> readMp3(const Bytes& bytes, bool whole)
 {
     std::uint64_t at = 0;
     std::uint8_t head[10];
@@ -424,14 +546,24 @@ std::optional<Declared> readMp3(const Bytes& bytes)
     if (readExact(bytes, at + 36, info, 18) && std::memcmp(info, "VBRI", 4) == 0)
         stated = std::max<std::uint64_t>(stated, bigEndian32(info + 14));
     const std::uint64_t fewest = std::max<std::uint32_t>(frame->fewestBytes, 1);
-    std::uint64_t frameBytes = frame->bytes;
-    if (frameBytes == 0)
-        frameBytes = mp3FreeFrameSize(bytes, at);
-    const std::uint64_t estimated = rest / (frameBytes != 0 ? frameBytes : fewest) + 1;
+    const std::uint64_t perFrame = std::uint64_t{frame->samples} * frame->channels;
     Declared declared;
     declared.format = Format::Mp3;
-    const std::uint64_t perFrame = std::uint64_t{frame->samples} * frame->channels;
-    declared.samples = multiply(std::max(stated, estimated), perFrame);
+    if (whole) {
+        // The decoder may pass over the first header and start inside its
+        // frame: the walk from where the decoder starts counts, and the one
+        // from the first header as well, the larger of the two.
+        std::uint64_t walked = walkMp3Frames(bytes, at);
+        if (const std::optional<std::uint64_t> start = mp3DecoderStart(bytes, at); start && *start != at)
+            walked = std::max(walked, walkMp3Frames(bytes, *start));
+        declared.samples = std::max(multiply(stated, perFrame), walked);
+    } else {
+        std::uint64_t frameBytes = frame->bytes;
+        if (frameBytes == 0)
+            frameBytes = mp3FreeFrameSize(bytes, at);
+        const std::uint64_t estimated = rest / (frameBytes != 0 ? frameBytes : fewest) + 1;
+        declared.samples = multiply(std::max(stated, estimated), perFrame);
+    }
     declared.holdable = multiply(rest / fewest + 1, perFrame);
     return declared;
 }
@@ -506,7 +638,7 @@ std::optional<Declared> read(const Bytes& bytes, bool whole)
         if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
             consider(readWav(bytes));
         if (mp3Signature(head))
-            consider(readMp3(bytes));
+            consider(readMp3(bytes, whole));
     }
     return worst;
 }
@@ -550,16 +682,27 @@ std::map<std::string, MusicVerdict>& musicVerdicts()
     return verdicts;
 }
 
-// The file's size and time, as its verdict is kept against; false when it
-// cannot be read.
-bool identity(const std::string& path, MusicVerdict& verdict)
+// The file's size and time, as its verdict is kept against; a file that
+// cannot be read has size -1 and time 0, and a verdict kept against that
+// holds while it stays so.
+MusicVerdict identity(const std::string& path)
 {
+    MusicVerdict verdict;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return false;
+        return verdict;
     verdict.size = static_cast<std::int64_t>(st.st_size);
     verdict.changed = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
+    return verdict;
+}
+
+// The verdict kept for the file as it is now; null when none is.
+const MusicVerdict* keptVerdict(const std::string& path, const MusicVerdict& now)
+{
+    const auto found = musicVerdicts().find(path);
+    if (found == musicVerdicts().end() || found->second.size != now.size || found->second.changed != now.changed)
+        return nullptr;
+    return &found->second;
 }
 
 } // namespace
@@ -568,14 +711,11 @@ std::string refusalOfMusic(const std::string& path, bool* first)
 {
     if (first != nullptr)
         *first = false;
-    MusicVerdict now;
-    if (!identity(path, now))
-        return refusalOfFile(path, false);
+    MusicVerdict now = identity(path);
     {
         const std::lock_guard<std::mutex> hold(musicVerdictsLock);
-        const auto found = musicVerdicts().find(path);
-        if (found != musicVerdicts().end() && found->second.size == now.size && found->second.changed == now.changed)
-            return found->second.refusal;
+        if (const MusicVerdict* kept = keptVerdict(path, now))
+            return kept->refusal;
     }
     now.refusal = refusalOfFile(path, false);
     if (first != nullptr)
@@ -585,15 +725,23 @@ std::string refusalOfMusic(const std::string& path, bool* first)
     return now.refusal;
 }
 
+bool refuseMusic(const std::string& path, const std::string& why)
+{
+    MusicVerdict now = identity(path);
+    now.refusal = why;
+    const std::lock_guard<std::mutex> hold(musicVerdictsLock);
+    const MusicVerdict* kept = keptVerdict(path, now);
+    const bool first = kept == nullptr || kept->refusal.empty();
+    musicVerdicts()[path] = now;
+    return first;
+}
+
 bool isRefusedMusic(const std::string& path)
 {
-    MusicVerdict now;
-    if (!identity(path, now))
-        return false;
+    const MusicVerdict now = identity(path);
     const std::lock_guard<std::mutex> hold(musicVerdictsLock);
-    const auto found = musicVerdicts().find(path);
-    return found != musicVerdicts().end() && found->second.size == now.size && found->second.changed == now.changed &&
-           !found->second.refusal.empty();
+    const MusicVerdict* kept = keptVerdict(path, now);
+    return kept != nullptr && !kept->refusal.empty();
 }
 
 } // namespace CVAClient::SoundHeader

@@ -25,9 +25,12 @@ struct Declared {
     // The samples (all channels together) the decoder will make room for:
     // WAV and FLAC as their headers state it, Ogg the most the granule
     // positions of its pages allow, MP3 the larger of the frame count its
-    // Xing or VBRI header states and the count its size gives at the first
-    // frame's size (a free-format frame's size found as the decoder finds
-    // it, at the next header).
+    // Xing or VBRI header states and: for a sound, the frames counted one by
+    // one as the reader's scan walks them, from the first header and from
+    // where the decoder starts, each at the most samples and channels of
+    // any frame met (up to just past the sound limit); for a track, the
+    // count its size gives at the first frame's size (a free-format frame's
+    // size found as the decoder finds it, at the next header).
     std::uint64_t samples = 0;
     // The most samples the file's bytes can hold in that format.
     std::uint64_t holdable = 0;
@@ -80,6 +83,12 @@ std::string refusalOfFile(const std::string& path, bool whole);
 // whether this is the first time the file is refused, so that its warning
 // is said once.
 std::string refusalOfMusic(const std::string& path, bool* first = nullptr);
+
+// Keeps the music file, as it is now, refused for the reason (the end of a
+// sentence naming it, "cannot be opened"): a file the decoder failed to
+// open is not opened again until it changes. Whether it was not refused
+// before, so that its warning is said once.
+bool refuseMusic(const std::string& path, const std::string& why);
 
 // Whether the music file was refused at an open before (and has not changed
 // since): a random pick passes over it.

@@ -22,15 +22,27 @@ void AudioMusic::open(const std::string& path)
         return;
     path_ = path;
     // A file whose header declares more samples than it holds, or that the
-    // decoder cannot read safely, is never opened; its warning is said at
-    // its first refusal.
+    // decoder cannot read safely or failed to open before, is not opened;
+    // its warning is said at its first refusal.
     bool first = false;
     if (const std::string refused = SoundHeader::refusalOfMusic(path, &first); !refused.empty()) {
         if (first)
             AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
         return;
     }
+    // A file the decoder fails to open is passed over like a refused one
+    // from then on: a random pick meeting it every second would have the
+    // decoder say so every second.
     opened_ = source_.openFromFile(path);
+    if (!opened_ && SoundHeader::refuseMusic(path, "cannot be opened"))
+        AssetLog::warning("Music '" + path + "' cannot be opened, not played!");
+}
+
+void AudioMusic::play()
+{
+    // Nothing to play: the library would only say so.
+    if (opened_)
+        AudioSource::play();
 }
 
 } // namespace CVAClient

@@ -18,10 +18,12 @@ public:
     AudioMusic(std::string name, int trackNumber, const std::string& path);
 
     // Nothing when already opened; otherwise stores the path and opens it. A
-    // file that cannot be opened, or whose header is refused
-    // (SoundHeader::refusalOfFile, with a warning), leaves a stopped music
-    // that never plays.
+    // file whose header is refused (SoundHeader::refusalOfMusic), or that
+    // the decoder cannot open, leaves a stopped music that never plays; the
+    // file is kept refused until it changes, with one warning.
     void open(const std::string& path);
+    // Plays only what was opened.
+    void play() override;
     bool isOpened() const { return opened_; }
     std::string getPath() const { return path_; }
     int getTrackNumber() const override { return trackNumber_; }

@@ -9,7 +9,6 @@
 #include "trellum/text.h"
 
 #include <algorithm>
-#include <regex>
 
 namespace CVClient {
 
@@ -23,10 +22,24 @@ constexpr int widthMargin = 16;
 
 std::vector<std::string> questKeywords(const std::string& text)
 {
-    static const std::regex keyword(R"(\[([a-zA-Z0-9]+)\])");
+    // Read by hand, not by the library's matcher, which recurses once per
+    // character of a word: a word of some 30,000 characters would exhaust
+    // the stack.
+    const auto wordCharacter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), keyword); it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1].str());
+    std::size_t open = text.find('[');
+    while (open != std::string::npos) {
+        std::size_t end = open + 1;
+        while (end < text.size() && wordCharacter(text[end]))
+            ++end;
+        if (end > open + 1 && end < text.size() && text[end] == ']') {
+            found.push_back(text.substr(open + 1, end - open - 1));
+            ++end;
+        }
+        open = text.find('[', end);
+    }
     return found;
 }
 

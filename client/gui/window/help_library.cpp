@@ -256,10 +256,20 @@ std::string HelpLibrary::pageLabel(const std::string& name)
 {
     static const std::regex pattern(R"(^([0-9]+\.)?([\+\-]{1}\.?)?([^\\/:\*\?<>|]+)/?$)", std::regex::ECMAScript);
     std::string base = endsWith(name, ".txt") ? name.substr(0, name.size() - 4) : name;
+    // The library's matcher recurses once per character: a name of some
+    // 30,000 bytes exhausts the stack. No file name comes near the bound.
+    if (base.size() > longestName)
+        return base;
     std::smatch match;
     if (std::regex_match(base, match, pattern))
         return match[3].str();
     return base;
+}
+
+bool HelpLibrary::isOverlongEntry(const std::string& entryName)
+{
+    const std::vector<std::string> parts = pieces(entryName);
+    return std::any_of(parts.begin(), parts.end(), [](const std::string& part) { return part.size() > longestName; });
 }
 
 HelpLibrary::Expand HelpLibrary::expandMark(const std::string& name)
@@ -320,6 +330,17 @@ std::vector<HelpLibrary::Entry> HelpLibrary::readBundleTree(const std::string& a
         name = name.c_str();
         if (isSkippedEntry(name))
             continue;
+        if (isOverlongEntry(name)) {
+            // A ZIP entry's name may hold 65,535 bytes; a file or folder name
+            // longer than any system makes one is not a page of the library.
+            std::string start = name.substr(0, 64);
+            std::replace_if(start.begin(), start.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+            Log::write(Trellum::format("Help bundle \"%s\": entry \"%s...\" (%zu bytes) has a name longer than %zu "
+                                       "bytes, left out.",
+                                       relative.c_str(), start.c_str(), name.size(), longestName),
+                       Log::ChannelGui, Log::LevelWarning);
+            continue;
+        }
         const std::vector<std::string> parts = pieces(name);
         if (parts.empty())
             continue;

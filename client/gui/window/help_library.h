@@ -14,6 +14,7 @@
 // entry name only finds the entry inside its archive, so every page read
 // lies inside the library. Pure file work, no interface code.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,9 +49,17 @@ public:
     // Entries larger than this are refused: a page is a text.
     static constexpr std::int64_t maximumPageSize = 16 * 1024 * 1024;
 
+    // The longest file or folder name of the library, in bytes: longer than
+    // any system's file names (255 characters, 765 bytes in UTF-8).
+    static constexpr std::size_t longestName = 1024;
+
     // "3.Map.txt" -> "Map", "2.+.Interface" -> "Interface", "Read me?.txt"
-    // -> "Read me?" (the pattern does not match; only ".txt" goes).
+    // -> "Read me?" (the pattern does not match; only ".txt" goes). A name
+    // longer than longestName is not matched.
     static std::string pageLabel(const std::string& name);
+    // Archive entries whose file or folder names (one of them) are longer
+    // than longestName: the tree leaves them out with a warning.
+    static bool isOverlongEntry(const std::string& entryName);
     // Archive entries the tree leaves out: "", "/" and names ending in
     // "../" or "./".
     static bool isSkippedEntry(const std::string& entryName);

@@ -433,3 +433,46 @@ TEST_F(AssetCore, BuiltInShaderStagesNameTheirBlocks)
     EXPECT_NE(geometry.find("} fragment;"), std::string::npos);
     EXPECT_NE(fragment.find("gl_FragColor = fragment.color;"), std::string::npos);
 }
+
+// The file name readers of the searches take any name a directory listing
+// gives, up to 255 bytes; a longer text is no file name and is not read,
+// however long (the pattern matcher would recurse once per character).
+TEST(AssetFileNames, NamesUpToTheLongestFileNameAreReadAndLongerOnesNot)
+{
+    struct Row {
+        std::string head, repeated, tail;
+    };
+    const Row rows[] = {
+        {"", "a", ".ogg"},        // a track
+        {"", "a", "1.png"},       // a collection file
+        {"", "a", "1_strip.png"}, // a strip collection file
+        {"", "a", "_strip.png"},  // a tile set
+        {"hull", "0", "1.png"},   // a hull
+    };
+    const auto reads = [](const std::string& name, std::size_t row) {
+        std::string a;
+        std::string b;
+        std::uint32_t key = 0;
+        switch (row) {
+        case 0:
+            return AssetAudioMusic::parseFileName(name, a, b);
+        case 1:
+            return AssetImageCollection::parseFileName(name, false, a, b, key);
+        case 2:
+            return AssetImageCollection::parseFileName(name, true, a, b, key);
+        case 3:
+            return AssetImageTileset::parseFileName(name, a, b);
+        default:
+            return AssetImageHulls::parseFileName(name, a, b, key);
+        }
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const auto named = [&](std::size_t size) {
+            return row.head + std::string(size - row.head.size() - row.tail.size(), row.repeated[0]) + row.tail;
+        };
+        EXPECT_TRUE(reads(named(255), i)) << i;
+        EXPECT_FALSE(reads(named(256), i)) << i;
+        EXPECT_FALSE(reads(named(100000), i)) << i;
+    }
+}

@@ -253,3 +253,32 @@ TEST(SoundHeader, FlacIsFoundWhereTheDecoderFindsIt)
     const std::string claim = "I" + flacHeader(0x44335249) + std::string(102, '\0');
     EXPECT_EQ(refusalOf(claim), "declares 2288428178 samples, more than its 145 bytes can hold");
 }
+
+// A VBR file without a Xing header whose first frame is large and all the
+// others small: its frames are counted as the reader decodes them, one by
+// one, so the sound limit bounds what a sound really decodes to. The count
+// stops once past the limit, so a file of 20 MB is not read to its end; a
+// track is still judged by its first frame alone.
+TEST(SoundHeader, VbrFramesAreCountedOneByOne)
+{
+    const std::string under = sb::lyingVbrMp3(200000);
+    ASSERT_TRUE(declaredBy(under).has_value());
+    const std::uint64_t frames = 1 + (under.size() - 960) / 96;
+    EXPECT_EQ(declaredBy(under)->samples, frames * 1152 * 2);
+    EXPECT_EQ(refusalOf(under), "");
+
+    for (const std::size_t size : {std::size_t{5} << 20, std::size_t{20} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string lying = sb::lyingVbrMp3(size);
+        const std::string refused = refusalOf(lying);
+        EXPECT_EQ(refused.rfind("declares ", 0), 0u) << refused;
+        EXPECT_NE(refused.find(" samples, more than the sound limit of 16777216"), std::string::npos) << refused;
+        const WatchedBytes sound(lying);
+        ASSERT_TRUE(SoundHeader::read(sound, true).has_value());
+        EXPECT_LT(sound.reached, std::uint64_t{2} << 20);
+        const WatchedBytes music(lying);
+        ASSERT_TRUE(SoundHeader::read(music, false).has_value());
+        EXPECT_EQ(SoundHeader::refusal(*SoundHeader::read(music, false), lying.size(), false), "");
+        EXPECT_LE(music.reached, 65536u + 16);
+    }
+}

@@ -3,13 +3,18 @@
 
 #include "audio_fixture.h"
 #include "client/asset/sound_header.h"
+#include "client/audio/audio_music.h"
 #include "support/audio/sound_bytes.h"
+#include "support/client_log_capture.h"
 
 #include <SFML/Audio/Listener.hpp>
+#include <SFML/System/Err.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 using namespace CVAClient;
 using audiotest::FakeAudio;
@@ -244,6 +249,83 @@ TEST_F(AudioManager, RandomMusicPassesOverRefusedTracks)
         ASSERT_NE(picked, nullptr);
         EXPECT_EQ(picked->getName(), "good");
         EXPECT_EQ(drawRanges, (std::vector<std::pair<int, int>>{{1, 1}}));
+    }
+}
+
+namespace {
+
+// SFML's error stream, kept while it lives.
+class ManagerLibraryErrors {
+public:
+    ManagerLibraryErrors() : saved_(sf::err().rdbuf(text_.rdbuf())) {}
+    ~ManagerLibraryErrors() { sf::err().rdbuf(saved_); }
+    ManagerLibraryErrors(const ManagerLibraryErrors&) = delete;
+    ManagerLibraryErrors& operator=(const ManagerLibraryErrors&) = delete;
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(text_.str());
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* saved_;
+};
+
+} // namespace
+
+// A music folder of a hundred Ogg tracks cut without their header pages,
+// which pass the header check and which the decoder cannot open, and one
+// whole track last: the per-second step draws track after track, each cut
+// one is tried once (one library error, one warning) and passed over from
+// then on, and the whole track ends up playing.
+TEST_F(AudioManager, RandomMusicFindsAPlayableTrackAmongUnopenableOnes)
+{
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("unopenable_tracks");
+    const std::vector<std::string> pages = testsupport::soundbytes::oggPages(
+        testsupport::soundbytes::toneOgg(folder / "good.ogg", 10));
+    ASSERT_GT(pages.size(), 20u);
+    std::string cut;
+    for (std::size_t i = pages.size() / 4; i < pages.size() / 4 + 8; ++i)
+        cut += pages[i];
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i)
+        names.push_back("cut" + std::to_string(i));
+    names.push_back("good");
+    CVAClient::AssetAudioMusic* music = addMusic(names);
+    for (const std::string& name : names) {
+        music->files[name] = folder / (name + ".ogg");
+        if (name != "good")
+            testsupport::writeBytes(music->files[name], cut);
+    }
+    AudioHooks::setMusicMakerForTesting({}); // the client's own music objects
+    Audio::setMusicVolume(50);
+    ManagerLibraryErrors errors;
+    const auto playing = [] {
+        const auto* current = dynamic_cast<const CVAClient::AudioMusic*>(Audio::getCurrentMusic());
+        return current != nullptr && current->isOpened() ? current->getName() : std::string();
+    };
+    int steps = 0;
+    for (; steps < 400 && playing().empty(); ++steps) {
+        now += 1001;
+        Audio::update();
+    }
+    EXPECT_EQ(playing(), "good");
+    EXPECT_LE(steps, 2 * 101);
+    EXPECT_EQ(drawRanges.back(), (std::pair<int, int>{1, 1}));
+    std::vector<std::string> failures;
+    for (const std::string& line : errors.lines())
+        if (line.rfind("Failed to", 0) == 0)
+            failures.push_back(line);
+    EXPECT_EQ(failures.size(), 100u) << ::testing::PrintToString(failures);
+    const std::vector<std::string> texts = log.texts();
+    for (int i = 0; i < 100; ++i) {
+        const std::string said = "Music '" + music->files["cut" + std::to_string(i)] + "' cannot be opened, not played!";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), said), 1) << said;
     }
 }
 

@@ -10,11 +10,17 @@
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,5 +164,226 @@ TEST(SoundHeaderRoad, CutTracksAndFreeFormatSoundsArePlayed)
                              [](const std::string& line) { return line.find("not played!") != std::string::npos ||
                                                                   line.find("not loaded!") != std::string::npos; }))
         << ::testing::PrintToString(lines);
+    sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
+}
+
+namespace {
+
+// SFML's own error stream, captured while it lives.
+class LibraryErrorsCapture {
+public:
+    LibraryErrorsCapture() : saved_(sf::err().rdbuf(text_.rdbuf())) {}
+    ~LibraryErrorsCapture() { sf::err().rdbuf(saved_); }
+    LibraryErrorsCapture(const LibraryErrorsCapture&) = delete;
+    LibraryErrorsCapture& operator=(const LibraryErrorsCapture&) = delete;
+    // How often the text occurs.
+    std::size_t count(const std::string& text) const
+    {
+        const std::string all = text_.str();
+        std::size_t n = 0;
+        for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size()))
+            ++n;
+        return n;
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* saved_;
+};
+
+// The pages of a ten-second Ogg tone from a quarter into it, without the
+// stream's header pages: an Ogg stream the decoder cannot open.
+std::string oggWithoutHeaders(const std::string& scratchPath)
+{
+    const std::vector<std::string> pages = sb::oggPages(sb::toneOgg(scratchPath, 10));
+    std::string cut;
+    for (std::size_t i = pages.size() / 4; i < pages.size() / 4 + 8 && i < pages.size(); ++i)
+        cut += pages[i];
+    return cut;
+}
+
+} // namespace
+
+// A VBR sound without a Xing header whose first frame is large and the rest
+// small declares, by its first frame, a tenth of what the reader decodes
+// from it: counted frame by frame, 5 MB and 20 MB of it are refused before
+// the reader scans them. Ordinary MP3 sounds, a minute at 128 kbit/s among
+// them, and such a file under the limit load, each declaring at least what
+// the reader makes room for.
+TEST(SoundHeaderRoad, ALyingVbrSoundIsRefusedAndOrdinarySoundsLoad)
+{
+    sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("vbr_header");
+    for (const std::size_t size : {std::size_t{5} << 20, std::size_t{20} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string path = folder / ("lying" + std::to_string(size) + ".wav");
+        testsupport::writeBytes(path, sb::lyingVbrMp3(size));
+        CVAClient::AssetAudioSound sound;
+        sound.setName("v");
+        EXPECT_FALSE(sound.read(path));
+        EXPECT_EQ(sound.buffer, nullptr);
+        EXPECT_TRUE(hasLineStarting(log.texts(), "Sound '" + path + "' declares ",
+                                    " samples, more than the sound limit of 16777216, not loaded!"))
+            << ::testing::PrintToString(log.texts());
+    }
+    testsupport::writeBytes(folder / "under.wav", sb::lyingVbrMp3(200000));
+    for (const std::string& path : {mp3Fixture("stereo60s.mp3"), mp3Fixture("stereo3s.mp3"),
+                                    mp3Fixture("mono1s_tagged.mp3"), folder / "under.wav"}) {
+        SCOPED_TRACE(path);
+        const std::optional<CVAClient::SoundHeader::Declared> declared =
+            sb::declaredBy(testsupport::readBytes(path));
+        ASSERT_TRUE(declared.has_value());
+        CVAClient::AssetAudioSound sound;
+        sound.setName("o");
+        ASSERT_TRUE(sound.read(path));
+        ASSERT_NE(sound.buffer, nullptr);
+        EXPECT_GT(sound.buffer->getSampleCount(), 0u);
+        EXPECT_GE(declared->samples, sound.buffer->getSampleCount());
+        // Ordinary files are counted close to what they hold (the reader
+        // drops the encoder's delay and padding): a minute's count leaves
+        // room below the limit.
+        const std::uint64_t decoded = sound.buffer->getSampleCount();
+        EXPECT_LE(declared->samples, decoded + decoded / 100 + 8 * 1152 * 2);
+    }
+    sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
+}
+
+// An Ogg track cut without its header pages passes the header check, and
+// the decoder cannot open it: opened again and again (the random pick of
+// every second met it), it is tried once, its warning said once, and a pick
+// passes over it until its file changes.
+TEST(SoundHeaderRoad, ATrackTheDecoderCannotOpenIsTriedOnce)
+{
+    testsupport::ClientLogCapture log(&CVAClient::Log::assetLogger);
+    testsupport::TempFolder folder("music_unopenable");
+    const std::string path = folder / "cut.ogg";
+    testsupport::writeBytes(path, oggWithoutHeaders(folder / "whole.ogg"));
+    ASSERT_EQ(CVAClient::SoundHeader::refusalOfMusic(path), "");
+    LibraryErrorsCapture errors;
+    for (int i = 0; i < 5; ++i) {
+        CVAClient::AudioMusic music("m", 1, path);
+        EXPECT_FALSE(music.isOpened());
+    }
+    EXPECT_EQ(errors.count("Failed to open sound file \"" + path + "\""), 1u);
+    const auto said = [&] {
+        const std::vector<testsupport::CapturedLine> lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const testsupport::CapturedLine& line) {
+            return line.text == "Music '" + path + "' cannot be opened, not played!" &&
+                   line.level == static_cast<int>(Trellum::Logger::Level::Warning);
+        });
+    };
+    EXPECT_EQ(said(), 1) << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(CVAClient::SoundHeader::isRefusedMusic(path));
+
+    // Replaced by a whole track, the file is judged again and opens.
+    std::filesystem::rename(folder / "whole.ogg", path);
+    EXPECT_FALSE(CVAClient::SoundHeader::isRefusedMusic(path));
+    CVAClient::AudioMusic again("m", 1, path);
+    EXPECT_TRUE(again.isOpened());
+    EXPECT_EQ(said(), 1);
+}
+
+namespace {
+
+// Frames of every kind after one another, some holding smaller frames, with
+// bytes between some: the byte soup a hostile sound may be. Seeded, so the
+// same each run; with mutated, a lying VBR file with bytes changed, put in
+// and taken out.
+std::string frameSoup(std::mt19937& random, bool mutated)
+{
+    const auto pick = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+    std::string bytes;
+    if (mutated) {
+        bytes = sb::lyingVbrMp3(20000 + pick(20000));
+        for (unsigned change = pick(60) + 1; change > 0; --change) {
+            const std::size_t at = pick(static_cast<unsigned>(bytes.size()));
+            switch (pick(4)) {
+            case 0:
+                bytes[at] = static_cast<char>(pick(256));
+                break;
+            case 1:
+                bytes.insert(at, std::string(pick(8) + 1, static_cast<char>(pick(256))));
+                break;
+            case 2:
+                bytes.erase(at, pick(8) + 1);
+                break;
+            default:
+                bytes.replace(at, 4, sb::mpegFrame(0xE0 | pick(32), pick(256), pick(256), 4));
+            }
+        }
+        return bytes;
+    }
+    for (unsigned piece = pick(200) + 20; piece > 0; --piece) {
+        if (pick(10) == 0) {
+            bytes += std::string(pick(50) + 1, static_cast<char>(pick(256)));
+            continue;
+        }
+        const unsigned b1 = pick(4) != 0 ? (pick(2) != 0 ? 0xFB : 0xF3) : 0xE0 | pick(32);
+        const std::size_t size = pick(3) == 0 ? 20 + pick(2000) : 96 + pick(8) * 48;
+        std::string frame = sb::mpegFrame(b1, pick(256), pick(256), size);
+        if (pick(3) == 0 && size > 200) {
+            const std::string small = sb::mp3Frame48k(1 + pick(3));
+            for (std::size_t at = 40; at + small.size() < size; at += small.size())
+                frame.replace(at, small.size(), small);
+        }
+        bytes += frame;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Whatever frames a sound holds, its check declares at least the samples
+// the client's MP3 reader makes room for, or more than the sound limit:
+// where the decoder passes over a first frame whose next header does not
+// match it, where a later frame has more channels or samples than the
+// first, where free-format frames follow others, where a header of the
+// reserved version is read as MPEG 2.5, and in thousands of byte soups.
+TEST(SoundHeaderRoad, Mp3SoundsDeclareAtLeastWhatTheReaderDecodes)
+{
+    sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
+    const std::string big = sb::mp3Frame48k(14);
+    const std::string small = sb::mp3Frame48k(1);
+    const auto repeated = [](const std::string& frame, int times) {
+        std::string bytes;
+        for (int i = 0; i < times; ++i)
+            bytes += frame;
+        return bytes;
+    };
+    // A 44.1 kHz frame of 1044 bytes holding ten small 48 kHz frames.
+    std::string outer = sb::mpegFrame(0xFB, 0xE0, 0x00, 1044);
+    for (int i = 0; i < 10; ++i)
+        outer.replace(44 + 96 * i, 96, small);
+    const std::string freeSmall = sb::mpegFrame(0xFB, 0x04, 0x00, 200);
+    const std::pair<const char*, std::string> rows[] = {
+        {"a first frame the decoder passes over", big + repeated(outer, 300)},
+        {"mono frames after a stereo one", small + sb::mpegFrame(0xFB, 0xD4, 0xC0, 768) + repeated(small, 3000)},
+        {"free-format frames after others", repeated(big, 10) + repeated(freeSmall, 3000)},
+        {"a free-format stream", repeated(freeSmall, 3000)},
+        {"frames of the reserved version after others", repeated(big, 10) + std::string(7, '\x11') +
+                                                             repeated(sb::mpegFrame(0xEB, 0x14, 0x00, 48), 3000)},
+        {"a free-format header without a next one amid others",
+         repeated(small, 50) + sb::mpegFrame(0xFB, 0x00, 0x00, 8) + repeated(small, 3000)},
+    };
+    const auto check = [](const std::string& bytes) -> ::testing::AssertionResult {
+        sf::InputSoundFile decoder;
+        if (!decoder.openFromMemory(bytes.data(), bytes.size()) || decoder.getSampleCount() == 0)
+            return ::testing::AssertionSuccess();
+        const std::optional<CVAClient::SoundHeader::Declared> declared = sb::declaredBy(bytes);
+        if (declared && (declared->samples >= decoder.getSampleCount() ||
+                         declared->samples > CVAClient::SoundHeader::maxSoundSamples))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "declares " << (declared ? declared->samples : 0) << ", decodes "
+                                             << decoder.getSampleCount() << " of " << bytes.size() << " bytes";
+    };
+    for (const auto& [name, bytes] : rows) {
+        sf::InputSoundFile decoder;
+        ASSERT_TRUE(decoder.openFromMemory(bytes.data(), bytes.size())) << name;
+        EXPECT_TRUE(check(bytes)) << name;
+    }
+    std::mt19937 random(20240117);
+    for (int soup = 0; soup < 3000; ++soup)
+        ASSERT_TRUE(check(frameSoup(random, soup % 2 == 1))) << soup;
     sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
 }

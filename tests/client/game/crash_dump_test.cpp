@@ -69,6 +69,11 @@ TEST(CrashDumpNames, UploadNameAddsARandomTagOnlyToDumpNames)
           "_0.5.35.1714_20231225_140307.dmp", "NOVA_0.5.35.1714_20231225_140307.DMP",
           "NOVA_0.5.35.1714_20231225_1403.dmp"})
         EXPECT_EQ(crashDumpUploadName(name), "") << name;
+    // A name longer than any file's, of the dump's shape, is none.
+    EXPECT_EQ(crashDumpUploadName(std::string(100000, 'N') + "_0.5.35.1714_20231225_140307.dmp"), "");
+    const std::string longest = std::string(255 - 32, 'N') + "_0.5.35.1714_20231225_140307.dmp";
+    ASSERT_EQ(longest.size(), 255u);
+    EXPECT_NE(crashDumpUploadName(longest), "");
 }
 
 // --- The dump a crash leaves ------------------------------------------------------------

@@ -134,6 +134,18 @@ TEST_F(HelpWindowTest, FirstShowReadsTheLibraryAndShowsTheWelcomePage)
     EXPECT_EQ(tree->getRootNodes()[1]->getChildren()[0]->getName(), "infoHelp_nodesTree_node3");
 }
 
+// A bundle replaced by one with an entry whose name holds 65,535 bytes: the
+// help loads when the window first shows, without that entry.
+TEST_F(HelpWindowTest, AnEntryOfTheLongestNameIsLeftOutWhenTheHelpLoads)
+{
+    std::vector<ZipEntry> library = helpWindowLibrary();
+    library.insert(library.begin() + 1, helpWindowPage("3." + std::string(65527, 'x') + ".txt", "long"));
+    ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(), library));
+    showOnce();
+    EXPECT_EQ(text(), "Hello Welcome");
+    EXPECT_EQ(rootLabels(), (std::vector<std::string>{"Welcome", "Gameplay", "Tools", "C", "A"}));
+}
+
 TEST_F(HelpWindowTest, HelpOpenPageFindsLabelPaths)
 {
     writeBundle();

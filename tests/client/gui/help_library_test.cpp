@@ -3,11 +3,14 @@
 
 #include "client/folders/working_directories.h"
 #include "client/gui/window/help_library.h"
+#include "client/runtime/log.h"
+#include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 #include "support/zip/zip_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,6 +216,36 @@ TEST_F(HelpLibraryTest, ADeclaredSizeThatLiesIsNotTrusted)
     std::string error;
     const auto roots = HelpLibrary::readBundleTree(HelpLibrary::bundlePath(), error);
     EXPECT_EQ(helpLabels(roots), (std::vector<std::string>{"long", "short", "B"}));
+}
+
+// A replaced bundle whose entries have names of up to 65,535 bytes, the
+// most a ZIP name holds: a file or folder name longer than any system makes
+// is left out of the tree with a warning, with what lies in such a folder;
+// the other pages stay, and the label rule takes such a name unmatched.
+TEST_F(HelpLibraryTest, AnEntryNameLongerThanAFileNameIsLeftOut)
+{
+    const std::string longest = std::string(65531, 'x') + ".txt";
+    const std::string folderName = "2." + std::string(HelpLibrary::longestName - 1, 'f');
+    const std::string longestFitting = "3." + std::string(HelpLibrary::longestName - 6, 'y') + ".txt";
+    ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(),
+                                      {helpPage("1.A.txt", "A"), helpPage(longest, "long"),
+                                       helpFolder(folderName + "/"), helpPage(folderName + "/1.In.txt", "in"),
+                                       helpPage("H/" + std::string(65529, 'x') + ".txt", "deep"), helpPage(longestFitting, "fits"),
+                                       helpPage("4.C.txt", "C")}));
+    testsupport::ClientLogCapture log(&CVAClient::Log::guiLogger);
+    std::string error;
+    const auto roots = HelpLibrary::readBundleTree(HelpLibrary::bundlePath(), error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(helpLabels(roots), (std::vector<std::string>{"A", std::string(HelpLibrary::longestName - 6, 'y'), "C"}));
+    std::vector<std::string> warnings;
+    for (const testsupport::CapturedLine& line : log.lines())
+        if (line.level == static_cast<int>(Trellum::Logger::Level::Warning))
+            warnings.push_back(line.text);
+    ASSERT_EQ(warnings.size(), 4u) << ::testing::PrintToString(warnings);
+    EXPECT_EQ(warnings[0], "Help bundle \"/Data/HelpPlain.zip\": entry \"" + std::string(64, 'x') +
+                               "...\" (65535 bytes) has a name longer than 1024 bytes, left out.");
+    EXPECT_EQ(HelpLibrary::pageLabel(longest), std::string(65531, 'x'));
+    EXPECT_EQ(HelpLibrary::pageLabel("12.+." + std::string(30000, 'z')), "12.+." + std::string(30000, 'z'));
 }
 
 TEST_F(HelpLibraryTest, AFolderNamedLikeAnArchiveIsReadAsAFolder)

@@ -138,4 +138,25 @@ TEST_F(QuestWindowTest, LongAndOddTextsKeepWorking)
     EXPECT_EQ(quest->getKeyword(5), "");
 }
 
+// The keywords of a talk text, as the window finds them whatever the
+// text's length: a word of 100,000 letters is found like a short one.
+TEST(QuestKeywords, BracketedWordsInTextOrderWhateverTheirLength)
+{
+    const std::string longWord(100000, 'k');
+    const std::pair<std::string, std::vector<std::string>> rows[] = {
+        {"Say [hello] or [trade-in] [Work]", {"hello", "Work"}},
+        {"[[ab]", {"ab"}},
+        {"[a][b]]", {"a", "b"}},
+        {"[]x[1]", {"1"}},
+        {"[ab", {}},
+        {"ab] [", {}},
+        {"[a b]", {}},
+        {"[\xc3\xa9]", {}},
+        {"[" + longWord + "] then [x2]", {longWord, "x2"}},
+        {"[" + longWord, {}},
+    };
+    for (const auto& [text, keywords] : rows)
+        EXPECT_EQ(CVClient::questKeywords(text), keywords) << text.substr(0, 40);
+}
+
 } // namespace

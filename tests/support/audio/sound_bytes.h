@@ -187,6 +187,43 @@ inline std::string withFlacTotal(std::string file, std::uint64_t total)
 
 // --- MP3 ---------------------------------------------------------------------
 
+// size bytes beginning with the MPEG audio header FF b1 b2 b3, zeros after
+// it: a frame when the header states that size.
+inline std::string mpegFrame(unsigned b1, unsigned b2, unsigned b3, std::size_t size)
+{
+    std::string frame(std::max<std::size_t>(size, 4), '\0');
+    frame[0] = static_cast<char>(0xFF);
+    frame[1] = static_cast<char>(b1);
+    frame[2] = static_cast<char>(b2);
+    frame[3] = static_cast<char>(b3);
+    return frame;
+}
+
+// One silent MPEG-1 Layer III frame, stereo at 48 kHz, at the bit rate of
+// that index (1 for 32 kbit/s, 96 bytes; 14 for 320 kbit/s, 960 bytes).
+inline std::string mp3Frame48k(unsigned bitrateIndex)
+{
+    static const unsigned kilobits[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    std::string frame(144 * kilobits[bitrateIndex % 15] * 1000 / 48000, '\0');
+    frame[0] = static_cast<char>(0xFF);
+    frame[1] = static_cast<char>(0xFB);
+    frame[2] = static_cast<char>((bitrateIndex % 15) << 4 | 1 << 2);
+    return frame;
+}
+
+// A VBR file without a Xing header whose first frame lies about the rest:
+// one 320 kbit/s frame, then 32 kbit/s frames, ten to its bytes, up to
+// `bytes` bytes.
+inline std::string lyingVbrMp3(std::size_t bytes)
+{
+    std::string file = mp3Frame48k(14);
+    const std::string small = mp3Frame48k(1);
+    file.reserve(bytes);
+    while (file.size() + small.size() <= bytes)
+        file += small;
+    return file;
+}
+
 // count silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, stereo), the
 // first carrying a Xing header that states `frames` frames.
 inline std::string mp3ClaimingFrames(std::uint32_t frames, std::size_t count)
