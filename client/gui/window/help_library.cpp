@@ -207,7 +207,22 @@ std::vector<std::string> pieces(const std::string& name)
     return out;
 }
 
-void readDirectoryInto(const std::string& folder, std::vector<HelpLibrary::Entry>& out)
+// The number of pieces() without taking the name apart: a name of 65,535
+// bytes may hold 32,768 of them.
+std::size_t pieceCount(const std::string& name)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < name.size(); ++at)
+        if (name[at] != '/' && (at == 0 || name[at - 1] == '/'))
+            ++count;
+    return count;
+}
+
+// Reads the folder's pages and folders, at the given level of the tree, into
+// out. Below the last level nothing is read: deeper is set when something
+// would have been.
+void readDirectoryInto(const std::string& folder, std::vector<HelpLibrary::Entry>& out, std::size_t level,
+                       bool& deeper)
 {
     DIR* stream = ::opendir(folder.c_str());
     if (stream == nullptr)
@@ -225,15 +240,20 @@ void readDirectoryInto(const std::string& folder, std::vector<HelpLibrary::Entry
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0)
             continue;
+        const bool page = S_ISREG(info.st_mode) && endsWith(name, ".txt");
+        if ((S_ISDIR(info.st_mode) || page) && level >= HelpLibrary::mostLevels) {
+            deeper = true;
+            return;
+        }
         if (S_ISDIR(info.st_mode)) {
             HelpLibrary::Entry entry;
             entry.name = name;
             entry.label = HelpLibrary::pageLabel(name);
             entry.folder = true;
-            readDirectoryInto(path, entry.children);
+            readDirectoryInto(path, entry.children, level + 1, deeper);
             entry.expand = HelpLibrary::expandMark(name);
             out.push_back(std::move(entry));
-        } else if (S_ISREG(info.st_mode) && endsWith(name, ".txt")) {
+        } else if (page) {
             HelpLibrary::Entry entry;
             entry.name = name;
             entry.label = HelpLibrary::pageLabel(name);
@@ -317,12 +337,20 @@ std::vector<HelpLibrary::Entry> HelpLibrary::readBundleTree(const std::string& a
     // The chain of open folders; each is the last child of the one before.
     std::vector<Entry*> chain;
     std::int64_t depth = 0;
+    std::size_t tooDeep = 0;
+    const auto warnTooDeep = [&] {
+        if (tooDeep > 0)
+            Log::write(Trellum::format("Help bundle \"%s\": %zu entries lie deeper than %zu levels, left out.",
+                                       relative.c_str(), tooDeep, mostLevels),
+                       Log::ChannelGui, Log::LevelWarning);
+    };
     for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
         unz_file_info64 info{};
         std::string name;
         const int step = index == 0 ? unzGoToFirstFile(archive) : unzGoToNextFile(archive);
         if (step != UNZ_OK || !currentEntry(archive, info, name)) {
             unzClose(archive);
+            warnTooDeep();
             error = errorPage(Trellum::format("Failed to get bundle entry: %d\nBundle: \"%s\"",
                                               static_cast<int>(index), relative.c_str()));
             return roots;
@@ -330,6 +358,12 @@ std::vector<HelpLibrary::Entry> HelpLibrary::readBundleTree(const std::string& a
         name = name.c_str();
         if (isSkippedEntry(name))
             continue;
+        // Counted before anything takes the name apart: deeper than a tree
+        // goes, the entry is left out whole.
+        if (pieceCount(name) > mostLevels) {
+            ++tooDeep;
+            continue;
+        }
         if (isOverlongEntry(name)) {
             // A ZIP entry's name may hold 65,535 bytes; a file or folder name
             // longer than any system makes one is not a page of the library.
@@ -374,6 +408,7 @@ std::vector<HelpLibrary::Entry> HelpLibrary::readBundleTree(const std::string& a
         }
     }
     unzClose(archive);
+    warnTooDeep();
     return roots;
 }
 
@@ -381,7 +416,12 @@ std::vector<HelpLibrary::Entry> HelpLibrary::readDirectoryTree(const std::string
 {
     const Log::Profiler block("GuiWindowInfoHelp RefreshRecursiveDirectory");
     std::vector<Entry> roots;
-    readDirectoryInto(folder, roots);
+    bool deeper = false;
+    readDirectoryInto(folder, roots, 0, deeper);
+    if (deeper)
+        Log::write(Trellum::format("Help folder \"%s\": what lies deeper than %zu levels is left out.",
+                                   relativePath(folder).c_str(), mostLevels),
+                   Log::ChannelGui, Log::LevelWarning);
     return roots;
 }
 

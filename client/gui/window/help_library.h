@@ -53,6 +53,12 @@ public:
     // any system's file names (255 characters, 765 bytes in UTF-8).
     static constexpr std::size_t longestName = 1024;
 
+    // The most levels of a tree: an entry lies in at most 63 folders. A ZIP
+    // entry name has room for some 32,000 levels, and the window's walks over
+    // a chain that deep take minutes; what lies deeper is left out with one
+    // warning for the library.
+    static constexpr std::size_t mostLevels = 64;
+
     // "3.Map.txt" -> "Map", "2.+.Interface" -> "Interface", "Read me?.txt"
     // -> "Read me?" (the pattern does not match; only ".txt" goes). A name
     // longer than longestName is not matched.
@@ -78,6 +84,7 @@ public:
     // in error and keeps the entries read before it.
     static std::vector<Entry> readBundleTree(const std::string& archive, std::string& error);
     // The folder's tree, names in byte order, symbolic links left out.
+    // Both trees hold at most mostLevels levels.
     static std::vector<Entry> readDirectoryTree(const std::string& folder);
 
     // A page's raw text, or its error page.

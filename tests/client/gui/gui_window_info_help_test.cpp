@@ -16,6 +16,7 @@
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/gui/window/gui_window_info_status.h"
 #include "client/gui/window/help_macros.h"
+#include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 #include "support/zip/zip_writer.h"
 
@@ -52,6 +53,27 @@ std::vector<ZipEntry> helpWindowLibrary()
     };
 }
 
+// The library with a folder nested 100 levels deep, a page in it on the last
+// level a tree holds and one below, and the rest of the library after it.
+std::vector<ZipEntry> helpWindowDeepLibrary()
+{
+    std::vector<ZipEntry> library = helpWindowLibrary();
+    std::vector<ZipEntry> deep;
+    std::string folder = "5.Deep/";
+    deep.push_back(testsupport::folderEntry(folder));
+    for (std::size_t level = 2; level <= 100; ++level) {
+        if (level == HelpLibrary::mostLevels)
+            deep.push_back(helpWindowPage(folder + "Kept.txt", "kept"));
+        if (level == HelpLibrary::mostLevels + 1)
+            deep.push_back(helpWindowPage(folder + "Lost.txt", "lost"));
+        folder += "d/";
+        deep.push_back(testsupport::folderEntry(folder));
+    }
+    deep.push_back(helpWindowPage(folder + "Bottom.txt", "bottom"));
+    library.insert(library.begin() + 8, deep.begin(), deep.end());
+    return library;
+}
+
 class HelpWindowTest : public guitest::GuiFixture {
 protected:
     void SetUp() override
@@ -74,9 +96,9 @@ protected:
     }
 
     void writeBundle() { ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(), helpWindowLibrary())); }
-    void writeFolder()
+    void writeFolder(const std::vector<ZipEntry>& library = helpWindowLibrary())
     {
-        for (const ZipEntry& entry : helpWindowLibrary()) {
+        for (const ZipEntry& entry : library) {
             const std::string path = HelpLibrary::directoryPath() + "/" + entry.name;
             if (entry.folder)
                 std::filesystem::create_directories(path);
@@ -103,6 +125,41 @@ protected:
         frame({});
     }
     std::string text() { return help_->getTextBlock()->getText(); }
+    std::uint32_t deepestNode()
+    {
+        std::uint32_t deepest = 0;
+        help_->getTree()->forEachNode(true, [&deepest](GuiWidgetTreeBox::Node* node) {
+            deepest = std::max(deepest, node->getDepth());
+            return true;
+        });
+        return deepest;
+    }
+    // The help's first show on the deep library written, its warnings, and
+    // the pages on the first and the last level.
+    void checkDeepLibrary(const std::vector<std::string>& roots, const std::string& warning)
+    {
+        testsupport::ClientLogCapture log(&Log::guiLogger);
+        showOnce();
+        std::vector<std::string> warnings;
+        for (const testsupport::CapturedLine& line : log.lines())
+            if (line.level == static_cast<int>(Trellum::Logger::Level::Warning))
+                warnings.push_back(line.text);
+        EXPECT_EQ(warnings, std::vector<std::string>{warning});
+        EXPECT_EQ(text(), "Hello Welcome");
+        EXPECT_EQ(rootLabels(), roots);
+        EXPECT_EQ(deepestNode(), HelpLibrary::mostLevels - 1);
+        open("Gameplay/Interface/Map");
+        EXPECT_EQ(text(), "The interface map.");
+        std::string path = "Deep";
+        std::string title = "Help > Deep";
+        for (std::size_t level = 2; level < HelpLibrary::mostLevels; ++level) {
+            path += "/d";
+            title += " > d";
+        }
+        open(path + "/Kept");
+        EXPECT_EQ(text(), "kept");
+        EXPECT_EQ(help_->getTitle(), title + " > Kept");
+    }
     std::vector<std::string> rootLabels()
     {
         std::vector<std::string> out;
@@ -144,6 +201,24 @@ TEST_F(HelpWindowTest, AnEntryOfTheLongestNameIsLeftOutWhenTheHelpLoads)
     showOnce();
     EXPECT_EQ(text(), "Hello Welcome");
     EXPECT_EQ(rootLabels(), (std::vector<std::string>{"Welcome", "Gameplay", "Tools", "C", "A"}));
+}
+
+// A bundle (a ZIP name has room for some 32,000 levels) or a folder nested
+// deeper than a tree holds: the help loads when the window first shows, with
+// its shallow pages and the page on the last level; what lies deeper is left
+// out with one warning naming the library.
+TEST_F(HelpWindowTest, ABundleNestedTooDeeplyEndsAtTheLastLevelWhenTheHelpLoads)
+{
+    ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(), helpWindowDeepLibrary()));
+    checkDeepLibrary({"Welcome", "Gameplay", "Deep", "Tools", "C", "A"},
+                     "Help bundle \"/Data/HelpPlain.zip\": 38 entries lie deeper than 64 levels, left out.");
+}
+
+TEST_F(HelpWindowTest, AFolderNestedTooDeeplyEndsAtTheLastLevelWhenTheHelpLoads)
+{
+    writeFolder(helpWindowDeepLibrary());
+    checkDeepLibrary({"Welcome", "A", "Gameplay", "C", "Tools", "Deep"},
+                     "Help folder \"/Data/HelpPlain\": what lies deeper than 64 levels is left out.");
 }
 
 TEST_F(HelpWindowTest, HelpOpenPageFindsLabelPaths)
