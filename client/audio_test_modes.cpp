@@ -45,6 +45,8 @@ constexpr double synthScale = 22050.0;
 constexpr float frameSeconds = 0.016393442f; // 1/61 s
 constexpr float testVolume = 10.0f;
 
+// The report goes where the client may write: a program folder under /usr
+// or /opt, or one the user cannot write, would lose it.
 void appendReport(const char* testName, const std::string& text)
 {
     const std::string path = dataFilePath(mpg123ReportFile);
@@ -77,7 +79,7 @@ void runPlayer(const std::string& testName, const std::string& path, float volum
     window.create(sf::VideoMode(800, 1, 32),
                   "CVAClient custom branch: " + testName + "() ESC = Stop; P = Play/Pause File = " + path,
                   sf::Style::Default, sf::ContextSettings());
-    if (!open(dataFilePath(path))) {
+    if (!open(programFilePath(path))) {
         std::printf("File not found: %s\n", path.c_str());
         std::fflush(stdout);
         window.close();
@@ -126,6 +128,13 @@ std::string dataFilePath(const std::string& path)
     return getDataWorkingDirectory() + "/" + path;
 }
 
+std::string programFilePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    return getProgramWorkingDirectory() + "/" + path;
+}
+
 // --- The MP3 mode -----------------------------------------------------------
 
 void mpg123TestLifetime()
@@ -143,7 +152,7 @@ void mpg123TestLifetime()
 
 void mpg123TestRun()
 {
-    if (!Trellum::fileExists(dataFilePath(mpg123TestFile))) {
+    if (!Trellum::fileExists(programFilePath(mpg123TestFile))) {
         fatalError("File does not exist: " + mpg123TestFile, "", false);
         return;
     }
@@ -176,7 +185,7 @@ void mpg123TestFileDirectReader()
 void mpg123TestMetaFile()
 {
     Log::Profiler block("mpg123TestMetaFile");
-    sfex::mpg123::Tags tags = sfex::mpg123::readTags(dataFilePath(mpg123TestFile));
+    sfex::mpg123::Tags tags = sfex::mpg123::readTags(programFilePath(mpg123TestFile));
     const sfex::mpg123::ID3v1 emptyV1;
     const sfex::mpg123::ID3v2 emptyV2;
     const sfex::mpg123::ID3v1& v1 = tags.id3v1 ? *tags.id3v1 : emptyV1;
@@ -212,7 +221,7 @@ void mpg123TestLengthFile()
     Log::Profiler block("mpg123TestLengthFile");
     Mp3Length length;
     sfex::mpg123::withFileHandle(
-        dataFilePath(mpg123TestFile), [&length](mpg123_handle* handle) { length = mp3Length(handle); },
+        programFilePath(mpg123TestFile), [&length](mpg123_handle* handle) { length = mp3Length(handle); },
         sfex::mpg123::fileFlags);
     appendReport("mpg123TestLengthFile", mp3LengthLine(mpg123TestFile, length));
 }

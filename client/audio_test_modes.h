@@ -5,8 +5,10 @@
 // falling sawtooth, saves it as "synth.wav" and plays it on each key press.
 // Both end the process (exit code 0) when done.
 //
-// The developer files are resolved under the data working directory; the
-// texts show the relative paths as written. The synthesizer's maths and the
+// The test file is read from the program folder, the working directory (an
+// installation's file); the report and "synth.wav" are written in the data
+// working directory, which a read-only installation keeps apart from the
+// program folder. The texts show the relative paths as written. The synthesizer's maths and the
 // player's per-frame decisions are plain functions, reached by tests without
 // a device or a window.
 
@@ -45,6 +47,9 @@ extern const std::string mpg123ReportFile;
 
 // A relative path under the data working directory; an absolute one as it is.
 std::string dataFilePath(const std::string& path);
+// A relative path under the program folder, the working directory; an
+// absolute one as it is.
+std::string programFilePath(const std::string& path);
 
 // The "mpg123" mode: the test run between "Testing started!" and "Testing
 // finished!", then one character from standard input, then the end.

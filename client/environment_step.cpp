@@ -157,10 +157,8 @@ void checkForUpdates()
 void runTestEnvironment()
 {
     const std::string environment = Settings::client::testEnvironment.get();
-    if (environment == "asset") {
-        setAssetTestsExit(&exitClient);
+    if (environment == "asset")
         runAssetTests();
-    }
     else if (environment == "gui")
         runGuiTestEnvironment();
     else if (environment == "mpg123")

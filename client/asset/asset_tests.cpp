@@ -11,7 +11,6 @@
 #include "client/audio/audio_music.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
-#include "client/folders/pending_actions.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "platform/x11_display.h"
@@ -35,8 +34,6 @@ namespace CVAClient {
 
 namespace {
 
-void (*installedExit)() = nullptr;
-
 std::mutex seamsLock;
 AssetTestSeams seams;
 
@@ -46,13 +43,20 @@ AssetTestSeams currentSeams()
     return seams;
 }
 
+// Ctrl+C, a closed console or SIGTERM: the run stops waiting and ends.
+bool endAsked() { return platform::consoleControlEventSeen(); }
+
+// Sleeps in short steps, so that an end asked for cuts the pause short.
 void pause(std::int32_t milliseconds)
 {
     const AssetTestSeams now = currentSeams();
-    if (now.sleep)
+    if (now.sleep) {
         now.sleep(milliseconds);
-    else
-        sf::sleep(sf::milliseconds(milliseconds));
+        return;
+    }
+    constexpr std::int32_t step = 50;
+    for (std::int32_t left = milliseconds; left > 0 && !endAsked(); left -= step)
+        sf::sleep(sf::milliseconds(std::min(left, step)));
 }
 
 void print(const std::string& text)
@@ -92,16 +96,19 @@ T* queueAndLoad(T* asset)
     return asset;
 }
 
-// Updates the audio manager every 10 ms until a console key comes, then
-// takes the key.
-void playUntilConsoleKey()
+// Waits for one console key and takes it; while sounds play, the audio
+// manager is updated every 10 ms. An end asked for stops the wait without
+// a key.
+void waitForConsoleKey(bool playing)
 {
     platform::ConsoleKeyMode keys;
-    while (!platform::consoleKeyPressed()) {
-        Audio::update();
+    while (!platform::consoleKeyPressed() && !endAsked()) {
+        if (playing)
+            Audio::update();
         pause(10);
     }
-    (void)platform::readConsoleKey();
+    if (!endAsked())
+        (void)platform::readConsoleKey();
 }
 
 bool windowSkipped()
@@ -119,7 +126,7 @@ void runWindow(unsigned width, unsigned height, const char* title, sf::Color bac
 {
     sf::RenderWindow window(sf::VideoMode(width, height), title, sf::Style::Titlebar | sf::Style::Close);
     window.setFramerateLimit(60);
-    while (window.isOpen()) {
+    while (window.isOpen() && !endAsked()) {
         sf::Event event;
         while (window.pollEvent(event)) {
             if (event.type == sf::Event::Closed || event.type == sf::Event::KeyPressed)
@@ -194,11 +201,6 @@ const sf::Color testBackground(32, 32, 32);
 
 } // namespace
 
-void setAssetTestsExit(void (*leave)())
-{
-    installedExit = leave;
-}
-
 void setAssetTestSeamsForTesting(AssetTestSeams replacement)
 {
     const std::lock_guard<std::mutex> guard(seamsLock);
@@ -212,28 +214,31 @@ void runAssetTests()
         logger->setMaxLevel(Trellum::Logger::Debug);
     Settings::audio::musicVolume.set(50.0f);
     Settings::audio::soundVolume.set(50.0f);
-    assetTestMusic();
-    assetTestAudioSound();
-    assetTestFactory();
-    assetTestImageCollection();
-    assetTestImageSingle();
-    assetTestImageStrip();
-    assetTestProvider();
-    assetTestProviderDefaultGraphic();
-    assetTestProviderDefaultSound();
-    assetTestProviderDefaultMusic();
-    assetTestTextLore();
-    assetTestTextShader();
-    print("\nTesting finished!\n");
-    {
-        platform::ConsoleKeyMode keys;
-        (void)platform::readConsoleKey();
+    using Test = void (*)();
+    static const Test tests[] = {assetTestMusic,
+                                 assetTestAudioSound,
+                                 assetTestFactory,
+                                 assetTestImageCollection,
+                                 assetTestImageSingle,
+                                 assetTestImageStrip,
+                                 assetTestProvider,
+                                 assetTestProviderDefaultGraphic,
+                                 assetTestProviderDefaultSound,
+                                 assetTestProviderDefaultMusic,
+                                 assetTestTextLore,
+                                 assetTestTextShader};
+    for (const Test test : tests) {
+        if (endAsked())
+            break;
+        test();
     }
-    exitPending = true;
-    if (installedExit != nullptr)
-        installedExit();
-    else
-        platform::endProcess(0, platform::ProcessEnd::Orderly);
+    if (!endAsked()) {
+        print("\nTesting finished!\n");
+        waitForConsoleKey(false);
+    }
+    // Not the exit routine: it would save the settings, and with them the
+    // run's own volumes over the player's.
+    platform::endProcess(0, platform::ProcessEnd::Orderly);
 }
 
 void assetTestMusic()
@@ -250,7 +255,7 @@ void assetTestMusic()
                     music->getName().c_str());
         std::fflush(stdout);
     }
-    playUntilConsoleKey();
+    waitForConsoleKey(true);
     Audio::shutdown();
     releaseProvider(made);
 }
@@ -269,7 +274,7 @@ void assetTestAudioSound()
         std::printf("Playing: '%s'\n", playing->getName().c_str());
         std::fflush(stdout);
     }
-    playUntilConsoleKey();
+    waitForConsoleKey(true);
     Audio::shutdown();
     releaseProvider(made);
 }

@@ -25,8 +25,10 @@ namespace CVAClient {
 
 // "\nTesting started!\n\n", the asset channel at Debug, both volumes at 50,
 // the twelve tests in order, "\nTesting finished!\n", one console key, and
-// the end of the client with exit code 0. Returns only when the installed
-// exit returns.
+// the end of the process with exit code 0, saving nothing: the volumes are
+// the run's own. A console control event (Ctrl+C, SIGTERM, SIGHUP) ends the
+// run at its next wait the same way, without the tests still to come.
+// Returns only when a test has taken the process end over.
 void runAssetTests();
 
 // The tests, in the order of the run. Each first writes "Test: <name>()".
@@ -42,11 +44,6 @@ void assetTestProviderDefaultSound();
 void assetTestProviderDefaultMusic();
 void assetTestTextLore();
 void assetTestTextShader();
-
-// How the run leaves after its last key, with exitPending set: the exit
-// routine, which the environment step installs. Without one the process
-// ends in order with exit code 0.
-void setAssetTestsExit(void (*leave)());
 
 // Test seams. sleep replaces every pause of the tests (milliseconds); frame
 // is called with each window after its frame is drawn and before it is

@@ -102,7 +102,7 @@ void AssetTextLore::load()
             readSections(ini, lores);
             AssetLog::debug(prefix + "Loading succeeded: '" + path + "' (" + Trellum::toString(lores.size())
                             + " lores)");
-            std::printf("Loaded %u lores!\n", static_cast<unsigned int>(lores.size()));
+            std::printf("Loaded %u lores!", static_cast<unsigned int>(lores.size()));
             std::fflush(stdout);
             notify(onLoadSucceeded, nullptr);
         }

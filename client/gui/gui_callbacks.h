@@ -94,6 +94,8 @@ void showError(const std::string& text, GuiWidget* owner);
 // The address in the default browser; "Failed to open URL in your default
 // browser!" when the shell refuses it.
 void openPage(const std::string& address);
+// The address in the default browser; whether the shell took it.
+bool shellOpenPage(const std::string& address);
 
 // The About window's texts. The copyright notice runs from its first year
 // to the year of the local date, or names the first year alone without a

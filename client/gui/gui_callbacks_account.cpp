@@ -52,10 +52,14 @@ void showMessage(const std::string& text, const std::string& title, DialogType t
 
 void showError(const std::string& text, GuiWidget* owner) { showMessage(text, "Error", DialogType::Error, owner); }
 
+bool shellOpenPage(const std::string& address)
+{
+    return services().shellOpen ? services().shellOpen(address) : shellOpen(address);
+}
+
 void openPage(const std::string& address)
 {
-    const bool opened = services().shellOpen ? services().shellOpen(address) : shellOpen(address);
-    if (!opened)
+    if (!shellOpenPage(address))
         showError("Failed to open URL in your default browser!", nullptr);
 }
 

@@ -40,8 +40,6 @@ bool created = false;
 // Core calls running now; the integration is destroyed only outside them.
 std::int32_t coreCalls = 0;
 bool destroyPending = false;
-// A missing Discord has been told in the log.
-bool notRunningTold = false;
 
 SnapshotProvider snapshotProvider;
 WatcherHook watcherHook;
@@ -439,18 +437,6 @@ void create()
         made.result = core::resultInternalError;
     if (made.result == core::resultOk)
         self.core = std::move(made.core);
-    // Without a running Discord (always so where its SDK is not available)
-    // the failure is no error: said once, at Info.
-    if (made.result == core::resultNotRunning) {
-        if (!notRunningTold)
-            logNetworkInfo("Discord::create() Failed!\n    #%d = %s \"%s\"", static_cast<int>(made.result),
-                           resultName(made.result), resultDescription(made.result));
-        notRunningTold = true;
-        enabled = false;
-        destroyPending = true;
-        settle();
-        return;
-    }
     if (!checkResult("Discord::create()", made.result)) {
         settle();
         return;
@@ -532,7 +518,6 @@ void resetForTesting()
     created = false;
     coreCalls = 0;
     destroyPending = false;
-    notRunningTold = false;
     snapshotProvider = nullptr;
     watcherHook = nullptr;
     activityClock = nullptr;

@@ -117,9 +117,9 @@ std::string fetchServerChangelog()
 
 bool isNewClientVersion()
 {
-    // -1 is an installation without a readable version file: no version,
-    // so no change log to show for it.
-    if (clientVersion == nullptr || clientVersion->update < 0)
+    // -1, an installation whose version file cannot be read, is compared as
+    // any other number.
+    if (clientVersion == nullptr)
         return false;
     if (Settings::client::lastVersion.get() == clientVersion->update)
         return false;

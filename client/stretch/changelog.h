@@ -18,9 +18,9 @@ std::string buildClientChangelog();
 std::string fetchServerChangelog();
 
 // True, storing the number into client.lastVersion, when the installed
-// update number differs from the one stored there; false when they are the
-// same or the installed version is not known (not read yet, or -1: no
-// readable version file).
+// update number differs from the one stored there (-1, no readable version
+// file, included); false when they are the same or the client's version is
+// not recorded yet.
 bool isNewClientVersion();
 
 } // namespace CVAClient

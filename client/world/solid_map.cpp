@@ -4,11 +4,9 @@
 #include "client/world/map.h"
 #include "client/world/starnet.h"
 #include "client/folders/working_directories.h"
-#include "client/runtime/log.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/tileset_table.h"
 #include "platform/x11_display.h"
-#include "trellum/format.h"
 #include "trellum/profiler.h"
 
 #include <algorithm>
@@ -104,8 +102,8 @@ void SolidMap::populate()
 {
     std::memset(solid_cells, 0, sizeof solid_cells);
     Trellum::debugOutputFormat("Populating solid map: %i, %i\n", width, height);
-    namespace Log = CVAClient::Log;
-    Log::write(Trellum::format("Populating solid map: %i, %i", width, height), Log::ChannelClient, Log::LevelDebug);
+    std::printf("Populating solid map: %i, %i\r\n", width, height);
+    std::fflush(stdout);
     // Most cells are empty on both layers. Layer 1 leaves an empty cell open,
     // and layer 0 classifies code 0 alike everywhere unless 0 is a door tile
     // (whose state differs per cell), so an empty cell is decided once.

@@ -137,7 +137,8 @@ void GuiWindowOptions::onIntegrationSetup(GuiWidgetButton* button, GuiEvent&)
 {
     if (of(button) == nullptr)
         return;
-    GuiCallbacks::openPage(Services::webPages().site + "/files/discord/activitySetup.html");
+    // The page explains; a browser that did not take it is not reported.
+    (void)GuiCallbacks::shellOpenPage(Services::webPages().site + "/files/discord/activitySetup.html");
 }
 
 void GuiWindowOptions::onFiltersSelect(GuiWidgetListBox* list, GuiEvent&)

@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -165,26 +168,22 @@ TEST_F(AssetSelfTest, TheRunWritesItsTestsInOrderAndEndsAfterOneKey)
     EXPECT_EQ(next, expected.size()) << text;
 }
 
-TEST_F(AssetSelfTest, TheRunSetsTheAssetChannelAndBothVolumesAndLeavesThroughTheExit)
+TEST_F(AssetSelfTest, TheRunSetsTheAssetChannelAndBothVolumesAndEndsWithoutTheExitRoutine)
 {
     CVAClient::Log::assetLogger()->setMaxLevel(Trellum::Logger::Error);
     CVAClient::Settings::audio::musicVolume.set(80.0f);
     CVAClient::Settings::audio::soundVolume.set(10.0f);
-    static int exits = 0;
-    static bool exitPendingAtExit = false;
-    exits = 0;
+    std::vector<std::pair<int, platform::ProcessEnd>> ends;
+    platform::setProcessEndHook([&ends](int code, platform::ProcessEnd how) { ends.emplace_back(code, how); });
     exitPending = false;
-    CVAClient::setAssetTestsExit([] {
-        ++exits;
-        exitPendingAtExit = exitPending.load();
-    });
     SelfTestStdoutCapture capture(root_ / "out.txt");
     CVAClient::runAssetTests();
     const std::string text = capture.text();
-    CVAClient::setAssetTestsExit(nullptr);
-    exitPending = false;
-    EXPECT_EQ(exits, 1);
-    EXPECT_TRUE(exitPendingAtExit);
+    platform::setProcessEndHook({});
+    // The process ends at once with code 0; the exit routine, which would
+    // save the run's volumes over the player's, is never asked for.
+    EXPECT_EQ(ends, (std::vector<std::pair<int, platform::ProcessEnd>>{{0, platform::ProcessEnd::Orderly}}));
+    EXPECT_FALSE(exitPending.load());
     EXPECT_EQ(CVAClient::Log::assetLogger()->getMaxLevel(), Trellum::Logger::Debug);
     EXPECT_EQ(CVAClient::Settings::audio::musicVolume.get(), 50.0f);
     EXPECT_EQ(CVAClient::Settings::audio::soundVolume.get(), 50.0f);
@@ -193,6 +192,41 @@ TEST_F(AssetSelfTest, TheRunSetsTheAssetChannelAndBothVolumesAndLeavesThroughThe
     // tests' 10 ms turns, none here, since a key is always there.
     EXPECT_EQ(pauses, (std::vector<std::int32_t>{1000, 1000, 1000, 6000}));
     EXPECT_FALSE(CVAClient::AssetProvider::exists());
+}
+
+// Ctrl+C (or SIGTERM) while the first test waits for its key: the run ends
+// there with code 0, without the other tests and without a key.
+TEST_F(AssetSelfTest, AnEndAskedForWhileAKeyIsAwaitedEndsTheRun)
+{
+    const std::string outPath = root_ / "ended.txt";
+    EXPECT_EXIT(
+        {
+            const int file = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, STDOUT_FILENO);
+            platform::installConsoleControlHandler([](std::uint32_t) { return true; });
+            // No key while the end is asked for; a run that goes on waiting
+            // gets its key after a while, and runs to its end.
+            platform::setConsoleKeySource({[] {
+                                               static int asked = 0;
+                                               if (++asked > 1000)
+                                                   return true;
+                                               std::raise(SIGINT);
+                                               return false;
+                                           },
+                                           [] {
+                                               std::fputs("<key>\n", stdout);
+                                               return 'k';
+                                           }});
+            CVAClient::runAssetTests();
+            std::fputs("returned\n", stdout);
+            std::fflush(stdout);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string text = testsupport::readBytes(outPath);
+    EXPECT_NE(text.find("Test: assetTestMusic()\n"), std::string::npos) << text;
+    for (const char* absent : {"<key>", "Test: assetTestAudioSound()", "Testing finished!", "returned"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
 }
 
 TEST_F(AssetSelfTest, EachTestStartsAndEndsWithoutAProvider)

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace CVAClient;
@@ -278,6 +279,8 @@ TEST(AudioTestModeFiles, LengthLineAndPaths)
     EXPECT_EQ(mp3Length(nullptr).samples, -1);
     EXPECT_EQ(dataFilePath("/abs/file"), "/abs/file");
     EXPECT_EQ(dataFilePath("Music/x.mp3"), getDataWorkingDirectory() + "/Music/x.mp3");
+    EXPECT_EQ(programFilePath("/abs/file"), "/abs/file");
+    EXPECT_EQ(programFilePath("Music/x.mp3"), getProgramWorkingDirectory() + "/Music/x.mp3");
 }
 
 class AudioTestModeRun : public testing::Test {
@@ -347,6 +350,60 @@ TEST_F(AudioTestModeRun, UnwritableReportGivesOneLinePerWrite)
     (void)run();
     EXPECT_NE(errors.find("mpg123TestMetaFile() @appendFile(): "), std::string::npos) << errors;
     EXPECT_NE(errors.find("mpg123TestLengthFile() @appendFile(): "), std::string::npos) << errors;
+}
+
+// An installation whose data folder lies apart from its program folder: the
+// test file is read from the program folder, the working directory, and the
+// report is written in the data folder.
+TEST(AudioTestModeFolders, TheTestFileComesFromTheProgramFolder)
+{
+    struct Row {
+        const char* name;
+        bool inProgram;
+        bool inData;
+        bool plays;
+    };
+    const Row rows[] = {{"program folder", true, false, true},
+                        {"both", true, true, true},
+                        {"data folder only", false, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempFolder program("corvessa_mp3program");
+        testsupport::TempFolder data("corvessa_mp3data");
+        setWorkingDirectories(program.path(), data.path());
+        std::filesystem::create_directories(data / "Data");
+        for (const auto& [wanted, folder] : {std::pair{row.inProgram, program.path()}, {row.inData, data.path()}}) {
+            if (!wanted)
+                continue;
+            std::filesystem::create_directories(folder + "/Music");
+            testsupport::writeBytes(folder + "/Music/testMp3_id3tags.mp3", testsupport::audio::silentFrames(4, false));
+        }
+        FakeWindowBackend* backend = installFocusedFakeWindowBackend();
+        std::vector<std::string> fatalErrors;
+        setFatalErrorHandler([&fatalErrors](const std::string& message, const std::string&, bool) {
+            fatalErrors.push_back(message);
+        });
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        mpg123TestRun();
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        setFatalErrorHandler(nullptr);
+        setWindowBackend(nullptr);
+        if (row.plays) {
+            EXPECT_TRUE(fatalErrors.empty()) << fatalErrors.front();
+            EXPECT_EQ(out.rfind("Playing: file=\"Music/testMp3_id3tags.mp3\" channels=2 sampling=44100\n", 0), 0u)
+                << out << errors;
+            EXPECT_EQ(backend->creations.size(), 1u);
+            EXPECT_NE(testsupport::readBytes(data / "Data/mpg123Test.txt")
+                          .find("Length: file=Music/testMp3_id3tags.mp3 samples=4608 "),
+                      std::string::npos);
+            EXPECT_FALSE(testsupport::exists(program / "Data/mpg123Test.txt"));
+        } else {
+            EXPECT_EQ(fatalErrors, std::vector<std::string>{"File does not exist: Music/testMp3_id3tags.mp3"});
+            EXPECT_TRUE(backend->creations.empty());
+        }
+    }
 }
 
 TEST(AudioTestModeDeath, MissingTestFileEndsTheProcess)

@@ -175,10 +175,11 @@ TEST(NewClientVersion, TrueOnceForEachNewUpdateNumber)
     version.update = 14;
     EXPECT_TRUE(CVAClient::isNewClientVersion());
     EXPECT_FALSE(CVAClient::isNewClientVersion());
-    // No readable version file: nothing to announce, the stored number stays.
+    // No readable version file: -1 is a number like any other, new once.
     version.update = -1;
+    EXPECT_TRUE(CVAClient::isNewClientVersion());
+    EXPECT_EQ(last.get(), -1);
     EXPECT_FALSE(CVAClient::isNewClientVersion());
-    EXPECT_EQ(last.get(), 14);
 
     last.set(savedLast);
     CVAClient::clientVersion = saved;

@@ -305,6 +305,16 @@ TEST_F(EnvironmentStep, ContinuingRunRecordsFoldersVersionAndRegistration)
     ::unsetenv("XDG_CONFIG_HOME");
 }
 
+// Without a version file and without a patcher to repair it, the client
+// goes on as update -1.
+TEST_F(EnvironmentStep, WithoutAVersionFileTheUpdateNumberIsMinusOne)
+{
+    DriverRun result = run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(has(result, "Patcher not found!")) << result.out;
+    EXPECT_TRUE(has(result, "driver: version = 0.5 Beta|1714|35|-1")) << result.out;
+}
+
 TEST_F(EnvironmentStep, ChatFiltersAreLoadedFromTheProgramFolder)
 {
     testsupport::writeBytes(program_ / "version", "13");

@@ -304,6 +304,35 @@ TEST_F(GameEntry, ANewVersionAndTheQuickReferenceAreNoticed)
     EXPECT_EQ(launcher.getTabs()->getSelectedTab()->getName(), "tabLogin");
 }
 
+// An installation whose version file cannot be read runs as update -1 (as
+// the start-up records it): that number differs from the stored one, so the
+// change log opens once at the server's load-done, and not again after.
+TEST_F(GameEntry, AnUnreadableVersionShowsTheChangelogOnce)
+{
+    settings::client::lastVersion.set(13);
+    CVAClient::ClientVersion installed;
+    installed.update = -1;
+    CVAClient::clientVersion = &installed;
+    CVAClient::GuiCallbacks::installAbout(CVAClient::Gui::About);
+    CVAClient::GuiWindowLauncher& launcher = *CVAClient::Gui::Launcher;
+    launcher.hide();
+    launcher.getTabs()->selectByName("tabLogin");
+
+    dispatch(2, "!LOADDONE!");
+    ASSERT_EQ(game_entered, 1);
+    EXPECT_EQ(settings::client::lastVersion.get(), -1);
+    EXPECT_TRUE(launcher.isVisible());
+    ASSERT_NE(launcher.getTabs()->getSelectedTab(), nullptr);
+    EXPECT_EQ(launcher.getTabs()->getSelectedTab()->getName(), "tabClientChanges");
+
+    launcher.hide();
+    launcher.getTabs()->selectByName("tabLogin");
+    dispatch(2, "!LOADDONE!");
+    EXPECT_EQ(settings::client::lastVersion.get(), -1);
+    EXPECT_FALSE(launcher.isVisible());
+    EXPECT_EQ(launcher.getTabs()->getSelectedTab()->getName(), "tabLogin");
+}
+
 TEST_F(GameEntry, WeaponsMoveFromTheCargoOnlyWhenNoneIsFitted)
 {
     ItemStructure* weapon = find_item(500);

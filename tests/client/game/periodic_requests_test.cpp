@@ -252,24 +252,17 @@ TEST_F(PeriodicRequests, TheSolidMapFollowsTheMapChanges)
     buildWindowAt(300, 300);
     sent();
     ASSERT_NE(solid_map, nullptr);
-    // The client channel's Debug line, once per population.
-    const auto populations = [](const LogRecorder& recorder) {
-        std::size_t count = 0;
-        for (const std::string& text : recorder.texts("Client"))
-            count += text.rfind("Populating solid map", 0) == 0 ? 1 : 0;
-        return count;
+    // The console's line, once per population.
+    const auto tick = [] {
+        testing::internal::CaptureStdout();
+        update_requests();
+        return testing::internal::GetCapturedStdout();
     };
     map_changed_countdown = 2;
-    const std::string clientLevel = CVAClient::Settings::logging::clientLevel.get();
-    CVAClient::Settings::logging::clientLevel.set("All");
-    LogRecorder log;
-    update_requests();
-    EXPECT_EQ(populations(log), 0u);
-    update_requests();
-    EXPECT_EQ(populations(log), 1u);
-    update_requests();
-    EXPECT_EQ(populations(log), 1u);
-    CVAClient::Settings::logging::clientLevel.set(clientLevel);
+    EXPECT_EQ(tick().find("Populating solid map"), std::string::npos);
+    const std::string out = tick();
+    EXPECT_EQ(out, "Populating solid map: 384, 384\r\n");
+    EXPECT_EQ(tick().find("Populating solid map"), std::string::npos);
 }
 
 // --- Sight -------------------------------------------------------------------------------------

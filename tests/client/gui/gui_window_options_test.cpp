@@ -1046,9 +1046,19 @@ TEST_F(GuiWindowOptionsTest, IntegrationOpensTheSetupPageAndSwitchesDiscord)
     built();
     auto* setup = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(options_, "tabIntegrationBtnDiscordActivitySetup"));
     ASSERT_NE(setup, nullptr);
-    press(setup);
-    EXPECT_EQ(opened_, std::vector<std::string>{CVAClient::Services::webPages().site +
-                                                "/files/discord/activitySetup.html"});
+    const std::string page = CVAClient::Services::webPages().site + "/files/discord/activitySetup.html";
+    // Whether the browser takes the page or not, nothing more is said.
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        opened_.clear();
+        GuiCallbacks::services().shellOpen = [this, taken](const std::string& address) {
+            opened_.push_back(address);
+            return taken;
+        };
+        press(setup);
+        EXPECT_EQ(opened_, std::vector<std::string>{page});
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+    }
     EXPECT_EQ(options_->tabIntegrationChkDiscordActivityEnabled->getTooltip()->getWrapWidth(), 500);
 
     Discord::setEnabled(true);

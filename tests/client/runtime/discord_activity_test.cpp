@@ -157,7 +157,7 @@ TEST(DiscordWithoutCore, CreationLogsNotRunningThenDestroysAndEverythingElseIsQu
     NetworkLog log;
     Discord::create();
     EXPECT_EQ(log.lines(), (std::vector<CapturedLine>{
-                               {CVAClient::Log::LevelInfo,
+                               {CVAClient::Log::LevelError,
                                 "Discord::create() Failed!\n    #27 = NotRunning \"Discord is not running!\""},
                                {CVAClient::Log::LevelInfo, "Discord connection destroyed."}}));
     EXPECT_FALSE(Discord::isActive());
@@ -212,7 +212,7 @@ TEST(DiscordWithoutCore, TheConsoleShowsExactlyTheFailedCreationAndTheDestructio
     logging::logToConsole.set(savedToConsole);
     CVAClient::Settings::client::console.set(savedConsole);
 
-    EXPECT_EQ(out, "CVA.Network.Info> Discord::create() Failed!\n"
+    EXPECT_EQ(out, "CVA.Network.Error> Discord::create() Failed!\n"
                    "    #27 = NotRunning \"Discord is not running!\"\n"
                    "CVA.Network.Info> Discord connection destroyed.\n");
     EXPECT_EQ(err.find("Discord"), std::string::npos) << err;

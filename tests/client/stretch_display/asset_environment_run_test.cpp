@@ -2,7 +2,9 @@
 // runs it: it plays, shows and loads each kind of asset in turn, the
 // developer presses a key in each window (or closes it), and the run ends
 // with code 0 after the last key (standard input is empty, which counts as
-// a key) without the game window ever opening.
+// a key) without the game window ever opening. The volumes it plays at are
+// its own: the player's settings stay as they were, also when the run is
+// ended before its key.
 
 #include "client_window_run.h"
 #include "platform/x11_display.h"
@@ -20,8 +22,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -140,6 +148,76 @@ TEST(AssetEnvironmentRun, PlaysShowsAndLoadsEachAssetThenEndsAfterOneKey)
     EXPECT_EQ(next, wanted.size()) << "missing from here: " << (next < wanted.size() ? wanted[next] : "") << "\n"
                                    << client.output();
     EXPECT_EQ(std::count(out.begin(), out.end(), "No display, window skipped."), 0);
+}
+
+// The settings files the player has, with their bytes.
+std::map<std::string, std::string> settingsFiles(const ClientProgram& client)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& name : testsupport::entryNames(client.program / "Configuration"))
+        files[name] = testsupport::readBytes(client.program / ("Configuration/" + name));
+    return files;
+}
+
+// The run sets both volumes to 50 for itself. After its last key it ends
+// with code 0 and saves nothing; ended from outside while it waits for a key
+// (SIGTERM, or Ctrl+C at its console), it ends there, with code 0 as well,
+// and saves nothing either. No display: the window tests are skipped.
+TEST(AssetEnvironmentRun, LeavesThePlayersSettingsAsTheyWere)
+{
+    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.status = 404;
+        return reply;
+    });
+    struct Row {
+        const char* name;
+        int signal; // 0: the console's keys are all there
+    };
+    const Row rows[] = {{"after its last key", 0}, {"SIGTERM before its key", SIGTERM}, {"Ctrl+C before its key", SIGINT}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClientProgram client;
+        client.environment.push_back("ALSOFT_DRIVERS=null");
+        testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+        testsupport::writeBytes(client.program / "Configuration/client.ini", "testEnvironment=asset\r\n");
+        testsupport::writeBytes(client.program / "Configuration/audio.ini", "musicVolume=80\r\nsoundVolume=10\r\n");
+        const std::map<std::string, std::string> before = settingsFiles(client);
+
+        // A console that stays open and gives no key until it is closed.
+        int console = -1;
+        if (row.signal != 0) {
+            const std::string keys = client.xdg / "console";
+            ASSERT_EQ(::mkfifo(keys.c_str(), 0600), 0);
+            console = ::open(keys.c_str(), O_RDWR);
+            ASSERT_GE(console, 0);
+            client.through = {"/bin/sh", "-c", "exec \"$0\" < '" + keys + "'"};
+        }
+        const pid_t pid = client.start();
+        if (row.signal != 0) {
+            const bool waiting = clientrun::waitUntil(
+                pid, [&] { return client.output().find("Test: assetTestMusic()\n") != std::string::npos; });
+            EXPECT_TRUE(waiting) << client.output() << client.error();
+            ::kill(pid, row.signal);
+        }
+        const int status = ClientProgram::wait(pid);
+        if (console >= 0)
+            ::close(console);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.output() << client.error();
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // The start's own loading adds the groups the player had no file
+        // for, empty, and a backup; the player's files stay byte for byte.
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(testsupport::readBytes(client.program / ("Configuration/" + name)), bytes) << name;
+        const std::string out = client.output();
+        if (row.signal != 0) {
+            // Ended at the key the first test waited for.
+            EXPECT_EQ(out.find("Test: assetTestAudioSound()"), std::string::npos) << out;
+            EXPECT_EQ(out.find("Testing finished!"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(out.find("\nTesting finished!\n"), std::string::npos) << out;
+        }
+    }
 }
 
 } // namespace

@@ -1778,7 +1778,7 @@ TEST_F(ChatLineRoads, ThePopupsLauncherShowsTheLauncherAlsoWhenItIsSkipped)
 {
     testsupport::writeBytes(client_.program / "Configuration/client.ini",
                             "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_
-                                + "\r\nskipLauncher=true\r\n");
+                                + "\r\nskipLauncher=true\r\n" + clientrun::changelogSeen);
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const auto listings = [&] {
         const std::vector<std::string> lines = client_.infoLines("launcher");

@@ -20,6 +20,12 @@
 
 namespace clientrun {
 
+// The settings line (group client) of a player who has seen the change log
+// of the installation the runs make: it has no version file, so its update
+// number is -1. Without it the first entry into the world opens the
+// launcher at its client changes, over whatever the road looks at.
+inline const std::string changelogSeen = "lastVersion=-1\r\n";
+
 // True while the process has not ended; its exit status stays to be
 // collected by ClientProgram::wait.
 inline bool stillRunning(pid_t pid)

@@ -370,7 +370,8 @@ protected:
         testsupport::writeBytes(client.program / "Configuration/logging.ini",
                                 "fileLogging=true\r\nlogLevel=All\r\nnetworkLevel=Debug\r\nmessageLevel=Debug\r\n");
         testsupport::writeBytes(client.program / "Configuration/client.ini",
-                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort + "\r\n");
+                                "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort + "\r\n"
+                                    + clientrun::changelogSeen);
         testsupport::writeBytes(client.program / "Configuration/characters.ini",
                                 "[character.Alba]\r\npassword=abcd1\r\n");
         ::chmod((client.program / "Configuration/characters.ini").c_str(), 0600);

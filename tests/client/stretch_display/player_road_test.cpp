@@ -177,6 +177,7 @@ protected:
         testsupport::writeBytes(client_.program / "test-ca.pem", api_.certificatePem());
         testsupport::writeBytes(client_.program / "Configuration/logging.ini",
                                 "fileLogging=true\r\nlogLevel=All\r\nlauncherLevel=Info\r\n");
+        testsupport::writeBytes(client_.program / "Configuration/client.ini", clientrun::changelogSeen);
         x_ = std::make_unique<testsupport::x::Connection>(display_.name());
         ASSERT_TRUE(x_->isOpen());
     }

@@ -4,8 +4,10 @@
 // the popup's Launcher leaves the launcher alone on the screen, and the
 // next session opens without the last one's windows. Every verdict reads
 // state: what the fake game server and the fake web service received, the
-// lines the client logged. Screenshots "PopupRoads-*.png" stay beside the
-// test's output.
+// lines the client logged. And the change log that an installation without
+// a version file shows once, at the first entry into the world, and not at
+// the entry after a reconnection. Screenshots "PopupRoads-*.png" stay
+// beside the test's output.
 
 #include "client_window_run.h"
 #include "road_world.h"
@@ -86,6 +88,27 @@ const clientrun::Area calculatorArea{318, 244, 362, 264};
 // text pane.
 constexpr int helpCloseX = 512, helpCloseY = 672;
 constexpr int helpTextX = 700, helpTextY = 200;
+// The launcher centred: its top edge, the tab "Client changes", its text
+// pane and its Close.
+const clientrun::Area launcherTopEdge{310, 233, 400, 3};
+const clientrun::Area clientChangesTab{407, 254, 80, 14};
+const clientrun::Area launcherText{312, 276, 390, 70};
+constexpr int launcherCloseX = 666, launcherCloseY = 524;
+
+// The pixels of the area drawn light.
+int brightIn(const clientrun::Shot& shot, const clientrun::Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
+}
+
+// The launcher in front at its client changes, the change log in its pane
+// (the selected tab's caption is the only one drawn light).
+bool showsTheChangeLog(const clientrun::Shot& shot)
+{
+    return brightIn(shot, launcherTopEdge) > 350 && brightIn(shot, clientChangesTab) > 100
+           && brightIn(shot, launcherText) > 600;
+}
+bool showsNoLauncher(const clientrun::Shot& shot) { return brightIn(shot, launcherTopEdge) < 100; }
 
 class PopupRoads : public ::testing::Test {
 protected:
@@ -399,6 +422,41 @@ TEST_F(PopupRoads, TheReconnectClickOverTheActiveCalculatorPressesNoButtonOfIt)
             << ")";
     }
     quit();
+}
+
+// An installation without a version file runs as update -1; the player has
+// not seen its change log yet (no version stored). The first entry into
+// the world opens the launcher at its client changes; its Close puts it
+// away, and the chat line opens. After the loss the popup's Reconnect
+// enters the world again, and the change log stays closed. The settings
+// saved at the end keep -1 as the version seen.
+TEST_F(PopupRoads, TheChangeLogOfAnInstallationWithoutAVersionOpensAtTheFirstEntryOnly)
+{
+    testsupport::writeBytes(client_.program / "Configuration/client.ini",
+                            "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort_ + "\r\n");
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot shown =
+        clientrun::shotWhen(pid_, *x_, window_, "PopupRoads-changelog-shown.png", showsTheChangeLog);
+    ASSERT_TRUE(showsTheChangeLog(shown)) << "no change log at the first entry (see PopupRoads-changelog-shown.png)";
+    const Shot closed = clientrun::shotWhen(pid_, *x_, window_, "PopupRoads-changelog-closed.png", showsNoLauncher,
+                                            [&] { x_->click(window_, launcherCloseX, launcherCloseY); });
+    ASSERT_TRUE(showsNoLauncher(closed)) << "the launcher's Close left it (see PopupRoads-changelog-closed.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("changelog-closed"));
+
+    ASSERT_NO_FATAL_FAILURE(loseTheConnection("changelog"));
+    const std::size_t connections = game_.connectionCount();
+    x_->click(window_, popupReconnectX, popupButtonsY);
+    ASSERT_TRUE(game_.waitForConnections(connections + 1, testsupport::scaledDeadline(std::chrono::seconds(60))))
+        << "the popup's Reconnect never reached the server\n" << client_.error();
+    ASSERT_NO_FATAL_FAILURE(enter("changelog-back"));
+    // The entry has run by the time the chat line's text reaches the server.
+    ASSERT_NO_FATAL_FAILURE(chatsHello("changelog-back"));
+    EXPECT_TRUE(showsNoLauncher(clientrun::grabShot(*x_, window_)))
+        << "the change log opened again (see PopupRoads-changelog-back-hello.png)";
+    quit();
+    const std::vector<std::string> settings =
+        clientrun::splitLines(testsupport::readBytes(client_.program / "Configuration/client.ini"));
+    EXPECT_TRUE(clientrun::hasLine(settings, "lastVersion=-1"));
 }
 
 // Help and the calculator open at the loss; the popup's Launcher. The

@@ -61,7 +61,7 @@ inline std::size_t receivedCount(const testsupport::FakeGameServer& game, int ty
 
 // The demo data, the web API at the fake, the logging settings given, and
 // the character Alba with its password as the last one played at the fake
-// game server's port. Use with ASSERT_NO_FATAL_FAILURE.
+// game server's port, its change log seen. Use with ASSERT_NO_FATAL_FAILURE.
 inline void prepareProgramFolder(const clientrun::ClientProgram& client, const testsupport::FakeTlsServer& api,
                                  const std::string& gamePort, const std::string& logging)
 {
@@ -72,7 +72,8 @@ inline void prepareProgramFolder(const clientrun::ClientProgram& client, const t
     testsupport::writeBytes(client.program / "test-ca.pem", api.certificatePem());
     testsupport::writeBytes(client.program / "Configuration/logging.ini", logging);
     testsupport::writeBytes(client.program / "Configuration/client.ini",
-                            "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort + "\r\n");
+                            "lastCharacter=alba\r\nlastAddress=127.0.0.1\r\nlastPort=" + gamePort + "\r\n"
+                                + clientrun::changelogSeen);
     testsupport::writeBytes(client.program / "Configuration/characters.ini", "[character.Alba]\r\npassword=abcd1\r\n");
     ::chmod((client.program / "Configuration/characters.ini").c_str(), 0600);
 }
