@@ -138,7 +138,7 @@ CVAClient::Discord::Snapshot discordSnapshot()
     world.mapY = player.y;
     world.portrait = Hud::portrait_number;
     world.name = character_name;
-    world.tier = player_tier;
+    world.tier = player.rank;
     world.level = player_level;
     world.race = race_text;
     world.className = class_text;

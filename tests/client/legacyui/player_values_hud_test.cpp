@@ -1,6 +1,6 @@
 // What the built HUD shows of the player from the server's segments: the
-// info page's level after the player's own ship detail, and the portrait
-// selection that the server opens.
+// info page's level and tier after the player's own ship detail, and the
+// portrait selection that the server opens.
 
 #include "client/asset/asset_image.h"
 #include "client/asset/graphic_slots.h"
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,12 @@ protected:
         HudBuildTest::TearDown();
     }
 
-    static std::string detail(int id, int level)
+    static std::string detail(int id, int level, int rank = 0)
     {
         std::string name = "pilot";
         name.resize(32, '\0');
         return wire::u16(id) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(1) + name + wire::u16(level)
-               + wire::u16(0) + wire::u16(0) + wire::u8(0);
+               + wire::u16(0) + wire::u16(static_cast<std::uint16_t>(rank)) + wire::u8(0);
     }
 };
 
@@ -72,6 +73,33 @@ TEST_F(PlayerValuesHud, TheInfoPageShowsTheLevelOfThePlayersDetail)
         pages->draw(0.0f, 0, 0);
         EXPECT_EQ(valueBeside(canvas.of("text"), "Level"), std::to_string(level));
     }
+}
+
+// The tier beside "Tier" is the rank of the player's own ship detail; the
+// detail carries it in 16 bits, so 70000 arrives as 4464. Another ship's
+// detail leaves it alone.
+TEST_F(PlayerValuesHud, TheInfoPageShowsTheTierOfThePlayersDetail)
+{
+    auto* pages = find_widget<GuiWidgetContainerPaged>("lpage_controller");
+    ASSERT_NE(pages, nullptr);
+    pages->setPage(1);
+    testsupport::dispatchSegment(13, wire::u16(7));
+    const struct {
+        int rank;
+        const char* shown;
+    } rows[] = {{3, "3"}, {0, "0"}, {9, "9"}, {70000, "4464"}, {65535, "65535"}};
+    for (const auto& row : rows) {
+        testsupport::dispatchSegment(18, detail(7, 12, row.rank));
+        testsupport::CanvasRecorder canvas;
+        pages->draw(0.0f, 0, 0);
+        EXPECT_EQ(valueBeside(canvas.of("text"), "Tier"), row.shown) << row.rank;
+        EXPECT_EQ(valueBeside(canvas.of("text"), "Level"), "12") << row.rank;
+    }
+    testsupport::dispatchSegment(18, detail(7, 12, 3));
+    testsupport::dispatchSegment(18, detail(8, 40, 6));
+    testsupport::CanvasRecorder canvas;
+    pages->draw(0.0f, 0, 0);
+    EXPECT_EQ(valueBeside(canvas.of("text"), "Tier"), "3");
 }
 
 TEST_F(PlayerValuesHud, ThePortraitSelectionDrawsThePortraitAt128By128)
