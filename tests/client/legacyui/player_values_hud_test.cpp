@@ -5,6 +5,7 @@
 #include "client/asset/asset_image.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
+#include "client/config/action_slots.h"
 #include "client/legacyui/gui_widget_container_paged.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +102,54 @@ TEST_F(PlayerValuesHud, TheInfoPageShowsTheTierOfThePlayersDetail)
     testsupport::CanvasRecorder canvas;
     pages->draw(0.0f, 0, 0);
     EXPECT_EQ(valueBeside(canvas.of("text"), "Tier"), "3");
+}
+
+// The action page's level column shows the level each action segment
+// carries: digits, then "C" and "S" with the last digit, nothing above 30;
+// never the key an action is bound to.
+TEST_F(PlayerValuesHud, TheActionPageShowsTheLevelOfEachActionFromTheServer)
+{
+    auto* pages = find_widget<GuiWidgetContainerPaged>("lpage_controller");
+    ASSERT_NE(pages, nullptr);
+    pages->setPage(2);
+    const auto listAction = [](const std::string& text) {
+        testsupport::dispatchSegment(38, wire::u16(6) + wire::u16(0) + text + std::string(1, '\0'));
+    };
+    const struct {
+        const char* name;
+        int level;
+        const char* shown;
+    } rows[] = {{"Scan Ship", 25, "S5"}, {"Jump", 3, "3"}, {"Dock", 0, "--"}, {"Shield Up", 20, "C0"},
+                {"Far Sight", 31, ""}};
+    // A skill of 400 lets every action up to level 40 into the list.
+    const auto skill = [](int value) {
+        testsupport::dispatchSegment(75, wire::u8(22) + wire::u16(value) + wire::u16(value) + wire::u16(value));
+    };
+    skill(400);
+    listAction("START!");
+    int id = 21;
+    for (const auto& row : rows)
+        testsupport::dispatchSegment(44, wire::u16(id++) + wire::u16(1) + wire::u16(22) + wire::u16(row.level)
+                                             + wire::u16(5) + wire::u16(0) + row.name + std::string(1, '\0'));
+    listAction("DONE!");
+    for (PlayerAction* action = playerActions; action != nullptr; action = action->next)
+        action->hotkey = 17;
+
+    testsupport::CanvasRecorder canvas;
+    pages->draw(0.0f, 0, 0);
+    const std::vector<CanvasCall> texts = canvas.of("text");
+    const std::vector<CanvasCall> column = canvas.of("textCenteredIn");
+    for (const auto& row : rows) {
+        const auto name = std::find_if(texts.begin(), texts.end(), [&](const CanvasCall& c) { return c.text == row.name; });
+        ASSERT_NE(name, texts.end()) << row.name << " has no row";
+        std::string shown;
+        for (const CanvasCall& call : column)
+            if (call.y == name->y)
+                shown += call.text;
+        EXPECT_EQ(shown, row.shown) << row.name;
+    }
+    listAction("START!");
+    skill(0);
 }
 
 TEST_F(PlayerValuesHud, ThePortraitSelectionDrawsThePortraitAt128By128)
