@@ -32,9 +32,13 @@ std::vector<std::int32_t> getIntList(Trellum::IniFile& ini, const std::vector<st
 std::vector<std::string> getTextList(Trellum::IniFile& ini, const std::vector<std::string>& def,
                                      const std::string& section, const std::string& key,
                                      const std::string& separators);
-// The .ini beside a picture: the path with the file name's extension (from
-// its last ".") replaced by "ini", or with ".ini" appended when the file name
-// has none. Folder names keep their dots.
+// The .ini beside a picture (a hull's, a tile set's): the path with the file
+// name's extension (from its last ".") replaced by "ini", or with ".ini"
+// appended when the file name has none. Folder names keep their dots: cut
+// at the path's first ".", a data folder whose path holds one (the per-user
+// "~/.local/share/Corvessa", a home folder named "a.b") would look for one
+// ".ini" outside it for every picture, and every hull and tile set would
+// lose its animations, drive positions, doors and nebulae.
 std::string iniPathBeside(const std::string& imagePath);
 // A text read as an integer by the rule above.
 std::int32_t toInt(const std::string& text);

@@ -348,7 +348,11 @@ bool initialize()
                     noteRefusal(folder, lastWriteError);
                 }
                 logSettingsError("%s Failed to create directory '%s'!", initializeName, folder.c_str());
-                // Without backups the settings still load.
+                // A backup folder that cannot be made (a full disk, a file
+                // in its place) leaves initialisation successful: failing
+                // it would make the load refuse every group file, and the
+                // launcher would show none of the player's stored
+                // characters. The settings load; saves go without backups.
                 if (folder == configurationPath())
                     result = false;
             }
@@ -368,9 +372,12 @@ bool initialize()
             ::close(backupFolder);
         }
 
-        // A group file that cannot be made (a read-only folder) does not stop
-        // the load: the files that exist are still read, and the missing
-        // groups start from their defaults.
+        // A group file that cannot be made (a read-only folder, a full disk)
+        // leaves initialisation successful: failing it would make the load
+        // refuse the group files that do exist, so the player's stored
+        // characters and settings would be hidden behind defaults. The files
+        // that exist are read, the missing groups start from their defaults,
+        // and the Error line below says that changes cannot be saved.
         std::string uncreated;
         for (const auto& [group, hash] : groups()) {
             const std::string path = configurationPath() + "/" + group + ".ini";

@@ -424,8 +424,10 @@ bool load()
 
     logSettingsDebug("%s Initialize...", loadName);
     // What cannot be written (a full disk, a read-only folder) is still
-    // read: the player's settings and characters come whatever a save will
-    // meet later. Older files are imported only where they can be set aside.
+    // read, though initialisation failed: refusing the load would hide the
+    // player's stored characters and settings behind defaults, which a later
+    // save, once the folder can be written again, would write over them.
+    // Older files are imported only where they can be set aside.
     bool writable = initialize();
     if (!writable) {
         logSettingsError("%s Failed to initialize!", loadName);

@@ -121,16 +121,16 @@ void GuiWidgetAction::update(float, GuiMouseState* mouse, int parentX, int paren
     }
 }
 
-std::string actionHotkeyText(int hotkey)
+std::string actionLevelText(int level)
 {
-    if (hotkey == 0)
+    if (level == 0)
         return "--";
-    if (hotkey >= 1 && hotkey <= 10)
-        return std::to_string(hotkey % 10);
-    if (hotkey >= 11 && hotkey <= 20)
-        return "C" + std::to_string((hotkey - 10) % 10);
-    if (hotkey >= 21 && hotkey <= 30)
-        return "S" + std::to_string((hotkey - 20) % 10);
+    if (level >= 1 && level <= 10)
+        return std::to_string(level % 10);
+    if (level >= 11 && level <= 20)
+        return "C" + std::to_string((level - 10) % 10);
+    if (level >= 21 && level <= 30)
+        return "S" + std::to_string((level - 20) % 10);
     return {};
 }
 
@@ -167,9 +167,9 @@ void GuiWidgetAction::draw(float, int parentX, int parentY)
     default: break;
     }
     Canvas::text(ax + 45, ay, colorWhite, false, record->name);
-    const std::string hotkey = actionHotkeyText(record->hotkey);
-    if (!hotkey.empty())
-        Canvas::textCenteredIn(ax + 310, ay, 5, colorWhite, false, hotkey);
+    const std::string level = actionLevelText(record->level);
+    if (!level.empty())
+        Canvas::textCenteredIn(ax + 310, ay, 5, colorWhite, false, level);
     if (rowState == 1)
         Canvas::rect(ax, ay - 1, w, h - 1, colorPureGreen, false);
     else if (rowState == 2)

@@ -36,7 +36,7 @@ public:
     // A row with an action leaves no reference to itself in the bars.
     ~GuiWidgetAction() override;
 
-    // Kind, cost, name, hotkey and the hover or selection outline of the
+    // Kind, cost, name, level and the hover or selection outline of the
     // first action of the player's list with this row's name.
     void draw(float elapsed, int parentX, int parentY) override;
     // Selection by left click, the description tooltip, the right click.
@@ -60,9 +60,10 @@ public:
     PlayerAction* action = nullptr;
 };
 
-// The text of an action's hotkey column: "--" for 0, the digit for 1 .. 9,
-// "0" for 10, "C" and "S" with a digit for 11 .. 20 and 21 .. 30, "" else.
-std::string actionHotkeyText(int hotkey);
+// The text of an action's level column: "--" for 0, the digit for 1 .. 9,
+// "0" for 10, "C" and "S" with a digit for 11 .. 20 and 21 .. 30 (level 25
+// shows "S5"), "" else.
+std::string actionLevelText(int level);
 
 // The tooltip text of a buff: its name in title case, the description part
 // (left out when asked and empty), then "[AURA]" or the time left.

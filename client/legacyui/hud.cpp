@@ -183,7 +183,7 @@ GuiWidgetContainer* infoPage()
     addStatTooltip(*page, statLabel(*page, "Class", 29, &class_text), "Class");
     addStatTooltip(*page, statLabel(*page, "Level", 40, &player_level), "Level");
     addStatTooltip(*page, new CVClient::GuiWidgetText(75, 40, &max_item_level_text, green, page), "MaxItemLevel", 500);
-    addStatTooltip(*page, statLabel(*page, "Tier", 51, &player_tier), "Tier", 500);
+    addStatTooltip(*page, statLabel(*page, "Tier", 51, &ships[playerSlot].rank), "Tier", 500);
     addWithStat(*page, statLabel(*page, "Race", 62, &race_text), "Race");
     addStatTooltip(*page, new CVClient::GuiWidgetText(12, 73, "Wealth", yellow, page), "Wealth", 500);
     page->addChild(new CVClient::GuiWidgetText(57, 73, &money_text, green, page));

@@ -121,12 +121,13 @@ void restingPass();
 void setHudPanelVisible(bool visible);
 // Whether the HUD's bottom panel exists and is shown.
 bool isHudPanelVisible();
-// On the way back to the launcher: closes the windows of the session that
-// ended, of both interfaces (Help, the quick reference, the calculator, the
-// item locker, the main menu, a message...), so that none stands or takes
-// clicks over the launcher, nor opens again with the next session. The
-// launcher's window, the HUD panel's bars and menus and the client's tools
-// (frame rate, performance, profiler, watcher) stay as they are.
+// On the way back to the launcher: closes the windows that would go on
+// sending to the game server for the session that ended (the group
+// invitation, the psionics and status windows and their questions, the
+// older interface's windows of the server but its long texts), and ends an
+// item exchange. Every other window (Options, Help, the calculator, the
+// main menu...) stays as it is; the action windows react to the
+// disconnection themselves, and the HUD panel's menus hide with it.
 void closeSessionWindows();
 // framesPerSecond from the global clock, deltaTime from the pass clock.
 void update_frame_rate(const sf::Clock& passClock);

@@ -50,8 +50,11 @@ bool bare_file_name(std::string name)
            && name.find('\0') == std::string::npos;
 }
 
-// Whether the area file opens for reading in the program folder. Nothing is
-// read, created or written.
+// Whether the area file opens in the program folder. Nothing is read,
+// created or written, so it is opened for reading only: opened for reading
+// and writing, every area file of a read-only installation (a program folder
+// under /usr or /opt, files the player may not write) would fail and be
+// reported as a failed area load, though the file is there.
 bool area_file_opens(const std::string& name)
 {
     if (!bare_file_name(name))

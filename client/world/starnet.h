@@ -106,12 +106,12 @@ inline std::string player_level_text;
 inline std::int32_t money = 0;
 inline std::string money_text;
 inline std::string class_text;
-// The character's race, the highest item level it may use (as shown) and
-// its tier; the info page shows them. No segment the client reads carries
-// them, so they keep their starting values.
+// The character's race and the highest item level it may use (as shown);
+// the info page shows them. No segment the client reads carries them, so
+// they keep their starting values. The character's tier is the rank of the
+// player's own ship (Ship::rank), from its ship detail.
 inline std::string race_text;
 inline std::string max_item_level_text;
-inline std::int32_t player_tier = 0;
 // The logged-on character's name (the logon's user name, set with the
 // logon's credentials) and its clan ("" without one).
 inline std::string character_name;

@@ -314,6 +314,9 @@ struct alignas(64) Ship {
     // and group windows show; 0 for none (the detection points only at
     // ships without one).
     std::int32_t group_marker = 0;
+    // The ship's tier: each unit adds 10 to its effective level. The
+    // player's own ship's is the character's tier that the info page, the
+    // status window, the help pages and the Discord activity show.
     std::int32_t rank = 0;
     std::int32_t talk_marker = 0;
     // 32 when the ship is hit, lowered by the periodic step; while above 0

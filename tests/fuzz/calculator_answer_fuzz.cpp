@@ -4,26 +4,39 @@
 #include "client/gui/window/gui_window_calculator.h"
 #include "fuzz/fuzz_support.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 using Calculator = CVAClient::GuiWindowCalculator;
+
+namespace {
+
+// The service's text is the start of the body, before any NUL byte.
+bool startsTheBody(const std::string& text, const std::string& body)
+{
+    return body.compare(0, text.size(), text) == 0 && text.find('\0') == std::string::npos;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string body = fuzzsupport::text(data, size);
     const Calculator::Reply reply = Calculator::readReply(0, 200, false, body);
-    // An answer is a non-empty start of the body without control characters;
-    // anything else has its line.
+    // An answer is a non-empty start of the body; anything else has its line
+    // and no text.
     if (reply.outcome == Calculator::Outcome::Answer) {
-        if (reply.text.empty() || body.compare(0, reply.text.size(), reply.text) != 0)
-            std::abort();
-        if (std::any_of(reply.text.begin(), reply.text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }))
+        if (reply.text.empty() || !startsTheBody(reply.text, body))
             std::abort();
     } else if (!reply.text.empty() || Calculator::failureLine(reply).empty()) {
         std::abort();
     }
+    // An error status brings the same text, to be shown whole.
+    const Calculator::Reply failed = Calculator::readReply(0, 404, false, body);
+    if (failed.outcome != Calculator::Outcome::ErrorStatus || !startsTheBody(failed.text, body)
+        || Calculator::failureLine(failed).empty())
+        std::abort();
+    if (reply.outcome == Calculator::Outcome::Answer && failed.text != reply.text)
+        std::abort();
 
     const std::string& answer = body;
     const Calculator::AnswerParts parts = Calculator::splitAnswer(answer);

@@ -257,7 +257,11 @@ void GuiWidget::update(const float& elapsed, GuiEvent& event)
 void GuiWidget::moveFocusOnTab()
 {
     // Only the focused widget moves the focus, once per frame, and never a
-    // window among the windows.
+    // window among the windows. Every widget of the active window records
+    // the keys, so each one that saw Tab released would hand the focus to
+    // its own next sibling, and the focus would land wherever the last of
+    // them put it rather than beside the focused widget; a window would
+    // hand it to another window, away from the one the player types in.
     if (accessible_ == nullptr || parent_ == nullptr || !parent_->hasCollectable() || !focused_
         || Processed::getKeyboard() || parent_->windowsLayer_)
         return;

@@ -112,7 +112,10 @@ protected:
 
 private:
     // Disables the enabled siblings and remembers them by id; the restore
-    // enables only those.
+    // enables only those. Enabling every sibling on close would undo what
+    // the window had disabled on purpose before the pop-up opened (a
+    // control whose action does not apply at that moment), and the player
+    // could then use it.
     void disableSiblings();
     void restoreSiblings();
     void showPopup();

@@ -21,7 +21,6 @@
 #include "trellum/random.h"
 #include "trellum/format.h"
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -487,16 +486,16 @@ GuiWindowCalculator::Reply GuiWindowCalculator::readReply(int resultCode, long s
     Reply reply;
     reply.resultCode = resultCode;
     reply.status = status;
-    if (resultCode != 0 && !tooLong) {
-        reply.outcome = Outcome::NoReply;
-        return reply;
-    }
-    if (status != 200) {
-        reply.outcome = resultCode == 0 && status > 0 ? Outcome::ErrorStatus : Outcome::NoReply;
-        return reply;
-    }
+    // The one refusal of a body the service sent: the transfer stops at the
+    // reply limit, so an endless or huge reply cannot exhaust memory. What
+    // came is cut off, and a cut answer would show a wrong result: none is
+    // shown.
     if (tooLong) {
         reply.outcome = Outcome::TooLong;
+        return reply;
+    }
+    if (resultCode != 0) {
+        reply.outcome = Outcome::NoReply;
         return reply;
     }
     // A display keeps only the text before a NUL byte.
@@ -505,16 +504,17 @@ GuiWindowCalculator::Reply GuiWindowCalculator::readReply(int resultCode, long s
         text.pop_back();
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    if (text.empty()) {
-        reply.outcome = body.empty() || body.front() != '\0' ? Outcome::Empty : Outcome::Unreadable;
+    if (status <= 0) {
+        reply.outcome = Outcome::NoReply;
         return reply;
     }
-    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t') || byte == 0x7f;
-    });
-    if (control || text.front() == '<') {
-        reply.outcome = Outcome::Unreadable;
+    if (status != 200) {
+        reply.outcome = Outcome::ErrorStatus;
+        reply.text = std::move(text);
+        return reply;
+    }
+    if (text.empty()) {
+        reply.outcome = body.empty() || body.front() != '\0' ? Outcome::Empty : Outcome::Unreadable;
         return reply;
     }
     reply.outcome = Outcome::Answer;
@@ -634,8 +634,13 @@ void GuiWindowCalculator::takeFailure(const Reply& reply)
     Log::write(Trellum::format("Calculator: %s (transfer result %d, status %ld)", line.c_str(), reply.resultCode,
                                reply.status),
                Log::ChannelGui, Log::LevelWarning);
-    // Both displays stay as they are; "=" stays disabled until the next
+    // The text of an error status is the service's error text, shown whole
+    // in the result display; it is never split as an evaluated expression,
+    // nor kept in the history, since the service says it failed. Without a
+    // text both displays stay as they are. "=" stays disabled until the next
     // button press.
+    if (!reply.text.empty())
+        edtResult_->setText(reply.text);
     btnEquals_->setFocus(false);
     btnEquals_->setEnabled(false, false);
 }

@@ -3,12 +3,14 @@
 // expression with 41 buttons (or the matching keys); "=" posts it to the
 // game's web service ("?CalcRPN", multipart fields "angle" and "equation"),
 // which answers with the evaluated expression and its result ("2+3 = 5") or
-// an error text. The answer fills the input and result displays and a
-// history list that can be exported to "Data/CalculatorHistory.txt" under
-// the data folder. A request that brings no answer (no reply, an error
-// status, an empty, overlong or unreadable body) leaves both displays as
-// they are and "=" disabled until the next button press, and is logged on
-// the GUI channel.
+// an error text. An answer with "=" fills the input and result displays and
+// a history list that can be exported to "Data/CalculatorHistory.txt" under
+// the data folder; any other text the service sends, whatever the reply's
+// status, is shown whole in the result display, so the player reads the
+// service's own error text. A request that brings no text (no reply, an
+// empty or overlong body) leaves both displays as they are; "=" stays
+// disabled until the next button press after every reply, and a reply that
+// is no answer is logged on the GUI channel.
 //
 // Threads: every widget is touched on the main thread only. One worker
 // thread at a time runs the request; it gets copies of the expression, the
@@ -47,7 +49,7 @@ public:
 
     // How long one request may take, in milliseconds.
     static constexpr std::uint32_t requestTimeoutMs = 15000;
-    // The most reply bytes taken; a longer reply counts as no answer.
+    // The most reply bytes taken; a longer reply counts as no reply.
     static constexpr std::int64_t replyLimitBytes = 65536;
     static constexpr std::size_t gridButtonCount = 41;
 
@@ -97,26 +99,26 @@ public:
     static AnswerParts splitAnswer(const std::string& answer);
 
     // What a finished request brought: an answer for the displays, or the
-    // reason there is none.
+    // reason there is none (an error status still brings the service's
+    // text).
     enum class Outcome : std::int32_t { Answer, NoReply, ErrorStatus, Empty, TooLong, Unreadable };
     struct Reply {
         Outcome outcome = Outcome::NoReply;
-        // The answer (Answer only): the body up to a NUL byte, without a
-        // closing line end.
+        // The service's text (Answer, and ErrorStatus with a body): the body
+        // up to a NUL byte, without a closing line end.
         std::string text;
         // The transfer's result (0 when a reply came) and HTTP status.
         int resultCode = 0;
         long status = 0;
     };
-    // Reads a request's result: a failed transfer is NoReply, any status but
-    // 200 ErrorStatus, a body over the reply limit TooLong. Of the body the
-    // text before a NUL byte counts, without a closing CR LF or LF: nothing
-    // left is Empty (also a body that starts with NUL), a control character
-    // (a line break within, say) or a leading "<" (a markup page) is
-    // Unreadable; anything else is the Answer, an error text of the service
-    // included.
+    // Reads a request's result: a body over the reply limit is TooLong, a
+    // failed transfer NoReply. Of the body the text before a NUL byte
+    // counts, without a closing CR LF or LF. With status 200 it is the
+    // Answer (an error text of the service included), or Empty when nothing
+    // is left (Unreadable for a body that starts with NUL); with any other
+    // status it is ErrorStatus, carrying that text (which may be empty).
     static Reply readReply(int resultCode, long status, bool tooLong, const std::string& body);
-    // The line logged for a reply without an answer; "" for an answer.
+    // The line logged for a reply that is no answer; "" for an answer.
     static std::string failureLine(const Reply& reply);
 
     // The export's file: "<data folder>/Data/CalculatorHistory.txt".

@@ -100,7 +100,7 @@ StatusWorld statusWorldDefaults()
     world.characterName = &character_name;
     world.characterRace = &race_text;
     world.characterClass = &class_text;
-    world.characterTier = &player_tier;
+    world.characterTier = &ships[playerSlot].rank;
     world.characterLevel = &player_level;
     world.characterItemLevel = &max_item_level_text;
     world.characterBank = &money_text;

@@ -146,7 +146,6 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     class_text = "Pilot";
     race_text = "Human";
     max_item_level_text = "30";
-    player_tier = 2;
     character_name = "Alba";
     clan_name = "Vega";
     progress_countdown = 7;
@@ -230,7 +229,6 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     EXPECT_EQ(class_text, "");
     EXPECT_EQ(race_text, "");
     EXPECT_EQ(max_item_level_text, "");
-    EXPECT_EQ(player_tier, 0);
     EXPECT_EQ(character_name, "");
     EXPECT_EQ(clan_name, "");
     EXPECT_EQ(progress_countdown, 0);

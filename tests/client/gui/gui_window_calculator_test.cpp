@@ -600,8 +600,8 @@ TEST_F(GuiWindowCalculatorTest, AnswersFillTheDisplaysAndTheHistory)
         const char* label;
         std::string body;
         int status;
-        const char* input;
-        const char* result;
+        std::string input;
+        std::string result;
         bool history;
     };
     const std::vector<Row> rows = {
@@ -616,12 +616,20 @@ TEST_F(GuiWindowCalculatorTest, AnswersFillTheDisplaysAndTheHistory)
         {"line end", "7*6 = 42\r\n", 200, "7*6", "42", true},
         {"empty", "", 200, "before", "earlier", false},
         {"a line end alone", "\n", 200, "before", "earlier", false},
-        {"not found", "2+3 = 5", 404, "before", "earlier", false},
+        // Any other status: the service's text is its error text, shown whole.
+        {"not found", "2+3 = 5", 404, "before", "2+3 = 5", false},
+        {"error text of an error status", "Unknown function: foo\r\n", 400, "before", "Unknown function: foo", false},
         {"server error", "", 500, "before", "earlier", false},
+        {"64 KiB", std::string(65536, '7'), 200, "before", std::string(65536, '7'), false},
         {"too long", std::string(65537, '7'), 200, "before", "earlier", false},
         {"2 MiB", std::string(2 << 20, '7'), 200, "before", "earlier", false},
-        {"markup page", "<html><body>Not here</body></html>", 200, "before", "earlier", false},
-        {"two lines", "1 = 1\n2 = 2", 200, "before", "earlier", false},
+        {"markup page", "<html><body>Not here</body></html>", 200, "before", "<html><body>Not here</body></html>",
+         false},
+        {"markup error page", "<html><head><title>502 Bad Gateway</title></head></html>\n", 502, "before",
+         "<html><head><title>502 Bad Gateway</title></head></html>", false},
+        {"control bytes", "\x01\x02\x1b[31mError\x07\x7f", 200, "before", "\x01\x02\x1b[31mError\x07\x7f", false},
+        // The displays hold one line each.
+        {"two lines", "1 = 1\n2 = 2", 200, "1", "1", true},
         {"nul first", std::string("\0" "5 = 5", 6), 200, "before", "earlier", false},
     };
     for (const Row& row : rows) {
@@ -684,6 +692,8 @@ TEST_F(GuiWindowCalculatorTest, ARefusedPortLeavesTheDisplaysAndLogsIt)
         << lines[0].text;
 }
 
+// The service's text of an error status shows whole in the result
+// display, and the status is logged with its number.
 TEST_F(GuiWindowCalculatorTest, AnErrorStatusIsLoggedWithItsNumber)
 {
     testsupport::ClientLogCapture log(&Log::guiLogger);
@@ -697,28 +707,40 @@ TEST_F(GuiWindowCalculatorTest, AnErrorStatusIsLoggedWithItsNumber)
     open();
     calc_->calculate("1+1", Mode::Degree);
     finish();
-    EXPECT_EQ(result(), "");
+    EXPECT_EQ(result(), "Not Found");
     EXPECT_EQ(input(), "1+1");
+    EXPECT_EQ(calc_->getHistoryList()->getItemCount(), 0u);
     const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "Calculator: The calculator service failed (HTTP 404). (transfer result 0, status 404)");
 }
 
-// The player's road to a failure: "1", "=" clicked; the service answers
-// nothing, an error status or 64 KB and more. Both displays stay, "=" stays
-// disabled until the next button press.
-TEST_F(GuiWindowCalculatorTest, AFailedRequestKeepsTheDisplaysAndEqualsWaitsForTheNextButton)
+// The player's road to a reply that is no answer: "1", "=" clicked; the
+// service answers nothing, an error status, 64 KB of text, control bytes or
+// a markup page, or more than 64 KB. A text comes whole into the result
+// display (what the service says is what the player reads); nothing, or too
+// much, leaves both displays. "=" stays disabled until the next button
+// press.
+TEST_F(GuiWindowCalculatorTest, AReplyWithoutAnAnswerAndEqualsWaitsForTheNextButton)
 {
     struct Row {
         const char* label;
         int status;
         std::string body;
         bool silent;
+        std::string result;
     };
+    const std::string page = "<!DOCTYPE html><html><body><h1>Service Unavailable</h1></body></html>";
     const std::vector<Row> rows = {
-        {"no answer", 200, "", true},
-        {"error status", 500, "2+3 = 5", false},
-        {"64 KiB and one", 200, std::string(65537, '='), false},
+        {"no answer", 200, "", true, "earlier"},
+        {"error status", 500, "2+3 = 5", false, "2+3 = 5"},
+        {"error text", 200, "Division by zero", false, "Division by zero"},
+        {"64 KB", 200, std::string(65536, 'x'), false, std::string(65536, 'x')},
+        {"a NUL first", 200, std::string("\x00\x01", 2) + "x", false, "earlier"},
+        {"control bytes within", 200, "E\x01\x1b[2J\x7f\t!", false, "E\x01\x1b[2J\x7f\t!"},
+        {"markup page", 200, page, false, page},
+        {"markup page of an error status", 503, page + "\r\n", false, page},
+        {"64 KiB and one", 200, std::string(65537, '='), false, "earlier"},
     };
     GuiWindowCalculator::setRequestTimeoutForTests(300);
     for (const Row& row : rows) {
@@ -738,8 +760,11 @@ TEST_F(GuiWindowCalculatorTest, AFailedRequestKeepsTheDisplaysAndEqualsWaitsForT
         ASSERT_EQ(requestsWithin(1), 1u);
         finish();
         EXPECT_EQ(input(), "1");
-        EXPECT_EQ(result(), "earlier");
+        EXPECT_TRUE(result() == row.result) << "the result display holds " << result().size() << " bytes";
+        EXPECT_EQ(calc_->getHistoryList()->getItemCount(), 0u);
         EXPECT_FALSE(equalsEnabled());
+        // The window draws what it shows.
+        frame({});
         // A click on the disabled "=" asks nothing.
         click(button("btnEquals"));
         EXPECT_FALSE(calc_->isBusy());

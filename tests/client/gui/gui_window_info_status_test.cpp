@@ -15,6 +15,7 @@
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_status.h"
+#include "client/gui/window/help_macros.h"
 #include "client/world/item_view.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
@@ -513,6 +514,33 @@ TEST_F(StatusWindowOfTheGame, PvpPointsAndLoadedMissilesComeFromTheServersSegmen
     weapon_slots.fill(nullptr);
     cargo_slots.fill(nullptr);
     cargo_quantity.fill(0);
+}
+
+// The tier is the rank of the player's own ship detail, on the window and
+// in the help pages' {characterTier}; the detail carries it in 16 bits.
+TEST_F(StatusWindowOfTheGame, TheTierIsTheRankOfThePlayersShipDetail)
+{
+    namespace wire = testsupport::wire;
+    const auto detail = [](int id, int rank) {
+        std::string name = "ayla";
+        name.resize(32, '\0');
+        testsupport::dispatchSegment(18, wire::u16(id) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(1)
+                                             + name + wire::u16(20) + wire::u16(0)
+                                             + wire::u16(static_cast<std::uint16_t>(rank)) + wire::u8(0));
+    };
+    testsupport::dispatchSegment(13, wire::u16(7));
+    const struct {
+        int rank;
+        const char* shown;
+    } rows[] = {{3, "3"}, {0, "0"}, {9, "9"}, {70000, "4464"}};
+    for (const auto& row : rows) {
+        detail(7, row.rank);
+        showAndRun();
+        EXPECT_EQ(label("lblCharacterTier")->getValue(), row.shown) << row.rank;
+        EXPECT_EQ(expandHelpMacros("T{characterTier}", HelpMacroNode{}), std::string("T") + row.shown) << row.rank;
+    }
+    reset_ship_table_for_testing();
+    reset_game_values_for_testing();
 }
 
 TEST_F(StatusWindowTest, StatusValuesThatDoNotConvertKeepThePreviousOnes)

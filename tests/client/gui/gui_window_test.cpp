@@ -451,8 +451,9 @@ TEST_F(WindowTest, OnlyWindowsThatTakeTextKeepTheKeysWhileActive)
 }
 
 // A window the player shows comes to the front of the windows layer as the
-// active window; the action bars stay beneath every other window, also
-// while one of them is active.
+// active window; so does an action bar made active, which is drawn in front
+// of the other windows until another one is made active. While a window is
+// modal, a shown window neither shows nor becomes active.
 TEST_F(WindowTest, AShownWindowComesToTheFrontAndSoDoesAnActiveActionBar)
 {
     GuiWindow* a = window("a");

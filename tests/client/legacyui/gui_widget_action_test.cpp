@@ -1,4 +1,4 @@
-// Action rows and buff icons: selection, the hotkey column, tooltips, the
+// Action rows and buff icons: selection, the level column, tooltips, the
 // drop by click, borders and blinking.
 
 #include "client/asset/sprite_sheet.h"
@@ -81,7 +81,7 @@ protected:
         scan.name = "Scan Ship";
         scan.type = 1;
         scan.cost = 5;
-        scan.hotkey = 25;
+        scan.level = 25;
         playerActions = &scan;
         row = std::make_unique<CVClient::GuiWidgetAction>("Scan Ship", nullptr);
         row->y = 16;
@@ -151,7 +151,7 @@ TEST_F(LegacyAction, ClickSelectsForAHundredAndTwentyDraws)
     EXPECT_EQ(outlines()[0].colour, sf::Color(colorPureGreen));
 }
 
-TEST_F(LegacyAction, ColumnsByKindCostAndHotkey)
+TEST_F(LegacyAction, ColumnsByKindCostAndLevel)
 {
     row->draw(0.0f, 100, 50);
     const auto texts = calls("text");
@@ -189,33 +189,33 @@ TEST_F(LegacyAction, ColumnsByKindCostAndHotkey)
         }
     }
 
-    const std::pair<int, const char*> hotkeys[] = {{0, "--"}, {7, "7"},  {10, "0"},  {15, "C5"}, {20, "C0"},
-                                                   {25, "S5"}, {30, "S0"}, {31, ""}, {-1, ""}};
-    for (const auto& [hotkey, text] : hotkeys) {
+    const std::pair<int, const char*> levels[] = {{0, "--"}, {7, "7"},  {10, "0"},  {15, "C5"}, {20, "C0"},
+                                                  {25, "S5"}, {30, "S0"}, {31, ""}, {-1, ""}};
+    for (const auto& [level, text] : levels) {
         drawn.clear();
-        scan.hotkey = hotkey;
+        scan.level = level;
         row->draw(0.0f, 100, 50);
         const auto column = calls("textCenteredIn");
         if (std::string(text).empty()) {
-            EXPECT_TRUE(column.empty()) << hotkey;
+            EXPECT_TRUE(column.empty()) << level;
             continue;
         }
-        ASSERT_EQ(column.size(), 1u) << hotkey;
+        ASSERT_EQ(column.size(), 1u) << level;
         EXPECT_EQ(column[0].text, text);
         EXPECT_EQ(column[0].x, 410);
         EXPECT_EQ(column[0].y, 66);
         EXPECT_EQ(column[0].w, 5);
     }
 
-    // The column names the key the action is bound to, not the action's own
-    // level from the server.
-    scan.hotkey = 0;
-    scan.level = 25;
+    // The column shows the action's own level from the server, not the key
+    // the action is bound to.
+    scan.level = 0;
+    scan.hotkey = 25;
     drawn.clear();
     row->draw(0.0f, 100, 50);
     ASSERT_EQ(calls("textCenteredIn").size(), 1u);
     EXPECT_EQ(calls("textCenteredIn")[0].text, "--");
-    scan.level = 0;
+    scan.hotkey = 0;
 }
 
 TEST_F(LegacyAction, DescriptionTooltipAndRightClick)

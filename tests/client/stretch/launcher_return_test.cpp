@@ -1,25 +1,29 @@
 // The way back to the launcher through the connection loop, with a scripted
 // window and the newer interface on a headless host: the lost connection's
-// popup is clicked, and the launcher stage finds the session's windows of
-// both interfaces closed, while a reconnect keeps them.
+// popup is clicked, and the launcher stage finds closed only the windows
+// that would go on sending for the session that ended (the group
+// invitation, the psionics and status windows and their questions, the
+// server's windows of the older interface), every other window as it was;
+// a reconnect keeps them all.
 
 #include "client/config/configurator.h"
 #include "client/environment.h"
 #include "client/folders/pending_actions.h"
+#include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
+#include "client/gui/gui_callbacks.h"
+#include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
-#include "client/gui/window/gui_window_action_bar.h"
-#include "client/gui/window/gui_window_calculator.h"
-#include "client/gui/window/gui_window_info_help.h"
-#include "client/gui/window/gui_window_info_quick.h"
-#include "client/gui/window/gui_window_launcher.h"
-#include "client/gui/window/gui_window_watcher.h"
+#include "client/gui/gui_watcher.h"
+#include "client/gui/window/gui_windows.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_popup.h"
+#include "client/legacyui/gui_window_text_long.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/ingamewindows.h"
 #include "client/net/msgsin_texts.h"
@@ -29,6 +33,7 @@
 #include "client/world/starnet.h"
 #include "client/world/world.h"
 #include "fake_window_backend.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,11 @@ class LauncherReturn : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The connection's end saves the configuration: into a folder of
+        // the test's own.
+        savedProgramFolder_ = getProgramWorkingDirectory();
+        savedDataFolder_ = getDataWorkingDirectory();
+        setWorkingDirectories(folder_.path(), folder_.path());
         auto backend = std::make_unique<FakeWindowBackend>();
         backend->open = true;
         backend->focus = true;
@@ -120,6 +130,8 @@ protected:
         registry_->add(popup_, "PopupWindow");
         locker_ = new CVClient::GuiWindow(nullptr, 10, 10, 100, 100, false, manager_, root);
         registry_->add(locker_, "locker_window");
+        captainsLog_ = new CVClient::GuiWindowTextLong("Captain's Log", "Connecting Nova...", 200, 4, manager_, root);
+        registry_->add(captainsLog_, "captain");
 
         Gui::Launcher->build();
         Gui::Launcher->setStoredCharacters({{"Nova", "abcd1"}});
@@ -145,26 +157,46 @@ protected:
         reconnectRequested = false;
         launcherWindowRequested = false;
         clientState = 2;
+        setWorkingDirectories(savedProgramFolder_, savedDataFolder_);
     }
 
-    // The session's windows: Help, the quick reference and the calculator
-    // of the newer interface, the watcher (a tool of the client), and the
-    // item locker of the older one with its exchange under way.
+    // The windows of a session: Help, the quick reference, the calculator
+    // and Options, which stay; the group invitation, the psionics and the
+    // status window with its portrait question, which send for the session;
+    // the watcher (a tool of the client); the item locker of the older
+    // interface with its exchange under way, and its Captain's Log.
     void openTheSessionsWindows()
     {
-        for (GuiWindow* window : sessionWindows()) {
+        for (GuiWindow* window : stayingWindows()) {
+            window->build();
+            window->showInFront();
+        }
+        for (GuiWindow* window : sendingWindows()) {
             window->build();
             window->showInFront();
         }
         Gui::Watcher->build();
         Gui::Watcher->show();
+        Gui::Dialog->build();
+        portraitQuestion_ = Gui::showDialog("Changing your character portrait requires a reconnect.", "Info",
+                                            DialogType::Info, DialogButtons::YesNo, Gui::InfoStatus, 0.0f, true);
+        otherQuestion_ = Gui::showDialog("Do you want to save the configuration?", "Question",
+                                         DialogType::Question, DialogButtons::YesNo, nullptr, 0.0f, true);
         locker_->open();
+        captainsLog_->open();
+        // In a corner, clear of the popup's buttons in the middle.
+        captainsLog_->x = 0;
+        captainsLog_->y = 0;
         item_exchange_mode = 1;
         settle();
     }
-    std::vector<GuiWindow*> sessionWindows() const
+    std::vector<GuiWindow*> stayingWindows() const
     {
-        return {Gui::InfoHelp, Gui::InfoQuick, Gui::Calculator};
+        return {Gui::InfoHelp, Gui::InfoQuick, Gui::Calculator, Gui::Options};
+    }
+    std::vector<GuiWindow*> sendingWindows() const
+    {
+        return {Gui::GroupInvitation, Gui::InfoPsi, Gui::InfoStatus};
     }
     void settle()
     {
@@ -196,6 +228,7 @@ protected:
         bool reached = false;
         std::map<std::string, bool> shown;
         bool lockerOpen = false;
+        bool captainsLogOpen = false;
         bool popupOpen = false;
         std::int32_t exchange = -1;
     };
@@ -205,48 +238,120 @@ protected:
         setRouteLauncherStageForTesting([this] {
             AtTheLauncher& seen = seenAtTheLauncher_;
             seen.reached = true;
-            for (GuiWindow* window : sessionWindows())
+            for (GuiWidget* window : Gui::layer(1)->getCollectable()->getChildren())
                 seen.shown[window->getName()] = window->isVisible();
-            seen.shown["watcher"] = Gui::Watcher->isVisible();
             seen.lockerOpen = isOpen(locker_);
+            seen.captainsLogOpen = isOpen(captainsLog_);
             seen.popupOpen = isOpen(popup_);
             seen.exchange = item_exchange_mode;
             window_->eventBatches.push_back({launcherClosed()});
         });
     }
 
+    testsupport::TempFolder folder_{"launcher_return"};
+    std::string savedProgramFolder_;
+    std::string savedDataFolder_;
     LauncherReturnHost host_;
     FakeWindowBackend* window_ = nullptr;
     GuiWidgetRegistry* registry_ = nullptr;
     CVClient::GuiWindowManager* manager_ = nullptr;
     CVClient::GuiWindowPopup* popup_ = nullptr;
     CVClient::GuiWindow* locker_ = nullptr;
+    CVClient::GuiWindow* captainsLog_ = nullptr;
+    GuiWindowDialog* portraitQuestion_ = nullptr;
+    GuiWindowDialog* otherQuestion_ = nullptr;
     int savedWidth_ = 0;
     int savedHeight_ = 0;
 };
 
-// The popup's Launcher: the launcher stage finds Help, the quick reference,
-// the calculator and the item locker closed and the exchange ended; the
-// watcher, a tool of the client, stays.
-TEST_F(LauncherReturn, ThePopupsLauncherClosesTheSessionsWindows)
+// The popup's Launcher: the launcher stage finds the group invitation, the
+// psionics and status windows, the status window's question and the item
+// locker closed and the exchange ended; Help, the quick reference, the
+// calculator, Options, a question of no such window, the watcher and the
+// Captain's Log stay.
+TEST_F(LauncherReturn, ThePopupsLauncherClosesTheWindowsThatWouldSendForTheEndedSession)
 {
     openTheSessionsWindows();
+    const std::string question = portraitQuestion_->getName();
+    const std::string otherQuestion = otherQuestion_->getName();
     watchTheLauncherStage();
     window_->eventBatches = {clickOnThePopup("Launcher")};
     runConnectionLoop();
 
     const AtTheLauncher& seen = seenAtTheLauncher_;
     ASSERT_TRUE(seen.reached) << "the popup's Launcher never led to the launcher";
-    for (GuiWindow* window : sessionWindows())
-        EXPECT_FALSE(seen.shown.at(window->getName())) << window->getName() << " stood over the launcher";
-    EXPECT_TRUE(seen.shown.at("watcher")) << "the watcher went with the session";
+    const auto shown = [&seen](const std::string& name) {
+        const auto found = seen.shown.find(name);
+        return found != seen.shown.end() && found->second;
+    };
+    for (GuiWindow* window : stayingWindows())
+        EXPECT_TRUE(shown(window->getName())) << window->getName() << " went with the session";
+    for (GuiWindow* window : sendingWindows())
+        EXPECT_FALSE(shown(window->getName())) << window->getName() << " stood over the launcher";
+    EXPECT_FALSE(shown(question)) << "the status window's question stood over the launcher";
+    EXPECT_TRUE(shown(otherQuestion)) << "a question of no such window went with the session";
+    EXPECT_TRUE(shown(Gui::Watcher->getName())) << "the watcher went with the session";
     EXPECT_FALSE(seen.lockerOpen) << "the item locker stood over the launcher";
+    EXPECT_TRUE(seen.captainsLogOpen) << "the Captain's Log went with the session";
     EXPECT_FALSE(seen.popupOpen);
     EXPECT_EQ(seen.exchange, 0);
-    // Nor do they come back with the next session.
-    for (GuiWindow* window : sessionWindows())
+    // Nor do the closed ones come back with the next session.
+    for (GuiWindow* window : sendingWindows())
         EXPECT_FALSE(window->isVisible()) << window->getName();
     EXPECT_FALSE(isOpen(locker_));
+}
+
+// Every window of the quick menu open through its own entries, with what
+// the server answers to its chat lines (the status, the psionics, the
+// galaxy map, the item locker): the disconnection closes only the status
+// and psionics windows and the locker; the quick menu hides with the HUD
+// panel.
+TEST_F(LauncherReturn, EveryWindowOfTheQuickMenuOpenAtTheDisconnection)
+{
+    const std::vector<GuiWindow*> staying = {Gui::FPS,      Gui::Performance, Gui::Watcher, Gui::Calculator,
+                                             Gui::InfoHelp, Gui::Options,     Gui::InfoQuick, Gui::About,
+                                             Gui::Map};
+    const std::vector<GuiWindow*> closing = {Gui::InfoStatus, Gui::InfoPsi, Gui::MenuQuick};
+    // Built once, as the interface's loader builds every window.
+    for (const std::vector<GuiWindow*>* windows : {&staying, &closing})
+        for (GuiWindow* window : *windows)
+            window->build();
+    GuiCallbacks::installMenuQuick(Gui::MenuQuick);
+    // The watcher of a client with its debug tools on.
+    GuiWatcher::setEnabled(true);
+    GuiEvent event{sf::Event{}};
+    for (const GuiWindowMenuQuick::Slot& entry :
+         {GuiWindowMenuQuick::getOnDeveloperFPS(), GuiWindowMenuQuick::getOnDeveloperPerformance(),
+          GuiWindowMenuQuick::getOnDeveloperWatcher(), GuiWindowMenuQuick::getOnPlayerPet(),
+          GuiWindowMenuQuick::getOnToolCalculator(), GuiWindowMenuQuick::getOnSystemHelp(),
+          GuiWindowMenuQuick::getOnSystemOptions(), GuiWindowMenuQuick::getOnSystemQuickref(),
+          GuiWindowMenuQuick::getOnSystemAbout(), GuiWindowMenuQuick::getOnDeveloperProfiler()}) {
+        ASSERT_TRUE(entry);
+        entry(nullptr, event);
+    }
+    for (GuiWindow* window : std::vector<GuiWindow*>{Gui::InfoStatus, Gui::InfoPsi, Gui::Map})
+        window->showInFront();
+    Gui::MenuQuick->show();
+    locker_->open();
+    item_exchange_mode = 1;
+    settle();
+    for (const std::vector<GuiWindow*>* windows : {&staying, &closing})
+        for (GuiWindow* window : *windows)
+        ASSERT_TRUE(window->isVisible()) << window->getName() << " did not open";
+
+    watchTheLauncherStage();
+    window_->eventBatches = {clickOnThePopup("Launcher")};
+    runConnectionLoop();
+
+    const AtTheLauncher& seen = seenAtTheLauncher_;
+    ASSERT_TRUE(seen.reached);
+    for (GuiWindow* window : staying)
+        EXPECT_TRUE(seen.shown.at(window->getName())) << window->getName() << " went with the session";
+    for (GuiWindow* window : closing)
+        EXPECT_FALSE(seen.shown.at(window->getName())) << window->getName() << " stood over the launcher";
+    EXPECT_FALSE(seen.lockerOpen);
+    EXPECT_EQ(seen.exchange, 0);
+    GuiWatcher::setEnabled(false);
 }
 
 // The popup's Reconnect leads back into the same session: its windows stay.
@@ -259,10 +364,16 @@ TEST_F(LauncherReturn, ThePopupsReconnectKeepsTheSessionsWindows)
     runConnectionLoop();
 
     EXPECT_FALSE(seenAtTheLauncher_.reached) << "Reconnect went through the launcher";
-    for (GuiWindow* window : sessionWindows())
+    for (GuiWindow* window : stayingWindows())
         EXPECT_TRUE(window->isVisible()) << window->getName() << " went with a reconnect";
+    for (GuiWindow* window : sendingWindows())
+        EXPECT_TRUE(window->isVisible()) << window->getName() << " went with a reconnect";
+    EXPECT_TRUE(portraitQuestion_->isVisible());
     EXPECT_TRUE(isOpen(locker_));
-    EXPECT_FALSE(isOpen(popup_));
+    // The click reached the popup: the connection ended for a reconnection
+    // (the reconnection's own attempt may fail here and show the popup
+    // again).
+    EXPECT_NE(captainsLog.find("Disconnected Nova."), std::string::npos) << captainsLog;
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 // The lost connection's popup over the player's windows, played on the
 // built client against the fake game server: a click on the popup's
 // Reconnect is the popup's alone, the calculator under it keeps its entry;
-// the popup's Launcher leaves the launcher alone on the screen, and the
-// next session opens without the last one's windows. Every verdict reads
-// state: what the fake game server and the fake web service received, the
-// lines the client logged. And the change log that an installation without
-// a version file shows once, at the first entry into the world, and not at
-// the entry after a reconnection. Screenshots "PopupRoads-*.png" stay
-// beside the test's output.
+// the popup's Launcher keeps the player's windows as they were, over the
+// launcher and into the next session, until the player puts them away. And
+// the change log that an installation without a version file shows once, at
+// the first entry into the world, and not at the entry after a reconnection.
+// The verdicts read what the fake game server and the fake web service
+// received, the lines the client logged and, for Help over the launcher and
+// the change log, the screen. Screenshots "PopupRoads-*.png" stay beside the
+// test's output.
 
 #include "client_window_run.h"
 #include "road_world.h"
@@ -220,12 +221,18 @@ protected:
         x_->releaseKey(XK_Control_L);
     }
 
-    // Types the text key by key (small letters, digits and signs whose X key
-    // symbols are their codes).
+    // Types the text key by key (printable ASCII: the X key symbols are the
+    // characters' codes; a capital letter is its small one with Shift held).
     void type(const std::string& text) const
     {
-        for (const char c : text)
-            x_->tapKey(static_cast<unsigned long>(static_cast<unsigned char>(c)));
+        for (const char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            if (capital)
+                x_->pressKey(XK_Shift_L);
+            x_->tapKey(static_cast<unsigned long>(static_cast<unsigned char>(capital ? c - 'A' + 'a' : c)));
+            if (capital)
+                x_->releaseKey(XK_Shift_L);
+        }
     }
 
     // A chat command typed as a player does: Return, the text, Return.
@@ -459,11 +466,34 @@ TEST_F(PopupRoads, TheChangeLogOfAnInstallationWithoutAVersionOpensAtTheFirstEnt
     EXPECT_TRUE(clientrun::hasLine(settings, "lastVersion=-1"));
 }
 
+// Rows of the area that hold a straight bright run of at least the length:
+// a window's frame or title strip, which neither the stars nor the log's
+// text draw.
+int frameRows(const Shot& shot, const clientrun::Area& area, int length)
+{
+    int rows = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        int run = 0, longest = 0;
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            run = shot.brightness(x, y) >= 90 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rows += longest >= length ? 1 : 0;
+    }
+    return rows;
+}
+
+// Help's title strip (Help centred, 800 x 600 from 112, 84) and the
+// calculator's where it first stands.
+bool showsHelp(const Shot& shot) { return frameRows(shot, {112, 80, 800, 22}, 600) > 0; }
+bool showsTheCalculator(const Shot& shot) { return frameRows(shot, {326, 248, 345, 16}, 300) > 0; }
+
 // Help and the calculator open at the loss; the popup's Launcher. The
-// launcher stands alone: a click where Help's Close was, then its Login,
-// logs on; in the world that opens, the right button held where Help's text
-// and the calculator stood steers the ship, the chat line opens.
-TEST_F(PopupRoads, ThePopupsLauncherLeavesTheLauncherAlone)
+// player's windows stay as they were: over the launcher Help and the
+// calculator still stand, and Help's Close puts Help away there; in the
+// world of the next session the calculator still stands until its own
+// close button puts it away. The chat line opens.
+TEST_F(PopupRoads, ThePopupsLauncherKeepsThePlayersWindows)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     command("/gui infoHelp show");
@@ -477,22 +507,39 @@ TEST_F(PopupRoads, ThePopupsLauncherLeavesTheLauncherAlone)
         x_->tapKey(XK_equal);
         return waitFor([&] { return !equations().empty(); }, std::chrono::seconds(2));
     });
-    save("launcher-windows");
+    const Shot windows = clientrun::shotWhen(pid_, *x_, window_, "PopupRoads-launcher-windows.png",
+                                             [](const Shot& s) { return showsHelp(s) && showsTheCalculator(s); });
     ASSERT_TRUE(answered) << "no calculator answered its keys";
+    ASSERT_TRUE(showsHelp(windows) && showsTheCalculator(windows)) << "Help and the calculator do not both show";
 
     ASSERT_NO_FATAL_FAILURE(loseTheConnection("launcher"));
     const std::size_t listings = launcherListings();
     x_->click(window_, popupLauncherX, popupButtonsY);
     ASSERT_TRUE(waitFor([&] { return launcherListings() > listings; }))
         << "the popup's Launcher listed no servers again\n" << client_.error();
-    save("launcher-alone");
 
-    // Where Help's Close was: the launcher's screen, nothing of Help.
-    x_->click(window_, helpCloseX, helpCloseY);
+    // Over the launcher Help and the calculator stand as the player left
+    // them; Help's Close puts Help away.
+    const Shot atTheLauncher = clientrun::grabShot(*x_, window_);
+    save("launcher-with-windows");
+    EXPECT_TRUE(showsHelp(atTheLauncher)) << "Help went with the session";
+    EXPECT_TRUE(showsTheCalculator(atTheLauncher)) << "the calculator went with the session";
+    const Shot helpClosed =
+        clientrun::shotWhen(pid_, *x_, window_, "PopupRoads-launcher-help-closed.png",
+                            [](const Shot& s) { return !showsHelp(s); },
+                            [&] { x_->click(window_, helpCloseX, helpCloseY); });
+    EXPECT_FALSE(showsHelp(helpClosed)) << "Help's Close did not put it away over the launcher";
+
     ASSERT_NO_FATAL_FAILURE(logOnFromTheLauncher("launcher-again"));
-    save("launcher-world");
-    EXPECT_TRUE(steersAt(helpTextX, helpTextY)) << "Help stood in the world of the next session";
-    EXPECT_TRUE(steersAt(popupReconnectX, popupButtonsY)) << "the calculator stood in the world of the next session";
+    const Shot next = clientrun::shotWhen(pid_, *x_, window_, "PopupRoads-launcher-world.png", showsTheCalculator);
+    EXPECT_TRUE(showsTheCalculator(next)) << "the calculator did not stand in the next session";
+    EXPECT_FALSE(showsHelp(next)) << "Help came back with the next session";
+    const Shot calculatorClosed =
+        clientrun::shotWhen(pid_, *x_, window_, "PopupRoads-launcher-calculator-closed.png",
+                            [](const Shot& s) { return !showsTheCalculator(s); },
+                            [&] { x_->click(window_, calculatorCloseX, calculatorCloseY); });
+    EXPECT_FALSE(showsTheCalculator(calculatorClosed)) << "the calculator's close button did not put it away";
+    EXPECT_TRUE(steersAt(helpTextX, helpTextY)) << "a window stood where Help stood";
     ASSERT_NO_FATAL_FAILURE(chatsHello("launcher-world"));
     quit();
 }
