@@ -324,6 +324,20 @@ constexpr int bindKeyX = 652, bindKeyY = 307;
 constexpr int optionsCloseX = 615, optionsCloseY = 526;
 // The waiting message over the options window.
 const Area waitingMessage{300, 330, 424, 110};
+// The Video tab, its mode list with "Fullscreen", and the window's Apply.
+constexpr int videoTabX = 309, videoTabY = 507;
+const Area modeList{433, 322, 133, 34};
+constexpr int fullscreenModeX = 464, fullscreenModeY = 339;
+constexpr int applyX = 510, applyY = 526;
+
+// The selected row of a list: grey behind its text, right of the text.
+bool rowSelected(const Shot& shot, int y)
+{
+    return shot.count({500, y - 3, 60, 6}, [](sf::Color c) {
+        const int level = (c.r + c.g + c.b) / 3;
+        return level >= 30 && level <= 160;
+    }) > 200;
+}
 
 // --- Re-creation and focus ---------------------------------------------------------------------
 
@@ -496,6 +510,62 @@ TEST_F(InputRoads, AfterAPressWhoseReleaseCameWhileTheWindowWasAwayTheMoveCursor
     x_->click(window_, 150, 150);
     command("/gui calculator hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("away"));
+    quit();
+}
+
+// The options' Video tab takes the window to full screen, whose
+// confirmation, left alone, takes it back to a window when its time runs
+// out. The button is held down on the options in the middle of the full
+// screen across the way back, and let go outside the new window: the
+// pointer's moves over space are the game's afterwards. Should the way back
+// come before the press reached the full screen, the switch is made again.
+TEST_F(InputRoads, AfterAPressHeldWhileTheWindowWentFullScreenAndBackTheMoveCursorFollowsThePointer)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot menu = shotWhen("fullscreen-menu", [](const Shot& s) { return brightIn(s, menuOptions) > 30; });
+    ASSERT_GT(brightIn(menu, menuOptions), 30) << "Escape showed no main menu";
+    const WindowPicture options = windowWhen("fullscreen-options", Shot{}, optionsWindow,
+                                             [&] { x_->click(window_, menuOptionsX, menuOptionsY); });
+    ASSERT_TRUE(options.isAWindow()) << "the menu's Options showed no options window";
+    const Shot video = shotWhen("fullscreen-video-tab", [](const Shot& s) { return brightIn(s, modeList) > 100; },
+                                [&] { x_->click(window_, videoTabX, videoTabY); });
+    ASSERT_GT(brightIn(video, modeList), 100) << "the Video tab shows no modes";
+
+    bool heldAcross = false;
+    for (int attempt = 1; attempt <= 3 && !heldAcross; ++attempt) {
+        const unsigned long windowed = window_;
+        const Shot chosen = shotWhen("fullscreen-chosen", [](const Shot& s) { return rowSelected(s, fullscreenModeY); },
+                                     [&] { x_->click(window_, fullscreenModeX, fullscreenModeY); });
+        ASSERT_TRUE(rowSelected(chosen, fullscreenModeY)) << "Fullscreen cannot be chosen";
+        x_->click(window_, applyX, applyY);
+        unsigned long full = 0;
+        ASSERT_TRUE(clientrun::waitUntil(pid_, [&] {
+            full = x_->findWindow("Corvessa Beta 0.5", pid_);
+            return full != 0 && full != windowed;
+        })) << "Apply took the window to no full screen\n" << client_.error();
+        window_ = full;
+        const auto [fullWidth, fullHeight] = x_->size(full);
+        x_->moveTo(window_, fullWidth / 2, fullHeight / 2);
+        x_->leftButton(true);
+        // The press reached the full screen when the full screen is still
+        // there after it.
+        heldAcross = x_->findWindow("Corvessa Beta 0.5", pid_) == full;
+        const bool back = adoptNewWindow(full, 1024, 768);
+        x_->moveTo(window_, 1200, 950);
+        x_->leftButton(false);
+        ASSERT_TRUE(back) << "the full screen did not go back to a window\n" << client_.error();
+    }
+    ASSERT_TRUE(heldAcross) << "three times the full screen went before the press reached it";
+
+    EXPECT_TRUE(moveCursorFollows("fullscreen-after", 150, 150, 800, 120))
+        << "the move cursor did not follow the pointer after full screen and back (see "
+           "InputRoads-fullscreen-after-*.png)";
+    const Shot closed = shotWhen("fullscreen-options-closed", [&](const Shot& s) { return options.goneFrom(s); },
+                                 [&] { x_->click(window_, optionsCloseX, optionsCloseY); });
+    ASSERT_TRUE(options.goneFrom(closed)) << "the options' Close left the window";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("fullscreen"));
     quit();
 }
 
