@@ -24,12 +24,14 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Mouse.hpp>
 
 #include <array>
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,10 @@ public:
     // routes it (see gui_input.cpp): a press goes to what is drawn on top
     // under the pointer, its release to the same taker.
     static PointerTaker routePointer(const sf::Event& event);
+    // Forgets the takers of the presses whose release has not come: once the
+    // game window is made anew or loses the focus, that release never
+    // reaches it. The instance's own record: a new instance holds none.
+    static void forgetHeldPresses();
     // The layers in the order they are drawn, back to front; the older
     // error popup, the tooltip and the pointer follow them.
     static constexpr std::array<unsigned, 3> drawnLayers{0u, 1u, 2u};
@@ -445,6 +451,8 @@ private:
 
     GuiWidgetCursor* cursor_ = nullptr;
     std::vector<GuiWidget*> destroyQueue_;
+    // The taker of each button's press, until its release (routePointer).
+    std::array<std::optional<PointerTaker>, sf::Mouse::ButtonCount> pressTakers_{};
     sf::RenderWindow* renderWindow_ = nullptr;
     std::unique_ptr<GuiHost> ownedHost_;
     GuiHost* host_ = nullptr;

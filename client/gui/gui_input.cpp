@@ -209,18 +209,14 @@ void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*se
     }
 }
 
-// The press a taker was given, for each button, until its release.
-std::array<std::optional<Gui::PointerTaker>, sf::Mouse::ButtonCount>& pressTakers()
-{
-    static std::array<std::optional<Gui::PointerTaker>, sf::Mouse::ButtonCount> takers{};
-    return takers;
-}
-
 // A press outside this interface's windows takes the keys from the window
 // that held them, as a press on the screen's empty root does; a window being
-// dragged keeps them.
+// dragged keeps them, and so does a modal window: a click in the dimmed view
+// around it leaves it active and its text box typing.
 void pressOutsideWindows()
 {
+    if (Current::modal != nullptr)
+        return;
     GuiWidget* active = Current::active;
     if (active != nullptr && active->hasDraggable() && active->getDraggable()->isDragging())
         return;
@@ -255,7 +251,9 @@ Gui::PointerTaker Gui::routePointer(const sf::Event& event)
     const std::optional<sf::Vector2i> pointer = pointerOf(event);
     if (!pointer.has_value())
         return PointerTaker::NotPointer;
-    auto& held = pressTakers();
+    // Without an instance no press is held, and none is remembered.
+    decltype(pressTakers_) none{};
+    auto& held = instance_ != nullptr ? instance_->pressTakers_ : none;
     // The button's slot; none for a button the table does not know.
     const auto slot = [&event, &held]() -> std::optional<PointerTaker>* {
         const auto index = static_cast<std::size_t>(event.mouseButton.button);
@@ -293,6 +291,12 @@ Gui::PointerTaker Gui::routePointer(const sf::Event& event)
             *pressed = taker;
     }
     return taker;
+}
+
+void Gui::forgetHeldPresses()
+{
+    if (instance_ != nullptr)
+        instance_->pressTakers_.fill(std::nullopt);
 }
 
 void Gui::handleEventForTesting(const float& seconds, GuiEvent& event)
@@ -339,6 +343,9 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         // The releases of keys held now go to another window.
         chordKeys().fill(false);
         escapeDown() = false;
+        // So may the release of a button held now: the pointer's moves
+        // after it would stay with the press's taker until another click.
+        forgetHeldPresses();
         if (gameWindow)
             window.setMouseCursorVisible(false);
         if (!Settings::audio::musicInBackground.get())
@@ -555,7 +562,17 @@ void Gui::Event::doIngameEntering()
     broadcast("Gui::Event::doIngameEntering()", &GuiFeatureEvent::getOnIngameEntering);
 }
 void Gui::Event::doIngameEntered() { broadcast("Gui::Event::doIngameEntered()", &GuiFeatureEvent::getOnIngameEntered); }
-void Gui::Event::doWindowMode() { broadcast("Gui::Event::doWindowMode()", &GuiFeatureEvent::getOnWindowMode); }
-void Gui::Event::doWindowResize() { broadcast("Gui::Event::doWindowResize()", &GuiFeatureEvent::getOnWindowResize); }
+// The game window is made anew for a new mode or size: the release of a
+// button held in the old one never comes.
+void Gui::Event::doWindowMode()
+{
+    forgetHeldPresses();
+    broadcast("Gui::Event::doWindowMode()", &GuiFeatureEvent::getOnWindowMode);
+}
+void Gui::Event::doWindowResize()
+{
+    forgetHeldPresses();
+    broadcast("Gui::Event::doWindowResize()", &GuiFeatureEvent::getOnWindowResize);
+}
 
 } // namespace CVAClient

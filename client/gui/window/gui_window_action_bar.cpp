@@ -715,6 +715,13 @@ void GuiWindowActionBar::handleHotkey(GuiEvent& event)
     const sf::Event& raw = event.getEvent();
     if (raw.type != sf::Event::KeyPressed && raw.type != sf::Event::KeyReleased)
         return;
+    // A slot drawn pressed by its key looks itself again at that key's
+    // release, whoever owns the key by then (a key capture opened while the
+    // key was down takes the release): else it stays pressed until its key
+    // is pressed again.
+    const int index = buttonOfKey(raw.key.code);
+    if (raw.type == sf::Event::KeyReleased && index >= 0 && keyDown_[static_cast<std::size_t>(index)])
+        showKeyUp(index);
     // The bar's keys are the game's keys: not while the chat line, the split
     // amount, a modal window or a window that takes typed keys has them.
     const Gui::KeyOwner owner = Gui::keyOwner(raw.key.code);
@@ -729,29 +736,45 @@ void GuiWindowActionBar::handleHotkey(GuiEvent& event)
     }
     if (!keyboardModeMatches(keyboardMode_, raw.key.control, raw.key.alt, raw.key.shift))
         return;
-    const int index = buttonOfKey(raw.key.code);
     GuiWidgetButton* button = getButton(index);
     if (button == nullptr || !isUsable(index))
         return;
-    GuiFeatureColorizable* colours = button->getColorizable();
     if (raw.type == sf::Event::KeyPressed) {
-        if (!highlighted_) {
-            colours->setForegroundUseTheme(false);
-            colours->setDisabledUseTheme(false);
-            colours->setForeground(Gui::theme.pressed);
-            colours->setDisabled(Gui::theme.pressed);
-        }
+        showKeyDown(index);
     } else {
-        if (!highlighted_) {
-            colours->setForegroundUseTheme(true);
-            colours->setDisabledUseTheme(true);
-            colours->setForeground(getColorizable()->getForeground());
-            colours->setDisabled(getColorizable()->getDisabled());
-        }
+        showKeyUp(index);
         GuiEvent click;
         onActionButton(button, click);
     }
     event.setHandled(true);
+}
+
+void GuiWindowActionBar::showKeyDown(int index)
+{
+    GuiWidgetButton* button = getButton(index);
+    if (button == nullptr || highlighted_)
+        return;
+    keyDown_[static_cast<std::size_t>(index)] = true;
+    GuiFeatureColorizable* colours = button->getColorizable();
+    colours->setForegroundUseTheme(false);
+    colours->setDisabledUseTheme(false);
+    colours->setForeground(Gui::theme.pressed);
+    colours->setDisabled(Gui::theme.pressed);
+}
+
+void GuiWindowActionBar::showKeyUp(int index)
+{
+    GuiWidgetButton* button = getButton(index);
+    if (button == nullptr)
+        return;
+    keyDown_[static_cast<std::size_t>(index)] = false;
+    if (highlighted_)
+        return;
+    GuiFeatureColorizable* colours = button->getColorizable();
+    colours->setForegroundUseTheme(true);
+    colours->setDisabledUseTheme(true);
+    colours->setForeground(getColorizable()->getForeground());
+    colours->setDisabled(getColorizable()->getDisabled());
 }
 
 void GuiWindowActionBar::draw(const float& elapsed)

@@ -153,6 +153,9 @@ public:
 private:
     static GuiWindowActionBar* fromWidget(GuiWidget* widget);
     void handleHotkey(GuiEvent& event);
+    // A slot's look while its key is down, and its own look again.
+    void showKeyDown(int index);
+    void showKeyUp(int index);
     void blinkStep();
     void hoverActivation();
     void drawLabels();
@@ -177,6 +180,8 @@ private:
     bool migrated_ = false;
     int orientation_ = Horizontal;
     bool keysForced_ = false;
+    // The slots drawn pressed by their key, until its release.
+    std::array<bool, 10> keyDown_{};
 };
 
 } // namespace CVAClient

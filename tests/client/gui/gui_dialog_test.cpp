@@ -309,6 +309,55 @@ TEST_F(DialogTest, WhileAnotherWindowIsModalAMessageIsSetUpButNotShown)
     other->hide();
 }
 
+// A press outside every window takes the keys from the window that held
+// them, but not from a modal one: a click in the dimmed view around the
+// dialog leaves it active and its input box typing. So also when the dialog
+// opened while another window was being dragged by its title.
+TEST_F(DialogTest, AClickInTheDimmedViewLeavesTheInputBoxTyping)
+{
+    for (const bool midDrag : {false, true}) {
+        SCOPED_TRACE(midDrag ? "opened during a drag" : "opened alone");
+        auto* behind = Gui::create<GuiWindow>(midDrag ? "dragged" : "behind", "Behind");
+        behind->resize(200, 100, false);
+        behind->show();
+        behind->setPosition(20, 20);
+        behind->setActive(true);
+        if (midDrag) {
+            frame(events::press(70, 25));
+            ASSERT_EQ(Current::drag, behind);
+            frame(events::move(80, 35));
+        }
+        GuiWindowDialog* dialog = GuiWindowDialog::showMessage("Name?", "", Type::Question, Buttons::Input, nullptr, 0);
+        ASSERT_EQ(Current::modal, dialog);
+        if (midDrag) {
+            frame(events::move(90, 45));
+            frame(events::release(90, 45));
+            frame({});
+            EXPECT_EQ(Current::drag, nullptr) << "the drag outlived its release";
+        }
+        GuiWidgetTextBox* input = dialog->getInput();
+        input->setText("");
+        click(input);
+        frame(events::text('a'));
+        ASSERT_EQ(input->getText(), "a") << "the input box took no text";
+
+        // Empty screen at the bottom left, under no window.
+        ASSERT_FALSE(Gui::widgetContains(dialog, 5, 590, true));
+        ASSERT_FALSE(Gui::widgetContains(behind, 5, 590, true));
+        gameEvents_.clear();
+        frame(events::press(5, 590));
+        frame(events::release(5, 590));
+        EXPECT_EQ(gameEvents_.size(), 2u) << "the click in the dimmed view is the game's as before";
+        EXPECT_EQ(Current::modal, dialog);
+        EXPECT_EQ(Current::active, dialog) << "the click took the modal dialog's active place";
+        frame(events::text('b'));
+        EXPECT_EQ(input->getText(), "ab") << "the click took the focus from the input box";
+        dialog->hide();
+        behind->hide();
+        frame({});
+    }
+}
+
 TEST_F(DialogTest, TheTimeOutCountsDownClosesAndCallsOnce)
 {
     auto* owner = Gui::create<GuiWindow>("timedOwner", "");

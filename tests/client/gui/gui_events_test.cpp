@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace CVAClient;
@@ -260,6 +262,64 @@ TEST_F(GuiEvents, ResizedReCreatesOnceAndIgnoresItsOwnEcho)
     frame(ev::resized(0, 0));
     EXPECT_EQ(recreates_, 1);
     EXPECT_EQ(reloads_, 1) << "without a game window only the layout reloads";
+}
+
+// A press a window of this interface took holds the pointer's moves until
+// its release. When that release cannot come (the game window made anew
+// for a new size, or full screen and back, or the focus gone to another
+// window while the button was down), the press is forgotten and the moves
+// reach the game again. A new interface starts with no press held.
+TEST_F(GuiEvents, APressWhoseReleaseCannotComeHoldsThePointersMovesNoLonger)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> lose;
+    };
+    const Row rows[] = {
+        {"the window made anew for a new size", [] { Gui::Event::doWindowResize(); }},
+        {"full screen and back",
+         [] {
+             Gui::Event::doWindowMode();
+             Gui::Event::doWindowMode();
+         }},
+        {"the focus lost", [this] { frame({ev::plain(sf::Event::LostFocus), ev::plain(sf::Event::GainedFocus)}); }},
+        {"a new interface",
+         [this] {
+             Gui::shutdown();
+             Gui::initialize(host_);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Its body, below the title strip: a press there drags nothing.
+        auto* window = Gui::create<GuiWindow>("held", "Held");
+        window->resize(200, 150, false);
+        window->show();
+        window->setPosition(100, 100);
+        window->setActive(true);
+        frame(ev::press(150, 180));
+        ASSERT_EQ(Current::drag, nullptr);
+        gameEvents_.clear();
+        frame(ev::move(500, 400));
+        ASSERT_TRUE(gameEvents_.empty()) << "the moves of a held press are the window's";
+        row.lose();
+        // The release went elsewhere: the button is up.
+        host_.setLeftButton(false);
+        gameEvents_.clear();
+        frame(ev::move(520, 420));
+        frame(ev::move(540, 440));
+        EXPECT_EQ(gameEvents_.size(), 2u) << "the game's pointer froze";
+        // A press and its release as usual afterwards.
+        frame(ev::press(150, 180));
+        frame(ev::release(150, 180));
+        gameEvents_.clear();
+        frame(ev::move(560, 460));
+        EXPECT_EQ(gameEvents_.size(), 1u);
+        if (GuiWidget* held = Gui::findWidget(Gui::layer(1), "held")) {
+            Gui::destroyQueueAdd(held);
+            Gui::tick(0.0f);
+        }
+    }
 }
 
 // --- Capture queries --------------------------------------------------------------------------

@@ -366,6 +366,78 @@ TEST_F(GuiWindowActionBarTest, AKeyGivenToTheKeyCaptureOnlyBinds)
     options->keys[target] = before;
 }
 
+// The key capture holds every key while it waits: the digit it binds draws
+// no slot of the bar pressed, and the game sees none of it. A digit already
+// down when Bind is clicked pressed its slot before the capture opened; its
+// release, which the capture takes, gives the slot its own look back.
+TEST_F(GuiWindowActionBarTest, TheKeyCaptureLeavesNoSlotOfTheBarPressed)
+{
+    using CVAClient::Gui;
+    Gui::Dialog->build();
+    CVAClient::GuiWindowOptions* options = Gui::Options;
+    ASSERT_NE(options, nullptr);
+    options->build();
+    const std::int32_t target = CVAClient::Configurator::actionId("Target");
+    const std::int32_t before = CVAClient::Configurator::actionKeys().at(target);
+    CVAClient::GuiWidgetButton* slot = bars_[0]->getButton(0);
+    const auto pressedLook = [&] {
+        return !slot->getColorizable()->getForegroundUseTheme()
+               && slot->getColorizable()->getForeground() == Gui::theme.pressed;
+    };
+    for (const bool heldBeforeBind : {false, true}) {
+        SCOPED_TRACE(heldBeforeBind ? "the digit held when Bind is clicked" : "the digit tapped into the capture");
+        options->showInFront();
+        options->getTabs()->selectByName("tabKeys");
+        frame({});
+        options->tabKeysLstData->selectByName("Target");
+        CVAClient::GuiEvent choose{sf::Event()};
+        options->tabKeysLstData->callOnListBoxSelect(choose);
+        ASSERT_EQ(options->keys.count(target), 1u);
+        options->keys[target] = sf::Keyboard::F;
+        if (heldBeforeBind) {
+            // A click on empty screen leaves no window holding the keys:
+            // the digit pressed then is the bar's.
+            int emptyX = 1, emptyY = 1;
+            for (CVAClient::GuiWidget* window : Gui::layer(1)->getCollectable()->getChildren())
+                if (window->isVisible() && Gui::widgetContains(window, emptyX, emptyY, true))
+                    emptyY = window->getY(true) + window->getHeight() + 2;
+            frame(ev::press(emptyX, emptyY));
+            frame(ev::release(emptyX, emptyY));
+            ASSERT_EQ(CVAClient::Current::active, nullptr);
+            frame(ev::key(sf::Event::KeyPressed, sf::Keyboard::Num1));
+            ASSERT_TRUE(pressedLook()) << "the digit down drew the slot as usual";
+        }
+        const int x = options->tabKeysBtnBind->getX(true) + 3;
+        const int y = options->tabKeysBtnBind->getY(true) + 3;
+        frame(ev::press(x, y));
+        frame(ev::release(x, y));
+        ASSERT_NE(guitest::shownDialog(), "") << "Bind shows no waiting message";
+
+        gameEvents_.clear();
+        if (!heldBeforeBind) {
+            frame(ev::key(sf::Event::KeyPressed, sf::Keyboard::Num1));
+            EXPECT_FALSE(pressedLook()) << "the digit given to the capture pressed the bar's slot";
+        }
+        frame(ev::key(sf::Event::KeyReleased, sf::Keyboard::Num1));
+        EXPECT_EQ(options->keys.at(target), sf::Keyboard::Num1);
+        EXPECT_EQ(guitest::shownDialog(), "");
+        EXPECT_FALSE(pressedLook()) << "the slot stays pressed after the capture";
+        EXPECT_TRUE(chat_.sent().empty()) << "the digit given to the capture cast the bar's action";
+        for (const sf::Event& event : gameEvents_)
+            EXPECT_TRUE(GameScreenKeys::newerInterfaceOwnsKey(Gui::eventKey(event))) << "the game took event " << event.type;
+        options->hide();
+        frame({});
+    }
+    // Once the capture is over, the digit is the bar's again, its slot
+    // pressed while it is down.
+    frame(ev::key(sf::Event::KeyPressed, sf::Keyboard::Num1));
+    EXPECT_TRUE(pressedLook());
+    frame(ev::key(sf::Event::KeyReleased, sf::Keyboard::Num1));
+    EXPECT_FALSE(pressedLook());
+    EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"}));
+    EXPECT_EQ(CVAClient::Configurator::actionKeys().at(target), before) << "nothing was applied";
+}
+
 // The active window is drawn last, an action bar as any other. About,
 // shown, stands in front of every bar; a click on empty screen leaves no
 // window active, and the bar the pointer then rests on becomes the active

@@ -322,4 +322,22 @@ void Connection::move(unsigned long window, int x, int y) const
     XFlush(display);
 }
 
+void Connection::unmap(unsigned long window) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XUnmapWindow(display, window);
+    XFlush(display);
+}
+
+void Connection::map(unsigned long window) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    XMapWindow(display, window);
+    XFlush(display);
+}
+
 } // namespace testsupport::x

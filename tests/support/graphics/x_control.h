@@ -92,6 +92,11 @@ public:
     void resize(unsigned long window, int width, int height) const;
     // Moves the window's top left corner to (x, y) of the screen.
     void move(unsigned long window, int x, int y) const;
+    // Takes the window off the screen, as a desktop's minimise does (the
+    // window loses the input focus and a button held on it is no longer
+    // its), and puts it back.
+    void unmap(unsigned long window) const;
+    void map(unsigned long window) const;
 
 private:
     void sendKey(unsigned long keySymbol, bool press) const;
