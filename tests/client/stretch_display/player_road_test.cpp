@@ -538,8 +538,9 @@ TEST_F(PlayerRoad, TheDemosHelpAndTheOlderWindowsRead)
     EXPECT_TRUE(throughQuickMenu("read-training", 5, 2, changedFromLast()));
     EXPECT_TRUE(throughQuickMenu("read-item-editor", 0, 0, changedFromLast()));
 
-    // The calculator: "1", then "=" asks the web API, which answers 404.
-    // The failure is logged; the result display stays empty.
+    // The calculator: "1", then "=" asks the web API, which answers 404
+    // with "not here". The failure is logged, and the result display shows
+    // the service's text whole: it is what the player reads of the failure.
     EXPECT_TRUE(throughQuickMenu("read-calculator", 0, 3, changedFromLast()));
     const int resultBefore = brightIn(last, calculatorResult);
     const auto failureLogged = [&] {
@@ -548,17 +549,21 @@ TEST_F(PlayerRoad, TheDemosHelpAndTheOlderWindowsRead)
     };
     int clicks = 0;
     const Shot failed = shotWhen(
-        "read-calculator-failed", [&](const Shot&) { return failureLogged(); },
+        "read-calculator-failed",
+        [&](const Shot& s) { return failureLogged() && brightIn(s, calculatorResult) > resultBefore + 20; },
         [&] {
-            // "1" and "=" by turns, a look apart: one of a frame's clicks is taken.
+            // "1" and "=" by turns, a look apart: one of a frame's clicks is
+            // taken. Once the failure is in, the clicks stop.
+            if (failureLogged())
+                return;
             if (clicks++ % 2 == 0)
                 x_->click(window_, calculatorOneX, calculatorOneY);
             else
                 x_->click(window_, calculatorEqualsX, calculatorEqualsY);
         });
     EXPECT_TRUE(failureLogged()) << "the failed request was never logged";
-    EXPECT_LE(brightIn(failed, calculatorResult), resultBefore + 20)
-        << "the result display changed after the failed request (see PlayerRoad-read-calculator-failed.png)";
+    EXPECT_GT(brightIn(failed, calculatorResult), resultBefore + 20)
+        << "the result display shows nothing of the failed request (see PlayerRoad-read-calculator-failed.png)";
 
     const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
     pid_ = -1;
