@@ -228,8 +228,10 @@ void GuiFeatureAccessible::activateWindow()
         GuiWidget* window = owner_->getWindow();
         if (window == nullptr || window == active)
             return;
-        const sf::Vector2i mouse = Gui::mousePosition();
-        if (active != nullptr && Gui::activeIntersects(window) && Gui::widgetContains(active, mouse.x, mouse.y, true)) {
+        // Judged where the press was made (just recorded), not where the
+        // pointer is when the frame reads it: it may have moved on into the
+        // window in front since.
+        if (active != nullptr && Gui::activeIntersects(window) && Gui::widgetContains(active, mouseX_, mouseY_, true)) {
             mouseButton_ = MouseButton::None;
             return;
         }

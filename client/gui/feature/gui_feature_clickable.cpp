@@ -7,6 +7,25 @@
 #include "client/gui/window/gui_window.h"
 
 namespace CVAClient {
+namespace {
+
+// Where a mouse event happened; the pointer's position now for any other
+// event. A frame reads the events that came while the last one drew, so the
+// pointer may have moved on since: a press judged by where the pointer is
+// when it is read missed the widget it was made on, and on a busy machine a
+// list row clicked just before Login lost its click while Login took its own.
+sf::Vector2i eventPosition(const sf::Event& e)
+{
+    switch (e.type) {
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased: return {e.mouseButton.x, e.mouseButton.y};
+    case sf::Event::MouseMoved: return {e.mouseMove.x, e.mouseMove.y};
+    case sf::Event::MouseWheelScrolled: return {e.mouseWheelScroll.x, e.mouseWheelScroll.y};
+    default: return Gui::mousePosition();
+    }
+}
+
+} // namespace
 
 GuiFeatureClickable::GuiFeatureClickable(GuiWidget* owner) : GuiFeature(owner) {}
 
@@ -28,7 +47,7 @@ void GuiFeatureClickable::updateMouse(const float&, GuiEvent& event)
     const bool up = state == MouseButton::Up;
     const bool matches = clickButton_ == MouseButtonKey::None ? key != MouseButtonKey::None : key == clickButton_;
     if (state == MouseButton::Down) {
-        const sf::Vector2i mouse = Gui::mousePosition();
+        const sf::Vector2i mouse = eventPosition(event.getEvent());
         armed_ = Gui::widgetContains(owner_, mouse.x, mouse.y, true);
     } else if (state == MouseButton::None) {
         // No press is held over the owner: an arming left by an unmatched
@@ -75,7 +94,7 @@ void GuiFeatureClickable::registerClick(GuiEvent& event, const bool& up, const b
     if (!up || !matches || !armed)
         return;
     armed_ = false;
-    const sf::Vector2i mouse = Gui::mousePosition();
+    const sf::Vector2i mouse = eventPosition(event.getEvent());
     const auto activeTakes = [&](GuiWidget* widget) {
         return Current::active != nullptr && Gui::activeIntersects(widget)
                && Gui::widgetContains(Current::active, mouse.x, mouse.y, true);

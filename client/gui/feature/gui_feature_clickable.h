@@ -3,6 +3,8 @@
 // the owner's accessible state, and fires one click callback in the Execute
 // phase. A press that began over the owner arms it while the pointer stays
 // over the owner; the matching release over the owner registers the click.
+// Each mouse event is judged where it happened, not where the pointer is
+// when the frame reads it.
 // A press of the click key on the focused owner arms the keyboard path, so
 // Enter clicks a focused button.
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,53 @@ INSTANTIATE_TEST_SUITE_P(
                         test.frame(ev::press(150, 120));
                         test.window_->hide();
                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A frame reads together the events that came while the last one drew, and
+// the pointer may have moved on since. Each press and release is judged where
+// it was made, not where the pointer is when the frame reads it.
+struct LateReadRow {
+    const char* name;
+    std::vector<sf::Event> events;
+    sf::Vector2i pointerNow;
+    std::size_t clicks;
+    std::function<void(GuiClickable&)> setUp;
+};
+
+void PrintTo(const LateReadRow& row, std::ostream* out) { *out << row.name; }
+
+class GuiClickReadLate : public GuiClickable, public ::testing::WithParamInterface<LateReadRow> {};
+
+TEST_P(GuiClickReadLate, APressIsJudgedWhereItWasMade)
+{
+    const LateReadRow& row = GetParam();
+    if (row.setUp)
+        row.setUp(*this);
+    const float seconds = 0.016f;
+    Gui::beginFrame();
+    Gui::prepare(seconds);
+    host_.setMouse(row.pointerNow.x, row.pointerNow.y);
+    for (const sf::Event& event : row.events)
+        Gui::events().emplace_back(event);
+    Gui::processEvents(seconds);
+    Gui::execute(seconds);
+    EXPECT_EQ(buttons_.size(), row.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuiClickReadLate,
+    ::testing::Values(
+        LateReadRow{"ThePointerMovedOffSince", {ev::press(150, 120), ev::release(150, 120), ev::move(300, 300)},
+                    {300, 300}, 1, {}},
+        LateReadRow{"ThePointerMovedOnWithinItsWindow",
+                    {ev::press(150, 120), ev::release(150, 120), ev::move(250, 180)}, {250, 180}, 1, {}},
+        LateReadRow{"ThePointerMovedIntoTheActiveWindowBeside",
+                    {ev::press(120, 120), ev::release(120, 120), ev::move(200, 120)}, {200, 120}, 1,
+                    [](GuiClickable& test) { test.makeWindow("w2", 150, 100, 200, 100); }},
+        LateReadRow{"APressMadeOffItWithThePointerOverItNow",
+                    {ev::press(105, 105), ev::release(105, 105), ev::move(150, 120)}, {150, 120}, 0, {}},
+        LateReadRow{"APressMadeOffItReleasedOverIt", {ev::press(105, 105), ev::release(150, 120)}, {150, 120}, 0,
+                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuiClickable, AClickMarksTheMouseProcessedAndTheEventHandled)

@@ -6,9 +6,11 @@
 // Captain's Log: the log is what shows, not About over it. The quit window's
 // Disconnect brings the launcher back with no gauge left on the screen. A
 // second road kills the client right after Save: the characters file is
-// whole on disk and the next start logs in with the saved character. Only X
-// events reach the client; every wait is for what the client shows or
-// writes. Screenshots "PlayerRoad-*.png" stay beside the test's output.
+// whole on disk and the next start logs in with the saved character. A
+// server row clicked right before Login counts, however late the client
+// reads the two clicks. Only X events reach the client; every wait is for
+// what the client shows or writes. Screenshots "PlayerRoad-*.png" stay
+// beside the test's output.
 
 #include "client_window_run.h"
 #include "road_world.h"
@@ -57,6 +59,12 @@ constexpr int saveButtonX = 409, saveButtonY = 382;
 constexpr int firstCharacterX = 350, firstCharacterY = 292;
 constexpr int firstServerX = 400, firstServerY = 449;
 constexpr int loginButtonX = 512, loginButtonY = 503;
+// The Login tab's first character row and first server row, right of their
+// texts, where a selected row shows its grey bar.
+const Area firstCharacterRow{600, 288, 90, 8};
+const Area firstServerRow{600, 447, 100, 6};
+// An error dialog over the launcher: its red frame and texts.
+const Area errorDialog{450, 350, 125, 65};
 
 // The main menu (Escape in game) and the windows opened from it.
 constexpr int menuAboutX = 511, menuAboutY = 403;
@@ -128,6 +136,21 @@ int greenIn(const Shot& shot, const Area& area)
 int popupIn(const Shot& shot)
 {
     return shot.count(errorPopup, [](sf::Color c) { return close(c, popupTeal, 8); });
+}
+
+// A selected list row's bar: a plain grey, brighter than the list's
+// near-black.
+bool rowSelected(const Shot& shot, const Area& row)
+{
+    const int grey = shot.count(row, [](sf::Color c) {
+        return c.r >= 40 && std::abs(c.r - c.g) <= 12 && std::abs(c.r - c.b) <= 16;
+    });
+    return grey * 2 > row.w * row.h;
+}
+
+int errorDialogIn(const Shot& shot)
+{
+    return shot.count(errorDialog, [](sf::Color c) { return c.r >= 150 && c.g < 80 && c.b < 80; });
 }
 
 bool showsTheLauncher(const Shot& shot)
@@ -258,23 +281,41 @@ protected:
         return testsupport::readBytes(client_.program / "Configuration/characters.ini");
     }
 
-    // Login tab, the stored character, the server, Login, one click per
-    // look (the interface takes one click a frame), round and round until
-    // the logon reaches the game server.
-    bool logIn()
+    // Login tab, the stored character, the test server's row, Login: one
+    // click per look, each only once the screen shows what it needs (the
+    // tab before the rows, both rows selected before Login), until the
+    // logon reaches the game server. The interface takes one click a frame,
+    // so on a busy machine a click that came in the same frame as the one
+    // before goes unseen: the look after it finds its row still unselected
+    // and clicks it again. An error dialog over the launcher (a Login taken
+    // before its row) is closed by its OK, and the road goes on; nothing is
+    // clicked while no launcher shows. The last look is saved as
+    // PlayerRoad-<shotName>.png.
+    bool logIn(const std::string& shotName)
     {
-        const std::vector<std::pair<int, int>> clicks = {{loginTabX, tabsY},
-                                                         {firstCharacterX, firstCharacterY},
-                                                         {firstServerX, firstServerY},
-                                                         {loginButtonX, loginButtonY}};
-        std::size_t next = 0;
-        return clientrun::waitUntil(pid_, [&] {
-            if (game_.waitForSegments(1, std::chrono::milliseconds(500)))
+        Shot look;
+        const bool loggedOn = clientrun::waitUntil(pid_, [&] {
+            if (game_.waitForSegments(1, std::chrono::milliseconds(0)))
                 return true;
-            x_->click(window_, clicks[next].first, clicks[next].second);
-            next = next + 1 < clicks.size() ? next + 1 : 1;
-            return false;
+            look = grab();
+            if (!look.complete())
+                return false;
+            if (errorDialogIn(look) > 300) {
+                x_->click(window_, dialogOkX, dialogOkY);
+            } else if (brightIn(look, launcherTitle) > 20) {
+                if (greenIn(look, launcherServerRow) < 100)
+                    x_->click(window_, loginTabX, tabsY);
+                else if (!rowSelected(look, firstCharacterRow))
+                    x_->click(window_, firstCharacterX, firstCharacterY);
+                else if (!rowSelected(look, firstServerRow))
+                    x_->click(window_, firstServerX, firstServerY);
+                else
+                    x_->click(window_, loginButtonX, loginButtonY);
+            }
+            return game_.waitForSegments(1, std::chrono::milliseconds(500));
         });
+        save(look, shotName);
+        return loggedOn;
     }
 
     testsupport::x::PrivateDisplay display_;
@@ -305,7 +346,7 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }))
         << "Save wrote no character\n" << charactersFile();
 
-    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    ASSERT_TRUE(logIn("logon")) << "no logon reached the game server (see PlayerRoad-logon.png)\n" << client_.error();
     EXPECT_GT(roadworld::receivedCount(game_, 109, "#Logon?Alba|abcd1|0|35|"), 0u);
 
     // In the world, with the hull gauge at the top right.
@@ -428,7 +469,8 @@ TEST_F(PlayerRoad, TheServersActionsShowOnTheFirstActionBar)
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("bars-launcher"));
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
-    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    ASSERT_TRUE(logIn("bars-logon")) << "no logon reached the game server (see PlayerRoad-bars-logon.png)\n"
+                                     << client_.error();
     ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     const Shot world = shotWhen("bars-empty", [](const Shot& s) { return hullBarIn(s) > 100; });
     ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
@@ -491,7 +533,8 @@ TEST_F(PlayerRoad, TheDemosHelpAndTheOlderWindowsRead)
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("read-launcher"));
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
-    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    ASSERT_TRUE(logIn("read-logon")) << "no logon reached the game server (see PlayerRoad-read-logon.png)\n"
+                                     << client_.error();
     ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
     const Shot world = shotWhen("read-world", [](const Shot& s) { return hullBarIn(s) > 100; });
     ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
@@ -594,7 +637,8 @@ TEST_F(PlayerRoad, ACharacterSavedBeforeTheClientIsKilledLogsInAtTheNextStart)
 
     // The next start lists it with its password: it logs in.
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-again"));
-    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    ASSERT_TRUE(logIn("logon-again")) << "no logon reached the game server (see PlayerRoad-logon-again.png)\n"
+                                      << client_.error();
     EXPECT_GT(roadworld::receivedCount(game_, 109, "#Logon?Alba|abcd1|0|35|"), 0u);
 }
 
@@ -627,7 +671,8 @@ TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher-lost"));
     ASSERT_NO_FATAL_FAILURE(makeCharacter());
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
-    ASSERT_TRUE(logIn()) << "no logon reached the game server\n" << client_.error();
+    ASSERT_TRUE(logIn("lost-logon")) << "no logon reached the game server (see PlayerRoad-lost-logon.png)\n"
+                                     << client_.error();
     const Shot waiting = shotWhen("logging-on", [](const Shot& s) { return !showsTheLauncher(s); });
     ASSERT_FALSE(showsTheLauncher(waiting)) << "the launcher stayed after Login";
 
@@ -642,6 +687,37 @@ TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)
     const Shot back = shotWhen("back-to-the-launcher", showsTheLauncher,
                                [&] { x_->click(window_, popupLauncherX, popupLauncherY); });
     EXPECT_TRUE(showsTheLauncher(back)) << "the popup's Launcher did not lead back to the launcher";
+}
+
+// The player clicks the test server's row and Login right after it, before
+// the client has read the row's click: the pointer is over Login when the
+// client reads both. The row's click counts where it was made, so no "No
+// server selected!" comes; and the logon goes on from there.
+TEST_F(PlayerRoad, AServerRowClickedJustBeforeLoginIsSelected)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("row-launcher"));
+    ASSERT_NO_FATAL_FAILURE(makeCharacter());
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return charactersFile().find(savedName) != std::string::npos; }));
+    const auto loginTab = [](const Shot& s) {
+        return greenIn(s, launcherServerRow) > 100 && rowSelected(s, firstCharacterRow);
+    };
+    const Shot tab = shotWhen("row-login-tab", loginTab, [&] { x_->click(window_, loginTabX, tabsY); });
+    ASSERT_TRUE(rowSelected(tab, firstCharacterRow)) << "the saved character is not selected on the Login tab";
+    ASSERT_FALSE(rowSelected(tab, firstServerRow));
+
+    x_->click(window_, firstServerX, firstServerY);
+    x_->click(window_, loginButtonX, loginButtonY);
+    const auto loggedOn = [&] { return game_.waitForSegments(1, std::chrono::milliseconds(0)); };
+    const Shot answer = shotWhen("row-then-login", [&](const Shot& s) {
+        return loggedOn() || errorDialogIn(s) > 300 || rowSelected(s, firstServerRow);
+    });
+    EXPECT_LE(errorDialogIn(answer), 300) << "the row's click was lost (see PlayerRoad-row-then-login.png)";
+    EXPECT_TRUE(loggedOn() || rowSelected(answer, firstServerRow))
+        << "the row is not selected (see PlayerRoad-row-then-login.png)";
+
+    ASSERT_TRUE(logIn("row-logon")) << "no logon reached the game server (see PlayerRoad-row-logon.png)\n"
+                                    << client_.error();
+    EXPECT_GT(roadworld::receivedCount(game_, 109, "#Logon?Alba|abcd1|0|35|"), 0u);
 }
 
 } // namespace playerroad
