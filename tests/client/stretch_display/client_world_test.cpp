@@ -421,11 +421,21 @@ protected:
         // Little of its picture left: the own ship, which stays, is a small
         // part of it.
         const auto gone = [&](const Screen& s) { return s.keeps(shown, centre.x, centre.y, centre.w, centre.h) <= 0.25; };
-        const Screen away = screenWhen(gone);
+        // The world it covered shows again: the own ship at the centre. A
+        // busy machine can catch the first frame without the window that
+        // has the stars and the chat bubbles but none of the ships' and
+        // planets' pictures yet; the next frame has them, so the road waits
+        // for the ship rather than reading the first screen without the
+        // window.
+        const Box ownColumn{shown.width / 2 - 64, centre.y, 128, centre.h};
+        const auto shipShows = [&](const Screen& s) { return spotOf(s, ownColumn).lit > 1500; };
+        const Screen away = screenWhen([&](const Screen& s) { return gone(s) && shipShows(s); });
         save(away, "quick-reference-away");
         EXPECT_TRUE(gone(away)) << "the quick reference stayed: "
                                 << away.keeps(shown, centre.x, centre.y, centre.w, centre.h)
                                 << " of its picture still shows";
+        EXPECT_TRUE(shipShows(away)) << "no own ship under the quick reference: " << spotOf(away, ownColumn).lit
+                                     << " pixels lit at the centre";
         return away;
     }
 
