@@ -40,6 +40,13 @@ std::array<bool, sf::Keyboard::KeyCount>& chordKeys()
     return keys;
 }
 
+// The key of the last press, whose typed character, if any, comes next.
+int& lastKeyPressed()
+{
+    static int key = -1;
+    return key;
+}
+
 // Whether Escape is down: a held Escape repeats its press, and only its
 // first press starts a new Escape.
 bool& escapeDown()
@@ -384,6 +391,7 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         }
         if (inKeyRange(e.key.code))
             chordKeys()[static_cast<std::size_t>(e.key.code)] = e.key.control && e.key.shift && isChordLetter(e.key.code);
+        lastKeyPressed() = e.key.code;
         break;
     case sf::Event::KeyReleased: {
         if (e.key.code == sf::Keyboard::Escape)
@@ -541,8 +549,14 @@ int Gui::eventKey(const sf::Event& event)
     switch (event.type) {
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased: return event.key.code;
-    case sf::Event::TextEntered:
-        return event.text.unicode == '\r' || event.text.unicode == '\n' ? sf::Keyboard::Enter : -1;
+    case sf::Event::TextEntered: {
+        if (event.text.unicode == '\r' || event.text.unicode == '\n')
+            return sf::Keyboard::Enter;
+        // A character typed by the press of a hot key's letter (Control
+        // with H types a Backspace) is that letter's.
+        const int key = lastKeyPressed();
+        return inKeyRange(key) && chordKeys()[static_cast<std::size_t>(key)] ? key : -1;
+    }
     default: return -1;
     }
 }

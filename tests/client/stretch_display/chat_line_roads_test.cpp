@@ -2563,4 +2563,84 @@ TEST_F(SectorMapRoads, TheMapsCloseUnderTheActionBarsClosesTheMap)
     quit();
 }
 
+// Fifty rounds of a player who begins a chat line with the map shown,
+// puts the newer interface away with Ctrl+Shift+H, closes the map with its
+// Close, brings the interface back and sends the line: each line reaches
+// the server whole, and each round's Return, "/map", Return shows the map.
+TEST_F(SectorMapRoads, FiftyRoundsOfTheMapAndTheHiddenInterfaceSendEveryChatLineWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldIndoors());
+    ASSERT_TRUE(showsTheBars(shotWhen("rounds-world", showsTheBars))) << "no action bars in the world";
+    WindowPicture map;
+    for (int round = 1; round <= 50; ++round) {
+        const std::string name = "round-" + std::to_string(round);
+        map = slashMap(name + "-map", map);
+        ASSERT_TRUE(map.standsIn(grab())) << "Return, /map, Return showed no map in round " << round
+                                          << " (see ChatLineRoads-" << name << "-map.png)";
+        const std::string line = "round " + std::to_string(round) + " over";
+        x_->tapKey(XK_Return);
+        type(line);
+        ASSERT_TRUE(showsNoBars(ctrlShiftH(name + "-hidden", false)))
+            << "Ctrl+Shift+H left the bars in round " << round;
+        x_->click(window_, closeX, closeY);
+        const Shot closed =
+            shotWhen(name + "-closed", [&](const Shot& s) { return map.goneFrom(s); }, {}, std::chrono::seconds(30));
+        ASSERT_TRUE(map.goneFrom(closed)) << "the map's Close left the map in round " << round;
+        ASSERT_TRUE(showsTheBars(ctrlShiftH(name + "-shown", true)))
+            << "Ctrl+Shift+H did not bring the bars back in round " << round;
+        x_->tapKey(XK_Return);
+        ASSERT_TRUE(clientrun::waitUntil(
+            pid_, [&] { return receivedCount(game_, 109, line) == 1; }, std::chrono::seconds(30)))
+            << "\"" << line << "\" never reached the server whole";
+    }
+    ASSERT_NO_FATAL_FAILURE(chatsHello("rounds"));
+    quit();
+}
+
+// What a player may do to the map and the hot key: the map opened and
+// closed two hundred times, by /map and by its Close in turn, typed as
+// fast as the keys go; then Ctrl+Shift+H pressed a hundred times over an
+// open chat line. The map ends closed, the bars show, and the line reaches
+// the server as it was typed.
+TEST_F(SectorMapRoads, TheMapOpenedAndClosedTwoHundredTimesAndTheHotKeyOverAnOpenChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldIndoors());
+    const WindowPicture map = slashMap("many-map");
+    ASSERT_TRUE(map.isAWindow()) << "/map showed no sector map indoors";
+    x_->click(window_, closeX, closeY);
+    ASSERT_TRUE(map.goneFrom(shotWhen("many-first-closed", [&](const Shot& s) { return map.goneFrom(s); })));
+    for (int round = 1; round < 200; ++round) {
+        command("/map");
+        if (round % 2 == 0)
+            command("/map");
+        else
+            x_->click(window_, closeX, closeY);
+    }
+    // A last /map shows it: every opening before it was closed again.
+    command("/map");
+    ASSERT_TRUE(map.standsIn(shotWhen("many-last-shown", [&](const Shot& s) { return map.standsIn(s); })))
+        << "the map did not come after two hundred openings and closings (see ChatLineRoads-many-last-shown.png)";
+    x_->click(window_, closeX, closeY);
+    ASSERT_TRUE(map.goneFrom(shotWhen("many-last-closed", [&](const Shot& s) { return map.goneFrom(s); })));
+
+    const std::string line = "still here";
+    x_->tapKey(XK_Return);
+    type(line);
+    for (int press = 1; press <= 100; ++press) {
+        const bool barsAfter = press % 2 == 0;
+        ASSERT_TRUE(barsAfter ? showsTheBars(ctrlShiftH("many-hot-key", true))
+                              : showsNoBars(ctrlShiftH("many-hot-key", false)))
+            << "Ctrl+Shift+H number " << press << " over the open chat line did not "
+            << (barsAfter ? "bring the bars back" : "put the bars away");
+    }
+    const Shot typed = shotWhen("many-hot-key-line", [](const Shot& s) { return chatLineIn(s) > 20; });
+    EXPECT_GT(chatLineIn(typed), 20) << "the chat line went with the hot key";
+    x_->tapKey(XK_Return);
+    EXPECT_TRUE(clientrun::waitUntil(
+        pid_, [&] { return receivedCount(game_, 109, line) == 1; }, std::chrono::seconds(30)))
+        << "\"" << line << "\" did not reach the server as typed";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("many"));
+    quit();
+}
+
 } // namespace chatroads
