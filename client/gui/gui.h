@@ -169,8 +169,9 @@ public:
     // Home).
     static bool isHotKeyLetter(int key);
     // The key a key or text event counts as for keyOwner: a typed carriage
-    // return or line feed is Return, any other character -1; -1 for events
-    // of other kinds.
+    // return or line feed is Return, a character typed by the press of a
+    // hot key's letter held with Control and Shift is that letter, any
+    // other character -1; -1 for events of other kinds.
     static int eventKey(const sf::Event& event);
     // Whether the event is a key press, a key release or a typed character.
     static bool isKeyEvent(const sf::Event& event);

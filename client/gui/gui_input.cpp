@@ -40,6 +40,13 @@ std::array<bool, sf::Keyboard::KeyCount>& chordKeys()
     return keys;
 }
 
+// The key of the last press, whose typed character, if any, comes next.
+int& lastKeyPressed()
+{
+    static int key = -1;
+    return key;
+}
+
 // Whether Escape is down: a held Escape repeats its press, and only its
 // first press starts a new Escape.
 bool& escapeDown()
@@ -195,6 +202,18 @@ GuiWidget* shownChildAt(GuiWidget* layerRoot, const sf::Vector2i& point)
     return nullptr;
 }
 
+// The action bars stand in a row over the bottom of the screen and are drawn
+// after the older interface's windows. At 1024 x 768 the Close button of the
+// older sector map (730 pixels high, centred) lay under action bar 1, which
+// took every click there: the player saw a Close that no click reached, and
+// only /map again or Ctrl+Shift+H closed the map. A press on a shown button of
+// an older window the player opened goes to that button where a bar lies
+// over it; everywhere else the bar keeps its clicks.
+bool barOverOlderButton(const GuiWidget* shown, const sf::Vector2i& point)
+{
+    return shown->getType() == GuiType::WindowActionBar && window_button_at(point.x, point.y);
+}
+
 void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*select)() const)
 {
     Trellum::debugOutputLine(name);
@@ -280,8 +299,8 @@ Gui::PointerTaker Gui::routePointer(const sf::Event& event)
         taker = PointerTaker::Popup;
     } else {
         for (auto index = drawnLayers.rbegin(); index != drawnLayers.rend(); ++index) {
-            if (shownChildAt(layer(*index), *pointer) != nullptr) {
-                taker = PointerTaker::Interface;
+            if (const GuiWidget* shown = shownChildAt(layer(*index), *pointer)) {
+                taker = barOverOlderButton(shown, *pointer) ? PointerTaker::Older : PointerTaker::Interface;
                 break;
             }
         }
@@ -379,6 +398,7 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         }
         if (inKeyRange(e.key.code))
             chordKeys()[static_cast<std::size_t>(e.key.code)] = e.key.control && e.key.shift && isChordLetter(e.key.code);
+        lastKeyPressed() = e.key.code;
         break;
     case sf::Event::KeyReleased: {
         if (e.key.code == sf::Keyboard::Escape)
@@ -399,8 +419,9 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         // opens it again with that text. A Return that opened the line over
         // a window the player then clicks leaves no open line unseen, which
         // would throw the next typed line away. A press with Shift held
-        // puts an item's name into the line and leaves it open.
-        if (isChatLineOpen() && !GuiKeyboard::modifiers().shift
+        // puts an item's name into the line and leaves it open, and so does
+        // a press that goes to an older window's button under a bar.
+        if (isChatLineOpen() && !GuiKeyboard::modifiers().shift && taker != PointerTaker::Older
             && shownChildAt(layer(1), {e.mouseButton.x, e.mouseButton.y}) != nullptr) {
             chat_typing = 0;
             chatInputLine().inputState = 0;
@@ -535,8 +556,14 @@ int Gui::eventKey(const sf::Event& event)
     switch (event.type) {
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased: return event.key.code;
-    case sf::Event::TextEntered:
-        return event.text.unicode == '\r' || event.text.unicode == '\n' ? sf::Keyboard::Enter : -1;
+    case sf::Event::TextEntered: {
+        if (event.text.unicode == '\r' || event.text.unicode == '\n')
+            return sf::Keyboard::Enter;
+        // A character typed by the press of a hot key's letter (Control
+        // with H types a Backspace) is that letter's.
+        const int key = lastKeyPressed();
+        return inKeyRange(key) && chordKeys()[static_cast<std::size_t>(key)] ? key : -1;
+    }
     default: return -1;
     }
 }

@@ -38,6 +38,24 @@ GuiWindow* lookUp(const std::unordered_map<int, GuiWindow*>& map, int id)
     return found == map.end() ? nullptr : found->second;
 }
 
+// A shown button of the container whose children stand at (left, top), or
+// of a shown container within it, lies under the point.
+bool shownButtonAt(const GuiWidgetContainer& container, int left, int top, int px, int py)
+{
+    for (const GuiWidget* child : container.childList) {
+        if (child == nullptr || !child->visible)
+            continue;
+        const int x = left + child->x;
+        const int y = top + child->y;
+        if (child->getType() == T_WIDGET_BUTTON && GuiWindowManager::isInside(px, py, x, y, child->w, child->h))
+            return true;
+        const auto* inner = dynamic_cast<const GuiWidgetContainer*>(child);
+        if (inner != nullptr && shownButtonAt(*inner, x, y, px, py))
+            return true;
+    }
+    return false;
+}
+
 void focusMessage(int id, const char* queue)
 {
     std::printf("window %d still set as focussed in %s.\n", id, queue);
@@ -252,6 +270,17 @@ bool GuiWindowManager::onTopAt(int px, int py) const
         return window && window->onTop && window->visible
                && isInside(px, py, window->x, window->y, window->w, window->h);
     });
+}
+
+bool GuiWindowManager::buttonAt(int px, int py) const
+{
+    for (const GuiWindow* window : zOrder) {
+        if (!window || !window->visible || openWindows.count(window->windowId) == 0 || contains(closeQueue, window)
+            || !isInside(px, py, window->x, window->y, window->w, window->h))
+            continue;
+        return shownButtonAt(*window, window->x, window->y, px, py);
+    }
+    return false;
 }
 
 void GuiWindowManager::handleEvent(sf::Event event)

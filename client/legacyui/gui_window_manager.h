@@ -37,6 +37,9 @@ public:
     void drawOnTop(float elapsed);
     // Whether an open window on top lies under the point.
     bool onTopAt(int px, int py) const;
+    // Whether a shown button of the open window in front at the point lies
+    // under it; false where no open window lies.
+    bool buttonAt(int px, int py) const;
     // The event goes to the focused window only.
     void handleEvent(sf::Event event) override;
     // Raises a pressed window, updates the open windows front to back (the

@@ -31,3 +31,9 @@ bool window_on_top_at(int x, int y)
     return widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr
            && widgetRegistry->windowManager->onTopAt(x, y);
 }
+
+bool window_button_at(int x, int y)
+{
+    return widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr
+           && widgetRegistry->windowManager->buttonAt(x, y);
+}

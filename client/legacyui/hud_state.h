@@ -49,3 +49,6 @@ void draw_window_manager(float seconds);
 // one of them lies under the point.
 void draw_windows_on_top(float seconds);
 bool window_on_top_at(int x, int y);
+// Whether a shown button of the open older window in front at the point
+// lies under it.
+bool window_button_at(int x, int y);

@@ -335,7 +335,13 @@ void handle_window_event(sf::Event& event, float seconds)
     // events arrive here only when nothing of the newer interface was drawn
     // over the game screen under the pointer (see Gui::routePointer), and
     // reach the game even while a newer window holds the keys.
-    if (CVAClient::Gui::isKeyEvent(event) && GameScreenKeys::newerInterfaceOwnsKey(CVAClient::Gui::eventKey(event)))
+    const int key = CVAClient::Gui::eventKey(event);
+    if (CVAClient::Gui::isKeyEvent(event) && GameScreenKeys::newerInterfaceOwnsKey(key))
+        return;
+    // The character a hot key's press types is the hot key's: Control with
+    // H types a Backspace, and every Ctrl+Shift+H took a letter off the
+    // open chat line.
+    if (event.type == sf::Event::TextEntered && CVAClient::Gui::keyOwner(key) == CVAClient::Gui::KeyOwner::Chord)
         return;
 
     if (CVClient::GuiWidgetInputText::hasKeyboard()) {

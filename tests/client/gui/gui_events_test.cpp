@@ -434,6 +434,26 @@ TEST_F(GuiEvents, KeyOwnerAnswersInOneOrder)
     frame(ev::keyReleased(sf::Keyboard::W));
 }
 
+// The character a hot key's press types is the hot key's like its key:
+// Control with H types a Backspace, which is no Backspace of the player's.
+// Return's character is Return's; any other character is no key's.
+TEST_F(GuiEvents, TheCharacterOfAHotKeysPressIsTheHotKeys)
+{
+    using Owner = Gui::KeyOwner;
+    frame(ev::keyPressed(sf::Keyboard::H, ctrlShift));
+    EXPECT_EQ(Gui::eventKey(ev::text(8)), sf::Keyboard::H);
+    EXPECT_EQ(Gui::keyOwner(Gui::eventKey(ev::text(8))), Owner::Chord);
+    frame(ev::keyReleased(sf::Keyboard::H, ctrlShift));
+    EXPECT_EQ(Gui::eventKey(ev::text(8)), -1) << "the hot key ended with its release";
+    frame(ev::keyPressed(sf::Keyboard::BackSpace));
+    EXPECT_EQ(Gui::eventKey(ev::text(8)), -1) << "the Backspace key's character is the player's";
+    frame(ev::keyReleased(sf::Keyboard::BackSpace));
+    frame(ev::keyPressed(sf::Keyboard::H));
+    EXPECT_EQ(Gui::eventKey(ev::text('h')), -1);
+    frame(ev::keyReleased(sf::Keyboard::H));
+    EXPECT_EQ(Gui::eventKey(ev::text('\r')), sf::Keyboard::Enter);
+}
+
 // --- Broadcasts -------------------------------------------------------------------------------
 
 struct BroadcastRow {

@@ -515,6 +515,31 @@ TEST_F(GameScreenEscapeRelease, ReturnOverTheCalculatorOpensNoChatLine)
     ::game_running = 0;
 }
 
+// Ctrl+Shift+H over an open chat line puts the newer interface away and
+// brings it back: the Backspace that Control with H types is the hot key's
+// and takes no letter off the line, where the Backspace key still does.
+TEST_F(GameScreenEscapeRelease, TheHotKeyOverAnOpenChatLineKeepsItsLetters)
+{
+    ::game_running = 1;
+    const auto typed = [this](Key key, std::uint32_t character, events::Modifiers modifiers = {}) {
+        frame(keyPressed(key, modifiers));
+        frame(events::text(character));
+        frame(keyReleased(key, modifiers));
+    };
+    typed(Key::Enter, '\r');
+    ASSERT_TRUE(isChatLineOpen());
+    for (const auto& [key, character] : {std::pair{Key::H, 'h'}, {Key::E, 'e'}, {Key::Y, 'y'}})
+        typed(key, static_cast<std::uint32_t>(character));
+    for (int press = 0; press < 4; ++press)
+        typed(Key::H, 8, {true, true, false});
+    EXPECT_TRUE(CVAClient::Gui::interfaceVisible) << "four presses of the hot key left the interface away";
+    EXPECT_TRUE(isChatLineOpen());
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "hey");
+    typed(Key::BackSpace, 8);
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "he");
+    ::game_running = 0;
+}
+
 // An older text field clicked, "Zed" typed, Return: the Return ends the
 // field's input and opens no chat line, so the letters typed next are no
 // chat. Only a later Return opens the line, and what is typed then is.

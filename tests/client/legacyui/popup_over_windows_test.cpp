@@ -9,8 +9,10 @@
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_text_box.h"
+#include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window_calculator.h"
 #include "client/legacyui/gui_widget_button.h"
+#include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_popup.h"
 #include "client/legacyui/hud_input.h"
 #include "client/folders/pending_actions.h"
@@ -329,6 +331,50 @@ TEST_F(PopupOverWindows, AClickGoesWholeToWhatIsDrawnOnTopUnderThePointer)
     }
     if (isOpen(popup_))
         popup_->close();
+}
+
+int olderButtonClicks = 0;
+void countOlderClick(int) { ++olderButtonClicks; }
+
+// An older window's button under an action bar, as the sector map's Close
+// lies under action bar 1 at 1024 x 768: a click on the button reaches the
+// button, once each time; a click on the bar beside the button, over the
+// same window, stays the bar's.
+TEST_F(PopupOverWindows, AnOlderWindowsButtonUnderAnActionBarTakesTheClick)
+{
+    calculator_->hide();
+    auto* window = new CVClient::GuiWindow(nullptr, 100, 300, 600, 460, 3, false, manager, registry->root);
+    auto* close = new CVClient::GuiWidgetButton(CVClient::GuiWidgetButton::Text{}, nullptr, 300, 420, "Close",
+                                                countOlderClick, 9);
+    window->addChild(close);
+    window->open();
+    settle();
+    CVAClient::GuiWindowActionBar* bar = Gui::ActionBars[1];
+    ASSERT_NE(bar, nullptr);
+    bar->build();
+    bar->setSize(330, 36);
+    bar->setVisible(true, false);
+    bar->setPosition(window->x + close->x - 100, window->y + close->y - 2);
+    const int x = window->x + close->x + close->w / 2, y = window->y + close->y + close->h / 2;
+    ASSERT_TRUE(Gui::widgetContains(bar, x, y, true)) << "the bar does not lie over the button";
+    const int beside = bar->getX(true) + 10;
+    ASSERT_FALSE(beside >= window->x + close->x && beside <= window->x + close->x + close->w);
+
+    olderButtonClicks = 0;
+    Hud::leftClick = 0;
+    click(x, y);
+    EXPECT_EQ(olderButtonClicks, 1) << "the click on the button under the bar did not reach it";
+    click(x, y, false);
+    EXPECT_EQ(olderButtonClicks, 2);
+
+    Hud::mouseState = {};
+    Hud::leftClick = 0;
+    click(beside, y);
+    EXPECT_EQ(olderButtonClicks, 2) << "a click on the bar beside the button reached the window under it";
+    EXPECT_EQ(Hud::leftClick, 0) << "the game screen sampled a click on the bar";
+    bar->setVisible(false, false);
+    window->close();
+    settle();
 }
 
 // While the calculator holds the keys the game screen still follows the

@@ -207,9 +207,9 @@ protected:
     }
 
     // The client from its launcher (Login with the stored character) into
-    // the world, where the quick reference stands over it as for a new
-    // pilot; started first unless it runs.
-    void enterTheWorldWithTheQuickReference()
+    // the world the server's entry describes, where the quick reference
+    // stands over it as for a new pilot; started first unless it runs.
+    void enterTheWorldWithTheQuickReference(const std::vector<std::string>& entry = roadworld::entry())
     {
         if (pid_ <= 0) {
             ASSERT_NO_FATAL_FAILURE(startAtTheLauncher());
@@ -221,16 +221,16 @@ protected:
             return false;
         });
         ASSERT_TRUE(loggedOn) << "no logon reached the game server\n" << client_.error();
-        ASSERT_TRUE(game_.sendChunks(roadworld::entry(), std::chrono::milliseconds(50)));
+        ASSERT_TRUE(game_.sendChunks(entry, std::chrono::milliseconds(50)));
         const Shot world = shotWhen("world", [](const Shot& s) { return hullBarIn(s) > 100; });
         ASSERT_GT(hullBarIn(world), 100) << "no hull gauge in the world";
     }
 
     // The client from its launcher (Login with the stored character) into
     // the world, the quick reference put away.
-    void enterTheWorld()
+    void enterTheWorld(const std::vector<std::string>& entry = roadworld::entry())
     {
-        ASSERT_NO_FATAL_FAILURE(enterTheWorldWithTheQuickReference());
+        ASSERT_NO_FATAL_FAILURE(enterTheWorldWithTheQuickReference(entry));
         // Ctrl+Shift+Home puts the quick reference away.
         // Its picture: what two shots in a row show alike in the middle of
         // the screen, where the quick reference stands over space.
@@ -417,10 +417,10 @@ TEST_F(WindowStateRoads, TheSectorMapComesBackAfterItsClose)
     // at (335, 710) inside it.
     const Area mapArea{147, 19, 730, 700};
     constexpr int closeX = 147 + 335 + 20, closeY = 19 + 710 + 7;
-    // The action bars stand over the map's Close and take a click there, as
-    // they are drawn over it: Ctrl+Shift+H puts the newer interface away
-    // first, as a player does to reach what lies under it, and brings it
-    // back at the end.
+    // The action bars are drawn over the map's Close: Ctrl+Shift+H puts the
+    // newer interface away first, as a player may to see what lies under
+    // it, and brings it back at the end (SectorMapRoads click the Close
+    // with the bars shown).
     const auto toggleNewerInterface = [&] {
         x_->focus(window_);
         x_->pressKey(XK_Control_L);
@@ -2483,6 +2483,163 @@ TEST_F(QuickMenuRoads, ClicksOnThePopUpsEntriesOverTrainNeverRaiseItOverCombine)
     const Shot away = goneWhen("over-train-closed", train);
     EXPECT_TRUE(train.goneFrom(away)) << "Escape left Train or Combine";
     ASSERT_NO_FATAL_FAILURE(chatsHello("over-train"));
+    quit();
+}
+
+// The older sector map indoors at 1024 x 768: 730 x 730, centred, its Close
+// button at (335, 710) inside it, where the row of action bars along the
+// bottom of the view is drawn over it. Ctrl+Shift+H puts the newer
+// interface (the bars among it) away and brings it back.
+class SectorMapRoads : public ChatLineRoads {
+protected:
+    static constexpr Area mapArea{147, 19, 730, 700};
+    static constexpr int closeX = 147 + 335 + 20, closeY = 19 + 710 + 7;
+
+    // Into the world with the player's ship indoors (level 1): its move
+    // there comes before the game's entry, so the world shows it indoors.
+    void enterTheWorldIndoors()
+    {
+        const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
+        std::vector<std::string> entry = roadworld::entry();
+        const std::string indoors = wire::frame(wire::segment(
+            22, u16(ownId) + u16(300) + u16(300) + u16(1) + u16(300) + u16(300) + wire::u8(0) + wire::u8(0)));
+        entry.insert(entry.begin() + 2, indoors);
+        ASSERT_NO_FATAL_FAILURE(enterTheWorld(entry));
+    }
+
+    // The frames of the third action bar right of the map: bright lines
+    // while the bars show, space while the newer interface is away.
+    static int barFramesIn(const Shot& shot)
+    {
+        return shot.count(Area{880, 729, 100, 39}, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 100; });
+    }
+    static bool showsTheBars(const Shot& shot) { return barFramesIn(shot) > 200; }
+    static bool showsNoBars(const Shot& shot) { return barFramesIn(shot) < 20; }
+
+    // Ctrl+Shift+H, then the screen once the bars show (or have gone).
+    Shot ctrlShiftH(const std::string& name, bool barsAfter)
+    {
+        x_->focus(window_);
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->tapKey(XK_h);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+        return shotWhen(name, barsAfter ? showsTheBars : showsNoBars, {}, std::chrono::seconds(30));
+    }
+
+    // "/map" typed as a player types it, and the map's picture once it
+    // stands (taken anew when none is given).
+    WindowPicture slashMap(const std::string& name, const WindowPicture& known = {})
+    {
+        const Shot before = grab();
+        command("/map");
+        if (known.isAWindow()) {
+            shotWhen(name, [&](const Shot& s) { return known.standsIn(s); }, {}, std::chrono::seconds(30));
+            return known;
+        }
+        return windowWhen(name, before, mapArea, {}, std::chrono::seconds(30));
+    }
+};
+
+// The map's Close under action bar 1 closes the map with one click while
+// the bars show, and the bars show on.
+TEST_F(SectorMapRoads, TheMapsCloseUnderTheActionBarsClosesTheMap)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldIndoors());
+    ASSERT_TRUE(showsTheBars(shotWhen("close-under-bars-world", showsTheBars))) << "no action bars in the world";
+    const WindowPicture map = slashMap("close-under-bars-map");
+    ASSERT_TRUE(map.isAWindow()) << "/map showed no sector map indoors";
+    const Shot withMap = shotWhen("close-under-bars-shown", [&](const Shot& s) { return map.standsIn(s); });
+    ASSERT_TRUE(showsTheBars(withMap)) << "the bars went with the map (see ChatLineRoads-close-under-bars-shown.png)";
+
+    x_->click(window_, closeX, closeY);
+    const Shot closed = shotWhen("close-under-bars-closed", [&](const Shot& s) { return map.goneFrom(s); }, {},
+                                 std::chrono::seconds(30));
+    ASSERT_TRUE(map.goneFrom(closed)) << "one click on the map's Close under the action bars left the map ("
+                                      << map.shareIn(closed) << " of it still shows)";
+    EXPECT_TRUE(showsTheBars(closed)) << "the bars went with the map's Close";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("close-under-bars"));
+    quit();
+}
+
+// Fifty rounds of a player who begins a chat line with the map shown,
+// puts the newer interface away with Ctrl+Shift+H, closes the map with its
+// Close, brings the interface back and sends the line: each line reaches
+// the server whole, and each round's Return, "/map", Return shows the map.
+TEST_F(SectorMapRoads, FiftyRoundsOfTheMapAndTheHiddenInterfaceSendEveryChatLineWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldIndoors());
+    ASSERT_TRUE(showsTheBars(shotWhen("rounds-world", showsTheBars))) << "no action bars in the world";
+    WindowPicture map;
+    for (int round = 1; round <= 50; ++round) {
+        const std::string name = "round-" + std::to_string(round);
+        map = slashMap(name + "-map", map);
+        ASSERT_TRUE(map.standsIn(grab())) << "Return, /map, Return showed no map in round " << round
+                                          << " (see ChatLineRoads-" << name << "-map.png)";
+        const std::string line = "round " + std::to_string(round) + " over";
+        x_->tapKey(XK_Return);
+        type(line);
+        ASSERT_TRUE(showsNoBars(ctrlShiftH(name + "-hidden", false)))
+            << "Ctrl+Shift+H left the bars in round " << round;
+        x_->click(window_, closeX, closeY);
+        const Shot closed =
+            shotWhen(name + "-closed", [&](const Shot& s) { return map.goneFrom(s); }, {}, std::chrono::seconds(30));
+        ASSERT_TRUE(map.goneFrom(closed)) << "the map's Close left the map in round " << round;
+        ASSERT_TRUE(showsTheBars(ctrlShiftH(name + "-shown", true)))
+            << "Ctrl+Shift+H did not bring the bars back in round " << round;
+        x_->tapKey(XK_Return);
+        ASSERT_TRUE(clientrun::waitUntil(
+            pid_, [&] { return receivedCount(game_, 109, line) == 1; }, std::chrono::seconds(30)))
+            << "\"" << line << "\" never reached the server whole";
+    }
+    ASSERT_NO_FATAL_FAILURE(chatsHello("rounds"));
+    quit();
+}
+
+// What a player may do to the map and the hot key: the map opened and
+// closed two hundred times, by /map and by its Close in turn, typed as
+// fast as the keys go; then Ctrl+Shift+H pressed a hundred times over an
+// open chat line. The map ends closed, the bars show, and the line reaches
+// the server as it was typed.
+TEST_F(SectorMapRoads, TheMapOpenedAndClosedTwoHundredTimesAndTheHotKeyOverAnOpenChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldIndoors());
+    const WindowPicture map = slashMap("many-map");
+    ASSERT_TRUE(map.isAWindow()) << "/map showed no sector map indoors";
+    x_->click(window_, closeX, closeY);
+    ASSERT_TRUE(map.goneFrom(shotWhen("many-first-closed", [&](const Shot& s) { return map.goneFrom(s); })));
+    for (int round = 1; round < 200; ++round) {
+        command("/map");
+        if (round % 2 == 0)
+            command("/map");
+        else
+            x_->click(window_, closeX, closeY);
+    }
+    // A last /map shows it: every opening before it was closed again.
+    command("/map");
+    ASSERT_TRUE(map.standsIn(shotWhen("many-last-shown", [&](const Shot& s) { return map.standsIn(s); })))
+        << "the map did not come after two hundred openings and closings (see ChatLineRoads-many-last-shown.png)";
+    x_->click(window_, closeX, closeY);
+    ASSERT_TRUE(map.goneFrom(shotWhen("many-last-closed", [&](const Shot& s) { return map.goneFrom(s); })));
+
+    const std::string line = "still here";
+    x_->tapKey(XK_Return);
+    type(line);
+    for (int press = 1; press <= 100; ++press) {
+        const bool barsAfter = press % 2 == 0;
+        ASSERT_TRUE(barsAfter ? showsTheBars(ctrlShiftH("many-hot-key", true))
+                              : showsNoBars(ctrlShiftH("many-hot-key", false)))
+            << "Ctrl+Shift+H number " << press << " over the open chat line did not "
+            << (barsAfter ? "bring the bars back" : "put the bars away");
+    }
+    const Shot typed = shotWhen("many-hot-key-line", [](const Shot& s) { return chatLineIn(s) > 20; });
+    EXPECT_GT(chatLineIn(typed), 20) << "the chat line went with the hot key";
+    x_->tapKey(XK_Return);
+    EXPECT_TRUE(clientrun::waitUntil(
+        pid_, [&] { return receivedCount(game_, 109, line) == 1; }, std::chrono::seconds(30)))
+        << "\"" << line << "\" did not reach the server as typed";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("many"));
     quit();
 }
 
