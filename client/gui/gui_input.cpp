@@ -40,6 +40,14 @@ std::array<bool, sf::Keyboard::KeyCount>& chordKeys()
     return keys;
 }
 
+// Whether the widgets took the keyboard while the key's last press went
+// through them, for each key until its next press.
+std::array<bool, sf::Keyboard::KeyCount>& pressTaken()
+{
+    static std::array<bool, sf::Keyboard::KeyCount> keys{};
+    return keys;
+}
+
 // The key of the last press, whose typed character, if any, comes next.
 int& lastKeyPressed()
 {
@@ -68,6 +76,8 @@ bool isChordLetter(int key)
 }
 
 bool inKeyRange(int key) { return key >= 0 && key < sf::Keyboard::KeyCount; }
+
+bool pressWasTaken(int key) { return inKeyRange(key) && pressTaken()[static_cast<std::size_t>(key)]; }
 
 bool shows(const GuiWidget* widget) { return widget != nullptr && widget->isVisible(); }
 
@@ -121,11 +131,18 @@ bool dialogTakesEscape()
 
 // The hot keys, on the release of the key; true when one fired. The
 // release of an Escape whose press the game screen took opens no menu.
+// A Ctrl+Shift key whose press the widgets took is no hot key. That was
+// judged by the whole frame (the keyboard taken by any earlier event of the
+// frame), but on a busy machine one frame holds several of the player's key
+// strokes: a Ctrl+Shift+H that came in the frame of an earlier stroke that
+// took the keyboard (an earlier Ctrl+Shift+H itself) was refused and went on
+// to the game as Shift+H, and the interface stayed shown or hidden against
+// the player's presses from then on.
 bool takeHotKey(const sf::Event::KeyEvent& key, bool escapeTaken)
 {
     GuiWidget* root = Gui::layer(0);
     const bool ctrlShift =
-        root != nullptr && !Processed::getKeyboard() && Gui::keyOwner(key.code) == Gui::KeyOwner::Chord;
+        root != nullptr && !pressWasTaken(key.code) && Gui::keyOwner(key.code) == Gui::KeyOwner::Chord;
     switch (key.code) {
     case sf::Keyboard::F: return ctrlShift && takeToggle(Gui::FPS);
     case sf::Keyboard::H:
@@ -332,6 +349,7 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
     const sf::Event& e = event.getEvent();
     const bool gameWindow = hasGameWindow();
     const GuiWindowSystem& window = GuiWindowSystem::get();
+    const bool keyboardTakenBefore = Processed::getKeyboard();
     switch (e.type) {
     case sf::Event::Closed:
         if (Quit != nullptr) {
@@ -361,6 +379,7 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         windowFocus = false;
         // The releases of keys held now go to another window.
         chordKeys().fill(false);
+        pressTaken().fill(false);
         escapeDown() = false;
         // So may the release of a button held now: the pointer's moves
         // after it would stay with the press's taker until another click.
@@ -396,8 +415,10 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
             && shows(MenuMain) && !isChatLineOpen()) {
             MenuMain->doContinue(nullptr, event);
         }
-        if (inKeyRange(e.key.code))
+        if (inKeyRange(e.key.code)) {
             chordKeys()[static_cast<std::size_t>(e.key.code)] = e.key.control && e.key.shift && isChordLetter(e.key.code);
+            pressTaken()[static_cast<std::size_t>(e.key.code)] = false;
+        }
         lastKeyPressed() = e.key.code;
         break;
     case sf::Event::KeyReleased: {
@@ -464,6 +485,8 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->update(seconds, event);
     }
+    if (e.type == sf::Event::KeyPressed && inKeyRange(e.key.code) && !keyboardTakenBefore && Processed::getKeyboard())
+        pressTaken()[static_cast<std::size_t>(e.key.code)] = true;
     if (cursor != nullptr && wheel)
         cursor->update(seconds, event);
     if (e.type == sf::Event::MouseMoved)

@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,7 +137,9 @@ struct NotTakenRow {
     const char* name;
     int code;
     ev::Modifiers modifiers;
-    bool consumeKeyboardFirst;
+    // The key's press comes first, in the same frame, and a widget takes
+    // the keyboard with it.
+    bool pressTaken;
     bool watcherEnabled;
 };
 
@@ -150,19 +155,22 @@ TEST_P(GuiHotKeysNotTaken, GoOnToTheWidgetsAndTheGame)
     widget->getAccessible()->setEnabled(true);
 
     Gui::beginFrame();
-    if (row.consumeKeyboardFirst)
-        Processed::setKeyboard(true);
+    if (row.pressTaken) {
+        widget->getAccessible()->setOnKeyPressed([](GuiWidget*, GuiEvent&) { Processed::setKeyboard(true); });
+        Gui::events().emplace_back(ev::keyPressed(row.code, row.modifiers));
+    }
     Gui::events().emplace_back(ev::keyReleased(row.code, row.modifiers));
     Gui::processEvents(0.0f);
 
-    ASSERT_EQ(gameEvents_.size(), 1u);
+    ASSERT_EQ(gameEvents_.size(), row.pressTaken ? 2u : 1u);
+    EXPECT_EQ(gameEvents_.back().type, sf::Event::KeyReleased);
     EXPECT_FALSE(Gui::FPS->isVisible());
     EXPECT_FALSE(Gui::Watcher->isVisible());
     EXPECT_FALSE(Gui::InfoQuick->isVisible());
     EXPECT_FALSE(Gui::Performance->isVisible());
     for (unsigned index = 0; index < 5; ++index)
         EXPECT_TRUE(Gui::layer(index)->isVisible()) << index;
-    if (!row.consumeKeyboardFirst) {
+    if (!row.pressTaken) {
         EXPECT_EQ(widget->getAccessible()->getKeyCode(), row.code) << "the widgets saw the key";
     }
 }
@@ -170,13 +178,54 @@ TEST_P(GuiHotKeysNotTaken, GoOnToTheWidgetsAndTheGame)
 INSTANTIATE_TEST_SUITE_P(
     Rows, GuiHotKeysNotTaken,
     ::testing::Values(NotTakenRow{"WatcherDisabled", 22, ctrlShift, false, false},
-                      NotTakenRow{"KeyboardAlreadyTaken", 5, ctrlShift, true, true},
-                      NotTakenRow{"HomeKeyboardAlreadyTaken", 64, ctrlShift, true, true},
+                      NotTakenRow{"PressTakenByAWidget", 5, ctrlShift, true, true},
+                      NotTakenRow{"HomePressTakenByAWidget", 64, ctrlShift, true, true},
                       NotTakenRow{"ControlOnly", 5, {true, false, false}, false, true},
                       NotTakenRow{"ShiftOnly", 15, {false, true, false}, false, true},
                       NotTakenRow{"UnknownCode", 200, ctrlShift, false, true},
                       NotTakenRow{"NoKey", -1, ctrlShift, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One frame may hold several of the player's key strokes (a busy machine
+// draws a frame for a second): a hot key is judged by its own press, not
+// by what an earlier stroke of the frame did. Ctrl+Shift+H four times and
+// Ctrl+Shift+F twice in one frame, a key a widget took between them: the
+// interface is hidden and shown again twice, the frame-rate window shown
+// and hidden, and the game gets none of their releases.
+TEST_F(GuiEvents, EveryHotKeyOfAFrameIsTakenAfterAnEarlierStrokeTookTheKeyboard)
+{
+    GuiWidget* widget = Gui::create<GuiWidget>("listener", Gui::layer(0));
+    widget->show();
+    widget->setFocus(true);
+    widget->getAccessible()->setEnabled(true);
+    widget->getAccessible()->setOnKeyPressed([](GuiWidget*, GuiEvent& event) {
+        if (event.getEvent().key.code == sf::Keyboard::T)
+            Processed::setKeyboard(true);
+    });
+    const auto stroke = [](int code, ev::Modifiers modifiers) {
+        return std::vector<sf::Event>{ev::keyPressed(code, modifiers), ev::keyReleased(code, modifiers)};
+    };
+    Gui::beginFrame();
+    for (const auto& [code, modifiers] : {std::pair{int{sf::Keyboard::T}, ev::Modifiers{}},
+                                          {int{sf::Keyboard::H}, ctrlShift},
+                                          {int{sf::Keyboard::H}, ctrlShift},
+                                          {int{sf::Keyboard::F}, ctrlShift},
+                                          {int{sf::Keyboard::F}, ctrlShift},
+                                          {int{sf::Keyboard::H}, ctrlShift},
+                                          {int{sf::Keyboard::H}, ctrlShift}})
+        for (const sf::Event& event : stroke(code, modifiers))
+            Gui::events().emplace_back(event);
+    Gui::processEvents(0.0f);
+
+    EXPECT_TRUE(Gui::interfaceVisible);
+    for (unsigned index = 0; index < 5; ++index)
+        EXPECT_TRUE(Gui::layer(index)->isVisible()) << index;
+    EXPECT_FALSE(Gui::FPS->isVisible());
+    const auto releases = std::count_if(gameEvents_.begin(), gameEvents_.end(), [](const sf::Event& event) {
+        return event.type == sf::Event::KeyReleased && event.key.code != sf::Keyboard::T;
+    });
+    EXPECT_EQ(releases, 0) << "a hot key's release went on to the game";
+}
 
 TEST_F(GuiEvents, HotKeysOfMissingWindowsAndUnknownEventTypesReachTheGame)
 {

@@ -27,12 +27,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -2516,16 +2518,38 @@ protected:
     static bool showsTheBars(const Shot& shot) { return barFramesIn(shot) > 200; }
     static bool showsNoBars(const Shot& shot) { return barFramesIn(shot) < 20; }
 
+    // Ctrl+Shift+H; its H apart from an H sent just before.
+    void pressCtrlShiftH() const
+    {
+        x_->pressKey(XK_Control_L);
+        x_->pressKey(XK_Shift_L);
+        x_->tapKeyApart(XK_h);
+        x_->releaseKey(XK_Shift_L);
+        x_->releaseKey(XK_Control_L);
+    }
+
     // Ctrl+Shift+H, then the screen once the bars show (or have gone).
     Shot ctrlShiftH(const std::string& name, bool barsAfter)
     {
         x_->focus(window_);
-        x_->pressKey(XK_Control_L);
-        x_->pressKey(XK_Shift_L);
-        x_->tapKey(XK_h);
-        x_->releaseKey(XK_Shift_L);
-        x_->releaseKey(XK_Control_L);
+        pressCtrlShiftH();
         return shotWhen(name, barsAfter ? showsTheBars : showsNoBars, {}, std::chrono::seconds(30));
+    }
+
+    // What the player does while the client stands still, as a busy
+    // machine holds it for a moment: all of it comes in one frame when the
+    // client goes on.
+    void inOneFrame(const std::function<void()>& action)
+    {
+        ASSERT_EQ(::kill(pid_, SIGSTOP), 0);
+        struct GoOn {
+            pid_t pid;
+            ~GoOn() { ::kill(pid, SIGCONT); }
+        } goOn{pid_};
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WNOWAIT), 0);
+        action();
+        x_->sync();
     }
 
     // "/map" typed as a player types it, and the map's picture once it
@@ -2567,6 +2591,8 @@ TEST_F(SectorMapRoads, TheMapsCloseUnderTheActionBarsClosesTheMap)
 // puts the newer interface away with Ctrl+Shift+H, closes the map with its
 // Close, brings the interface back and sends the line: each line reaches
 // the server whole, and each round's Return, "/map", Return shows the map.
+// Every other round the two Ctrl+Shift+H and the click come in one frame,
+// as a busy machine reads them.
 TEST_F(SectorMapRoads, FiftyRoundsOfTheMapAndTheHiddenInterfaceSendEveryChatLineWhole)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorldIndoors());
@@ -2580,14 +2606,28 @@ TEST_F(SectorMapRoads, FiftyRoundsOfTheMapAndTheHiddenInterfaceSendEveryChatLine
         const std::string line = "round " + std::to_string(round) + " over";
         x_->tapKey(XK_Return);
         type(line);
-        ASSERT_TRUE(showsNoBars(ctrlShiftH(name + "-hidden", false)))
-            << "Ctrl+Shift+H left the bars in round " << round;
-        x_->click(window_, closeX, closeY);
-        const Shot closed =
-            shotWhen(name + "-closed", [&](const Shot& s) { return map.goneFrom(s); }, {}, std::chrono::seconds(30));
-        ASSERT_TRUE(map.goneFrom(closed)) << "the map's Close left the map in round " << round;
-        ASSERT_TRUE(showsTheBars(ctrlShiftH(name + "-shown", true)))
-            << "Ctrl+Shift+H did not bring the bars back in round " << round;
+        if (round % 2 == 1) {
+            ASSERT_NO_FATAL_FAILURE(inOneFrame([&] {
+                pressCtrlShiftH();
+                x_->click(window_, closeX, closeY);
+                pressCtrlShiftH();
+            }));
+            const Shot after = shotWhen(
+                name + "-one-frame", [&](const Shot& s) { return map.goneFrom(s) && showsTheBars(s); }, {},
+                std::chrono::seconds(30));
+            ASSERT_TRUE(map.goneFrom(after)) << "the map's Close left the map in round " << round;
+            ASSERT_TRUE(showsTheBars(after)) << "the second Ctrl+Shift+H of one frame left the interface away in round "
+                                             << round << " (see ChatLineRoads-" << name << "-one-frame.png)";
+        } else {
+            ASSERT_TRUE(showsNoBars(ctrlShiftH(name + "-hidden", false)))
+                << "Ctrl+Shift+H left the bars in round " << round;
+            x_->click(window_, closeX, closeY);
+            const Shot closed = shotWhen(name + "-closed", [&](const Shot& s) { return map.goneFrom(s); }, {},
+                                         std::chrono::seconds(30));
+            ASSERT_TRUE(map.goneFrom(closed)) << "the map's Close left the map in round " << round;
+            ASSERT_TRUE(showsTheBars(ctrlShiftH(name + "-shown", true)))
+                << "Ctrl+Shift+H did not bring the bars back in round " << round;
+        }
         x_->tapKey(XK_Return);
         ASSERT_TRUE(clientrun::waitUntil(
             pid_, [&] { return receivedCount(game_, 109, line) == 1; }, std::chrono::seconds(30)))

@@ -278,6 +278,24 @@ void Connection::doubleTapAndHold(unsigned long keySymbol) const
     XSync(display, False);
 }
 
+void Connection::tapKeyApart(unsigned long keySymbol) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return;
+    const KeyCode code = XKeysymToKeycode(display, keySymbol);
+    constexpr unsigned long apart = 5;
+    XTestFakeKeyEvent(display, code, True, apart);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
+void Connection::sync() const
+{
+    if (Display* display = asDisplay(display_))
+        XSync(display, False);
+}
+
 void Connection::focus(unsigned long window) const
 {
     Display* display = asDisplay(display_);

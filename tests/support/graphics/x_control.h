@@ -84,6 +84,13 @@ public:
     // them, so that each carries a time of its own, as a player's quick
     // double tap does.
     void doubleTapAndHold(unsigned long keySymbol) const;
+    // A press and a release of that key, the press made by the server a few
+    // milliseconds after what was sent before, so that it carries a time of
+    // its own: the window library reads a release followed at once by a
+    // press of the same key as a held key's repeat.
+    void tapKeyApart(unsigned long keySymbol) const;
+    // Returns once the server has made every event sent before.
+    void sync() const;
     // Raises the window and gives it the input focus.
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
