@@ -2547,7 +2547,8 @@ protected:
             ~GoOn() { ::kill(pid, SIGCONT); }
         } goOn{pid_};
         siginfo_t info{};
-        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WNOWAIT), 0);
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT), 0);
+        ASSERT_EQ(info.si_code, CLD_STOPPED) << "the client ended\n" << client_.error();
         action();
         x_->sync();
     }
