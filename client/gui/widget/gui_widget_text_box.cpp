@@ -15,6 +15,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <cstdarg>
+#include <utility>
 
 namespace CVAClient {
 
@@ -198,13 +199,19 @@ void GuiWidgetTextBox::execute(const float& elapsed)
         if (handled && state == KeyboardButton::Up)
             Processed::setKeyboard(true, accessible_);
     }
-    const char typed = accessible_->getTextChar();
-    if (typed != 0) {
-        const std::string candidate = getText() + typed;
-        if ((maxLength_ == 0 || candidate.size() <= maxLength_) && matches(candidate))
-            setText(candidate);
-        accessible_->setTextChar(0); // a refused character is dropped, never typed later
+    // Every character typed since the last frame, in order; a refused
+    // character is dropped, never typed later.
+    std::string text = getText();
+    bool changed = false;
+    for (const char typed : accessible_->takeTypedText()) {
+        std::string candidate = text + typed;
+        if ((maxLength_ == 0 || candidate.size() <= maxLength_) && matches(candidate)) {
+            text = std::move(candidate);
+            changed = true;
+        }
     }
+    if (changed)
+        setText(text);
 }
 
 void GuiWidgetTextBox::draw(const float& elapsed)

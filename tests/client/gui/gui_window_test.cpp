@@ -427,24 +427,27 @@ TEST_F(WindowTest, AWindowHiddenByAnyRoadGivesTheKeyboardBack)
     }
 }
 
-// The windows that take no text leave the keys to the game while they are
-// the active window; those with text boxes or keys of their own keep them.
-TEST_F(WindowTest, OnlyWindowsThatTakeTextKeepTheKeysWhileActive)
+// Every window holds the keys while it is the active window, those that
+// take no text too; whether it lets the player fly on is another flag.
+TEST_F(WindowTest, EveryActiveWindowHoldsTheKeysAndOnlySomeKeepTheControls)
 {
+    // The window and whether it keeps the held controls while active.
     const std::vector<std::pair<GuiWindow*, bool>> rows = {
-        {Gui::About, false},       {Gui::Map, false},        {Gui::GroupLoot, false},  {Gui::ItemLocker, false},
-        {Gui::InfoHelp, false},    {Gui::InfoStatus, false}, {Gui::InfoQuick, false},  {Gui::InfoPsi, false},
-        {Gui::FPS, false},         {Gui::Performance, false}, {Gui::Watcher, false},   {Gui::Profiler, false},
+        {Gui::About, true},        {Gui::Map, false},        {Gui::GroupLoot, true},   {Gui::ItemLocker, true},
+        {Gui::InfoHelp, true},     {Gui::InfoStatus, true},  {Gui::InfoQuick, true},   {Gui::InfoPsi, true},
+        {Gui::FPS, true},          {Gui::Performance, true}, {Gui::Watcher, true},     {Gui::Profiler, true},
         {Gui::MenuQuick, false},   {Gui::MenuPet, false},    {Gui::GroupInvitation, false},
-        {Gui::ActionBars[0], false}, {Gui::Calculator, true}, {Gui::Options, true},    {Gui::Dialog, true},
-        {Gui::MenuMain, true},     {Gui::Quit, true},        {Gui::Launcher, true},    {Gui::Account, true},
+        {Gui::ActionBars[0], false}, {Gui::Calculator, true}, {Gui::Options, true},
+        {Gui::Dialog, true},       {Gui::MenuMain, true},    {Gui::Quit, true},        {Gui::Launcher, true},
+        {Gui::Account, true},
     };
-    for (const auto& [w, takes] : rows) {
+    for (const auto& [w, controls] : rows) {
         ASSERT_NE(w, nullptr);
         SCOPED_TRACE(w->getName());
         w->setVisible(true, false);
         Current::active = w;
-        EXPECT_EQ(Gui::capturesKeyboard(), takes);
+        EXPECT_TRUE(Gui::capturesKeyboard());
+        EXPECT_EQ(Gui::capturesControls(), controls);
         w->setVisible(false, false);
         Current::active = nullptr;
     }
@@ -492,7 +495,8 @@ TEST_F(WindowTest, AShownWindowComesToTheFrontAndSoDoesAnActiveActionBar)
 }
 
 // Group loot shows its title's close button; a click on it hides the window
-// and the window holds neither the keys nor the active place afterwards.
+// and the window, which held the keys while active, holds neither the keys
+// nor the active place afterwards.
 TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
 {
     GuiWindowGroupLoot* loot = Gui::GroupLoot;
@@ -503,7 +507,7 @@ TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
     ASSERT_TRUE(loot->isVisible());
     ASSERT_EQ(Current::active, loot);
     EXPECT_TRUE(loot->getCloseButton()->isVisible());
-    EXPECT_FALSE(Gui::capturesKeyboard()) << "group loot takes no text";
+    EXPECT_TRUE(Gui::capturesKeyboard()) << "the active group loot holds the keys";
     const int x = loot->getCloseButton()->getX(true) + 5;
     const int y = loot->getCloseButton()->getY(true) + 5;
     frame(events::move(x, y));
@@ -513,6 +517,7 @@ TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
     frame({});
     for (GuiWidget* pointer : {Current::active, Current::focus, Current::modal})
         EXPECT_EQ(pointer, nullptr);
+    EXPECT_FALSE(Gui::capturesKeyboard());
 }
 
 } // namespace
