@@ -7,8 +7,10 @@
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_draggable.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/gui/window/gui_windows.h"
@@ -518,6 +520,41 @@ TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
     for (GuiWidget* pointer : {Current::active, Current::focus, Current::modal})
         EXPECT_EQ(pointer, nullptr);
     EXPECT_FALSE(Gui::capturesKeyboard());
+}
+
+// A text box's tooltip shows while the pointer rests on the box. A click
+// away from it (in the dimmed view around a modal window, or on the screen
+// beside a window) takes the tooltip with the box's hover at once: it is
+// not drawn beside the pointer far from its box until the pointer moves on.
+TEST_F(WindowTest, ATooltipGoesWithAClickAwayFromItsOwner)
+{
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "shown");
+        GuiWindow* w = window(modal ? "modal" : "shown");
+        w->setPosition(300, 200);
+        auto* box = Gui::create<GuiWidgetTextBox>("edt", w);
+        box->setSize(100, 20);
+        box->setPosition(10, 10);
+        box->getTooltip()->setText("Type a name here.");
+        if (modal)
+            w->showModal();
+        else
+            w->showInFront();
+        frame({});
+        const int x = box->getX(true) + 5;
+        const int y = box->getY(true) + 5;
+        frame(events::move(x, y));
+        for (int frames = 0; frames < 80 && Current::tooltip == nullptr; ++frames)
+            frame(events::move(x, y));
+        ASSERT_EQ(Current::tooltip, box->getTooltip()) << "no tooltip over the box";
+        // The player's click: the pointer goes there, presses and lets go.
+        frame({events::move(700, 550), events::press(700, 550), events::release(700, 550)});
+        EXPECT_EQ(Current::tooltip, nullptr) << "the tooltip stayed after the click";
+        frame({});
+        EXPECT_EQ(Current::tooltip, nullptr);
+        w->hide();
+        frame({});
+    }
 }
 
 } // namespace
