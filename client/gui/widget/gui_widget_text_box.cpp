@@ -163,6 +163,9 @@ void GuiWidgetTextBox::execute(const float& elapsed)
     if (type_ == GuiType::WidgetTextBox)
         GuiProfiler::count(GuiProfiler::Phase::Execute);
     GuiWidget::execute(elapsed);
+    // Also once the focus has gone: the letters were typed while the box had
+    // it, and a click on the next box in the same frame lost them all.
+    takeTypedText();
     if (!focused_)
         return;
     const std::int32_t rate = Gui::cursorBlinkRate;
@@ -199,8 +202,14 @@ void GuiWidgetTextBox::execute(const float& elapsed)
         if (handled && state == KeyboardButton::Up)
             Processed::setKeyboard(true, accessible_);
     }
-    // Every character typed since the last frame, in order; a refused
-    // character is dropped, never typed later.
+}
+
+void GuiWidgetTextBox::takeTypedText()
+{
+    if (accessible_ == nullptr)
+        return;
+    // Every character typed into the box since its last frame, in order; a
+    // refused character is dropped, never typed later.
     std::string text = getText();
     bool changed = false;
     for (const char typed : accessible_->takeTypedText()) {
