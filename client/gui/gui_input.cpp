@@ -121,7 +121,8 @@ bool dialogTakesEscape()
     return dialog != nullptr && dialog->isVisible();
 }
 
-// The hot keys, on the release of the key; true when one fired. A Ctrl+Shift key whose press the widgets took is no hot key. That was
+// The hot keys, on the release of the key; true when one fired. A
+// Ctrl+Shift key whose press the widgets took is no hot key. That was
 // judged by the whole frame (the keyboard taken by any earlier event of the
 // frame), but on a busy machine one frame holds several of the player's key
 // strokes: a Ctrl+Shift+H that came in the frame of an earlier stroke that

@@ -274,10 +274,16 @@ protected:
         }
     }
 
-    // A chat command typed as a player does: Return, the text, Return.
+    // A click on the game view left of the windows, as a player gives it
+    // before typing: the window that was active holds the keys no more.
+    void clickTheGameView() const { x_->click(window_, 60, 300); }
+
+    // A chat command typed as a player does: a click on the game view,
+    // Return, the text, Return.
     void command(const std::string& text) const
     {
         x_->focus(window_);
+        clickTheGameView();
         x_->tapKey(XK_Return);
         type(text);
         x_->tapKey(XK_Return);
@@ -289,6 +295,7 @@ protected:
     {
         const std::size_t before = receivedCount(game_, 109, "hello");
         x_->focus(window_);
+        clickTheGameView();
         x_->tapKey(XK_Return);
         type("hello");
         // A window the client re-created after a resize may be placed by it
