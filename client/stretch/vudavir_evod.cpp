@@ -9,6 +9,7 @@
 #include "client/chat/chat_server_lines.h"
 #include "client/chat/level_table.h"
 #include "client/config/discord_switches.h"
+#include "client/config/action_slots.h"
 #include "client/config/configurator.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -139,7 +140,7 @@ CVAClient::Discord::Snapshot discordSnapshot()
     world.mapX = player.x;
     world.mapY = player.y;
     world.portrait = Hud::portrait_number;
-    world.name = character_name;
+    world.name = logonUserName;
     world.tier = player.rank;
     world.level = player_level;
     world.race = race_text;
@@ -387,8 +388,6 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
     logonServerAddress = fitField(address, 16, "server address");
     logonPassword = fitField(password, 20, "password");
     logonUserName = fitField(user, 16, "user name");
-    // The logon's user is the character that is played.
-    character_name = logonUserName;
 }
 
 void showLoadingStatus(const std::string& text)
@@ -474,8 +473,10 @@ int programMain(int argc, char** argv)
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,
                                   platform::MessageBoxAnswer::Ok});
-        // A client that could not open its window has failed: say so to
-        // whatever started it.
+        // Code 1, not 0: with 0 a client that never opened its window would
+        // tell the run script or desktop launcher that started it that it ran
+        // and ended cleanly, and the missing display or OpenGL driver would go
+        // unreported there.
         return 1;
     }
     installGameEventHandler();
