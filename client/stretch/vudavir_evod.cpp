@@ -318,7 +318,10 @@ bool runConnection()
             hudResetRequested = false;
             // The rebuild reloads the newer interface itself, once.
             reset_hud();
-            // Outside the world the HUD's in-game parts stay hidden.
+            // The rebuild makes the HUD's in-game parts visible again: before
+            // the world is entered that drew a portrait and an experience bar
+            // of no ship over the loading screen. Outside the world they are
+            // hidden again.
             if (game_entered == 0)
                 setHudPanelVisible(false);
         }
