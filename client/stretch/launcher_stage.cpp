@@ -198,7 +198,10 @@ bool Launcher::run()
         case LoadDone: {
             progressDialog_ = nullptr;
             tellUnsavedSettings();
-            // A player who asked for the launcher gets its window.
+            // A player who asked for the launcher (the error box's way back
+            // to it) gets its window: with skipLauncher on, that way logged
+            // straight in again with the last character, and the launcher
+            // window could never be reached to choose another.
             const bool asked = std::exchange(launcherWindowRequested, false);
             state = Settings::client::skipLauncher.get() && !asked ? Skip : Window;
             break;
