@@ -729,7 +729,10 @@ bool saveFiles(const std::string& only)
         }
         logSettingsDebug("%s Save '%s'...", saveName, fileGroup.c_str());
         if (writePrivateFile(path, file.toString())) {
-            // What is on disk now: a setting changed back later differs again.
+            // What is on disk now. Left at the hash read by the load, a
+            // setting changed, saved and then changed back matched that old
+            // hash: the save skipped the file, and the disk kept the changed
+            // value the player had undone.
             recorded = hash;
             wrote = true;
         } else {
