@@ -267,16 +267,17 @@ void resetConnection()
     player.gid = 0;
     player.x = 0;
     player.y = 0;
-    // The HUD's gauges draw while their maximum is set: the old ship's
-    // figures go with the connection.
+    // The HUD's gauges draw while their maximum is set: left set, they went
+    // on showing the old ship's figures through the next logon.
     for (std::int32_t* maximum : {&player.max_power, &player.max_psi, &player.max_crew, &player.max_hull,
                                   &player.max_shields, &player.max_cloak})
         *maximum = 0;
     clientState = 3;
     game_entered = 0;
     out_of_world = 1;
-    // The course and the ship followed belong to the world that went: no
-    // "Navigating to" stays on the screen.
+    // The course and the ship followed belong to the world that went: left
+    // set, the next world showed "Navigating to" that course and, with the
+    // ship on auto-travel, sent the server "$goto" toward it.
     navigation_mode = 0;
     navigation_x = navigation_y = followed_ship_id = 0;
     clearGroupTables();
