@@ -275,6 +275,9 @@ void loadActionBars(LoadedFiles& files)
         setActionBarUsage(bar, file.getBool(true, section, "usage"));
     }
 
+    // Bars 0 to 2 also fall back to the legacy display: in the other one
+    // their free places covered the older HUD's bottom-panel buttons, which
+    // could then not be clicked (see populateActionBars).
     const auto barSection = [](int bar) { return Trellum::format("%s.%d", "actionbar", bar); };
     setActionBarKeyboardMode(0, file.getString(barSection(0), "keyboardMode", ActionBarKeys::keyboardModeName(1)));
     setActionBarLocked(0, file.getBool(true, barSection(0), "locked"));
