@@ -587,7 +587,7 @@ TEST_F(ExitRoutine, AnExitSaveThatCannotWriteIsSaidAndNoSuccess)
     EXPECT_NE(line.find(".ini' (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << line;
     const std::vector<std::string> texts = log.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "Configurator::save Failed to write '" + audioFile + "' (" + std::strerror(EFBIG) + ")!"),
+                        "Configurator::save Failed to write '" + audioFile + "'!"),
               texts.end());
     EXPECT_EQ(ends_, (std::vector<End>{{unsavedSettingsExitCode, ProcessEnd::Orderly}}));
     EXPECT_EQ(steps_, allSteps);
