@@ -465,7 +465,7 @@ TEST_F(ExitRoutine, ElevationIsRefusedOrEndsAtOnce)
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "Permission failure, running as admin, but still no permissions!");
     EXPECT_EQ(boxes_[0].caption, "Error");
-    EXPECT_EQ(ends_, (std::vector<End>{{0, ProcessEnd::AtOnce}}));
+    EXPECT_EQ(ends_, (std::vector<End>{{permissionFailureExitCode, ProcessEnd::AtOnce}}));
     EXPECT_TRUE(steps_.empty()); // nothing shut down, nothing saved
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(testsupport::exists(folder_ / "xdg-opened"));

@@ -125,6 +125,45 @@ TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Initializing game window..."), lines.end());
 }
 
+// A program folder that cannot be written even by root (a read-only mount,
+// in a mount namespace of the client's alone): the elevated restart is
+// refused with its Error, and the client ends with a failure it names on
+// standard error, not with the success code.
+TEST(ProgramMainRun, AReadOnlyProgramFolderEndsWithAPermissionFailure)
+{
+    const std::vector<std::string> user =
+        ::geteuid() != 0 ? std::vector<std::string>{"--user", "--map-root-user"} : std::vector<std::string>{};
+    std::string probe = "/usr/bin/unshare --mount ";
+    for (const std::string& argument : user)
+        probe += argument + " ";
+    probe += "/bin/sh -c 'mount --bind /tmp /tmp && mount -o remount,bind,ro /tmp' >/dev/null 2>&1";
+    if (std::system(probe.c_str()) != 0)
+        GTEST_SKIP() << "no read-only mount of the test's own can be made";
+
+    ClientProgram client;
+    const std::string script = client.xdg / "read-only.sh";
+    testsupport::writeBytes(script, "set -e\n"
+                                    "mount --bind \"$1\" \"$1\"\n"
+                                    "mount -o remount,bind,ro \"$1\"\n"
+                                    "exec \"$1/CVAClient\"\n");
+    client.through = {"/usr/bin/unshare", "--mount"};
+    client.through.insert(client.through.end(), user.begin(), user.end());
+    client.through.insert(client.through.end(), {"/bin/sh", script, client.program.path()});
+
+    const int status = ClientProgram::wait(client.start());
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
+    EXPECT_EQ(WEXITSTATUS(status), 4) << client.error();
+    const std::string error = client.error();
+    EXPECT_NE(error.find("Permission failure, running as admin, but still no permissions!"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("CVAClient: ended after a permission failure: the program folder '" + client.program.path()
+                         + "' cannot be written, even as administrator.\n"),
+              std::string::npos)
+        << error;
+    const std::vector<std::string> lines = client.clientInfoLines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Initializing game window..."), lines.end());
+}
+
 // The second client leaves the first one's files alone: the settings the
 // first client saved (its files of a start, then a change it saved while
 // the second ran, all of an old time) are neither rewritten with what the
