@@ -112,8 +112,8 @@ std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder,
     return removed;
 }
 
-std::vector<std::string> removeStaleFiles(const std::string& folder, const std::function<bool(const std::string&)>& ours,
-                                          long minAgeSeconds)
+std::vector<std::string> removeStaleFiles(const std::string& folder,
+                                          const std::function<bool(const std::string&)>& ours, long minAgeSeconds)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)

@@ -27,7 +27,8 @@ std::size_t groupNesting(const std::string& pattern)
         if (inBracket) {
             if (c == ']') {
                 inBracket = false;
-            } else if (c == '[' && i + 1 < size && (pattern[i + 1] == ':' || pattern[i + 1] == '.' || pattern[i + 1] == '=')) {
+            } else if (c == '[' && i + 1 < size
+                       && (pattern[i + 1] == ':' || pattern[i + 1] == '.' || pattern[i + 1] == '=')) {
                 const std::size_t end = pattern.find(pattern[i + 1], i + 2);
                 if (end == std::string::npos || end + 1 >= size || pattern[end + 1] != ']')
                     break;

@@ -5,10 +5,12 @@
 // libstdc++'s pattern compiler recurses once per term and once per nesting
 // level of a group, on the calling thread's stack: a pattern of 100,000
 // letters or of 30,000 nested groups overflowed it and ended the program
-// with SIGSEGV before any error could be reported. A pattern within these
-// bounds compiles in a few hundred frames; what it expands to through
-// repetition counts is bounded by the library's own state limit, which it
-// reports as an error.
+// with SIGSEGV before any error could be reported (40,000 letters still
+// compiled on an 8 MB stack, 10,000 under AddressSanitizer). A pattern within
+// these bounds compiles in a few thousand frames; what it expands to through
+// repetition counts is bounded by the library's own limit on its states,
+// which it reports as an error, and which also keeps the matcher's
+// recursion within the stack.
 
 #include <cstddef>
 #include <string>

@@ -277,7 +277,8 @@ bool permissions()
     std::string path;
     bool created = false;
     for (int attempt = 0; attempt < testFileAttempts && !created; ++attempt) {
-        path = getDataWorkingDirectory() + "/" + Trellum::randomString(static_cast<std::uint32_t>(testFileNameLength), testFileAlphabet) + ".tmp";
+        const auto length = static_cast<std::uint32_t>(testFileNameLength);
+        path = getDataWorkingDirectory() + "/" + Trellum::randomString(length, testFileAlphabet) + ".tmp";
         created = createPrivateFile(path);
         if (!created && errno != EEXIST)
             break;

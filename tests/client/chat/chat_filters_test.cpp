@@ -287,8 +287,9 @@ TEST_F(ChatFilters, OverlongAndDeeplyNestedFiltersAreRefusedNotCrashing)
         {"Nested64", nested64, nullptr, "a"},
         {"Nested65", nested65, "The pattern nests groups 65 deep", ""},
         {"Literal", literal, nullptr, "(" + std::string(200, '(')},
-        {"HiddenClose", "[\\]" + std::string(100, ')') + "]" + std::string(100, '('), "The pattern nests groups 100 deep",
-         ""},
+        // The escaped "]" does not close the bracket expression: its ")" are no groups.
+        {"HiddenClose", "[\\]" + std::string(100, ')') + "]" + std::string(100, '('),
+         "The pattern nests groups 100 deep", ""},
         {"Backslash", "\\", "", ""},
         {"Unclosed", "[abc", "", ""},
         {"BadUtf8", "\xC3(\xFF\xFE)+\x80", nullptr, "\xC3\xFF\xFE\x80"},
@@ -312,8 +313,9 @@ TEST_F(ChatFilters, OverlongAndDeeplyNestedFiltersAreRefusedNotCrashing)
         });
         if (row.refusal == nullptr) {
             EXPECT_EQ(errors, 0) << row.name;
-            if (!row.matching.empty())
+            if (!row.matching.empty()) {
                 EXPECT_TRUE(filter.matches(row.matching, Target::Text)) << row.name;
+            }
             continue;
         }
         EXPECT_EQ(errors, 1) << row.name;
