@@ -305,7 +305,9 @@ bool field_blocks(bool kind20Too, std::int32_t sx, std::int32_t sy, std::int32_t
     return false;
 }
 
-// The cell test of can_move_to, without its door.
+// The cell test of can_move_to, without its door. Both touched cells must lie
+// on the local map: a position on its last row or column touches a cell past
+// the layers' end, whose tile would be read outside the array.
 bool cell_free(std::int32_t x, std::int32_t y)
 {
     const TouchedCells c = touched_cells(x, y);
@@ -632,6 +634,15 @@ std::int32_t can_move_to(std::int32_t x, std::int32_t y)
     return 1;
 }
 
+// Every step of the line is tested, not only its end. Testing only the end
+// made every line to a free point "open", even straight through a wall: the
+// first branch of consider_new_path always won, the two L-shaped detours
+// could never run, and the ship was sent into the wall. A step off the local
+// map gives 0 rather than ending the program: the wanted point comes from a
+// click or a server move and can lie farther than the local map reaches, so
+// a fatal error there closed the client on an ordinary move near the map's
+// edge. The doors open only once the whole line is known clear, so a
+// refused line leaves no door opened on a way the ship never takes.
 std::int32_t open_line_to(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
 {
     if (can_move_to(x1, y1) == 0)
