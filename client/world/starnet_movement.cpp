@@ -424,7 +424,10 @@ void update_ship_move(std::int32_t id, std::int32_t x, std::int32_t y, std::int3
     set_current_function("update_ship_move");
     if (nx < lowestServerTarget || nx > highestServerTarget || ny < lowestServerTarget || ny > highestServerTarget)
         return;
-    // Id 0 marks a free slot: no ship can move under it.
+    // Id 0 marks a free slot: no ship can move under it. Looked up, id 0
+    // answers the first free slot (before the new-id segment, the player's
+    // own), so a move for id 0 moved the player's ship or set up a slot
+    // that every later lookup took for free.
     if (id == 0)
         return;
     std::int32_t slot = find_gid(id);
