@@ -224,8 +224,9 @@ void Register::runDirectWorker()
 {
     result.store(-3);
     if (holdsSeparator(username) || holdsSeparator(password) || holdsSeparator(shipname)) {
-        // A "|" shifted the fields the server reads: a name "a|b" made the
-        // character "a" with the password "b".
+        // A "|" shifted the fields the server reads: for a name "a|b" the
+        // server read the name "a", the password "b" and the password in
+        // the place of the logon value.
         Log::write("Registration text not sent: a field holds '|'.", Log::ChannelNetwork, Log::LevelError);
         directWorkerRunning.store(0);
         return;
@@ -238,7 +239,7 @@ void Register::runDirectWorker()
     }
     // The connection takes dotted addresses only: a server the launcher
     // counts as local because its address begins with "local" failed to
-    // connect, and could never be registered on, until it is this machine.
+    // connect and could never be registered on; it is taken as this machine.
     const std::string prefix = address.substr(0, 5);
     const bool local = prefix == "LOCAL" || prefix == "Local" || prefix == "local";
     set_server_port(port);
