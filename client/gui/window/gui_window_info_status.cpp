@@ -303,6 +303,8 @@ void GuiWindowInfoStatus::buildCharacter(GuiWidgetGroupBox* group)
     auto* settings = create<GuiWidgetButton>("btnSettings", group);
     settings->setPosition(imgCharacterPortrait_->getRight() - 15, imgCharacterPortrait_->getBottom() - 15);
     settings->setSize(13, 13);
+    settings->setDrawFrameWithTexture(true);
+    settings->setDrawBackgroundWithTexture(true);
     if (auto* asset = AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarButtonSettings"))
         settings->getTexturable()->setRender(asset, false);
     settings->getTexturable()->setOffset(0, 1);
