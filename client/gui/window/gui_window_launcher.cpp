@@ -473,8 +473,10 @@ void GuiWindowLauncher::enterCharacterState(const std::string& name)
     if (preConnection())
         tabLoginBtnLogin_->setEnabled(true, false);
     tabCharacterInpUsername_->setEnabled(false, false);
-    // Both boxes are emptied first: a name or password that a box refuses
-    // then leaves it empty instead of showing the previous character's.
+    // Both boxes are emptied first. A name or password that a box refuses
+    // (a stored name with a digit) left the previous character's text in
+    // it, and "Save to list" then wrote this character's password under the
+    // previous character's name. Now the refused box stays empty.
     tabCharacterInpUsername_->setText("");
     tabCharactersInpPassword_->setText("");
     tabCharacterInpUsername_->setText(name);
