@@ -1000,9 +1000,12 @@ void GuiWindowInfoStatus::takeStatusValues()
             warn(key, "(missing)");
             continue;
         }
+        // A text that is no int (a number past its range, a lone "-") reads
+        // as 0.
         try {
             window->*member = Trellum::convert<int>(found->second);
         } catch (const std::exception&) {
+            window->*member = 0;
             warn(key, found->second);
         }
     }
