@@ -347,6 +347,11 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
     perform(request, Transfer::Download);
     file.close();
 
+    // Every way the transfer can go wrong is looked at here. Unexamined, a
+    // failed, cut or refused download printed "Download complete!", and a
+    // cut archive whose first entries still open installed part of a
+    // version that was then recorded as installed: a failure reported as
+    // success, and an installation left half old, half new.
     std::string reason;
     if (s.stalled)
         reason = "nothing arrived for " + Trellum::toString(s.settings.timeout) + " s";
