@@ -8,6 +8,7 @@
 #include "client/config/key_bindings.h"
 #include "client/world/game_core.h"
 #include "client/gui/gui.h"
+#include "client/gui/window/gui_window_fps.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
@@ -596,6 +597,31 @@ TEST_F(GameScreenEscapeRelease, TheReturnThatEndsTheSplitAmountConfirmsTheSplit)
     EXPECT_EQ(split->submitted, std::vector<int>{1});
     EXPECT_FALSE(isSplitPromptOpen());
     EXPECT_FALSE(isChatLineOpen());
+    ::game_running = 0;
+}
+
+// Return and Escape in the frame whose Ctrl+Shift+F shows the frame-rate
+// window: the window, active from its showing on, holds the Return (no chat
+// line opens), and Escape's release brings the main menu over it.
+TEST_F(GameScreenEscapeRelease, ReturnAndEscapeInTheFrameThatOpensAWindow)
+{
+    ::game_running = 1;
+    ASSERT_NE(CVAClient::Gui::FPS, nullptr);
+    CVAClient::Gui::FPS->build();
+    const events::Modifiers ctrlShift{true, true, false};
+    CVAClient::Gui::beginFrame();
+    for (const sf::Event& event : {keyPressed(Key::F, ctrlShift), keyReleased(Key::F, ctrlShift),
+                                   keyPressed(Key::Enter), events::text('\r'), keyReleased(Key::Enter),
+                                   keyPressed(Key::Escape), keyReleased(Key::Escape)})
+        CVAClient::Gui::events().emplace_back(event);
+    CVAClient::Gui::processEvents(0.016f);
+    CVAClient::Gui::execute(0.016f);
+    EXPECT_TRUE(CVAClient::Gui::FPS->isVisible());
+    EXPECT_FALSE(isChatLineOpen()) << "Return over the window just shown opened the chat line";
+    EXPECT_TRUE(menuShown());
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::Escape));
+    EXPECT_EQ(CVAClient::Current::modal, nullptr);
     ::game_running = 0;
 }
 
