@@ -722,7 +722,9 @@ void GuiWindowActionBar::handleHotkey(GuiEvent& event)
         showKeyUp(index);
     // The bar's keys are the game's keys, and a bar the player clicked
     // keeps them: not while the chat line, the split amount, a modal window
-    // or another window holds the keys.
+    // or another window holds the keys. Taken there, a digit typed into a
+    // text box or given to the options' key capture also cast the bar's
+    // action behind it.
     const Gui::KeyOwner owner = Gui::keyOwner(raw.key.code);
     const GuiWidget* holder = Gui::keyHolder();
     const bool barHolds = owner == Gui::KeyOwner::Window && holder != nullptr
