@@ -1139,9 +1139,9 @@ TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
     quit();
 }
 
-// The longer road: the quick menu's Mnu, Return over the main menu, a line
-// and Return: the line reaches the server (its letters are no menu
-// shortcuts). Then Options, the quick reference and Help, each opened from
+// The longer road: the quick menu's Mnu, Return over the main menu, which
+// holds it: the menu stays. Escape puts the menu away, and a line reaches
+// the server. Then Options, the quick reference and Help, each opened from
 // the quick menu, Return over it, closed from the quick menu again: the
 // chat line opens after each.
 TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChatLine)
@@ -1155,10 +1155,17 @@ TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChat
     const Shot menu =
         shotWhen("return-mnu-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
     ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Mnu showed no main menu";
-    // "hello" holds "o", the menu's Options.
+    x_->focus(window_);
+    x_->tapKey(XK_Return);
+    const Shot held = shotWhen("return-mnu-held", [](const Shot& s) { return chatLineIn(s) > 20; }, {},
+                               std::chrono::seconds(3));
+    EXPECT_LE(chatLineIn(held), 20) << "Return over the main menu opened the chat line";
+    EXPECT_GT(brightIn(held, menuButtons), menuLit + 400) << "Return put the main menu away";
+    x_->tapKey(XK_Escape);
+    const Shot after =
+        shotWhen("return-mnu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    EXPECT_LT(brightIn(after, menuButtons), menuLit + 100) << "Escape left the main menu";
     ASSERT_NO_FATAL_FAILURE(chatsHello("return-mnu"));
-    const Shot after = grab();
-    EXPECT_LT(brightIn(after, menuButtons), menuLit + 100) << "the main menu stayed after the line was sent";
 
     for (const QuickButton& button : {QuickButton{"Opts", 4, 3}, QuickButton{"QRef", 4, 4}, QuickButton{"Help", 4, 0}}) {
         const std::string name = std::string("return-qm-") + button.name;
@@ -1178,9 +1185,11 @@ TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChat
 }
 
 // One Escape closes Train and Combine together, and the item editor opened
-// over them stays (Escape is not its to close): no main menu comes, and
-// once the editor's own Close puts it away the screen is as before. The
-// chat line opens after it.
+// over them stays (Escape is not its to close). The editor, active, holds
+// the keys: a click on the game view gives them back first. The Escape's
+// release brings the main menu, which the next Escape puts away; once the
+// editor's own Close puts it away the screen is as before. The chat line
+// opens after it.
 TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEditor)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
@@ -1211,16 +1220,23 @@ TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEdi
     ASSERT_GT(olders[0].size() + olders[1].size(), 2000u)
         << "Train and Combine show nothing beside the item editor (see ChatLineRoads-one-escape-ItEd.png)";
     x_->focus(window_);
+    clickTheGameView();
     x_->tapKey(XK_Escape);
-    const auto bothGone = [&](const Shot& s) { return olders[0].goneFrom(s) && olders[1].goneFrom(s); };
+    const auto bothGone = [&](const Shot& s) {
+        return olders[0].goneFrom(s) && olders[1].goneFrom(s) && brightIn(s, menuButtons) > menuLit + 400;
+    };
     const Shot escaped = shotWhen("one-escape-escaped", bothGone, {}, std::chrono::seconds(20));
     EXPECT_TRUE(bothGone(escaped)) << "Escape left Train or Combine (" << olders[0].shareIn(escaped) << " and "
                                    << olders[1].shareIn(escaped)
                                    << " of their pictures beside the editor still show)";
     EXPECT_TRUE(editor.standsIn(escaped)) << "Escape closed the item editor (only " << editor.shareIn(escaped)
                                           << " of its picture still shows)";
-    EXPECT_LT(brightIn(escaped, menuButtons), menuLit + 100)
-        << "the Escape that closed two windows brought the main menu";
+    EXPECT_GT(brightIn(escaped, menuButtons), menuLit + 400)
+        << "the Escape that closed two windows brought no main menu";
+    x_->tapKey(XK_Escape);
+    const Shot menuAway =
+        shotWhen("one-escape-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    EXPECT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "the second Escape left the main menu";
     x_->click(window_, editorCloseX, editorCloseY);
     const Shot clear = goneWhen("one-escape-editor-closed", editor);
     EXPECT_TRUE(editor.goneFrom(clear)) << "the editor's Close left it (" << editor.shareIn(clear)
@@ -2442,10 +2458,20 @@ TEST_F(WindowFrontRoads, WhileTheCalculatorHoldsTheKeysTheMoveCursorFollowsThePo
     EXPECT_FALSE(train.standsIn(dragged)) << "Train did not follow its drag (see ChatLineRoads-follow-train-dragged.png)";
 
     // A click in space hands the keys back for the chat line; Escape
-    // closes Train, the calculator closes by its command.
+    // closes Train and brings the main menu, which the next Escape puts
+    // away; the calculator closes by its command.
     x_->click(window_, secondX, secondY);
     x_->focus(window_);
+    const Area menuButtons{410, 320, 204, 130};
+    const int menuLit = brightIn(grab(), menuButtons);
     x_->tapKey(XK_Escape);
+    const Shot menu =
+        shotWhen("follow-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Escape brought no main menu";
+    x_->tapKey(XK_Escape);
+    const Shot menuAway =
+        shotWhen("follow-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    ASSERT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "the second Escape left the main menu";
     command("/gui calculator hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("follow"));
     quit();

@@ -236,6 +236,9 @@ TEST_F(ExchangeEscapeRoad, OneEscapeClosesTheTradeAndTheLockerTheServerOpened)
     });
     ASSERT_EQ(received(textCommand, "#CLOSECOMBINE"), combines + 1) << "Escape ended no combining\n" << client_.error();
     EXPECT_EQ(received(textCommand, "/CANCEL"), cancels + 1) << "Escape did not cancel the trade";
+    // The Escape's release brought the main menu, which holds the keys: the
+    // next Escape puts it away.
+    x_->tapKey(XK_Escape);
 
     EXPECT_TRUE(lockerKeyAsksForThePage()) << "the locker key found the locker still open after the Escape";
 
