@@ -1229,14 +1229,16 @@ TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEdi
     EXPECT_TRUE(bothGone(escaped)) << "Escape left Train or Combine (" << olders[0].shareIn(escaped) << " and "
                                    << olders[1].shareIn(escaped)
                                    << " of their pictures beside the editor still show)";
-    EXPECT_TRUE(editor.standsIn(escaped)) << "Escape closed the item editor (only " << editor.shareIn(escaped)
-                                          << " of its picture still shows)";
     EXPECT_GT(brightIn(escaped, menuButtons), menuLit + 400)
         << "the Escape that closed two windows brought no main menu";
     x_->tapKey(XK_Escape);
-    const Shot menuAway =
-        shotWhen("one-escape-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    // The menu dims the screen around it: the editor is judged once it has gone.
+    const Shot menuAway = shotWhen("one-escape-menu-away", [&](const Shot& s) {
+        return brightIn(s, menuButtons) < menuLit + 100 && editor.standsIn(s);
+    });
     EXPECT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "the second Escape left the main menu";
+    EXPECT_TRUE(editor.standsIn(menuAway)) << "Escape closed the item editor (only " << editor.shareIn(menuAway)
+                                           << " of its picture still shows)";
     x_->click(window_, editorCloseX, editorCloseY);
     const Shot clear = goneWhen("one-escape-editor-closed", editor);
     EXPECT_TRUE(editor.goneFrom(clear)) << "the editor's Close left it (" << editor.shareIn(clear)
