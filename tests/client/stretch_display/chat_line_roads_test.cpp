@@ -276,7 +276,11 @@ protected:
 
     // A click on the game view left of the windows, as a player gives it
     // before typing: the window that was active holds the keys no more.
-    void clickTheGameView() const { x_->click(window_, 60, 300); }
+    void clickTheGameView() const { x_->click(window_, gameViewX_, gameViewY_); }
+    // Where that click goes: left of the windows, or where a road's window
+    // leaves the game view free.
+    int gameViewX_ = 60;
+    int gameViewY_ = 300;
 
     // A chat command typed as a player does: a click on the game view,
     // Return, the text, Return.
@@ -691,6 +695,10 @@ TEST_F(ChatLineRoads, GroupLootShownThenHiddenLeavesTheChatLine)
 
     // "/loot" shows the group loot window and asks the server; "/loot" again
     // hides it.
+    // The group loot window spans the screen's width: the game view above
+    // it takes the click that gives the keys back.
+    gameViewX_ = 200;
+    gameViewY_ = 50;
     command("/loot");
     ASSERT_TRUE(shows(shotWhen("loot-shown", shows))) << "/loot showed no group loot window";
     EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return receivedCount(game_, 109, "/LOOT") == 1; }));
