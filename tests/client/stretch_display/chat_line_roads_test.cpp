@@ -998,11 +998,18 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
         }
         const Shot closed = goneWhen(name + "-closed", opened, {}, std::chrono::seconds(10));
         if (road.close == Close::EscapeChain) {
-            EXPECT_LT(brightIn(closed, menuButtons), brightIn(before, menuButtons) + 100)
-                << "the Escape that closed " << road.button.name << " also brought the main menu";
+            // The Escape that closed the window also brought the main menu,
+            // which keeps the keys: the next Escape puts it away.
+            const int lit = brightIn(before, menuButtons);
+            const Shot menu =
+                shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > lit + 400; });
+            EXPECT_GT(brightIn(menu, menuButtons), lit + 400)
+                << "the Escape that closed " << road.button.name << " brought no main menu";
+            x_->tapKey(XK_Escape);
+            const Shot away =
+                shotWhen(name + "-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < lit + 100; });
+            EXPECT_LT(brightIn(away, menuButtons), lit + 100) << "the second Escape left the main menu";
         }
-        // A main menu brought by that Escape would keep the keys: the chat
-        // line would not open.
         ASSERT_NO_FATAL_FAILURE(chatsHello(name));
     }
 
