@@ -38,8 +38,9 @@ bool holdsSecret(const std::string& text)
 // "[name]" becomes "[&iname]"; a bracket that opens a tag ("[&") stays, and
 // so does a '[' without a later ']'. Only "[&" marks a tag: also skipping a
 // bracket whose second character is 'i' would leave every name with an 'i'
-// there ("[Missile Pod]", "[Wide Beam]") as plain text, never a link. A line that got a link is cut to its 199
-// characters; one without keeps all its bytes (a full pasted line has 200).
+// there ("[Missile Pod]", "[Wide Beam]") as plain text, never a link.
+// A line that got a link is cut to its 199 characters; one without keeps
+// all its bytes (a full pasted line has 200).
 void makeItemLinks(Line& line)
 {
     bool linked = false;
