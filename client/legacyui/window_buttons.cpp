@@ -1,7 +1,6 @@
 #include "client/legacyui/window_buttons.h"
 
 #include "client/chat/chat_factory.h"
-
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/hud_windows.h"
@@ -10,7 +9,6 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_controls.h"
-#include "client/legacyui/hud_hooks.h"
 #include "client/world/starnet.h"
 
 #include <algorithm>
