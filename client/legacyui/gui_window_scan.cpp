@@ -58,8 +58,9 @@ std::int32_t playerSkill(std::size_t n) { return n < skills.size() ? skills[n] :
 // The player's level as the level rows compare it.
 std::int32_t playerLevelValue() { return 10 * playerSkill(52) + playerSkill(46); }
 
-// damage / (delay / 10), the quotient of the delay in double then single;
-// "-" for a weapon without delay, as the tooltip and the item editor print.
+// damage / (delay / 10), the quotient of the delay in double then single.
+// A delay of 0 (a value of the server's item) would divide by zero and draw
+// "inf" or "nan" in the DPS row: such a weapon reads "-", as in the tooltip.
 std::string dpsText(std::int32_t damage, std::int32_t delay)
 {
     if (delay == 0)
@@ -609,6 +610,9 @@ void GuiWindowScan::showPlanet(int X, int Y)
         else if (planet->kind == 2)
             planetColour = colorPaleYellow;
         if (planet->kind == 1) {
+            // The palette index is the server's number: a negative one would
+            // give a frame of 2 or 3, the picture of another planet kind, so
+            // the remainder is taken as 0..2.
             planetFrame = ((planet->colour % 3) + 3) % 3 + 4;
             setShown("buy_sell", true);
         } else if (planet->kind >= 3 && planet->kind <= 9) {

@@ -249,6 +249,32 @@ TEST_F(ScanWindow, UnnamedAsteroidShowsItsTypeAndMiningLevel)
     EXPECT_EQ(scan.planetValues[2], "Countries");
 }
 
+// The planet picture's frame by kind and palette index; a negative index
+// (the server's number) still picks one of the three planet frames.
+TEST_F(ScanWindow, PlanetFrameFollowsKindAndPaletteIndex)
+{
+    struct Case {
+        int kind;
+        int colour;
+        int frame;
+    };
+    const Case cases[] = {Case{1, 0, 4}, Case{1, 5, 6}, Case{1, 7, 5}, Case{1, -1, 6}, Case{1, -3, 4},
+                          Case{3, 0, 6},  Case{9, 2, 12}, Case{2, 0, 1}, Case{10, 0, 1}};
+    Planet planets[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Planet& planet = planets[i];
+        planet.kind = c.kind;
+        planet.colour = c.colour;
+        planet.name = "P";
+        selected_planet = &planet;
+        frame();
+        EXPECT_EQ(scan.planetFrame, c.frame) << "kind " << c.kind << " colour " << c.colour;
+        selected_planet = nullptr;
+        frame();
+    }
+}
+
 TEST_F(ScanWindow, ClearedTargetHandsTheStackTheLastShipsBuffsOnce)
 {
     ShipBuf buff;
