@@ -69,6 +69,8 @@ FabricationText fabricationText(const ItemStructure& item, std::int32_t playerLe
         break;
     case 5:
         out.kind = "Ship Drive System";
+        // In 64 bits: the server's thrust value times 10 overflows 32 bits
+        // from 214748365 on (undefined behaviour, a wrong or negative text).
         set(0, "Thrust:", fabricateNum(static_cast<long long>(item.num1) * 10));
         set(1, "Power:", fabricateNum(item.num2));
         break;

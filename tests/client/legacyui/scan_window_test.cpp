@@ -189,13 +189,33 @@ TEST_F(ScanWindow, ItemRowsByType)
     enchant.type = 24;
     enchant.num1 = 2;
     enchant.num2 = 5;
+    // The older windows' short names: weapon classes, attributes, slot
+    // locations.
+    ItemStructure system;
+    system.type = 20;
+    system.num1 = 3;
+    system.num2 = 12;
+    system.num9 = 1;
+    ItemStructure stat;
+    stat.type = 31;
+    stat.num1 = 7;
+    stat.num2 = 5;
+    stat.num3 = 9;
+    ItemStructure drive;
+    drive.type = 5;
+    drive.num1 = 300000000; // its thrust text passes 32 bits
+    drive.num2 = 7;
     int id = 10;
     for (Case c : {Case{"weapon", weapon, "Ship Weapon",
-                        {{"Type:", "Bolt weapon"}, {"Damage:", "30"}, {"Delay:", "15"}, {"DPS:", "20.00"}}},
+                        {{"Type:", "Bolt"}, {"Damage:", "30"}, {"Delay:", "15"}, {"DPS:", "20.00"}}},
                    Case{"weapon without delay", instant, "Ship Weapon",
-                        {{"Type:", "Bolt weapon"}, {"Damage:", "30"}, {"Delay:", "0"}, {"DPS:", "-"}}},
+                        {{"Type:", "Bolt"}, {"Damage:", "30"}, {"Delay:", "0"}, {"DPS:", "-"}}},
                    Case{"hull", hull, "Ship Hull Type",
                         {{"Mass:", "120 kt"}, {"Max Cargo:", "3 kt"}, {"Hull Str:", "900"}, {"Weapons:", "3"}}},
+                   Case{"drive", drive, "Ship Drive System", {{"Thrust:", "3000000000"}, {"Power:", "7"}}},
+                   Case{"system", system, "Foreward", {{"Ship Armor:", "12"}}},
+                   Case{"attribute", stat, "System Attribute",
+                        {{"PowerRegen:", "+5"}, {}, {}, {}, {}, {"Location", "Beam"}}},
                    Case{"attribute without a type", attribute, "System Attribute", {}},
                    Case{"relic", relic, "Bio-Ex Relic", {{"Repair:", "4"}}},
                    Case{"enchantment 2 turns its sign", enchant, "Alien Enchantment", {{"Weapon Power -5", ""}}}}) {
