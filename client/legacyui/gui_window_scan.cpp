@@ -597,7 +597,7 @@ void GuiWindowScan::showPlanet(int X, int Y)
             planetColour = colorPaleYellow;
         if (planet->kind == 1) {
             // The palette index is the server's number: a negative one would
-            // give a frame of 2 or 3, the picture of another planet kind, so
+            // give frame 2 or 3, outside the three planet pictures 4 to 6, so
             // the remainder is taken as 0..2.
             planetFrame = ((planet->colour % 3) + 3) % 3 + 4;
             setShown("buy_sell", true);
