@@ -304,6 +304,8 @@ void GuiWindowInfoStatus::buildCharacter(GuiWidgetGroupBox* group)
     auto* settings = create<GuiWidgetButton>("btnSettings", group);
     settings->setPosition(imgCharacterPortrait_->getRight() - 15, imgCharacterPortrait_->getBottom() - 15);
     settings->setSize(13, 13);
+    settings->setDrawFrameWithTexture(true);
+    settings->setDrawBackgroundWithTexture(true);
     if (auto* asset = AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarButtonSettings"))
         settings->getTexturable()->setRender(asset, false);
     settings->getTexturable()->setOffset(0, 1);
@@ -999,9 +1001,12 @@ void GuiWindowInfoStatus::takeStatusValues()
             warn(key, "(missing)");
             continue;
         }
+        // A text that is no int (a number past its range, a lone "-") reads
+        // as 0.
         try {
             window->*member = Trellum::convert<int>(found->second);
         } catch (const std::exception&) {
+            window->*member = 0;
             warn(key, found->second);
         }
     }
