@@ -179,35 +179,8 @@ void GuiWidgetDiagram::setAverageSamples(const std::int32_t& count)
 void GuiWidgetDiagram::setAverageTime(const std::int32_t& milliseconds)
 {
     clock_.restart();
-    framesInPeriod_ = 0;
     averageTime_ = milliseconds;
     averageSamples_ = 0;
-}
-
-void GuiWidgetDiagram::setFrameRate(const bool& value)
-{
-    frameRate_ = value;
-    framesInPeriod_ = 0;
-    clock_.restart();
-}
-
-void GuiWidgetDiagram::countFrame()
-{
-    ++framesInPeriod_;
-    const float seconds = clock_.elapsedSeconds();
-    if (seconds <= 0.0f || std::llround(static_cast<double>(seconds) * 1000.0) < averageTime_)
-        return;
-    const double rate = static_cast<double>(framesInPeriod_) / static_cast<double>(seconds);
-    const Number number = ranging_ != nullptr ? ranging_->getNumberType() : Number::None;
-    if (number == Number::Float) {
-        if (auto* average = getStorage()->get<float>(keyAverage))
-            average->value = static_cast<float>(rate);
-    } else if (number == Number::Double) {
-        if (auto* average = getStorage()->get<double>(keyAverage))
-            average->value = rate;
-    }
-    framesInPeriod_ = 0;
-    clock_.restart();
 }
 
 void GuiWidgetDiagram::setTextEnabled(const bool& value) { getReadable()->setEnabled(value); }
@@ -227,8 +200,6 @@ std::string GuiWidgetDiagram::formatFor(const Number& number) const
 void GuiWidgetDiagram::sample(const bool& force)
 {
     watch_->prepare();
-    if (frameRate_ && averageTime_ > 0 && averageSamples_ <= 0)
-        countFrame();
     if (samples_.capacity() == 0)
         return;
     const bool ranged = ranging_ != nullptr && ranging_->isEnabled();
@@ -296,15 +267,12 @@ void GuiWidgetDiagram::sampleValue(const std::string& format)
                 gathered->value.clear();
                 averageTime_ = 1;
             }
-        } else if (frameRate_) {
-            // countFrame keeps the stored value.
         } else if (std::llround(static_cast<double>(clock_.elapsedSeconds()) * 1000.0) >= averageTime_) {
             average->value = averageOf<T>(gathered->value);
             gathered->value.clear();
             clock_.restart();
         }
-        if (!frameRate_)
-            gathered->value.push_back(v);
+        gathered->value.push_back(v);
     }
 
     const bool caption = readable_ != nullptr && readable_->isEnabled();

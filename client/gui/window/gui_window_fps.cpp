@@ -43,9 +43,6 @@ void GuiWindowFPS::build()
     dgrFPS->watch<float>(0.0f, &framesPerSecond, 65.0f, "%1.2f");
     dgrFPS->setAutoUpdate(false);
     dgrFPS->setSampleUnchanged(false);
-    // The stored value is the frames drawn in each period over its time, not
-    // a mean of the samples: short frames would weigh as much as long ones.
-    dgrFPS->setFrameRate(true);
     dgrFPS->setSize(100, 100);
     dgrFPS->setTitle("FPS");
 
@@ -60,14 +57,6 @@ void GuiWindowFPS::build()
     resize(lblFPS->getWidth() + 4, 33, true);
     setBuilt(true);
     updatePosition();
-}
-
-void GuiWindowFPS::show()
-{
-    GuiWindow::show();
-    // Frames not drawn while hidden are not counted against the time.
-    if (dgrFPS != nullptr)
-        dgrFPS->setFrameRate(true);
 }
 
 void GuiWindowFPS::execute(const float& elapsed)
