@@ -386,7 +386,11 @@ void Gui::draw(const float& seconds)
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->draw(seconds);
     }
-    // The older interface's error popup stands over every window.
+    // The older interface's error popup (the lost connection's among them)
+    // is drawn after every window of the newer interface. Drawn with the
+    // older interface, under the newer windows, it lay hidden behind the
+    // launcher or any open window: the player saw neither its message nor
+    // its button and could not dismiss it.
     draw_windows_on_top(seconds);
     if (Current::tooltip != nullptr)
         Current::tooltip->drawCurrent(seconds);
