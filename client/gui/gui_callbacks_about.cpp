@@ -77,9 +77,9 @@ GuiWindowAbout::Dependencies aboutDependencies()
     return {
         Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), curlHost().c_str()),
         "\"Discord GameSDK\" (not available on Linux)",
-        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow, written in C++ (embedded)", 1, 14, 3),
+        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow in C++ (embedded)", 1, 14, 3),
         Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),
-        "\"MRPAS\" algorithm, written in C++ (embedded)",
+        "\"MRPAS\" algorithm in C++ (embedded)",
         tls.empty() ? std::string("No TLS back end") : Trellum::format("\"%s\" from Linux", tls.c_str()),
         Trellum::format("\"pugixml\" v%s (system library)", xmlLibraryVersionText().c_str()),
         Trellum::format("\"SFML\" v%d.%d", SFML_VERSION_MAJOR, SFML_VERSION_MINOR),
