@@ -126,7 +126,9 @@ void onAccountLogin(GuiWindowAccount* window)
 
 void onAccountConnect(GuiWindowAccount* window)
 {
-    // A second press queued in the same frame finds the window hidden.
+    // A second press queued in the same frame finds the window hidden and
+    // stops: it would hand the same character to the connection loop a
+    // second time, over the connection the first press started.
     if (!window->isOwnVisible())
         return;
     if (!isStarting()) {
@@ -332,6 +334,9 @@ void onLauncherSave(GuiWindowLauncher* window)
     const std::string password = stored != window->getStoredCharacters().end() ? stored->second : std::string();
     if (!name.empty() && Configurator::hasCharacter(name))
         Configurator::setCharacterPassword(name, password);
+    // A name that is empty or holds "." or a control byte gets no group:
+    // as the group's name it would split or break the characters file's
+    // section line. The log says so; the list keeps the entry until exit.
     else if (!Configurator::addCharacter(name, password))
         Log::write("The character \"" + printable(name) + "\" cannot be stored.", Log::ChannelGui,
                    Log::LevelWarning);
