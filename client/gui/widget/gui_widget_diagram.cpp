@@ -87,7 +87,10 @@ T watchedValue(const GuiFeatureWatchable& watch)
 }
 
 // The mean in T: integer kinds truncate, and their sums wrap at T's width
-// (summed unsigned, so the wrap is defined). A count that is 0 as T gives 0.
+// (summed unsigned, so the wrap is defined). The count in T wraps too: a
+// count that is 0 as T (65536 values of a 16-bit type) gives 0, and one that
+// is -1 as T negates: a division by zero ends the client with an arithmetic
+// trap, and so does the lowest value of a type divided by -1.
 template <RangingNumber T>
 T averageOf(const std::vector<T>& values)
 {
@@ -106,7 +109,6 @@ T averageOf(const std::vector<T>& values)
             sum = static_cast<Wide>(sum + static_cast<Wide>(value));
         if (count == 0)
             return T{};
-        // -1 / min would overflow a signed type.
         if constexpr (std::is_signed_v<T>) {
             if (count == -1)
                 return static_cast<T>(static_cast<Wide>(0) - sum);
