@@ -58,6 +58,9 @@ GuiWidgetTabItem::GuiWidgetTabItem(const std::string& name, GuiWidget* parent) :
 
 GuiWidgetTabItem::~GuiWidgetTabItem() { titleButton_ = nullptr; }
 
+// A title button removed from the tab (a window that empties a page with
+// its children) is forgotten: kept, the control's next layout and phases
+// wrote to and ran a destroyed button.
 void GuiWidgetTabItem::childRemoved(GuiWidget* child)
 {
     if (child != nullptr && child == titleButton_)
