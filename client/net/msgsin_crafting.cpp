@@ -301,7 +301,9 @@ void in_enchant_item(SegmentReader& reader)
     if (auto* panel = find_widget<CVClient::GuiWindowEnchant>("enchant_panel")) {
         panel->itemId = id;
         panel->stoneId = stone;
-        // Rebuilt on the next draw, also for another stone on the same item.
+        // Rebuilt on the next draw, also for another stone on the same item:
+        // kept as built, the preview would go on showing the enchantment of
+        // a stone that is no longer in the slot.
         panel->builtItemId = 0;
     }
 }

@@ -216,6 +216,12 @@ bool initializeLocked()
     if (data.empty())
         return false;
     const std::string logs = data + "/Log";
+    // Set-up counts as done only once the Log folder exists. Logging is set
+    // up before the data folder is prepared: on a first start with a
+    // per-user data folder that folder does not exist yet, the Log folder
+    // cannot be made in it, and marked done regardless the set-up pointed
+    // every channel at that missing folder for the whole run, so the first
+    // run's log was lost. A later use tries again.
     struct stat st {};
     if (::stat(logs.c_str(), &st) != 0)
         ::mkdir(logs.c_str(), 0777);

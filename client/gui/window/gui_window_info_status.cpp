@@ -27,6 +27,7 @@
 #include "client/world/item_view.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/palette.h"
+#include "client/config/action_slots.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/log.h"
 #include "client/world/starnet.h"
@@ -97,7 +98,7 @@ std::string itemText(ItemStructure* structure)
 StatusWorld statusWorldDefaults()
 {
     StatusWorld world;
-    world.characterName = &character_name;
+    world.characterName = &logonUserName;
     world.characterRace = &race_text;
     world.characterClass = &class_text;
     world.characterTier = &ships[playerSlot].rank;
