@@ -77,7 +77,7 @@ GuiWindowAbout::Dependencies aboutDependencies()
     return {
         Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), curlHost().c_str()),
         "\"Discord GameSDK\" (not available on Linux)",
-        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow in C++ (embedded)", 1, 14, 3),
+        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow C++ (embedded)", 1, 14, 3),
         Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),
         "\"MRPAS\" algorithm in C++ (embedded)",
         tls.empty() ? std::string("No TLS back end") : Trellum::format("\"%s\" from Linux", tls.c_str()),
