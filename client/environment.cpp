@@ -313,7 +313,14 @@ void restartElevated()
     if (isElevated()) {
         showBox("Permission failure, running as admin, but still no permissions!", "Error",
                 platform::MessageBoxIcon::Error);
-        platform::endProcess(0, platform::ProcessEnd::AtOnce);
+        // A client that cannot start ended with the success code, so a
+        // script or launcher that started it took the failure for a normal
+        // quit: the end says it where its starter reads it, and is no success.
+        std::fprintf(stderr,
+                     "CVAClient: ended after a permission failure: the program folder '%s' cannot be written, "
+                     "even as administrator.\n",
+                     getProgramWorkingDirectory().c_str());
+        platform::endProcess(permissionFailureExitCode, platform::ProcessEnd::AtOnce);
         return;
     }
     showBox("Elevation canceled!", "Warning", platform::MessageBoxIcon::Warning);

@@ -147,14 +147,6 @@ void readSetting(Trellum::IniFile& file, ConfigurationProperty& property)
     case ConfigurationProperty::Bool: {
         auto& p = static_cast<ConfigurationPropertyBool&>(property);
         p.set(file.getBool(p.getDefault(), "", key));
-        // Every text but the false ones reads as true; one that is neither
-        // "true" nor "1" ("off", "no") is likely meant otherwise: say so.
-        if (file.hasKey("", key) && p.get()) {
-            const std::string text = file.getString("", key, "");
-            if (text != "true" && text != "1")
-                logSettingsWarning("%s Value of '%s' in group '%s' is neither true nor false: read as true!",
-                                   loadName, key.c_str(), group.c_str());
-        }
         break;
     }
     case ConfigurationProperty::Color: {
@@ -746,7 +738,7 @@ bool saveFiles(const std::string& only)
                 refused = error;
                 saveFailure() = "'" + path + "' (" + std::strerror(error) + ")";
             }
-            logSettingsWarning("%s Failed to write '%s' (%s)!", saveName, path.c_str(), std::strerror(error));
+            logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
             result = false;
         }
     }
