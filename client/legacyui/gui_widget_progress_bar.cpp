@@ -126,7 +126,9 @@ void GuiWidgetSlider::update(float, GuiMouseState* mouse, int parentX, int paren
     const int mx = mouse->x;
     const int my = mouse->y;
     // Without a usable step (an empty range or no width) nothing is taken
-    // from the mouse; the value only follows the field.
+    // from the mouse; the value only follows the field. Dividing by a zero
+    // step gives an infinite knob position, and turning that into an int is
+    // undefined (a knob anywhere, a value from nowhere).
     const bool canSlide = usableStep(step);
     const bool onRow = ty < my && my < ty + 16;
     if (mouse->leftEvent == 1) {
