@@ -50,6 +50,9 @@ int GuiWidgetProgressBar::filledWidth(int width, unsigned value, unsigned max)
 
 void GuiWidgetProgressBar::draw(float, int parentX, int parentY)
 {
+    // A bar of negative width draws nothing: the fill's product, taken in
+    // unsigned arithmetic, would turn the width into some four billion
+    // pixels and paint a fill across the whole screen.
     if (!visible || w < 0)
         return;
     const int ax = parentX + x;
