@@ -359,6 +359,8 @@ ID3v2::ID3v2(const mpg123_id3v2* record)
         const mpg123_picture& entry = record->picture[i];
         if (entry.size == 0)
             continue;
+        // Each picture is copied: a tag of pictures of hundreds of megabytes
+        // would hold them twice over.
         if (entry.size > maxPictureBytes) {
             reportLine("mpg123::ID3v2::ID3v2() @pictures: Picture of " +
                        Trellum::toString(static_cast<unsigned long long>(entry.size)) + " Bytes skipped");

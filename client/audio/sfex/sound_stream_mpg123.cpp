@@ -135,6 +135,9 @@ bool SoundStreamMpg123::openFromMemory(const void* data, std::size_t size)
 bool SoundStreamMpg123::onGetData(Chunk& data)
 {
     sf::Lock lock(mutex_);
+    // A stream whose opening failed after an earlier one keeps its channels,
+    // so SFML may still play it: it has no buffer and a closed decoder, and
+    // a read would ask that decoder for a block into no memory.
     if (handle_ == nullptr || buffer_ == nullptr)
         return false;
     std::size_t done = 0;
