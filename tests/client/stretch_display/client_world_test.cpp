@@ -236,7 +236,9 @@ void save(const Screen& screen, const std::string& name)
         return;
     sf::Image image;
     image.create(static_cast<unsigned>(screen.width), static_cast<unsigned>(screen.height), screen.rgba.data());
-    image.saveToFile("ClientWorld-" + name + ".png");
+    const std::string path = clientrun::besideTheBinary("ClientWorld-" + name + ".png");
+    if (!path.empty())
+        image.saveToFile(path);
 }
 
 // Close to the colour, channel by channel.
