@@ -288,9 +288,6 @@ protected:
     void chatsHello(const std::string& road)
     {
         const std::size_t before = receivedCount(game_, 109, "hello");
-        x_->focus(window_);
-        x_->tapKey(XK_Return);
-        type("hello");
         // A window the client re-created after a resize may be placed by it
         // past the screen's edge, where it cannot be read whole: back into
         // the corner then.
@@ -298,6 +295,16 @@ protected:
             if (!grab().complete())
                 x_->move(window_, 0, 0);
         };
+        // No line shows before Return: what the typing wait reads next is
+        // this line, not one that a command before it left on the screen
+        // for a frame or two.
+        const Shot closed = shotWhen(road + "-before", [](const Shot& s) { return chatLineIn(s) < 20; }, readable,
+                                     std::chrono::seconds(20));
+        EXPECT_LT(chatLineIn(closed), 20) << "a chat line stood open before " << road << " (see ChatLineRoads-"
+                                          << road << "-before.png)";
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        type("hello");
         const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, readable,
                                      std::chrono::seconds(20));
         EXPECT_GT(chatLineIn(typing), 20) << "no chat line shows after " << road << " (see ChatLineRoads-" << road
@@ -2171,9 +2178,13 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     const auto lit = [&](const Shot& s) {
         return s.count(bigWindows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
     };
-    // Read off a drawn world, not off a window not yet painted.
-    const Shot hidden = shotWhen("drag-hidden", [&](const Shot& s) { return hudFollows(s, 1024, 768) && lit(s) < 1500; },
-                                 [&] { x_->move(window_, 0, 0); });
+    // Read off a drawn world, not off a window not yet painted, and once
+    // the command's line has gone from the screen: the command has run.
+    const Shot hidden = shotWhen(
+        "drag-hidden",
+        [&](const Shot& s) { return hudFollows(s, 1024, 768) && chatLineIn(s) < 20 && lit(s) < 1500; },
+        [&] { x_->move(window_, 0, 0); });
+    EXPECT_LT(chatLineIn(hidden), 20) << "the command's line stayed open (see ChatLineRoads-drag-hidden.png)";
     EXPECT_LT(lit(hidden), 1500) << "the calculator stayed (see ChatLineRoads-drag-hidden.png)";
     EXPECT_TRUE(hudFollows(hidden, 1024, 768)) << "see ChatLineRoads-drag-hidden.png";
     ASSERT_NO_FATAL_FAILURE(chatsHello("drag"));
