@@ -60,7 +60,9 @@ constexpr const char* restartScriptName = "__restart.sh";
 
 // Waits (at most a minute) until the old client, whose process id is the
 // script's argument, has ended and released its single-instance lock, then
-// removes itself and starts the client in its own folder.
+// removes itself and starts the client in its own folder. Started at once,
+// the new client met the old one's lock still held and stopped with "Client
+// is already running!": a restart that never came.
 constexpr const char* restartScript = "#!/bin/sh\n"
                                       "cd \"$(dirname -- \"$0\")\" || exit 1\n"
                                       "n=0\n"
@@ -162,6 +164,9 @@ void startRestartScript()
     struct stat status {};
     if (::lstat(script.c_str(), &status) != 0 && !Trellum::replaceFileWithMode(script, restartScript, 0600))
         logClientError("Could not write " + script + "!");
+    // The two Error lines: without them a restart that could not be written
+    // or started ended the client as if it had restarted, and nothing told
+    // why no client came back.
     const bool plainFile = ::lstat(script.c_str(), &status) == 0 && S_ISREG(status.st_mode);
     if (!plainFile || !Trellum::shellExecuteEx(script, getProgramWorkingDirectory(), std::to_string(::getpid()),
                                                startVerb(), 0))
@@ -190,9 +195,10 @@ const ShutdownStep shutdownSteps[] = {
     // The ships are drawn straight into the frame: no render texture of
     // theirs exists to delete.
     {"destroyShipTextures", [] {}},
-    // No transfer may still run when the HTTP library's global state ends:
-    // the launcher's server check and a registration are the HTTP users
-    // that run on threads.
+    // The launcher's server check and a registration run their transfers
+    // on threads of their own: ended under a running transfer, the HTTP
+    // library's global state was freed while that transfer still used it,
+    // and the exit could crash. Both are joined first.
     {"Launcher::joinWorker", [] { Launcher::joinWorker(); }},
     {"Register::joinWorker", [] { Register::joinWorker(); }},
     {"HttpRequest::globalCleanup", [] { ::HttpRequest::globalCleanup(); }},
@@ -307,7 +313,14 @@ void restartElevated()
     if (isElevated()) {
         showBox("Permission failure, running as admin, but still no permissions!", "Error",
                 platform::MessageBoxIcon::Error);
-        platform::endProcess(0, platform::ProcessEnd::AtOnce);
+        // A client that cannot start ended with the success code, so a
+        // script or launcher that started it took the failure for a normal
+        // quit: the end says it where its starter reads it, and is no success.
+        std::fprintf(stderr,
+                     "CVAClient: ended after a permission failure: the program folder '%s' cannot be written, "
+                     "even as administrator.\n",
+                     getProgramWorkingDirectory().c_str());
+        platform::endProcess(permissionFailureExitCode, platform::ProcessEnd::AtOnce);
         return;
     }
     showBox("Elevation canceled!", "Warning", platform::MessageBoxIcon::Warning);
@@ -323,6 +336,8 @@ bool startUpdater()
         return false;
     }
     const std::string directory = patcherFound ? getCurrentWorkingDirectory() : getProgramWorkingDirectory();
+    // The client ends all the same; without this Error line a hand-over
+    // that never started looked like one that had.
     if (!shellExecute(path, directory, "", startVerb()))
         logClientError("Could not start " + path + "!");
     return true;

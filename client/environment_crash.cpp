@@ -43,7 +43,7 @@ namespace CVAClient {
 
 namespace {
 
-constexpr std::size_t maxCharacterLetters = 64;
+constexpr std::size_t maxCharacterBytes = 64;
 constexpr const char* dumpExtension = ".dmp";
 // What the endpoint answers to an accepted dump.
 constexpr const char* acceptedAnswer = "Success";
@@ -132,7 +132,11 @@ bool uploadDump(const std::string& name, const std::string& uploadName, CVClient
     const std::string answer = request.getResponse();
     if (Trellum::Logger* logger = Log::launcherLogger())
         logger->debug("Crashdump upload response: " + answer);
-    // Only a finished transfer with a success code counts, whatever the body.
+    // An accepted dump is deleted. "Success" alone is not enough: the
+    // endpoint is reached over plain HTTP, and an error reply whose body
+    // reads "Success" (a proxy's page, or a 5xx of an endpoint that failed to
+    // store the dump) would delete a dump that was never kept, and the crash
+    // report would be lost. A failed transfer or a status outside 2xx keeps it.
     return request.getResultCode() == 0 && request.getResponseCode() >= 200 && request.getResponseCode() < 300 &&
            answer == acceptedAnswer;
 }
@@ -149,13 +153,24 @@ void disableCrashUploadButton(GuiWidget* window)
 
 std::string crashDumpCharacter(const std::string& lastCharacter)
 {
-    std::string letters;
+    if (lastCharacter.empty())
+        return "UNKNOWN";
+    // The name upper-cased, every other byte kept: a name with a digit or a
+    // hyphen gives a dump the upload does not take and deletes unsent.
+    std::string name;
     for (char c : lastCharacter) {
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        if (upper >= 'A' && upper <= 'Z' && letters.size() < maxCharacterLetters)
-            letters.push_back(upper);
+        // The name is a file name here: at most this many bytes, or a long
+        // setting would make the dump's file name too long to create and the
+        // crash would leave no dump at all.
+        if (name.size() == maxCharacterBytes)
+            break;
+        // A "/" or a NUL taken over from the setting would put the dump
+        // outside the dump folder or cut its name short.
+        if (c == '/' || c == '\0')
+            c = '_';
+        name.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
     }
-    return letters.empty() ? "UNKNOWN" : letters;
+    return name;
 }
 
 std::string crashDumpNamePrefix(const std::string& lastCharacter)

@@ -49,8 +49,9 @@ std::function<void()>& routeObserver()
     return observer;
 }
 
-// The stage waits for the player's choice in the launcher window; while that
-// window is not built there is no choice to wait for, and the start goes on.
+// The stage waits for the player's choice in the launcher window. Without a
+// built launcher window no choice can ever come and the stage waited for
+// ever (a client stuck behind its loading screen); then the start goes on.
 void runLauncherStage()
 {
     Launcher* launcher = Launcher::instance();

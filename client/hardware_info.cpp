@@ -251,6 +251,8 @@ std::uint32_t measureProcessorSpeed(const SpeedCounters& counters)
     }
     const std::uint64_t stampEnd = counters.timeStamp();
     const std::uint64_t counterEnd = counters.counter();
+    // A counter that did not move divided by zero (the client ended on
+    // SIGFPE); a time-stamp counter that went back gave a huge speed.
     if (counterEnd <= counterStart || stampEnd < stampStart)
         return 0;
     // 128 bits: a 3 GHz counter times 10^9 passes 64 bits after six seconds.

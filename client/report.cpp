@@ -70,13 +70,17 @@ std::int32_t postReport(::HttpRequest::ProgressCallback progress, const std::str
         } catch (const std::exception&) {
             return 0;
         }
-        // An error page whose body happens to be a number is no ticket.
+        // Only a 200 answer carries a ticket number: an error page whose body
+        // happens to be a number (a proxy's "404", a "503") was taken for the
+        // number of a ticket that was never filed.
         if (request.getResultCode() != 0 || request.getResponseCode() != 200 || request.bodyLimitExceeded())
             return 0;
         try {
             number = Trellum::convert<int>(request.getResponse());
         } catch (const std::exception&) {
-            number = 0; // beyond 32 bits
+            // A number beyond 32 bits: the conversion error, left uncaught,
+            // ended the client.
+            number = 0;
         }
     }
     return number;

@@ -108,7 +108,7 @@ void writeVersion(std::string& body, const ReportSources& sources)
 {
     const ClientVersion* version = sources.version ? sources.version() : nullptr;
     if (version == nullptr)
-        return; // no record yet: nothing to tell
+        return; // no record yet: reading it crashed a report made that early
     openSection(body, "Client version");
     item(body, "Client", version->text);
     item(body, "Build", number(version->build));

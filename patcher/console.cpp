@@ -88,6 +88,10 @@ void printBackspaces(int count, std::uint16_t attribute) { printRepeated('\b', c
 
 std::int32_t percentOf(std::int32_t done, std::int32_t total)
 {
+    // With no total, and with a quotient past the 32-bit range, the share
+    // is no number an int can hold (infinite or NaN): converting it was
+    // undefined and printed garbage percentages. No total reads as 0 %, the
+    // rest is held to the int range.
     if (total == 0)
         return 0;
     const double value = std::trunc(static_cast<double>(done) * (100.0 / static_cast<double>(total)));

@@ -91,7 +91,9 @@ void runUpdate()
     }
 
     line("Comparing versions...", colorYellow);
-    // Nothing is downloaded that could not be recorded as installed.
+    // Nothing is downloaded that could not be recorded as installed: an
+    // update whose version file cannot be written was downloaded and
+    // installed again on every run, each time reported as done.
     if (remote != local && !checkLocalVersionWritable()) {
         shutdownPatcher(true);
         return;

@@ -97,7 +97,13 @@ void perform(HttpRequest& request, Transfer transfer)
 }
 
 // The reply text, or no value when the transfer failed, the status was not
-// 200 or the reply ran past maxReplyBytes.
+// 200 or the reply ran past maxReplyBytes. Read by its text alone, an error
+// page whose body is a number (a "500" or "404" body, a proxy's "3") was
+// taken for the server's version or archive size, and the patcher installed
+// versions that do not exist; a broken transfer's first digits read as a
+// smaller number; and a reply of any length was kept whole in memory. Such
+// a reply now reads as no reply: the version readers give -2, the format
+// is empty and the size is unknown.
 std::optional<std::string> requestText(const Parameters& parameters)
 {
     HttpRequest& request = prepareRequest(parameters);
@@ -341,6 +347,11 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
     perform(request, Transfer::Download);
     file.close();
 
+    // Every way the transfer can go wrong is looked at here. Unexamined, a
+    // failed, cut or refused download printed "Download complete!", and a
+    // cut archive whose first entries still open installed part of a
+    // version that was then recorded as installed: a failure reported as
+    // success, and an installation left half old, half new.
     std::string reason;
     if (s.stalled)
         reason = "nothing arrived for " + Trellum::toString(s.settings.timeout) + " s";

@@ -70,14 +70,25 @@ bool temporaryTarget(const std::string& name, std::string& target)
 std::vector<std::string> removeStaleTemporaryFilesAt(int folder, const std::function<bool(const std::string&)>& ours,
                                                      long minAgeSeconds)
 {
+    return removeStaleFilesAt(
+        folder,
+        [&ours](const std::string& name) {
+            std::string target;
+            return temporaryTarget(name, target) && ours(target);
+        },
+        minAgeSeconds);
+}
+
+std::vector<std::string> removeStaleFilesAt(int folder, const std::function<bool(const std::string&)>& ours,
+                                           long minAgeSeconds)
+{
     std::vector<std::string> removed;
     std::vector<std::string> names;
     if (!readDirectoryNamesAt(folder, names))
         return removed;
     const std::time_t now = std::time(nullptr);
     for (const std::string& name : names) {
-        std::string target;
-        if (!temporaryTarget(name, target) || !ours(target))
+        if (!ours(name))
             continue;
         struct stat st {};
         if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
@@ -97,6 +108,17 @@ std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder,
     if (fd < 0)
         return {};
     std::vector<std::string> removed = removeStaleTemporaryFilesAt(fd, ours, minAgeSeconds);
+    ::close(fd);
+    return removed;
+}
+
+std::vector<std::string> removeStaleFiles(const std::string& folder,
+                                          const std::function<bool(const std::string&)>& ours, long minAgeSeconds)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::vector<std::string> removed = removeStaleFilesAt(fd, ours, minAgeSeconds);
     ::close(fd);
     return removed;
 }

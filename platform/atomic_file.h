@@ -33,6 +33,15 @@ std::vector<std::string> removeStaleTemporaryFiles(const std::string& folder,
 std::vector<std::string> removeStaleTemporaryFilesAt(int folder, const std::function<bool(const std::string&)>& ours,
                                                      long minAgeSeconds = 60);
 
+// Removes from folder the files a program's own short-lived files left when
+// it was ended in the middle, by name: those whose whole name ours accepts,
+// only plain files, not links, and only those last changed at least
+// minAgeSeconds ago. Returns the names removed.
+std::vector<std::string> removeStaleFiles(const std::string& folder,
+                                          const std::function<bool(const std::string&)>& ours, long minAgeSeconds);
+std::vector<std::string> removeStaleFilesAt(int folder, const std::function<bool(const std::string&)>& ours,
+                                           long minAgeSeconds);
+
 // A write past the file size limit (RLIMIT_FSIZE) fails with EFBIG instead of
 // ending the process with SIGXFSZ, so that a save can say what it could not
 // write and no temporary file stays behind. Programs call it once at start.

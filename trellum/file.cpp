@@ -248,6 +248,9 @@ std::wstring readFileW(const std::wstring& path)
     return zeroExtended(readFile(path));
 }
 
+// Writes and appends take the whole content, NUL bytes included: written as
+// a C text, everything after the first NUL was dropped while the call still
+// reported success, and a binary file (a dump, an image) came out cut short.
 bool writeFile(const std::string& path, const std::string& content)
 {
     return platform::replaceFile(normalizedPath(path), content);

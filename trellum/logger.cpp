@@ -200,6 +200,9 @@ Logger::Handler::~Handler()
 void Logger::Handler::setFilter(Filter* filter)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    // Setting the filter already held deleted it and kept the freed object,
+    // and a null filter was called at the next record: both crashed the
+    // next publish. The held one stays; null gives a DefaultFilter.
     if (filter == filter_)
         return;
     delete filter_;
@@ -215,6 +218,9 @@ Logger::Filter* Logger::Handler::getFilter() const
 void Logger::Handler::setFormatter(Formatter* formatter)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    // Setting the formatter already held deleted it and kept the freed object,
+    // and a null formatter was called at the next record: both crashed the
+    // next publish. The held one stays; null gives a DefaultFormatter.
     if (formatter == formatter_)
         return;
     delete formatter_;
@@ -265,6 +271,8 @@ bool Logger::StreamHandler::publish(const Record& record)
         const std::string bytes = platform::narrow(line);
         std::lock_guard<std::mutex> destination(destinationLock(std::hash<const void*>()(narrowStream_->rdbuf())));
         narrowStream_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        // A write that failed (a full disk, a closed pipe) is not reported as
+        // a written line.
         return narrowStream_->good();
     }
     if (!wideStream_->good())
@@ -339,6 +347,9 @@ Logger::Logger(std::wstring name) : maxLevel_(Off), name_(std::move(name)) {}
 
 Logger::~Logger()
 {
+    // A deleted logger leaves the registry: kept there, a later get() of its
+    // name (the client deletes its channel loggers at shutdown, and a log
+    // line may still follow) handed out the freed object, a use after free.
     LoggerRegistry& registry = theRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     const auto found = registry.loggers.find(name_);

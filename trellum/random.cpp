@@ -84,6 +84,9 @@ auto withEngine(RandomEngineKind kind, Draw&& draw)
 template <typename T>
 T drawInteger(RandomEngineKind kind, T min, T max)
 {
+    // A distribution with min above max is undefined behaviour (libstdc++
+    // asserts or returns garbage); a caller that gave the ends the wrong
+    // way round draws from the range they span.
     if (min > max)
         std::swap(min, max);
     return withEngine(kind, [min, max](auto& engine) { return std::uniform_int_distribution<T>(min, max)(engine); });

@@ -249,7 +249,9 @@ std::vector<Text<CharT>> wrapTextT(const Text<CharT>& text, unsigned int width, 
     auto emit = [&](const Text<CharT>& piece) {
         Text<CharT> rest = trimRightT(piece, space);
         if (width == 0) {
-            // Nothing could ever fit: hand the line over whole.
+            // Width 0: cutting pieces of the width off the line took nothing
+            // off it, so the loop below never ended and filled the memory
+            // with empty lines. The line is handed over whole.
             result.push_back(rest);
             return;
         }

@@ -125,6 +125,9 @@ std::wstring formatTimeW(const std::tm& time, const std::wstring& format)
 std::string asctimeString(const std::tm& time)
 {
     const long long year = static_cast<long long>(time.tm_year) + 1900;
+    // A weekday or month outside its table read past the names (a crash or
+    // garbage in the text), as the C runtime's asctime refuses such fields:
+    // a time out of range gives the empty text.
     if (!inRange(time.tm_wday, 0, 6) || !inRange(time.tm_mon, 0, 11) || !inRange(time.tm_mday, 1, 31) ||
         !inRange(time.tm_hour, 0, 23) || !inRange(time.tm_min, 0, 59) || !inRange(time.tm_sec, 0, 60) ||
         year < 0 || year > 9999)

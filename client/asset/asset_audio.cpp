@@ -133,7 +133,9 @@ bool AssetAudioSound::read(const std::string& path)
     const std::string prefix = logPrefix("read");
     // The decoder makes room for every sample the header declares before it
     // reads one: a header declaring more than the file holds, or more than a
-    // sound needs, is refused before it is decoded.
+    // sound needs, is refused before it is decoded. Handed on, a 100-byte file
+    // declaring two billion samples made the decoder ask for gigabytes, and
+    // the client ended when the allocation failed.
     if (const std::string refused = SoundHeader::refusalOfFile(path, true); !refused.empty()) {
         AssetLog::warning("Sound '" + path + "' " + refused + ", not loaded!");
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");
@@ -144,15 +146,10 @@ bool AssetAudioSound::read(const std::string& path)
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");
         return false;
     }
-    if (mono) {
-        // Only one or two channels make one: any other count leaves the
-        // sound empty, and silent where it plays.
-        const unsigned int channels = loaded->getChannelCount();
-        if (channels != 1 && channels != 2)
-            AssetLog::warning(prefix + "Cannot make " + Trellum::toString(channels)
-                              + " channels mono, the sound stays silent: '" + path + "'");
+    // Only one or two channels make one: any other count leaves the sound
+    // empty, and silent where it plays.
+    if (mono)
         loaded.reset(monoSoundBuffer(loaded.get()));
-    }
     delete buffer;
     buffer = loaded.release();
     AssetLog::debug(prefix + "Loading succeeded: '" + path + "'");

@@ -153,18 +153,14 @@ AssetImageHullsMeta* AssetImageHulls::readMeta(std::uint32_t key, const std::str
         std::int32_t last = AssetIni::getInt(ini, 0, top, "frames");
         if (last < 0)
             last = 0;
-        if (last > maxFrameIndex) {
-            AssetLog::debug(logPrefix("read") + "Warning: frames out of range, received=" + Trellum::toString(last)
-                            + " for #" + Trellum::toString(key) + " '" + iniPath + "'");
-            last = maxFrameIndex;
-        }
         meta->frameCount = static_cast<std::uint32_t>(last) + 1;
         meta->defaultFrame.delay = defaultDelay;
         meta->defaultFrame.next = defaultNext;
         meta->defaultFrame.nextAny = asUnsigned(defaultNextAny);
         meta->defaultFrame.tile = defaultTile;
         // The frames that have a section of their own, found in one pass over
-        // the sections rather than one look-up for each of up to 4,096 frames.
+        // the sections rather than one look-up for each of the frames: a
+        // hull may ask for 2,147,483,648 of them.
         std::vector<std::uint32_t> own;
         for (const auto& entry : ini.sections) {
             const std::size_t index = AssetIni::sectionIndex(entry.first);
@@ -229,7 +225,7 @@ std::uint32_t AssetImageHulls::animate(HullAnimation* animation)
         }
         animation->frameCount = count;
         if (meta->constrainStartup.empty())
-            animation->frame = static_cast<std::uint32_t>(drawUniform(1, static_cast<std::int32_t>(count) - 1));
+            animation->frame = static_cast<std::uint32_t>(drawUniform(1, static_cast<std::int32_t>(count - 1)));
         else
             animation->frame = static_cast<std::uint32_t>(drawElement(meta->constrainStartup));
         restartHullClock(*animation);

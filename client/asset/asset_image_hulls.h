@@ -62,7 +62,7 @@ public:
     // Frames 0 .. frameCount - 1 (at least one once read). Only the frames
     // with a section of their own are stored, in ownFrames in index order;
     // all the others are defaultFrame (the file's defaults, combat followers
-    // 0, index 0), so a hull of 4,096 plain frames holds one record.
+    // 0, index 0), so a hull of any number of plain frames holds one record.
     AnimationFrame defaultFrame;
     std::uint32_t frameCount = 0;
     std::vector<AnimationFrame> ownFrames;
@@ -75,9 +75,6 @@ class AssetImageHulls : public AssetImage {
 public:
     static constexpr std::int32_t assetType = Image;
     static constexpr std::int32_t assetSubType = Hulls;
-
-    // The highest frame index a hull .ini may ask for.
-    static constexpr std::int32_t maxFrameIndex = 4095;
 
     AssetImageHulls();
     ~AssetImageHulls() override;

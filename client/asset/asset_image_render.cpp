@@ -39,6 +39,10 @@ bool AssetImageRender::read()
         || !renderTexture->create(static_cast<unsigned int>(width), static_cast<unsigned int>(height)))
         return false;
     const std::function<void()> paint = [this] { renderFunction(this); };
+    // A drawing function that throws (a primitive handed an asset slot that
+    // throws "Unused method!") took the whole client down through
+    // std::terminate in the middle of the start-up's load: the render image
+    // fails instead, and is drawn as the default graphic.
     try {
         if (paintInto)
             paintInto(*renderTexture, paint);

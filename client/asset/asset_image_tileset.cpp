@@ -140,16 +140,16 @@ std::unordered_map<std::string, std::string> AssetImageTileset::findFiles()
     std::unordered_map<std::string, std::string> found;
     findModsThenRegular(
         "Tiles",
-        [&](const FolderEntry& entry, bool, std::uint32_t taken) -> std::optional<std::string> {
+        [&](const FolderEntry& entry, bool modPass, std::uint32_t taken) -> std::optional<std::string> {
             std::string tilesetName;
             std::string extension;
             if (!parseFileName(entry.name, tilesetName, extension) || tilesetName == "0"
                 || std::find(fileIgnore.begin(), fileIgnore.end(), tilesetName) != fileIgnore.end()
                 || extensions.count(extension) == 0)
                 return std::nullopt;
-            if (found.count(tilesetName) != 0)
+            if (!modPass && found.count(tilesetName) != 0)
                 return std::nullopt;
-            found.emplace(tilesetName, entry.path);
+            found.emplace(tilesetName, entry.path); // the first file of a name stays
             return Trellum::toString(taken + 1) + " '" + tilesetName + "." + extension + "'";
         },
         [&] { return found.size(); });

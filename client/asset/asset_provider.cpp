@@ -395,6 +395,10 @@ sf::Music* AssetProvider::getDefaultMusic()
     auto* music = new sf::Music;
     if (!music->openFromFile(path)) {
         delete music;
+        // Logged and null rather than thrown: no caller catches an exception
+        // here, so a missing or broken "wub.ogg" took the whole client down
+        // through std::terminate. defaultMusic stays null, so the next
+        // request tries the file again.
         AssetLog::error("Failed to initialize default sound!");
         return nullptr;
     }

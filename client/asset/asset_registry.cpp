@@ -81,7 +81,9 @@ std::int32_t compositionOf(const std::string& text)
 }
 
 // Mod files come from outside: a file name stays inside its folder and a
-// path below the kind's folder.
+// path below the kind's folder. Taken as written, a mod's "Assets.ini" with
+// a file name of "../../.ssh/id_rsa" or an absolute path made the client
+// open and decode any file of the player's account.
 bool safeFileName(const std::string& name) { return name.find_first_of("/\\") == std::string::npos; }
 
 bool safeFilePath(const std::string& path)

@@ -143,11 +143,6 @@ void AssetTextFont::load()
         notify(onLoadSucceeded, nullptr);
     } else {
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");
-        // A file that is there and no font leaves every text of the font
-        // blank: the player's first question, answered in the log.
-        if (!path.empty())
-            AssetLog::warning("Font file '" + path + "' is damaged or no font; the texts drawn with '" + name +
-                              "' stay blank!");
         notify(onLoadFailed, nullptr);
     }
     AssetLog::debug(prefix + "Loading done: '" + fileName + "'");

@@ -9,10 +9,13 @@
 #include "client/config/audio_switches.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "client/config/settings_schema.h"
+#include "client/runtime/log.h"
 
 #include <SFML/Audio/Listener.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +58,27 @@ constexpr int ambientDelayMax = 300000;
 constexpr std::int64_t updateStep = 1000;
 // A sound with an instance limit never starts twice within this time.
 constexpr std::int64_t repeatGuardMs = 10;
+
+// Whether the sound library opened an audio device at initialisation.
+bool deviceOpened = true;
+
+// Without a device the library still made music streams: each one's thread
+// failed every call without pause, spun at nearly a whole core and wrote
+// its errors to the library's log at about 200 MB per 30 seconds. So the
+// device is looked at once: a resource of the library makes it open its
+// device, which leaves an OpenAL context current when it succeeded.
+bool probeAudioDevice()
+{
+    const sf::SoundBuffer holder;
+    void* library = ::dlopen("libopenal.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr)
+        return true; // not the library this build links: nothing to tell
+    using CurrentContext = void* (*)();
+    const auto current = reinterpret_cast<CurrentContext>(::dlsym(library, "alcGetCurrentContext"));
+    const bool opened = current == nullptr || current() != nullptr;
+    ::dlclose(library);
+    return opened;
+}
 
 float clampVolume(float volume)
 {
@@ -195,7 +219,13 @@ void Audio::initialize()
     // Ahead of SFML's own readers, which it appends on first use: the MP3
     // check refuses their formats from the signature alone.
     sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
+    deviceOpened = probeAudioDevice();
+    if (!deviceOpened)
+        Log::write("No audio device could be opened: no music or sound is played.", Log::ChannelClient,
+                   Log::LevelWarning);
 }
+
+bool Audio::hasDevice() { return deviceOpened; }
 
 void Audio::shutdown()
 {
@@ -265,7 +295,7 @@ float Audio::getMusicVolume() { return audioMusicVolume; }
 
 Audio* Audio::createSound(const std::string& name)
 {
-    if (!isInitialised())
+    if (!isInitialised() || !deviceOpened)
         return nullptr;
     AssetAudioSound* asset = AssetProvider::get<AssetAudioSound>(name, true);
     if (asset == nullptr)
@@ -350,7 +380,7 @@ void Audio::removeStopped()
 
 Audio* Audio::playMusicFile(const std::string& fileName)
 {
-    if (!isInitialised())
+    if (!isInitialised() || !deviceOpened)
         return nullptr;
     AssetAudioMusic* asset = musicAsset(false);
     if (asset == nullptr || asset->getFileMap().empty())
@@ -416,8 +446,8 @@ Audio* Audio::playRandomMusic(bool pick)
 void Audio::keepMusicPlaying()
 {
     AudioHooks::observe("Audio::keepMusicPlaying", {});
-    if (!isInitialised() || !musicAuto || !(audioMusicVolume > 0.0f) || !Settings::audio::musicEnabled.get() ||
-        currentMusic != nullptr)
+    if (!isInitialised() || !deviceOpened || !musicAuto || !(audioMusicVolume > 0.0f) ||
+        !Settings::audio::musicEnabled.get() || currentMusic != nullptr)
         return;
     if (Audio* music = playRandomMusic(true))
         music->play();

@@ -10,6 +10,7 @@
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
 #include "trellum/ini.h"
+#include "trellum/pattern_limits.h"
 #include "trellum/text.h"
 
 #include <array>
@@ -158,6 +159,16 @@ ChatFilterEntry::ChatFilterEntry(const std::string& name, bool enabled, Type typ
 {
     if (type != RegularExpression) {
         pattern_ = pattern;
+        return;
+    }
+    // The file lies in the program folder, which updates and mods replace:
+    // a filter of 100,000 letters or 30,000 nested groups overflowed the
+    // stack of the library's recursive pattern compiler, and the client
+    // died with SIGSEGV at every start until the file was mended by hand.
+    // Such a filter is refused like one that does not compile.
+    const std::string refusal = Trellum::patternRefusal(pattern);
+    if (!refusal.empty()) {
+        logFilter("Invalid regular expression for " + name + ":\n\t" + refusal, Log::LevelError);
         return;
     }
     try {

@@ -39,6 +39,46 @@ const char* const initializeName = "Configurator::initialize";
 
 // How often a test file name is drawn again while the name is taken.
 constexpr int testFileAttempts = 16;
+// The letters a test file's name is drawn from, and its length before ".tmp".
+const char* const testFileAlphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
+constexpr std::size_t testFileNameLength = 8;
+// How long a test file may be another client's test in progress: a second
+// client started beside this one runs the test too before it stops at the
+// single instance. A test takes milliseconds.
+constexpr long testFileSeconds = 60;
+
+// Whether the name is one the permission test gives its file, and the file
+// holds no more than the test writes ("test", or nothing yet).
+bool isStaleTestFile(const std::string& folder, const std::string& name)
+{
+    if (name.size() != testFileNameLength + 4 || name.compare(testFileNameLength, 4, ".tmp") != 0)
+        return false;
+    const std::string letters = testFileAlphabet;
+    for (std::size_t i = 0; i < testFileNameLength; ++i) {
+        if (letters.find(name[i]) == std::string::npos)
+            return false;
+    }
+    const std::string path = folder + "/" + name;
+    const platform::PathStatus status = platform::lstatPath(path);
+    if (!status.exists || status.directory || status.symbolicLink || status.size > 4)
+        return false;
+    const std::string content = Trellum::readFile(path);
+    return content.empty() || content == "test";
+}
+
+// A client ended between the test file's creation and its removal (killed,
+// the machine switched off) left the file in the data folder, and no later
+// start took it away: every such end added one more. The next test removes
+// them: only names of the test's own form holding what the test writes,
+// plain files, and old enough not to be another client's test in progress.
+void removeStaleTestFiles()
+{
+    const std::string folder = getDataWorkingDirectory();
+    const std::vector<std::string> removed = platform::removeStaleFiles(
+        folder, [&folder](const std::string& name) { return isStaleTestFile(folder, name); }, testFileSeconds);
+    for (const std::string& name : removed)
+        logSettingsDebug("%s Removed the stale test file '%s'!", permissionsName, name.c_str());
+}
 
 // The leading decimal digits of the text as a signed 64-bit number; false
 // when there are none or they do not fit.
@@ -230,14 +270,15 @@ bool permissions()
     if (permissionsVerified)
         return true;
     refusalText.clear();
+    removeStaleTestFiles();
 
     // A fresh name that no file has: nothing of the player's is ever emptied
     // or deleted by the test.
-    const std::string alphabet = "abcdefghijklm0123456789nopqrstuvwxyz";
     std::string path;
     bool created = false;
     for (int attempt = 0; attempt < testFileAttempts && !created; ++attempt) {
-        path = getDataWorkingDirectory() + "/" + Trellum::randomString(8, alphabet) + ".tmp";
+        const auto length = static_cast<std::uint32_t>(testFileNameLength);
+        path = getDataWorkingDirectory() + "/" + Trellum::randomString(length, testFileAlphabet) + ".tmp";
         created = createPrivateFile(path);
         if (!created && errno != EEXIST)
             break;

@@ -147,14 +147,6 @@ void readSetting(Trellum::IniFile& file, ConfigurationProperty& property)
     case ConfigurationProperty::Bool: {
         auto& p = static_cast<ConfigurationPropertyBool&>(property);
         p.set(file.getBool(p.getDefault(), "", key));
-        // Every text but the false ones reads as true; one that is neither
-        // "true" nor "1" ("off", "no") is likely meant otherwise: say so.
-        if (file.hasKey("", key) && p.get()) {
-            const std::string text = file.getString("", key, "");
-            if (text != "true" && text != "1")
-                logSettingsWarning("%s Value of '%s' in group '%s' is neither true nor false: read as true!",
-                                   loadName, key.c_str(), group.c_str());
-        }
         break;
     }
     case ConfigurationProperty::Color: {
@@ -275,6 +267,9 @@ void loadActionBars(LoadedFiles& files)
         setActionBarUsage(bar, file.getBool(true, section, "usage"));
     }
 
+    // Bars 0 to 2 also fall back to the legacy display: in the other one
+    // their free places covered the older HUD's bottom-panel buttons, which
+    // could then not be clicked (see populateActionBars).
     const auto barSection = [](int bar) { return Trellum::format("%s.%d", "actionbar", bar); };
     setActionBarKeyboardMode(0, file.getString(barSection(0), "keyboardMode", ActionBarKeys::keyboardModeName(1)));
     setActionBarLocked(0, file.getBool(true, barSection(0), "locked"));
@@ -729,7 +724,10 @@ bool saveFiles(const std::string& only)
         }
         logSettingsDebug("%s Save '%s'...", saveName, fileGroup.c_str());
         if (writePrivateFile(path, file.toString())) {
-            // What is on disk now: a setting changed back later differs again.
+            // What is on disk now. Left at the hash read by the load, a
+            // setting changed, saved and then changed back matched that old
+            // hash: the save skipped the file, and the disk kept the changed
+            // value the player had undone.
             recorded = hash;
             wrote = true;
         } else {
@@ -740,7 +738,7 @@ bool saveFiles(const std::string& only)
                 refused = error;
                 saveFailure() = "'" + path + "' (" + std::strerror(error) + ")";
             }
-            logSettingsWarning("%s Failed to write '%s' (%s)!", saveName, path.c_str(), std::strerror(error));
+            logSettingsWarning("%s Failed to write '%s'!", saveName, path.c_str());
             result = false;
         }
     }

@@ -60,7 +60,11 @@ void makeOwnerOnly(const char* operation, const std::string& path)
 
 // Renames the item at folder/name to the first free of name + ".migrated",
 // ".migrated.1" .. ".migrated.9" and makes it owner-only; the new path, or ""
-// with a warning when no rename succeeded.
+// with a warning when no rename succeeded. The old item is set aside before
+// it is read, and not read when that fails: imported first and renamed
+// after, an item whose rename failed (a ".migrated" left by an earlier
+// import, a read-only folder) stayed in place and was imported again at
+// every start, over the settings the player had saved since.
 std::string setAside(const char* operation, const std::string& folder, const std::string& name)
 {
     const std::string path = folder + "/" + name;
@@ -430,8 +434,8 @@ bool migrate0()
     const std::string launcher = setAside(migrate0Name, data, "Launcher");
     if (launcher.empty())
         return false;
+    logSettingsDebug("%s Importing old data from '%s'!", migrate0Name, (data + "/Launcher/OldData").c_str());
     const std::string folder = launcher + "/OldData";
-    logSettingsDebug("%s Importing old data from '%s'!", migrate0Name, folder.c_str());
     for (Trellum::FileEntry* raw : Trellum::listDirectory(folder)) {
         const std::unique_ptr<Trellum::FileEntry> entry(raw);
         if (entry->isFile != 0 && Trellum::endsWith(entry->name, ".ini"))

@@ -290,7 +290,8 @@ bool populateActionBars()
         bars.push_back(std::move(settings));
     }
     // Bars 0 to 2 start in the legacy display: they sit above the older
-    // HUD's bottom panel, whose buttons the bars' free places would cover.
+    // HUD's bottom panel, and in the other display their free places covered
+    // its buttons, which could then not be clicked.
     setActionBarKeyboardMode(0, ActionBarKeys::keyboardModeName(1));
     setActionBarLocked(0, true);
     setActionBarLegacy(0, true);

@@ -32,3 +32,7 @@ inline constexpr int lostConnectionExitCode = 2;
 // (a full disk): the exit routine names the file and the reason on standard
 // error. A lost connection's code takes precedence.
 inline constexpr int unsavedSettingsExitCode = 3;
+// The exit code of a client that ends because its program folder cannot be
+// written even when it runs as root (a read-only mount): the elevated
+// restart's refusal names the folder on standard error.
+inline constexpr int permissionFailureExitCode = 4;

@@ -113,7 +113,8 @@ std::vector<std::string> listNames(const std::string& folder)
 }
 
 // Whether the program folder may only be read from: it can serve several
-// users, so nothing of it is moved away.
+// users, and a file moved out of it into one user's data folder was gone for
+// every other user of the installation. Such a folder is only copied from.
 bool copyOnly(const std::string& program, const std::string& data)
 {
     return program != data && (isSystemFolder(program) || !isWritableFolder(program));
@@ -300,8 +301,11 @@ void moveDirectoryToDataWorkingDirectory(bool createInProgram, const std::string
     if (!Trellum::isDirectory(programFolder)) {
         if (!createInProgram)
             return;
-        // A program folder the user cannot write never becomes writable, so
-        // a separate data folder takes the mod tree alone.
+        // A program folder the user cannot write never becomes writable (no
+        // elevated restart exists here): trying to create the mod tree in it
+        // failed on every start, so the marker was never written and the
+        // whole preparation ran again each time. A separate data folder
+        // takes the mod tree alone.
         if (program == data || isWritableFolder(program)) {
             if (Trellum::createDirectory(programFolder, false)) {
                 report("Created '" + path + "' on program working directory!");

@@ -126,7 +126,9 @@ void onAccountLogin(GuiWindowAccount* window)
 
 void onAccountConnect(GuiWindowAccount* window)
 {
-    // A second press queued in the same frame finds the window hidden.
+    // A second press queued in the same frame finds the window hidden: it
+    // handed the same credentials to the connection twice and copied the
+    // actions again over a logon already under way.
     if (!window->isOwnVisible())
         return;
     if (!isStarting()) {

@@ -138,6 +138,9 @@ void GuiWindowGroup::draw(float elapsed, int parentX, int parentY)
                               rx, ry, 22, 22, 1);
             if (ship.hit_timer > 0 && ship.state == 0) {
                 float share = 0.0f;
+                // A member without a maximum hull shows 0.0%: divided by it,
+                // the share would be an infinity or not a number and draw as
+                // "inf%" or "nan%".
                 if (ship.max_hull != 0) {
                     share = 100.0f - static_cast<float>(static_cast<std::int64_t>(ship.max_hull) - ship.hull) *
                                          100.0f / static_cast<float>(ship.max_hull);

@@ -42,6 +42,10 @@ constexpr int buttonRow = 66;
 
 GuiWindowManager* registryManager() { return widgetRegistry ? widgetRegistry->windowManager : nullptr; }
 
+// The bytes the help address carries as they are. A space becomes "+"; every
+// other byte is written as "%XX": carried raw, an "&" or "#" in the server's
+// text would cut the error query short, a "+" would come back as a space and
+// a control or non-ASCII byte would make an address the browser refuses.
 bool keptInAddress(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||

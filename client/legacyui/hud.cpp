@@ -360,9 +360,10 @@ GuiWidgetContainer* rightPanel(CVClient::GuiWidgetContainer& bottom)
 
 void build_hud()
 {
+    // The caller destroys the older tree first. Should one still exist, it
+    // goes here: built over, the whole older tree with every window it holds
+    // would be leaked, its windows still registered with the older manager.
     if (widgetRegistry) {
-        CVAClient::Log::write("The HUD was built while an older one still existed; the older one is destroyed.",
-                              CVAClient::Log::ChannelGui, CVAClient::Log::LevelWarning);
         delete widgetRegistry;
         widgetRegistry = nullptr;
     }
@@ -447,5 +448,8 @@ void build_hud()
     bottom->visible = false;
     GameScreen::panelOffset = panelHeight;
     // From now on each frame draws the game cursor over the play area.
+    // Nothing else ever turns this switch on: left off, the move cursor over
+    // the play area and the dragged item's picture on the pointer would
+    // never show.
     Hud::gameCursor = 1;
 }

@@ -2,7 +2,6 @@
 
 #include "client/asset/graphic_slots.h"
 #include "client/chat/chat_input_line.h"
-#include "client/chat/chat_world.h"
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_about.h"
@@ -12,6 +11,7 @@
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/captain_log_notice.h"
+#include "client/world/game_core.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
@@ -81,7 +81,9 @@ bool modeButton(std::int32_t cx, std::int32_t hoverBottom, std::int32_t outlineB
     return true;
 }
 
-bool modeButtonsHidden() { return !CVAClient::ChatWorld::connected(); }
+// Hidden from start-up until the server's welcome has entered the world,
+// and again once the connection has ended.
+bool modeButtonsHidden() { return out_of_world == 1; }
 
 } // namespace
 

@@ -79,7 +79,11 @@ Kept keep()
 // Ends the interaction of the exchange windows that are open the way their
 // Close ends it, while the old tree still holds them: the server is told
 // where their Close tells it, and the exchange mode goes back to none, so
-// click-to-move and the ship names work at once in the new tree.
+// click-to-move and the ship names work at once in the new tree. Left open,
+// the exchange would outlive the windows that showed it: the new tree's
+// windows are empty and closed, the server still holds the trade, locker,
+// shop or fabrication open and the exchange mode keeps click-to-move and the
+// ship names shut off, with no window left whose Close could end it.
 void endExchanges()
 {
     std::vector<const char*> open;

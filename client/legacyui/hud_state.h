@@ -24,11 +24,13 @@ inline std::int32_t cursorState = 0;
 inline std::int32_t steerTurn = 0;
 inline std::int32_t steerSpeed = 0;
 // The radar: the scan beacon switch (1 on; the radar's "Scan" button
-// toggles it), zoom (2 to 4, kept for the whole run) and the HUD's side
-// width.
+// toggles it) and zoom (2 to 4, kept for the whole run).
 inline std::int32_t radarSwitch = 0;
 inline std::int32_t radarZoom = 4;
-inline std::int32_t sideWidth = 0;
+// The width of the HUD's side panel. This HUD builds no side panel, so it is
+// 0 and the frame draws no second radar beside it: the radar the player
+// sees is the HUD's own "radar" window.
+inline constexpr std::int32_t sideWidth = 0;
 // A notice the HUD shows while positive; Escape sets it back to 0.
 inline std::int32_t pendingNotice = 0;
 

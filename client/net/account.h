@@ -30,8 +30,12 @@ inline constexpr const char* kAccountSource = "Client\\trunk\\account";
 // The API version the client speaks.
 inline constexpr std::uint32_t kAccountApiVersion = 1;
 // Every account request ends after this many milliseconds (a failed transfer).
+// The request blocks the main thread: without an end, a service that never
+// answered froze the client for good behind its "Login" dialog.
 inline constexpr std::uint32_t kAccountRequestTimeoutMs = 15000;
-// The most bytes of a reply body; a longer reply is no reply.
+// The most bytes of a reply body; a longer reply is no reply (logged at
+// Warning). Without a bound, whatever answered at the service's address
+// could make the client hold a body of any size in memory.
 inline constexpr std::int64_t kAccountReplyLimitBytes = 1024 * 1024;
 // The number of quick-slot action texts a character has.
 inline constexpr std::size_t kAccountActionCount = 30;

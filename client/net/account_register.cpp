@@ -41,6 +41,8 @@ constexpr const char* endOfAnswers = "#CC";
 constexpr std::int32_t welcomeSegmentType = 2;
 constexpr double directWaitSeconds = 5.0;
 // Longer than any number the web API answers with; a larger body fails.
+// Without a bound, whatever answered at the address could make the worker
+// hold a body of any size in memory.
 constexpr std::int64_t maxReplyBytes = 64;
 
 Register::Runner& runner()
@@ -91,6 +93,8 @@ bool driveWorker(Register* request, Thread*& worker, std::atomic<std::int32_t>& 
         running.store(1);
         worker = startWorker(body, request);
         if (worker == nullptr) {
+            // A thread that never started never clears the flag: the loop
+            // waited on it for good behind its modal dialog.
             running.store(0);
             Log::write("Registration worker could not be started!", Log::ChannelNetwork, Log::LevelError);
             return true;
@@ -186,10 +190,15 @@ void Register::runWebWorker()
     const Services::WebApi& api = Services::webApi();
     std::int32_t outcome = -2;
     if (api.url.rfind("https://", 0) != 0) {
-        // The password never travels in the clear.
+        // Sent over plain http, the new character's password crossed the
+        // network readable by anyone on the way.
         Log::write("Registration refused: the web API address is not https.", Log::ChannelNetwork,
                    Log::LevelWarning);
-    } else if (!address.empty() && port >= 1 && port <= 65535) {
+    } else {
+        // No redirect is followed: a redirect carried the form, password
+        // included, to whatever address the answer named. Only a 200 reply
+        // is the service's: an error page whose body is a bare number (a
+        // proxy's "502") was read as the service's result code.
         HttpRequest request;
         request.setUrlNoRedirect(Trellum::format("%s&token=%s", (api.url + "?get=register").c_str(), api.token.c_str()))
             .setMethod("POST")
@@ -215,16 +224,22 @@ void Register::runDirectWorker()
 {
     result.store(-3);
     if (holdsSeparator(username) || holdsSeparator(password) || holdsSeparator(shipname)) {
-        // A "|" would shift the server's fields.
+        // A "|" shifted the fields the server reads: for a name "a|b" the
+        // server read the name "a", the password "b" and the password in
+        // the place of the logon value.
         Log::write("Registration text not sent: a field holds '|'.", Log::ChannelNetwork, Log::LevelError);
         directWorkerRunning.store(0);
         return;
     }
-    if (address.empty() || port < 1 || port > 65535) {
+    if (port < 0 || port > 65535) {
+        // Cut to 16 bits, such a port connected to another port of the
+        // server than the one named.
         directWorkerRunning.store(0);
         return;
     }
-    // The connection takes dotted addresses only.
+    // The connection takes dotted addresses only: a server the launcher
+    // counts as local because its address begins with "local" failed to
+    // connect and could never be registered on; it is taken as this machine.
     const std::string prefix = address.substr(0, 5);
     const bool local = prefix == "LOCAL" || prefix == "Local" || prefix == "local";
     set_server_port(port);

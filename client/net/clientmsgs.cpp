@@ -85,6 +85,8 @@ void out_target(std::int32_t id, std::int32_t kind)
     if (kind == 1)
         ready_weapons();
     // Kind 2 names a planet, whose id may equal a ship's: no ship look-up.
+    // Looked up, a planet could not be targeted whenever an untargetable
+    // ship happened to carry the same number as its id.
     if (id > 0 && (kind == 0 || kind == 1)) {
         const Ship& ship = ships[static_cast<std::size_t>(find_gid(id))];
         if (ship.untargetable != 0) {

@@ -200,7 +200,9 @@ __attribute__((always_inline, format(printf, 1, 2))) inline void log_msg(const c
 // The same for a text that is already formatted.
 void log_msg_text(const std::string& text);
 // A refused value, on the Message channel at Warning. A server can repeat
-// one fault as often as it likes, so each kind (each format text) writes at
+// one fault as often as it likes, and one line per refusal filled the log
+// file, and the disk under it, at the server's pace; so each kind (each
+// format text) writes at
 // most maxWarningsPerSecond lines in a window of one second (the too-short
 // warning of the dispatcher and the reader is a kind per handler); the lines it
 // held back are counted and, once the window has ended, written as one line

@@ -182,7 +182,8 @@ void in_ship_attack(SegmentReader& reader)
     const std::int32_t sourceSlot = find_gid(source);
     Ship& shooter = slotShip(sourceSlot);
     // A slot byte beyond the four weapons names none: no cooldown, the shots
-    // still fly.
+    // still fly. Taken as it came, a slot byte of 5 to 255 read and wrote
+    // the cooldown past the end of the ship's four weapon entries.
     if (type <= 2 && index < 4 && shooter.weapons[static_cast<std::size_t>(index)] != nullptr) {
         const auto i = static_cast<std::size_t>(index);
         shooter.weapon_cooldown[i] = static_cast<float>(shooter.weap_status[i]) * 16.0f;

@@ -66,7 +66,9 @@ void fillSlot(const char* collection, int key, ItemStructure* item, std::int32_t
 GuiWindowFabricate* panelNamed(const std::string& name) { return find_widget<GuiWindowFabricate>(name); }
 
 // From red (0) through yellow (50) to green (100). The value is 16 bits on
-// the wire: beyond 100 every channel is held inside 0 .. 255.
+// the wire: beyond 100 every channel is held inside 0 .. 255. Unheld, a
+// chance of 101 to 65535 gave a red of -2 to -327k, whose conversion to an
+// 8-bit channel is undefined: the line came out in an arbitrary colour.
 sf::Color chanceColour(std::int32_t value)
 {
     const auto channel = [](double level) { return static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0)); };
@@ -301,7 +303,9 @@ void in_enchant_item(SegmentReader& reader)
     if (auto* panel = find_widget<CVClient::GuiWindowEnchant>("enchant_panel")) {
         panel->itemId = id;
         panel->stoneId = stone;
-        // Rebuilt on the next draw, also for another stone on the same item.
+        // Rebuilt on the next draw, also for another stone on the same item:
+        // kept as built, the preview would go on showing the enchantment of
+        // a stone that is no longer in the slot.
         panel->builtItemId = 0;
     }
 }

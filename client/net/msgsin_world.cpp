@@ -50,7 +50,10 @@ void in_area_filename(SegmentReader& reader)
         return;
     // One record per quadrant: a later file name replaces the earlier record,
     // so the list never holds more than the galaxy's 31 x 31 quadrants however
-    // often a server repeats the segment.
+    // often a server repeats the segment. A record added for every segment
+    // grew the list, and every walk of it, without end for as long as the
+    // client ran; what is shown is the same, as the newest record of a
+    // quadrant is the one read.
     for (AreaRecord* area = area_records; area != nullptr; area = area->next)
         if (area->quadrant_x == qx && area->quadrant_y == qy && area->z == 0) {
             area->file_name = name;

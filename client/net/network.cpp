@@ -317,6 +317,10 @@ FrameReader::Turn FrameReader::turn(const NetworkReadFunction& read)
         }
         const char* what = outstanding_ == 0 ? "segment" : "payload";
         if (io.count == 0) {
+            // The end of the stream is the server's close, not "no data":
+            // taken as no data, the reader polled a socket that would never
+            // bring another byte, the connection was never reported lost,
+            // and the player sat in a dead game with no notice.
             logNetworkError("Server closed the connection while reading %s data.", what);
             setLastError(platform::wsaConnectionReset, lostMessage);
             markLost();
@@ -706,6 +710,10 @@ void send_packages(const NetworkSendFunction& send)
 {
     std::lock_guard<std::mutex> lock(outgoingMutex);
     for (Package& package : outgoingQueue) {
+        // Once the connection is lost nothing more is sent: each further
+        // send to the dead socket failed and wrote its own code and text
+        // over the reason the connection was lost by, so the player was
+        // told "(WSA #10054)" whatever had happened.
         if (lostFlag)
             break;
         for (std::uint8_t& byte : package.bytes)

@@ -51,7 +51,10 @@ inline constexpr int kFrameHeaderSize = 6;
 inline constexpr int kSocketBufferSize = 58400;
 inline constexpr int kStreamBufferSize = 58400;
 // The largest payload a frame may announce; a larger one is a broken header.
-inline constexpr std::uint32_t kMaxFrameLength = 16u * 1024u * 1024u;
+// The count of payload bytes still to come is 32-bit signed: a length above
+// 2147483647 turned it negative, and the reader then took the bytes of the
+// frames after it as part of a frame that never ends.
+inline constexpr std::uint32_t kMaxFrameLength = 0x7FFFFFFFu;
 // The largest package (a whole outgoing segment).
 inline constexpr int kPackageLimit = 255;
 // Sends refused as "would block" in a row before the connection counts as lost.
@@ -60,9 +63,13 @@ inline constexpr int kWouldBlockLimit = 100;
 // counts as one refusal.
 inline constexpr int kSendRetryWaitMs = 1;
 // The bytes of segments waiting for the main thread past which the
-// connection counts as lost.
+// connection counts as lost. Without a bound, a server that sends faster
+// than a stalled main thread drains (a modal box, a long load) grew the
+// queue until the client ran out of memory.
 inline constexpr std::size_t kIncomingQueueLimit = 64u * 1024u * 1024u;
-// How long a frame may stay incomplete with no byte of it arriving.
+// How long a frame may stay incomplete with no byte of it arriving. Without
+// it a server that stopped in the middle of a frame, its socket still open,
+// left the player in a frozen game with no lost-connection notice, for good.
 inline constexpr std::chrono::milliseconds kFrameStallTimeout{60000};
 
 // The connection's error codes (network_last_error_code).

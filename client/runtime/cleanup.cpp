@@ -51,6 +51,9 @@ std::string narrowKey(const std::wstring& key)
     return text;
 }
 
+// A path that leads out of its folder (absolute, "..", through a symbolic
+// link) let the cleanup file delete or rename anything the user may write.
+// Such an instruction is refused, and the Warning tells why it stays undone.
 void refuse(const std::string& key)
 {
     Log::write("Refused cleanup path '" + key + "'!", Log::ChannelLauncher, Log::LevelWarning);

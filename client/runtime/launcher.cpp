@@ -161,6 +161,10 @@ std::int32_t Launcher::remoteVersion(bool force)
             .storeResponse()
             .setBodyLimit(maxVersionReplyBytes)
             .perform();
+        // Only a 200 reply is a version. An error page whose body is a bare
+        // number (a proxy's "404", a "503") was read as the newest version:
+        // the update check then took the client for outdated, or newer than
+        // the published one, and acted on a version nobody published.
         bool answered = request.getResultCode() == 0 && request.getResponseCode() == 200;
         remoteVersion_.store(answered ? versionNumber(request.getResponse()) : -1);
     }

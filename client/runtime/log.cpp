@@ -7,6 +7,7 @@
 
 #include <SFML/System/Err.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -112,6 +113,73 @@ std::ofstream& sfmlFile()
 }
 std::streambuf* sfmlOriginalBuffer = nullptr;
 
+// SFML's error stream into its file, up to a bound. Without an audio device
+// the library's streaming thread failed every call without pause and wrote
+// about 200 MB to the file every 30 seconds, until the disk was full: the
+// file takes the first sfmlFileLimit bytes of a run, one line saying so,
+// and nothing more. Any thread may write; the file's own buffer is off.
+constexpr std::streamsize sfmlFileLimit = 1024 * 1024;
+
+class BoundedBuffer : public std::streambuf {
+public:
+    void attach(std::streambuf* target)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        target_ = target;
+        written_ = 0;
+        cut_ = false;
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        xsputn(&character, 1);
+        return c;
+    }
+
+    // Takes every byte, so that the stream never turns bad; past the bound
+    // they go nowhere.
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (target_ == nullptr || cut_)
+            return count;
+        const std::streamsize taken = std::min(count, sfmlFileLimit - written_);
+        if (taken > 0)
+            target_->sputn(text, taken);
+        written_ += taken;
+        if (taken < count) {
+            cut_ = true;
+            static const char cutLine[] = "\r\n[The library's further messages are not written: this file has reached "
+                                          "its limit of 1048576 bytes.]\r\n";
+            target_->sputn(cutLine, static_cast<std::streamsize>(sizeof cutLine - 1));
+        }
+        return count;
+    }
+
+    int sync() override
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return target_ != nullptr ? target_->pubsync() : 0;
+    }
+
+private:
+    std::mutex lock_;
+    std::streambuf* target_ = nullptr;
+    std::streamsize written_ = 0;
+    bool cut_ = false;
+};
+
+// Never destroyed, as the file.
+BoundedBuffer& sfmlBuffer()
+{
+    static auto* buffer = new BoundedBuffer;
+    return *buffer;
+}
+
 std::int64_t steadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -216,6 +284,12 @@ bool initializeLocked()
     if (data.empty())
         return false;
     const std::string logs = data + "/Log";
+    // Set-up counts as done only once the Log folder exists. Logging is set
+    // up before the data folder is prepared: on a first start with a
+    // per-user data folder that folder does not exist yet, the Log folder
+    // cannot be made in it, and marked done regardless the set-up pointed
+    // every channel at that missing folder for the whole run, so the first
+    // run's log was lost. A later use tries again.
     struct stat st {};
     if (::stat(logs.c_str(), &st) != 0)
         ::mkdir(logs.c_str(), 0777);
@@ -233,7 +307,8 @@ bool initializeLocked()
         file.rdbuf()->pubsetbuf(nullptr, 0);
         file.open(folder + "/" + name, std::ios::out | std::ios::trunc | std::ios::binary);
         if (file.is_open()) {
-            std::streambuf* previous = sf::err().rdbuf(file.rdbuf());
+            sfmlBuffer().attach(file.rdbuf());
+            std::streambuf* previous = sf::err().rdbuf(&sfmlBuffer());
             if (sfmlOriginalBuffer == nullptr)
                 sfmlOriginalBuffer = previous;
             sf::err().clear();
@@ -427,6 +502,7 @@ void resetForTesting()
         sf::err().clear();
         sfmlOriginalBuffer = nullptr;
     }
+    sfmlBuffer().attach(nullptr);
     if (sfmlFile().is_open())
         sfmlFile().close();
     folder.clear();

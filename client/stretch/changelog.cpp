@@ -18,6 +18,8 @@ namespace CVAClient {
 
 namespace {
 
+// The server's changelog is kept up to this many bytes: a reply without end
+// (a host that keeps sending) would otherwise grow until the memory ran out.
 constexpr std::size_t maxServerChangelogBytes = 1048576;
 
 void appendVersion(std::string& text, const pugi::xml_node& node)

@@ -338,7 +338,8 @@ void updateFrame(float seconds)
         if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar")) {
             radar->zoom = Hud::radarZoom;
         }
-        if (Hud::sideWidth != 0)
+        // Only beside a side panel, which this HUD does not build.
+        if constexpr (Hud::sideWidth != 0)
             draw_radar(width - Hud::sideWidth - 20, height - 202);
     }
     tick.lastScreenHeight = height;

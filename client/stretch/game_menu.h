@@ -28,6 +28,11 @@ void send_point_requests();
 // counted again and a kind this entry has not asked for yet is asked for
 // now ("#MPTS" or "#MPTC", its active flag set). Nothing for a module no
 // longer fitted.
+// This mends a fault of counting only at the entry: at a first logon the
+// fitted modules are still placeholders when "!LOADDONE!" comes (their
+// details are asked for and arrive after it), so the entry counted no
+// shields and no cloak, sent neither switch, and the player's shields and
+// cloak never came on for the whole session unless switched by hand.
 void note_module_details(const ItemStructure* item);
 // Counts the point requests the fitted modules call for: one shield request
 // per system slot whose module carries Shields (attribute 1) and one cloak

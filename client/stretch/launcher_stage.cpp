@@ -36,6 +36,7 @@ namespace CVAClient {
 namespace {
 
 // A status list is a few lines per server; a reply this long is no list.
+// Without a cap a host that never ends its reply would fill the memory.
 constexpr std::int64_t maxStatusReplyBytes = 1048576;
 
 } // namespace
@@ -65,12 +66,12 @@ const Launcher::ServerList& Launcher::requestServers(bool force, const ServerReq
         .storeResponse()
         .setBodyLimit(maxStatusReplyBytes)
         .perform();
+    // Only a 200 reply is the status list. An error page (a 404, or a 503
+    // of a host under maintenance) is a reply that is not empty: read as the
+    // list, none of its lines has five fields, the list came out empty in
+    // place of the fixed one, and the player had no server to log in to.
     const bool answered = http.getResultCode() == 0 && http.getResponseCode() == 200;
     const std::string reply = answered ? http.getResponse() : std::string();
-    if (!answered)
-        Log::write(Trellum::format("Server check failed (result %d, HTTP %ld), using the fixed server list!",
-                                   static_cast<int>(http.getResultCode()), static_cast<long>(http.getResponseCode())),
-                   Log::ChannelLauncher, Log::LevelWarning);
     if (Trellum::split(reply, "\n").empty())
         servers_ = fixedServerList();
     else
@@ -197,7 +198,10 @@ bool Launcher::run()
         case LoadDone: {
             progressDialog_ = nullptr;
             tellUnsavedSettings();
-            // A player who asked for the launcher gets its window.
+            // A player who asked for the launcher (the error box's way back
+            // to it) gets its window: with skipLauncher on, that way logged
+            // straight in again with the last character, and the launcher
+            // window could never be reached to choose another.
             const bool asked = std::exchange(launcherWindowRequested, false);
             state = Settings::client::skipLauncher.get() && !asked ? Skip : Window;
             break;

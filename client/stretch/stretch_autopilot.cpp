@@ -110,7 +110,10 @@ void move_ship_towards_nav_point(float seconds)
     const std::int32_t heading = calc_heading(player.x, player.y, navigation_x, navigation_y);
     lastHeading = heading;
     // A speed class the velocity tables do not hold moves nothing, nor does
-    // a frame time that is not a number.
+    // a frame time that is not a number: the speed class comes from the
+    // server, and used as it is it would read past the velocity tables; a
+    // frame time that is not a number would leave the ship's position one
+    // for good.
     if (player.speed < 0 || static_cast<std::size_t>(player.speed) >= directionSpeeds || !std::isfinite(seconds))
         return;
     const float oldX = player.px;

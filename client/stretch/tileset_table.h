@@ -29,7 +29,9 @@ void reset_tileset_table();
 // Releases everything at exit: a reset that also gives back the lists' room.
 void free_tileset_table();
 
-// The most tile sets the table holds.
+// The most tile sets the table holds. Appended without a bound, a server
+// that sends its tile sets again and again (each area entry does) would grow
+// the table, and every tile lookup's walk over it, for the whole connection.
 inline constexpr std::size_t maxTileRanges = 1024;
 
 // Filled by the network handlers.

@@ -9,6 +9,7 @@
 #include "client/chat/chat_server_lines.h"
 #include "client/chat/level_table.h"
 #include "client/config/discord_switches.h"
+#include "client/config/action_slots.h"
 #include "client/config/configurator.h"
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
@@ -135,7 +136,7 @@ CVAClient::Discord::Snapshot discordSnapshot()
     world.mapX = player.x;
     world.mapY = player.y;
     world.portrait = Hud::portrait_number;
-    world.name = character_name;
+    world.name = logonUserName;
     world.tier = player.rank;
     world.level = player_level;
     world.race = race_text;
@@ -262,16 +263,17 @@ void resetConnection()
     player.gid = 0;
     player.x = 0;
     player.y = 0;
-    // The HUD's gauges draw while their maximum is set: the old ship's
-    // figures go with the connection.
+    // The HUD's gauges draw while their maximum is set: left set, they went
+    // on showing the old ship's figures through the next logon.
     for (std::int32_t* maximum : {&player.max_power, &player.max_psi, &player.max_crew, &player.max_hull,
                                   &player.max_shields, &player.max_cloak})
         *maximum = 0;
     clientState = 3;
     game_entered = 0;
     out_of_world = 1;
-    // The course and the ship followed belong to the world that went: no
-    // "Navigating to" stays on the screen.
+    // The course and the ship followed belong to the world that went: left
+    // set, the next world showed "Navigating to" that course and, with the
+    // ship on auto-travel, sent the server "$goto" toward it.
     navigation_mode = 0;
     navigation_x = navigation_y = followed_ship_id = 0;
     clearGroupTables();
@@ -313,7 +315,10 @@ bool runConnection()
             hudResetRequested = false;
             // The rebuild reloads the newer interface itself, once.
             reset_hud();
-            // Outside the world the HUD's in-game parts stay hidden.
+            // The rebuild makes the HUD's in-game parts visible again: before
+            // the world is entered that drew a portrait and an experience bar
+            // of no ship over the loading screen. Outside the world they are
+            // hidden again.
             if (game_entered == 0)
                 setHudPanelVisible(false);
         }
@@ -381,8 +386,6 @@ void setLogonCredentials(std::int32_t logonValue, std::int32_t port, const std::
     logonServerAddress = fitField(address, 16, "server address");
     logonPassword = fitField(password, 20, "password");
     logonUserName = fitField(user, 16, "user name");
-    // The logon's user is the character that is played.
-    character_name = logonUserName;
 }
 
 void showLoadingStatus(const std::string& text)
@@ -468,8 +471,10 @@ int programMain(int argc, char** argv)
         platform::showMessageBox({gameTitle, "Game Requires at least 1024x768 and a working OpenGL driver.",
                                   platform::MessageBoxIcon::Warning, platform::MessageBoxButtons::Ok,
                                   platform::MessageBoxAnswer::Ok});
-        // A client that could not open its window has failed: say so to
-        // whatever started it.
+        // Code 1, not 0: with 0 a client that never opened its window would
+        // tell the run script or desktop launcher that started it that it ran
+        // and ended cleanly, and the missing display or OpenGL driver would go
+        // unreported there.
         return 1;
     }
     installGameEventHandler();

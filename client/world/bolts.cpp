@@ -525,6 +525,8 @@ void update_bolts(float factor)
                 ++bolt->step;
             } else if (bolt->tile_x < 0 || bolt->tile_y < 0) {
                 // Off the map's edge: it could never be hit nor removed.
+                // Left resting there, it stayed in the list, walked and drawn
+                // every frame, for the rest of the session.
                 bolt->tile_x = 0;
                 bolt->tile_y = 0;
             } else if (bolt->linger > 0) {

@@ -2,6 +2,7 @@
 
 #include "client/asset/loading_screen.h"
 #include "client/world/bolts.h"
+#include "client/world/game_core.h"
 #include "client/chat/chat_input_line.h"
 #include "client/chat/chat_output.h"
 #include "client/net/clientmsgs.h"
@@ -119,6 +120,7 @@ void enter_game()
     const std::string character = launcher != nullptr ? launcher->characterName() : std::string();
     add_captain_log(Trellum::format("Connected %s.", character.c_str()));
     game_entered = 1;
+    out_of_world = 0;
     dialogMode = 0;
 
     Ship& player = ships[playerSlot];

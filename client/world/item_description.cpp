@@ -164,7 +164,10 @@ void Generate()
     for (int file = 0; file < 10; ++file) {
         const std::string path = state().folder + "/" + namePrefix + std::to_string(file) + nameSuffix;
         // A file a player may have edited is never replaced; a failed write
-        // leaves the table empty for this run, as no file does.
+        // leaves the table empty for this run, as no file does. The templates
+        // are written when the listing took no file, yet one of these names
+        // can still be there (a link or a folder the listing does not count):
+        // writing over it lost what the player had put there.
         if (Trellum::fileExists(path) || Trellum::directoryExists(path))
             continue;
         Trellum::writeFile(path, templateContent(file));

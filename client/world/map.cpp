@@ -143,7 +143,10 @@ void update_quadrants()
     PostProcessing::PixelateThreshold = 0.0f;
 
     // Door records name local cells, which move with the window: the
-    // rebuild registers every door of the new window again.
+    // rebuild registers every door of the new window again. Kept, the old
+    // records named cells that now hold other tiles, so after a quadrant
+    // crossing doors opened and animated where the new window has none, and
+    // the list grew with every crossing.
     clear_doors();
     for (std::int32_t by = qy - 1; by <= qy + 1; ++by)
         for (std::int32_t bx = qx - 1; bx <= qx + 1; ++bx) {

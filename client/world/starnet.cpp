@@ -214,7 +214,6 @@ void reset_game_values_for_testing()
     class_text.clear();
     race_text.clear();
     max_item_level_text.clear();
-    character_name.clear();
     clan_name.clear();
     progress_countdown = 0;
     progress_total = 0;

@@ -112,9 +112,8 @@ inline std::string class_text;
 // player's own ship (Ship::rank), from its ship detail.
 inline std::string race_text;
 inline std::string max_item_level_text;
-// The logged-on character's name (the logon's user name, set with the
-// logon's credentials) and its clan ("" without one).
-inline std::string character_name;
+// The logged-on character's clan ("" without one); its name is the logon's
+// user name (logonUserName).
 inline std::string clan_name;
 // The loaded fighters and missiles (null when none): the first of each kind
 // in the supply slots, as the cargo and item detail segments leave them; the

@@ -86,6 +86,9 @@ void free_item_list();
 
 // The most items the list keeps: 65,536, twice the hull and drive items of
 // 16,384 ship details, where a real session meets a few thousand items.
+// Every id a segment names makes a record, and none is ever removed: without
+// the cap a server naming new ids grew the list, and every look-up's walk of
+// it, until the client ran out of memory.
 inline constexpr std::size_t kMostItems = 65536;
 
 // --- Type and name tables ------------------------------------------------------------

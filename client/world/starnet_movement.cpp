@@ -305,7 +305,9 @@ bool field_blocks(bool kind20Too, std::int32_t sx, std::int32_t sy, std::int32_t
     return false;
 }
 
-// The cell test of can_move_to, without its door.
+// The cell test of can_move_to, without its door. Both touched cells must lie
+// on the local map: a position on its last row or column touches a cell past
+// the layers' end, whose tile would be read outside the array.
 bool cell_free(std::int32_t x, std::int32_t y)
 {
     const TouchedCells c = touched_cells(x, y);
@@ -422,7 +424,10 @@ void update_ship_move(std::int32_t id, std::int32_t x, std::int32_t y, std::int3
     set_current_function("update_ship_move");
     if (nx < lowestServerTarget || nx > highestServerTarget || ny < lowestServerTarget || ny > highestServerTarget)
         return;
-    // Id 0 marks a free slot: no ship can move under it.
+    // Id 0 marks a free slot: no ship can move under it. Looked up, id 0
+    // answers the first free slot (before the new-id segment, the player's
+    // own), so a move for id 0 moved the player's ship or set up a slot
+    // that every later lookup took for free.
     if (id == 0)
         return;
     std::int32_t slot = find_gid(id);
@@ -632,6 +637,15 @@ std::int32_t can_move_to(std::int32_t x, std::int32_t y)
     return 1;
 }
 
+// Every step of the line is tested, not only its end. Testing only the end
+// made every line to a free point "open", even straight through a wall: the
+// first branch of consider_new_path always won, the two L-shaped detours
+// could never run, and the ship was sent into the wall. A step off the local
+// map gives 0 rather than ending the program: the wanted point comes from a
+// click or a server move and can lie farther than the local map reaches, so
+// a fatal error there closed the client on an ordinary move near the map's
+// edge. The doors open only once the whole line is known clear, so a
+// refused line leaves no door opened on a way the ship never takes.
 std::int32_t open_line_to(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
 {
     if (can_move_to(x1, y1) == 0)

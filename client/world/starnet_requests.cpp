@@ -116,6 +116,9 @@ void ship_counters(std::size_t slot, Ship& ship, const Ship& player)
         --ship.shake;
     if (ship.boost > 0)
         --ship.boost;
+    // Hits set the hit timer, and without this tick nothing ever lowered it:
+    // once hit, a ship kept its status bars drawn and its group row showed
+    // it under fire for the rest of the session.
     if (ship.hit_timer > 0)
         --ship.hit_timer;
     if (slot == static_cast<std::size_t>(playerSlot)) {

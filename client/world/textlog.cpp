@@ -92,6 +92,13 @@ void put(unsigned char byte, sf::Color colour)
 
 bool printable(unsigned char byte) { return byte >= 32 && byte <= 126; }
 
+// The width a line in a colour adds for the byte after the one it wrote:
+// every code from 32 up counts, also those it skips (127 and above).
+std::int32_t following_width(unsigned char byte)
+{
+    return byte < 32 ? 0 : glyph_width[byte];
+}
+
 // One plain line: printable bytes only, a continuation line whenever the
 // columns run out.
 void write_plain_line(const unsigned char* text, std::size_t length)
@@ -104,7 +111,8 @@ void write_plain_line(const unsigned char* text, std::size_t length)
 
 // One line in a colour: printable bytes only; before a byte, a running width
 // above the log width starts a continuation line; after it, the width of the
-// byte that follows it in the text is added.
+// byte that follows it in the text is added, a byte that is not written
+// (127 and above) included.
 void write_color_line(const unsigned char* text, std::size_t length, sf::Color colour)
 {
     new_line();
@@ -115,7 +123,7 @@ void write_color_line(const unsigned char* text, std::size_t length, sf::Color c
             continuation_line();
         put(text[i], colour);
         if (i + 1 < length)
-            running_width += byte_width(text[i + 1]);
+            running_width += following_width(text[i + 1]);
     }
 }
 

@@ -76,12 +76,16 @@ struct PlanetDetail {
 };
 
 // The most rocks one new field scatters (the rounds of the scatter): a
-// radius of 155 tiles, far wider than any field a real area sends.
+// radius of 155 tiles, far wider than any field a real area sends. Uncut, a
+// field of radius 65,535 asked for some 357 million rounds in one segment:
+// the client froze inside the handler and its thing list grew without end.
 inline constexpr std::int64_t kMostScatterRounds = 2000;
 
 // The most records each list keeps; a record past its cap is dropped, and
 // the first drop of a kind logs a Warning. Each lies far above what a real
-// session meets, so that only a hostile server reaches it:
+// session meets, so that only a hostile server reaches it. Without the caps
+// a server that kept naming new records grew the lists until the client ran
+// out of memory, each tick's walks over them slowing every frame on the way:
 // - things: 65,536, 32 of the largest scatters; a real area sends a few
 //   hundred things and its fields scatter a few hundred rocks each.
 inline constexpr std::size_t kMostThings = 65536;

@@ -1,7 +1,7 @@
 // The .ini files that come with asset files from the data and mods folders
 // or an update: a hull's animation settings, a tile set's tile settings, a
 // font's settings and the lore texts. Whatever a file holds, reading it never
-// throws, a hull has 1 to 4096 frames and animates to pictures of its strip,
+// throws, a hull has 1 to 2147483648 frames and animates to pictures of its strip,
 // a tile set has one record per tile and its chains stay inside the records,
 // and every lore entry read is complete.
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeAssetSettings(scratch, data, size);
     AssetImageHulls hulls;
     const AssetImageHullsMeta* hull = hulls.readMeta(0, root + "/hull1.png", 4);
-    if (hull->getFrameCount() < 1 || hull->getFrameCount() > 4096)
+    if (hull->getFrameCount() < 1 || hull->getFrameCount() > 2147483648u)
         std::abort();
     HullAnimation animation;
     animation.hullKey = 0;

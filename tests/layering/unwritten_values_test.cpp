@@ -115,8 +115,6 @@ const std::vector<Exception>& exceptions()
                               "starts it; started at the entry, it hid the own ship while its details were asked "
                               "for again, so it stays 0"},
         // --- By design.
-        {"Hud::sideWidth", "the width of a side panel this HUD does not build: at 0 the frame draws no second radar; "
-                           "tests give it a width to reach the radar's drawing"},
         {"layerCachingOn", "off, every HUD layer is drawn afresh: the uncached picture the layer-cache display tests "
                            "and the HUD benchmark compare with; the client keeps caching on"},
         {"drawInLayers", "off, ships are drawn as they come: the reference picture of the ship-layer tests and the "

@@ -341,6 +341,8 @@ TEST(TrellumLogFormat, FormattersFiltersAndStreams)
     Logger::StreamHandler narrow(text);
     EXPECT_TRUE(narrow.publish(record));
     narrow.setFormatter(new Upper);
+    // Setting the formatter held again keeps it, not a freed object.
+    narrow.setFormatter(narrow.getFormatter());
     EXPECT_TRUE(narrow.publish(record));
     EXPECT_EQ(text->str(), "[net] 2023-03-05 07:04:09 Info> caf\xE9\r\n<caf\xE9>\r\n");
 
@@ -350,10 +352,12 @@ TEST(TrellumLogFormat, FormattersFiltersAndStreams)
     narrow.setFilter(new DropAll);
     EXPECT_FALSE(narrow.publish(record));
     narrow.setFilter(nullptr); // back to a filter that passes everything
+    narrow.setFilter(narrow.getFilter());
+    EXPECT_TRUE(narrow.publish(record));
     text->setstate(std::ios::badbit);
     EXPECT_FALSE(narrow.publish(record));
     EXPECT_FALSE(narrow.publish(record)) << "a failed stream stays failed";
-    EXPECT_EQ(text->str(), "[net] 2023-03-05 07:04:09 Info> caf\xE9\r\n<caf\xE9>\r\n");
+    EXPECT_EQ(text->str(), "[net] 2023-03-05 07:04:09 Info> caf\xE9\r\n<caf\xE9>\r\n<caf\xE9>\r\n");
 
     auto* wide = new std::wostringstream;
     Logger::StreamHandler wideHandler(wide);

@@ -28,10 +28,6 @@ namespace CVAClient {
 
 namespace {
 
-// The most slots and columns "Create" makes; larger counts leave the panel
-// as it is.
-constexpr std::uint32_t createSlotLimit = 1024;
-constexpr std::uint32_t createColumnLimit = 64;
 constexpr std::int32_t slotSpacing = 2;
 
 void printPair(const char* format, GuiWidgetItemSlot* slot, GuiWidgetItemSlot* other)
@@ -184,14 +180,9 @@ void guiTestCreateSlots(GuiWidgetPanelItemSlot* panel, GuiWidgetTextBox* slots, 
         refuseGrid(slots->getText(), columns->getText());
         return;
     }
-    if (perRow == 0 || perRow > createColumnLimit || count > createSlotLimit) {
-        refuseGrid(std::to_string(count), std::to_string(perRow));
-        return;
-    }
     if (!panel->clearSlots())
         return;
-    if (!panel->createSlots(count, perRow, slotSpacing))
-        return;
+    panel->createSlots(count, perRow, slotSpacing);
     guiTestSlotCounter = 0;
     panel->forEachSlot(guiTestFillSlot);
 }

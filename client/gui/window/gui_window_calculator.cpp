@@ -635,10 +635,11 @@ void GuiWindowCalculator::takeFailure(const Reply& reply)
                                reply.status),
                Log::ChannelGui, Log::LevelWarning);
     // The text of an error status is the service's error text, shown whole
-    // in the result display; it is never split as an evaluated expression,
-    // nor kept in the history, since the service says it failed. Without a
-    // text both displays stay as they are. "=" stays disabled until the next
-    // button press.
+    // in the result display. Taken as an answer, an error page (a server's
+    // HTML page carries "=" in its attributes) was split at its first "="
+    // into the input and result displays and kept in the history as a
+    // calculation. Without a text both displays stay as they are. "=" stays
+    // disabled until the next button press.
     if (!reply.text.empty())
         edtResult_->setText(reply.text);
     btnEquals_->setFocus(false);

@@ -363,7 +363,9 @@ void GuiWindowDialog::execute(const float& elapsed)
         return;
     if (accessible_->getKeyboardButton() != KeyboardButton::Up)
         return;
-    // While the input box shows, C is text: only Escape closes.
+    // While the input box shows, C is text: a "c" typed into the box closed
+    // the dialog and threw away what had been typed, so no answer with a "c"
+    // could be given. Only Escape closes it then.
     const int key = accessible_->getKeyCode();
     const bool typing = edtText_ != nullptr && edtText_->isOwnVisible();
     if (key == sf::Keyboard::Escape || (key == sf::Keyboard::C && !typing)) {

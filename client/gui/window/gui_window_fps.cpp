@@ -43,8 +43,10 @@ void GuiWindowFPS::build()
     dgrFPS->watch<float>(0.0f, &framesPerSecond, 65.0f, "%1.2f");
     dgrFPS->setAutoUpdate(false);
     dgrFPS->setSampleUnchanged(false);
-    // The stored value is the frames drawn in each period over its time, not
-    // a mean of the samples: short frames would weigh as much as long ones.
+    // The stored value is the frames drawn in each period over its time. A
+    // mean of the sampled rates weighs a short frame as much as a long one:
+    // frames of 5 and 100 ms in turn showed 105 where 19 frames a second are
+    // drawn.
     dgrFPS->setFrameRate(true);
     dgrFPS->setSize(100, 100);
     dgrFPS->setTitle("FPS");
@@ -65,7 +67,8 @@ void GuiWindowFPS::build()
 void GuiWindowFPS::show()
 {
     GuiWindow::show();
-    // Frames not drawn while hidden are not counted against the time.
+    // The period restarts on showing: the time spent hidden, with no frame
+    // counted, made the first figure after showing far too low.
     if (dgrFPS != nullptr)
         dgrFPS->setFrameRate(true);
 }

@@ -80,6 +80,8 @@ void GuiWindowGroupInvitation::placeBelowText()
 void GuiWindowGroupInvitation::invite(const std::string& name)
 {
     GuiWindowGroupInvitation* window = Gui::GroupInvitation;
+    // Before its build the window has no labels: filling them would follow
+    // null pointers and end the client on an early invitation line.
     if (window == nullptr || !window->built_)
         return;
     window->setTitle("Group invitation from " + name);

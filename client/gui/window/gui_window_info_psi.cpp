@@ -183,6 +183,8 @@ GuiWindowInfoPsi::SkillLevels GuiWindowInfoPsi::playerSkillLevels()
 
 std::int32_t GuiWindowInfoPsi::requiredLevel(const std::string& text)
 {
+    // A level past the int range is held to its end: read as 0, an
+    // unreachable requirement showed as "Learned." in green.
     try {
         return Trellum::convert<int>(text);
     } catch (const std::out_of_range&) {
@@ -198,6 +200,9 @@ std::vector<std::string> GuiWindowInfoPsi::shownActions(const PsionTable& table,
     std::vector<std::string> shown;
     for (const auto& [name, value] : table) {
         const std::vector<std::string> parts = Trellum::split(value, "|");
+        // A server line with fewer than five fields has no skill, level or
+        // cost to show: reading them read past the fields and ended the
+        // client. Such an action is not listed.
         if (parts.size() < 5)
             continue;
         if ((!filters.maneuver && parts[0] == "Maneuver") || (!filters.psion && parts[0] == "Psion"))

@@ -27,6 +27,7 @@
 #include "client/world/item_view.h"
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/palette.h"
+#include "client/config/action_slots.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/log.h"
 #include "client/world/starnet.h"
@@ -97,7 +98,7 @@ std::string itemText(ItemStructure* structure)
 StatusWorld statusWorldDefaults()
 {
     StatusWorld world;
-    world.characterName = &character_name;
+    world.characterName = &logonUserName;
     world.characterRace = &race_text;
     world.characterClass = &class_text;
     world.characterTier = &ships[playerSlot].rank;
@@ -303,6 +304,8 @@ void GuiWindowInfoStatus::buildCharacter(GuiWidgetGroupBox* group)
     auto* settings = create<GuiWidgetButton>("btnSettings", group);
     settings->setPosition(imgCharacterPortrait_->getRight() - 15, imgCharacterPortrait_->getBottom() - 15);
     settings->setSize(13, 13);
+    settings->setDrawFrameWithTexture(true);
+    settings->setDrawBackgroundWithTexture(true);
     if (auto* asset = AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarButtonSettings"))
         settings->getTexturable()->setRender(asset, false);
     settings->getTexturable()->setOffset(0, 1);
@@ -998,9 +1001,12 @@ void GuiWindowInfoStatus::takeStatusValues()
             warn(key, "(missing)");
             continue;
         }
+        // A text that is no int (a number past its range, a lone "-") reads
+        // as 0.
         try {
             window->*member = Trellum::convert<int>(found->second);
         } catch (const std::exception&) {
+            window->*member = 0;
             warn(key, found->second);
         }
     }

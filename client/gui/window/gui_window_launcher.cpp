@@ -48,39 +48,6 @@ void colourItem(GuiWidgetLabel* item, const sf::Color& colour)
     colours->setForegroundUseTheme(false);
 }
 
-// An entry's caption cut, with "...", to what its row shows, so a long name
-// stays inside its list; the entry keeps its width.
-void clipToRow(GuiWidgetLabel* item)
-{
-    if (item == nullptr)
-        return;
-    GuiFeatureReadable* readable = item->getReadable();
-    const std::int32_t width = item->getWidth();
-    const std::int32_t room = width - item->getPaddingLeft() - item->getPaddingRight();
-    if (readable->getWidth() <= room)
-        return;
-    const std::string full = readable->getText();
-    const auto fits = [&](std::size_t length) {
-        readable->setText(full.substr(0, length) + "...", 0);
-        return readable->getWidth() <= room;
-    };
-    // Every glyph is at least a pixel wide, so no more than room bytes fit.
-    std::size_t low = 0;
-    std::size_t high = std::min(full.size(), static_cast<std::size_t>(std::max(room, 0)));
-    while (low < high) {
-        const std::size_t middle = (low + high + 1) / 2;
-        if (fits(middle))
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    // Never half a UTF-8 sequence.
-    while (low > 0 && low < full.size() && (static_cast<unsigned char>(full[low]) & 0xC0) == 0x80)
-        --low;
-    item->setText(full.substr(0, low) + "...");
-    item->setWidth(width);
-}
-
 const sf::Color& statusColour(std::int32_t status)
 {
     return status == 1 ? onlineColour : status == 0 ? offlineColour : unknownColour;
@@ -335,10 +302,8 @@ void GuiWindowLauncher::setServers(const Launcher::ServerList& servers)
     std::size_t index = 0;
     for (const auto& entry : servers_) {
         const sf::Color& colour = statusColour(entry.second.status);
-        for (GuiWidgetLabel* item : {loginItems[index], characterItems[index]}) {
+        for (GuiWidgetLabel* item : {loginItems[index], characterItems[index]})
             colourItem(item, colour);
-            clipToRow(item);
-        }
         ++index;
     }
 }
@@ -508,8 +473,10 @@ void GuiWindowLauncher::enterCharacterState(const std::string& name)
     if (preConnection())
         tabLoginBtnLogin_->setEnabled(true, false);
     tabCharacterInpUsername_->setEnabled(false, false);
-    // Both boxes are emptied first: a name or password that a box refuses
-    // then leaves it empty instead of showing the previous character's.
+    // Both boxes are emptied first. A name or password that a box refuses
+    // (a stored name with a digit) left the previous character's text in
+    // it, and "Save to list" then wrote this character's password under the
+    // previous character's name. Now the refused box stays empty.
     tabCharacterInpUsername_->setText("");
     tabCharactersInpPassword_->setText("");
     tabCharacterInpUsername_->setText(name);

@@ -375,10 +375,6 @@ void GuiWindowMap::show()
     if (!built_ || ships[playerSlot].z != 0)
         return;
     GuiWindow::show();
-    // Opened by a command or a button, the map has seen no event of its own
-    // yet: its title names the player's place from the first frame.
-    if (isVisible())
-        updateTitle();
 }
 
 // --- Geometry and texts -----------------------------------------------------------------------

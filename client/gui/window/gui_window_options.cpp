@@ -609,7 +609,9 @@ bool GuiWindowOptions::applyOptions()
         row.setting->set(checked);
     }
 
-    applyClient();
+    // A value the client cannot take keeps the stored one: the player is
+    // told which, and the apply is not reported as a success.
+    const std::vector<std::string> kept = applyClient();
 
     // Filters.
     for (const auto& [name, enabled] : filters)
@@ -655,15 +657,19 @@ bool GuiWindowOptions::applyOptions()
     if (saved) {
         // A crash from now on follows the crash switches as saved.
         prepareCrashHandler();
-        chatPrint("Configuration successfully saved!", savedColour);
+        if (kept.empty())
+            chatPrint("Configuration successfully saved!", savedColour);
     } else {
         chatPrint("Failed to save configuration!", failedColour);
     }
-    return saved;
+    for (const std::string& line : kept)
+        chatPrint(line, failedColour);
+    return saved && kept.empty();
 }
 
-void GuiWindowOptions::applyClient()
+std::vector<std::string> GuiWindowOptions::applyClient()
 {
+    std::vector<std::string> kept;
     applyRows(*this, clientRows());
     if (tabClientBtnBackupLifetime != nullptr) {
         const std::string text = tabClientBtnBackupLifetime->getText();
@@ -673,10 +679,14 @@ void GuiWindowOptions::applyClient()
             Log::write("Options: backup lifetime '" + text + "' is no number of seconds; keeping the stored one.",
                        Log::ChannelSettings, Log::LevelWarning);
             tabClientBtnBackupLifetime->setText(std::to_string(S::client::configurationBackupLifetime.get()));
+            kept.push_back("Backup lifetime '" + text + "' is no number of seconds (0 to 4294967295), kept " +
+                           std::to_string(S::client::configurationBackupLifetime.get()) + "!");
         }
     }
     if (tabClientInpErrorURL != nullptr) {
-        // The error popup opens this address later: keep one it can open.
+        // The error popup's help button opens this address, and an address
+        // the browser opener refuses ends the client with "Web launch
+        // error!": an address that is no web address is not stored.
         const std::string address = tabClientInpErrorURL->getText();
         if (OptionsSteps::isUsableErrorAddress(address)) {
             S::client::errorURL.set(address);
@@ -684,8 +694,10 @@ void GuiWindowOptions::applyClient()
             Log::write("Options: error address '" + address + "' is no web address; keeping the stored one.",
                        Log::ChannelSettings, Log::LevelWarning);
             tabClientInpErrorURL->setText(S::client::errorURL.get());
+            kept.push_back("Error URL '" + address + "' is no web address, kept the stored one!");
         }
     }
+    return kept;
 }
 
 void GuiWindowOptions::applyLogging()

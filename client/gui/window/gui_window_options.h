@@ -421,7 +421,9 @@ private:
     // The get and apply steps of the tabs, in the order get and apply run
     // them.
     void getVideo();
-    void applyClient();
+    // The texts of the client settings kept because their boxes hold no
+    // value the client can take; empty when every one applied.
+    std::vector<std::string> applyClient();
     void applyLogging();
     void applyVideo();
     // The options window of a widget's window; null for any other window.

@@ -3,7 +3,6 @@
 // card's name, memory, desktop mode and driver version. The controls only
 // hold pending values; get and apply live with the window's frame.
 
-#include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_check_box.h"
 #include "client/gui/widget/gui_widget_group_box.h"
@@ -22,23 +21,6 @@ namespace CVAClient {
 namespace {
 
 constexpr std::int32_t labelWidth = 78;
-
-// The text cut at its end, "..." in place of what is left out, so that the
-// label's text is at most room pixels wide; as it is when it fits.
-std::string fittedText(GuiWidgetLabel* label, const std::string& text, std::int32_t room)
-{
-    GuiFeatureReadable* readable = label->getReadable();
-    readable->setText(text, 0);
-    if (readable->getWidth() <= room)
-        return text;
-    for (std::size_t keep = text.size(); keep-- > 0;) {
-        const std::string cut = text.substr(0, keep) + "...";
-        readable->setText(cut, 0);
-        if (readable->getWidth() <= room)
-            return cut;
-    }
-    return std::string();
-}
 
 // VT_EMPTY and VT_NULL: the row lacks the value.
 bool missing(const Trellum::WmiVariant& value) { return value.type() == 0 || value.type() == 1; }
@@ -237,13 +219,10 @@ void GuiWindowOptions::buildTabVideo(GuiWidgetTabControl* tabs)
         {"tabVideoFldHardwareLblDesktop", "Current desktop resolution details."},
         {"tabVideoFldHardwareLblDriver", "Video card driver version."},
     }};
-    // Each line stays inside the box, and so inside the tab: a longer one
-    // (a renderer's or a driver's long name) is cut with "...".
-    const std::int32_t room = hardware->getWidth() - 2 * 2;
     std::int32_t y = 6;
     for (std::size_t i = 0; i < hardwareLabels.size(); ++i) {
         auto* made = create<GuiWidgetLabel>(hardwareLabels[i].first, hardware);
-        made->setText(fittedText(made, lines[i], room - made->getPaddingHorizontal()));
+        made->setText(lines[i]);
         made->getTooltip()->setText(hardwareLabels[i].second);
         made->setPosition(2, y);
         y = made->getBottom() + 2;

@@ -67,7 +67,9 @@ void GuiWindowPerformance::build()
         bool autoRange;
         std::int32_t averageTime;
         bool lines;
-        // The stored value is frames over time, as the overlay counts it.
+        // The stored value is frames over time, as the overlay counts it: a
+        // mean of the sampled rates showed a rate far above the frames drawn
+        // when short and long frames alternate.
         bool frameRate;
     };
     const Row rows[] = {

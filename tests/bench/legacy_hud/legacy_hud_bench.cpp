@@ -16,6 +16,7 @@
 // are skipped.
 
 #include "bench/bench_window.h"
+#include "client/world/game_core.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/folders/working_directories.h"
@@ -277,6 +278,7 @@ void setUpPanelWorld()
     captain_log_notice = 12;
     blinkPhase = 6;
     connection_state = 1;
+    out_of_world = 0;
 }
 
 void drawPanels()

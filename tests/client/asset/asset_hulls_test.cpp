@@ -249,12 +249,25 @@ TEST_F(AssetHulls, EveryFrameAnswersFromItsSectionOrTheDefaults)
     EXPECT_TRUE(unread.getFrame(3).nextAny.empty());
 }
 
-TEST_F(AssetHulls, FramesBeyondTheLimitAreCutWithAWarning)
+TEST_F(AssetHulls, TheHighestFramesValueIsTakenWholeWithoutAWarning)
 {
-    AssetImageHullsMeta* read = meta(1, "frames=2147483647\n");
-    EXPECT_EQ(read->getFrameCount(), 4096u);
-    EXPECT_TRUE(logged(prefix("read") + "Warning: frames out of range, received=2147483647 for #1 '" + program_
-                       + "/Graphics/Hulls/hull2.ini'"));
+    // Frames 0 .. 2147483647: the plain ones share the defaults, frame 7 has
+    // its own section.
+    AssetImageHullsMeta* read = meta(1, "frames=2147483647\ndefaultTile=2\n[7]\ntile=3\n");
+    EXPECT_EQ(read->getFrameCount(), 2147483648u);
+    EXPECT_FALSE(logged(prefix("read") + "Warning: frames out of range, received=2147483647 for #1 '" + program_
+                        + "/Graphics/Hulls/hull2.ini'"));
+    EXPECT_EQ(read->getFrame(2147483647u).tile, 2);
+    EXPECT_EQ(read->getFrame(7).tile, 3);
+
+    // The start is drawn from every frame but 0, and the last one runs.
+    HullAnimation animation;
+    animation.hullKey = 1;
+    queued = {2147483647};
+    EXPECT_EQ(hulls_.animate(&animation), 2u);
+    EXPECT_EQ(draws.front(), (std::pair<std::int32_t, std::int32_t>{1, 2147483647}));
+    EXPECT_EQ(animation.frameCount, 2147483648u);
+    EXPECT_EQ(animation.frame, 0u); // its follower, next = 0
 }
 
 TEST_F(AssetHulls, IniIsFoundBesideThePictureBelowADottedDataFolder)

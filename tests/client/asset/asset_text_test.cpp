@@ -114,8 +114,9 @@ TEST_F(AssetTexts, BrokenFontFilesFailToLoad)
         clearJournal();
         font.load();
         EXPECT_TRUE(logged(prefix(font, "Font", "load") + "Loading failed: '" + program_ + "/Font/gui.ttf'"));
-        EXPECT_TRUE(logged("Font file '" + program_ +
-                           "/Font/gui.ttf' is damaged or no font; the texts drawn with 'font_gui' stay blank!"));
+        // The failure is the Debug line alone.
+        EXPECT_FALSE(logged("Font file '" + program_ +
+                            "/Font/gui.ttf' is damaged or no font; the texts drawn with 'font_gui' stay blank!"));
         EXPECT_EQ(font.getMeta()->getSize(), row.size);
     }
 }

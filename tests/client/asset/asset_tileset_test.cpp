@@ -51,7 +51,8 @@ protected:
 
 TEST_F(AssetTileset, SearchNamesStripsAndSkipsZeroIgnoredAndFound)
 {
-    for (const char* name : {"star_strip.png", "stars_strip.png"})
+    // Two modded files of one name: both are counted, the first listed stays.
+    for (const char* name : {"star_strip.png", "stars_strip.bmp", "stars_strip.png"})
         put(data_ + "/Mods/Graphics/Tiles/" + name);
     for (const char* name : {"0_strip.png", "a-b_strip.png", "star_strip.png", "stars.png", "stars_strip.png",
                              "x_strip.PNG", "zeta_strip.png"})
@@ -61,14 +62,15 @@ TEST_F(AssetTileset, SearchNamesStripsAndSkipsZeroIgnoredAndFound)
     std::map<std::string, std::string> found;
     for (const auto& [name, path] : tileset_.findFiles())
         found[name] = path.substr(root_.path().size() + 1);
-    EXPECT_EQ(found, (std::map<std::string, std::string>{{"stars", "d/Mods/Graphics/Tiles/stars_strip.png"},
+    EXPECT_EQ(found, (std::map<std::string, std::string>{{"stars", "d/Mods/Graphics/Tiles/stars_strip.bmp"},
                                                          {"zeta", "p/Graphics/Tiles/zeta_strip.png"}}));
     EXPECT_EQ(logTexts(), (std::vector<std::string>{
                               prefix("findFiles") + "Processing modding path: " + data_ + "/Mods/Graphics/Tiles",
-                              prefix("findFiles") + "Added modded #1 'stars.png'",
+                              prefix("findFiles") + "Added modded #1 'stars.bmp'",
+                              prefix("findFiles") + "Added modded #2 'stars.png'",
                               prefix("findFiles") + "Processing regular path: " + program_ + "/Graphics/Tiles",
                               prefix("findFiles") + "Added regular #1 'zeta.png'",
-                              prefix("findFiles") + "Files found: modded=1 regular=1 total=2",
+                              prefix("findFiles") + "Files found: modded=2 regular=1 total=2",
                           }));
 }
 

@@ -2,7 +2,8 @@
 // The manager's tests run headless: recording audio objects with scripted
 // statuses fill the slots, a settable clock drives ages and the two manager
 // clocks, scripted draws stand in for the random source, and sound assets
-// with small buffers sit in a real asset provider.
+// with small buffers sit in a real asset provider. The manager makes music
+// and sounds only when the library opened a device: OpenAL's silent one.
 
 #include "client/asset/asset_audio.h"
 #include "client/asset/asset_factory.h"
@@ -13,6 +14,7 @@
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
+#include "support/silent_audio.h"
 #include "support/temp_folder.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>

@@ -90,7 +90,7 @@ TEST_P(SoundTableMono, AStereoFileMarkedMonoIsReadAsOneChannel)
 TEST_P(SoundTableMono, OneSixAndNoChannelsMarkedMonoLeaveTheClientGoingOn)
 {
     // All three are marked mono: one channel stays as it is, six make a
-    // silent sound with a warning, an empty file gives no sound at all.
+    // silent sound without a word, an empty file gives no sound at all.
     putSoundFile("blip", {5, -7, 9}, 1);
     putSoundFile("explosion2", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 6);
     testsupport::writeBytes(folder_ / "p/Sound/explosion3.wav", "");
@@ -106,11 +106,18 @@ TEST_P(SoundTableMono, OneSixAndNoChannelsMarkedMonoLeaveTheClientGoingOn)
     const sf::SoundBuffer* six = bufferOf("sound_explosion2");
     ASSERT_NE(six, nullptr);
     EXPECT_EQ(six->getSampleCount(), 0u);
-    const std::vector<std::string> lines = log.texts();
+    // The read succeeds with the empty copy; nothing above Debug is said.
+    const std::vector<testsupport::CapturedLine> lines = log.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) {
-                                return line.find("Cannot make 6 channels mono") != std::string::npos
-                                       && line.find("explosion2.wav") != std::string::npos;
+                            [](const testsupport::CapturedLine& line) {
+                                return line.text.find("explosion2.wav") != std::string::npos
+                                       && line.level < Trellum::Logger::Debug;
+                            }),
+              0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const testsupport::CapturedLine& line) {
+                                return line.text.find("Loading succeeded") != std::string::npos
+                                       && line.text.find("explosion2.wav") != std::string::npos;
                             }),
               1);
 

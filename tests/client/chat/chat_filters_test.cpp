@@ -6,9 +6,11 @@
 #include "client/runtime/log.h"
 #include "platform/debug_output.h"
 #include "support/temp_folder.h"
+#include "trellum/text.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -257,6 +259,96 @@ TEST_F(ChatFilters, BrokenFilesGiveNoFilterOrOnesThatNeverMatch)
     loadChatFilters();
     EXPECT_TRUE(chatFiltersForTesting().empty());
     EXPECT_FALSE(applyChatFilters("x", Target::Text));
+}
+
+// Patterns the library's recursive compiler would overflow the stack on are
+// refused before it sees them, each with one error that names its filter;
+// the others compile (or fail to) as before, and the file still loads.
+TEST_F(ChatFilters, OverlongAndDeeplyNestedFiltersAreRefusedNotCrashing)
+{
+    struct PatternRow {
+        std::string name;
+        std::string filter;
+        const char* refusal; // the start of the error's reason; nullptr: compiles
+        std::string matching; // a line it matches when it compiles (none: longer than a line matched)
+    };
+    const std::string deep = std::string(30000, '(') + "a" + std::string(30000, ')');
+    const std::string nested64 = std::string(64, '(') + "a" + std::string(64, ')');
+    const std::string nested65 = std::string(65, '(') + "a" + std::string(65, ')');
+    // Parentheses escaped or inside a bracket expression are not groups.
+    const std::string literal = "[" + std::string(200, '(') + "]" + Trellum::repeat("\\(", 200);
+    const PatternRow rows[] = {
+        {"Letters1000", std::string(1000, 'a'), nullptr, std::string(1000, 'a')},
+        {"Letters4096", std::string(4096, 'b'), nullptr, ""},
+        {"Letters40000", std::string(40000, 'a'), "The pattern is 40000 characters long", ""},
+        {"Letters100000", std::string(100000, 'a'), "The pattern is 100000 characters long", ""},
+        {"Nested30000", deep, "The pattern is 60001 characters long", ""},
+        {"Nested2000", std::string(2000, '(') + "a" + std::string(2000, ')'), "The pattern nests groups 2000 deep", ""},
+        {"Nested64", nested64, nullptr, "a"},
+        {"Nested65", nested65, "The pattern nests groups 65 deep", ""},
+        {"Literal", literal, nullptr, "(" + std::string(200, '(')},
+        // The escaped "]" does not close the bracket expression: its ")" are no groups.
+        {"HiddenClose", "[\\]" + std::string(100, ')') + "]" + std::string(100, '('),
+         "The pattern nests groups 100 deep", ""},
+        {"Backslash", "\\", "", ""},
+        {"Unclosed", "[abc", "", ""},
+        {"BadUtf8", "\xC3(\xFF\xFE)+\x80", nullptr, "\xC3\xFF\xFE\x80"},
+    };
+    std::string file;
+    for (const PatternRow& row : rows)
+        file += "[" + row.name + "]\ntype=RegularExpression\nfilter=" + row.filter + "\ntarget=Text\n";
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", file);
+    const auto filters = readChatFilterFile(chatFilterFilePath());
+    ASSERT_EQ(filters.size(), std::size(rows));
+    const auto lines = logged();
+    for (const PatternRow& row : rows) {
+        const auto found = std::find_if(filters.begin(), filters.end(),
+                                        [&row](const ChatFilterEntry& filter) { return filter.name() == row.name; });
+        ASSERT_NE(found, filters.end()) << row.name;
+        ChatFilterEntry filter = *found;
+        filter.setEnabled(true);
+        const std::string prefix = "CVA.Filter.Error> Invalid regular expression for " + row.name + ":\n\t";
+        const auto errors = std::count_if(lines.begin(), lines.end(), [&prefix](const std::string& line) {
+            return line.rfind(prefix, 0) == 0;
+        });
+        if (row.refusal == nullptr) {
+            EXPECT_EQ(errors, 0) << row.name;
+            if (!row.matching.empty()) {
+                EXPECT_TRUE(filter.matches(row.matching, Target::Text)) << row.name;
+            }
+            continue;
+        }
+        EXPECT_EQ(errors, 1) << row.name;
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.rfind(prefix + row.refusal, 0) == 0; }),
+                  lines.end())
+            << row.name;
+        EXPECT_FALSE(filter.matches("a", Target::Text)) << row.name;
+        EXPECT_FALSE(filter.matches(std::string(1000, 'a'), Target::Text)) << row.name;
+    }
+}
+
+// A hundred filters of 1,000 characters each all load and filter.
+TEST_F(ChatFilters, AHundredLongFiltersLoad)
+{
+    std::string file;
+    for (int i = 0; i < 100; ++i) {
+        const std::string body = std::to_string(1000 + i) + std::string(996, 'x');
+        file += "[Long" + std::to_string(i) + "]\ntype=RegularExpression\nfilter=" + body + "\ntarget=Text\n";
+    }
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", file);
+    const auto filters = readChatFilterFile(chatFilterFilePath());
+    ASSERT_EQ(filters.size(), 100u);
+    for (ChatFilterEntry filter : filters) {
+        filter.setEnabled(true);
+        const std::string number = filter.name().substr(4);
+        EXPECT_TRUE(filter.matches(std::to_string(1000 + std::stoi(number)) + std::string(996, 'x'), Target::Text))
+            << filter.name();
+    }
+    const auto lines = logged();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("CVA.Filter.Error>", 0) == 0; }),
+              0);
 }
 
 TEST_F(ChatFilters, NamesOfTypesAndTargets)

@@ -75,6 +75,8 @@ TEST_F(ConfigurationMigration, OldInstallationIsImportedSetAsideAndSavedAsGroupF
     ASSERT_TRUE(load());
     EXPECT_EQ(count("Debug", "Configurator::load Load common properties..."), 0u);
     EXPECT_EQ(Settings::gui::cursorBlinkRate.get(), 250);
+    // The launcher's line names the folder that was found, not where it went.
+    EXPECT_EQ(count("Debug", "Configurator::migrate0 Importing old data from '" + old("Launcher/OldData") + "'!"), 1u);
 
     EXPECT_EQ(Settings::video::mode.get(), "Borderless");
     EXPECT_EQ(Settings::video::resolutionWidth.get(), 1920u);

@@ -156,6 +156,12 @@ TEST_F(Registration, DirectRequestsThatCannotBeSentGiveAConnectionError)
         request.shipname = row.shipname;
         EXPECT_EQ(request.run(), -3);
         EXPECT_EQ(request.directWorkerRunning.load(), 0);
+        // The connection itself refuses what it cannot reach, with its code.
+        if (row.address.empty()) {
+            EXPECT_EQ(network_last_error_code(), 3010);
+        } else if (row.port == 0) {
+            EXPECT_EQ(network_last_error_code(), 3011);
+        }
     }
     // The worker ends before run returns, so nothing can arrive later.
     EXPECT_TRUE(server.segments().empty());
@@ -243,6 +249,43 @@ TEST_F(Registration, WebRepliesGiveTheirOutcome)
                               "name=\"username\"\r\n\r\nNewbie\r\n", "name=\"password\"\r\n\r\nabc123\r\n",
                               "name=\"shipname\"\r\n\r\nUNKNOWN\r\n", "name=\"uid\"\r\n\r\n0\r\n"})
         EXPECT_NE(first.body.find(field), std::string::npos) << field;
+}
+
+TEST_F(Registration, TheServiceJudgesTheServerAddressAndPort)
+{
+    testsupport::SettableReply reply;
+    testsupport::FakeTlsServer api(reply.handler());
+    testsupport::writeBytes(folder_ / "test-ca.pem", api.certificatePem());
+    pointAt(api.url("/"), "test-ca.pem");
+    struct Row {
+        const char* name;
+        std::string address;
+        int port;
+        std::string body;
+        std::string sentPort;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"no address", "", 4000, "1", "4000", "Invalid server address!"},
+        {"port 0", "1.2.3.4", 0, "2", "0", "Invalid server port!"},
+        {"port beyond 16 bits", "1.2.3.4", 70000, "2", "70000", "Invalid server port!"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::ScriptedReply scripted;
+        scripted.body = row.body;
+        reply.set(scripted);
+        Register request;
+        fill(request, 1, row.address, row.port);
+        request.run();
+        EXPECT_EQ(registrationStatusText(request.result), row.text);
+    }
+    const auto requests = api.requests();
+    ASSERT_EQ(requests.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_NE(requests[i].body.find("name=\"server\"\r\n\r\n" + rows[i].address + "\r\n"), std::string::npos);
+        EXPECT_NE(requests[i].body.find("name=\"port\"\r\n\r\n" + rows[i].sentPort + "\r\n"), std::string::npos);
+    }
 }
 
 TEST_F(Registration, AWebReplyThatDoesNotComeInTimeIsAnApiError)

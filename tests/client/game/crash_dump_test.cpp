@@ -36,27 +36,31 @@ TEST(CrashDumpNames, TheNameCarriesCharacterVersionAndUtcTime)
     EXPECT_EQ(crashDumpFileNameForTesting(1703512987, "Nova"), "NOVA_0.5.35.1714_20231225_140307.dmp");
 }
 
-TEST(CrashDumpNames, OnlyLettersOfTheCharacterAreKept)
+TEST(CrashDumpNames, TheCharacterIsUpperCasedAndOnlyLetterNamesUpload)
 {
     struct Row {
         std::string character;
         std::string expected;
+        bool uploads;
     };
     const Row rows[] = {
-        {"Nova-2", "NOVA"},
-        {"../x", "X"},
-        {"", "UNKNOWN"},
-        {"../../etc", "ETC"},
-        {"\xC3\x9Cn\xC3\xAF" "code", "NCODE"},
-        {"42", "UNKNOWN"},
-        {std::string(1 << 20, 'q'), std::string(64, 'Q')},
+        {"Nova", "NOVA", true},
+        {"Nova-2", "NOVA-2", false},
+        {"42", "42", false},
+        {"", "UNKNOWN", true},
+        {"\xC3\x9Cn\xC3\xAF" "code", "\xC3\x9CN\xC3\xAF" "CODE", false},
+        // Nothing of the name leads out of the dump folder.
+        {"../x", ".._X", false},
+        {"../../etc", ".._.._ETC", false},
+        {std::string("a\0b", 3), "A_B", false},
+        {std::string(1 << 20, 'q'), std::string(64, 'Q'), true},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(crashDumpCharacter(row.character), row.expected) << row.character.substr(0, 20);
-        // Whatever the name, the dump is one the upload takes.
         const std::string name = crashDumpFileNameForTesting(1703512987, row.character);
         EXPECT_EQ(name.rfind(row.expected + "_0.5.35.1714_", 0), 0u);
-        EXPECT_FALSE(crashDumpUploadName(name).empty()) << name;
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+        EXPECT_EQ(crashDumpUploadName(name).empty(), !row.uploads) << name;
     }
 }
 
@@ -178,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CrashDumpWriting, CharacterNamesNeverLeaveTheDumpFolder)
 {
     for (const auto& [character, prefix] :
-         std::vector<std::pair<std::string, std::string>>{{"Nova-2", "NOVA_"}, {"../x", "X_"}, {"", "UNKNOWN_"}}) {
+         std::vector<std::pair<std::string, std::string>>{{"Nova-2", "NOVA-2_"}, {"../x", ".._X_"}, {"", "UNKNOWN_"}}) {
         Settings::client::lastCharacter.set(character);
         EXPECT_EXIT(
             {
@@ -349,6 +353,9 @@ TEST_F(CrashUpload, AcceptedDumpsGoAndTheRestStays)
     testsupport::writeBytes(data(novaDump), "nova dump bytes");
     testsupport::writeBytes(data(zedDump), "zed dump bytes");
     testsupport::writeBytes(data("bad.dmp"), "no pattern");
+    // A character named with a digit or a hyphen: its dump is not sent.
+    const std::string hyphenDump = crashDumpFileNameForTesting(1703512987, "Nova-2");
+    testsupport::writeBytes(data(hyphenDump), "hyphen dump bytes");
     testsupport::writeBytes(data("notes.txt"), "notes");
     testsupport::writeBytes(folder_ / "target.dmp", "outside");
     symlink((folder_ / "target.dmp").c_str(), data("link.dmp").c_str());
@@ -377,6 +384,7 @@ TEST_F(CrashUpload, AcceptedDumpsGoAndTheRestStays)
 
     EXPECT_FALSE(testsupport::exists(data(novaDump)));
     EXPECT_FALSE(testsupport::exists(data("bad.dmp")));
+    EXPECT_FALSE(testsupport::exists(data(hyphenDump)));
     EXPECT_TRUE(testsupport::exists(data(zedDump)));
     EXPECT_TRUE(testsupport::exists(data("notes.txt")));
     EXPECT_TRUE(testsupport::exists(data("link.dmp")));
@@ -396,7 +404,7 @@ TEST_F(CrashUpload, AcceptedDumpsGoAndTheRestStays)
                                             "ZED_0.5.35.1714_20231225_140308.dmp...",
                                             "ZED_0.5.35.1714_20231225_140308.dmp uploaded!"};
     EXPECT_EQ(recorded_.batchMessages, items);
-    EXPECT_EQ(dialog_->batchTotal, 3);
+    EXPECT_EQ(dialog_->batchTotal, 4);
     expectClosed();
 
     const std::vector<std::string> lines = log_.texts();

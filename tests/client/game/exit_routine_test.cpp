@@ -465,7 +465,7 @@ TEST_F(ExitRoutine, ElevationIsRefusedOrEndsAtOnce)
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "Permission failure, running as admin, but still no permissions!");
     EXPECT_EQ(boxes_[0].caption, "Error");
-    EXPECT_EQ(ends_, (std::vector<End>{{0, ProcessEnd::AtOnce}}));
+    EXPECT_EQ(ends_, (std::vector<End>{{permissionFailureExitCode, ProcessEnd::AtOnce}}));
     EXPECT_TRUE(steps_.empty()); // nothing shut down, nothing saved
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(testsupport::exists(folder_ / "xdg-opened"));
@@ -587,7 +587,7 @@ TEST_F(ExitRoutine, AnExitSaveThatCannotWriteIsSaidAndNoSuccess)
     EXPECT_NE(line.find(".ini' (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << line;
     const std::vector<std::string> texts = log.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "Configurator::save Failed to write '" + audioFile + "' (" + std::strerror(EFBIG) + ")!"),
+                        "Configurator::save Failed to write '" + audioFile + "'!"),
               texts.end());
     EXPECT_EQ(ends_, (std::vector<End>{{unsavedSettingsExitCode, ProcessEnd::Orderly}}));
     EXPECT_EQ(steps_, allSteps);
@@ -776,6 +776,13 @@ TEST_F(ExitRoutineDeathTest, ProcessEndsWithCodeZero)
             std::_Exit(5);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A program folder that even root cannot write: the client cannot start,
+// which its end says on standard error and in its code.
+TEST_F(ExitRoutineDeathTest, PermissionFailureEndsWithItsOwnCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             platform::setProcessEndHook(nullptr);
@@ -784,7 +791,9 @@ TEST_F(ExitRoutineDeathTest, ProcessEndsWithCodeZero)
             CVAClient::exitClient();
             std::_Exit(5);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(permissionFailureExitCode),
+        "CVAClient: ended after a permission failure: the program folder '.*' cannot be written, even as "
+        "administrator\\.");
 }
 
 // The player quits while a logon is half handled: the world lists the

@@ -9,6 +9,10 @@
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
 #include "client/world/game_entry.h"
+#include "client/world/game_core.h"
+#include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/hud_panels.h"
+#include "support/canvas_recorder.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/gui_callbacks.h"
@@ -130,6 +134,32 @@ TEST_F(GameEntry, EnteringSelectsTheShipAndSendsTheChannels)
          at = raw.find("doIngameEntered", at + 1))
         ++broadcasts;
     EXPECT_EQ(broadcasts, 1u);
+}
+
+// The server's welcome takes the player into the world: from then on the
+// mode buttons at the top of the screen show; connected but not yet welcomed
+// they do not.
+TEST_F(GameEntry, TheWelcomeBringsTheModeButtons)
+{
+    CVClient::GuiWidgetTooltipTarget target;
+    CVClient::GuiWidgetTooltipTarget* savedTarget = CVClient::tooltipTarget;
+    CVClient::tooltipTarget = &target;
+    const bottompaneltest::BottomPanel panel(false);
+    out_of_world = 1;
+    connection_state = 1;
+    testsupport::CanvasRecorder recorder;
+    draw_pvp_button(512);
+    EXPECT_TRUE(recorder.calls.empty());
+
+    dispatch(2, "!LOADDONE!");
+    EXPECT_EQ(out_of_world, 0);
+    draw_pvp_button(512);
+    const std::vector<CanvasCall> texts = recorder.of("textCentered");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "PvP Off");
+    CVClient::tooltipTarget = savedTarget;
+    connection_state = 0;
+    out_of_world = 1;
 }
 
 // The equipment as the server sends it: the cargo segment fits modules in the

@@ -576,7 +576,6 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     playerTileX = playerTileY = 300;
     game_in_progress = 1;
     CVAClient::chatInputLine().inputState = 1; // the input line is open
-    Hud::sideWidth = 150;
     Hud::radarZoom = 2;
     CVClient::GuiWindowRadar radar;
     makeRegistry();
@@ -590,8 +589,10 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
     area_map_overlay = 0;
     const auto begin = std::find(calls.begin(), calls.end(), "applyPostProcessing");
     ASSERT_NE(begin, calls.end());
+    // The HUD's radar window takes the zoom; no second radar is drawn, as
+    // the HUD has no side panel to put one beside.
     EXPECT_EQ(std::vector<std::string>(begin + 1, calls.end()),
-              (std::vector<std::string>{"draw_log_indicator", "show_chat_bubbles", "textout", "show_input", "draw_radar",
+              (std::vector<std::string>{"draw_log_indicator", "show_chat_bubbles", "textout", "show_input",
                                         "show_text_panel_controls", "draw_pvp_button",
                                         "draw_instance_reset_button", "draw_hardcore_button", "drawAreaMap",
                                         "show_game_cursor"}));

@@ -92,7 +92,7 @@ protected:
         loadingStatusText.clear();
         Hud::mouseTaken = Hud::rightHeld = Hud::gameCursor = 0;
         Hud::steerTurn = Hud::steerSpeed = 0;
-        Hud::radarSwitch = Hud::radarZoom = Hud::sideWidth = 0;
+        Hud::radarSwitch = Hud::radarZoom = 0;
         Hud::trace = {};
         WorldTrace::call = {};
         FrameTrace::call = {};

@@ -146,7 +146,6 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     class_text = "Pilot";
     race_text = "Human";
     max_item_level_text = "30";
-    character_name = "Alba";
     clan_name = "Vega";
     progress_countdown = 7;
     progress_total = 9;
@@ -229,7 +228,6 @@ TEST(ModuleResets, GameValuesAreAtTheirStart)
     EXPECT_EQ(class_text, "");
     EXPECT_EQ(race_text, "");
     EXPECT_EQ(max_item_level_text, "");
-    EXPECT_EQ(character_name, "");
     EXPECT_EQ(clan_name, "");
     EXPECT_EQ(progress_countdown, 0);
     EXPECT_EQ(progress_total, 0);

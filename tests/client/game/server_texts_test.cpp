@@ -201,6 +201,23 @@ TEST_F(ServerTexts, ADisconnectInGameIsFatalAndRestarts)
     EXPECT_TRUE(gametest::logLines().empty());
 }
 
+// A line in a colour counts, after each byte it writes, the width of the
+// byte that follows, also one it does not write: 11 "l" (3 pixels each) with
+// an "\xE9" (7 pixels) after each of the first ten fit 33 pixels as a text,
+// but the running width passes 33 after the fifth and the ninth "l".
+TEST_F(ServerTexts, AnInGameLineCountsTheBytesItSkips)
+{
+    connection_state = 9;
+    set_text_log_width(33);
+    std::string line;
+    for (int i = 0; i < 10; ++i)
+        line += "l\xE9";
+    line += "l";
+    text(2, line);
+    EXPECT_EQ(gametest::logLines(), (std::vector<std::string>{"lllll", "  llll", "  ll"}));
+    EXPECT_EQ(gametest::logColor(0, 2), sf::Color(230, 230, 30, 255));
+}
+
 // --- Texts, chat and forms ---------------------------------------------------------------------
 
 TEST_F(ServerTexts, TextsPrintLineByLine)

@@ -25,6 +25,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -310,14 +311,45 @@ TEST_F(GuiTestSlots, CreateMakesTheTypedGridAndNumbersItFromOneThousandAgain)
     EXPECT_GT(panel->getSlot(3)->getY(), panel->getSlot(2)->getY());
 }
 
+// No columns make one row; more columns than slots make one row; a count
+// far past the page's first grid is made as typed.
+TEST_F(GuiTestSlots, CreateMakesRowsOfAnyWidthAndAnyCount)
+{
+    struct Case {
+        const char* slots;
+        const char* columns;
+        std::uint32_t count;
+        std::uint32_t rows;
+    };
+    const Case cases[] = {{"7", "0", 7, 1}, {"25", "65", 25, 1}, {"2000", "5", 2000, 400}, {"130", "65", 130, 2}};
+    guiTestSlotCounter = 0;
+    guiTestWidgetPanelItemSlot();
+    auto* panel = find<GuiWidgetPanelItemSlot>("testPanelItemSlot");
+    auto* editSlots = find<GuiWidgetTextBox>("testPanelItemSlot_Control_EditSlots");
+    auto* editColumns = find<GuiWidgetTextBox>("testPanelItemSlot_Control_EditColumns");
+    auto* create = find<GuiWidgetButton>("testPanelItemSlot_Control_ButtonCreate");
+    ASSERT_TRUE(panel && editSlots && editColumns && create);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slots) + " / " + c.columns);
+        typeInto(editSlots, c.slots);
+        typeInto(editColumns, c.columns);
+        click(create);
+        ASSERT_EQ(panel->getSlotCount(), c.count);
+        EXPECT_EQ(quantities(panel), counting(1000, static_cast<std::int32_t>(c.count)));
+        std::set<std::int32_t> rows;
+        for (GuiWidgetItemSlot* slot : panel->getSlots())
+            rows.insert(slot->getY());
+        EXPECT_EQ(rows.size(), c.rows);
+    }
+}
+
 TEST_F(GuiTestSlots, CreateWithCountsThatMakeNoGridLeavesTheSlotsAsTheyAre)
 {
     struct Case {
         const char* slots;
         const char* columns;
     };
-    const Case cases[] = {{"", "5"}, {"25", ""}, {"99999999999", "5"}, {"4294967296", "5"},
-                          {"7", "0"}, {"2000", "5"}, {"25", "65"}};
+    const Case cases[] = {{"", "5"}, {"25", ""}, {"99999999999", "5"}, {"4294967296", "5"}};
     guiTestSlotCounter = 0;
     guiTestWidgetPanelItemSlot();
     auto* panel = find<GuiWidgetPanelItemSlot>("testPanelItemSlot");

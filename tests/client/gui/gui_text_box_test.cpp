@@ -167,6 +167,18 @@ TEST_F(GuiTextBox, BadPatternTurnsValidationOff)
     EXPECT_EQ(box_->getText(), "ab");
 }
 
+// Patterns the recursive compiler would overflow the stack on are refused
+// like ones that do not compile, rather than ending the client.
+TEST_F(GuiTextBox, OverlongOrDeepPatternTurnsValidationOff)
+{
+    for (const std::string& pattern : {std::string(100000, 'a'), std::string(3000, '(') + std::string(3000, ')')}) {
+        box_->setRegex("^[0-9]*$", 0);
+        ASSERT_EQ(box_->getRegexText(), "^[0-9]*$");
+        box_->setRegex(pattern, 0);
+        EXPECT_EQ(box_->getRegexText(), "") << pattern.size();
+    }
+}
+
 TEST_F(GuiTextBox, HeightAndDrawing)
 {
     box_->setHeight(10);

@@ -543,18 +543,21 @@ TEST_F(StatusWindowOfTheGame, TheTierIsTheRankOfThePlayersShipDetail)
     reset_game_values_for_testing();
 }
 
-TEST_F(StatusWindowTest, StatusValuesThatDoNotConvertKeepThePreviousOnes)
+// An int that does not convert reads as 0; a missing name and a mitigation
+// that is no number keep the previous values.
+TEST_F(StatusWindowTest, StatusIntsThatDoNotConvertReadAsZeroAndMissingValuesStay)
 {
-    reply({"  Haste  25", "  Damage Mitigation  7.5%", "  Offense  40"});
+    reply({"  Haste  25", "  Damage Mitigation  7.5%", "  Offense  40", "  Defense  12"});
     ASSERT_EQ(window_->getHaste(), 25);
     // Values the reply reader lets through but the conversions refuse, and
     // a missing Haste.
-    reply({"  Damage Mitigation  -", "  Offense  99999999999", "  haste  30"});
+    reply({"  Damage Mitigation  -", "  Offense  99999999999", "  Defense  -", "  haste  30"});
     EXPECT_EQ(window_->getHaste(), 25);
     EXPECT_FLOAT_EQ(window_->getDamageMitigation(), 7.5f);
     showAndRun();
     frame({});
-    EXPECT_EQ(label("lblStatusOffense")->getValue(), "40");
+    EXPECT_EQ(label("lblStatusOffense")->getValue(), "0");
+    EXPECT_EQ(label("lblStatusDefense")->getValue(), "0");
 }
 
 TEST_F(StatusWindowTest, TheReplysEndShowsAHiddenWindowAndKeepsAShownOne)

@@ -212,29 +212,25 @@ TEST_F(LauncherWindowTest, ServerRowsKeepTheirOrderAndShowTheirStatus)
     EXPECT_EQ(launcher_->findServer("Alpha"), nullptr);
 }
 
-// A name longer than its row is cut with "..." inside both lists; the entry
-// keeps the whole name, and is found and selected by it.
-TEST_F(LauncherWindowTest, ALongServerNameIsCutToItsRow)
+// A name longer than its row keeps its whole row in both lists, and is
+// found and selected by it; the entry keeps the list's width.
+TEST_F(LauncherWindowTest, ALongServerNameKeepsItsWholeRow)
 {
     const std::string longName = "Far" + std::string(60000, 'W');
     launcher_->setServers({{0, Launcher::Server("1.2.3.4", 1, "Main", 4005, 1)},
                            {1, Launcher::Server("5.6.7.8", 2, longName, 4006, 0)}});
-    for (GuiWidgetListBox* list : {launcher_->getLoginServers(), launcher_->getCharacterServers()}) {
+    const std::vector<std::pair<GuiWidgetListBox*, std::string>> rows = {
+        {launcher_->getLoginServers(), longName + "    Offline    @5.6.7.8:4006"},
+        {launcher_->getCharacterServers(), longName}};
+    for (const auto& [list, row] : rows) {
         SCOPED_TRACE(list->getName());
         ASSERT_EQ(list->getItemCount(), 2u);
         GuiWidgetLabel* item = list->getItemByIndex(1);
         EXPECT_EQ(item->getName(), longName);
-        const std::string text = item->getText();
-        EXPECT_EQ(text.substr(0, 4), "FarW");
-        ASSERT_GE(text.size(), 7u);
-        EXPECT_EQ(text.substr(text.size() - 3), "...");
-        const std::int32_t room = item->getWidth() - item->getPaddingLeft() - item->getPaddingRight();
-        EXPECT_LE(item->getReadable()->getWidth(), room);
-        EXPECT_GT(item->getReadable()->getWidth(), room / 2);
+        EXPECT_EQ(item->getText(), row);
+        EXPECT_EQ(item->getText().find("..."), std::string::npos);
         EXPECT_LE(item->getX(true) + item->getWidth(), list->getX(true) + list->getWidth());
-        // A short name stays whole.
         EXPECT_EQ(list->getItemByIndex(0)->getText().substr(0, 4), "Main");
-        EXPECT_EQ(list->getItemByIndex(0)->getText().find("..."), std::string::npos);
     }
     launcher_->selectServer(longName);
     EXPECT_EQ(launcher_->serverName(), longName);

@@ -212,7 +212,9 @@ TEST_F(GuiWindowMapInput, BuildsItsTabsAroundTheFollowedShip)
     EXPECT_NE(Gui::findWidget(map_, "tabIndoorImgMap"), nullptr);
 }
 
-TEST_F(GuiWindowMapInput, TheTitleNamesThePlayersSectorAsSoonAsTheMapOpens)
+// The title is the map's event work: opening leaves it as it was, and the
+// map's next event names the player's place.
+TEST_F(GuiWindowMapInput, TheTitleNamesThePlayersSectorWithTheMapsNextEvent)
 {
     map_->hide();
     ships[playerSlot].x = 812;
@@ -220,6 +222,8 @@ TEST_F(GuiWindowMapInput, TheTitleNamesThePlayersSectorAsSoonAsTheMapOpens)
     ChatFactory::execute("/map");
     ASSERT_TRUE(map_->isVisible());
     frame({}); // a frame without a single event
+    EXPECT_EQ(map_->getTitle(), "Map");
+    frame(ev::move(10, 10));
     EXPECT_EQ(map_->getTitle(), "Map @ [3,5] Unknown 812 x 1290");
 }
 

@@ -1164,25 +1164,41 @@ TEST_F(GuiWindowOptionsTest, TheMainMenuOpensTheLoadedWindowOnItsAudioTab)
     EXPECT_TRUE(options_->isLoaded());
 }
 
+// An unreadable lifetime keeps the stored one and the rest applies and is
+// saved; the player is told in red which value was kept, no success is
+// printed, and Apply shows its failure dialog.
 TEST_F(GuiWindowOptionsTest, AnUnreadableLifetimeKeepsTheStoredOneAndTheRestApplies)
 {
     built();
+    testsupport::ChatRecorder chat;
     S::client::configurationBackupLifetime.set(604800);
     options_->show();
     EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
-    for (const char* text : {"99999999999", "", "12ab"}) {
+    for (const char* text : {"99999999999", "", "4294967296"}) {
         SCOPED_TRACE(text);
         options_->tabClientBtnBackupLifetime->setText(text);
         options_->tabGameplayChkHelpTips->setChecked(!S::gameplay::helpTips.get());
         const bool wanted = options_->tabGameplayChkHelpTips->isChecked();
-        EXPECT_TRUE(options_->applyOptions());
+        chat.clear();
+        Gui::Dialog->hide();
+        press(options_->btnApply);
         EXPECT_EQ(S::client::configurationBackupLifetime.get(), 604800u);
         EXPECT_EQ(options_->tabClientBtnBackupLifetime->getText(), "604800");
         EXPECT_EQ(S::gameplay::helpTips.get(), wanted);
+        EXPECT_NE(testsupport::readBytes(configFile("gameplay")).find(wanted ? "helpTips=true" : "helpTips=false"),
+                  std::string::npos);
+        ASSERT_EQ(chat.lines().size(), 1u);
+        EXPECT_EQ(chat.lines()[0].text, std::string("Backup lifetime '") + text +
+                                            "' is no number of seconds (0 to 4294967295), kept 604800!");
+        EXPECT_EQ(chat.lines()[0].colour, chatColorNameForTesting(sf::Color(255, 0, 0, 255)));
+        EXPECT_EQ(guitest::shownDialog(), "Failed to apply options to configuration! | Error | no owner");
     }
-    options_->tabClientBtnBackupLifetime->setText("3600");
+    options_->tabClientBtnBackupLifetime->setText("4294967295");
+    chat.clear();
     EXPECT_TRUE(options_->applyOptions());
-    EXPECT_EQ(S::client::configurationBackupLifetime.get(), 3600u);
+    EXPECT_EQ(S::client::configurationBackupLifetime.get(), 4294967295u);
+    ASSERT_EQ(chat.lines().size(), 1u);
+    EXPECT_EQ(chat.lines()[0].text, "Configuration successfully saved!");
 }
 
 TEST_F(GuiWindowOptionsTest, TheColourPickersShowAndWriteTheThemeColours)
@@ -2277,7 +2293,7 @@ TEST_F(GuiWindowOptionsClient, TheLifetimeAndTheErrorAddressAreCheckedByApply)
         SCOPED_TRACE(text);
         log.clear();
         lifetime->setText(text);
-        ASSERT_TRUE(options_->applyOptions());
+        EXPECT_FALSE(options_->applyOptions());
         EXPECT_EQ(S::client::configurationBackupLifetime.get(), 604800u);
         EXPECT_EQ(lifetime->getText(), "604800");
         EXPECT_EQ(log.lines().size(), 1u);
@@ -2297,14 +2313,18 @@ TEST_F(GuiWindowOptionsClient, TheLifetimeAndTheErrorAddressAreCheckedByApply)
         options_->tabClientInpErrorURL->setText(row.text);
         const std::string typed = options_->tabClientInpErrorURL->getText();
         log.clear();
-        ASSERT_TRUE(options_->applyOptions());
+        testsupport::ChatRecorder chat;
+        EXPECT_EQ(options_->applyOptions(), row.stored);
+        ASSERT_EQ(chat.lines().size(), 1u);
         if (row.stored) {
+            EXPECT_EQ(chat.lines()[0].text, "Configuration successfully saved!");
             EXPECT_EQ(S::client::errorURL.get(), row.text);
             EXPECT_TRUE(log.lines().empty());
             continue;
         }
         EXPECT_EQ(S::client::errorURL.get(), "https://errors.corvessa.invalid/stored");
         EXPECT_EQ(options_->tabClientInpErrorURL->getText(), "https://errors.corvessa.invalid/stored");
+        EXPECT_EQ(chat.lines()[0].text, "Error URL '" + typed + "' is no web address, kept the stored one!");
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].text.find(typed), std::string::npos) << log.lines()[0].text;
     }

@@ -1,10 +1,17 @@
 // The status and help windows drawn on a real window and read back: the
-// overloaded cargo bar blinks on the screen, and the help window's page
-// pane holds the welcome page's text.
+// overloaded cargo bar blinks on the screen, the portrait's settings button
+// draws its frame around its picture, and the help
+// window's page pane holds the welcome page's text.
 
 #include "gui_display_support.h"
 
+#include "client/asset/asset_image_render.h"
+#include "client/asset/asset_loader.h"
+#include "client/asset/asset_provider.h"
 #include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_progress_bar.h"
 #include "client/gui/widget/gui_widget_text_block.h"
@@ -81,6 +88,41 @@ TEST_F(InfoWindowsDrawing, GuiWindowInfoStatusCargoBarBlinksOnScreen)
     EXPECT_TRUE(near(frame().getPixel(x, y), 255, 0, 0));
     phase_ = 1;
     EXPECT_TRUE(near(frame().getPixel(x, y), 255, 255, 0));
+}
+
+TEST_F(InfoWindowsDrawing, GuiWindowInfoStatusSettingsButtonHasItsFrameAndBackground)
+{
+    // The painted pictures, as the start-up load makes them, before the
+    // window is built.
+    const bool ownProvider = !AssetProvider::exists();
+    if (ownProvider)
+        AssetProvider::create();
+    GuiWindowActionBar::installPainters();
+    AssetLoader::renderTextures();
+    AssetProvider::loadQueued();
+    ASSERT_NE(AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarButtonSettings"), nullptr);
+    GuiWindowInfoStatus* status = Gui::InfoStatus;
+    status->build();
+    status->show();
+    status->setActive(true);
+    auto* settings = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(status, "btnSettings"));
+    ASSERT_NE(settings, nullptr);
+    frame();
+    const sf::Image picture = frame();
+    const int x = settings->getX(true);
+    const int y = settings->getY(true);
+    GuiFeatureColorizable* colours = settings->getColorizable();
+    // The frame's top and bottom lines lie just outside the 13 x 13 picture,
+    // which stands one pixel down of the button.
+    int framed = 0;
+    for (int column = x + 1; column < x + settings->getWidth() - 1; ++column)
+        for (const int row : {y, y + settings->getHeight() + 1})
+            framed += static_cast<bool>(near(picture.getPixel(column, row), colours->getCurrent(true, true, true)));
+    EXPECT_EQ(framed, 2 * (settings->getWidth() - 2));
+    for (const std::string& name : AssetLoader::renderNamesForTesting())
+        AssetLoader::setPainter(name, {});
+    if (ownProvider)
+        AssetProvider::destroy();
 }
 
 TEST_F(InfoWindowsDrawing, GuiWindowInfoHelpShowsThePageText)

@@ -1,6 +1,5 @@
-// The launcher drawn on a real window and read back: a server name far wider
-// than the screen is drawn inside its list, in its status colour, and
-// nothing of it lands to the list's right; the server changes tab draws the
+// The launcher drawn on a real window and read back: a server row wider than
+// its list is drawn whole, in its status colour; the server changes tab draws the
 // no-answer line inside the launcher; closing the game window at the
 // launcher opens the quit window with Disconnect and Reconnect drawn as
 // usable as its other buttons.
@@ -9,6 +8,8 @@
 
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/feature/gui_feature_readable.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_list_box.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window_dialog.h"
@@ -77,18 +78,28 @@ protected:
     GuiWindowLauncher* launcher_ = nullptr;
 };
 
-TEST_F(GuiWindowLauncherDrawing, ALongServerNameStaysInsideItsList)
+TEST_F(GuiWindowLauncherDrawing, ALongServerNameDrawsItsWholeRow)
 {
     const sf::Color online(0, 255, 0);
-    launcher_->setServers({{0, Launcher::Server("1.2.3.4", 1, std::string(60000, 'W'), 4005, 1)}});
+    // Wider than the list, narrower than the screen: the whole row is drawn.
+    launcher_->setServers({{0, Launcher::Server("1.2.3.4", 1, std::string(40, 'W'), 4005, 1)}});
     const sf::Image image = settled();
-    const GuiWidgetListBox* list = launcher_->getLoginServers();
+    GuiWidgetListBox* list = launcher_->getLoginServers();
+    GuiWidgetLabel* row = list->getItemByIndex(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getText(), std::string(40, 'W') + "    Online    @1.2.3.4:4005");
     const int top = list->getY(true);
     const int right = list->getX(true) + list->getWidth();
+    const int end = row->getInnerLeft(true) + static_cast<int>(row->getReadable()->getWidth());
+    ASSERT_GT(end, right + 100);
+    ASSERT_LT(end, static_cast<int>(image.getSize().x));
     // The row shows, in green, inside the list...
     EXPECT_GT(pixelsNear(image, list->getX(true), top, list->getWidth(), 14, online), 100);
-    // ... and nothing green lies on its line beyond the list's right edge.
-    EXPECT_EQ(pixelsNear(image, right, top, static_cast<int>(image.getSize().x) - right, 14, online), 0);
+    // ... goes on beyond the list's right edge, up to its port's last digit ...
+    EXPECT_GT(pixelsNear(image, right, top, end - right, 14, online), 100);
+    EXPECT_GT(pixelsNear(image, end - 10, top, 10, 14, online), 3);
+    // ... and no further.
+    EXPECT_EQ(pixelsNear(image, end + 2, top, static_cast<int>(image.getSize().x) - end - 2, 14, online), 0);
 }
 
 TEST_F(GuiWindowLauncherDrawing, TheServerChangesTabShowsTheStatusOfNoAnswer)

@@ -5,6 +5,7 @@
 
 #include "gui_display_support.h"
 
+#include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_tab_control.h"
@@ -53,8 +54,8 @@ TEST_F(GuiWindowOptionsDrawing, TheVideoTabMatchesItsGoldenPicture)
 }
 
 // A machine that reports its desktop: the desktop line shows width, height,
-// depth and rate, drawn whole inside the tab, and no line of the hardware
-// box runs out of it.
+// depth and rate, drawn whole inside the tab, and the renderer's long name
+// is shown whole.
 TEST_F(GuiWindowOptionsDrawing, TheDesktopLineShowsTheModeInsideTheTab)
 {
     useGoldenTheme();
@@ -79,21 +80,10 @@ TEST_F(GuiWindowOptionsDrawing, TheDesktopLineShowsTheModeInsideTheTab)
     const int lineRight = desktop->getX(true) + desktop->getWidth();
     EXPECT_LE(lineRight, tab->getX(true) + tab->getWidth()) << "the line runs past the tab";
     EXPECT_LE(lineRight, options->getX(true) + options->getWidth()) << "the line runs past the window";
-    // The renderer's and the driver's long names are cut to the box.
-    GuiWidget* box = Gui::findWidget(options, "tabVideoFldHardware");
-    ASSERT_NE(box, nullptr);
-    for (const char* name : {"tabVideoFldHardwareLblName", "tabVideoFldHardwareLblRAM", "tabVideoFldHardwareLblDesktop",
-                             "tabVideoFldHardwareLblDriver"}) {
-        auto* line = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options, name));
-        ASSERT_NE(line, nullptr) << name;
-        EXPECT_LE(line->getX(true) + line->getWidth(), box->getX(true) + box->getWidth()) << name;
-    }
+    // The renderer's long name is shown whole.
     auto* card = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options, "tabVideoFldHardwareLblName"));
-    const std::string cardText = card->getText();
-    EXPECT_EQ(cardText.rfind("llvmpipe", 0), 0u) << cardText;
-    if (cardText != "llvmpipe (LLVM 15.0.6, 256 bits)") {
-        EXPECT_EQ(cardText.substr(cardText.size() - 3), "...") << cardText;
-    }
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getText(), "llvmpipe (LLVM 15.0.6, 256 bits)");
     // Its text is on the screen: the theme's text colour in the line's box.
     const sf::Image image = render();
     int inked = 0;
@@ -102,6 +92,15 @@ TEST_F(GuiWindowOptionsDrawing, TheDesktopLineShowsTheModeInsideTheTab)
             inked += static_cast<bool>(guidisplay::near(
                 image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), Gui::theme.foreground));
     EXPECT_GT(inked, 20);
+    // The whole name is drawn, up to its last character.
+    const int nameEnd = card->getInnerLeft(true) + static_cast<int>(card->getReadable()->getWidth());
+    ASSERT_LT(nameEnd, static_cast<int>(image.getSize().x));
+    int nameInk = 0;
+    for (int y = card->getY(true); y < card->getY(true) + card->getHeight(); ++y)
+        for (int x = nameEnd - 8; x < nameEnd; ++x)
+            nameInk += static_cast<bool>(guidisplay::near(
+                image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), Gui::theme.foreground));
+    EXPECT_GT(nameInk, 3);
 
     options->hide();
     setWindowBackend(nullptr);

@@ -176,9 +176,15 @@ TEST_F(GroupPanel, RowsShowBarsHotkeysAndWrapIntoASecondColumn)
     for (std::size_t i = 4; i < 20; ++i)
         addMember(i, i + 6, static_cast<std::int32_t>(300 + i), "M" + std::to_string(i));
     ships[10].max_hull = 0; // member 4
+    ships[10].hit_timer = 5; // and hit: its share reads 0.0%
     publishDetails();
     label_toggle = 1;
     frame();
+    std::vector<std::string> shares;
+    for (const CanvasCall& text : canvas.of("text"))
+        if (text.text.find('%') != std::string::npos)
+            shares.push_back(text.text);
+    EXPECT_EQ(shares, std::vector<std::string>{"0.0%"});
     const std::vector<CanvasCall> hull = bars(sf::Color(200, 0, 40));
     ASSERT_EQ(hull.size(), 17u);
     EXPECT_EQ(hull[0].w, 9); // 30 of 100

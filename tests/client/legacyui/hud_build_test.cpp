@@ -363,13 +363,13 @@ TEST_F(HudBuild, TheWorldTeardownReleasesTheRegistry)
     EXPECT_EQ(widgetRegistry, nullptr);
 }
 
-TEST_F(HudBuild, ALeftoverRegistryIsDestroyedWithAWarning)
+TEST_F(HudBuild, ALeftoverRegistryIsDestroyedWithoutAWord)
 {
     buildAt(1024, 768);
     build_hud();
     EXPECT_EQ(widgetRegistry->names.size(), 115u);
     EXPECT_EQ(widgetRegistry->windowManager->hiddenWindows.size(), 29u);
-    EXPECT_EQ(warnings(), 1u);
+    EXPECT_EQ(warnings(), 0u);
 }
 
 TEST_F(HudBuild, SmallAndOddScreensStillBuild)

@@ -12,6 +12,7 @@
 #include "client/legacyui/hud_controls.h"
 #include "client/legacyui/hud_input.h"
 #include "client/legacyui/hud_panels.h"
+#include "client/world/game_core.h"
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/captain_log_notice.h"
@@ -63,6 +64,7 @@ protected:
         ASSERT_TRUE(testsupport::stepWorldToRequestCycle(1));
         captain_log_notice = 0;
         connection_state = 1;
+        out_of_world = 0;
         dialogMode = 0;
         CVAClient::chatInputLine().inputState = 0;
     }
@@ -72,6 +74,7 @@ protected:
         graphic_pointer = savedPointer;
         captain_log_notice = 0;
         connection_state = 0;
+        out_of_world = 1;
         group_flag = 0;
         group_member_id = {};
         group_member_x = {};
@@ -301,7 +304,7 @@ TEST_F(HudPanels, LogIndicatorLeftClickOpensTheCaptainsLog)
     EXPECT_EQ(Hud::leftClick, 1) << "the click stays for what is drawn later";
 }
 
-TEST_F(HudPanels, ModeButtonsSendTheirCommandsOnlyWhileConnected)
+TEST_F(HudPanels, ModeButtonsSendTheirCommandsOnlyInTheWorld)
 {
     constexpr int cx = 512;
     CVClient::GuiWidgetTooltipTarget target;
@@ -309,16 +312,21 @@ TEST_F(HudPanels, ModeButtonsSendTheirCommandsOnlyWhileConnected)
     CVClient::tooltipTarget = &target;
     target.setVisible(false);
 
-    connection_state = 0;
-    mouse(cx, 8, 1);
-    draw_pvp_button(cx);
-    draw_instance_reset_button(cx + 80);
-    draw_hardcore_button(cx - 80);
-    EXPECT_TRUE(drawn.empty());
-    EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(Hud::leftClick, 1);
+    // Out of the world: before the connection, and connected but before the
+    // server's welcome.
+    for (const std::int32_t state : {0, 1}) {
+        connection_state = state;
+        out_of_world = 1;
+        mouse(cx, 8, 1);
+        draw_pvp_button(cx);
+        draw_instance_reset_button(cx + 80);
+        draw_hardcore_button(cx - 80);
+        EXPECT_TRUE(drawn.empty()) << state;
+        EXPECT_TRUE(sent().empty()) << state;
+        EXPECT_EQ(Hud::leftClick, 1) << state;
+    }
 
-    connection_state = 1;
+    out_of_world = 0;
     mouse(0, 0);
     draw_pvp_button(cx);
     draw_instance_reset_button(cx + 80);

@@ -16,6 +16,8 @@
 #include "client/stretch/game_window.h"
 #include "legacy_widget_support.h"
 #include "support/graphics/hud_sheets.h"
+#include "support/segment_delivery.h"
+#include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -454,6 +456,48 @@ TEST(EnchantPanel, BuildsOncePerItemAndDrawsTheTintedPicture)
     panel->clear();
     EXPECT_EQ(panel->stoneId, 0);
     EXPECT_TRUE(panel->titleText.empty());
+    free_records(item_list);
+}
+
+// The server's enchant answer naming another stone for the same item: the
+// preview follows the stone now in the slot.
+TEST(EnchantPanel, AnotherStoneForTheSameItemRebuildsThePreview)
+{
+    namespace wire = testsupport::wire;
+    testsupport::BareHudSheets sheets;
+    ItemStructure* item = find_item(88301);
+    item->type = 1;
+    item->num1 = 2;
+    item->num4 = 50;
+    item->num9 = 10;
+    item->detail = 0;
+    item->name = "Laser";
+    ItemStructure* amplify = find_item(88302);
+    amplify->type = 24;
+    amplify->num1 = 1;
+    amplify->num2 = 20;
+    amplify->detail = 0;
+    ItemStructure* erode = find_item(88303);
+    erode->type = 24;
+    erode->num1 = 2;
+    erode->num2 = -3;
+    erode->detail = 0;
+    auto* root = new CVClient::GuiWidgetContainer(0, 0);
+    widgetRegistry = new GuiWidgetRegistry(root);
+    auto* panel = new CVClient::GuiWindowEnchant(root);
+    root->addChild(panel);
+    widgetRegistry->add(panel, "enchant_panel");
+
+    testsupport::dispatchSegment(54, wire::u32(88301) + wire::u32(88302));
+    root->draw(0.0f, 0, 0);
+    EXPECT_EQ(panel->titleText, "Amplified Laser");
+    testsupport::dispatchSegment(54, wire::u32(88301) + wire::u32(88303));
+    root->draw(0.0f, 0, 0);
+    EXPECT_EQ(panel->titleText, "Eroded Laser");
+    EXPECT_EQ(panel->rowValues[2], "13");
+
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
     free_records(item_list);
 }
 

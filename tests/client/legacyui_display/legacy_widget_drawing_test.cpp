@@ -1,9 +1,11 @@
 // The older interface's widgets drawn into the game window's scene: the
-// framed group, a shown tooltip, a text button, a progress bar and a text
-// field, read back pixel by pixel.
+// framed group, a shown tooltip, a text button, a progress bar, a text
+// field and an action row whose name holds a space, read back pixel by pixel.
 
 #include "client/asset/sprite_sheet.h"
 #include "client/asset/graphic_slots.h"
+#include "client/config/action_slots.h"
+#include "client/legacyui/gui_widget_action.h"
 #include "client/world/starnet.h"
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/gui_widget_container_fieldset.h"
@@ -23,6 +25,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -147,6 +150,45 @@ TEST_F(LegacyWidgetPictures, ShownTooltipCoversItsFrameExactly)
 
 // Frames of 16 pixels that tell their number by colour, as the small frame
 // sheet, and a sheet of plain white frames, as the bar sheet.
+// An action row of the Actions page whose name holds a space: a font whose
+// glyphs stop one pixel short of their advance and whose space has no ink
+// shows the name's space as a gap of its 5-pixel advance plus that pixel.
+TEST_F(LegacyWidgetPictures, AnActionsNameKeepsItsSpaceOnTheScreen)
+{
+    std::vector<int> ink(glyphWidths, glyphWidths + glyphWidthCount);
+    for (int& width : ink)
+        width = std::max(width - 1, 0);
+    ink[1] = 0;
+    SpriteSheet spaced;
+    spaced.buildPages(testsupport::makeGlyphSheet(ink, 8), 8);
+    for (auto& page : spaced.pages)
+        page->setSmooth(false);
+    setBitmapFontSheet(&spaced);
+    PlayerAction action;
+    action.name = "Lvl Ten";
+    action.type = 3;
+    PlayerAction* savedActions = playerActions;
+    playerActions = &action;
+    selectedActionName.clear();
+
+    CVClient::GuiWidgetAction row("Lvl Ten", nullptr);
+    row.draw(0.0f, 100, 100);
+    const sf::Image shot = scenePicture();
+    playerActions = savedActions;
+    setBitmapFontSheet(font.get());
+
+    // The name from x 145: "L" and "v" 7 wide, "l" 3 (ink 145..150,
+    // 152..157, 159..160), the space 5, "T" from 167.
+    const sf::Color white = colorWhite;
+    const int y = 103;
+    EXPECT_EQ(shot.getPixel(145, y), white);
+    EXPECT_EQ(shot.getPixel(160, y), white);
+    for (int x = 161; x <= 166; ++x)
+        EXPECT_EQ(shot.getPixel(static_cast<unsigned>(x), y), widgetClearColour) << x;
+    EXPECT_EQ(shot.getPixel(167, y), white);
+    EXPECT_EQ(shot.getPixel(174, y), white);
+}
+
 class LegacyWidgetFrames : public LegacyWidgetPictures {
 protected:
     static void SetUpTestSuite()

@@ -187,6 +187,27 @@ TEST_F(LogChannelsFile, SfmlErrorStreamGoesToItsDailyFile)
     EXPECT_EQ(readBytes(sfml), "probe");
 }
 
+// The library's error stream writes without end when its audio thread fails
+// in a loop: the file keeps the first megabyte, one line saying the rest is
+// not written, and nothing more; the stream stays good for the writers.
+TEST_F(LogChannelsFile, TheLibraryFileStopsAtItsBound)
+{
+    const std::string sfml = data_ + "/Log/" + Trellum::Logger::FileHandler::fileName("sfml");
+    ASSERT_TRUE(Log::initialize());
+    const std::string line = "An internal OpenAL call failed in SoundStream.cpp(351).\n";
+    for (int i = 0; i < 40000; ++i)
+        sf::err() << line;
+    EXPECT_TRUE(sf::err().good());
+    const std::string written = readBytes(sfml);
+    const std::string cut = "\r\n[The library's further messages are not written: this file has reached its limit "
+                            "of 1048576 bytes.]\r\n";
+    ASSERT_EQ(written.size(), 1048576u + cut.size());
+    EXPECT_EQ(written.substr(1048576), cut);
+    EXPECT_EQ(written.compare(0, line.size(), line), 0);
+    sf::err() << "later";
+    EXPECT_EQ(readBytes(sfml).size(), written.size());
+}
+
 TEST_F(LogChannelsFile, TwoThreadsLeaveWholeLinesAndOneFileHandlerEach)
 {
     logging::fileLogging.set(true);

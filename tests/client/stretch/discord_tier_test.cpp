@@ -79,7 +79,8 @@ protected:
 
 TEST_F(DiscordTier, TheCharacterTextShowsTheRankOfThePlayersDetail)
 {
-    character_name = "Vex";
+    // The character name comes from the logon, as the launcher hands it over.
+    setLogonCredentials(0, 4000, "Local", "secret", "Vex");
     Discord::create();
     ASSERT_TRUE(Discord::isActive());
     const std::string nbsp = "\xC2\xA0";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,6 +124,96 @@ TEST(ProgramMainRun, SecondClientStopsWithoutAWindow)
         << client.error();
     const std::vector<std::string> lines = client.clientInfoLines();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Initializing game window..."), lines.end());
+}
+
+// A program folder that cannot be written even by root (a read-only mount,
+// in a mount namespace of the client's alone): the elevated restart is
+// refused with its Error, and the client ends with a failure it names on
+// standard error, not with the success code.
+TEST(ProgramMainRun, AReadOnlyProgramFolderEndsWithAPermissionFailure)
+{
+    const std::vector<std::string> user =
+        ::geteuid() != 0 ? std::vector<std::string>{"--user", "--map-root-user"} : std::vector<std::string>{};
+    std::string probe = "/usr/bin/unshare --mount ";
+    for (const std::string& argument : user)
+        probe += argument + " ";
+    probe += "/bin/sh -c 'mount --bind /tmp /tmp && mount -o remount,bind,ro /tmp' >/dev/null 2>&1";
+    if (std::system(probe.c_str()) != 0)
+        GTEST_SKIP() << "no read-only mount of the test's own can be made";
+
+    ClientProgram client;
+    const std::string script = client.xdg / "read-only.sh";
+    testsupport::writeBytes(script, "set -e\n"
+                                    "mount --bind \"$1\" \"$1\"\n"
+                                    "mount -o remount,bind,ro \"$1\"\n"
+                                    "exec \"$1/CVAClient\"\n");
+    client.through = {"/usr/bin/unshare", "--mount"};
+    client.through.insert(client.through.end(), user.begin(), user.end());
+    client.through.insert(client.through.end(), {"/bin/sh", script, client.program.path()});
+
+    const int status = ClientProgram::wait(client.start());
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
+    EXPECT_EQ(WEXITSTATUS(status), 4) << client.error();
+    const std::string error = client.error();
+    EXPECT_NE(error.find("Permission failure, running as admin, but still no permissions!"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("CVAClient: ended after a permission failure: the program folder '" + client.program.path()
+                         + "' cannot be written, even as administrator.\n"),
+              std::string::npos)
+        << error;
+    const std::vector<std::string> lines = client.clientInfoLines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Initializing game window..."), lines.end());
+}
+
+// A client killed at the removal of its permission test's file leaves the
+// file; the next start removes it once it is older than a test beside it
+// can run. A fresh test file (another client's test in progress), and files
+// of a like name that are not the test's (other letters, other content, a
+// link), stay.
+TEST(ProgramMainRun, TheNextStartRemovesTheTestFileOfAKilledClient)
+{
+    ClientProgram client;
+    const std::string report = client.xdg / "killed-at";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    client.environment = {"LD_PRELOAD=" KILL_AT_UNLINK_PATH, "CORVESSA_KILL_REPORT=" + report,
+                          // A sanitizer build's runtime would refuse a library loaded ahead of it.
+                          std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "")
+                              + "verify_asan_link_order=0"};
+    const int killed = ClientProgram::wait(client.start());
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << "status " << killed << "\n" << client.error();
+    const std::string leftover = testsupport::readBytes(report);
+    ASSERT_EQ(leftover.rfind(client.program.path() + "/", 0), 0u) << leftover;
+    ASSERT_EQ(testsupport::readBytes(leftover), "test");
+    const std::string name = leftover.substr(client.program.path().size() + 1);
+
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"fresh123.tmp", "test"}, {"notes123.tmp", "mine"}, {"ABCDEFGH.tmp", "test"}, {"abcdefg.tmp", "test"},
+        {"abcdefghi.tmp", ""}};
+    for (const auto& [file, content] : kept) {
+        testsupport::writeBytes(client.program / file, content);
+        if (file != "fresh123.tmp") {
+            ASSERT_EQ(::utimensat(AT_FDCWD, (client.program / file).c_str(), old, 0), 0);
+        }
+    }
+    testsupport::writeBytes(client.xdg / "outside", "test");
+    ASSERT_EQ(::symlink((client.xdg / "outside").c_str(), (client.program / "linked12.tmp").c_str()), 0);
+
+    client.environment.clear();
+    const int status = ClientProgram::wait(client.start());
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
+    EXPECT_EQ(WEXITSTATUS(status), 1) << client.error(); // no display
+    EXPECT_FALSE(testsupport::exists(leftover)) << name;
+    for (const auto& [file, content] : kept)
+        EXPECT_EQ(testsupport::readBytes(client.program / file), content) << file;
+    EXPECT_EQ(::access((client.program / "linked12.tmp").c_str(), F_OK), 0);
+    EXPECT_EQ(testsupport::readBytes(client.xdg / "outside"), "test");
+    // Nothing else of the test's name form is left.
+    for (const std::string& entry : testsupport::entryNames(client.program.path()))
+        EXPECT_TRUE(entry.size() != 12 || entry.compare(8, 4, ".tmp") != 0 || entry == "fresh123.tmp"
+                    || entry == "notes123.tmp" || entry == "ABCDEFGH.tmp" || entry == "linked12.tmp")
+            << entry;
 }
 
 // The second client leaves the first one's files alone: the settings the
