@@ -1,5 +1,6 @@
 #include "client/legacyui/gui_window_manager.h"
 
+#include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/runtime/log.h"
@@ -38,8 +39,9 @@ GuiWindow* lookUp(const std::unordered_map<int, GuiWindow*>& map, int id)
     return found == map.end() ? nullptr : found->second;
 }
 
-// A shown button of the container whose children stand at (left, top), or
-// of a shown container within it, lies under the point.
+// A shown button that answers a click, of the container whose children
+// stand at (left, top) or of a shown container within it, lies under the
+// point.
 bool shownButtonAt(const GuiWidgetContainer& container, int left, int top, int px, int py)
 {
     for (const GuiWidget* child : container.childList) {
@@ -47,8 +49,11 @@ bool shownButtonAt(const GuiWidgetContainer& container, int left, int top, int p
             continue;
         const int x = left + child->x;
         const int y = top + child->y;
-        if (child->getType() == T_WIDGET_BUTTON && GuiWindowManager::isInside(px, py, x, y, child->w, child->h))
-            return true;
+        if (child->getType() == T_WIDGET_BUTTON && GuiWindowManager::isInside(px, py, x, y, child->w, child->h)) {
+            const auto* button = dynamic_cast<const GuiWidgetButton*>(child);
+            if (button != nullptr && (button->onClick != nullptr || button->onClickText != nullptr))
+                return true;
+        }
         const auto* inner = dynamic_cast<const GuiWidgetContainer*>(child);
         if (inner != nullptr && shownButtonAt(*inner, x, y, px, py))
             return true;

@@ -573,6 +573,22 @@ bool GuiWindowActionBar::assignCarried(const int& index)
     return true;
 }
 
+bool GuiWindowActionBar::answersPressAt(int x, int y) const
+{
+    if (!isShown() || !Gui::widgetContains(this, x, y, true))
+        return false;
+    for (int index = 0; index < buttonCount; ++index) {
+        const GuiWidgetButton* button = buttons_[static_cast<std::size_t>(index)];
+        if (button != nullptr && button->isVisible() && Gui::widgetContains(button, x, y, true))
+            return actionIds_[static_cast<std::size_t>(index)] != 0 || chosenActionRow_ != nullptr;
+    }
+    if (settingsButton_ != nullptr && settingsButton_->isVisible() && Gui::widgetContains(settingsButton_, x, y, true))
+        return true;
+    const sf::IntRect handle(getX(true) + dragArea_.left, getY(true) + dragArea_.top, dragArea_.width,
+                             dragArea_.height);
+    return !locked_ && handle.contains(x, y);
+}
+
 // --- Looks ------------------------------------------------------------------------------------
 
 std::string GuiWindowActionBar::getKeyLabel(const int& index)
