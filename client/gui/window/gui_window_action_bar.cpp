@@ -138,6 +138,7 @@ void GuiWindowActionBar::build()
     for (int index = 0; index < buttonCount; ++index) {
         auto* button = create<GuiWidgetButton>(Trellum::format("btnAction%d", index));
         button->setDrawBackgroundWithTexture(true);
+        button->setTextureTint(true);
         button->setOnButtonClick(&GuiWindowActionBar::onActionButton);
         button->setOnButtonClickRight(&GuiWindowActionBar::onActionButtonRight);
         button->setSize(32, 32);
@@ -147,6 +148,7 @@ void GuiWindowActionBar::build()
         buttons_[static_cast<std::size_t>(index)] = button;
     }
     settingsButton_ = create<GuiWidgetButton>("btnSettings");
+    settingsButton_->setTextureTint(true);
     settingsButton_->setOnButtonClick(&GuiWindowActionBar::onSettingsButton);
     settingsButton_->setSize(13, 13);
     if (auto* asset = AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarButtonSettings"))
