@@ -72,7 +72,9 @@ GuiWindowManager::GuiWindowManager(GuiWidgetContainer* parent) : GuiWidget(0, 0,
 GuiWindowManager::~GuiWindowManager()
 {
     // Everything is taken out of the manager first, so a window that reaches
-    // back into it while it is deleted finds nothing of itself.
+    // back into it while it is deleted finds nothing of itself. An examine
+    // window closed in the last frame sits only in the delete queue;
+    // dropping the queue without it would leak that window.
     std::vector<GuiWindow*> windows;
     std::unordered_set<GuiWindow*> seen;
     const auto collect = [&](GuiWindow* window) {
@@ -171,6 +173,10 @@ void GuiWindowManager::destroyWindow(int id)
     }
 }
 
+// The window also leaves the orders, the queues and the focus: left there,
+// the manager would go on drawing, updating and sending events to a window
+// it no longer owns (freed by its caller, or open for good with no id to
+// close it by), and a new window given the freed id would take its focus.
 void GuiWindowManager::forget(GuiWindow* window, int id)
 {
     eraseWindow(openWindows, window);
@@ -217,7 +223,10 @@ void GuiWindowManager::close(int id)
     window->update(0.0f, &released, 0, 0);
     if (lookUp(examineWindows, id) == window) {
         // The id stays taken until the window is deleted: the window still
-        // sits in openWindows under it until the next update.
+        // sits in openWindows under it until the next update. Freed at the
+        // close, the id could go to a new examine window in the same frame;
+        // the close queue, which clears openWindows by id, would then drop
+        // the new window from openWindows and leave it drawn but unreachable.
         examineWindows.erase(id);
         deleteQueue.push_back(window);
     } else if (!contains(deleteQueue, window) && hiddenWindows.count(id) == 0) {
