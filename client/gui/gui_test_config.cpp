@@ -39,7 +39,7 @@ bool guiTestConfigInt(const std::string& key, const std::string& section, int de
     }
 }
 
-bool guiTestConfigClose()
+bool guiTestConfigUnload()
 {
     Trellum::IniFile*& config = guiTestConfig();
     if (config == nullptr)
