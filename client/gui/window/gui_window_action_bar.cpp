@@ -825,7 +825,7 @@ void GuiWindowActionBar::drawLabels()
         const int y = button->getY(true) + button->getHeight() - 10;
         if (actionKeyBackground)
             Gui::drawRect(x, y, s, 11, sf::Color(0, 0, 0, 160));
-        Gui::drawText(label, x + 1, y + 2, colour);
+        Gui::drawText(label, x, y, colour);
     }
 }
 
