@@ -154,6 +154,8 @@ void GuiWidgetButton::drawSimple()
     if (texturable_ != nullptr) {
         if (drawBackgroundWithTexture_)
             Gui::drawRect(x, y + 1, w, h, colours->getBackground());
+        if (textureTint_)
+            texturable_->setColor(colours->getCurrent(true, true, press));
         drewTexture = texturable_->draw(x, y);
         if (drewTexture) {
             // A picture carries its own outline unless told otherwise; the

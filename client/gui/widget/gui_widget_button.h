@@ -3,8 +3,8 @@
 // (the left button, or Enter while focused) and the secondary click (the
 // right button, or any key on the armed, focused button) each play
 // "sound_click1" unless the button is muted, then call their callback with
-// the button and the event that completed the click. A picture is tinted by
-// its texturable feature (a render picture follows the button's state).
+// the button and the event that completed the click. With the texture-tint
+// flag the picture is drawn in the colour of the button's input state.
 
 #include "client/gui/widget/gui_widget.h"
 
@@ -44,6 +44,8 @@ public:
     bool getDrawBackgroundWithTexture() const { return drawBackgroundWithTexture_; }
     void setDrawFrameWithTexture(const bool& value) { drawFrameWithTexture_ = value; }
     bool getDrawFrameWithTexture() const { return drawFrameWithTexture_; }
+    void setTextureTint(const bool& value) { textureTint_ = value; }
+    bool getTextureTint() const { return textureTint_; }
 
     std::string getDebugText() const override;
     void draw(const float& elapsed) override;
@@ -58,6 +60,7 @@ private:
     GuiFeatureClickable* clickableRight_ = nullptr;
     bool drawBackgroundWithTexture_ = false;
     bool drawFrameWithTexture_ = false;
+    bool textureTint_ = false;
     Callback onButtonClick;
     Callback onButtonClickRight;
 };

@@ -74,6 +74,7 @@ GuiWindow::GuiWindow(const std::string& name) : GuiWidget(name, Gui::layer(1))
     const auto makeTitleButton = [this](const std::string& buttonName, void (*callback)(GuiWidgetButton*, GuiEvent&),
                                         const std::string& assetName) {
         auto* button = create<GuiWidgetButton>(buttonName, this);
+        button->setTextureTint(true);
         button->hide();
         button->setOnButtonClick(callback);
         button->setPosition(2, titleButtonY);

@@ -138,6 +138,7 @@ void GuiWindowActionBar::build()
     for (int index = 0; index < buttonCount; ++index) {
         auto* button = create<GuiWidgetButton>(Trellum::format("btnAction%d", index));
         button->setDrawBackgroundWithTexture(true);
+        button->setTextureTint(true);
         button->setOnButtonClick(&GuiWindowActionBar::onActionButton);
         button->setOnButtonClickRight(&GuiWindowActionBar::onActionButtonRight);
         button->setSize(32, 32);
@@ -147,6 +148,7 @@ void GuiWindowActionBar::build()
         buttons_[static_cast<std::size_t>(index)] = button;
     }
     settingsButton_ = create<GuiWidgetButton>("btnSettings");
+    settingsButton_->setTextureTint(true);
     settingsButton_->setOnButtonClick(&GuiWindowActionBar::onSettingsButton);
     settingsButton_->setSize(13, 13);
     if (auto* asset = AssetProvider::get<AssetImageRender>("render_GuiWindowActionBarButtonSettings"))
@@ -575,6 +577,22 @@ bool GuiWindowActionBar::assignCarried(const int& index)
         return false;
     assignAction(index, action->id);
     return true;
+}
+
+bool GuiWindowActionBar::answersPressAt(int x, int y) const
+{
+    if (!isShown() || !Gui::widgetContains(this, x, y, true))
+        return false;
+    for (int index = 0; index < buttonCount; ++index) {
+        const GuiWidgetButton* button = buttons_[static_cast<std::size_t>(index)];
+        if (button != nullptr && button->isVisible() && Gui::widgetContains(button, x, y, true))
+            return actionIds_[static_cast<std::size_t>(index)] != 0 || chosenActionRow_ != nullptr;
+    }
+    if (settingsButton_ != nullptr && settingsButton_->isVisible() && Gui::widgetContains(settingsButton_, x, y, true))
+        return true;
+    const sf::IntRect handle(getX(true) + dragArea_.left, getY(true) + dragArea_.top, dragArea_.width,
+                             dragArea_.height);
+    return !locked_ && handle.contains(x, y);
 }
 
 // --- Looks ------------------------------------------------------------------------------------

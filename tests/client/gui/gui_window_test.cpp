@@ -48,6 +48,7 @@ TEST_F(WindowTest, EveryWindowStartsWithItsTwoHiddenTintedTitleButtons)
             EXPECT_EQ(titleButton->getSize(), std::make_pair(12, 12));
             EXPECT_FALSE(titleButton->isVisible());
             EXPECT_FALSE(titleButton->isEnabled());
+            EXPECT_TRUE(titleButton->getTextureTint());
             // No provider: no picture, and nothing reported.
             EXPECT_FALSE(titleButton->hasTexturable());
         }

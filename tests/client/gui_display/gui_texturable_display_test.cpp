@@ -53,11 +53,10 @@ public:
     void point(int, int, const sf::Color&) override {}
     void bitmapText(const std::string&, int, int, const sf::Color&) override {}
     void trueTypeText(const sf::Text&) override {}
-    void sheetFrame(SpriteSheet& sheet, int x, int y, int frame, const sf::Color& colour, bool sized, int width,
+    void sheetFrame(SpriteSheet& sheet, int x, int y, int frame, const sf::Color&, bool sized, int width,
                     int height) override
     {
         sheets.push_back(&sheet);
-        tints.push_back(colour);
         pictures.push_back("frame " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(frame)
                            + (sized ? " sized " + std::to_string(width) + " " + std::to_string(height) : ""));
     }
@@ -68,7 +67,6 @@ public:
     }
     std::vector<std::string> pictures;
     std::vector<SpriteSheet*> sheets;
-    std::vector<sf::Color> tints;
 };
 
 class GuiTexturable : public guidisplay::GuiDisplay {
@@ -277,30 +275,6 @@ TEST_F(GuiTexturable, PicturesGoThroughTheDrawSink)
     EXPECT_NE(sink.pictures[1].find(" sized 50 30"), std::string::npos) << sink.pictures[1];
     EXPECT_EQ(sink.pictures[2], "texture 2 3 640 640");
     EXPECT_EQ(sink.sheets, (std::vector<SpriteSheet*>{asset->spriteSheet, asset->spriteSheet}));
-}
-
-// An action-bar button shows its action's icon from a strip: the button
-// draws the picture as the texturable feature holds it, untinted, in every
-// state of the button.
-TEST_F(GuiTexturable, AButtonsStripPictureIsDrawnUntintedInEveryState)
-{
-    auto asset = image(testsupport::makeNumberedStrip(20, 5), true, 20);
-    auto* button = Gui::create<GuiWidgetButton>("btnAction0", Gui::layer(0));
-    button->setSize(32, 32);
-    button->setOnButtonClick([](GuiWidgetButton*, GuiEvent&) {});
-    button->getTexturable()->setImageStrip(asset.get(), 2, false);
-
-    PictureSink sink;
-    GuiDrawSink::install(&sink);
-    button->draw(0.f);
-    button->setHover(true);
-    button->draw(0.f);
-    GuiDrawSink::install(nullptr);
-
-    ASSERT_EQ(sink.tints.size(), 2u);
-    for (const sf::Color& tint : sink.tints)
-        EXPECT_EQ(tint.a, 0) << "a strip picture is not tinted by the button's state";
-    EXPECT_EQ(button->getTexturable()->getColor(), sf::Color::Transparent);
 }
 
 } // namespace

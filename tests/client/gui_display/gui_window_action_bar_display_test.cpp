@@ -3,26 +3,21 @@
 // draws its handle from the painted picture as a white outline, and draws
 // nothing at all without a connection outside the test environment. The
 // fixture registers the bar's painted pictures as the start-up load does.
-// An action's icon keeps the colours of its picture whatever the button's
-// state. A key label is drawn where its box starts, 10 pixels above the
-// button's bottom.
+// A key label is drawn where its box starts, 10 pixels above the button's
+// bottom.
 
 #include "gui_display_support.h"
 
-#include "client/asset/asset_image.h"
 #include "client/asset/asset_image_render.h"
 #include "client/asset/asset_loader.h"
 #include "client/asset/asset_provider.h"
-#include "client/asset/sprite_sheet.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
-#include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/window/gui_test_environment.h"
 #include "client/gui/window/gui_window_action.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/stretch/render_target.h"
-#include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -200,38 +195,6 @@ TEST_F(GuiWindowActionBarDisplay, NothingIsDrawnWithoutAConnection)
               hidden.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
     EXPECT_TRUE(guidisplay::near(hidden.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), 40, 40, 40))
         << "the cleared window shows where the bar would be";
-}
-
-TEST_F(GuiWindowActionBarDisplay, AnActionsIconKeepsItsColoursWhileTheButtonIsHovered)
-{
-    // A white strip of five 32-pixel frames, as the icon strip gives an
-    // action's picture; the button's state colours all far from white.
-    CVAClient::AssetImage strip;
-    strip.width = 32;
-    strip.height = 160;
-    strip.spriteSheet = new SpriteSheet();
-    strip.spriteSheet->buildPages(testsupport::makePlainImage(32, 160, sf::Color::White), 32);
-    bar_->setKeysShown(false);
-    CVAClient::GuiWidgetButton* button = bar_->getButton(0);
-    CVAClient::GuiFeatureColorizable* colours = button->getColorizable();
-    colours->setUseThemeAll(false);
-    const sf::Color red(200, 0, 0);
-    colours->setForeground(red);
-    colours->setHover(red);
-    colours->setActive(red);
-    colours->setPressed(red);
-    colours->setDisabled(red);
-    colours->setBackground(sf::Color::Black);
-    button->getTexturable()->setImageStrip(&strip, 2, false);
-    button->getTexturable()->setOffset(0, 1);
-    for (bool hovered : {false, true}) {
-        button->setHover(hovered);
-        const sf::Image picture = render();
-        const sf::Color middle = picture.getPixel(static_cast<unsigned>(button->getX(true) + 16),
-                                                  static_cast<unsigned>(button->getY(true) + 17));
-        EXPECT_TRUE(guidisplay::near(middle, 255, 255, 255)) << "hovered " << hovered;
-    }
-    button->getTexturable()->reset();
 }
 
 } // namespace
