@@ -493,7 +493,11 @@ void GuiWindowActionBar::migrateLocalConfiguration()
     // The assignments reach the server only while the client is in the
     // game; a refresh while it is out of it, or while a disconnect or a
     // reconnect is under way (the bars' reset on the lost connection runs
-    // one), leaves the slots for the next run in the game.
+    // one), leaves the slots for the next run in the game. Run then, the
+    // migration assigned locally and sent nothing, yet told the player
+    // "Migrated ..." and marked itself done: the server's empty bar
+    // replaced the assignments at the login, and the player's local actions
+    // stayed off the bar until the next lost connection.
     if (migrated_ || !isInGame() || disconnectRequested || reconnectRequested)
         return;
     if (isLegacyCapable(barIndex_)
@@ -839,7 +843,7 @@ void GuiWindowActionBar::drawLabels()
         const int y = button->getY(true) + button->getHeight() - 10;
         if (actionKeyBackground)
             Gui::drawRect(x, y, s, 11, sf::Color(0, 0, 0, 160));
-        Gui::drawText(label, x + 1, y + 2, colour);
+        Gui::drawText(label, x, y, colour);
     }
 }
 
