@@ -46,7 +46,9 @@ constexpr float frameSeconds = 0.016393442f; // 1/61 s
 constexpr float testVolume = 10.0f;
 
 // The report goes where the client may write: a program folder under /usr
-// or /opt, or one the user cannot write, would lose it.
+// or /opt, or one the user cannot write, would lose it. A report that cannot
+// be written says so on standard error: lost without a word, the test would
+// look as if it had run and found nothing.
 void appendReport(const char* testName, const std::string& text)
 {
     const std::string path = dataFilePath(mpg123ReportFile);
@@ -202,6 +204,7 @@ Mp3Length mp3Length(mpg123_handle* handle)
     long rate = 0;
     int channels = 0;
     int encoding = 0;
+    // An output rate of 0 would give an infinite length.
     if (length.samples >= 0 && mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0)
         length.seconds = static_cast<float>(length.samples) / static_cast<float>(rate);
     length.milliseconds = static_cast<std::int32_t>(length.seconds * 1000.0f);
@@ -342,6 +345,9 @@ bool synthRender(const SynthSound& sound, double scale, sf::SoundBuffer& buffer)
 {
     const SynthEnvelope& e = sound.envelope;
     const double seconds = e.attack + e.decay + e.sustain + e.release;
+    // An envelope of no finite length, or of hours, would have the sample
+    // count overflow or the samples exhaust memory; a rate of 0 has no
+    // sample time to step by.
     if (!std::isfinite(seconds) || seconds > maxSynthSeconds || sound.sampleRate == 0) {
         std::fprintf(stderr, "synthRender() @envelope: Sound of %f seconds refused\n", seconds);
         std::fflush(stderr);
@@ -358,6 +364,8 @@ bool synthRender(const SynthSound& sound, double scale, sf::SoundBuffer& buffer)
             value += synthOscillator(o.waveform, o.startFrequency + (o.endFrequency - o.startFrequency) * glide, t) *
                      o.amplitude;
         value *= scale * synthEnvelope(t, e);
+        // Several loud oscillators sum beyond 16 bits: a value outside them
+        // (or not a number) has no defined 16-bit conversion.
         if (!(value >= -32768.0))
             value = value != value ? 0.0 : -32768.0;
         if (value > 32767.0)
@@ -406,7 +414,8 @@ void synthDemo()
                 else if (event.type == sf::Event::KeyPressed)
                     sound.play();
             }
-            // The demo draws nothing; it waits for the next event.
+            // The demo draws nothing; it waits for the next event. Polling
+            // without a pause would keep a whole processor core busy.
             sf::sleep(sf::milliseconds(10));
         }
         sound.stop();

@@ -35,7 +35,9 @@ constexpr mode_t defaultFileMode = 0644;
 constexpr mode_t folderMode = 0755;
 constexpr mode_t permissionMask = 0755;
 
-// What one archive may write. Every item gives at most the bytes it
+// What one archive may write: without these bounds a small archive made to
+// expand (a few kilobytes declaring gigabytes, or lying about its sizes)
+// fills the disk of the installation before the update can fail. Every item gives at most the bytes it
 // declares; an item declaring more than ratioFloor may declare at most
 // ratioLimit times its compressed bytes (deflate itself stops near 1032, so
 // only a stream made to blow up goes past it); all items together declare at
@@ -170,14 +172,6 @@ bool fail(const std::string& text)
     printLine(text, colorRed);
     closeExtraction();
     return false;
-}
-
-// A failure of the disk: also logged with the system's reason (a full disk),
-// which is the player's to mend.
-bool failWrite(const std::string& text, const std::string& reason)
-{
-    logError(text + " (" + reason + ")");
-    return fail(text);
 }
 
 // A failure of the archive's bounds: the archive is bad, not the disk.
@@ -392,13 +386,11 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
         }
         std::size_t pieceDone = 0;
         if (!writePiece(s.openOutputFile, buffer.data(), static_cast<std::size_t>(piece), pieceDone)) {
-            const std::string reason = std::strerror(errno);
             unzCloseCurrentFile(zip);
             if (pieceDone == 0)
-                return failWrite("Failed to write unzipped buffer to file: " + relative, reason);
-            return failWrite("Buffer not fully written (" + Trellum::toString(static_cast<std::int64_t>(piece)) + "<>" +
-                                 Trellum::toString(static_cast<std::int64_t>(pieceDone)) + ") to file: " + relative,
-                             reason);
+                return fail("Failed to write unzipped buffer to file: " + relative);
+            return fail("Buffer not fully written (" + Trellum::toString(static_cast<std::int64_t>(piece)) + "<>" +
+                        Trellum::toString(static_cast<std::int64_t>(pieceDone)) + ") to file: " + relative);
         }
         written += static_cast<std::uint64_t>(piece);
         done += static_cast<std::uint64_t>(piece);
@@ -412,7 +404,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
     const int fd = s.openOutputFile;
     s.openOutputFile = -1;
     if (::close(fd) != 0)
-        return failWrite("Failed to write unzipped buffer to file: " + relative, std::strerror(errno));
+        return fail("Failed to write unzipped buffer to file: " + relative);
     return true;
 }
 
@@ -540,6 +532,10 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         const std::string& relative = checked.relative;
         const std::string path = target + "/" + relative;
         const std::string unsafe = "Unsafe path refused for item #" + itemText(index) + "!";
+        // A name with a ".." piece or a leading "/" would write outside the
+        // version folder, over any file the user may write; an entry that is
+        // a link would be written as a plain file here, and followed by the
+        // copy into the installation.
         if (checked.verdict == EntryNameVerdict::Unsafe || S_ISLNK(unixMode(info)))
             return fail(unsafe);
         if (relative.size() > longestRelative)
@@ -549,6 +545,8 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         if (folder) {
             const int standing = makeFolders(target, parts, made);
             resolvedParent.clear();
+            // A link standing on the way (planted by an earlier entry or
+            // left in the folder) would carry the following files outside.
             if (standing < 0)
                 return fail(unsafe);
             if (standing == 0)

@@ -37,8 +37,8 @@ namespace patcher {
 // what was extracted so far stays. A failed write (a full disk) prints
 // "Failed to write unzipped buffer to file: " + name, or, when the piece was
 // written in part, "Buffer not fully written (" + piece length + "<>" +
-// bytes written + ") to file: " + name; only these are also logged, with
-// the system's reason in brackets after them. A progress line in yellow
+// bytes written + ") to file: " + name. None of these lines is logged: the
+// update loop logs its own summary of the version. A progress line in yellow
 // rewrites itself after each entry. A stop request ends the process between
 // entries and pieces.
 bool unzipArchive(const std::string& archive, const std::string& target);

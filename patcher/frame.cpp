@@ -214,6 +214,8 @@ void shutdownPatcher(bool question)
     if (restart) {
         printLine("Restarting...", colorYellow);
         platform::replaceProcessImage(Trellum::getModulePath());
+        // Only reached when the exec failed: "Restarting..." alone would be
+        // the last line of a patcher that then silently ends.
         printLine("Failed to restart the patcher!", colorRed);
     }
 }

@@ -35,6 +35,9 @@ void collectPatchFiles(const std::string& folder, std::vector<PatchPair>& pairs)
             collectPatchFiles(entry.path, pairs);
             continue;
         }
+        // A link named so that leads to a folder or nowhere would be moved
+        // over its target by the script, replacing an installed file with a
+        // link that is no program.
         struct stat info {};
         if (entry.link && (::stat(entry.path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)))
             continue;
@@ -165,6 +168,8 @@ void startClient(const std::string& indent)
     // handed to the desktop's opener instead.
     if (!S_ISREG(info.st_mode) || (info.st_mode & 0111) == 0)
         logError("Client \"" + path + "\" is not an executable program, not started!");
+    // A client that does not start would otherwise leave "Starting client..."
+    // as the run's last record, a failure that reads as a success.
     else if (!Trellum::shellExecuteEx(path, programDirectory(), "", "open", noConsoleMask))
         logError("Failed to start client \"" + path + "\"!");
     shutdownPatcher(false);

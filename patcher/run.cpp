@@ -70,8 +70,8 @@ void runUpdate()
     line("Local version: " + Trellum::toString(local), colorWhite);
     if (local < -1) {
         // An unreadable or foreign version file must not lock the player out:
-        // the installation is rebuilt from the start version, and the file is
-        // rewritten once a version is in place.
+        // the installation is rebuilt from the start version, which rewrites
+        // the file.
         const std::string text = describeLocalVersion(local) + " Installing from the start version...";
         printLine(text, colorYellow);
         logWarning(text);

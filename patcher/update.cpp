@@ -60,7 +60,10 @@ void stepLine(const std::string& text)
     logInfo(text);
 }
 
-// A package format becomes part of a file name: it must be one.
+// A package format becomes part of a file name: one holding a separator
+// ("zip/../x") would store the archive outside the temporary folder, where
+// the extraction and the removal of "Update.tmp" then reach as well, and a
+// control character would name a file no console line can show.
 bool usableFormat(const std::string& format)
 {
     if (format.empty())
@@ -141,8 +144,10 @@ bool stageVersionTree(const std::string& source, const std::string& destination,
 
         if (entry.folder) {
             logInfo("Creating directory \"" + shownTarget + "\"...");
-            // Archive names stay inside the program folder: a link standing
-            // where a folder goes is only used when it leads to a place in it.
+            // A link standing where a folder of the version goes and leading
+            // out of the program folder would have the copy write the
+            // version's files wherever it points (a home folder, a system
+            // folder writable by the user); one that stays inside is used.
             struct stat standing {};
             const bool outsideLink = ::lstat(target.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode) &&
                                      (realBase.empty() || !isInside(realPath(target), realBase));
@@ -215,8 +220,11 @@ void performUpgrade()
         // arrived, or a value below -1 that no later run could get past.
         if (start < 0 || start > remote)
             return failUpdate("Invalid start version " + Trellum::toString(start) + ", quit!");
-        // Recorded only once the start version itself is installed.
         local = static_cast<std::int64_t>(start) - 1;
+        if (!writeLocalVersion(toVersion(local))) {
+            s.updateFailed = true;
+            return;
+        }
     }
 
     const std::int64_t total = remote - local;

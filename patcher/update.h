@@ -14,8 +14,8 @@ constexpr const char* temporaryFolderName = "Update.tmp";
 // Brings the installation up to the cached remote version. A failure is
 // shown three ways (red line, Error record, "Error" box), sets the update
 // failed flag and returns at once; the version file then names the last
-// version whose files were copied completely (a fresh installation keeps -1
-// until its start version is in place). A start reply outside 0..remote and
+// version whose files were copied completely (a fresh installation records
+// the version before its start version once that is known). A start reply outside 0..remote and
 // a size reply other than a plain decimal number of 0 or more fail the same
 // way; only a plain 0 skips a version. A failed extraction leaves
 // "Update.tmp" to the next run, which removes it first. When pending patches turn up after a version, or a stop is

@@ -256,7 +256,10 @@ void Audio::forEach(const Visitor& visitor)
         ++index;
     }
     // Counted again, so a visitor that empties or fills slots itself cannot
-    // put the count or the current music out of step.
+    // put the count or the current music out of step: a count raised only
+    // after the visit would leave "Instances (peak)" one object behind
+    // "Instances (now)" after every placing, and a current music that a
+    // visitor deleted would be used after its deletion.
     unsigned occupied = 0;
     bool musicListed = false;
     for (Audio* slot : list) {
@@ -429,7 +432,9 @@ Audio* Audio::playRandomMusic(bool pick)
     if (asset == nullptr)
         return nullptr;
     // A track refused at an open before is not tried again: the pick is
-    // among the others.
+    // among the others. Drawn again, a refused track would leave the game
+    // without music for another one or two seconds at each draw, and a
+    // collection mostly refused would stay silent for long stretches.
     const std::vector<std::string> files = asset->getFiles();
     std::vector<unsigned> tracks;
     for (std::size_t i = 0; i < files.size() && i < static_cast<std::size_t>(std::numeric_limits<int>::max()); ++i) {
@@ -528,6 +533,8 @@ sf::SoundBuffer* Audio::mixBuffers(const sf::SoundBuffer* a, const sf::SoundBuff
     const auto countA = static_cast<std::size_t>(a->getSampleCount());
     const auto countB = static_cast<std::size_t>(b->getSampleCount());
     std::size_t count = std::max(countA, countB);
+    // Whole frames only: the sound library refuses samples that are not a
+    // whole number of frames, and the mixed buffer would play nothing.
     if (channels > 0)
         count -= count % channels;
     if (count == 0 || channels == 0)

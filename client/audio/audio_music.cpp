@@ -22,8 +22,10 @@ void AudioMusic::open(const std::string& path)
         return;
     path_ = path;
     // A file whose header declares more samples than it holds, or that the
-    // decoder cannot read safely or failed to open before, is not opened;
-    // its warning is said at its first refusal.
+    // decoder cannot read safely or failed to open before, is not opened:
+    // the library makes room for every declared sample before it reads one,
+    // so a small file declaring gigabytes would exhaust memory (see
+    // SoundHeader). Its warning is said at its first refusal.
     bool first = false;
     if (const std::string refused = SoundHeader::refusalOfMusic(path, &first); !refused.empty()) {
         if (first)
@@ -40,7 +42,9 @@ void AudioMusic::open(const std::string& path)
 
 void AudioMusic::play()
 {
-    // Nothing to play: the library would only say so.
+    // Nothing to play: the library would write an error to its log at every
+    // start of a music that was never opened, once a second while the
+    // automatic music keeps drawing it.
     if (opened_)
         AudioSource::play();
 }

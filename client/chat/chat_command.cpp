@@ -30,7 +30,11 @@ void reportFailure(const ChatInput& input, const std::string& what)
     chatPrintError("Threaded command '%s' failed!", input.raw().c_str());
 }
 
-// Runs one body on the worker and lowers the flag on every way out.
+// Runs one body on the worker and lowers the flag on every way out. A body
+// that throws (a web reply it cannot read, a file it cannot write) is
+// reported in the log and the chat: let through, the exception would end
+// the whole client from the worker thread, and the flag would stay raised
+// and refuse every later threaded command.
 void runBody(void* argument)
 {
     const std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(argument));

@@ -349,6 +349,11 @@ void ChatCommandFXAA::execute()
         if (word != entry.longName && word != entry.shortName)
             continue;
         if (!input_->param2().empty()) {
+            // A typed 0 (or a value so small that its reciprocal overflows)
+            // would store an infinite reduce value: the shader multiplies it
+            // by the luminance, which is 0 on black pixels, and infinity
+            // times 0 is not a number, so those pixels would be drawn from
+            // undefined colours. It is refused like a text that is no number.
             const std::optional<float> typed = typedFloat(input_->param2());
             if (!typed || (entry.reciprocal && *typed == 0.0f) ||
                 (entry.reciprocal && !std::isfinite(1.0f / *typed))) {

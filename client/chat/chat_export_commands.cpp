@@ -283,6 +283,9 @@ void ChatCommandSuggest::execute()
         return;
     }
     const int size = static_cast<int>(serverCommandHelp.size());
+    // With an empty table the draw would ask for a number from 0 to -1, an
+    // empty range the random source has no answer for, and the entry at it
+    // would be read past the table's end: nothing is drawn or printed.
     if (size == 0)
         return;
     const int k = draw(0, size - 1);

@@ -138,6 +138,10 @@ bool dispatch(ChatInput* input, ChatOrigin origin)
             delete command;
             continue;
         }
+        // A line built from server text (an action name, a psion's name) is
+        // refused the client's own commands that the table does not clear
+        // for it: otherwise the server's text would steer the client, open a
+        // browser at an address it chose, quit it or change its settings.
         if (origin == ChatOrigin::Server && !chatCommandRow(index)->fromServerText) {
             chatPrintError("The command '%c%s' cannot be run from a server text!", input->prefix(),
                            input->command().c_str());

@@ -27,7 +27,8 @@ using CVAClient::chatLineSize;
 using Line = std::array<char, chatLineSize>;
 
 // Lines that carry a password the server's own help asks for: run, never
-// kept in the history.
+// kept in the history, where the password would stay in the clear for the
+// arrow keys to bring back onto the screen.
 bool holdsSecret(const std::string& text)
 {
     const CVAClient::ChatInput input(text);
@@ -35,8 +36,11 @@ bool holdsSecret(const std::string& text)
 }
 
 // "[name]" becomes "[&iname]"; a bracket that opens a tag ("[&") stays, and
-// so does a '[' without a later ']'. A line that got a link is cut to its 199
-// characters; one without keeps all its bytes (a full pasted line has 200).
+// so does a '[' without a later ']'. Only "[&" marks a tag: also skipping a
+// bracket whose second character is 'i' would leave every name with an 'i'
+// there ("[Missile Pod]", "[Wide Beam]") as plain text, never a link.
+// A line that got a link is cut to its 199 characters; one without keeps
+// all its bytes (a full pasted line has 200).
 void makeItemLinks(Line& line)
 {
     bool linked = false;

@@ -169,8 +169,9 @@ void ChatCommandYoutube::execute()
         shellOpen(video);
         return;
     }
-    // The typed part goes in as it stands ("watch?v=ID" opens that page);
-    // only a control byte in it keeps the address from the opener.
+    // The typed part goes in as it stands ("watch?v=ID" opens that page). A
+    // control byte in it (a line break among them) could split the line that
+    // xdg-open hands to the desktop's handler, so such an address is refused.
     const std::string address = Trellum::format("%s/%s", video.c_str(), input_->param1().c_str());
     if (!ChatCommandBrowser::isOpenableAddress(address)) {
         refuseAddress(address);

@@ -127,7 +127,9 @@ void ChatCommandFollow::execute()
     } else if (isGroupMember(target_id)) {
         followed_ship_id = target_id;
     }
-    // A followed ship that has left the ship table is no ship to follow.
+    // A followed ship that has left the ship table is no ship to follow: its
+    // lookup gives no slot, and the point would be taken from the empty
+    // slot 0, sending the ship off to the world's corner near tile (0, 0).
     const std::int32_t slot = followed_ship_id != 0 ? find_gid(followed_ship_id) : 0;
     if (slot == 0) {
         followed_ship_id = 0;

@@ -82,6 +82,10 @@ ChatWebReply chatWebRequest(const std::string& url, const std::map<std::string, 
         request.perform();
         if (request.getResultCode() == 0)
             reply.status = request.getResponseCode();
+        // Only a whole 200 reply is read. The error page of a failing service
+        // would otherwise be printed as an answer (the calculator shows any
+        // body as the operator's details: a failure shown as success), and a
+        // body past the limit is outside input without a bound.
         if (reply.status == 200 && !request.bodyLimitExceeded())
             reply.body = request.getResponse();
     } catch (const std::exception& error) {
@@ -440,8 +444,11 @@ void ChatCommandYoda::threadBody(ChatInput* input)
         return;
     }
     chatPrint(translated, ChatColor::Green);
-    // An outside text is said in the player's name only when it cannot be
-    // taken for a command.
+    // The translation is a web service's text, said in the player's name.
+    // Sent as it is, one that begins with a command character would make the
+    // server run a command of the service's choosing for the player, and a
+    // control byte or an over-long line would break the server's line: such
+    // a text is printed but not said.
     if (isSayable(translated))
         chatSend(translated);
     else

@@ -202,7 +202,9 @@ void printLocations(const std::vector<LevelLocation>& locations)
                                            location.quadY, quadCenter(location.quadX), quadCenter(location.quadY));
         if (location.pvp)
             line += " (PvP)";
-        // The middle level, in 64 bits so that extreme table values cannot overflow.
+        // The middle level, in 64 bits: the sum of two levels near the 32-bit
+        // limits (the file's numbers are not bounded) would overflow, which is
+        // undefined and would pick a wrong colour.
         const auto middle =
             static_cast<std::int32_t>((static_cast<std::int64_t>(location.minLevel) + location.maxLevel) / 2);
         chatPrint(line, levelColour(level_difference(player_level, middle)));

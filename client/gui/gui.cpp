@@ -240,8 +240,11 @@ Gui::Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost)
     GuiWidget* windows = makeLayer("windows");
     windows->getAccessible()->setEnabled(true);
     windows->getAccessible()->setOnMouseButtonReleased([](GuiWidget*, GuiEvent&) {
-        // The release that ends a drag is no click outside: a window held by
-        // its title strip may lag behind the pointer at a screen edge.
+        // The release that ends a drag is no click outside. A window held by
+        // its title strip lags behind the pointer at a screen edge, so that
+        // release often lands outside every window: taken as a click outside,
+        // it took the active place and the focus from the very window the
+        // player had just moved, and its typing went to the game.
         if (Current::drag != nullptr)
             return;
         if (Current::active != nullptr && Current::modal == nullptr) {
@@ -388,7 +391,11 @@ void Gui::draw(const float& seconds)
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->draw(seconds);
     }
-    // The older interface's error popup stands over every window.
+    // The older interface's error popup (the lost connection's among them)
+    // is drawn after every window of the newer interface. Drawn with the
+    // older interface, under the newer windows, it lay hidden behind the
+    // launcher or any open window: the player saw neither its message nor
+    // its button and could not dismiss it.
     draw_windows_on_top(seconds);
     if (Current::tooltip != nullptr)
         Current::tooltip->drawCurrent(seconds);
@@ -416,6 +423,8 @@ void Gui::setGameHandler(GameWindowExists exists, GameEventHandler handler)
 
 bool Gui::destroyQueueAdd(GuiWidget* widget)
 {
+    // A null widget is refused: queued, it would be read by the drain's
+    // log line and crash the client at the end of the frame.
     if (instance_ == nullptr || widget == nullptr)
         return false;
     std::vector<GuiWidget*>& queue = instance_->destroyQueue_;
@@ -553,7 +562,8 @@ void Gui::reshade(GuiWidget* widget, const bool& transparent, const unsigned cha
         return;
     }
     forEach(widget, true, [&](GuiWidget* w) {
-        // The pop-up list of a picker keeps its colours too, once pickers exist.
+        // A picker's pop-up hangs under the pickers layer, which is never
+        // reshaded: it keeps its colours.
         if (!w->hasColorizable() || isSlider(w))
             return;
         w->getColorizable()->setBackground(sf::Color(0, 0, 0, 0));

@@ -434,7 +434,10 @@ private:
     static void handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker);
     static void cancelStaleDrag();
     // Takes the modal, active and focus places from widgets that are no
-    // longer visible, whatever hid them.
+    // longer visible, whatever hid them: a modal window hidden by any road
+    // but its own close kept blocking every other window, and a hidden
+    // active window or focused box kept taking the keyboard, with nothing
+    // on the screen the player could click to get them back.
     static void releaseHidden();
     explicit Gui(GuiHost* host, std::unique_ptr<GuiHost> ownedHost);
     ~Gui();

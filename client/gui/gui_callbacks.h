@@ -83,7 +83,9 @@ bool isInGame();
 
 // A window the player opens with a button: its show (a toggle), and when
 // that showed it, it becomes the active window, so it is drawn in front and
-// takes the keys. Nothing for null.
+// takes the keys. With the toggle alone, About or Options opened from the
+// launcher stayed behind the launcher, which as the active window is drawn
+// last: the button seemed to do nothing. Nothing for null.
 void showInFront(GuiWindow* window);
 
 // The shared message dialog (default buttons, no time-out), or the seam.

@@ -27,7 +27,6 @@ namespace {
 // The first year of the copyright notice.
 constexpr int copyrightFirstYear = 2019;
 
-// The TLS back end libcurl was built with ("OpenSSL/3.0.15"); "" without one.
 // The launcher window shown and active, on the tab of that name.
 void showLauncherAt(const std::string& tab)
 {
@@ -78,9 +77,9 @@ GuiWindowAbout::Dependencies aboutDependencies()
     return {
         Trellum::format("\"libCURL\" v%s (%s)", curlVersion().c_str(), curlHost().c_str()),
         "\"Discord GameSDK\" (not available on Linux)",
-        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow (embedded)", 1, 14, 3),
+        Trellum::format("\"Trellum\" v%d.%d.%d from Merrow C++ (embedded)", 1, 14, 3),
         Trellum::format("\"mpg123\" v%s (API #%d)", BuildInfo::mpg123Version, MPG123_API_VERSION),
-        "\"MRPAS\" algorithm (embedded)",
+        "\"MRPAS\" algorithm in C++ (embedded)",
         tls.empty() ? std::string("No TLS back end") : Trellum::format("\"%s\" from Linux", tls.c_str()),
         Trellum::format("\"pugixml\" v%s (system library)", xmlLibraryVersionText().c_str()),
         Trellum::format("\"SFML\" v%d.%d", SFML_VERSION_MAJOR, SFML_VERSION_MINOR),
@@ -97,8 +96,9 @@ void installAbout(GuiWindowAbout* window)
     GuiWindowAbout::setOnChangelog([](GuiWidget*, GuiEvent&) { showLauncherAt("tabClientChanges"); });
     GuiWindowAbout::setOnCaptainsLog([](GuiWidget*, GuiEvent&) {
         if (isInGame()) {
-            // The older interface is drawn under the newer one: About steps
-            // aside, or the log would open behind it.
+            // The older interface is drawn under the newer one: opened with
+            // About still showing, the log would open hidden behind it and the
+            // button would seem to do nothing. About steps aside first.
             if (Gui::About != nullptr)
                 Gui::About->hide();
             openCaptainsLog();

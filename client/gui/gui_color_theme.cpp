@@ -2,11 +2,9 @@
 
 #include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
-#include "client/runtime/log.h"
 #include "trellum/colour.h"
 #include "trellum/ini.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -30,19 +28,6 @@ const ColourKey colourKeys[] = {
     {"colorSelected", "rgba(127,127,127,0.50)", &GuiThemeColors::selected},
 };
 
-void logError(const std::string& text) { Log::write(text, Log::ChannelGui, Log::LevelError); }
-
-// Transparent black is what the colour parser gives for a text it cannot
-// read; a text that really means it has no digit but 0.
-bool looksUnreadable(const Trellum::Color& colour, const std::string& text)
-{
-    if (colour.red != 0 || colour.green != 0 || colour.blue != 0 || colour.alpha != 0)
-        return false;
-    const bool anyDigit = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const bool nonZeroDigit = std::any_of(text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; });
-    return !anyDigit || nonZeroDigit;
-}
-
 } // namespace
 
 std::string colorThemesPath() { return getProgramWorkingDirectory() + "/Data/GuiColorThemes.ini"; }
@@ -61,9 +46,6 @@ void appendColorThemes(Trellum::IniFile& ini, std::vector<GuiColorTheme>& themes
             const std::string text = ini.getString(section, entry.key, entry.fileDefault);
             Trellum::Color colour;
             colour.fromString(text);
-            if (looksUnreadable(colour, text))
-                logError("Colour theme " + section + ": " + entry.key + " \"" + text.substr(0, 64)
-                         + "\" is no colour; transparent black is used.");
             theme.*entry.colour = sf::Color(colour.red, colour.green, colour.blue, colour.alpha);
         }
         theme.id = ini.getString(section, "id", "unknown");
@@ -76,18 +58,12 @@ void Gui::loadColorThemes()
 {
     const std::string path = colorThemesPath();
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
+    if (!std::filesystem::is_regular_file(path, error))
         return;
-    if (!std::filesystem::is_regular_file(status)) {
-        logError("The colour themes \"" + path + "\" are no file; no themes are offered.");
-        return;
-    }
+    // A file that cannot be read loads as one without sections: the list
+    // still gets its "Current" entry.
     Trellum::IniFile ini;
-    if (!ini.load(path)) {
-        logError("The colour themes \"" + path + "\" cannot be read; no themes are offered.");
-        return;
-    }
+    ini.load(path);
     appendColorThemes(ini, colorThemes);
 }
 

@@ -20,7 +20,9 @@ namespace CVAClient {
 namespace {
 
 // The font of the "font_gui" asset; null without the provider, the asset or
-// its loaded font, and text is then drawn in the bitmap font.
+// its loaded font, and text is then drawn in the bitmap font. An asset whose
+// font file failed to load has no font: a text object without one draws
+// nothing, and every such caption would be blank.
 const sf::Font* guiFont()
 {
     if (!AssetProvider::exists())

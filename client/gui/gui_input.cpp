@@ -212,14 +212,20 @@ GuiWidget* shownChildAt(GuiWidget* layerRoot, const sf::Vector2i& point)
 
 // The action bars stand in a row over the bottom of the screen and are drawn
 // after the older interface's windows. At 1024 x 768 the Close button of the
-// older sector map (730 pixels high, centred) lay under action bar 1, which
-// took every click there: the player saw a Close that no click reached, and
-// only /map again or Ctrl+Shift+H closed the map. A press on a shown button of
-// an older window the player opened goes to that button where a bar lies
-// over it; everywhere else the bar keeps its clicks.
+// older sector map (730 pixels high, centred) lay under an empty stretch of
+// action bar 1, which took every click there: the player saw a Close that no
+// click reached, and only /map again or Ctrl+Shift+H closed the map. So a
+// press where a bar draws nothing that answers it (an empty slot with no
+// action carried, the ground between its slots) goes to a shown older button
+// under it that answers a click. Where the bar draws an action, its settings
+// button or its handle, the bar keeps the click: handing those on as well
+// pressed a shop's Buy dragged under a slot the player aimed at, or let a
+// button that does nothing swallow the slot's click.
 bool barOverOlderButton(const GuiWidget* shown, const sf::Vector2i& point)
 {
-    return shown->getType() == GuiType::WindowActionBar && window_button_at(point.x, point.y);
+    return shown->getType() == GuiType::WindowActionBar
+           && !static_cast<const GuiWindowActionBar*>(shown)->answersPressAt(point.x, point.y)
+           && window_button_at(point.x, point.y);
 }
 
 void broadcast(const char* name, GuiFeatureEvent::Callback (GuiFeatureEvent::*select)() const)

@@ -61,7 +61,8 @@ void sizeToConfiguredResolution()
 }
 
 // A window is re-created unless the start-up route runs; a full-screen
-// window is re-created in every phase, as only that makes it a window.
+// window is re-created in every phase: only resized, it stayed a full
+// screen at the new size although the player had chosen a window.
 void recreateAsWindow()
 {
     if (!windowBackend().isOpen())
@@ -114,7 +115,9 @@ void GuiLoader::revertToWindowed()
     const Configurator::WindowedResolution windowed = Configurator::windowedResolution();
     Settings::video::resolutionHeight.set(windowed.height);
     Settings::video::resolutionWidth.set(windowed.width);
-    // A switch the connection loop has not made yet is not made at all.
+    // A switch the connection loop has not made yet is not made at all:
+    // left pending, it went to full screen at the loop's next pass, after
+    // the player had cancelled it.
     videoModeChangeRequested = false;
     sizeToConfiguredResolution();
     recreateAsWindow();

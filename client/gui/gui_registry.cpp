@@ -197,6 +197,8 @@ bool Gui::destroy(GuiWidget* widget)
     if (widget == nullptr)
         return false;
     const GuiType type = widget->getType();
+    // The report names this source file by its path: a fixed name with an
+    // escape in it would put a control byte into the fatal-error text.
     if (type == GuiType::Count) {
         error("Widget deconstruction failed! The widget called \"" + widget->getName()
                   + "\" uses the type \"Count\" which is forbidden! The program may produce a memory leak!",
@@ -234,6 +236,10 @@ bool Gui::destroy(GuiWidget* widget)
 
     if (logging)
         logDebug("Gui::destroy(\"" + name + "\"" + parentText + ") as " + toString(type) + "!\n");
+    // The counters stop at 0: a widget built without a factory is not
+    // counted but is destroyed here like any other, and an unsigned count
+    // taken below 0 would wrap and show the Watcher 18446744073709551615
+    // widgets alive.
     if (countAll > 0)
         --countAll;
     if (isWindowType(type)) {

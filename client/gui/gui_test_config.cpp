@@ -29,7 +29,9 @@ bool guiTestConfigInt(const std::string& key, const std::string& section, int de
     try {
         return config->getInt(def, section, key) != 0;
     } catch (const std::exception&) {
-        // A switch the user wrote and the client cannot read stays off.
+        // A switch the user wrote and the client cannot read stays off: the
+        // number beyond 32 bits throws from the conversion, and uncaught it
+        // ended the client from the test windows' start.
         if (Trellum::Logger* logger = Log::guiLogger())
             logger->warning("Test configuration value of '" + key + "' in section '" + section
                             + "' is out of range, reading it as 0!");
@@ -37,7 +39,7 @@ bool guiTestConfigInt(const std::string& key, const std::string& section, int de
     }
 }
 
-bool guiTestConfigClose()
+bool guiTestConfigUnload()
 {
     Trellum::IniFile*& config = guiTestConfig();
     if (config == nullptr)

@@ -20,13 +20,13 @@ Trellum::IniFile*& guiTestConfig();
 // Sets the path, makes a new configuration object from the file (a missing
 // one gives an empty object) and switches on the storing of defaults; the
 // result of reading the file. False, changing nothing, while one is open.
-bool guiTestConfigOpen();
+bool guiTestConfigLoad();
 // Whether the key's integer (the default when missing) is not 0; false
 // while no configuration is open. A value beyond 32 bits reads as 0, with a
 // warning on the "gui" channel naming the key.
 bool guiTestConfigInt(const std::string& key, const std::string& section, int def);
 // Saves the configuration when its file does not exist yet (the result is
 // the save's), else true; then closes it. False while none is open.
-bool guiTestConfigClose();
+bool guiTestConfigUnload();
 
 } // namespace CVAClient

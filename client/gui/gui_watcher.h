@@ -122,7 +122,12 @@ public:
     // widget's type text and its name in quotes; "(nullptr)" for none.
     static std::string widgetText(const GuiWidget* widget);
 
-    // Called by the root's destruction: the window is gone.
+    // Called by the root's destruction: the window is gone, and the next
+    // root's Watcher is built afresh before it takes a watch. A built flag
+    // that stayed set sent the watches of a rebuilt interface (the GUI test
+    // runner's) into a Watcher window that had never been built: it has no
+    // tabs, and every such watch was lost. Pending watches wait for the
+    // next window.
     static void forgetWindow();
 
 private:

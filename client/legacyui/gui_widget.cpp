@@ -42,7 +42,8 @@ constexpr int tooltipLineHeight = 12;
 constexpr int tooltipEdgeMargin = 16;
 
 // An int key of the section, the current value when the key is missing or
-// holds a number beyond 32 bits.
+// holds a number beyond 32 bits: the INI getter throws for such a number, and
+// one mistyped value in a widget file would end the client.
 int readInt(Trellum::IniFile& ini, const std::string& section, const char* key, int current)
 {
     try {
@@ -119,6 +120,8 @@ GuiWidget::GuiWidget(int x, int y) : x(x), y(y), tooltipMaxWidth(0), tooltip(new
 
 GuiWidget::~GuiWidget()
 {
+    // The registry drops its names and pointers for this widget: left in
+    // place, find_widget and the cursor would hand out freed memory.
     forget_widget(this);
     delete tooltip;
     tooltip = nullptr;
@@ -224,7 +227,8 @@ void GuiWidget::loadProperties(Trellum::IniFile& ini, std::string section)
         const int delay = readInt(ini, section, "tooltipDelay", tooltip->countdown);
         tooltip->countdown = delay;
         tooltip->delay = delay;
-        // The widget's own width too, or the next hover would copy it back.
+        // The widget's own width too: the next hover copies the widget's
+        // width into the record, so the key would otherwise be lost at once.
         const bool widthGiven = hasKey(ini, section, "tooltipMaxWidth");
         tooltip->maxWidth = readInt(ini, section, "tooltipMaxWidth", tooltip->maxWidth);
         if (widthGiven)

@@ -289,6 +289,8 @@ void GuiWidgetButton::draw(float, int parentX, int parentY)
 {
     if (!visible)
         return;
+    // A bound-value image built without its value is not read through the
+    // null pointer (that would crash); it draws as a zero value, nothing.
     if (mode == 5 && (!boundValue || *boundValue == 0))
         return;
     drawAt(parentX + x, parentY + y);
@@ -354,7 +356,8 @@ GuiWidgetButtonGroup::GuiWidgetButtonGroup(int x, int y, GuiWidgetContainer* par
 
 bool GuiWidgetButtonGroup::adoptButton(GuiWidgetButton* button)
 {
-    // Owned like any child, but the button keeps no parent.
+    // Marked as a child, though the button keeps no parent: left unmarked,
+    // another container could take the same button and both would delete it.
     if (!adopt(button))
         return false;
     button->parent = nullptr;

@@ -100,7 +100,9 @@ void GuiWidgetContainer::addChild(GuiWidget* widget) { adopt(widget); }
 
 void GuiWidgetContainer::addChildWithTooltip(GuiWidget* widget, std::string text)
 {
-    // Owned like any child, so that no second container can take it.
+    // Marked as a child like addChild's widgets: left unmarked, a second
+    // container could take the same widget and both would delete it (a
+    // double free when the tree is torn down).
     if (!adopt(widget))
         return;
     widget->setTooltipText(std::move(text));
@@ -109,6 +111,9 @@ void GuiWidgetContainer::addChildWithTooltip(GuiWidget* widget, std::string text
 
 void GuiWidgetContainer::removeChild(GuiWidget* widget)
 {
+    // A widget another container owns is not deleted from here: that
+    // container would keep the freed pointer, draw through it and delete it
+    // a second time.
     if (widget && widget->isChild && widget->parent != this) {
         std::printf("WARNING removeChild: widget belongs to another container!\n");
         std::fflush(stdout);

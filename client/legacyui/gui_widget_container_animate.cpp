@@ -16,7 +16,9 @@ constexpr float slideRate = 33.0f;
 constexpr int panelOffsetLimit = 160;
 constexpr int movingOffsetBias = 20;
 
-// A frame time that is not a finite, non-negative number moves nothing.
+// A frame time that is not a finite, non-negative number moves nothing: a
+// NaN would turn the position into an undefined int, and a negative time
+// would slide the panel away from where it is going, so it never arrives.
 float usableElapsed(float elapsed) { return std::isfinite(elapsed) && elapsed > 0.0f ? elapsed : 0.0f; }
 
 // The position after one draw's move of half a step, held at the limit by

@@ -32,6 +32,7 @@ GuiWidgetContainerImageAnimate::GuiWidgetContainerImageAnimate(SpriteSheet* pict
     : GuiWidgetContainerImage(x, y, picture, parent), startX(x), startY(y), targetX(toX), targetY(toY),
       stepX(steps == 0 ? 0 : (toX - x) / steps), stepY(steps == 0 ? 0 : (toY - y) / steps)
 {
+    // No steps, no move: dividing by zero steps would end the client.
     type = T_WIDGET_CONTAINERIMAGEANIMATE;
 }
 

@@ -7,6 +7,9 @@ GuiWidgetContainerPaged::GuiWidgetContainerPaged(int x, int limit) : GuiWidgetCo
     type = T_WIDGET_CONTAINERPAGED;
 }
 
+// The page at currentPage, or none when no page stands there: setPage takes
+// any number below the limit, a negative one too, and indexing the pages with
+// it would read outside the list.
 GuiWidget* GuiWidgetContainerPaged::shownPage() const
 {
     if (currentPage < 0 || static_cast<std::size_t>(currentPage) >= childList.size())

@@ -76,7 +76,9 @@ constexpr int weaponRowCentres[4][4] = {{75}, {50, 100}, {30, 75, 120}, {15, 55,
 constexpr int weaponRowMaxMounts = 4;
 
 // The damage countdown of the weapon or system a slot of the kind stands
-// for: 0 for keys past the tables, none for the kinds without one.
+// for, none for the kinds without one. A key past the tables (a weapon row
+// built for more than four mounts) reads 0: indexing by the key would read
+// past the end of the timer arrays.
 std::optional<int> damageTimerFor(int kind, int slotKey)
 {
     if (kind == SLOTS_WEAP)

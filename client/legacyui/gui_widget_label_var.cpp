@@ -14,7 +14,8 @@ namespace CVClient {
 namespace {
 
 // A float truncated toward zero; NaN counts as 0 and the ends of the int
-// range hold what lies beyond them.
+// range hold what lies beyond them: converting such a float straight to int
+// is undefined behaviour and shows garbage (or traps) for a wild value.
 int truncateToInt(float value)
 {
     if (std::isnan(value))
@@ -195,6 +196,8 @@ void GuiWidgetLabelVar::draw(float, int parentX, int parentY)
         break;
     case LABELVAR_CHARS:
         if (boundChars) {
+            // Bounded by the array's size: an array the game left without its
+            // terminating zero would otherwise be read past its end.
             const std::size_t length = strnlen(boundChars, boundCharsSize);
             if (lastChars.compare(0, std::string::npos, boundChars, length) != 0) {
                 lastChars.assign(boundChars, length);

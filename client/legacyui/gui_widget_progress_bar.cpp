@@ -50,6 +50,9 @@ int GuiWidgetProgressBar::filledWidth(int width, unsigned value, unsigned max)
 
 void GuiWidgetProgressBar::draw(float, int parentX, int parentY)
 {
+    // A bar of negative width draws nothing: the fill's product, taken in
+    // unsigned arithmetic, would turn the width into some four billion
+    // pixels and paint a fill across the whole screen.
     if (!visible || w < 0)
         return;
     const int ax = parentX + x;
@@ -126,7 +129,9 @@ void GuiWidgetSlider::update(float, GuiMouseState* mouse, int parentX, int paren
     const int mx = mouse->x;
     const int my = mouse->y;
     // Without a usable step (an empty range or no width) nothing is taken
-    // from the mouse; the value only follows the field.
+    // from the mouse; the value only follows the field. Dividing by a zero
+    // step gives an infinite knob position, and turning that into an int is
+    // undefined (a knob anywhere, a value from nowhere).
     const bool canSlide = usableStep(step);
     const bool onRow = ty < my && my < ty + 16;
     if (mouse->leftEvent == 1) {

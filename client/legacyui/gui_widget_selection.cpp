@@ -90,7 +90,9 @@ void GuiWidgetSelection::removeOption(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= childList.size())
         return;
     GuiWidget* button = childList[static_cast<std::size_t>(index)];
-    // The place stays, empty: later buttons keep their indexes.
+    // The place stays, empty: later buttons keep their indexes. Erasing it
+    // would shift them, and the next removal or select by index would hit
+    // another option's button.
     childList[static_cast<std::size_t>(index)] = nullptr;
     if (button)
         delete_widget(button);
@@ -101,7 +103,8 @@ void GuiWidgetSelection::clearOptions()
     for (std::size_t i = 0; i < options.size() && i < childList.size(); ++i)
         removeOption(static_cast<int>(i));
     options.clear();
-    // Every button goes, also those the walk above did not reach.
+    // Every button goes, also those the walk above did not reach: clearing
+    // the list alone would leak them.
     while (!childList.empty()) {
         GuiWidget* button = childList.back();
         childList.pop_back();

@@ -54,6 +54,9 @@ GuiWidgetStack::~GuiWidgetStack()
     }
 }
 
+// Taken like a container's child: marked, and refused as a container
+// refuses it when another owner has it already. Appending it unmarked would
+// give one widget two owners, and both would delete it (a double free).
 bool GuiWidgetStack::adopt(GuiWidget* widget)
 {
     if (!widget)

@@ -219,6 +219,8 @@ void GuiWindow::registerWith(GuiWindowManager* windowManager)
 
 void GuiWindow::open()
 {
+    // A window built without a manager would dereference a null manager here
+    // and end the client; it stays shut and says why instead.
     if (!manager) {
         warnGui("Window without a window manager cannot open.");
         return;
@@ -232,6 +234,7 @@ void GuiWindow::open()
 
 void GuiWindow::close()
 {
+    // The same null manager as in open(): no crash, a warning.
     if (!manager) {
         warnGui("Window without a window manager cannot close.");
         return;

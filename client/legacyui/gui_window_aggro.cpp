@@ -23,9 +23,9 @@ constexpr int rowTop = 19;
 constexpr int rowStep = 13;
 constexpr int barWidth = 256;
 constexpr int barHeight = 12;
-constexpr int welcomedState = 9;
-
-bool welcomed() { return connection_state == welcomedState; }
+// From the server's welcome until the connection ends (the logon alone is
+// not enough).
+bool welcomed() { return game_entered != 0; }
 
 void aggro_mode_clicked(int) { toggle_aggro_mode(0); }
 

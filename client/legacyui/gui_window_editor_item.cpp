@@ -16,6 +16,7 @@
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/item_definition.h"
 #include "client/legacyui/item_editor.h"
+#include "client/legacyui/legacy_item_names.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/runtime/fatal_error.h"
@@ -98,20 +99,10 @@ std::string weaponClassText(std::int32_t index)
 
 std::string skillText(std::int32_t n) { return n >= 0 && n <= 55 ? skillName(n) : "Unknown"; }
 
-std::string enchantmentText(std::int32_t n)
-{
-    constexpr const char* names[] = {
-        "Nothing", "Weapon Damage", "Weapon Power", "System Shields", "System Armor", "System Sensors",
-        "System Psionics", "System Power", "System Recharge", "System Haste", "System Hull", "System Defense",
-        "System Offense", "System Hull Regen", "System Crew Regen", "System Resilience", "System Psi Regen",
-        "Offensive Weapon Effect", "Defensive Weapon Effect", "System Regeneration Speed",
-        "System Regeneration Percentile", "System Cast Speed",
-    };
-    return n >= 0 && n < static_cast<std::int32_t>(std::size(names)) ? names[n] : "Unknown";
-}
+std::string enchantmentText(std::int32_t n) { return LegacyItemNames::enchantment(n); }
 
-std::string attributeText(std::int32_t n) { return n >= 0 && n <= 19 ? attributeName(n) : "Unknown"; }
-std::string locationText(std::int32_t n) { return n >= 0 && n <= 13 ? slotLocationName(n) : "Unknown"; }
+std::string attributeText(std::int32_t n) { return LegacyItemNames::attribute(n); }
+std::string locationText(std::int32_t n) { return LegacyItemNames::slotLocation(n); }
 
 const char* const rowInputNames[GuiWindowEditorItem::RowCount] = {
     "ID",   "Type", "Name", "ImageNum", "ImageColor", "Num1",  "Num2",    "Num3", "Num4", "Num5",

@@ -34,6 +34,9 @@ std::string panelSkillName(std::int32_t skill)
 
 sf::Color fabricationChanceColour(std::int32_t chance)
 {
+    // The chance is the server's number. Above 100 or below 0 a channel comes
+    // out below 0 or above 255, and converting that to the 8-bit colour is
+    // undefined (a wrong colour at best), so each channel is held to 0..255.
     const auto channel = [](double level) { return static_cast<sf::Uint8>(std::clamp(level, 0.0, 255.0)); };
     const double c = chance;
     if (c >= 50)
@@ -66,6 +69,8 @@ FabricationText fabricationText(const ItemStructure& item, std::int32_t playerLe
         break;
     case 5:
         out.kind = "Ship Drive System";
+        // In 64 bits: the server's thrust value times 10 overflows 32 bits
+        // from 214748365 on (undefined behaviour, a wrong or negative text).
         set(0, "Thrust:", fabricateNum(static_cast<long long>(item.num1) * 10));
         set(1, "Power:", fabricateNum(item.num2));
         break;

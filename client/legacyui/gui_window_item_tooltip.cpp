@@ -70,6 +70,9 @@ std::string signedGain(long long difference)
 
 } // namespace
 
+// A weapon with a delay of 0 counts 0 damage per second and its DPS reads
+// "-": the plain division would give inf or nan, drawn as "inf" or "nan" and
+// carried into every slot comparison.
 float weaponDps(const ItemStructure* weapon)
 {
     if (weapon == nullptr || weapon->num9 == 0)

@@ -1,5 +1,6 @@
 #include "client/legacyui/gui_window_manager.h"
 
+#include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window.h"
 #include "client/runtime/log.h"
@@ -38,8 +39,9 @@ GuiWindow* lookUp(const std::unordered_map<int, GuiWindow*>& map, int id)
     return found == map.end() ? nullptr : found->second;
 }
 
-// A shown button of the container whose children stand at (left, top), or
-// of a shown container within it, lies under the point.
+// A shown button that answers a click, of the container whose children
+// stand at (left, top) or of a shown container within it, lies under the
+// point.
 bool shownButtonAt(const GuiWidgetContainer& container, int left, int top, int px, int py)
 {
     for (const GuiWidget* child : container.childList) {
@@ -47,8 +49,11 @@ bool shownButtonAt(const GuiWidgetContainer& container, int left, int top, int p
             continue;
         const int x = left + child->x;
         const int y = top + child->y;
-        if (child->getType() == T_WIDGET_BUTTON && GuiWindowManager::isInside(px, py, x, y, child->w, child->h))
-            return true;
+        if (child->getType() == T_WIDGET_BUTTON && GuiWindowManager::isInside(px, py, x, y, child->w, child->h)) {
+            const auto* button = dynamic_cast<const GuiWidgetButton*>(child);
+            if (button != nullptr && (button->onClick != nullptr || button->onClickText != nullptr))
+                return true;
+        }
         const auto* inner = dynamic_cast<const GuiWidgetContainer*>(child);
         if (inner != nullptr && shownButtonAt(*inner, x, y, px, py))
             return true;
@@ -72,7 +77,9 @@ GuiWindowManager::GuiWindowManager(GuiWidgetContainer* parent) : GuiWidget(0, 0,
 GuiWindowManager::~GuiWindowManager()
 {
     // Everything is taken out of the manager first, so a window that reaches
-    // back into it while it is deleted finds nothing of itself.
+    // back into it while it is deleted finds nothing of itself. An examine
+    // window closed in the last frame sits only in the delete queue;
+    // dropping the queue without it would leak that window.
     std::vector<GuiWindow*> windows;
     std::unordered_set<GuiWindow*> seen;
     const auto collect = [&](GuiWindow* window) {
@@ -171,6 +178,10 @@ void GuiWindowManager::destroyWindow(int id)
     }
 }
 
+// The window also leaves the orders, the queues and the focus: left there,
+// the manager would go on drawing, updating and sending events to a window
+// it no longer owns (freed by its caller, or open for good with no id to
+// close it by), and a new window given the freed id would take its focus.
 void GuiWindowManager::forget(GuiWindow* window, int id)
 {
     eraseWindow(openWindows, window);
@@ -217,7 +228,10 @@ void GuiWindowManager::close(int id)
     window->update(0.0f, &released, 0, 0);
     if (lookUp(examineWindows, id) == window) {
         // The id stays taken until the window is deleted: the window still
-        // sits in openWindows under it until the next update.
+        // sits in openWindows under it until the next update. Freed at the
+        // close, the id could go to a new examine window in the same frame;
+        // the close queue, which clears openWindows by id, would then drop
+        // the new window from openWindows and leave it drawn but unreachable.
         examineWindows.erase(id);
         deleteQueue.push_back(window);
     } else if (!contains(deleteQueue, window) && hiddenWindows.count(id) == 0) {

@@ -37,8 +37,8 @@ public:
     void drawOnTop(float elapsed);
     // Whether an open window on top lies under the point.
     bool onTopAt(int px, int py) const;
-    // Whether a shown button of the open window in front at the point lies
-    // under it; false where no open window lies.
+    // Whether a shown button that answers a click, of the open window in
+    // front at the point, lies under it; false where no open window lies.
     bool buttonAt(int px, int py) const;
     // The event goes to the focused window only.
     void handleEvent(sf::Event event) override;

@@ -55,7 +55,9 @@ public:
     }
 
     // Reads the widget's section, keeping the current values for what the
-    // file lacks or cannot give.
+    // file lacks or cannot give. The file is the player's to edit: a value it
+    // cannot give would throw out of the HUD's build and end the client, so
+    // it is logged as a Warning and the section keeps its defaults.
     template <class Widget>
     void read(Widget& widget, const char* section)
     {

@@ -8,6 +8,7 @@
 #include "client/world/item_levels.h"
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_ship_bufs.h"
+#include "client/legacyui/legacy_item_names.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/world/starnet.h"
@@ -36,20 +37,6 @@ constexpr int pageOptions = 3;
 constexpr int pageNothing = 4;
 
 constexpr int enchantmentWrapWidth = 150;
-constexpr const char* enchantmentNames[] = {
-    "Nothing", "Weapon Damage", "Weapon Power", "System Shields", "System Armor", "System Sensors",
-    "System Psionics", "System Power", "System Recharge", "System Haste", "System Hull", "System Defense",
-    "System Offense", "System Hull Regen", "System Crew Regen", "System Resilience", "System Psi Regen",
-    "Offensive Weapon Effect", "Defensive Weapon Effect", "System Regeneration Speed",
-    "System Regeneration Percentile", "System Cast Speed",
-};
-
-std::string enchantmentName(std::int32_t n)
-{
-    constexpr auto count = static_cast<std::int32_t>(std::size(enchantmentNames));
-    return n >= 0 && n < count ? enchantmentNames[n] : "Unknown";
-}
-
 // Skill names outside the table read "Unknown".
 std::string skillLabel(std::int32_t n) { return n >= 0 && n <= 55 ? skillName(n) : "Unknown"; }
 
@@ -58,8 +45,9 @@ std::int32_t playerSkill(std::size_t n) { return n < skills.size() ? skills[n] :
 // The player's level as the level rows compare it.
 std::int32_t playerLevelValue() { return 10 * playerSkill(52) + playerSkill(46); }
 
-// damage / (delay / 10), the quotient of the delay in double then single;
-// "-" for a weapon without delay, as the tooltip and the item editor print.
+// damage / (delay / 10), the quotient of the delay in double then single.
+// A delay of 0 (a value of the server's item) would divide by zero and draw
+// "inf" or "nan" in the DPS row: such a weapon reads "-", as in the tooltip.
 std::string dpsText(std::int32_t damage, std::int32_t delay)
 {
     if (delay == 0)
@@ -422,7 +410,7 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
             {item.num1, item.num2}, {item.num3, item.num4}, {item.num5, item.num6}, {item.num7, item.num8}};
         for (int i = 0; i < 4; ++i)
             if (pairs[i][0] != 0)
-                row(i, attributeName(pairs[i][0]) + ":", intToString(pairs[i][1]));
+                row(i, LegacyItemNames::attribute(pairs[i][0]) + ":", intToString(pairs[i][1]));
         if (item.num11 != 0)
             row(4, skillLabel(item.num10) + ":", "+" + intToString(item.num11), colorPaleYellow);
     };
@@ -434,10 +422,7 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
     switch (item.type) {
     case 1:
         itemKind = "Ship Weapon";
-        row(0, "Type:",
-            item.num1 == 0                    ? std::string()
-            : item.num1 > 0 && item.num1 <= 5 ? weaponClassName(item.num1)
-                                              : std::string("Unknown"));
+        row(0, "Type:", LegacyItemNames::weaponClass(item.num1));
         row(1, "Damage:", intToString(item.num4));
         row(2, "Delay:", intToString(item.num9));
         row(3, "DPS:", dpsText(item.num4, item.num9), orange);
@@ -452,7 +437,9 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
         break;
     case 5:
         itemKind = "Ship Drive System";
-        row(0, "Thrust:", intToString(item.num1 * 10));
+        // In 64 bits: the server's thrust value times 10 overflows 32 bits
+        // from 214748365 on (undefined behaviour, a wrong or negative text).
+        row(0, "Thrust:", std::to_string(static_cast<std::int64_t>(item.num1) * 10));
         row(1, "Power:", intToString(item.num2));
         break;
     case 13:
@@ -478,7 +465,7 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
         missileRows();
         break;
     case 20: {
-        itemKind = slotLocationName(item.num9);
+        itemKind = LegacyItemNames::slotLocation(item.num9);
         attributeRows();
         if (item.bioex != 0)
             row(5, "Bio-Sock:", item.bioex == 1 ? std::string("Empty") : intToString(item.bioex));
@@ -500,7 +487,7 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
         break;
     case 24: {
         itemKind = "Alien Enchantment";
-        std::vector<std::string> lines = wrapText(enchantmentName(item.num1), enchantmentWrapWidth);
+        std::vector<std::string> lines = wrapText(LegacyItemNames::enchantment(item.num1), enchantmentWrapWidth);
         if (lines.empty())
             lines.emplace_back();
         if (lines.size() > static_cast<std::size_t>(itemRows))
@@ -534,8 +521,8 @@ void GuiWindowScan::buildItemRows(const ItemStructure& item)
     case 31:
         itemKind = "System Attribute";
         if (item.num1 != 0) {
-            row(0, attributeName(item.num1) + ":", "+" + intToString(item.num2));
-            row(5, "Location", item.num3 <= 4 ? std::string("Plate") : slotLocationName(item.num3));
+            row(0, LegacyItemNames::attribute(item.num1) + ":", "+" + intToString(item.num2));
+            row(5, "Location", item.num3 <= 4 ? std::string("Plate") : LegacyItemNames::slotLocation(item.num3));
             if (item.complexity > 1)
                 row(6, "Level:", intToString(item.complexity), item.complexity > playerSkill(46) ? colorCrimson : colorGreen);
         }
@@ -609,6 +596,9 @@ void GuiWindowScan::showPlanet(int X, int Y)
         else if (planet->kind == 2)
             planetColour = colorPaleYellow;
         if (planet->kind == 1) {
+            // The palette index is the server's number: a negative one would
+            // give frame 2 or 3, outside the three planet pictures 4 to 6, so
+            // the remainder is taken as 0..2.
             planetFrame = ((planet->colour % 3) + 3) % 3 + 4;
             setShown("buy_sell", true);
         } else if (planet->kind >= 3 && planet->kind <= 9) {

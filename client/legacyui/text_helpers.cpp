@@ -348,6 +348,8 @@ std::vector<std::string> wrapText(const std::string& text, int maxWidth, bool& s
                 while (wordEnd < text.size() && !isBreak(text[wordEnd]))
                     ++wordEnd;
                 const std::string word = text.substr(lineStart, wordEnd - lineStart);
+                // At a piece width of 0 or less splitByWidth makes no pieces:
+                // the word would vanish from the text. It stays whole.
                 if (maxWidth - 12 <= 0)
                     lines.push_back(word);
                 else

@@ -1,5 +1,6 @@
 #include "client/legacyui/window_buttons.h"
 
+#include "client/chat/chat_factory.h"
 #include "client/net/clientmsgs.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/hud_windows.h"
@@ -8,7 +9,6 @@
 #include "client/legacyui/gui_widget_registry.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/hud_controls.h"
-#include "client/legacyui/hud_hooks.h"
 #include "client/world/starnet.h"
 
 #include <algorithm>
@@ -195,7 +195,12 @@ void option_button_clicked(std::string text)
     if (text != "Cancel") {
         if (text == "Paint Shop")
             text = "shop paint";
-        Hud::runChatLine("/" + text);
+        // The option texts are the server's: run as the player's own line,
+        // a text such as "browser ..." or "exit" would let the server open
+        // an address of its choosing or quit the client. As a line built
+        // from server text, it reaches the server and the commands cleared
+        // for such lines (the shop among them) only.
+        CVAClient::ChatFactory::execute("/" + text, CVAClient::ChatOrigin::Server);
     }
     options_menu = 0;
 }

@@ -12,6 +12,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/world/textlog.h"
 #include "client/stretch/vudavir_evod.h"
+#include "trellum/format.h"
 
 #include <algorithm>
 #include <atomic>
@@ -600,6 +601,23 @@ bool connect_socket()
         return failConnect(kErrorConnect, "Failed to connect.");
     }
     connectionReader.reset();
+    // finish_threads empties the outgoing queue when a connection ends, but
+    // the queue takes packages while no connection is up: a command of a
+    // window at the launcher (a Help page's link, a button) waited there
+    // and went out with the next connection ahead of its logon, to a server
+    // and for a character it was not meant for. A new connection starts
+    // with an empty queue, before its first package (the logon) is queued.
+    std::size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        dropped = outgoingQueue.size();
+        outgoingQueue.clear();
+        outgoingCount = 0;
+        packagesCounter = 0;
+    }
+    if (dropped != 0)
+        CVAClient::Log::write(Trellum::format("Dropped %zu package(s) queued while not connected.", dropped),
+                              CVAClient::Log::ChannelNetwork, CVAClient::Log::LevelWarning);
     connectionSocket = fd;
     return true;
 }

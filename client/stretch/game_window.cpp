@@ -384,7 +384,8 @@ std::string takeScreenshot()
         return "";
     const std::string stem = Trellum::format("Screenshot_%4d%02d%02d_%02d%02d%02d", utc.tm_year + 1900,
                                              utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-    // A second shot in the same second must not replace the first.
+    // A second shot in the same second gets a number: under the same name it
+    // would write over the first, and the player's first picture would be lost.
     std::string name = stem + ".png";
     for (int number = 2; Trellum::fileExists(folder + "/" + name) || Trellum::directoryExists(folder + "/" + name);
          ++number) {

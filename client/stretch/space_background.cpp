@@ -41,7 +41,9 @@ void register_background_watches()
 }
 
 // An extra-cell setting within the limit; one warning the first time one
-// is cut.
+// is cut. The settings file and the chat command take any number: taken as
+// it is, a large one builds a matrix of billions of cells, which exhausts
+// the memory and then draws them all every frame.
 unsigned int capped_extra(unsigned int extra)
 {
     if (extra <= B::bspExtraLimit)
@@ -80,7 +82,8 @@ void build_matrix()
     const std::size_t count = graphic_space->getCount();
     const std::int32_t tileWidth = graphic_space->getWidth();
     const std::int32_t tileHeight = graphic_space->getHeight();
-    // A tile of no size would never fill the screen: as good as none.
+    // A tile of no size would never fill the screen: the count of rows and
+    // columns would add 0 to its sum for ever. As good as none.
     if (count == 0 || tileWidth <= 0 || tileHeight <= 0) {
         CVAClient::Log::write("BSP> No tiles!\n\n", CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
         return;

@@ -102,7 +102,9 @@ void show_mobs()
             // let go, and from the next frame on it is drawn. A quick
             // target waits for its request until it leaves the list. A
             // ship the server restores is applied afresh when it is
-            // destroyed again.
+            // destroyed again. Nothing else marks a wreck applied: left
+            // unmarked, every frame would send the server another position
+            // request for it, and the wreck would never be drawn.
             if ((ship.state & shipStateDestroyed) == 0) {
                 ship.destroyed_shown = 0;
             } else if (ship.destroyed_shown == 0 && !in_quick_targets(ship.gid)) {

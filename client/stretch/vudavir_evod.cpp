@@ -22,11 +22,9 @@
 #include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/gui_watcher.h"
-#include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget_scroll_bar.h"
 #include "client/gui/window/gui_window_action_bar.h"
 #include "client/gui/window/gui_window.h"
-#include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_launcher.h"
 #include "client/gui/window/gui_window_menu_pet.h"
 #include "client/gui/window/gui_window_menu_quick.h"
@@ -37,8 +35,6 @@
 #include "client/legacyui/captain_log_notice.h"
 #include "client/legacyui/gui_widget.h"
 #include "client/legacyui/gui_widget_registry.h"
-#include "client/legacyui/gui_window_manager.h"
-#include "client/legacyui/gui_window_text_long.h"
 #include "client/net/network.h"
 #include "client/world/parsefile.h"
 #include "client/runtime/discord.h"
@@ -346,8 +342,6 @@ bool runConnection()
     }
     resetConnection();
     if (disconnectRequested) {
-        // The launcher stands alone: the session's windows go with it.
-        closeSessionWindows();
         // Back at the launcher the player has gone on from a lost connection.
         connectionLostReason.clear();
         showLoadingStatus("Disconnected");
@@ -594,70 +588,6 @@ void setHudPanelVisible(bool visible)
         else if (!visible && menu->isVisible())
             menu->hide();
     }
-}
-
-namespace {
-
-// The newer interface's windows whose controls send to the game server for
-// the session they were opened in: the group invitation (Accept and
-// Decline answer it with "/group" and "/disband"), the psionics window
-// (its actions ask the server) and the status window (Refresh asks for
-// "/status", its portrait question clears the portrait); and a question
-// of one of them, or of the action settings, whose Yes resets a bar on the
-// server. The disconnection resets and closes the action windows itself.
-bool sendsForTheEndedSession(const GuiWidget* window)
-{
-    switch (window->getType()) {
-    case GuiType::WindowGroupInvitation:
-    case GuiType::WindowInfoPsi:
-    case GuiType::WindowInfoStatus: return true;
-    case GuiType::WindowDialog: {
-        const auto* dialog = dynamic_cast<const GuiWindowDialog*>(window);
-        const GuiWidget* owner = dialog != nullptr ? dialog->getOwner() : nullptr;
-        const GuiWidget* ownerWindow = owner != nullptr ? owner->getWindow() : nullptr;
-        return ownerWindow != nullptr && ownerWindow != window
-               && (ownerWindow->getType() == GuiType::WindowActionSettings || sendsForTheEndedSession(ownerWindow));
-    }
-    default: return false;
-    }
-}
-
-} // namespace
-
-void closeSessionWindows()
-{
-    // The network queue outlives the connection: what a window queues at
-    // the launcher goes out with the next connection, ahead of its logon,
-    // to a server and for a character that may not be the ones it was meant
-    // for. So the windows that would go on sending for the session that
-    // ended close with it; every other window stays as it is.
-    if (GuiWidget* windows = Gui::layer(1); windows != nullptr && windows->hasCollectable()) {
-        // A copy: a window that is destroyed when it closes leaves the list.
-        const std::vector<GuiWidget*> children = windows->getCollectable()->getChildren();
-        for (GuiWidget* child : children) {
-            auto* window = dynamic_cast<GuiWindow*>(child);
-            if (window != nullptr && window->isVisible() && sendsForTheEndedSession(window))
-                window->close();
-        }
-    }
-    // The older interface's windows are the game server's windows of the
-    // session: its exchanges, trainer, quests, lists and fabrication, and
-    // the views of its ships and items, whose controls send requests about
-    // it, and the lost connection's popup, whose Reconnect would reconnect
-    // from the launcher. Only the long texts (the Captain's Log, the
-    // changelog) are the client's own, and stay.
-    if (widgetRegistry != nullptr && widgetRegistry->windowManager != nullptr) {
-        CVClient::GuiWindowManager* manager = widgetRegistry->windowManager;
-        std::vector<int> open;
-        for (const auto& [id, window] : manager->openWindows)
-            if (dynamic_cast<const CVClient::GuiWindowTextLong*>(window) == nullptr)
-                open.push_back(id);
-        for (const int id : open)
-            manager->close(id);
-        manager->takeClosedOffScreen();
-    }
-    // The exchange of a locker, shop or trade window ended with it.
-    item_exchange_mode = 0;
 }
 
 bool isHudPanelVisible()

@@ -121,14 +121,6 @@ void restingPass();
 void setHudPanelVisible(bool visible);
 // Whether the HUD's bottom panel exists and is shown.
 bool isHudPanelVisible();
-// On the way back to the launcher: closes the windows that would go on
-// sending to the game server for the session that ended (the group
-// invitation, the psionics and status windows and their questions, the
-// older interface's windows of the server but its long texts), and ends an
-// item exchange. Every other window (Options, Help, the calculator, the
-// main menu...) stays as it is; the action windows react to the
-// disconnection themselves, and the HUD panel's menus hide with it.
-void closeSessionWindows();
 // framesPerSecond from the global clock, deltaTime from the pass clock.
 void update_frame_rate(const sf::Clock& passClock);
 // In the world, running, and neither the launcher nor the start-up route runs.

@@ -567,12 +567,12 @@ void show_player()
 
 void show_hud_markers(std::int32_t playerId)
 {
-    if (navigation_x > 0 && navigation_y > 0)
-        draw_nav_point_arrow();
-    if (attack_target_id != 0)
-        draw_attack_target_arrow();
     if (target_id != 0 && target_id != playerId)
         draw_selected_ship_arrow();
+    if (attack_target_id != 0)
+        draw_attack_target_arrow();
+    if (navigation_x > 0 && navigation_y > 0)
+        draw_nav_point_arrow();
     if (group_flag != 0)
         draw_group_arrows();
 }

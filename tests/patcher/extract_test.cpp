@@ -470,8 +470,9 @@ class PatcherExtractDisk : public patchertest::PatcherFixture {};
 
 // A disk that fills during the extraction (here: the process's file size
 // limit, which ends writes the same way): a piece written in part, or not
-// at all, each with its own line; the update log adds the system's reason.
-TEST_F(PatcherExtractDisk, AFullDiskIsNamedWithItsReason)
+// at all, each with its own red line; the line stays out of the update log,
+// where the update loop writes its own summary of the version.
+TEST_F(PatcherExtractDisk, AFullDiskIsNamedOnTheConsole)
 {
     struct Row {
         long limit;
@@ -501,8 +502,6 @@ TEST_F(PatcherExtractDisk, AFullDiskIsNamedWithItsReason)
 
         EXPECT_FALSE(extracted);
         EXPECT_NE(output.find(row.line), std::string::npos) << output;
-        EXPECT_NE(read("update.log").find("Error> " + row.line + " (" + std::strerror(EFBIG) + ")"),
-                  std::string::npos)
-            << read("update.log");
+        EXPECT_EQ(read("update.log").find(row.line), std::string::npos) << read("update.log");
     }
 }

@@ -305,6 +305,9 @@ TEST(PatcherInstall, TheHighestRemoteVersionCountsIn64Bits)
     EXPECT_EQ(installation.server().targets().size(), 3u);
 }
 
+// Each failure ends the run with the restart question. Once the start
+// version (1 here) is known, a fresh installation records the version before
+// it, so a failure after that leaves "0" in the version file.
 TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
 {
     struct Row {
@@ -345,22 +348,22 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
         {"a format that is a path",
          [](Installation& installation) { installation.serveVersions("3", "1", "zip/../x"); },
          {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
-         "-1",
+         "0",
          nullptr},
         {"an empty format",
          [](Installation& installation) { installation.serveVersions("3", "1", ""); },
          {"You are 3 updates behind current version!", "Failed to get package format from update server, quit!"},
-         "-1",
+         "0",
          nullptr},
         {"a format with a backslash",
          [](Installation& installation) { installation.serveVersions("3", "1", "z\\ip"); },
          {"Failed to get package format from update server, quit!"},
-         "-1",
+         "0",
          nullptr},
         {"a format with a line end",
          [](Installation& installation) { installation.serveVersions("3", "1", "ZIP\n"); },
          {"Failed to get package format from update server, quit!"},
-         "-1",
+         "0",
          nullptr},
         {"Update.tmp is a file",
          [](Installation& installation) {
@@ -368,7 +371,7 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
              writeBytes(installation.path("Update.tmp"), "not a folder");
          },
          {"Used archive format is ZIP!", "Failed to create temporary download directory, quit!"},
-         "-1",
+         "0",
          [](Installation& installation) {
              EXPECT_EQ(readBytes(installation.path("Update.tmp")), "not a folder");
          }},
@@ -379,7 +382,7 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          },
          {"    Copying files for version 1...", "Failed to create directory \"./Data/\"!",
           "Failed to copy files from version 1, quit!"},
-         "-1",
+         "0",
          [](Installation& installation) { EXPECT_EQ(readBytes(installation.path("Data")), "a file"); }},
         {"no size for version 2",
          baseCaseReplying("archive:size:2", error500),
@@ -970,7 +973,7 @@ void expectWholeInstallation(const Installation& installation)
     }
     if (exists(installation.path("version"))) {
         const std::string version = readBytes(installation.path("version"));
-        EXPECT_TRUE(version == "-1" || version == "1" || version == "2" || version == "3") << "version " << version;
+        EXPECT_TRUE(version == "-1" || version == "0" || version == "1" || version == "2" || version == "3") << "version " << version;
     }
 }
 
@@ -1040,9 +1043,9 @@ TEST(PatcherKills, AtEveryRenameTheInstallationStaysWholeAndTheNextRunLeavesNoLe
             return;
     }
     EXPECT_GT(point, 10) << "the runs were never killed";
-    // The initial version, one per archive and the final one; the permission
-    // test runs twice at every start.
-    EXPECT_EQ(versionKills, 5);
+    // The initial version, the one before the start version, one per archive
+    // and the final one; the permission test runs twice at every start.
+    EXPECT_EQ(versionKills, 6);
     EXPECT_EQ(testFileKills, 2);
 }
 

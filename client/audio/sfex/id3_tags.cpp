@@ -27,7 +27,7 @@ const std::string& orDefault(const std::string& value, const std::string& fallba
 std::string quoted(const char* label, const std::string& value) { return std::string(label) + ": \"" + value + "\""; }
 
 // The bytes of a decoder string that may be read: min(fill, size), none
-// without data.
+// without data. A fill above the size would read past the string's buffer.
 std::size_t readableBytes(const mpg123_string* source)
 {
     if (source == nullptr || source->p == nullptr)
@@ -44,6 +44,9 @@ std::string rawText(const char* bytes, std::size_t count)
 }
 
 // Applies the list bound: the entries to copy, with one line for the rest.
+// A file's tag may hold any number of frames: copied and dumped whole, a
+// crafted tag would exhaust memory. The line tells that the dump is cut,
+// which a silent cut would hide.
 std::size_t boundedCount(const void* list, std::size_t count, const char* item)
 {
     if (list == nullptr)
@@ -215,7 +218,8 @@ std::string fromMpg123String(const mpg123_string* source, const std::string& sep
     std::size_t count = readableBytes(source);
     if (count == 0)
         return {};
-    // One text converts at most the limit (plus its encoding byte).
+    // One text converts at most the limit (plus its encoding byte): a frame
+    // text of hundreds of megabytes would be converted and dumped whole.
     if (count > maxTextBytes + 1)
         count = maxTextBytes + 1;
     const char* bytes = source->p;
@@ -355,11 +359,14 @@ ID3v2::ID3v2(const mpg123_id3v2* record)
         const mpg123_picture& entry = record->picture[i];
         if (entry.size == 0)
             continue;
+        // Each picture is copied: a tag of pictures of hundreds of megabytes
+        // would hold them twice over.
         if (entry.size > maxPictureBytes) {
             reportLine("mpg123::ID3v2::ID3v2() @pictures: Picture of " +
                        Trellum::toString(static_cast<unsigned long long>(entry.size)) + " Bytes skipped");
             continue;
         }
+        // A picture of a size but no data would be copied from address 0.
         if (entry.data == nullptr) {
             reportLine("mpg123::ID3v2::ID3v2() @pictures: Picture without data skipped");
             continue;

@@ -102,6 +102,7 @@ std::int32_t lengthInSamples(mpg123_handle* handle)
 {
     if (handle == nullptr)
         return -1;
+    // A length beyond 32 bits would wrap to a wrong, perhaps negative count.
     const off_t length = mpg123_length(handle);
     if (length < 0 || length > std::numeric_limits<std::int32_t>::max())
         return -1;
@@ -126,6 +127,7 @@ float lengthInSeconds(mpg123_handle* handle, std::int32_t rate)
     if (rate <= 0) {
         int channels = 0;
         int encoding = 0;
+        // An output rate of 0 would give an infinite length.
         if (mpg123_getformat(handle, &outputRate, &channels, &encoding) != MPG123_OK || outputRate <= 0)
             return -1.0f;
     }
@@ -201,6 +203,8 @@ bool declaresOversizedTag(const std::string& path)
 Tags readTags(const std::string& path)
 {
     Tags tags;
+    // The refusal is said: empty tags alone would look like a file without
+    // tags.
     if (declaresOversizedTag(path)) {
         std::fprintf(stderr, "mpg123::readTags() @ID3v2: Tag size above %zu Bytes declared in \"%s\"\n",
                      maxDeclaredTagBytes, path.c_str());
@@ -217,6 +221,7 @@ mpg123_ssize_t memoryRead(void* handle, void* buffer, std::size_t count)
     auto* out = static_cast<unsigned char*>(buffer);
     const std::int64_t position = source->position;
     const std::int64_t size = source->size;
+    // A negative position would copy from before the data.
     if (position < 0 || position >= size) {
         std::memset(out, 0, count);
         return 0;
@@ -232,7 +237,10 @@ mpg123_ssize_t memoryRead(void* handle, void* buffer, std::size_t count)
 off_t memorySeek(void* handle, off_t offset, int origin)
 {
     auto* source = static_cast<MemorySource*>(handle);
-    // Computed wide; beyond a 32-bit position it cannot go.
+    // Computed wide; beyond a 32-bit position it cannot go. A position before
+    // the data or past 32 bits is refused with the decoder's error answer and
+    // the position kept: taken, it would wrap or point the next read before
+    // the data.
     const auto wide = static_cast<long double>(offset);
     long double target = 0;
     switch (origin) {

@@ -15,7 +15,9 @@ namespace {
 
 // MPG123_QUIET, MPG123_GAPLESS and MPG123_AUTO_RESAMPLE.
 constexpr long feedFlags = 0x8060;
-// Decoder answers in a row that produce nothing before a drain gives up.
+// Decoder answers in a row that produce nothing before a drain gives up: a
+// decoder that kept answering without output or a need for input would hold
+// the music's streaming thread in the drain for ever.
 constexpr int idleDrainLimit = 8;
 
 void reportReader(const char* method, const std::string& itemAndDetail)
@@ -188,6 +190,10 @@ bool SoundFileReaderMpg123::openUnguarded(sf::InputStream& stream, Info& info)
     }
     info.channelCount = static_cast<unsigned>(frameInfo_.channels());
     info.sampleRate = static_cast<unsigned>(frameInfo_.rate());
+    // The count is the decoder's whole length. The first frame's half payload
+    // would have SFML end the music after a fraction of a second and cut a
+    // sound loaded from the file to as few samples; a length the scan cannot
+    // tell is refused rather than reported wrong.
     std::string reason;
     const off_t length = scanLength(stream, reason);
     if (length < 0) {
@@ -196,7 +202,9 @@ bool SoundFileReaderMpg123::openUnguarded(sf::InputStream& stream, Info& info)
     }
     info.sampleCount = static_cast<sf::Uint64>(length) * info.channelCount;
     // The probe has fed the decoder the first bytes already: start it again so
-    // that a read without a seek begins at the first sample.
+    // that a read without a seek begins at the first sample. Kept, the
+    // decoder would be fed the file's first bytes a second time from the
+    // rewound stream and play the start of the file twice.
     mpg123_close(handle_);
     if (mpg123_open_feed(handle_) != MPG123_OK) {
         reportReader("open", std::string("@mpg123_open_feed(): ") + mpg123_strerror(handle_));
@@ -217,6 +225,8 @@ void SoundFileReaderMpg123::seek(sf::Uint64 sampleOffset)
 
 void SoundFileReaderMpg123::seekUnguarded(sf::Uint64 sampleOffset)
 {
+    // A reader that was never opened has no channels and no stream: dividing
+    // by the channel count, or reading from no stream, would crash.
     const std::int32_t channels = outputFormat_.channels();
     if (handle_ == nullptr || stream_ == nullptr || channels <= 0)
         return;
@@ -278,7 +288,9 @@ sf::Uint64 SoundFileReaderMpg123::readUnguarded(sf::Int16* samples, sf::Uint64 m
     };
 
     // Feeds the stream until the destination is full. A new format (the
-    // first frame after open) is followed by a drain of its samples.
+    // first frame after open) is followed by a drain of its samples: ending
+    // the read at it would give the first read no samples, which SFML takes
+    // for the end of the file, so nothing would play.
     bool feeding = drain();
     while (feeding && done < budget) {
         const sf::Int64 got = stream_->read(feedBuffer_.get(), feedBufferSize);

@@ -111,7 +111,9 @@ bool SoundStreamMpg123::openFromMemory(const void* data, std::size_t size)
         reportStream("openFromMemory", std::string("@mpg123_open_handle(): ") + mpg123_plain_strerror(MPG123_BAD_HANDLE));
         return false;
     }
-    // MemorySource counts in signed 32 bits.
+    // MemorySource counts in signed 32 bits: a larger image would wrap to a
+    // wrong or negative size and play a part of itself or nothing, and null
+    // data with a size would be read from address 0.
     if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) || (data == nullptr && size > 0)) {
         reportStream("openFromMemory", "@mpg123_open_handle(): Memory data of " + std::to_string(size) +
                                      " Bytes at " + (data == nullptr ? "null" : "a valid address") + " refused");
@@ -133,6 +135,9 @@ bool SoundStreamMpg123::openFromMemory(const void* data, std::size_t size)
 bool SoundStreamMpg123::onGetData(Chunk& data)
 {
     sf::Lock lock(mutex_);
+    // A stream whose opening failed after an earlier one keeps its channels,
+    // so SFML may still play it: it has no buffer and a closed decoder, and
+    // a read would ask that decoder for a block into no memory.
     if (handle_ == nullptr || buffer_ == nullptr)
         return false;
     std::size_t done = 0;

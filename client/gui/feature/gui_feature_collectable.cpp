@@ -99,7 +99,9 @@ void GuiFeatureCollectable::update(const float& seconds, GuiEvent& event)
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Update);
     // Among the windows a click or wheel turn ends at the front-most window
-    // under the pointer, whether it used the event or not.
+    // under the pointer, whether it used the event or not: handed on, a
+    // click on a window's bare background pressed the button or turned the
+    // list of a window hidden behind it.
     const bool windows = owner_ == Gui::layer(1);
     visit(true, windows, [&seconds, &event, windows](GuiWidget* child) {
         child->update(seconds, event);

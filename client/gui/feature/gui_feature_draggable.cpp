@@ -106,7 +106,9 @@ void GuiFeatureDraggable::execute(const float&)
     GuiFeatureAccessible* accessible = owner_->getAccessible();
 
     // The button must still be held: a press whose release went to another
-    // widget leaves the accessible feature at Down after the drop.
+    // widget leaves the accessible feature at Down after the drop, and the
+    // next frame started a drag with no button held: the window followed
+    // the bare pointer until the player clicked again.
     if (!dragging_ && accessible->getMouseButton() == MouseButton::Down && Gui::isLeftButtonDown()) {
         const sf::Vector2i mouse = Gui::mousePosition();
         if (useHandle_

@@ -10,6 +10,10 @@ namespace CVAClient {
 
 namespace {
 
+// The mappings and steps compute in 128 bits and saturate into the type:
+// computed in the type itself, n times a wide span overflows (a slider over
+// the full int range drew its knob at a negative offset) and a signed step
+// past the type's end is undefined.
 using Wide = __int128;
 
 // The wide integer saturated into T.
@@ -80,7 +84,8 @@ void GuiFeatureRanging::clampValue()
     auto* self = this;
     withType([self]<typename T>(std::type_identity<T>) {
         T& value = self->value_.get<T>();
-        // NaN passes every comparison: it becomes the minimum.
+        // NaN passes every comparison and would stay: every length mapped
+        // from it (knob, fill) is undefined. It becomes the minimum.
         if constexpr (std::is_floating_point_v<T>) {
             if (std::isnan(value))
                 value = self->minimum_.get<T>();

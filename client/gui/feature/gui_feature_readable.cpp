@@ -368,6 +368,11 @@ void GuiFeatureReadable::setTextFormat(const char* format, ...)
     setText(text, 0);
 }
 
+// TrueType while the font setting is on and this text is not forced to the
+// bitmap font; a text that was never given a font (its asset missing from
+// the installation) keeps the bitmap font: a text object without a font
+// measures every line one pixel wide and draws nothing, so every caption,
+// title and box of the interface would be blank.
 bool GuiFeatureReadable::trueTypeMode() const { return Gui::trueTypeFont && !forceBitmap_ && fontGiven_; }
 
 bool GuiFeatureReadable::needsLayout() const { return trueTypeMode() != laidOutTtf_; }
@@ -630,21 +635,21 @@ void GuiFeatureReadable::draw(const int& x, const int& y, const sf::Color& colou
         if (alignment_ == 1 && lineWidths_[i] < minWidth_)
             lineX += minWidth_ - lineWidths_[i];
         const int lineY = y + static_cast<int>(i - firstVisibleLine_) * lineHeight_;
-        // A masked text shows one '*' per character of its first visible
-        // line, so the player can count what was typed; never the text.
-        if (obfuscated_ && i != firstVisibleLine_)
+        // A masked text (a password) draws one frame, 6 pixels high, on its
+        // first visible line in place of the text, and nothing else.
+        if (obfuscated_) {
+            if (i == firstVisibleLine_)
+                Gui::drawFrame(lineX + 1, lineY + 1, lineWidths_[i] - 2, 6, colour);
             continue;
-        const std::string shown = obfuscated_ ? std::string(lines_[i].size(), '*') : lines_[i];
+        }
         if (laidOutTtf_) {
             sf::Text& object = textObject();
-            object.setString(latin1(shown));
+            object.setString(latin1(lines_[i]));
             object.setPosition(static_cast<float>(lineX), static_cast<float>(lineY - 2));
             GuiDrawSink::current().trueTypeText(object);
         } else {
-            Gui::drawText(shown, lineX, lineY, colour, true);
+            Gui::drawText(lines_[i], lineX, lineY, colour, true);
         }
-        if (obfuscated_)
-            continue;
         if (!linksEnabled_)
             continue;
         for (Link& link : links_) {

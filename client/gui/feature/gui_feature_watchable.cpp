@@ -77,8 +77,7 @@ void GuiFeatureWatchable::reset()
     lastUnsigned_ = 0;
     lastFloating_ = 0.0L;
     lastColour_ = sf::Color::Transparent;
-    lastRangingType_ = 0;
-    lastRangingValue_ = 0.0L;
+    lastRanging_.fill(0.0L);
     lastAddress_ = 0;
     lastString_.clear();
     format_.clear();
@@ -266,9 +265,10 @@ void GuiFeatureWatchable::prepare(const float&)
         break;
     case Watch::Ranging: {
         const auto* ranging = static_cast<GuiFeatureRanging*>(subject_);
-        const bool typeChanged = takeOver(lastRangingType_, static_cast<std::int32_t>(ranging->getNumberType()));
-        const bool valueChanged = takeOverFloating(lastRangingValue_, ranging->valueAsLongDouble());
-        changed_ = typeChanged || valueChanged;
+        const auto number = static_cast<std::int32_t>(ranging->getNumberType());
+        if (number < 1 || number > static_cast<std::int32_t>(lastRanging_.size()))
+            break; // Number None: nothing changes
+        changed_ = takeOverFloating(lastRanging_[static_cast<std::size_t>(number - 1)], ranging->valueAsLongDouble());
         break;
     }
     case Watch::Pointer:

@@ -20,6 +20,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -97,7 +98,12 @@ public:
     void setValue(const unsigned short& value);
 
     // The format as it will be used for the kind, with the length modifier
-    // of the passed width; empty when the format is not accepted.
+    // of the passed width; empty when the format is not accepted. A format
+    // whose one conversion does not fit the kind's argument (a %s for a
+    // number, a %d for a text, a second conversion) is refused and the
+    // default text shown: printf would read an argument that was never
+    // passed or take a number for a text's address, printing garbage or
+    // crashing the client on a format typed into the Watcher.
     static std::string checkedFormat(const std::string& format, const Watch& type);
 
 private:
@@ -116,10 +122,10 @@ private:
     std::uint64_t lastUnsigned_ = 0;
     long double lastFloating_ = 0.0L;
     sf::Color lastColour_ = sf::Color::Transparent;
-    // The ranging subject's last number type and value (widened without
-    // loss).
-    std::int32_t lastRangingType_ = 0;
-    long double lastRangingValue_ = 0.0L;
+    // The ranging subject's last value, one per number type Double ..
+    // UnsignedShort (widened without loss): a change of the type compares the
+    // new type's value with what that type last held.
+    std::array<long double, 11> lastRanging_{};
     std::uintptr_t lastAddress_ = 0;
 };
 

@@ -56,7 +56,9 @@ void GuiWidgetCursor::setDragSlot(GuiWidgetItemSlot* slot)
         return;
     dragSlot_ = slot;
     // A frame the strip does not have shows no picture; the quantity still
-    // follows the pointer.
+    // follows the pointer. The image number comes from the server: one past
+    // the strip's end selected a rectangle outside the texture and drew
+    // whatever memory the driver kept there.
     const std::int32_t frame = item->getImageNum();
     const bool known = texturable->getStrip() != nullptr && frame >= 0
                        && static_cast<std::uint32_t>(frame) < texturable->getFrameCount();

@@ -87,7 +87,10 @@ T watchedValue(const GuiFeatureWatchable& watch)
 }
 
 // The mean in T: integer kinds truncate, and their sums wrap at T's width
-// (summed unsigned, so the wrap is defined). A count that is 0 as T gives 0.
+// (summed unsigned, so the wrap is defined). The count in T wraps too: a
+// count that is 0 as T (65536 values of a 16-bit type) gives 0, and one that
+// is -1 as T negates: a division by zero ends the client with an arithmetic
+// trap, and so does the lowest value of a type divided by -1.
 template <RangingNumber T>
 T averageOf(const std::vector<T>& values)
 {
@@ -106,7 +109,6 @@ T averageOf(const std::vector<T>& values)
             sum = static_cast<Wide>(sum + static_cast<Wide>(value));
         if (count == 0)
             return T{};
-        // -1 / min would overflow a signed type.
         if constexpr (std::is_signed_v<T>) {
             if (count == -1)
                 return static_cast<T>(static_cast<Wide>(0) - sum);
@@ -179,35 +181,8 @@ void GuiWidgetDiagram::setAverageSamples(const std::int32_t& count)
 void GuiWidgetDiagram::setAverageTime(const std::int32_t& milliseconds)
 {
     clock_.restart();
-    framesInPeriod_ = 0;
     averageTime_ = milliseconds;
     averageSamples_ = 0;
-}
-
-void GuiWidgetDiagram::setFrameRate(const bool& value)
-{
-    frameRate_ = value;
-    framesInPeriod_ = 0;
-    clock_.restart();
-}
-
-void GuiWidgetDiagram::countFrame()
-{
-    ++framesInPeriod_;
-    const float seconds = clock_.elapsedSeconds();
-    if (seconds <= 0.0f || std::llround(static_cast<double>(seconds) * 1000.0) < averageTime_)
-        return;
-    const double rate = static_cast<double>(framesInPeriod_) / static_cast<double>(seconds);
-    const Number number = ranging_ != nullptr ? ranging_->getNumberType() : Number::None;
-    if (number == Number::Float) {
-        if (auto* average = getStorage()->get<float>(keyAverage))
-            average->value = static_cast<float>(rate);
-    } else if (number == Number::Double) {
-        if (auto* average = getStorage()->get<double>(keyAverage))
-            average->value = rate;
-    }
-    framesInPeriod_ = 0;
-    clock_.restart();
 }
 
 void GuiWidgetDiagram::setTextEnabled(const bool& value) { getReadable()->setEnabled(value); }
@@ -227,8 +202,6 @@ std::string GuiWidgetDiagram::formatFor(const Number& number) const
 void GuiWidgetDiagram::sample(const bool& force)
 {
     watch_->prepare();
-    if (frameRate_ && averageTime_ > 0 && averageSamples_ <= 0)
-        countFrame();
     if (samples_.capacity() == 0)
         return;
     const bool ranged = ranging_ != nullptr && ranging_->isEnabled();
@@ -296,15 +269,12 @@ void GuiWidgetDiagram::sampleValue(const std::string& format)
                 gathered->value.clear();
                 averageTime_ = 1;
             }
-        } else if (frameRate_) {
-            // countFrame keeps the stored value.
         } else if (std::llround(static_cast<double>(clock_.elapsedSeconds()) * 1000.0) >= averageTime_) {
             average->value = averageOf<T>(gathered->value);
             gathered->value.clear();
             clock_.restart();
         }
-        if (!frameRate_)
-            gathered->value.push_back(v);
+        gathered->value.push_back(v);
     }
 
     const bool caption = readable_ != nullptr && readable_->isEnabled();

@@ -15,9 +15,8 @@
 // A format is used only when it has exactly one conversion that fits the
 // bound type (as the watchable feature checks it); otherwise, and when it is
 // empty, the type's default ("%f", "%d", "%lu", ...) is used. Averages are
-// taken over a number of samples or a period on the interface's clock; a
-// frame-rate diagram stores the rate of its sample calls over the period
-// instead.
+// the mean of the values gathered over a number of samples or a period on
+// the interface's clock.
 
 #include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_storage.h"
@@ -75,14 +74,6 @@ public:
     std::int32_t getAverageSamples() const { return averageSamples_; }
     void setAverageTime(const std::int32_t& milliseconds);
     std::int32_t getAverageTime() const { return averageTime_; }
-    // A frame rate over the averaging period: every sample call (changed
-    // value or not) counts as one frame, and at the end of each period the
-    // stored value becomes the frames counted divided by the period's time,
-    // so that short frames weigh no more than the time they took. Only for
-    // a float or double binding with an averaging period; restarts the
-    // period.
-    void setFrameRate(const bool& value);
-    bool isFrameRate() const { return frameRate_; }
     void setAutoRange(const bool& value) { autoRange_ = value; }
     bool isAutoRange() const { return autoRange_; }
     void setAutoUpdate(const bool& value) { autoUpdate_ = value; }
@@ -116,12 +107,7 @@ private:
     // The format the values are printed with for the bound type.
     std::string formatFor(const Number& number) const;
 
-    // The frame count of a frame-rate diagram.
-    void countFrame();
-
     GuiClock clock_;
-    bool frameRate_ = false;
-    std::int32_t framesInPeriod_ = 0;
     std::int32_t averageTime_ = 0;
     std::int32_t averageSamples_ = 0;
     Trellum::BufferCircular<int> samples_;

@@ -79,7 +79,9 @@ void GuiWidgetGroupBox::draw(const float& elapsed)
             } else {
                 Gui::drawLine(x, y, x + 3, y, colour);
                 // The second segment only while it lies right of the
-                // caption, never backwards over it.
+                // caption, never backwards over it: a caption wider than the
+                // box had the edge drawn back through its letters, struck
+                // through.
                 const std::int32_t after = x + readable_->getWidth() + 7;
                 if (after < x + width_)
                     Gui::drawLine(after, y, x + width_, y, colour);

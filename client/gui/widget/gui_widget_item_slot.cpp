@@ -170,7 +170,9 @@ void GuiWidgetItemSlot::refresh()
 void GuiWidgetItemSlot::updateFrame()
 {
     GuiFeatureTexturable* texturable = getTexturable();
-    // A frame the strip does not have shows nothing; a negative one too.
+    // A frame the strip does not have shows nothing; a negative one too:
+    // the strip refuses a frame it lacks and keeps the one it had, so the
+    // empty slot showed the icon of the item it held before.
     if (emptyFrame_ < 0 || static_cast<std::int64_t>(emptyFrame_) + 1 > texturable->getFrameCount())
         emptyFrame_ = 0;
     texturable->setEnabled(emptyFrame_ != 0);
@@ -182,6 +184,9 @@ void GuiWidgetItemSlot::showItemImage()
 {
     GuiFeatureTexturable* texturable = getTexturable();
     const std::int32_t frame = item_->getImageNum();
+    // An icon number beyond the strip (the server's data) draws no icon: the
+    // strip would refuse the frame and keep its last one, showing this item
+    // with another item's icon.
     if (texturable->getStrip() == nullptr || frame < 0
         || static_cast<std::uint32_t>(frame) >= texturable->getFrameCount()) {
         texturable->setEnabled(false);
@@ -306,7 +311,9 @@ void GuiWidgetItemSlot::onClick(GuiWidget* widget, GuiEvent&)
     slot->lastOperation_ = Operation::None;
     if (!slot->doClicking(slot, slot->item_))
         return;
-    // The owner may have emptied the slot while it was asked.
+    // The owner may have emptied the slot while it was asked: the item held
+    // before the question was then freed, and the details request or the
+    // chat link read freed memory.
     Item* item = slot->item_;
     if (item == nullptr)
         return;
@@ -340,7 +347,9 @@ void GuiWidgetItemSlot::onDrop(GuiWidget* widget, GuiEvent&)
     if (slot == nullptr)
         return;
     // The drag look ends in every case, also for a slot locked or emptied
-    // while its item was under the pointer.
+    // while its item was under the pointer: left for those, the slot kept
+    // its empty look and the cursor went on carrying the item's icon after
+    // the button was released, until another drag replaced it.
     if (slot->dragging_)
         slot->setDragging(false);
     slot->releaseCursor();

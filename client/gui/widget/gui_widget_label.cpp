@@ -153,6 +153,9 @@ void GuiWidgetLabel::prepare(const float& elapsed)
         GuiProfiler::count(GuiProfiler::Phase::Prepare);
     GuiWidget::prepare(elapsed);
     // A new font mode gives new widths: lay out now, so the size follows.
+    // Sized from the old layout, the label kept the other font's size (the
+    // draw lays the text out only afterwards), and a caption wider in the
+    // new font ran out of its box.
     bool relaid = false;
     for (GuiFeatureReadable* readable : {readable_, readableValue_}) {
         if (readable != nullptr && readable->needsLayout()) {

@@ -208,7 +208,11 @@ void GuiWidgetListBox::removeEntryAt(const unsigned& index)
     std::vector<GuiWidget*>& items = children->getChildren();
     if (index >= items.size())
         return;
-    // The selection stays on the same entry, or on none when it goes.
+    // The selection is an index into the entries: left alone, a removal
+    // before the selected entry would select the entry after it (a window
+    // that acts on the selection acts on an entry the player never chose)
+    // and the removal of the selected last entry would leave an index past
+    // the end. The selection stays on the same entry, or on none when it goes.
     const int selected = children->getSelectedIndex();
     if (selected == static_cast<int>(index))
         children->setSelectedIndex(static_cast<unsigned>(-1));

@@ -6,9 +6,6 @@
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_profiler.h"
-#include "client/runtime/log.h"
-#include "trellum/format.h"
-#include "trellum/logger.h"
 #include "trellum/random.h"
 
 #include <algorithm>
@@ -67,15 +64,11 @@ void GuiWidgetMatrix::setDimension(const int& columns, const int& rows)
 {
     if (drawing_)
         return;
+    // A negative count is taken as 0: multiplied as given, it asked for a
+    // cell vector of billions of entries and ended the client.
     const int c = std::max(columns, 0);
     const int r = std::max(rows, 0);
     const std::int64_t count = static_cast<std::int64_t>(c) * r;
-    if (count > maximumCells) {
-        if (Trellum::Logger* logger = Log::guiLogger())
-            logger->warning(Trellum::format("Matrix \"%s\" refuses %dx%d cells (at most %lld)", name_.c_str(), c, r,
-                                            static_cast<long long>(maximumCells)));
-        return;
-    }
     columns_ = c;
     rows_ = r;
     cells_.assign(static_cast<std::size_t>(count), sf::Color(0, 0, 0, 255).toInteger());

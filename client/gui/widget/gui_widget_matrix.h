@@ -31,8 +31,6 @@ public:
     using ClickCallback = std::function<void(GuiWidgetMatrix*, GuiEvent&)>;
     using FrameCallback = std::function<void(GuiWidgetMatrix*, float&)>;
 
-    static constexpr std::int64_t maximumCells = 16'777'216;
-
     explicit GuiWidgetMatrix(const std::string& name, GuiWidget* parent = nullptr);
     ~GuiWidgetMatrix() override;
 

@@ -234,7 +234,8 @@ bool GuiWidgetPanelItemSlot::createSlots(const std::uint32_t& count, const std::
         return false;
     }
     // The panel's size first, in 64 bits: a grid that does not fit is refused
-    // before any slot is made.
+    // before any slot is made. Computed in 32 bits, a wide spacing wrapped
+    // the panel's size negative and placed slots at wrapped positions.
     const std::int64_t pitch = slotPitch + spacing;
     std::int64_t width = 0;
     std::int64_t height = 0;

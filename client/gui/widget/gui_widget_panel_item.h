@@ -75,7 +75,9 @@ class GuiWidgetPanelItemSlot : public GuiWidgetPanel {
 public:
     using SlotFunction = std::function<bool(GuiWidgetItemSlot*)>;
 
-    // Every slot is a widget of its own: a hundred rows of a hundred.
+    // Every slot is a widget of its own: a hundred rows of a hundred. A
+    // count typed into the GUI test window went here unbounded, and a few
+    // billion slot widgets ran the client out of memory.
     static constexpr std::uint32_t mostSlots = 10000;
 
     explicit GuiWidgetPanelItemSlot(const std::string& name, GuiWidget* parent = nullptr);

@@ -35,6 +35,8 @@ GuiWidgetPicker::~GuiWidgetPicker()
     onPickerOpen_ = nullptr;
     // The pop-up hangs in the pickers layer and names this picker: it goes
     // with it, unless the layer (and the pop-up with it) is gone already.
+    // Left behind, its leave handler looked up the dead picker through its
+    // watch and ran on freed memory.
     GuiWidget* layer = Gui::layer(2);
     if (popup_ != nullptr && layer != nullptr && layer->hasCollectable())
         layer->getCollectable()->removeChild(popup_);
@@ -194,7 +196,9 @@ std::pair<std::int32_t, std::int32_t> GuiWidgetPicker::getPopupPosition() const
         x = tx + tw - pw;
     if (y + ph > screenHeight)
         y = ty - ph - 1;
-    // A pop-up that fits on neither side starts at the screen's edge.
+    // A pop-up that fits on neither side starts at the screen's edge: placed
+    // above a trigger near the top, it began off the screen, with sliders
+    // the player could not reach.
     return {std::max(x, 0), std::max(y, 0)};
 }
 

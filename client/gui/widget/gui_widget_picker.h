@@ -124,7 +124,9 @@ private:
     std::vector<std::uint64_t> disabledSiblings_;
     // The pointer has been over the open pop-up. A pointer that leaves the
     // pop-up from one of its children raises no leave of the pop-up itself,
-    // so execute closes it then.
+    // so execute closes it then: otherwise the pop-up stayed open, and every
+    // other widget of the window stayed disabled, until the pointer found
+    // its way back in and out over the pop-up's own background.
     bool pointerWasInside_ = false;
 };
 

@@ -86,7 +86,11 @@ GuiWidgetScrollBar::~GuiWidgetScrollBar() { detach(); }
 
 namespace {
 
-// The attached widget's note of its scroll bar.
+// The attached widget's note of its scroll bar, through which a dying list
+// or text detaches the bar. Without it a bar beside a list that a window
+// destroys and builds again kept the dead list as its target and read and
+// scrolled freed memory in its next frame; for the same reason a second bar
+// attached to one widget first detaches the one before.
 void setBackPointer(GuiWidget* target, GuiWidgetScrollBar* bar)
 {
     if (target == nullptr)
@@ -128,7 +132,8 @@ void GuiWidgetScrollBar::arrange(const std::int32_t& size, const std::int32_t& l
     prgBar_->setPosition(0, 2 * size + 6);
     prgBar_->setPadding(1);
     prgBar_->setReverse(true);
-    // A target too low for the four buttons leaves no room, not less.
+    // A target too low for the four buttons leaves no room, not less: a
+    // negative height drew the position bar upward over the buttons.
     prgBar_->setSize(size, std::max(0, length - 4 * size - 12));
 }
 

@@ -69,6 +69,11 @@ void GuiWidgetSlider::setValueFromKnob()
         return;
     const std::int32_t offset = orientation_ == Orientation::Horizontal ? knobX_ : knobY_;
     const std::int32_t length = trackLength();
+    // A knob that stands where the value maps leaves the value alone. The
+    // value-to-pixel and pixel-to-value mappings both truncate, so setting
+    // an integer value again from the unmoved knob could round it down by
+    // one: a plain click on the track beside the knob, or on the knob
+    // without moving it, would change the setting.
     if (ranging_->toLength(length) == offset)
         return;
     ranging_->setFromPosition(offset, length, true);

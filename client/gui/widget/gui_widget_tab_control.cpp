@@ -58,6 +58,9 @@ GuiWidgetTabItem::GuiWidgetTabItem(const std::string& name, GuiWidget* parent) :
 
 GuiWidgetTabItem::~GuiWidgetTabItem() { titleButton_ = nullptr; }
 
+// A title button removed from the tab (a window that empties a page with
+// its children) is forgotten: kept, the control's next layout and phases
+// wrote to and ran a destroyed button.
 void GuiWidgetTabItem::childRemoved(GuiWidget* child)
 {
     if (child != nullptr && child == titleButton_)
@@ -219,6 +222,11 @@ void GuiWidgetTabControl::setTabTitleAt(const int& index, const std::string& tit
     layoutTabs();
 }
 
+// The selection is an index into the children: left alone, a removal before
+// the selected tab would make the tab after it the selected one (the player
+// finds another page open than the one chosen), and the removal of the last
+// selected tab would leave an index past the end. The selected tab keeps
+// its selection; a removed selected tab leaves none.
 void GuiWidgetTabControl::removeChildAt(const unsigned& index)
 {
     GuiFeatureCollectable* children = getCollectable();

@@ -139,10 +139,14 @@ bool GuiWidgetTextBox::clipboardKey(const int& key)
     const bool secret = readable_ != nullptr && readable_->isObfuscated();
     if (key == sf::Keyboard::V) {
         const std::string pasted = Gui::getClipboard();
+        // An empty clipboard pastes nothing: as a text to set, it wiped what
+        // the player had typed.
         if (pasted.empty())
             return true;
-        // Only the first line; Windows line ends leave no CR behind. The
-        // length limit is the typing limit: a paste may be longer.
+        // Only the first line, cut at CR as well as LF: cut at LF alone, a
+        // line copied from a CR LF text kept its CR, an invisible byte that
+        // then went with the name or password to the server. The length
+        // limit is the typing limit: a paste may be longer.
         applyText(pasted, "\r\n");
         return true;
     }

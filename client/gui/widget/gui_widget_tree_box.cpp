@@ -313,7 +313,9 @@ void GuiWidgetTreeBox::onNodeRowClick(GuiWidget* row, GuiEvent& event)
     if (node == nullptr)
         return;
     // The callbacks may change the tree: the node is looked up again by its
-    // id after each of them.
+    // id after each of them. A callback that empties the tree (a window
+    // rebuilding its nodes) frees the node held across it, and the fold
+    // then wrote to freed memory.
     const std::int64_t id = node->getId();
     tree->selectedNodeId_ = id;
     tree->GuiWidgetListBox::select(dynamic_cast<GuiWidgetLabel*>(row));
@@ -393,7 +395,10 @@ void GuiWidgetTreeBox::rebuild()
         selectionPending_ = false;
         GuiWidgetListBox::selectByName(selected->getName());
     } else if (rows->has(selected->getName())) {
-        // The highlight stays on the selected node; the view stays put.
+        // The highlight stays on the selected node; the view stays put. The
+        // list's selected index outlives its rows: kept as it was, it
+        // highlighted whatever row now lay at that place, another node's,
+        // once a fold above the selected node moved the rows.
         rows->select(selected->getName());
     }
 }

@@ -6,7 +6,7 @@
 
 namespace CVAClient {
 
-bool guiTestConfigOpen()
+bool guiTestConfigLoad()
 {
     Trellum::IniFile*& config = guiTestConfig();
     if (config != nullptr)

@@ -326,7 +326,7 @@ void defineWidgets()
 
 void setUp()
 {
-    guiTestConfigOpen();
+    guiTestConfigLoad();
     Configurator::load();
     {
         const Log::Profiler block("Asset Definition");
@@ -417,7 +417,7 @@ void tearDown()
     setBitmapFontSheet(nullptr);
     AssetProvider::destroy();
     Configurator::destroy();
-    guiTestConfigClose();
+    guiTestConfigUnload();
 }
 
 bool quitWindowModal() { return Gui::Quit != nullptr && Current::modal == Gui::Quit; }

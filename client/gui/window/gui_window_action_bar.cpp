@@ -491,7 +491,11 @@ void GuiWindowActionBar::migrateLocalConfiguration()
     // The assignments reach the server only while the client is in the
     // game; a refresh while it is out of it, or while a disconnect or a
     // reconnect is under way (the bars' reset on the lost connection runs
-    // one), leaves the slots for the next run in the game.
+    // one), leaves the slots for the next run in the game. Run then, the
+    // migration assigned locally and sent nothing, yet told the player
+    // "Migrated ..." and marked itself done: the server's empty bar
+    // replaced the assignments at the login, and the player's local actions
+    // stayed off the bar until the next lost connection.
     if (migrated_ || !isInGame() || disconnectRequested || reconnectRequested)
         return;
     if (isLegacyCapable(barIndex_)
@@ -571,6 +575,22 @@ bool GuiWindowActionBar::assignCarried(const int& index)
         return false;
     assignAction(index, action->id);
     return true;
+}
+
+bool GuiWindowActionBar::answersPressAt(int x, int y) const
+{
+    if (!isShown() || !Gui::widgetContains(this, x, y, true))
+        return false;
+    for (int index = 0; index < buttonCount; ++index) {
+        const GuiWidgetButton* button = buttons_[static_cast<std::size_t>(index)];
+        if (button != nullptr && button->isVisible() && Gui::widgetContains(button, x, y, true))
+            return actionIds_[static_cast<std::size_t>(index)] != 0 || chosenActionRow_ != nullptr;
+    }
+    if (settingsButton_ != nullptr && settingsButton_->isVisible() && Gui::widgetContains(settingsButton_, x, y, true))
+        return true;
+    const sf::IntRect handle(getX(true) + dragArea_.left, getY(true) + dragArea_.top, dragArea_.width,
+                             dragArea_.height);
+    return !locked_ && handle.contains(x, y);
 }
 
 // --- Looks ------------------------------------------------------------------------------------
@@ -827,7 +847,7 @@ void GuiWindowActionBar::drawLabels()
         const int y = button->getY(true) + button->getHeight() - 10;
         if (actionKeyBackground)
             Gui::drawRect(x, y, s, 11, sf::Color(0, 0, 0, 160));
-        Gui::drawText(label, x + 1, y + 2, colour);
+        Gui::drawText(label, x, y, colour);
     }
 }
 

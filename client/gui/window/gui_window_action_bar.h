@@ -99,6 +99,11 @@ public:
     void askAction(const int& index);
     // Assigns the action carried from the older HUD's lists; whether it did.
     bool assignCarried(const int& index);
+    // Whether a press at the point (interface pixels) reaches something the
+    // bar draws that answers it: a slot holding an action, any slot while an
+    // action is carried to the bars, the settings button or the drag handle
+    // of an unlocked bar.
+    bool answersPressAt(int x, int y) const;
 
     // --- Looks
     void setKeysShown(const bool& value);

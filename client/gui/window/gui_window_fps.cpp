@@ -41,11 +41,6 @@ void GuiWindowFPS::build()
     dgrFPS->watch<float>(0.0f, &framesPerSecond, 65.0f, "%1.2f");
     dgrFPS->setAutoUpdate(false);
     dgrFPS->setSampleUnchanged(false);
-    // The stored value is the frames drawn in each period over its time. A
-    // mean of the sampled rates weighs a short frame as much as a long one:
-    // frames of 5 and 100 ms in turn showed 105 where 19 frames a second are
-    // drawn.
-    dgrFPS->setFrameRate(true);
     dgrFPS->setSize(100, 100);
     dgrFPS->setTitle("FPS");
 
@@ -60,15 +55,6 @@ void GuiWindowFPS::build()
     resize(lblFPS->getWidth() + 4, 33, true);
     setBuilt(true);
     updatePosition();
-}
-
-void GuiWindowFPS::show()
-{
-    GuiWindow::show();
-    // The period restarts on showing: the time spent hidden, with no frame
-    // counted, made the first figure after showing far too low.
-    if (dgrFPS != nullptr)
-        dgrFPS->setFrameRate(true);
 }
 
 void GuiWindowFPS::execute(const float& elapsed)

@@ -2,8 +2,8 @@
 // The frame-rate overlay: the frames per second as a whole number in a
 // colour that runs through all hues (0.1 degree per frame), with the
 // frame-rate history as a diagram in the number's tooltip. The number is
-// the rate of the last completed 100 ms: the frames drawn in it (one
-// Execute each) over its time; "?" before the first frame.
+// the diagram's average: the mean of the frame rates sampled in the last
+// completed 100 ms; "?" before the first frame.
 // Main thread only.
 
 #include "client/gui/window/gui_window.h"
@@ -21,8 +21,6 @@ public:
     void build() override;
     // The base execute, one unforced sample, the number and the next hue.
     void execute(const float& elapsed) override;
-    // Shown again, the window starts a new period.
-    void show() override;
 
     GuiWidgetDiagram* getDiagram() const { return dgrFPS; }
     GuiWidgetLabel* getLabel() const { return lblFPS; }

@@ -332,6 +332,9 @@ void GuiWindowGroupLoot::updateLoading()
         removeRootNode(loading_);
         loading_ = nullptr;
         sortTree();
+        // The rows are laid out again: without it the "Loading" row and its
+        // lines stayed on screen (and took clicks) for a node that no
+        // longer exists, until some other change laid the tree out.
         if (tree_ != nullptr)
             tree_->setNeedsRebuild(true);
         return;

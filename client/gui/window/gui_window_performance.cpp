@@ -65,48 +65,44 @@ void GuiWindowPerformance::build()
         bool autoRange;
         std::int32_t averageTime;
         bool lines;
-        // The stored value is frames over time, as the overlay counts it: a
-        // mean of the sampled rates showed a rate far above the frames drawn
-        // when short and long frames alternate.
-        bool frameRate;
     };
     const Row rows[] = {
         {"FPS", "FPS", [](GuiWidgetDiagram* d, GuiWindowPerformance*) { d->watch<float>(0.0f, &framesPerSecond, 65.0f, "%1.2f"); },
-         true, testEnvironment, 100, true, true},
+         true, testEnvironment, 100, true},
         {"deltaTime", "DeltaTime",
          [](GuiWidgetDiagram* d, GuiWindowPerformance*) { d->watch<float>(0.0f, &deltaTime, 0.1f, "%1.6fs"); }, true,
-         testEnvironment, 100, true, false},
+         testEnvironment, 100, true},
         {"drawCalls", "DrawCalls",
          [](GuiWidgetDiagram* d, GuiWindowPerformance*) { d->watch<int>(0, &lastDrawCalls, 5000, "%d"); }, false, true,
-         0, true, false},
+         0, true},
         {"drawCalls", "Shaders",
          [](GuiWidgetDiagram* d, GuiWindowPerformance*) { d->watch<int>(0, &lastEffectPasses, 8, "%d"); }, false, true,
-         0, true, false},
+         0, true},
         {"particleDraws", "Particles",
          [](GuiWidgetDiagram* d, GuiWindowPerformance*) { d->watch<int>(0, &lastParticlesDrawn, 8, "%d"); }, false,
-         true, 0, true, false},
+         true, 0, true},
         {"particleSystemDraws", "ParticleSys",
          [](GuiWidgetDiagram* d, GuiWindowPerformance*) { d->watch<int>(0, &lastSystemsDrawn, 8, "%d"); }, false, true,
-         0, true, false},
+         0, true},
         {"networkLatency", "NetLat",
          [](GuiWidgetDiagram* d, GuiWindowPerformance*) { d->watch<double>(0.0, &latency, 500.0, "%1.0lfms"); }, true,
-         testEnvironment, 0, true, false},
+         testEnvironment, 0, true},
         {"networkInPackage", "NetInPkg",
          [](GuiWidgetDiagram* d, GuiWindowPerformance* w) { d->watch<unsigned int>(0u, &w->networkIn_, 100u, "%u"); },
-         false, false, 1000, false, false},
+         false, false, 1000, false},
         {"networkOutPackage", "NetOutPkg",
          [](GuiWidgetDiagram* d, GuiWindowPerformance* w) { d->watch<unsigned int>(0u, &w->networkOut_, 10u, "%u"); },
-         false, false, 250, false, false},
+         false, false, 250, false},
         {"audioInstancesNow", "AudioInst",
          [](GuiWidgetDiagram* d, GuiWindowPerformance* w) {
              d->watch<unsigned int>(0u, &w->audioInstances_, 32u, "%u");
          },
-         false, true, 0, true, false},
+         false, true, 0, true},
         {"gui2CountAll", "GUI2",
          [](GuiWidgetDiagram* d, GuiWindowPerformance*) {
              d->watch<unsigned long long>(0ull, &Gui::countAll, 5000ull, "%llu");
          },
-         false, false, 0, false, false},
+         false, false, 0, false},
     };
 
     GuiWidgetDiagram* previous = nullptr;
@@ -130,8 +126,6 @@ void GuiWindowPerformance::build()
         row.bind(diagram, this);
         if (row.onChange)
             diagram->setSampleUnchanged(false);
-        if (row.frameRate)
-            diagram->setFrameRate(true);
         diagram->setTitle(row.title);
         place(diagram, index++);
         diagrams_.push_back(diagram);

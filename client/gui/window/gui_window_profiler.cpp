@@ -50,7 +50,9 @@ std::string formatText(const char* format, const std::string& a, const std::stri
     return text;
 }
 
-// A list item's caption as the log may show it: an obfuscated one as "***".
+// A list item's caption as the log may show it: an obfuscated one as "***",
+// or a hidden text (a password offered in a list) would reach the GUI log and
+// the Log panel in the clear.
 std::string loggableCaption(GuiWidgetLabel* item)
 {
     if (item == nullptr)
@@ -276,7 +278,8 @@ void GuiWindowProfiler::layoutPanels()
             panel.panel->setVisible(false, true);
             panel.panel->setVisible(true, false);
             panel.title->setVisible(true, false);
-            // A closed panel's title stays clickable, so it can open again.
+            // Left disabled with the rest, the title would take no click and
+            // a closed panel could never be opened again.
             panel.panel->setEnabled(true, false);
             panel.title->setEnabled(true, false);
         }

@@ -71,6 +71,8 @@ GuiWidgetTabItem* GuiWindowWatcher::groupPage(const std::string& group) const
 
 GuiWidgetLabel* GuiWindowWatcher::addEntry(const std::string& name, const std::string& group)
 {
+    // Before build there is no tab control to hold the entry: a caller that
+    // skipped the build would otherwise write through a null pointer.
     if (tabs_ == nullptr)
         return nullptr;
     const std::string entryName = name.empty() ? Trellum::randomString(8, randomNameAlphabet) : name;

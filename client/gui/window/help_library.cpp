@@ -469,16 +469,28 @@ std::string HelpLibrary::readFromBundle(const std::string& archivePath, const st
         return errorPage(Trellum::format("Failed to find bundle entry: \"%s\"\nBundle: \"%s\"", entryName.c_str(),
                                          relative.c_str()));
     }
+    unz64_file_pos position{};
+    unzGetFilePos64(archive, &position);
+    // What the reader reports as failing names the entry by its index.
+    const std::string readerFailed = Trellum::format("Failed to get bundle entry: %d\nBundle: \"%s\"",
+                                                     static_cast<int>(position.num_of_file), relative.c_str());
     unz_file_info64 entry{};
-    if (unzGetCurrentFileInfo64(archive, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        entry.uncompressed_size > static_cast<ZPOS64_T>(maximumPageSize) ||
-        unzOpenCurrentFile(archive) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(archive, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        unzClose(archive);
+        return errorPage(readerFailed);
+    }
+    if (entry.uncompressed_size > static_cast<ZPOS64_T>(maximumPageSize)) {
         unzClose(archive);
         return errorPage(notRead);
+    }
+    if (unzOpenCurrentFile(archive) != UNZ_OK) {
+        unzClose(archive);
+        return errorPage(readerFailed);
     }
     std::string content;
     std::array<char, 4096> buffer{};
     bool failed = false;
+    bool tooLong = false;
     while (true) {
         const int count = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (count < 0) {
@@ -489,14 +501,18 @@ std::string HelpLibrary::readFromBundle(const std::string& archivePath, const st
             break;
         content.append(buffer.data(), static_cast<std::size_t>(count));
         if (content.size() > static_cast<std::size_t>(maximumPageSize)) {
-            failed = true;
+            tooLong = true;
             break;
         }
     }
-    if (unzCloseCurrentFile(archive) != UNZ_OK)
+    // The checksum is tested at the entry's close: unchecked, a damaged
+    // entry whose bytes still inflated was shown as the page, garbled.
+    if (unzCloseCurrentFile(archive) != UNZ_OK && !tooLong)
         failed = true;
     unzClose(archive);
-    if (failed || content.size() != entry.uncompressed_size)
+    if (failed)
+        return errorPage(readerFailed);
+    if (tooLong || content.size() != entry.uncompressed_size)
         return errorPage(notRead);
     if (content.empty())
         return errorPage(Trellum::format("Bundle entry is empty: \"%s\"\nBundle: \"%s\"", entryName.c_str(),

@@ -46,7 +46,10 @@ public:
         std::vector<Entry> children;
     };
 
-    // Entries larger than this are refused: a page is a text.
+    // Entries larger than this are refused: a page is a text. Read whole, a
+    // file or archive entry of some gigabytes (an entry's stated size is
+    // the archive's word) took all the memory the client had, for one click
+    // on a page.
     static constexpr std::int64_t maximumPageSize = 16 * 1024 * 1024;
 
     // The longest file or folder name of the library, in bytes: longer than
@@ -83,7 +86,10 @@ public:
     // The archive's tree in archive order. A failure leaves its error page
     // in error and keeps the entries read before it.
     static std::vector<Entry> readBundleTree(const std::string& archive, std::string& error);
-    // The folder's tree, names in byte order, symbolic links left out.
+    // The folder's tree, names in byte order, symbolic links left out:
+    // followed, a link to a folder above it repeated that folder inside
+    // itself down to the last level, two such links doubling the tree at
+    // every level, and the window hung building it.
     // Both trees hold at most mostLevels levels.
     static std::vector<Entry> readDirectoryTree(const std::string& folder);
 

@@ -30,7 +30,10 @@ const std::array<const char*, 33> overviewOrder = {
     "teamModerators",
 };
 
-// A character text as a page may show it.
+// A character text as a page may show it. The pages' link tags are live,
+// and these texts come from the server (a name the player chose): taken as
+// they were, a name holding "[&" became a link in the help page that a
+// click followed. The blank after "[" keeps it plain text.
 std::string characterText(const std::string* value)
 {
     if (value == nullptr || value->empty())

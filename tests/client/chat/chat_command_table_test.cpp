@@ -5,6 +5,7 @@
 #include "client/chat/chat_navigation.h"
 #include "client/chat/chat_command_sample.h"
 #include "client/chat/chat_system_commands.h"
+#include "client/folders/working_directories.h"
 #include "support/recording_program.h"
 #include "support/temp_folder.h"
 
@@ -90,6 +91,15 @@ TEST_F(ChatCommandTable, EveryCreatedCommandMatchesTheListing)
 TEST_F(ChatCommandTable, ExactlyTheListedRowsUseTheWorker)
 {
     makeWizard();
+    // Every command runs once, "/saveconfig" among them: what they write goes
+    // into a folder of this test's own.
+    testsupport::TempFolder data("chat_table_data");
+    struct Folders {
+        std::string program = getProgramWorkingDirectory();
+        std::string data = getDataWorkingDirectory();
+        ~Folders() { setWorkingDirectories(program, data); }
+    } saved;
+    setWorkingDirectories(data.path(), data.path());
     // The link commands open their addresses: a silent opener takes them.
     testsupport::TempFolder bin("chat_table_bin");
     environmenttest::writeScript(bin / "xdg-open", "exit 0\n");

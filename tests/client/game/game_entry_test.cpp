@@ -11,6 +11,7 @@
 #include "client/world/game_entry.h"
 #include "client/world/game_core.h"
 #include "client/legacyui/gui_widget_text.h"
+#include "client/legacyui/gui_window_aggro.h"
 #include "client/legacyui/hud_panels.h"
 #include "support/canvas_recorder.h"
 #include "client/gui/gui.h"
@@ -160,6 +161,25 @@ TEST_F(GameEntry, TheWelcomeBringsTheModeButtons)
     CVClient::tooltipTarget = savedTarget;
     connection_state = 0;
     out_of_world = 1;
+}
+
+// The aggro list waits for the welcome, not for the logon: the welcome
+// segment brings it.
+TEST_F(GameEntry, TheWelcomeBringsTheAggroList)
+{
+    CVClient::GuiWindowAggro window;
+    window.visible = true;
+    window.rows[0].name = "Vega";
+    window.rows[0].barVisible = true;
+    connection_state = 9;
+    testsupport::CanvasRecorder recorder;
+    window.draw(0.0f, 0, 0);
+    EXPECT_TRUE(recorder.calls.empty());
+
+    dispatch(2, "!LOADDONE!");
+    window.draw(0.0f, 0, 0);
+    EXPECT_FALSE(recorder.calls.empty());
+    connection_state = 0;
 }
 
 // The equipment as the server sends it: the cargo segment fits modules in the

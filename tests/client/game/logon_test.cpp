@@ -4,6 +4,7 @@
 #include "client/config/settings_schema.h"
 #include "client/legacyui/hud_state.h"
 #include "client/folders/working_directories.h"
+#include "client/net/clientmsgs.h"
 #include "client/net/msgsin.h"
 #include "client/net/network.h"
 #include "client/world/parsefile.h"
@@ -333,6 +334,35 @@ TEST_F(LogonTest, PeerThatResetsLosesTheConnectionAndFinishCleansUp)
     finish_threads();
     EXPECT_EQ(log.texts("Network"), (std::vector<std::string>{"Calling finish_threads...", "Emptied packages.",
                                                               "Called finish_threads."}));
+}
+
+// A command queued while no connection is up, as a window's link clicked at
+// the launcher after a disconnection queues it, reaches no server: the next
+// connection, to another server for another character, sends its logon
+// first and the command never; what comes after the logon goes out.
+TEST_F(LogonTest, ACommandQueuedBetweenConnectionsReachesNoServer)
+{
+    LogRecorder log;
+    setCredentials("127.0.0.1", server_.port());
+    logon_to_server();
+    ASSERT_TRUE(server_.waitForSegments(1));
+    finish_threads();
+    connection_state = 0;
+
+    out_input("/who");
+    testsupport::FakeGameServer other;
+    setCredentials("127.0.0.1", other.port(), "nova", "0ther");
+    connect_pending = 1;
+    logon_to_server();
+    out_input("after the logon");
+    ASSERT_TRUE(other.waitForSegments(2));
+    std::vector<testsupport::ReceivedSegment> received = other.segments();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0].data, "#Logon?nova|0ther|0|35|");
+    EXPECT_EQ(received[1].data, "after the logon");
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(server_.segments().size(), 1u);
+    EXPECT_TRUE(gametest::hasText(log.texts("Network"), "Dropped 1 package(s) queued while not connected."));
 }
 
 TEST_F(LogonTest, HandlerThatFinishesTheThreadsEndsTheDrain)

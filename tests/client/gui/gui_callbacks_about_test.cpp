@@ -133,9 +133,9 @@ TEST_F(AboutCallbacksTest, TheLoaderFillsEveryText)
     const std::vector<Row> rows = {
         {"lblDependencyCURL", "\"libCURL\" v[0-9]+\\.[0-9]+\\.[0-9]+ \\(.+\\)"},
         {"lblDependencyDGSDK", "\"Discord GameSDK\" \\(not available on Linux\\)"},
-        {"lblDependencyTrellum", "\"Trellum\" v1\\.14\\.3 from Merrow \\(embedded\\)"},
+        {"lblDependencyTrellum", "\"Trellum\" v1\\.14\\.3 from Merrow C\\+\\+ \\(embedded\\)"},
         {"lblDependencyMpg123", "\"mpg123\" v[0-9]+\\.[0-9]+\\.[0-9]+ \\(API #[0-9]+\\)"},
-        {"lblDependencyMRPAS", "\"MRPAS\" algorithm \\(embedded\\)"},
+        {"lblDependencyMRPAS", "\"MRPAS\" algorithm in C\\+\\+ \\(embedded\\)"},
         {"lblDependencyOpenSSL", "(\"[^\"]+\" from Linux|No TLS back end)"},
         {"lblDependencyPugiXML", "\"pugixml\" v1\\.[0-9]+ \\(system library\\)"},
         {"lblDependencySFML", "\"SFML\" v2\\.[0-9]+"},

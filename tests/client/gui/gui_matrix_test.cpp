@@ -73,14 +73,18 @@ TEST_F(GuiMatrixTest, TheSizeFollowsTheGrid)
     matrix->draw(0.0f);
     EXPECT_EQ(sink_.of("rect"), std::vector<std::string>{"0 1 261 469 " + colourText(Gui::theme.background)});
 
-    // Negative dimensions count as 0; a grid too large is refused whole.
+    // Negative dimensions count as 0; any other grid is taken as asked,
+    // a large one too (4097 x 4096 cells).
     matrix->setDimension(-1, 5);
     EXPECT_EQ(matrix->getColumns(), 0);
     EXPECT_EQ(matrix->getRows(), 5);
     EXPECT_TRUE(matrix->getCells().empty());
-    matrix->setDimension(100000, 100000);
-    EXPECT_EQ(matrix->getColumns(), 0);
-    EXPECT_EQ(matrix->getRows(), 5);
+    matrix->setDimension(4097, 4096);
+    EXPECT_EQ(matrix->getColumns(), 4097);
+    EXPECT_EQ(matrix->getRows(), 4096);
+    EXPECT_EQ(matrix->getCells().size(), 4097u * 4096u);
+    matrix->setDimension(0, 0);
+    EXPECT_TRUE(matrix->getCells().empty());
 }
 
 TEST_F(GuiMatrixTest, TheRunFromStartToStop)

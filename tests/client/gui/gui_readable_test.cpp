@@ -171,16 +171,23 @@ TEST_F(GuiReadable, ScrollingWithModifiers)
     EXPECT_EQ(text_->scrollMax(), 4u);
 }
 
-TEST_F(GuiReadable, ObfuscatedTextDrawsOneMaskCharacterPerCharacterAndNoText)
+TEST_F(GuiReadable, ObfuscatedTextDrawsOneSixPixelFrameAndNoText)
 {
     text_->setObfuscated(true);
     for (const std::string& secret : {std::string("ab1"), std::string("secret7")}) {
         text_->setText(secret + "\nmore\nlines", 0);
+        const std::int32_t width = text_->getLineWidth(0);
+        ASSERT_EQ(width, GuiFeatureReadable::measure(secret));
+        sink_.calls.clear();
+        Gui::drawFrame(11, 21, width - 2, 6, sf::Color::White);
+        const std::vector<std::string> frameOfTheFirstLine = sink_.calls;
+        ASSERT_FALSE(frameOfTheFirstLine.empty());
+
         sink_.calls.clear();
         text_->draw(10, 20, sf::Color::White);
-        // Only the first line, masked; nothing of any line's characters.
-        EXPECT_EQ(sink_.calls, (std::vector<std::string>{"text 10 20 \"" + std::string(secret.size(), '*')
-                                                         + "\" #ffffffff"}));
+        // One frame inside the first line's box; no character of any line.
+        EXPECT_EQ(sink_.calls, frameOfTheFirstLine) << secret;
+        EXPECT_TRUE(sink_.of("text").empty());
     }
 }
 

@@ -3,11 +3,14 @@
 
 #include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
+#include "support/client_log_capture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,8 +82,11 @@ TEST_F(GuiThemes, MissingKeysTakeTheFileDefaults)
 
 TEST_F(GuiThemes, ColoursReadInAnyNotationAndUnreadableOnesAreTransparent)
 {
+    testsupport::ClientLogCapture capture(&Log::guiLogger);
+    setWorkingDirectories(folder_.path(), folder_.path());
     write("[1]\nid=sea\ncolorActive=#102030\ncolorHover=rgba(300,x\ncolorPressed=rgba(0,0,0,0.00)\n");
     Gui::loadColorThemes();
+    EXPECT_TRUE(capture.texts().empty()) << "the parser's result is taken as it is";
     ASSERT_EQ(Gui::colorThemes.size(), 2u);
     EXPECT_EQ(Gui::colorThemes[1].id, "sea");
     EXPECT_EQ(Gui::colorThemes[1].active, sf::Color(16, 32, 48, 255));
@@ -101,6 +107,17 @@ TEST_F(GuiThemes, NoFileLeavesTheListEmptyAndASecondLoadAppends)
     Gui::loadColorThemes();
     Gui::loadColorThemes();
     EXPECT_EQ(titles(), (std::vector<std::string>{"Current", "A", "Current", "A"}));
+}
+
+TEST_F(GuiThemes, AFileThatCannotBeReadStillGivesCurrent)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    write("[1]\ntitle=A\n");
+    std::filesystem::permissions(folder_ / "Data/GuiColorThemes.ini", std::filesystem::perms::none);
+    Gui::loadColorThemes();
+    std::filesystem::permissions(folder_ / "Data/GuiColorThemes.ini", std::filesystem::perms::owner_all);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Current"}));
 }
 
 TEST_F(GuiThemes, AMegabyteOfJunkGivesCurrentOnly)

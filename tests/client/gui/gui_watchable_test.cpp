@@ -3,6 +3,7 @@
 
 #include "gui_test_support.h"
 
+#include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_watchable.h"
 #include "client/gui/gui_profiler.h"
@@ -112,6 +113,31 @@ TEST_F(GuiWatchable, LongKeepsItsHighBits)
     watch_->prepare();
     EXPECT_TRUE(watch_->isChanged());
     EXPECT_EQ(watch_->valueText(), std::to_string(value));
+}
+
+TEST_F(GuiWatchable, RangingKeepsOneLastValuePerNumberType)
+{
+    GuiFeatureRanging* ranging = owner_->getRanging();
+    watch_->watch(ranging);
+    watch_->prepare();
+    EXPECT_FALSE(watch_->isChanged()) << "no number type yet: nothing changes";
+
+    ranging->set<int>(0, 5, 10, true);
+    watch_->prepare();
+    EXPECT_TRUE(watch_->isChanged());
+    watch_->prepare();
+    EXPECT_FALSE(watch_->isChanged());
+
+    ranging->set<double>(0.0, 5.0, 10.0, true); // a new type: its own last value (0) differs
+    watch_->prepare();
+    EXPECT_TRUE(watch_->isChanged());
+    ranging->set<int>(0, 5, 10, true); // back to Int, which last held 5: no change
+    watch_->prepare();
+    EXPECT_FALSE(watch_->isChanged());
+    ranging->set<double>(0.0, 7.5, 10.0, true);
+    watch_->prepare();
+    EXPECT_TRUE(watch_->isChanged());
+    EXPECT_EQ(watch_->valueText(), ranging->valueText());
 }
 
 TEST_F(GuiWatchable, NullSubjectLeavesEverything)

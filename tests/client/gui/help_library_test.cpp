@@ -201,6 +201,49 @@ TEST_F(HelpLibraryTest, ReadersNameTheirFailureRelativeToTheWorkingDirectory)
               "Error\n====\nFailed to open bundle: \"/Data/HelpPlain.zip\"");
 }
 
+// An entry the reader fails to inflate names itself by its index in the
+// archive; one whose data inflates but fails its checksum does the same.
+TEST_F(HelpLibraryTest, AnEntryTheReaderFailsOnNamesItsIndex)
+{
+    const std::string text(5000, 'x');
+    ASSERT_TRUE(testsupport::writeZip(HelpLibrary::bundlePath(),
+                                      {helpPage("1.A.txt", "fine"), helpPage("2.B.txt", text),
+                                       helpPage("3.C.txt", "plain words, stored as they are")}));
+    std::string bytes = testsupport::readBytes(HelpLibrary::bundlePath());
+    // The local header of an entry; its data follows the name and extra field.
+    const auto dataOf = [&bytes](int entry) {
+        std::size_t at = 0;
+        for (int seen = 0;; ++seen, ++at) {
+            at = bytes.find(std::string("PK\x03\x04", 4), at);
+            if (at == std::string::npos || seen == entry)
+                break;
+        }
+        const auto word = [&bytes](std::size_t offset) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(bytes[offset]))
+                   | static_cast<std::size_t>(static_cast<unsigned char>(bytes[offset + 1])) << 8;
+        };
+        return at + 30 + word(at + 26) + word(at + 28);
+    };
+    // A deflate block of the reserved type: the inflater refuses it.
+    bytes[dataOf(1)] = static_cast<char>(0xFF);
+    testsupport::writeBytes(HelpLibrary::bundlePath(), bytes);
+    const std::string bundle = HelpLibrary::bundlePath();
+    EXPECT_EQ(HelpLibrary::readFromBundle(bundle, "2.B.txt"),
+              "Error\n====\nFailed to get bundle entry: 1\nBundle: \"/Data/HelpPlain.zip\"");
+    EXPECT_EQ(HelpLibrary::readFromBundle(bundle, "1.A.txt"), "fine");
+
+    // The third entry deflated: one byte of its data changed keeps a valid
+    // stream only by chance, so the checksum case is built stored.
+    ZipEntry stored = helpPage("3.C.txt", "plain words, stored as they are");
+    stored.method = 0;
+    ASSERT_TRUE(testsupport::writeZip(bundle, {helpPage("1.A.txt", "fine"), helpPage("2.B.txt", text), stored}));
+    bytes = testsupport::readBytes(bundle);
+    bytes[dataOf(2)] = 'P';
+    testsupport::writeBytes(bundle, bytes);
+    EXPECT_EQ(HelpLibrary::readFromBundle(bundle, "3.C.txt"),
+              "Error\n====\nFailed to get bundle entry: 2\nBundle: \"/Data/HelpPlain.zip\"");
+}
+
 TEST_F(HelpLibraryTest, ADeclaredSizeThatLiesIsNotTrusted)
 {
     ZipEntry longer = helpPage("long.txt", "short data");

@@ -17,6 +17,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,28 +85,43 @@ TEST_F(GuiTrueType, HelpPageScrollsAndFollowsTheFontSwitch)
     EXPECT_NE(block->getReadable()->getLineWidth(0), trueTypeWidth);
 }
 
-TEST_F(GuiTrueType, PasswordShowsOneMaskPerCharacter)
+TEST_F(GuiTrueType, PasswordShowsOneSixPixelFrameAndNoText)
 {
     auto* box = Gui::create<GuiWidgetTextBox>("pwd", Gui::layer(0));
     box->setPosition(100, 100);
     box->setSize(200, 20);
     box->getReadable()->setFont(font_);
     box->getReadable()->setObfuscated(true);
-    // The inked width grows with every character typed.
+    // The frame grows with every character typed; it is hollow, so no
+    // glyph shows inside it. A frame of height 6 and width w - 2 at
+    // (x + 1, y + 1) inks the rows y + 1 to y + 8 and the columns x to
+    // x + w - 1 (the frame helper's lines lie just outside its box).
     std::vector<int> widths;
     for (const char* secret : {"ab", "abcd", "abcdefgh"}) {
         box->setText(secret);
         const sf::Image picture = render();
         const sf::Color background = picture.getPixel(290, 110); // the box's own background
+        int left = 0;
         int right = 0;
-        for (int x = 103; x < 290; ++x) {
-            if (inked(picture, x, 102, 1, 14, background))
-                right = x;
+        int top = 0;
+        int bottom = 0;
+        for (int y = 101; y < 119; ++y) {
+            for (int x = 101; x < 290; ++x) {
+                if (!inked(picture, x, y, 1, 1, background))
+                    continue;
+                left = left == 0 ? x : std::min(left, x);
+                right = std::max(right, x);
+                top = top == 0 ? y : std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
         }
+        ASSERT_GT(right, left) << secret;
+        EXPECT_EQ(bottom - top + 1, 6 + 2) << secret;
+        EXPECT_EQ(right - left + 1, box->getReadable()->getLineWidth(0)) << secret;
+        EXPECT_FALSE(inked(picture, left + 1, top + 1, right - left - 1, 6, background)) << secret;
         widths.push_back(right);
     }
     ASSERT_EQ(widths.size(), 3u);
-    EXPECT_GT(widths[0], 103);
     EXPECT_GT(widths[1], widths[0]);
     EXPECT_GT(widths[2], widths[1]);
 }

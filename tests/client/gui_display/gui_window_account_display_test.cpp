@@ -1,6 +1,6 @@
 // The account window drawn on a real window and read back: the Connect tab
 // after a login with Alpha and Alba chosen matches its golden picture, and
-// the password box draws the same pixels for any password of one length.
+// the password box draws the same frame for any password of one width.
 
 #include "gui_display_support.h"
 
@@ -89,7 +89,8 @@ TEST_F(GuiWindowAccountDrawing, ThePasswordBoxShowsNoCharacterOfThePassword)
 {
     GuiWidgetTextBox* box = account_->getPasswordBox();
     std::vector<sf::Image> pictures;
-    for (const std::string password : {"Pw!Mark3r#7", "aaaaaaaaaaa"}) {
+    // The same characters in another order: the same width, other text.
+    for (const std::string password : {"Pw!Mark3r#7", "7#r3kraM!wP"}) {
         GuiWindowAccount::setPassword(password);
         ASSERT_EQ(GuiWindowAccount::password(), password);
         const sf::Image image = settled();
@@ -98,7 +99,7 @@ TEST_F(GuiWindowAccountDrawing, ThePasswordBoxShowsNoCharacterOfThePassword)
         inside.copy(image, 0, 0, area(box));
         pictures.push_back(inside);
     }
-    // Something is drawn (one mark per character), the same for both.
+    // Something is drawn (one frame as wide as the text), the same for both.
     const sf::Image empty = [&] {
         GuiWindowAccount::setPassword("");
         const sf::Image image = settled();

@@ -3,6 +3,8 @@
 // draws its handle from the painted picture as a white outline, and draws
 // nothing at all without a connection outside the test environment. The
 // fixture registers the bar's painted pictures as the start-up load does.
+// A key label is drawn where its box starts, 10 pixels above the button's
+// bottom.
 
 #include "gui_display_support.h"
 
@@ -15,8 +17,13 @@
 #include "client/gui/window/gui_test_environment.h"
 #include "client/gui/window/gui_window_action.h"
 #include "client/gui/window/gui_window_action_bar.h"
+#include "client/stretch/render_target.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +103,56 @@ TEST_F(GuiWindowActionBarDisplay, KeyBackgroundDarkensTheLabelBoxes)
         EXPECT_LT(labelBoxBrightness(boxed, index) + 20, labelBoxBrightness(plain, index))
             << "no dark box under the label";
     }
+}
+
+TEST_F(GuiWindowActionBarDisplay, AKeyLabelStartsAtItsBoxCorner)
+{
+    ASSERT_EQ(bar_->getKeyLabel(0), "AS1");
+    const bool colours = GuiWindowAction::actionKeyColors;
+    const sf::Color keyColour = GuiWindowAction::actionKeyColor;
+    GuiWindowAction::actionKeyBackground = false;
+    GuiWindowAction::actionKeyColors = true;
+    GuiWindowAction::actionKeyColor = sf::Color(0, 255, 0);
+    CVAClient::GuiWidgetButton* button = bar_->getButton(0);
+    CVAClient::GuiFeatureColorizable* buttonColours = button->getColorizable();
+    buttonColours->setBackgroundUseTheme(false);
+    buttonColours->setBackground(sf::Color::Black);
+    const sf::Image drawn = render();
+    const int x = button->getX(true);
+    const int y = button->getY(true) + button->getHeight() - 10;
+    // The same text written by the interface's text drawing at the box's
+    // corner, alone on the cleared window.
+    windowTarget = window_.get();
+    window_->clear(sf::Color(40, 40, 40));
+    CVAClient::Gui::drawText("AS1", x, y, sf::Color(0, 255, 0));
+    windowTarget = nullptr;
+    sf::Texture texture;
+    ASSERT_TRUE(texture.create(1024, 704));
+    texture.update(*window_);
+    const sf::Image expected = texture.copyToImage();
+    GuiWindowAction::actionKeyColors = colours;
+    GuiWindowAction::actionKeyColor = keyColour;
+    // The green pixels' bounds around the box, in each picture.
+    const auto bounds = [&](const sf::Image& picture) {
+        sf::IntRect box(0, 0, -1, -1);
+        int left = 10000, top = 10000, right = -1, bottom = -1;
+        for (int py = y - 4; py < y + 16; ++py)
+            for (int px = x - 4; px < x + 36; ++px) {
+                const sf::Color c = picture.getPixel(static_cast<unsigned>(px), static_cast<unsigned>(py));
+                if (c.g > 128 && c.r < 100 && c.b < 100) {
+                    left = std::min(left, px);
+                    top = std::min(top, py);
+                    right = std::max(right, px);
+                    bottom = std::max(bottom, py);
+                }
+            }
+        if (right >= 0)
+            box = sf::IntRect(left, top, right - left + 1, bottom - top + 1);
+        return box;
+    };
+    const sf::IntRect reference = bounds(expected);
+    ASSERT_GT(reference.width, 0) << "the reference text drew nothing";
+    EXPECT_EQ(bounds(drawn), reference);
 }
 
 TEST_F(GuiWindowActionBarDisplay, TheVerticalHandleIsAWhiteOutlineWhileAltShowsTheKeys)

@@ -29,6 +29,7 @@ protected:
         reset_ship_table_for_testing();
         take_outgoing_packages_for_testing();
         connection_state = 9;
+        game_entered = 1;
         CVClient::top_aggro_ship = 0;
         const char* names[] = {"Vega", "Rigel", "Deneb"};
         for (int i = 0; i < 3; ++i) {
@@ -42,6 +43,7 @@ protected:
     void TearDown() override
     {
         connection_state = 0;
+        game_entered = 0;
         target_id = 0;
         CVClient::top_aggro_ship = 0;
         reset_ship_table_for_testing();
@@ -99,7 +101,8 @@ TEST_F(AggroWindow, NothingBeforeTheWelcome)
     GuiWindowAggro window;
     window.visible = true;
     fill(window);
-    connection_state = 1;
+    // Logged on, the world still loading: the welcome has not come.
+    game_entered = 0;
     window.draw(0.0f, 0, 0);
     EXPECT_TRUE(canvas.calls.empty());
     CVClient::GuiMouseState mouse = releaseAt(85 + 10, 15 + 17 + 13 + 4);

@@ -2,6 +2,7 @@
 // queues, raising and the consumed click, keyboard focus, and deleting
 // windows safely (also from their own update and from the manager's end).
 
+#include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/runtime/log.h"
@@ -220,6 +221,35 @@ TEST_F(WindowManagerOverlap, AWindowOnTopStaysInFrontOfWindowsOpenedOrPressedAft
     EXPECT_FALSE(manager->onTopAt(150, 150));
     manager->drawOnTop(0.0f);
     EXPECT_EQ(a->log->draws, drawsBefore + 1);
+}
+
+// A shown button of the front window under the point is one that answers a
+// click: a button with nothing to do, a hidden button and a button of the
+// window behind are none.
+TEST_F(WindowManagerOverlap, AButtonUnderThePointIsAShownOneOfTheFrontWindowThatAnswersAClick)
+{
+    const CVClient::ButtonCallback answers = [](int) {};
+    const auto button = [&](GuiWindow* window, int x, int y, CVClient::ButtonCallback onClick) {
+        auto* made = new CVClient::GuiWidgetButton(x, y, 34, 16, "Button", onClick, 0, window);
+        window->addChild(made);
+        return made;
+    };
+    CVClient::GuiWidgetButton* live = button(b, 10, 10, answers);
+    button(b, 10, 40, nullptr);
+    button(b, 10, 100, answers)->visible = false;
+    // Under the front window, where it shows none of its own.
+    button(a, 150, 150, answers);
+    struct Case {
+        int x, y;
+        bool button;
+    };
+    for (const Case& point : {Case{115, 115, true}, Case{115, 145, false}, Case{115, 205, false},
+                              Case{180, 160, false}, Case{250, 250, false}}) {
+        EXPECT_EQ(manager->buttonAt(point.x, point.y), point.button) << point.x << ", " << point.y;
+    }
+    live->onClick = nullptr;
+    live->onClickText = [](std::string) {};
+    EXPECT_TRUE(manager->buttonAt(115, 115));
 }
 
 TEST_F(WindowManagerOverlap, APressOutsideEveryWindowIsLeftForTheHud)

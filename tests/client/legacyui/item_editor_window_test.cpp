@@ -218,6 +218,13 @@ TEST_F(ItemEditorWindow, HumanizedTexts)
         {20, 3, 25, "Attr #2 Type: Unknown"},
         {20, 6, 11, "Attr #3 Value: 11"},
         {20, 9, -3, "Location: Unknown"},
+        // The older windows' short names.
+        {20, 1, 3, "Attr #1 Type: Ship Armor"},
+        {20, 5, 7, "Attr #3 Type: PowerRegen"},
+        {20, 9, 1, "Location: Foreward"},
+        {30, 1, 8, "Location: Elec War"},
+        {31, 1, 12, "Attr Type: HullRegen"},
+        {31, 3, 11, "Location: Disser"},
         {24, 1, 40, "Unknown"},
         {24, 1, 0, "Nothing"},
         {24, 3, 4, "Enchant level: 4"},

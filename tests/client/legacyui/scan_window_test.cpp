@@ -189,13 +189,33 @@ TEST_F(ScanWindow, ItemRowsByType)
     enchant.type = 24;
     enchant.num1 = 2;
     enchant.num2 = 5;
+    // The older windows' short names: weapon classes, attributes, slot
+    // locations.
+    ItemStructure system;
+    system.type = 20;
+    system.num1 = 3;
+    system.num2 = 12;
+    system.num9 = 1;
+    ItemStructure stat;
+    stat.type = 31;
+    stat.num1 = 7;
+    stat.num2 = 5;
+    stat.num3 = 9;
+    ItemStructure drive;
+    drive.type = 5;
+    drive.num1 = 300000000; // its thrust text passes 32 bits
+    drive.num2 = 7;
     int id = 10;
     for (Case c : {Case{"weapon", weapon, "Ship Weapon",
-                        {{"Type:", "Bolt weapon"}, {"Damage:", "30"}, {"Delay:", "15"}, {"DPS:", "20.00"}}},
+                        {{"Type:", "Bolt"}, {"Damage:", "30"}, {"Delay:", "15"}, {"DPS:", "20.00"}}},
                    Case{"weapon without delay", instant, "Ship Weapon",
-                        {{"Type:", "Bolt weapon"}, {"Damage:", "30"}, {"Delay:", "0"}, {"DPS:", "-"}}},
+                        {{"Type:", "Bolt"}, {"Damage:", "30"}, {"Delay:", "0"}, {"DPS:", "-"}}},
                    Case{"hull", hull, "Ship Hull Type",
                         {{"Mass:", "120 kt"}, {"Max Cargo:", "3 kt"}, {"Hull Str:", "900"}, {"Weapons:", "3"}}},
+                   Case{"drive", drive, "Ship Drive System", {{"Thrust:", "3000000000"}, {"Power:", "7"}}},
+                   Case{"system", system, "Foreward", {{"Ship Armor:", "12"}}},
+                   Case{"attribute", stat, "System Attribute",
+                        {{"PowerRegen:", "+5"}, {}, {}, {}, {}, {"Location", "Beam"}}},
                    Case{"attribute without a type", attribute, "System Attribute", {}},
                    Case{"relic", relic, "Bio-Ex Relic", {{"Repair:", "4"}}},
                    Case{"enchantment 2 turns its sign", enchant, "Alien Enchantment", {{"Weapon Power -5", ""}}}}) {
@@ -247,6 +267,32 @@ TEST_F(ScanWindow, UnnamedAsteroidShowsItsTypeAndMiningLevel)
     EXPECT_EQ(scan.planetName, "Tarsis");
     EXPECT_EQ(scan.planetValues[1], "2.05Mil");
     EXPECT_EQ(scan.planetValues[2], "Countries");
+}
+
+// The planet picture's frame by kind and palette index; a negative index
+// (the server's number) still picks one of the three planet frames.
+TEST_F(ScanWindow, PlanetFrameFollowsKindAndPaletteIndex)
+{
+    struct Case {
+        int kind;
+        int colour;
+        int frame;
+    };
+    const Case cases[] = {Case{1, 0, 4}, Case{1, 5, 6}, Case{1, 7, 5}, Case{1, -1, 6}, Case{1, -3, 4},
+                          Case{3, 0, 6},  Case{9, 2, 12}, Case{2, 0, 1}, Case{10, 0, 1}};
+    Planet planets[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Planet& planet = planets[i];
+        planet.kind = c.kind;
+        planet.colour = c.colour;
+        planet.name = "P";
+        selected_planet = &planet;
+        frame();
+        EXPECT_EQ(scan.planetFrame, c.frame) << "kind " << c.kind << " colour " << c.colour;
+        selected_planet = nullptr;
+        frame();
+    }
 }
 
 TEST_F(ScanWindow, ClearedTargetHandsTheStackTheLastShipsBuffsOnce)

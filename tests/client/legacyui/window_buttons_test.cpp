@@ -1,6 +1,7 @@
 // The trade, locker, paint shop, map and planet option buttons: what they
 // send, run and close, and what they do with their window missing.
 
+#include "client/chat/chat_factory.h"
 #include "client/legacyui/hud_windows.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/window_buttons.h"
@@ -155,13 +156,25 @@ TEST_F(WindowButtons, OptionRowsRunTheirLineExceptCancel)
                           {"Cancel ", {"/Cancel "}},
                           {"Sell to /exit force", {"/Sell to /exit force"}},
                           {"%n", {"/%n"}}};
+    // The texts are the server's: they run as lines built from server text.
+    std::vector<std::string> lines;
+    std::vector<CVAClient::ChatOrigin> origins;
+    CVAClient::ChatFactory::setExecuteHookForTesting(
+        [&lines, &origins](const std::string& line, CVAClient::ChatOrigin origin) {
+            lines.push_back(line);
+            origins.push_back(origin);
+        });
     for (const Case& c : cases) {
-        chatLines.clear();
+        lines.clear();
+        origins.clear();
         options_menu = 1;
         CVClient::option_button_clicked(c.text);
-        EXPECT_EQ(chatLines, c.lines) << c.text;
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(origins, std::vector<CVAClient::ChatOrigin>(c.lines.size(), CVAClient::ChatOrigin::Server))
+            << c.text;
         EXPECT_EQ(options_menu, 0);
     }
+    CVAClient::ChatFactory::setExecuteHookForTesting({});
 }
 
 TEST_F(WindowButtons, WithoutTheirWindowsTheButtonsSendOnlyTheirTexts)

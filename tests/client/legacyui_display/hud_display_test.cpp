@@ -26,6 +26,8 @@
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
 #include "client/world/starnet_ships.h"
+#include "client/world/world.h"
+#include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_menu.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_texture.h"
@@ -263,6 +265,46 @@ TEST_F(ScanWindowDisplay, TheTargetsHullSitsCentredBesideItsGauges)
     for (const auto& [x, y] : {std::pair{cx - 33, cy - 20}, {cx + 32, cy - 20}, {cx - 20, cy - 33}, {cx + 20, cy + 32}})
         for (const sf::Color& quarter : quarters)
             EXPECT_NE(at(x, y), colourText(quarter)) << x - cx << ", " << y - cy;
+}
+
+// A hovered weapon's class on the scan panel's item page is the older
+// windows' short name: " Bolt" is drawn, and nothing of the longer
+// " Bolt weapon" past it.
+TEST_F(ScanWindowDisplay, AWeaponsClassReadsItsShortName)
+{
+    ItemStructure weapon;
+    weapon.id = 41;
+    weapon.type = 1;
+    weapon.name = "Laser";
+    weapon.num1 = 2;
+    weapon.num4 = 30;
+    weapon.num9 = 15;
+    SpriteSheet* const savedObjects = graphic_object;
+    graphic_object = nullptr; // no item picture over the rows
+    hoveredItem = &weapon;
+    auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui");
+    ASSERT_NE(scan, nullptr);
+    // The first frame fills the rows, the second draws them.
+    scan->draw(frameSeconds, 200, 300);
+    sceneTexture->clear(clearColour);
+    scan->draw(frameSeconds, 200, 300);
+    const sf::Image picture = scenePicture();
+    hoveredItem = nullptr;
+    graphic_object = savedObjects;
+
+    ASSERT_EQ(scan->rowValues[0], "Bolt");
+    // Row 0 of the item page: the page at (102, 38), the row at (-3, 17),
+    // its value 90 pixels right of its label.
+    const int valueX = 200 + scan->x + 102 - 3 + 90;
+    const int rowY = 300 + scan->y + 38 + 17 + 2;
+    const int shortEnd = valueX + text_width(" Bolt");
+    const int longEnd = valueX + text_width(" Bolt weapon");
+    ASSERT_GT(longEnd, shortEnd + 8);
+    const auto at = [&](int x) { return pixel(picture, static_cast<unsigned>(x), static_cast<unsigned>(rowY)); };
+    EXPECT_NE(at(valueX + 1), colourText(clearColour));
+    EXPECT_NE(at(shortEnd - 2), colourText(clearColour));
+    for (int x = shortEnd + 2; x < longEnd; ++x)
+        EXPECT_EQ(at(x), colourText(clearColour)) << "ink " << x - valueX << " pixels into the value";
 }
 
 TEST_F(HudDisplay, HiddenPanelDrawsNothingAtTheBottom)

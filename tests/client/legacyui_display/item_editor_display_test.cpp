@@ -12,6 +12,7 @@
 #include "client/legacyui/hud.h"
 #include "client/legacyui/item_editor.h"
 #include "client/legacyui/palette.h"
+#include "client/stretch/bitmap_font.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch_display/game_window_suite.h"
@@ -96,6 +97,39 @@ TEST_F(ItemEditorDisplay, ColourSquareShowsThePaletteEntryAndHidesForZero)
     window->inputByName("ImageColor")->setInt(0);
     picture = drawn();
     EXPECT_EQ(editorColourText(picture.getPixel(squareX, squareY)), panel);
+}
+
+// A system's slot location reads the older windows' short name: the text
+// "Location: Foreward" is drawn in white beside Num 9, and nothing of the
+// longer "Location: Fore plate" past it.
+TEST_F(ItemEditorDisplay, ASystemsLocationReadsItsShortName)
+{
+    CVClient::ItemEditor* editor = CVClient::ItemEditor::instance();
+    ASSERT_NE(editor->window, nullptr);
+    editor->openNew();
+    CVClient::GuiWindowEditorItem* window = editor->window;
+    ItemStructure system;
+    system.id = 77;
+    system.type = 20;
+    system.name = "Sensor";
+    system.num9 = 1;
+    window->loadItem(system);
+    ASSERT_EQ(window->numText[8], "Location: Foreward");
+
+    const sf::Image picture = drawn();
+    const int textX = window->x + 373;
+    const int rowY = window->y + 176 + 22 * 8 + 2;
+    const int shortEnd = textX + text_width("Location: Foreward");
+    const int longEnd = textX + text_width("Location: Fore plate");
+    ASSERT_GT(longEnd, shortEnd + 4);
+    const std::string white = editorColourText(sf::Color::White);
+    const auto at = [&](int x) {
+        return editorColourText(picture.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(rowY)));
+    };
+    EXPECT_EQ(at(textX + 1), white);
+    EXPECT_EQ(at(shortEnd - 2), white);
+    for (int x = shortEnd + 2; x < longEnd; ++x)
+        EXPECT_NE(at(x), white) << "ink " << x - textX << " pixels into the text";
 }
 
 } // namespace

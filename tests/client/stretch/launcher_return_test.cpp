@@ -1,10 +1,10 @@
 // The way back to the launcher through the connection loop, with a scripted
 // window and the newer interface on a headless host: the lost connection's
-// popup is clicked, and the launcher stage finds closed only the windows
-// that would go on sending for the session that ended (the group
-// invitation, the psionics and status windows and their questions, the
-// server's windows of the older interface), every other window as it was;
-// a reconnect keeps them all.
+// popup is clicked, and the launcher stage finds the windows of both
+// interfaces as the player left them (only the HUD panel's menus hide with
+// the panel); a reconnect keeps them all. What they send at the launcher
+// never reaches the next server: the network layer drops it when the next
+// connection begins.
 
 #include "client/config/configurator.h"
 #include "client/environment.h"
@@ -264,12 +264,12 @@ protected:
     int savedHeight_ = 0;
 };
 
-// The popup's Launcher: the launcher stage finds the group invitation, the
-// psionics and status windows, the status window's question and the item
-// locker closed and the exchange ended; Help, the quick reference, the
-// calculator, Options, a question of no such window, the watcher and the
-// Captain's Log stay.
-TEST_F(LauncherReturn, ThePopupsLauncherClosesTheWindowsThatWouldSendForTheEndedSession)
+// The popup's Launcher: the launcher stage finds every window as it was
+// (Help, the quick reference, the calculator, Options, the group
+// invitation, the psionics and status windows, both questions, the
+// watcher, the item locker with its exchange and the Captain's Log); only
+// the popup went, with its own click.
+TEST_F(LauncherReturn, ThePopupsLauncherLeavesEveryWindowAsItWas)
 {
     openTheSessionsWindows();
     const std::string question = portraitQuestion_->getName();
@@ -287,31 +287,26 @@ TEST_F(LauncherReturn, ThePopupsLauncherClosesTheWindowsThatWouldSendForTheEnded
     for (GuiWindow* window : stayingWindows())
         EXPECT_TRUE(shown(window->getName())) << window->getName() << " went with the session";
     for (GuiWindow* window : sendingWindows())
-        EXPECT_FALSE(shown(window->getName())) << window->getName() << " stood over the launcher";
-    EXPECT_FALSE(shown(question)) << "the status window's question stood over the launcher";
-    EXPECT_TRUE(shown(otherQuestion)) << "a question of no such window went with the session";
+        EXPECT_TRUE(shown(window->getName())) << window->getName() << " went with the session";
+    EXPECT_TRUE(shown(question)) << "the status window's question went with the session";
+    EXPECT_TRUE(shown(otherQuestion)) << "a question went with the session";
     EXPECT_TRUE(shown(Gui::Watcher->getName())) << "the watcher went with the session";
-    EXPECT_FALSE(seen.lockerOpen) << "the item locker stood over the launcher";
+    EXPECT_TRUE(seen.lockerOpen) << "the item locker went with the session";
     EXPECT_TRUE(seen.captainsLogOpen) << "the Captain's Log went with the session";
-    EXPECT_FALSE(seen.popupOpen);
-    EXPECT_EQ(seen.exchange, 0);
-    // Nor do the closed ones come back with the next session.
-    for (GuiWindow* window : sendingWindows())
-        EXPECT_FALSE(window->isVisible()) << window->getName();
-    EXPECT_FALSE(isOpen(locker_));
+    EXPECT_FALSE(seen.popupOpen) << "the popup stood over the launcher after its own Launcher";
+    EXPECT_EQ(seen.exchange, 1);
 }
 
 // Every window of the quick menu open through its own entries, with what
 // the server answers to its chat lines (the status, the psionics, the
-// galaxy map, the item locker): the disconnection closes only the status
-// and psionics windows and the locker; the quick menu hides with the HUD
-// panel.
+// galaxy map, the item locker): at the disconnection they all stay, but the
+// quick menu, which hides with the HUD panel.
 TEST_F(LauncherReturn, EveryWindowOfTheQuickMenuOpenAtTheDisconnection)
 {
-    const std::vector<GuiWindow*> staying = {Gui::FPS,      Gui::Performance, Gui::Watcher, Gui::Calculator,
-                                             Gui::InfoHelp, Gui::Options,     Gui::InfoQuick, Gui::About,
-                                             Gui::Map};
-    const std::vector<GuiWindow*> closing = {Gui::InfoStatus, Gui::InfoPsi, Gui::MenuQuick};
+    const std::vector<GuiWindow*> staying = {Gui::FPS,      Gui::Performance, Gui::Watcher,    Gui::Calculator,
+                                             Gui::InfoHelp, Gui::Options,     Gui::InfoQuick,  Gui::About,
+                                             Gui::Map,      Gui::InfoStatus,  Gui::InfoPsi};
+    const std::vector<GuiWindow*> closing = {Gui::MenuQuick};
     // Built once, as the interface's loader builds every window.
     for (const std::vector<GuiWindow*>* windows : {&staying, &closing})
         for (GuiWindow* window : *windows)
@@ -349,8 +344,8 @@ TEST_F(LauncherReturn, EveryWindowOfTheQuickMenuOpenAtTheDisconnection)
         EXPECT_TRUE(seen.shown.at(window->getName())) << window->getName() << " went with the session";
     for (GuiWindow* window : closing)
         EXPECT_FALSE(seen.shown.at(window->getName())) << window->getName() << " stood over the launcher";
-    EXPECT_FALSE(seen.lockerOpen);
-    EXPECT_EQ(seen.exchange, 0);
+    EXPECT_TRUE(seen.lockerOpen);
+    EXPECT_EQ(seen.exchange, 1);
     GuiWatcher::setEnabled(false);
 }
 

@@ -607,7 +607,7 @@ TEST_F(PlayerDrawing, HudMarkersFollowTargetsNavigationAndGroup)
         {"navigation y only", 0, 0, 0, 9, 0, {}},
         {"in a group", 0, 0, 0, 0, 1, {"draw_group_arrows"}},
         {"all", self + 5, 7, 1, 1, 1,
-         {"draw_nav_point_arrow", "draw_attack_target_arrow", "draw_selected_ship_arrow", "draw_group_arrows"}},
+         {"draw_selected_ship_arrow", "draw_attack_target_arrow", "draw_nav_point_arrow", "draw_group_arrows"}},
     };
     std::vector<std::string> traced;
     Hud::trace = [&traced](const char* name) { traced.emplace_back(name); };

@@ -298,10 +298,6 @@ protected:
     void chatsHello(const std::string& road)
     {
         const std::size_t before = receivedCount(game_, 109, "hello");
-        x_->focus(window_);
-        clickTheGameView();
-        x_->tapKey(XK_Return);
-        type("hello");
         // A window the client re-created after a resize may be placed by it
         // past the screen's edge, where it cannot be read whole: back into
         // the corner then.
@@ -309,6 +305,17 @@ protected:
             if (!grab().complete())
                 x_->move(window_, 0, 0);
         };
+        // No line shows before Return: what the typing wait reads next is
+        // this line, not one that a command before it left on the screen
+        // for a frame or two.
+        const Shot closed = shotWhen(road + "-before", [](const Shot& s) { return chatLineIn(s) < 20; }, readable,
+                                     std::chrono::seconds(20));
+        EXPECT_LT(chatLineIn(closed), 20) << "a chat line stood open before " << road << " (see ChatLineRoads-"
+                                          << road << "-before.png)";
+        x_->focus(window_);
+        clickTheGameView();
+        x_->tapKey(XK_Return);
+        type("hello");
         const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, readable,
                                      std::chrono::seconds(20));
         EXPECT_GT(chatLineIn(typing), 20) << "no chat line shows after " << road << " (see ChatLineRoads-" << road
@@ -2211,9 +2218,13 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
     const auto lit = [&](const Shot& s) {
         return s.count(bigWindows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
     };
-    // Read off a drawn world, not off a window not yet painted.
-    const Shot hidden = shotWhen("drag-hidden", [&](const Shot& s) { return hudFollows(s, 1024, 768) && lit(s) < 1500; },
-                                 [&] { x_->move(window_, 0, 0); });
+    // Read off a drawn world, not off a window not yet painted, and once
+    // the command's line has gone from the screen: the command has run.
+    const Shot hidden = shotWhen(
+        "drag-hidden",
+        [&](const Shot& s) { return hudFollows(s, 1024, 768) && chatLineIn(s) < 20 && lit(s) < 1500; },
+        [&] { x_->move(window_, 0, 0); });
+    EXPECT_LT(chatLineIn(hidden), 20) << "the command's line stayed open (see ChatLineRoads-drag-hidden.png)";
     EXPECT_LT(lit(hidden), 1500) << "the calculator stayed (see ChatLineRoads-drag-hidden.png)";
     EXPECT_TRUE(hudFollows(hidden, 1024, 768)) << "see ChatLineRoads-drag-hidden.png";
     ASSERT_NO_FATAL_FAILURE(chatsHello("drag"));
@@ -2635,6 +2646,53 @@ TEST_F(SectorMapRoads, TheMapsCloseUnderTheActionBarsClosesTheMap)
                                       << map.shareIn(closed) << " of it still shows)";
     EXPECT_TRUE(showsTheBars(closed)) << "the bars went with the map's Close";
     ASSERT_NO_FATAL_FAILURE(chatsHello("close-under-bars"));
+    quit();
+}
+
+// A slot of action bar 1 that holds an action, over the map's Close: a
+// click there casts the slot's action, and the map stays. The server gives
+// the player a psionic he can use (its skill at 10) and puts it on every
+// slot of the bar.
+TEST_F(SectorMapRoads, ASlotHoldingAnActionOverTheMapsCloseKeepsItsClick)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorldIndoors());
+    const auto u16 = [](int v) { return wire::u16(static_cast<std::uint16_t>(v)); };
+    std::string name("Probe");
+    name.resize(12, '\0');
+    std::string slots;
+    for (int slot = 0; slot < 10; ++slot)
+        slots += u16(200);
+    ASSERT_TRUE(game_.sendChunks({wire::frame(
+        wire::segment(44, u16(200) + u16(0) + u16(5) + u16(1) + u16(0) + u16(0) + name)
+        + wire::segment(75, wire::u8(5) + u16(10) + u16(10) + u16(10))
+        + wire::segment(81, wire::u8(1) + wire::u8(1) + slots)
+        // Then the question about a tile the client does not know, which it
+        // answers once it has handled the segments before it.
+        + wire::segment(36, wire::u8(15) + u16(4242) + u16(0) + u16(0) + u16(0) + u16(0)))}));
+    const std::string answer = u16(2) + u16(4242) + u16(0) + u16(0);
+    ASSERT_TRUE(clientrun::waitUntil(pid_, [&] { return receivedCount(game_, 118, answer) == 1; }))
+        << "the bar's actions never reached the client";
+    ASSERT_TRUE(showsTheBars(shotWhen("slot-over-close-world", showsTheBars))) << "no action bars in the world";
+    const WindowPicture map = slashMap("slot-over-close-map");
+    ASSERT_TRUE(map.isAWindow()) << "/map showed no sector map indoors";
+
+    const auto casts = [&] {
+        const std::vector<testsupport::ReceivedSegment> segments = game_.segments();
+        return std::count_if(segments.begin(), segments.end(),
+                             [](const auto& segment) { return segment.data.find("Probe") != std::string::npos; });
+    };
+    x_->click(window_, closeX, closeY);
+    EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return casts() == 1; }, std::chrono::seconds(30)))
+        << "the click on the slot over the map's Close cast nothing";
+    // The cast went out after the click's frame: had the Close taken the
+    // click, the map would be gone by now.
+    const Shot after = grab();
+    save(after, "slot-over-close-clicked");
+    EXPECT_TRUE(map.standsIn(after)) << "the click on the slot closed the map (see ChatLineRoads-slot-over-close-clicked.png)";
+    command("/map");
+    ASSERT_TRUE(map.goneFrom(shotWhen("slot-over-close-again", [&](const Shot& s) { return map.goneFrom(s); })))
+        << "/map again left the map";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("slot-over-close"));
     quit();
 }
 

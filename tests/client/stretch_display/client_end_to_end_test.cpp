@@ -60,22 +60,17 @@ std::string firstMissingInOrder(const std::vector<std::string>& lines, const std
     return "";
 }
 
-// The window's picture beside the test binary in the build folder, for a
-// look after a failure: never in the folder the binary was started from,
-// which may be the source tree.
+// The window's picture beside the test binary, for a look after a failure.
 void saveScreenshot(const testsupport::x::Connection& x, unsigned long window, const std::string& name)
 {
     int width = 0, height = 0;
     const std::vector<std::uint8_t> pixels = x.rgba(window, width, height);
-    if (pixels.empty())
-        return;
-    std::error_code error;
-    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::string path = clientrun::besideTheBinary(name);
+    if (pixels.empty() || path.empty())
         return;
     sf::Image image;
     image.create(static_cast<unsigned>(width), static_cast<unsigned>(height), pixels.data());
-    image.saveToFile((binary.parent_path() / name).string());
+    image.saveToFile(path);
 }
 
 std::string everythingUnder(const std::string& folder)

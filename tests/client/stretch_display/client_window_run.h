@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -64,6 +65,19 @@ inline std::string combinedLog(const ClientProgram& client)
         if (name.find(".combine.log") != std::string::npos)
             return testsupport::readBytes(client.program / ("Log/" + name));
     return std::string();
+}
+
+// Where a picture of a run goes for a look after a failure: the file name
+// beside the test binary in the build folder, never in the folder the binary
+// was started from, which may be the source tree. "" when the binary's
+// folder is not known.
+inline std::string besideTheBinary(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || binary.empty())
+        return std::string();
+    return (binary.parent_path() / std::filesystem::path(file).filename()).string();
 }
 
 inline bool hasLine(const std::vector<std::string>& lines, const std::string& text)

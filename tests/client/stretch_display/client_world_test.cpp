@@ -236,7 +236,9 @@ void save(const Screen& screen, const std::string& name)
         return;
     sf::Image image;
     image.create(static_cast<unsigned>(screen.width), static_cast<unsigned>(screen.height), screen.rgba.data());
-    image.saveToFile("ClientWorld-" + name + ".png");
+    const std::string path = clientrun::besideTheBinary("ClientWorld-" + name + ".png");
+    if (!path.empty())
+        image.saveToFile(path);
 }
 
 // Close to the colour, channel by channel.
@@ -385,15 +387,42 @@ protected:
 
     // Starts the client and clicks Login on the launcher until the logon
     // reaches the server.
+    // The listings of the launcher's server checks so far ("Found N
+    // server(s)!").
+    std::vector<std::string> listings() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : client.infoLines("launcher"))
+            if (line.rfind("Found ", 0) == 0)
+                found.push_back(line);
+        return found;
+    }
+
+    // The launcher lists the server the web service names when its answer
+    // comes within the launcher's time-out (2.5 s for the whole request);
+    // on a machine too busy for that it lists its fixed servers, the fake
+    // one not among them. So the road waits for the listing, whichever it
+    // is, and starts the client again, as its player would, when the
+    // listing came without the fake server.
     void startAndLogIn()
     {
-        pid = client.start(server.name());
-        x = std::make_unique<testsupport::x::Connection>(server.name());
-        ASSERT_TRUE(x->isOpen());
-        const bool listed = clientrun::waitUntil(
-            pid, [&] { return clientrun::hasLine(client.infoLines("launcher"), "Found 1 server(s)!"); });
-        window = clientrun::waitForGameWindow(*x, pid);
-        ASSERT_TRUE(listed && window != 0) << "no launcher with the server came\n" << client.error();
+        for (int start = 1;; ++start) {
+            const std::size_t before = listings().size();
+            pid = client.start(server.name());
+            x = std::make_unique<testsupport::x::Connection>(server.name());
+            ASSERT_TRUE(x->isOpen());
+            const bool listed = clientrun::waitUntil(pid, [&] { return listings().size() > before; });
+            window = clientrun::waitForGameWindow(*x, pid);
+            ASSERT_TRUE(listed && window != 0) << "no launcher listed servers\n" << client.error();
+            const std::string listing = listings().at(before);
+            if (listing == "Found 1 server(s)!")
+                break;
+            ASSERT_LT(start, 3) << "start " << start << " listed no server of the web service: \"" << listing
+                                << "\"\n" << client.error();
+            const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+            pid = -1;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+        }
         const bool loggedOn = clientrun::waitUntil(
             pid,
             [&] {
@@ -507,6 +536,9 @@ protected:
     testsupport::FakeTlsServer api{[this](const testsupport::ReceivedRequest& request) {
         testsupport::ScriptedReply reply;
         if (request.target.rfind("/?get=status&token=", 0) == 0) {
+            // As a busy machine answers: later than the launcher waits.
+            if (lateStatusAnswers.fetch_sub(1) > 0)
+                std::this_thread::sleep_for(std::chrono::seconds(4));
             reply.body = "Testserver\t127.0.0.1\t" + gamePort + "\t1\tOnline\n";
         } else {
             reply.status = 404;
@@ -515,6 +547,8 @@ protected:
         return reply;
     }};
     std::string gamePort;
+    // How many of the next server checks the web service answers late.
+    std::atomic<int> lateStatusAnswers{0};
     ClientProgram client;
     std::unique_ptr<testsupport::x::Connection> x;
     unsigned long window = 0;
@@ -788,6 +822,21 @@ TEST_F(ClientWorld, AShootersHitFlashFadesBackToItsPaint)
     EXPECT_TRUE(clientrun::waitUntil(pid, [&] { return received(game, 109, "hello"); }, std::chrono::seconds(20)))
         << "the chat line never reached the server";
 
+    const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();
+}
+
+// The web service answers the first start's server check later than the
+// launcher waits: that launcher lists its fixed servers, and the next start
+// lists the server and logs on.
+TEST_F(ClientWorld, AServerListAnsweredLateIsListedAtTheNextStart)
+{
+    lateStatusAnswers = 1;
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    const std::vector<std::string> found = listings();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found.front(), "Found 3 server(s)!");
     const int status = clientrun::quitThroughTheQuitWindow(*x, window, pid);
     pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.error();

@@ -78,6 +78,8 @@ constexpr int quitDisconnectX = 512, quitDisconnectY = 393;
 // the menu stood.
 const Area aboutTexts{258, 286, 505, 195};
 const Area aboutRightOfTheMenu{620, 380, 140, 100};
+// Between the right edge of About's dependency box and the window's own.
+const Area aboutDependenciesMargin{761, 377, 6, 100};
 const Area captainsLogLines{312, 235, 300, 40};
 // The quick reference's picture, centred.
 const Area quickReference{200, 160, 620, 460};
@@ -430,6 +432,7 @@ TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThe
     const Shot about = shotWhen("about", [](const Shot& s) { return brightIn(s, aboutRightOfTheMenu) > 100; },
                                 [&] { x_->click(window_, menuAboutX, menuAboutY); });
     ASSERT_GT(brightIn(about, aboutRightOfTheMenu), 100) << "About did not open";
+    EXPECT_EQ(brightIn(about, aboutDependenciesMargin), 0) << "a library line runs out of its box";
 
     // About's Captain's Log: the log's lines show and About's texts are gone
     // from the screen (About behind the log would show around and through it).

@@ -1,6 +1,6 @@
 #pragma once
 // The client's window read back as a player sees it: one picture of the
-// window (a shot), counted over areas, saved as a PNG beside the test, and
+// window (a shot), counted over areas, saved as a PNG beside the test binary, and
 // taken again until a check holds.
 
 #include "client_window_run.h"
@@ -73,14 +73,16 @@ inline Shot grabShot(const testsupport::x::Connection& x, unsigned long window)
     return shot;
 }
 
-// Saved as a PNG under the file name; nothing for an empty shot.
+// Saved as a PNG under the file name beside the test binary; nothing for
+// an empty shot.
 inline void saveShot(const Shot& shot, const std::string& file)
 {
-    if (shot.rgba.empty())
+    const std::string path = besideTheBinary(file);
+    if (shot.rgba.empty() || path.empty())
         return;
     sf::Image image;
     image.create(static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), shot.rgba.data());
-    image.saveToFile(file);
+    image.saveToFile(path);
 }
 
 // The window once the check holds for it (the last one read otherwise),

@@ -47,10 +47,11 @@ Picture picture(const testsupport::x::Connection& x, unsigned long window, const
 {
     Picture shot;
     shot.rgba = x.rgba(window, shot.width, shot.height);
-    if (!shot.rgba.empty()) {
+    const std::string path = clientrun::besideTheBinary(name);
+    if (!shot.rgba.empty() && !path.empty()) {
         sf::Image image;
         image.create(static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), shot.rgba.data());
-        image.saveToFile(name);
+        image.saveToFile(path);
     }
     return shot;
 }
