@@ -381,6 +381,8 @@ void Gui::execute(const float& seconds)
         if (GuiWidget* layerRoot = layer(index))
             layerRoot->execute(seconds);
     }
+    if (Current::tooltip != nullptr)
+        Current::tooltip->leaveUnlessOwnerUnderPointer();
 }
 
 void Gui::draw(const float& seconds)

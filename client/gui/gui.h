@@ -129,8 +129,7 @@ public:
     // interface hot key) holds nothing.
     static bool capturesKeyboard();
     // Whether the widget takes key input: visible, its capturesKeyboard_
-    // flag set, and so is its window's (a window that takes no text clears
-    // its flag, and none of its widgets keeps the keys from the game).
+    // flag set, and so is its window's.
     static bool takesKeys(const GuiWidget* widget);
     // Whether the game leaves its held-key controls alone: the
     // blocksGameInput_ flag of the first of active, focus and modal that is
@@ -151,12 +150,11 @@ public:
         // The chat line, the split amount or an older text field takes
         // the typed keys.
         Typing,
-        // keyHolder takes typed keys. Return stays with it only while a
-        // text box with its caret has the focus, or while its window takes
-        // Return as its own key (GuiWindow::getTakesReturn); else Return
-        // opens the chat line.
+        // keyHolder takes the keys, Return among them: the active window
+        // holds them until the player clicks outside the windows or it
+        // closes.
         Window,
-        // A window that takes no text keeps the held controls
+        // A focused widget outside the windows that keeps the held controls
         // (capturesControls).
         Controls,
         // The game screen: flight, key commands, the chat line's opener.
@@ -180,11 +178,6 @@ public:
     // else the visible focused widget that takes key input (Gui::takesKeys);
     // never a layer root.
     static GuiWidget* keyHolder();
-    // The game screen took the press of Escape: it closed a window, a dialog
-    // or the chat line, or dropped a target. The release of that Escape then
-    // opens no main menu, so one Escape closes one thing. Every press of
-    // Escape starts without it.
-    static void takeEscape() { escapeTaken_ = true; }
     // The event queue; the main loop appends the events it polled.
     static std::vector<GuiEvent>& events() { return events_; }
 
@@ -464,7 +457,6 @@ private:
     static inline Gui* instance_ = nullptr;
     static inline std::array<GuiWidget*, layerCount> layers_{};
     static inline std::vector<GuiEvent> events_;
-    static inline bool escapeTaken_ = false;
     static inline std::int32_t screenWidth_ = 0;
     static inline std::int32_t screenHeight_ = 0;
 };

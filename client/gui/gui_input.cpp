@@ -55,14 +55,6 @@ int& lastKeyPressed()
     return key;
 }
 
-// Whether Escape is down: a held Escape repeats its press, and only its
-// first press starts a new Escape.
-bool& escapeDown()
-{
-    static bool down = false;
-    return down;
-}
-
 bool isChordLetter(int key)
 {
     switch (key) {
@@ -129,16 +121,15 @@ bool dialogTakesEscape()
     return dialog != nullptr && dialog->isVisible();
 }
 
-// The hot keys, on the release of the key; true when one fired. The
-// release of an Escape whose press the game screen took opens no menu.
-// A Ctrl+Shift key whose press the widgets took is no hot key. That was
+// The hot keys, on the release of the key; true when one fired. A
+// Ctrl+Shift key whose press the widgets took is no hot key. That was
 // judged by the whole frame (the keyboard taken by any earlier event of the
 // frame), but on a busy machine one frame holds several of the player's key
 // strokes: a Ctrl+Shift+H that came in the frame of an earlier stroke that
 // took the keyboard (an earlier Ctrl+Shift+H itself) was refused and went on
 // to the game as Shift+H, and the interface stayed shown or hidden against
 // the player's presses from then on.
-bool takeHotKey(const sf::Event::KeyEvent& key, bool escapeTaken)
+bool takeHotKey(const sf::Event::KeyEvent& key)
 {
     GuiWidget* root = Gui::layer(0);
     const bool ctrlShift =
@@ -158,7 +149,7 @@ bool takeHotKey(const sf::Event::KeyEvent& key, bool escapeTaken)
     case sf::Keyboard::P: return ctrlShift && takeToggle(Gui::Performance);
     case sf::Keyboard::W: return ctrlShift && GuiWatcher::isEnabled() && takeToggle(Gui::Watcher);
     case sf::Keyboard::Escape:
-        if (Gui::MenuMain == nullptr || Current::modal != nullptr || dialogTakesEscape() || escapeTaken)
+        if (Gui::MenuMain == nullptr || Current::modal != nullptr || dialogTakesEscape())
             return false;
         Gui::MenuMain->showModal();
         Processed::setKeyboard(true, Gui::MenuMain->getAccessible());
@@ -386,7 +377,6 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         // The releases of keys held now go to another window.
         chordKeys().fill(false);
         pressTaken().fill(false);
-        escapeDown() = false;
         // So may the release of a button held now: the pointer's moves
         // after it would stay with the press's taker until another click.
         forgetHeldPresses();
@@ -412,15 +402,6 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         event.setHandled(true);
         break;
     case sf::Event::KeyPressed:
-        if (e.key.code == sf::Keyboard::Escape && !std::exchange(escapeDown(), true))
-            escapeTaken_ = false;
-        // Return over the main menu, which takes no text, continues the
-        // game: the menu goes, and Return opens the chat line in sight, so
-        // the letters typed next reach the line, not the menu's shortcuts.
-        if (e.key.code == sf::Keyboard::Enter && MenuMain != nullptr && Current::modal == MenuMain
-            && shows(MenuMain) && !isChatLineOpen()) {
-            MenuMain->doContinue(nullptr, event);
-        }
         if (inKeyRange(e.key.code)) {
             chordKeys()[static_cast<std::size_t>(e.key.code)] = e.key.control && e.key.shift && isChordLetter(e.key.code);
             pressTaken()[static_cast<std::size_t>(e.key.code)] = false;
@@ -428,13 +409,10 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         lastKeyPressed() = e.key.code;
         break;
     case sf::Event::KeyReleased: {
-        if (e.key.code == sf::Keyboard::Escape)
-            escapeDown() = false;
-        const bool escapeTaken = e.key.code == sf::Keyboard::Escape && std::exchange(escapeTaken_, false);
         const bool chord = inKeyRange(e.key.code);
         if (chord && e.key.control && e.key.shift && isChordLetter(e.key.code))
             chordKeys()[static_cast<std::size_t>(e.key.code)] = true;
-        if (takeHotKey(e.key, escapeTaken))
+        if (takeHotKey(e.key))
             event.setHandled(true);
         if (chord)
             chordKeys()[static_cast<std::size_t>(e.key.code)] = false;
@@ -563,18 +541,8 @@ Gui::KeyOwner Gui::keyOwner(int key)
         return KeyOwner::Modal;
     if (isChatLineOpen() || isSplitPromptOpen() || CVClient::GuiWidgetInputText::hasKeyboard())
         return KeyOwner::Typing;
-    if (const GuiWidget* holder = keyHolder()) {
-        // Return is the chat line's unless a text box shows its caret in
-        // the window that holds the keys, or Return is one of that
-        // window's own keys.
-        const GuiWidget* focus = Current::focus;
-        const bool caret = shows(focus) && focus->getType() == GuiType::WidgetTextBox && focus->isFocused()
-                           && (focus == holder || focus->getWindow() == holder->getWindow());
-        const auto* window = dynamic_cast<const GuiWindow*>(holder->getWindow());
-        const bool ownReturn = window != nullptr && window->getTakesReturn();
-        if (key != sf::Keyboard::Enter || caret || ownReturn)
-            return KeyOwner::Window;
-    }
+    if (keyHolder() != nullptr)
+        return KeyOwner::Window;
     return capturesControls() ? KeyOwner::Controls : KeyOwner::Game;
 }
 

@@ -86,14 +86,10 @@ bool shiftHeld()
     return backend.keyDown(sf::Keyboard::LShift) || backend.keyDown(sf::Keyboard::RShift);
 }
 
-// Whether the newer interface keeps the held controls: a window holds the
-// keys, or one that takes no text keeps the controls.
-bool newerInterfaceHoldsControls()
-{
-    using Owner = CVAClient::Gui::KeyOwner;
-    const Owner owner = CVAClient::Gui::keyOwner(-1);
-    return owner == Owner::Modal || owner == Owner::Window || owner == Owner::Controls;
-}
+// Whether the newer interface keeps the held controls: the active window,
+// else the focused widget, else the modal window blocks the game's input
+// (the map, the action bars and a few others let the player fly on).
+bool newerInterfaceHoldsControls() { return CVAClient::Gui::capturesControls(); }
 
 // The player takes the ship off the autopilot.
 void dropNavigation()

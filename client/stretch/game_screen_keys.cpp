@@ -167,11 +167,10 @@ void pasteClipboard()
 
 // --- Escape -------------------------------------------------------------------------------------
 
-// True when it closed or dropped something the player saw: a dialog, the
-// notice, a target, the chat line, a selection, a window.
-bool escapeChain()
+// One branch of a dialog, the notice, a target, the second target or the
+// chat line; then the selection, the trade windows and the split amount.
+void escapeChain()
 {
-    bool closed = true;
     if (dialogMode > 0) {
         if (dialogMode == dialogModeInfoList || dialogMode == dialogModeListB)
             out_input("#GEN|LIST|CANCEL");
@@ -187,21 +186,15 @@ bool escapeChain()
         chatInputClear();
         CVAClient::chatInputLine().inputState = 0;
         chat_typing = 0;
-    } else {
-        closed = false;
     }
 
-    closed = selectedContainer != 0 || closed;
     selectedContainer = 0;
     // The six windows of a trade with the server close together, each as its
     // Close ends it; the combining ends whether its window is open or not.
-    closed = closeExchangeWindows({"locker_window", "shop", "combine", "salvage", "trade", "train"}) || closed;
-    if (isSplitPromptOpen()) {
+    closeExchangeWindows({"locker_window", "shop", "combine", "salvage", "trade", "train"});
+    if (isSplitPromptOpen())
         splitPrompt()->submit(0);
-        closed = true;
-    }
     item_exchange_mode = 0;
-    return closed;
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
@@ -253,8 +246,7 @@ void keyPressed(const sf::Event::KeyEvent& key)
     if (selectGroupKey(code, key.shift))
         return;
     if (code == sf::Keyboard::Escape && game_in_progress != 0 && splash_screen == 0) {
-        if (escapeChain())
-            CVAClient::Gui::takeEscape();
+        escapeChain();
         return;
     }
     if (code == sf::Keyboard::T && !chatOpen && !GameScreenKeys::newerInterfaceOwnsKey(code)) {
@@ -344,11 +336,7 @@ void handle_window_event(sf::Event& event, float seconds)
     if (event.type == sf::Event::TextEntered && CVAClient::Gui::keyOwner(key) == CVAClient::Gui::KeyOwner::Chord)
         return;
 
-    if (CVClient::GuiWidgetInputText::hasKeyboard()) {
-        // The older text field that holds the keys ends its input on Escape.
-        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)
-            CVAClient::Gui::takeEscape();
-    } else {
+    if (!CVClient::GuiWidgetInputText::hasKeyboard()) {
         if (event.type == sf::Event::TextEntered) {
             // The Return that ended an older field's input opens no chat
             // line; a pending split still takes it as its confirmation.

@@ -9,6 +9,8 @@
 #include "client/gui/widget/gui_widget.h"
 #include "client/gui/window/gui_window.h"
 
+#include <utility>
+
 namespace CVAClient {
 namespace {
 
@@ -91,10 +93,23 @@ void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
     const std::uint32_t c = e.text.unicode;
     if (c >= 32 && c < 127) {
         textChar_ = static_cast<char>(c);
+        // Every character of the frame is kept, not only the last: a text
+        // box takes what was typed once per frame, and the letters typed
+        // faster than the frames came lost all but one of them (a name
+        // typed quickly was saved with letters missing). The frame's events
+        // bound it; the limit only guards against a box that never takes.
+        if (typedText_.size() < typedTextLimit)
+            typedText_ += textChar_;
         call(onTextEntered_, event);
     } else {
         textChar_ = 0;
     }
+}
+
+std::string GuiFeatureAccessible::takeTypedText()
+{
+    textChar_ = 0;
+    return std::exchange(typedText_, std::string());
 }
 
 void GuiFeatureAccessible::updateTouch(const float&, GuiEvent&)

@@ -1,4 +1,5 @@
 #pragma once
+
 // Keyboard, text, mouse and touch input state of one widget: the last key
 // and whether it is held, the last printable character, the mouse button
 // over the widget, whether the pointer enters, is over or leaves it, and
@@ -11,7 +12,9 @@
 #include "client/gui/gui_clock.h"
 #include "client/gui/gui_enums.h"
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace CVAClient {
@@ -81,6 +84,9 @@ public:
     void setKeyHeld(const bool& value) { keyHeld_ = value; }
     char getTextChar() const { return textChar_; }
     void setTextChar(const char& value) { textChar_ = value; }
+    // The characters typed while the owner had the focus, in order, since
+    // the owner last took them; taking them also clears the last one.
+    std::string takeTypedText();
 
 private:
     // Whether the point is over the owner and over none of its visible
@@ -111,7 +117,9 @@ private:
     Callback onMouseWheelDown_;
     Callback onMouseWheelUp_;
     Callback onTextEntered_;
+    static constexpr std::size_t typedTextLimit = 1024;
     char textChar_ = 0;
+    std::string typedText_;
 };
 
 } // namespace CVAClient

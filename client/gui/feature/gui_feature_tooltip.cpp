@@ -1,5 +1,6 @@
 #include "client/gui/feature/gui_feature_tooltip.h"
 
+#include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
@@ -123,11 +124,35 @@ void GuiFeatureTooltip::leaveCurrent()
         GuiWatcher::setValue<GuiWidget*>(nullptr, "Current::tooltip", "GUI");
 }
 
+// The owner keeps its hover for one move after the pointer left it, so that
+// it hears of the leaving. The tooltip goes at once: the pointer's leaving
+// move was often its last (a click away from the owner, in the dimmed view
+// around a modal window or beside the window), and the tooltip stayed drawn
+// beside the pointer far from its owner until the pointer moved again.
+bool GuiFeatureTooltip::ownerUnderPointer() const
+{
+    if (owner_ == nullptr || !owner_->isHovered())
+        return false;
+    return !owner_->hasAccessible() || owner_->getAccessible()->getMouseMove() != MouseMove::Leave;
+}
+
+// A window runs its widgets' execute only while it is active or modal: a
+// click beside a window that leaves it inactive left its widget's tooltip
+// current, drawn beside the pointer, with no execute of its own to end it.
+void GuiFeatureTooltip::leaveUnlessOwnerUnderPointer()
+{
+    if (isActive() && ownerUnderPointer())
+        return;
+    hoverFrames_ = 0;
+    shown_ = false;
+    leaveCurrent();
+}
+
 void GuiFeatureTooltip::execute(const float& elapsed)
 {
     if (isActive()) {
         GuiProfiler::countFeature(GuiProfiler::Phase::Execute);
-        if (owner_->isHovered()) {
+        if (ownerUnderPointer()) {
             if (hoverFrames_ < delay_) {
                 ++hoverFrames_;
                 // The delay counts frames: the tooltip asks for them.
@@ -188,7 +213,7 @@ void GuiFeatureTooltip::place(const std::int32_t& width, const std::int32_t& hei
 
 void GuiFeatureTooltip::drawCurrent(const float& elapsed)
 {
-    if (!enabled_ || owner_ == nullptr || !owner_->isVisible() || !owner_->isHovered())
+    if (!enabled_ || owner_ == nullptr || !owner_->isVisible() || !ownerUnderPointer())
         return;
     GuiProfiler::countFeature(GuiProfiler::Phase::Draw);
     if (!shown_)

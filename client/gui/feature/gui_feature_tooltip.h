@@ -84,12 +84,17 @@ public:
     std::int32_t getOpacity() const { return opacity_; }
 
     bool isShown() const { return shown_; }
+    // Stops being the current tooltip once its owner is no longer under the
+    // pointer; the root asks it after the execute phase.
+    void leaveUnlessOwnerUnderPointer();
     std::int32_t getHoverFrames() const { return hoverFrames_; }
 
 private:
     // Enabled, with an owner visible through its chain, and a line or a
     // content widget.
     bool isActive() const;
+    // Hovered, and not on the move that left it.
+    bool ownerUnderPointer() const;
     bool hasSomething() const;
     sf::Color withOpacity(const sf::Color& colour) const;
     void leaveCurrent();

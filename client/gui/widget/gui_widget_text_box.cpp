@@ -15,6 +15,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <cstdarg>
+#include <utility>
 
 namespace CVAClient {
 
@@ -166,6 +167,9 @@ void GuiWidgetTextBox::execute(const float& elapsed)
     if (type_ == GuiType::WidgetTextBox)
         GuiProfiler::count(GuiProfiler::Phase::Execute);
     GuiWidget::execute(elapsed);
+    // Also once the focus has gone: the letters were typed while the box had
+    // it, and a click on the next box in the same frame lost them all.
+    takeTypedText();
     if (!focused_)
         return;
     const std::int32_t rate = Gui::cursorBlinkRate;
@@ -202,13 +206,25 @@ void GuiWidgetTextBox::execute(const float& elapsed)
         if (handled && state == KeyboardButton::Up)
             Processed::setKeyboard(true, accessible_);
     }
-    const char typed = accessible_->getTextChar();
-    if (typed != 0) {
-        const std::string candidate = getText() + typed;
-        if ((maxLength_ == 0 || candidate.size() <= maxLength_) && matches(candidate))
-            setText(candidate);
-        accessible_->setTextChar(0); // a refused character is dropped, never typed later
+}
+
+void GuiWidgetTextBox::takeTypedText()
+{
+    if (accessible_ == nullptr)
+        return;
+    // Every character typed into the box since its last frame, in order; a
+    // refused character is dropped, never typed later.
+    std::string text = getText();
+    bool changed = false;
+    for (const char typed : accessible_->takeTypedText()) {
+        std::string candidate = text + typed;
+        if ((maxLength_ == 0 || candidate.size() <= maxLength_) && matches(candidate)) {
+            text = std::move(candidate);
+            changed = true;
+        }
     }
+    if (changed)
+        setText(text);
 }
 
 void GuiWidgetTextBox::draw(const float& elapsed)

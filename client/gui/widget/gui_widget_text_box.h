@@ -60,6 +60,9 @@ private:
     void applyText(const std::string& text, const char* separators);
     // The clipboard keys; whether the key was one of them.
     bool clipboardKey(const int& key);
+    // Appends the characters typed since the last frame that the pattern
+    // and the limit allow.
+    void takeTypedText();
 
     bool cursorVisible_ = false;
     GuiClock blinkClock_;

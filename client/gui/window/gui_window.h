@@ -120,11 +120,6 @@ public:
     bool getDestroyOnClose() const { return destroyOnClose_; }
     void setDestroyOnClose(const bool& value) { destroyOnClose_ = value; }
     bool isBuilt() const { return built_; }
-    // Whether Return is one of the window's own keys (the calculator's
-    // Equals): while the window holds the keys, Return stays with it and
-    // opens no chat line.
-    bool getTakesReturn() const { return takesReturn_; }
-    void setTakesReturn(const bool& value) { takesReturn_ = value; }
     // Setting it also places the window; the first true is told to the call
     // recorder as "build".
     void setBuilt(const bool& value);
@@ -191,7 +186,6 @@ protected:
     bool built_ = false;
     bool rememberPosition_ = false;
     bool titleCentred_ = true;
-    bool takesReturn_ = false;
 };
 
 } // namespace CVAClient

@@ -63,8 +63,6 @@ void setFitted(GuiWidgetLabel* label, const std::string& text)
 GuiWindowAbout::GuiWindowAbout(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowAbout;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
 }
 
 GuiWindowAbout::~GuiWindowAbout()

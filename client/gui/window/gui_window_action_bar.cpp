@@ -92,8 +92,6 @@ void paintLines(sf::RenderTarget& target, std::initializer_list<std::array<float
 GuiWindowActionBar::GuiWindowActionBar(const std::string& name) : GuiWindowAction(name)
 {
     type_ = GuiType::WindowActionBar;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     // The player keeps flying while a bar is active.
     blocksGameInput_ = false;
 }
@@ -742,10 +740,16 @@ void GuiWindowActionBar::handleHotkey(GuiEvent& event)
     const int index = buttonOfKey(raw.key.code);
     if (raw.type == sf::Event::KeyReleased && index >= 0 && keyDown_[static_cast<std::size_t>(index)])
         showKeyUp(index);
-    // The bar's keys are the game's keys: not while the chat line, the split
-    // amount, a modal window or a window that takes typed keys has them.
+    // The bar's keys are the game's keys, and a bar the player clicked
+    // keeps them: not while the chat line, the split amount, a modal window
+    // or another window holds the keys. Taken there, a digit typed into a
+    // text box or given to the options' key capture also cast the bar's
+    // action behind it.
     const Gui::KeyOwner owner = Gui::keyOwner(raw.key.code);
-    if ((owner != Gui::KeyOwner::Game && owner != Gui::KeyOwner::Controls) || !isModeInRange(keyboardMode_))
+    const GuiWidget* holder = Gui::keyHolder();
+    const bool barHolds = owner == Gui::KeyOwner::Window && holder != nullptr
+                          && holder->getType() == GuiType::WindowActionBar;
+    if ((owner != Gui::KeyOwner::Game && owner != Gui::KeyOwner::Controls && !barHolds) || !isModeInRange(keyboardMode_))
         return;
     if (!keysForced_) {
         const bool alt = GuiKeyboard::modifiers().alt;

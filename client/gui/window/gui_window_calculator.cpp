@@ -132,9 +132,6 @@ GuiWindowCalculator::GuiWindowCalculator(const std::string& name) : GuiWindow(na
 {
     type_ = GuiType::WindowCalculator;
     activateOnShow_ = true;
-    // Return is Equals' key: it stays with the calculator while it holds
-    // the keys.
-    takesReturn_ = true;
     setCloseButtonVisible(true);
     setHelpButtonVisible(true);
     rememberPosition(true, 31.93359375f, 32.682293f);

@@ -155,11 +155,8 @@ void GuiWindowDialog::setup(const std::string& text, const std::string& title, T
     edtText_->hide();
     lblText_->setWidth(0);
     onButtonA_ = onButtonB_ = onButtonC_ = nullptr;
-    // A key capture belongs to the message that installed it. A notice
-    // without buttons (a request being waited for) takes no text: the keys
-    // stay the game's while it shows.
+    // A key capture belongs to the message that installed it.
     getAccessible()->setOnKeyReleased(nullptr);
-    capturesKeyboard_ = buttons != Buttons::Wait;
     owner_ = owner;
     buttonPressed_ = Button::Unknown;
     setTitle(title.empty() ? "Dialog" : title);

@@ -12,8 +12,6 @@ namespace CVAClient {
 GuiWindowFPS::GuiWindowFPS(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowFPS;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
 }
 
 GuiWindowFPS::~GuiWindowFPS()

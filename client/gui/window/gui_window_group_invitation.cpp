@@ -17,8 +17,6 @@ constexpr std::int32_t invitationButtonWidth = 100;
 GuiWindowGroupInvitation::GuiWindowGroupInvitation(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowGroupInvitation;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
 }

@@ -168,8 +168,6 @@ GuiWindowGroupLoot::weaponTypeLabels()
 GuiWindowGroupLoot::GuiWindowGroupLoot(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowGroupLoot;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     resetCategories();
 }
 

@@ -53,8 +53,6 @@ GuiWindowInfoHelp* helpWindowOf(const GuiWindowInfoHelp::Node* node)
 GuiWindowInfoHelp::GuiWindowInfoHelp(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowInfoHelp;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
 }
 
 GuiWindowInfoHelp::~GuiWindowInfoHelp() { clear(); }

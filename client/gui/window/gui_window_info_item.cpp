@@ -30,8 +30,6 @@ std::string& lastArrivalWindow()
 GuiWindowInfoItem::GuiWindowInfoItem(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowInfoItem;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
 }

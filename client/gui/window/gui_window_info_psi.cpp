@@ -56,8 +56,6 @@ void writeLabel(GuiWidgetLabel* label, const std::string& text, const sf::Color&
 GuiWindowInfoPsi::GuiWindowInfoPsi(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowInfoPsi;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     rows_.reserve(rowCount);
 }
 

@@ -10,8 +10,6 @@ namespace CVAClient {
 GuiWindowInfoQuick::GuiWindowInfoQuick(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowInfoQuick;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     setCloseButtonVisible(true);
 }
 

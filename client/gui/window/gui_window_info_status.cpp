@@ -174,8 +174,6 @@ void GuiWindowInfoStatus::Weapon::showEmpty()
 GuiWindowInfoStatus::GuiWindowInfoStatus(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowInfoStatus;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     dropWidgetPointers();
     weapons_.reserve(weaponCount);
 }

@@ -29,8 +29,6 @@ void warnNotAssigned()
 GuiWindowItemLocker::GuiWindowItemLocker(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowItemLocker;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     initMembers();
 }
 

@@ -209,8 +209,6 @@ void renderSector(sf::RenderTarget& target, const std::size_t& sx, const std::si
 GuiWindowMap::GuiWindowMap(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowMap;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
     emptyGrid();

@@ -48,8 +48,6 @@ const std::function<void(GuiWidget*)> GuiWindowMenuPet::applyCycleColor = [](Gui
 GuiWindowMenuPet::GuiWindowMenuPet(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowMenuPet;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
 }

@@ -95,8 +95,6 @@ const std::function<void(GuiWidget*)> GuiWindowMenuQuick::applyCycleColor = [](G
 GuiWindowMenuQuick::GuiWindowMenuQuick(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowMenuQuick;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     // The player keeps flying while it is active.
     blocksGameInput_ = false;
 }

@@ -167,10 +167,6 @@ void GuiWindowOptions::onKeysBind(GuiWidgetButton* button, GuiEvent&)
     dialog->getAccessible()->setOnKeyReleased([id, window](GuiWidget* widget, GuiEvent& event) {
         onKeyCaptured(widget, event, id, window);
     });
-    // A waiting message leaves the keys to the game; this one waits for a
-    // key and holds them all, so the key it captures neither presses an
-    // action bar's slot nor reaches the game.
-    dialog->setCapturesKeyboard(true);
 }
 
 void GuiWindowOptions::onKeyCaptured(GuiWidget* widget, GuiEvent& event, std::int32_t actionId,

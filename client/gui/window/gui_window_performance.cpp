@@ -17,8 +17,6 @@ namespace CVAClient {
 GuiWindowPerformance::GuiWindowPerformance(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowPerformance;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     diagrams_.reserve(16);
 }
 

@@ -83,8 +83,6 @@ void makeClickable(GuiWidgetLabel* title)
 GuiWindowProfiler::GuiWindowProfiler(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowProfiler;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
     setCloseButtonVisible(true);
 }
 

@@ -35,8 +35,6 @@ void keepNormalWhenDisabled(GuiFeatureColorizable* colours)
 GuiWindowWatcher::GuiWindowWatcher(const std::string& name) : GuiWindow(name)
 {
     type_ = GuiType::WindowWatcher;
-    // It takes no text: the keys stay the game's while it is active.
-    capturesKeyboard_ = false;
 }
 
 GuiWindowWatcher::~GuiWindowWatcher()

@@ -378,17 +378,20 @@ TEST_F(GuiEvents, CaptureQueries)
     EXPECT_FALSE(Gui::capturesKeyboard());
     EXPECT_FALSE(Gui::capturesControls());
 
-    // A shown window that takes text holds the keyboard while it is active;
-    // one that takes none (About) does not, nor does a hidden one.
+    // Every shown window holds the keyboard while it is active, one that
+    // takes no text (About, Help, the map, a bar) too; a hidden one does not.
     Gui::Calculator->setVisible(true, false);
     Current::active = Gui::Calculator;
     EXPECT_TRUE(Gui::capturesKeyboard());
     Gui::Calculator->setVisible(false, false);
     EXPECT_FALSE(Gui::capturesKeyboard()) << "a hidden active window holds nothing";
-    Gui::About->setVisible(true, false);
-    Current::active = Gui::About;
-    EXPECT_FALSE(Gui::capturesKeyboard()) << "About takes no text";
-    Gui::About->setVisible(false, false);
+    for (GuiWindow* window : std::initializer_list<GuiWindow*>{Gui::About, Gui::InfoHelp, Gui::Map,
+                                                                Gui::ActionBars[0], Gui::GroupLoot, Gui::FPS}) {
+        window->setVisible(true, false);
+        Current::active = window;
+        EXPECT_TRUE(Gui::capturesKeyboard()) << window->getName();
+        window->setVisible(false, false);
+    }
 
     Current::active = nullptr;
     Gui::Dialog->setVisible(true, false);
@@ -422,9 +425,8 @@ TEST_F(GuiEvents, CaptureQueries)
 }
 
 // Who owns a key: the first that applies of a hot key's chord, a modal
-// window that takes text, the chat line, the window that holds the keys
-// (Return only with a caret, or where Return is the window's own key: the
-// calculator's Equals), a window that keeps the controls, the game.
+// window, the chat line, the active window (Return among its keys, whether
+// it takes text or not), a focused widget that keeps the controls, the game.
 TEST_F(GuiEvents, KeyOwnerAnswersInOneOrder)
 {
     using Owner = Gui::KeyOwner;
@@ -448,9 +450,12 @@ TEST_F(GuiEvents, KeyOwnerAnswersInOneOrder)
              Row{"caret Return", Gui::Calculator, nullptr, caret, false, ret, Owner::Window},
              Row{"chat over calculator", Gui::Calculator, nullptr, nullptr, true, letter, Owner::Typing},
              Row{"modal over chat", Gui::Dialog, Gui::Dialog, nullptr, true, ret, Owner::Modal},
-             Row{"About", Gui::About, nullptr, nullptr, false, letter, Owner::Controls},
-             Row{"About Return", Gui::About, nullptr, nullptr, false, ret, Owner::Controls},
-             Row{"map", Gui::Map, nullptr, nullptr, false, letter, Owner::Game},
+             Row{"About", Gui::About, nullptr, nullptr, false, letter, Owner::Window},
+             Row{"About Return", Gui::About, nullptr, nullptr, false, ret, Owner::Window},
+             Row{"Help Return", Gui::InfoHelp, nullptr, nullptr, false, ret, Owner::Window},
+             Row{"map", Gui::Map, nullptr, nullptr, false, letter, Owner::Window},
+             Row{"bar Return", Gui::ActionBars[0], nullptr, nullptr, false, ret, Owner::Window},
+             Row{"modal main menu", Gui::MenuMain, Gui::MenuMain, nullptr, false, ret, Owner::Modal},
              Row{"empty screen focused", nullptr, nullptr, Gui::layer(0), false, letter, Owner::Game},
          }) {
         for (GuiWidget* widget : {row.active, row.modal})

@@ -89,6 +89,34 @@ TEST_F(GuiTextBox, MaximumLength)
     EXPECT_EQ(box_->getText().size(), 11u);
 }
 
+// Letters typed faster than the frames come all reach the box, in order;
+// forty in one frame against a limit of 14 leave the first fourteen, and
+// the box goes on taking letters in the next frames.
+TEST_F(GuiTextBox, EveryLetterTypedInOneFrameIsTakenInOrder)
+{
+    const auto typedInOneFrame = [this](const std::string& text) {
+        Gui::beginFrame();
+        Gui::prepare(0.016f);
+        for (const char c : text)
+            Gui::events().emplace_back(ev::text(static_cast<unsigned char>(c)));
+        Gui::processEvents(0.016f);
+        Gui::execute(0.016f);
+    };
+    box_->setRegex("^[A-Za-z0-9]*$", 14);
+    typedInOneFrame("player12");
+    EXPECT_EQ(box_->getText(), "player12");
+    typedInOneFrame("ab");
+    EXPECT_EQ(box_->getText(), "player12ab");
+    key(sf::Keyboard::Delete);
+    typedInOneFrame("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");
+    EXPECT_EQ(box_->getText(), "abcdefghijklmn");
+    key(sf::Keyboard::BackSpace);
+    typedInOneFrame("z!y");
+    EXPECT_EQ(box_->getText(), "abcdefghijklmz") << "a refused character is dropped, the rest taken";
+    type("q");
+    EXPECT_EQ(box_->getText(), "abcdefghijklmz") << "the limit holds";
+}
+
 TEST_F(GuiTextBox, EditingKeys)
 {
     box_->setText("abc");

@@ -319,8 +319,10 @@ TEST_F(GuiWindowActionBarTest, HotkeysWaitWhileTheKeysAreTheChatLinesOrAWindows)
     CVAClient::Gui::About->showInFront();
     ASSERT_EQ(CVAClient::Current::active, CVAClient::Gui::About);
     tap(sf::Keyboard::Num1);
-    EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "About takes no text";
+    EXPECT_TRUE(chat_.sent().empty()) << "About, active, holds the keys though it takes no text";
     CVAClient::Gui::About->hide();
+    tap(sf::Keyboard::Num1);
+    EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "About closed gives the keys back";
 }
 
 // The options' key capture waits for a key: the digit the player gives it

@@ -526,3 +526,48 @@ TEST_F(LauncherWindowTest, ChangelogsFillTheirTabs)
 }
 
 } // namespace
+
+namespace {
+
+// A player typing quickly fills the name box and clicks the password box
+// in the same frame: every letter of the name stays, in order, and the
+// letters typed next go to the password box.
+TEST_F(LauncherWindowTest, LettersTypedQuicklyBeforeAClickOnTheNextBoxAllStay)
+{
+    launcher_->getTabs()->selectByName("tabCharacters");
+    launcher_->show();
+    frame({});
+    GuiWidgetTextBox* name = launcher_->getNameBox();
+    GuiWidgetTextBox* password = launcher_->getPasswordBox();
+    const auto clickOn = [](GuiWidget* box) {
+        const int x = box->getX(true) + 5, y = box->getY(true) + 5;
+        return std::vector<sf::Event>{events::move(x, y), events::press(x, y), events::release(x, y)};
+    };
+    for (const sf::Event& event : clickOn(name))
+        frame(event);
+    ASSERT_TRUE(name->isFocused());
+    const auto typed = [](const std::string& text) {
+        std::vector<sf::Event> made;
+        for (const char c : text) {
+            const auto key = static_cast<sf::Keyboard::Key>(c >= 'a' ? c - 'a' : sf::Keyboard::Num0 + (c - '0'));
+            made.push_back(events::keyPressed(key));
+            made.push_back(events::text(static_cast<std::uint32_t>(c)));
+            made.push_back(events::keyReleased(key));
+        }
+        return made;
+    };
+    Gui::beginFrame();
+    Gui::prepare(0.016f);
+    for (const sf::Event& event : typed("starpilotnovaxyz"))
+        Gui::events().emplace_back(event);
+    for (const sf::Event& event : clickOn(password))
+        Gui::events().emplace_back(event);
+    for (const sf::Event& event : typed("abcd1234"))
+        Gui::events().emplace_back(event);
+    Gui::processEvents(0.016f);
+    Gui::execute(0.016f);
+    EXPECT_EQ(name->getText(), "starpilotnovax") << "the name keeps its first fourteen letters";
+    EXPECT_EQ(password->getText(), "abcd1234");
+}
+
+} // namespace

@@ -7,8 +7,10 @@
 #include "client/gui/feature/gui_feature_accessible.h"
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/feature/gui_feature_draggable.h"
+#include "client/gui/feature/gui_feature_tooltip.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/gui/window/gui_windows.h"
@@ -427,24 +429,27 @@ TEST_F(WindowTest, AWindowHiddenByAnyRoadGivesTheKeyboardBack)
     }
 }
 
-// The windows that take no text leave the keys to the game while they are
-// the active window; those with text boxes or keys of their own keep them.
-TEST_F(WindowTest, OnlyWindowsThatTakeTextKeepTheKeysWhileActive)
+// Every window holds the keys while it is the active window, those that
+// take no text too; whether it lets the player fly on is another flag.
+TEST_F(WindowTest, EveryActiveWindowHoldsTheKeysAndOnlySomeKeepTheControls)
 {
+    // The window and whether it keeps the held controls while active.
     const std::vector<std::pair<GuiWindow*, bool>> rows = {
-        {Gui::About, false},       {Gui::Map, false},        {Gui::GroupLoot, false},  {Gui::ItemLocker, false},
-        {Gui::InfoHelp, false},    {Gui::InfoStatus, false}, {Gui::InfoQuick, false},  {Gui::InfoPsi, false},
-        {Gui::FPS, false},         {Gui::Performance, false}, {Gui::Watcher, false},   {Gui::Profiler, false},
+        {Gui::About, true},        {Gui::Map, false},        {Gui::GroupLoot, true},   {Gui::ItemLocker, true},
+        {Gui::InfoHelp, true},     {Gui::InfoStatus, true},  {Gui::InfoQuick, true},   {Gui::InfoPsi, true},
+        {Gui::FPS, true},          {Gui::Performance, true}, {Gui::Watcher, true},     {Gui::Profiler, true},
         {Gui::MenuQuick, false},   {Gui::MenuPet, false},    {Gui::GroupInvitation, false},
-        {Gui::ActionBars[0], false}, {Gui::Calculator, true}, {Gui::Options, true},    {Gui::Dialog, true},
-        {Gui::MenuMain, true},     {Gui::Quit, true},        {Gui::Launcher, true},    {Gui::Account, true},
+        {Gui::ActionBars[0], false}, {Gui::Calculator, true}, {Gui::Options, true},
+        {Gui::Dialog, true},       {Gui::MenuMain, true},    {Gui::Quit, true},        {Gui::Launcher, true},
+        {Gui::Account, true},
     };
-    for (const auto& [w, takes] : rows) {
+    for (const auto& [w, controls] : rows) {
         ASSERT_NE(w, nullptr);
         SCOPED_TRACE(w->getName());
         w->setVisible(true, false);
         Current::active = w;
-        EXPECT_EQ(Gui::capturesKeyboard(), takes);
+        EXPECT_TRUE(Gui::capturesKeyboard());
+        EXPECT_EQ(Gui::capturesControls(), controls);
         w->setVisible(false, false);
         Current::active = nullptr;
     }
@@ -492,7 +497,8 @@ TEST_F(WindowTest, AShownWindowComesToTheFrontAndSoDoesAnActiveActionBar)
 }
 
 // Group loot shows its title's close button; a click on it hides the window
-// and the window holds neither the keys nor the active place afterwards.
+// and the window, which held the keys while active, holds neither the keys
+// nor the active place afterwards.
 TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
 {
     GuiWindowGroupLoot* loot = Gui::GroupLoot;
@@ -503,7 +509,7 @@ TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
     ASSERT_TRUE(loot->isVisible());
     ASSERT_EQ(Current::active, loot);
     EXPECT_TRUE(loot->getCloseButton()->isVisible());
-    EXPECT_FALSE(Gui::capturesKeyboard()) << "group loot takes no text";
+    EXPECT_TRUE(Gui::capturesKeyboard()) << "the active group loot holds the keys";
     const int x = loot->getCloseButton()->getX(true) + 5;
     const int y = loot->getCloseButton()->getY(true) + 5;
     frame(events::move(x, y));
@@ -513,6 +519,42 @@ TEST_F(WindowTest, GroupLootClosesByItsTitleButtonAndGivesTheKeysBack)
     frame({});
     for (GuiWidget* pointer : {Current::active, Current::focus, Current::modal})
         EXPECT_EQ(pointer, nullptr);
+    EXPECT_FALSE(Gui::capturesKeyboard());
+}
+
+// A text box's tooltip shows while the pointer rests on the box. A click
+// away from it (in the dimmed view around a modal window, or on the screen
+// beside a window) takes the tooltip with the box's hover at once: it is
+// not drawn beside the pointer far from its box until the pointer moves on.
+TEST_F(WindowTest, ATooltipGoesWithAClickAwayFromItsOwner)
+{
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "shown");
+        GuiWindow* w = window(modal ? "modal" : "shown");
+        w->setPosition(300, 200);
+        auto* box = Gui::create<GuiWidgetTextBox>("edt", w);
+        box->setSize(100, 20);
+        box->setPosition(10, 10);
+        box->getTooltip()->setText("Type a name here.");
+        if (modal)
+            w->showModal();
+        else
+            w->showInFront();
+        frame({});
+        const int x = box->getX(true) + 5;
+        const int y = box->getY(true) + 5;
+        frame(events::move(x, y));
+        for (int frames = 0; frames < 80 && Current::tooltip == nullptr; ++frames)
+            frame(events::move(x, y));
+        ASSERT_EQ(Current::tooltip, box->getTooltip()) << "no tooltip over the box";
+        // The player's click: the pointer goes there, presses and lets go.
+        frame({events::move(700, 550), events::press(700, 550), events::release(700, 550)});
+        EXPECT_EQ(Current::tooltip, nullptr) << "the tooltip stayed after the click";
+        frame({});
+        EXPECT_EQ(Current::tooltip, nullptr);
+        w->hide();
+        frame({});
+    }
 }
 
 } // namespace

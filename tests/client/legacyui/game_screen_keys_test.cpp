@@ -8,6 +8,7 @@
 #include "client/config/key_bindings.h"
 #include "client/world/game_core.h"
 #include "client/gui/gui.h"
+#include "client/gui/window/gui_window_fps.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
@@ -335,8 +336,8 @@ public:
 };
 
 // Escape pressed and released through the newer interface and then the game
-// screen, as the frame gives them: the release opens the main menu only when
-// the press closed nothing.
+// screen, as the frame gives them: the press runs the game screen's Escape
+// chain, and the release opens the main menu whatever the press closed.
 enum class Open {
     Nothing, TrainWindow, SalvageWindow, SplitWindow, ChatLine, Dialog, Target, ItemSelection, OlderTextField,
     Fabricate, Conduit, WeaponConduit, SystemConduit, Enchant, Upgrade, ItemEditor
@@ -345,7 +346,6 @@ enum class Open {
 struct EscapeReleaseCase {
     const char* name;
     Open open;
-    bool menu;
     // The window opened is none of Escape's: it stays open.
     const char* stays = nullptr;
 };
@@ -359,6 +359,7 @@ protected:
         CVAClient::Gui::initialize(host_);
         CVAClient::Gui::setGameHandler([] { return true; },
                                        [](const float& seconds, sf::Event& event) { handle_window_event(event, seconds); });
+        CVAClient::Gui::MenuMain->build();
     }
     void TearDown() override
     {
@@ -378,7 +379,7 @@ protected:
     HeadlessHost host_;
 };
 
-TEST_P(GameScreenEscapeRelease, OneEscapeClosesOneThing)
+TEST_P(GameScreenEscapeRelease, OneEscapeClosesWhatItClosesAndOpensTheMainMenu)
 {
     const EscapeReleaseCase& row = GetParam();
     ASSERT_NE(CVAClient::Gui::MenuMain, nullptr);
@@ -411,7 +412,7 @@ TEST_P(GameScreenEscapeRelease, OneEscapeClosesOneThing)
     }
     frame(keyPressed(Key::Escape));
     frame(keyReleased(Key::Escape));
-    EXPECT_EQ(menuShown(), row.menu);
+    EXPECT_TRUE(menuShown());
     for (const auto& [name, window] : windows)
         EXPECT_EQ(manager->isOpen(window->windowId), row.stays != nullptr && name == row.stays) << name;
     EXPECT_FALSE(isChatLineOpen());
@@ -419,46 +420,50 @@ TEST_P(GameScreenEscapeRelease, OneEscapeClosesOneThing)
     if (row.open == Open::Target) {
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent[0], "target 0,0");
-        target_id = 0; // the server's answer
     }
 
-    // The next Escape, with nothing left to close, brings the menu.
-    if (!row.menu) {
-        frame(keyPressed(Key::Escape));
-        frame(keyReleased(Key::Escape));
-        EXPECT_TRUE(menuShown());
-    }
+    // The next Escape goes to the menu, which closes; the game screen's
+    // chain sees none of it (a target the server has not yet dropped is
+    // not asked for again).
+    const std::size_t sentBefore = sent.size();
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::Escape));
+    EXPECT_EQ(CVAClient::Current::modal, nullptr);
+    EXPECT_FALSE(CVAClient::Gui::MenuMain->isVisible());
+    EXPECT_EQ(sent.size(), sentBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, GameScreenEscapeRelease,
-    ::testing::Values(EscapeReleaseCase{"Nothing", Open::Nothing, true},
-                      EscapeReleaseCase{"TrainWindow", Open::TrainWindow, false},
-                      EscapeReleaseCase{"SalvageWindow", Open::SalvageWindow, false},
-                      EscapeReleaseCase{"SplitWindow", Open::SplitWindow, false},
-                      EscapeReleaseCase{"ChatLine", Open::ChatLine, false},
-                      EscapeReleaseCase{"Dialog", Open::Dialog, false},
-                      EscapeReleaseCase{"Target", Open::Target, false},
-                      EscapeReleaseCase{"ItemSelection", Open::ItemSelection, false},
-                      EscapeReleaseCase{"OlderTextField", Open::OlderTextField, false},
-                      EscapeReleaseCase{"Fabricate", Open::Fabricate, true, "fabricate"},
-                      EscapeReleaseCase{"Conduit", Open::Conduit, true, "conduit_select"},
-                      EscapeReleaseCase{"WeaponConduit", Open::WeaponConduit, true, "weap_cond"},
-                      EscapeReleaseCase{"SystemConduit", Open::SystemConduit, true, "sys_cond"},
-                      EscapeReleaseCase{"Enchant", Open::Enchant, true, "enchant"},
-                      EscapeReleaseCase{"Upgrade", Open::Upgrade, true, "upgrade"},
-                      EscapeReleaseCase{"ItemEditor", Open::ItemEditor, true, "editor_item"}),
+    ::testing::Values(EscapeReleaseCase{"Nothing", Open::Nothing},
+                      EscapeReleaseCase{"TrainWindow", Open::TrainWindow},
+                      EscapeReleaseCase{"SalvageWindow", Open::SalvageWindow},
+                      EscapeReleaseCase{"SplitWindow", Open::SplitWindow},
+                      EscapeReleaseCase{"ChatLine", Open::ChatLine},
+                      EscapeReleaseCase{"Dialog", Open::Dialog},
+                      EscapeReleaseCase{"Target", Open::Target},
+                      EscapeReleaseCase{"ItemSelection", Open::ItemSelection},
+                      EscapeReleaseCase{"OlderTextField", Open::OlderTextField},
+                      EscapeReleaseCase{"Fabricate", Open::Fabricate, "fabricate"},
+                      EscapeReleaseCase{"Conduit", Open::Conduit, "conduit_select"},
+                      EscapeReleaseCase{"WeaponConduit", Open::WeaponConduit, "weap_cond"},
+                      EscapeReleaseCase{"SystemConduit", Open::SystemConduit, "sys_cond"},
+                      EscapeReleaseCase{"Enchant", Open::Enchant, "enchant"},
+                      EscapeReleaseCase{"Upgrade", Open::Upgrade, "upgrade"},
+                      EscapeReleaseCase{"ItemEditor", Open::ItemEditor, "editor_item"}),
     [](const ::testing::TestParamInfo<EscapeReleaseCase>& info) { return std::string(info.param.name); });
 
 // Escape held down repeats its press: windows of the six that open while it
-// is down close together at the next repeat, and its release brings no main
-// menu, since the press closed something. The next Escape, with nothing
-// open, brings it.
+// is down close together at the next repeat, a target is dropped, and its
+// release brings the main menu. The next Escape closes the menu.
 TEST_F(GameScreenEscapeRelease, EscapeHeldDownWhileWindowsOpenAndClose)
 {
     openWindow("locker_window");
+    target_id = 5;
     frame(keyPressed(Key::Escape));
     EXPECT_FALSE(manager->isOpen(windows.at("locker_window")->windowId));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], "target 0,0");
     frame(keyPressed(Key::Escape));
     frame(keyPressed(Key::Escape));
     openWindow("salvage");
@@ -468,16 +473,18 @@ TEST_F(GameScreenEscapeRelease, EscapeHeldDownWhileWindowsOpenAndClose)
     EXPECT_FALSE(manager->isOpen(windows.at("salvage")->windowId));
     EXPECT_FALSE(manager->isOpen(windows.at("train")->windowId));
     EXPECT_FALSE(manager->isOpen(split->windowId));
-    frame(keyPressed(Key::Escape));
-    frame(keyReleased(Key::Escape));
-    EXPECT_FALSE(menuShown());
-    // The next letters are the game's, not the menu's shortcuts.
-    frame(keyPressed(Key::A));
-    frame(keyReleased(Key::A));
-    EXPECT_EQ(CVAClient::Current::modal, nullptr);
+    EXPECT_FALSE(menuShown()) << "the menu waits for the release";
     frame(keyPressed(Key::Escape));
     frame(keyReleased(Key::Escape));
     EXPECT_TRUE(menuShown());
+    // The menu holds the keys: a letter the menu has no shortcut for
+    // reaches neither the menu nor the game.
+    frame(keyPressed(Key::B));
+    frame(keyReleased(Key::B));
+    EXPECT_TRUE(menuShown());
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::Escape));
+    EXPECT_EQ(CVAClient::Current::modal, nullptr);
 }
 
 // Return over the active calculator is its Equals key: no chat line opens,
@@ -593,13 +600,42 @@ TEST_F(GameScreenEscapeRelease, TheReturnThatEndsTheSplitAmountConfirmsTheSplit)
     ::game_running = 0;
 }
 
-TEST_F(GameScreenEscapeRelease, AnotherKeysReleaseKeepsTheTakenEscape)
+// Return and Escape in the frame whose Ctrl+Shift+F shows the frame-rate
+// window: the window, active from its showing on, holds the Return (no chat
+// line opens), and Escape's release brings the main menu over it.
+TEST_F(GameScreenEscapeRelease, ReturnAndEscapeInTheFrameThatOpensAWindow)
+{
+    ::game_running = 1;
+    ASSERT_NE(CVAClient::Gui::FPS, nullptr);
+    CVAClient::Gui::FPS->build();
+    const events::Modifiers ctrlShift{true, true, false};
+    CVAClient::Gui::beginFrame();
+    for (const sf::Event& event : {keyPressed(Key::F, ctrlShift), keyReleased(Key::F, ctrlShift),
+                                   keyPressed(Key::Enter), events::text('\r'), keyReleased(Key::Enter),
+                                   keyPressed(Key::Escape), keyReleased(Key::Escape)})
+        CVAClient::Gui::events().emplace_back(event);
+    CVAClient::Gui::processEvents(0.016f);
+    CVAClient::Gui::execute(0.016f);
+    EXPECT_TRUE(CVAClient::Gui::FPS->isVisible());
+    EXPECT_FALSE(isChatLineOpen()) << "Return over the window just shown opened the chat line";
+    EXPECT_TRUE(menuShown());
+    frame(keyPressed(Key::Escape));
+    frame(keyReleased(Key::Escape));
+    EXPECT_EQ(CVAClient::Current::modal, nullptr);
+    ::game_running = 0;
+}
+
+// Another key's release between Escape's press and its own leaves the
+// menu to Escape's release.
+TEST_F(GameScreenEscapeRelease, AnotherKeysReleaseInBetweenLeavesTheMenuToEscapesRelease)
 {
     openWindow("train");
     frame(keyPressed(Key::Escape));
     frame(keyReleased(Key::LShift));
-    frame(keyReleased(Key::Escape));
     EXPECT_FALSE(menuShown());
+    frame(keyReleased(Key::Escape));
+    EXPECT_TRUE(menuShown());
+    EXPECT_FALSE(manager->isOpen(windows.at("train")->windowId));
 }
 
 // --- Key rows -----------------------------------------------------------------------------------

@@ -445,8 +445,9 @@ TEST_F(KeyboardFixture, TheNewerInterfacesKeyboardHoldersStopTheFlight)
     hold({Key::W});
     for (const Roles& roles :
          {Roles{taking, nullptr, nullptr, false}, Roles{leaving, taking, nullptr, true},
-          // The modal window takes the keys whatever else holds them.
-          Roles{leaving, taking, taking, false}, Roles{nullptr, leaving, taking, false},
+          // The first of active, focus and modal decides, a modal window
+          // behind them too.
+          Roles{leaving, taking, taking, true}, Roles{nullptr, leaving, taking, true},
           Roles{reading, nullptr, nullptr, false}, Roles{nullptr, reading, nullptr, false},
           Roles{nullptr, nullptr, reading, false}, Roles{leaving, reading, nullptr, true},
           Roles{nullptr, taking, nullptr, false}, Roles{nullptr, leaving, nullptr, true},

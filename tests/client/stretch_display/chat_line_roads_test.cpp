@@ -274,10 +274,20 @@ protected:
         }
     }
 
-    // A chat command typed as a player does: Return, the text, Return.
+    // A click on the game view left of the windows, as a player gives it
+    // before typing: the window that was active holds the keys no more.
+    void clickTheGameView() const { x_->click(window_, gameViewX_, gameViewY_); }
+    // Where that click goes: left of the windows, or where a road's window
+    // leaves the game view free.
+    int gameViewX_ = 60;
+    int gameViewY_ = 300;
+
+    // A chat command typed as a player does: a click on the game view,
+    // Return, the text, Return.
     void command(const std::string& text) const
     {
         x_->focus(window_);
+        clickTheGameView();
         x_->tapKey(XK_Return);
         type(text);
         x_->tapKey(XK_Return);
@@ -303,6 +313,7 @@ protected:
         EXPECT_LT(chatLineIn(closed), 20) << "a chat line stood open before " << road << " (see ChatLineRoads-"
                                           << road << "-before.png)";
         x_->focus(window_);
+        clickTheGameView();
         x_->tapKey(XK_Return);
         type("hello");
         const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, readable,
@@ -691,6 +702,10 @@ TEST_F(ChatLineRoads, GroupLootShownThenHiddenLeavesTheChatLine)
 
     // "/loot" shows the group loot window and asks the server; "/loot" again
     // hides it.
+    // The group loot window spans the screen's width: the game view above
+    // it takes the click that gives the keys back.
+    gameViewX_ = 200;
+    gameViewY_ = 50;
     command("/loot");
     ASSERT_TRUE(shows(shotWhen("loot-shown", shows))) << "/loot showed no group loot window";
     EXPECT_TRUE(clientrun::waitUntil(pid_, [&] { return receivedCount(game_, 109, "/LOOT") == 1; }));
@@ -990,11 +1005,18 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
         }
         const Shot closed = goneWhen(name + "-closed", opened, {}, std::chrono::seconds(10));
         if (road.close == Close::EscapeChain) {
-            EXPECT_LT(brightIn(closed, menuButtons), brightIn(before, menuButtons) + 100)
-                << "the Escape that closed " << road.button.name << " also brought the main menu";
+            // The Escape that closed the window also brought the main menu,
+            // which keeps the keys: the next Escape puts it away.
+            const int lit = brightIn(before, menuButtons);
+            const Shot menu =
+                shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > lit + 400; });
+            EXPECT_GT(brightIn(menu, menuButtons), lit + 400)
+                << "the Escape that closed " << road.button.name << " brought no main menu";
+            x_->tapKey(XK_Escape);
+            const Shot away =
+                shotWhen(name + "-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < lit + 100; });
+            EXPECT_LT(brightIn(away, menuButtons), lit + 100) << "the second Escape left the main menu";
         }
-        // A main menu brought by that Escape would keep the keys: the chat
-        // line would not open.
         ASSERT_NO_FATAL_FAILURE(chatsHello(name));
     }
 
@@ -1139,9 +1161,9 @@ TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
     quit();
 }
 
-// The longer road: the quick menu's Mnu, Return over the main menu, a line
-// and Return: the line reaches the server (its letters are no menu
-// shortcuts). Then Options, the quick reference and Help, each opened from
+// The longer road: the quick menu's Mnu, Return over the main menu, which
+// holds it: the menu stays. Escape puts the menu away, and a line reaches
+// the server. Then Options, the quick reference and Help, each opened from
 // the quick menu, Return over it, closed from the quick menu again: the
 // chat line opens after each.
 TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChatLine)
@@ -1155,10 +1177,17 @@ TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChat
     const Shot menu =
         shotWhen("return-mnu-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
     ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Mnu showed no main menu";
-    // "hello" holds "o", the menu's Options.
+    x_->focus(window_);
+    x_->tapKey(XK_Return);
+    const Shot held = shotWhen("return-mnu-held", [](const Shot& s) { return chatLineIn(s) > 20; }, {},
+                               std::chrono::seconds(3));
+    EXPECT_LE(chatLineIn(held), 20) << "Return over the main menu opened the chat line";
+    EXPECT_GT(brightIn(held, menuButtons), menuLit + 400) << "Return put the main menu away";
+    x_->tapKey(XK_Escape);
+    const Shot after =
+        shotWhen("return-mnu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    EXPECT_LT(brightIn(after, menuButtons), menuLit + 100) << "Escape left the main menu";
     ASSERT_NO_FATAL_FAILURE(chatsHello("return-mnu"));
-    const Shot after = grab();
-    EXPECT_LT(brightIn(after, menuButtons), menuLit + 100) << "the main menu stayed after the line was sent";
 
     for (const QuickButton& button : {QuickButton{"Opts", 4, 3}, QuickButton{"QRef", 4, 4}, QuickButton{"Help", 4, 0}}) {
         const std::string name = std::string("return-qm-") + button.name;
@@ -1178,9 +1207,11 @@ TEST_F(QuickMenuRoads, ReturnOverTheMainMenuAndTheQuickMenusWindowsLeavesTheChat
 }
 
 // One Escape closes Train and Combine together, and the item editor opened
-// over them stays (Escape is not its to close): no main menu comes, and
-// once the editor's own Close puts it away the screen is as before. The
-// chat line opens after it.
+// over them stays (Escape is not its to close). The editor, active, holds
+// the keys: a click on the game view gives them back first. The Escape's
+// release brings the main menu, which the next Escape puts away; once the
+// editor's own Close puts it away the screen is as before. The chat line
+// opens after it.
 TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEditor)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
@@ -1211,16 +1242,25 @@ TEST_F(QuickMenuRoads, OneEscapeClosesTrainAndCombineTogetherAndLeavesTheItemEdi
     ASSERT_GT(olders[0].size() + olders[1].size(), 2000u)
         << "Train and Combine show nothing beside the item editor (see ChatLineRoads-one-escape-ItEd.png)";
     x_->focus(window_);
+    clickTheGameView();
     x_->tapKey(XK_Escape);
-    const auto bothGone = [&](const Shot& s) { return olders[0].goneFrom(s) && olders[1].goneFrom(s); };
+    const auto bothGone = [&](const Shot& s) {
+        return olders[0].goneFrom(s) && olders[1].goneFrom(s) && brightIn(s, menuButtons) > menuLit + 400;
+    };
     const Shot escaped = shotWhen("one-escape-escaped", bothGone, {}, std::chrono::seconds(20));
     EXPECT_TRUE(bothGone(escaped)) << "Escape left Train or Combine (" << olders[0].shareIn(escaped) << " and "
                                    << olders[1].shareIn(escaped)
                                    << " of their pictures beside the editor still show)";
-    EXPECT_TRUE(editor.standsIn(escaped)) << "Escape closed the item editor (only " << editor.shareIn(escaped)
-                                          << " of its picture still shows)";
-    EXPECT_LT(brightIn(escaped, menuButtons), menuLit + 100)
-        << "the Escape that closed two windows brought the main menu";
+    EXPECT_GT(brightIn(escaped, menuButtons), menuLit + 400)
+        << "the Escape that closed two windows brought no main menu";
+    x_->tapKey(XK_Escape);
+    // The menu dims the screen around it: the editor is judged once it has gone.
+    const Shot menuAway = shotWhen("one-escape-menu-away", [&](const Shot& s) {
+        return brightIn(s, menuButtons) < menuLit + 100 && editor.standsIn(s);
+    });
+    EXPECT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "the second Escape left the main menu";
+    EXPECT_TRUE(editor.standsIn(menuAway)) << "Escape closed the item editor (only " << editor.shareIn(menuAway)
+                                           << " of its picture still shows)";
     x_->click(window_, editorCloseX, editorCloseY);
     const Shot clear = goneWhen("one-escape-editor-closed", editor);
     EXPECT_TRUE(editor.goneFrom(clear)) << "the editor's Close left it (" << editor.shareIn(clear)
@@ -2446,10 +2486,20 @@ TEST_F(WindowFrontRoads, WhileTheCalculatorHoldsTheKeysTheMoveCursorFollowsThePo
     EXPECT_FALSE(train.standsIn(dragged)) << "Train did not follow its drag (see ChatLineRoads-follow-train-dragged.png)";
 
     // A click in space hands the keys back for the chat line; Escape
-    // closes Train, the calculator closes by its command.
+    // closes Train and brings the main menu, which the next Escape puts
+    // away; the calculator closes by its command.
     x_->click(window_, secondX, secondY);
     x_->focus(window_);
+    const Area menuButtons{410, 320, 204, 130};
+    const int menuLit = brightIn(grab(), menuButtons);
     x_->tapKey(XK_Escape);
+    const Shot menu =
+        shotWhen("follow-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+    ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Escape brought no main menu";
+    x_->tapKey(XK_Escape);
+    const Shot menuAway =
+        shotWhen("follow-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    ASSERT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "the second Escape left the main menu";
     command("/gui calculator hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("follow"));
     quit();

@@ -10,6 +10,7 @@
 
 #include "client_window_run.h"
 #include "road_world.h"
+#include "screen_shot.h"
 #include "support/deadline.h"
 #include "support/fake_game_server.h"
 #include "support/fake_tls_server.h"
@@ -236,6 +237,19 @@ TEST_F(ExchangeEscapeRoad, OneEscapeClosesTheTradeAndTheLockerTheServerOpened)
     });
     ASSERT_EQ(received(textCommand, "#CLOSECOMBINE"), combines + 1) << "Escape ended no combining\n" << client_.error();
     EXPECT_EQ(received(textCommand, "/CANCEL"), cancels + 1) << "Escape did not cancel the trade";
+    // The Escape's release brought the main menu, which holds the keys: the
+    // next Escape, once the menu shows, puts it away.
+    const clientrun::Area menuButtons{410, 320, 204, 130};
+    const auto menuLit = [&](const clientrun::Shot& shot) {
+        return shot.count(menuButtons, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
+    };
+    const auto menuShows = [&](const clientrun::Shot& shot) { return menuLit(shot) > 1000; };
+    ASSERT_TRUE(menuShows(clientrun::shotWhen(pid_, *x_, window_, "ExchangeEscapeRoad-menu.png", menuShows)))
+        << "the Escape brought no main menu";
+    x_->tapKey(XK_Escape);
+    ASSERT_FALSE(menuShows(clientrun::shotWhen(pid_, *x_, window_, "ExchangeEscapeRoad-menu-away.png",
+                                               [&](const clientrun::Shot& shot) { return !menuShows(shot); })))
+        << "the second Escape left the main menu";
 
     EXPECT_TRUE(lockerKeyAsksForThePage()) << "the locker key found the locker still open after the Escape";
 

@@ -569,4 +569,71 @@ TEST_F(InputRoads, AfterAPressHeldWhileTheWindowWentFullScreenAndBackTheMoveCurs
     quit();
 }
 
+// --- The keys of an active window, Escape and fast typing ---------------------------------------
+
+// Help shown by its command is the active window and holds the keys: Return
+// opens no chat line and the letters typed after it reach nobody. A click on
+// the game view takes the keys from Help (it stays shown), and Return opens
+// the chat line.
+TEST_F(InputRoads, HelpHoldsTheKeysUntilAClickOnTheGameView)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot before = grab();
+    const Area windows{100, 100, 824, 500};
+    command("/gui infoHelp show");
+    const WindowPicture help = windowWhen("help-active", before, windows);
+    ASSERT_TRUE(help.isAWindow()) << "the command showed no Help";
+
+    const std::size_t hellos = receivedCount(game_, 109, "hello");
+    x_->focus(window_);
+    x_->tapKey(XK_Return);
+    type("hello");
+    x_->tapKey(XK_Return);
+    const Shot held = shotWhen("help-holds-the-keys", [](const Shot& s) { return chatLineIn(s) > 20; }, {},
+                               std::chrono::seconds(5));
+    EXPECT_LE(chatLineIn(held), 20) << "Return over the active Help opened the chat line";
+    EXPECT_EQ(receivedCount(game_, 109, "hello"), hellos) << "a line typed over the active Help reached the server";
+    EXPECT_TRUE(help.standsIn(held)) << "Help went";
+
+    // A click on the game view left of Help: the keys are the game's again.
+    x_->click(window_, 60, 300);
+    EXPECT_TRUE(help.standsIn(grab())) << "the click on the game view closed Help";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("help-after-a-click-on-the-game-view"));
+    quit();
+}
+
+// F1 targets the player's own ship; one Escape drops the target (the server
+// is told) and brings the main menu, also while the server has not yet
+// confirmed the drop. A second Escape puts the menu away.
+TEST_F(InputRoads, OneEscapeDropsTheTargetAndBringsTheMainMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Area menuButtons{410, 320, 204, 130};
+    const int menuLit = brightIn(grab(), menuButtons);
+    const std::string untarget(5, '\0');
+    x_->focus(window_);
+    x_->tapKey(XK_F1);
+    ASSERT_TRUE(clientrun::waitUntil(
+        pid_, [&] { return receivedCount(game_, 106, wire::u32(roadworld::ownId) + std::string(1, '\0')) > 0; },
+        std::chrono::seconds(20)))
+        << "F1 targeted nothing";
+    ASSERT_EQ(receivedCount(game_, 106, untarget), 0u);
+
+    x_->tapKey(XK_Escape);
+    EXPECT_TRUE(clientrun::waitUntil(
+        pid_, [&] { return receivedCount(game_, 106, untarget) == 1; }, std::chrono::seconds(20)))
+        << "Escape sent no untarget";
+    const Shot menu =
+        shotWhen("escape-target-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
+    EXPECT_GT(brightIn(menu, menuButtons), menuLit + 400) << "Escape with a target brought no main menu";
+
+    x_->tapKey(XK_Escape);
+    const Shot away =
+        shotWhen("escape-target-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
+    EXPECT_LT(brightIn(away, menuButtons), menuLit + 100) << "the second Escape left the main menu";
+    EXPECT_EQ(receivedCount(game_, 106, untarget), 1u) << "the Escape over the menu reached the game";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("escape-target"));
+    quit();
+}
+
 } // namespace inputroads

@@ -339,6 +339,36 @@ protected:
     pid_t pid_ = -1;
 };
 
+// A player who types quickly: the name and the password go in with no pause
+// between the keys, so several letters come in one frame. Every letter
+// reaches its box, and Save stores the whole name.
+TEST_F(PlayerRoad, ANameTypedWithNoPauseBetweenTheKeysIsSavedWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("fast-launcher"));
+    const Shot tab = shotWhen("fast-characters-tab", [](const Shot& s) { return brightIn(s, saveButtonCaption) > 60; },
+                              [&] { x_->click(window_, charactersTabX, tabsY); });
+    ASSERT_GT(brightIn(tab, saveButtonCaption), 60) << "the Characters tab never showed";
+    const auto typeQuickly = [&](const Area& box, const std::string& text, const std::string& shotName) {
+        const Shot focused = shotWhen(shotName + "-focused", [&](const Shot& s) { return greenIn(s, box) > 100; },
+                                      [&] { x_->click(window_, box.x + box.w / 2, box.y + box.h / 2); });
+        ASSERT_GT(greenIn(focused, box), 100) << "the box never took the focus";
+        for (const char letter : text)
+            x_->tapKey(static_cast<unsigned long>(letter));
+    };
+    ASSERT_NO_FATAL_FAILURE(typeQuickly(nameBox, "starpilotnova", "fast-name"));
+    ASSERT_NO_FATAL_FAILURE(typeQuickly(passwordBox, "abcd1234", "fast-password"));
+    x_->click(window_, saveButtonX, saveButtonY);
+    const bool saved = clientrun::waitUntil(
+        pid_, [&] { return charactersFile().find("[character.Starpilotnova]") != std::string::npos; },
+        std::chrono::seconds(30));
+    save(grab(), "fast-saved");
+    EXPECT_TRUE(saved) << "the name typed quickly was not saved whole (see PlayerRoad-fast-saved.png)\n"
+                       << charactersFile() << client_.error();
+    const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
+}
+
 TEST_F(PlayerRoad, ANewCharacterLogsInAndTheInGameWindowsShowAsThePlayerOpensThem)
 {
     ASSERT_NO_FATAL_FAILURE(startToTheLauncher("launcher"));
