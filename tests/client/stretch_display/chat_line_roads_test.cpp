@@ -2103,7 +2103,7 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
         const bool sent = clientrun::waitUntil(pid_, [&] { return steeringSegments(game_) > before; },
                                                std::chrono::seconds(15));
         x_->rightButton(false);
-        save(grab(), name + ".png");
+        save(grab(), name);
         return sent;
     };
     ASSERT_TRUE(steers("resize-steer-before", 200, 150)) << "the right button held steered nothing before the locker";
