@@ -37,11 +37,18 @@ void warn(const std::string& text)
     CVAClient::Log::write(text, CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
 }
 
-bool usableSeconds(float dt) { return std::isfinite(dt) && dt > 0.0f; }
+// A frame time as the update uses it. A negative time would move particles
+// backwards and make them younger, one that is not a number or infinite
+// would put them at no position; both count as no time passing. The update
+// itself still runs: affectors act and the system's steps go on.
+float usableSeconds(float dt) { return std::isfinite(dt) && dt > 0.0f ? dt : 0.0f; }
 
 // The emit calls of one update: rate / (dt * 1000), capped.
 std::int32_t emissionCalls(std::int32_t rate, float dt)
 {
+    // With no time passed, rate / 0 is no number of calls: none.
+    if (!(dt > 0.0f))
+        return 0;
     const double calls = static_cast<double>(rate) / (static_cast<double>(dt) * 1000.0);
     if (!(calls >= 1.0))
         return 0;
@@ -562,8 +569,7 @@ void ParticleSystem::followStep(float dt)
 
 void ParticleSystem::update(float dt)
 {
-    if (!usableSeconds(dt))
-        return;
+    dt = usableSeconds(dt);
     if (follow)
         followStep(dt);
     for (const std::unique_ptr<IEmitter>& emitter : emitters) {
@@ -739,8 +745,7 @@ std::shared_ptr<ParticleSystem> ParticleEngine::acquireParticleSystem(std::int32
 void ParticleEngine::update(float seconds)
 {
     warnedThisFrame_ = false;
-    if (!usableSeconds(seconds))
-        return;
+    seconds = usableSeconds(seconds);
     for (const std::unique_ptr<ParticleContainer>& owner : containers_) {
         for (const std::shared_ptr<ParticleSystem>& system : owner->systems) {
             if (system->steps > 0) {

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParticleEmissionCalls,
                                            EmissionRow{2147483647, 0.0167f, CVClient::maxEmissionsPerUpdate},
                                            EmissionRow{-1, 0.0167f, 0}));
 
-TEST_F(ParticleEngineTest, UnusableFrameTimesMoveAndAgeNothing)
+TEST_F(ParticleEngineTest, NoTimeOrAnUnusableTimeMovesAndAgesNothingButTheUpdateStillRuns)
 {
     for (const float dt : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::infinity()}) {
@@ -108,11 +108,25 @@ TEST_F(ParticleEngineTest, UnusableFrameTimesMoveAndAgeNothing)
         particle.free = false;
         particle.vx = 10.0f;
         particle.lifetime = 5.0f;
+        particle.color = sf::Color(255, 255, 255, 200);
+        particle.affectors.push_back(CVClient::makeFadeAffector(8));
         system.update(dt);
         EXPECT_EQ(particle.x, 0.0f) << dt;
         EXPECT_EQ(particle.age, 0.0f) << dt;
-        EXPECT_TRUE(system.active) << dt;
+        EXPECT_EQ(particle.color.a, 192) << dt; // the affectors ran
+        EXPECT_FALSE(system.active) << dt;      // not repeating: the update ran
     }
+}
+
+TEST_F(ParticleEngineTest, AnEngineUpdateWithNoTimePassedStillCountsAStep)
+{
+    ParticleEngine engine;
+    auto system = engine.acquireParticleSystem(1, false, 4, 2, 0.0f, 0.0f);
+    engine.update(0.0f);
+    EXPECT_EQ(system->steps, 1);
+    engine.update(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(system->steps, 0);
+    EXPECT_EQ(engine.acquireParticleSystem(1, false, 4, 5, 0.0f, 0.0f), system); // finished: handed out again
 }
 
 // --- Emitters ----------------------------------------------------------------------------
