@@ -274,6 +274,28 @@ protected:
         }
     }
 
+    // The main menu in the middle of the view, its buttons drawn light.
+    static bool showsTheMainMenu(const Shot& shot)
+    {
+        const Area buttons{shot.width / 2 - 102, shot.height / 2 - 64, 204, 130};
+        return brightIn(shot, buttons) > 1000;
+    }
+
+    // The release of an Escape brings the main menu, which holds the keys,
+    // whatever the Escape closed or dropped on its press: once it shows, the
+    // next Escape puts it away.
+    void putAwayTheMainMenu(const std::string& road)
+    {
+        const Shot menu = shotWhen(road + "-menu", showsTheMainMenu);
+        ASSERT_TRUE(showsTheMainMenu(menu)) << "the Escape brought no main menu (see ChatLineRoads-" << road
+                                            << "-menu.png)";
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        const Shot away = shotWhen(road + "-menu-away", [](const Shot& s) { return !showsTheMainMenu(s); });
+        ASSERT_FALSE(showsTheMainMenu(away)) << "the second Escape left the main menu (see ChatLineRoads-" << road
+                                             << "-menu-away.png)";
+    }
+
     // A click on the game view left of the windows, as a player gives it
     // before typing: the window that was active holds the keys no more.
     void clickTheGameView() const { x_->click(window_, gameViewX_, gameViewY_); }
@@ -628,9 +650,34 @@ TEST_F(ChatLineRoads, TheWizardGalaxyMapBlinksThePlayersPointAndLeavesTheChatLin
     ASSERT_TRUE(game_.sendChunks({wire::frame(wire::segment(21, u16(ownId) + u16(0x80)))},
                                  std::chrono::milliseconds(50)));
     const Shot before = grab();
-    const Shot map = shotWhen("wizmap-shown", [&](const Shot& s) { return s.changed(before, galaxyMapTitle) > 40; },
-                              [&] { command("/wizmap"); });
-    ASSERT_GT(map.changed(before, galaxyMapTitle), 40) << "/wizmap showed no galaxy map";
+    // The client may read "/wizmap" before the server's mark: it refuses
+    // then, in a red line of the chat log, and the command goes again. Each
+    // is typed into an open chat line that shows it before its Return: keys
+    // of a second command given while the map opens would put it away.
+    const Area chatLog{29, 540, 500, 190};
+    const auto refusalRed = [&](const Shot& s) {
+        return s.count(chatLog, [](sf::Color c) { return c.r >= 150 && c.g < 80 && c.b < 80; });
+    };
+    const auto mapShows = [&](const Shot& s) { return s.changed(before, galaxyMapTitle) > 40; };
+    Shot map;
+    bool shown = false;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+        const std::string road = "wizmap-command-" + std::to_string(attempt);
+        shotWhen(road + "-before", [](const Shot& s) { return chatLineIn(s) < 20; }, {}, std::chrono::seconds(20));
+        const int red = refusalRed(grab());
+        x_->focus(window_);
+        clickTheGameView();
+        x_->tapKey(XK_Return);
+        type("/wizmap");
+        const Shot typed = shotWhen(road + "-typed", [](const Shot& s) { return chatLineIn(s) > 20; }, {},
+                                    std::chrono::seconds(20));
+        ASSERT_GT(chatLineIn(typed), 20) << "no chat line took \"/wizmap\" (see ChatLineRoads-" << road
+                                         << "-typed.png)";
+        x_->tapKey(XK_Return);
+        map = shotWhen("wizmap-shown", [&](const Shot& s) { return mapShows(s) || refusalRed(s) > red + 40; });
+        shown = map.complete() && mapShows(map);
+    }
+    ASSERT_TRUE(shown) << "/wizmap showed no galaxy map";
 
     // The player's ship stands at tile (300, 300): its point lies 11 pixels
     // right of the map's first column and 5 rows below its first row.
@@ -2056,7 +2103,7 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
         const bool sent = clientrun::waitUntil(pid_, [&] { return steeringSegments(game_) > before; },
                                                std::chrono::seconds(15));
         x_->rightButton(false);
-        save(grab(), name + ".png");
+        save(grab(), name);
         return sent;
     };
     ASSERT_TRUE(steers("resize-steer-before", 200, 150)) << "the right button held steered nothing before the locker";
@@ -2094,6 +2141,7 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
     EXPECT_TRUE(hudFollows(bigger, 1024, 768)) << "see ChatLineRoads-resize-1280.png";
     EXPECT_FALSE(bottomPanelIn(bigger)) << "the bottom panel came in with the resize (see ChatLineRoads-resize-1280.png)";
     EXPECT_TRUE(selects(640, 512)) << "a click on the own ship targeted nothing after the resize";
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("resize-locker"));
     EXPECT_TRUE(steers("resize-steer-after", 1000, 800)) << "the right button held steered nothing after the resize";
     ASSERT_NO_FATAL_FAILURE(chatsHello("resize-locker"));
     quit();
@@ -2137,6 +2185,7 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfATradeCancelsIt)
     ASSERT_TRUE(whole.complete()) << "the window cannot be read whole after the resize";
     x_->focus(window_);
     x_->tapKey(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("resize-trade"));
     ASSERT_NO_FATAL_FAILURE(chatsHello("resize-trade"));
     quit();
 }

@@ -80,6 +80,8 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 // popup's Reconnect and Launcher, the popup centred; the calculator's title
 // (left of its buttons) and its close button where it first stands.
 constexpr int loginX = 512, loginY = 503;
+// The game view left of every window the roads open.
+constexpr int gameViewX = 60, gameViewY = 300;
 constexpr int popupReconnectX = 544, popupLauncherX = 632, popupButtonsY = 415;
 constexpr int calculatorTitleX = 400, calculatorTitleY = 259;
 constexpr int calculatorClearX = 639, calculatorClearY = 339;
@@ -235,10 +237,13 @@ protected:
         }
     }
 
-    // A chat command typed as a player does: Return, the text, Return.
+    // A chat command typed as a player does: a click on the game view left
+    // of the windows (the window that was active holds the keys no more),
+    // Return, the text, Return.
     void command(const std::string& text) const
     {
         x_->focus(window_);
+        x_->click(window_, gameViewX, gameViewY);
         x_->tapKey(XK_Return);
         type(text);
         x_->tapKey(XK_Return);
