@@ -495,6 +495,13 @@ sf::Vector2i Gui::mousePosition()
     return instance_ != nullptr ? instance_->host_->getMousePosition() : sf::Vector2i();
 }
 
+sf::Vector2i Gui::handledPointer()
+{
+    if (instance_ != nullptr && instance_->handledPointer_.has_value())
+        return *instance_->handledPointer_;
+    return mousePosition();
+}
+
 bool Gui::isLeftButtonDown() { return instance_ != nullptr && instance_->host_->isLeftButtonDown(); }
 
 bool Gui::isRightButtonDown() { return instance_ != nullptr && instance_->host_->isRightButtonDown(); }

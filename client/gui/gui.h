@@ -198,6 +198,11 @@ public:
     static sf::Vector2u hostSize();
     // Relative to the host window; (0, 0) without an instance.
     static sf::Vector2i mousePosition();
+    // Where the pointer was at the last pointer event this interface
+    // handled (the live position before the first one, and after the
+    // pointer left the window): the events of a frame may lag behind the
+    // pointer, which a busy machine moves on before they are handled.
+    static sf::Vector2i handledPointer();
     // Whether the left button is held now (read from the mouse, not from
     // events); false without an instance.
     static bool isLeftButtonDown();
@@ -450,6 +455,7 @@ private:
     std::vector<GuiWidget*> destroyQueue_;
     // The taker of each button's press, until its release (routePointer).
     std::array<std::optional<PointerTaker>, sf::Mouse::ButtonCount> pressTakers_{};
+    std::optional<sf::Vector2i> handledPointer_;
     sf::RenderWindow* renderWindow_ = nullptr;
     std::unique_ptr<GuiHost> ownedHost_;
     GuiHost* host_ = nullptr;

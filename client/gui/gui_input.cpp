@@ -339,6 +339,12 @@ void Gui::handleEventForTesting(const float& seconds, GuiEvent& event)
 
 void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
 {
+    if (instance_ != nullptr) {
+        if (const std::optional<sf::Vector2i> at = pointerOf(event.getEvent()))
+            instance_->handledPointer_ = at;
+        else if (event.getEvent().type == sf::Event::MouseLeft)
+            instance_->handledPointer_.reset();
+    }
     if (event.isHandled())
         return;
     pushCurrentWatches();

@@ -714,7 +714,13 @@ void GuiWindowActionBar::hoverActivation()
         return;
     if (Gui::isLeftButtonDown() || Gui::isRightButtonDown())
         return;
-    const sf::Vector2i mouse = Gui::mousePosition();
+    // Judged where the pointer was at the last event handled, not where it
+    // is now: on a busy machine the pointer may already lie on the bar while
+    // the keys typed before it moved there wait for the next frame. Judged
+    // by the pointer's place now, the bar took them: a Return that was to
+    // open the chat line opened nothing, the line typed after it was lost,
+    // and its digits cast the bar's actions.
+    const sf::Vector2i mouse = Gui::handledPointer();
     setActive(Gui::widgetContains(this, mouse.x, mouse.y, true));
 }
 

@@ -12,6 +12,7 @@
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window.h"
+#include "client/gui/window/gui_test_state.h"
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/gui/window/gui_windows.h"
 #include "support/gui_events.h"
@@ -494,6 +495,47 @@ TEST_F(WindowTest, AShownWindowComesToTheFrontAndSoDoesAnActiveActionBar)
     EXPECT_FALSE(b->isVisible());
     EXPECT_EQ(Current::active, modal);
     modal->hide();
+}
+
+// An action bar is the active window while the pointer lies on it, judged
+// where the pointer was at the last event handled: on a busy machine the
+// pointer may already lie on the bar while its move, and the keys typed
+// before it, wait for the next frame; those keys are not the bar's.
+TEST_F(WindowTest, AnActionBarIsActiveWhereThePointerWasAtTheLastEventHandled)
+{
+    guiTestActive = true;
+    struct Back {
+        ~Back() { guiTestActive = false; }
+    } back;
+    GuiWindowActionBar* bar = Gui::ActionBars[2];
+    bar->setVisible(true, false);
+    bar->setEnabled(true, false);
+    frame({});
+    bar->setPosition(200, 500);
+    bar->setSize(367, 36);
+    const int x = bar->getX(true) + bar->getWidth() / 2;
+    const int y = bar->getY(true) + bar->getHeight() / 2;
+    ASSERT_TRUE(Gui::widgetContains(bar, x, y, true));
+    ASSERT_TRUE(bar->isRunning());
+    ASSERT_EQ(Current::modal, nullptr);
+    ASSERT_EQ(Current::drag, nullptr);
+    ASSERT_TRUE(bar->isEnabled());
+    int awayX = 5, awayY = 5;
+    if (Gui::widgetContains(bar, awayX, awayY, true))
+        awayY = 595;
+    ASSERT_FALSE(Gui::widgetContains(bar, awayX, awayY, true));
+    frame(events::move(awayX, awayY));
+    ASSERT_NE(Current::active, bar);
+
+    // The pointer on the bar already; its move not yet handled.
+    host_.setMouse(x, y);
+    frame({});
+    EXPECT_NE(Current::active, bar) << "the bar took the keys before the pointer's move reached it";
+    EXPECT_FALSE(Gui::capturesKeyboard());
+    frame(events::move(x, y));
+    EXPECT_EQ(Current::active, bar) << "the bar the pointer moved onto is not active ";
+    frame(events::move(awayX, awayY));
+    EXPECT_NE(Current::active, bar);
 }
 
 // Group loot shows its title's close button; a click on it hides the window

@@ -2821,7 +2821,11 @@ TEST_F(SectorMapRoads, TheMapOpenedAndClosedTwoHundredTimesAndTheHotKeyOverAnOpe
     x_->click(window_, closeX, closeY);
     ASSERT_TRUE(map.goneFrom(shotWhen("many-last-closed", [&](const Shot& s) { return map.goneFrom(s); })));
 
+    // The pointer rests on the map's Close, over action bar 1, which it
+    // makes the active window: the bar holds the keys, and a player clicks
+    // the game view before the Return that opens the chat line.
     const std::string line = "still here";
+    clickTheGameView();
     x_->tapKey(XK_Return);
     type(line);
     for (int press = 1; press <= 100; ++press) {
