@@ -956,6 +956,25 @@ protected:
         const Shot gone = shotWhen(shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; });
         ASSERT_LT(popupGreensIn(gone), before + 300) << "one click on " << button.name << " left the pop-up open";
     }
+
+    // The main menu the release of an Escape brought, which holds the keys
+    // (its letters are its shortcuts: the "o" of a "hello" typed over it
+    // opens Options): once it shows, the next Escape puts it away, and the
+    // road goes on once it has gone. Lit: the menu's place before, as
+    // brightIn counts it.
+    void putAwayTheMainMenu(const std::string& name, int lit)
+    {
+        const Area menuButtons{410, 320, 204, 130};
+        const Shot menu = shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > lit + 400; });
+        ASSERT_GT(brightIn(menu, menuButtons), lit + 400)
+            << "the Escape brought no main menu (see ChatLineRoads-" << name << "-menu.png)";
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        const Shot away =
+            shotWhen(name + "-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < lit + 100; });
+        ASSERT_LT(brightIn(away, menuButtons), lit + 100)
+            << "the second Escape left the main menu (see ChatLineRoads-" << name << "-menu-away.png)";
+    }
 };
 
 // Every entry of the quick menu opens its window (or runs its command) and
@@ -1342,13 +1361,7 @@ TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTra
     ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended under the held Escape\n" << client_.error();
     EXPECT_TRUE(repeated) << "Escape held down ran the Escape chain "
                           << receivedCount(game_, 109, "#CLOSECOMBINE") - combines << " time(s), not again and again";
-    const Shot menu =
-        shotWhen("escape-five-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; });
-    ASSERT_GT(brightIn(menu, menuButtons), menuLit + 400) << "the release of the held Escape brought no main menu";
-    x_->tapKey(XK_Escape);
-    const Shot menuAway =
-        shotWhen("escape-five-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < menuLit + 100; });
-    ASSERT_LT(brightIn(menuAway, menuButtons), menuLit + 100) << "the second Escape left the main menu";
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("escape-five", menuLit));
     // The newer windows put away by their commands.
     command("/gui infoHelp hide");
     command("/gui calculator hide");
@@ -2571,10 +2584,14 @@ TEST_F(QuickMenuRoads, ClicksOnThePopUpsEntriesOverTrainNeverRaiseItOverCombine)
                                              << combine.shareIn(after) << " of Combine's picture shows; see ChatLineRoads-"
                                              << name << ".png)";
     }
+    // One Escape closes Train and Combine; its release brings the main
+    // menu, which the next Escape puts away.
+    const int menuLit = brightIn(before, {410, 320, 204, 130});
     x_->focus(window_);
     x_->tapKey(XK_Escape);
     const Shot away = goneWhen("over-train-closed", train);
     EXPECT_TRUE(train.goneFrom(away)) << "Escape left Train or Combine";
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("over-train", menuLit));
     ASSERT_NO_FATAL_FAILURE(chatsHello("over-train"));
     quit();
 }
