@@ -431,6 +431,9 @@ double processCpuUsage()
     const std::uint64_t used = process > c.lastProcessMicros ? process - c.lastProcessMicros : 0;
     c.lastWall = wall;
     c.lastProcessMicros = process;
+    // Two readings within one clock tick have no time between them: the
+    // division would give infinity or NaN (0 / 0) as the usage, so such a
+    // reading reports 0.
     if (passed <= 0)
         return 0.0;
     return static_cast<double>(used) / static_cast<double>(passed) / c.processors * 100.0;

@@ -204,7 +204,6 @@ Selection selectShip(std::int32_t mx, std::int32_t my)
             (ship.state & (revealedState | cloakedState)) != 0)
             return Selection::Stop;
         target_id = ship.gid;
-        requested_target_id = ship.gid;
         out_target(ship.gid, 0);
         hovered_pile = nullptr;
         selected_planet = nullptr;

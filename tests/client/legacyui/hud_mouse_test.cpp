@@ -482,7 +482,9 @@ TEST_F(HudMouse, ALeftClickOnAShipTargetsItAndAsksForItsDetails)
     onButton();
     EXPECT_EQ(sent, (std::vector<std::string>{"target 50,0", "type 50", "detail 50", "sound 303,203,hull,5"}));
     EXPECT_EQ(target_id, otherId);
-    EXPECT_EQ(requested_target_id, otherId);
+    // The requested target follows the server's answer to the target request
+    // (or the target keys), not the click.
+    EXPECT_EQ(requested_target_id, 0);
     EXPECT_EQ(ships[otherSlot].detail_state, 2);
     EXPECT_EQ(ships[otherSlot].request_tick, 10000u);
     EXPECT_EQ(selected_planet, nullptr);
