@@ -100,9 +100,13 @@ FrameLocation locateFrame(int frame, int framesPerPage, int framesPerColumn, int
         return location;
     }
     int page = 0;
+    // A frame number below 1 would give a negative column: a rectangle left
+    // of the page, drawing pixels of no frame. It shows frame 1.
     int number = std::max(frame, 1);
     if (number > framesPerPage) {
         const int wanted = (number - 1) / framesPerPage;
+        // A frame past the last page would name a page the sheet does not
+        // have (a read beyond the page list); it shows frame 1 instead.
         if (pageCount < 2 || wanted >= pageCount) {
             number = 1;
         } else {
@@ -231,6 +235,9 @@ void SpriteSheet::buildPages(const sf::Image& image, int size, const std::shared
     const int imageHeight = static_cast<int>(image.getSize().y);
     const int maxSize = static_cast<int>(std::min<std::uint32_t>(getMaxTextureSize(), 1u << 30));
     const SheetLayout layout = planSheetLayout(imageWidth, imageHeight, size, maxSize);
+    // An image lower than one frame holds no frame: a page of it would have
+    // no frames per column, and every frame selection would divide by zero.
+    // Such a sheet keeps no page and draws nothing.
     if (!layout.valid) {
         reportFailedLoad(name);
         return;
@@ -317,6 +324,7 @@ int SpriteSheet::appendStrip(const sf::Image& image)
     const int w = static_cast<int>(image.getSize().x);
     const int h = static_cast<int>(image.getSize().y);
     frameSize = w;
+    // An empty image has no frame width to divide the page by.
     if (w <= 0)
         return 0;
     const int m = static_cast<int>(std::min<std::uint32_t>(getMaxTextureSize(), 1u << 15));

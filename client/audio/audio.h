@@ -92,9 +92,6 @@ public:
     static void initialize();
     // Whether the manager has been initialised.
     static bool isInitialised();
-    // Whether the sound library opened an audio device when initialised;
-    // without one no music or sound is made.
-    static bool hasDevice();
     // Deletes every audio object and the list, resets the counters and
     // removes the MP3 reader's registration.
     static void shutdown();

@@ -225,8 +225,6 @@ void Audio::initialize()
                    Log::LevelWarning);
 }
 
-bool Audio::hasDevice() { return deviceOpened; }
-
 void Audio::shutdown()
 {
     if (audioList) {

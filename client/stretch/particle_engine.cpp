@@ -37,11 +37,18 @@ void warn(const std::string& text)
     CVAClient::Log::write(text, CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
 }
 
-bool usableSeconds(float dt) { return std::isfinite(dt) && dt > 0.0f; }
+// A frame time as the update uses it. A negative time would move particles
+// backwards and make them younger, one that is not a number or infinite
+// would put them at no position; both count as no time passing. The update
+// itself still runs: affectors act and the system's steps go on.
+float usableSeconds(float dt) { return std::isfinite(dt) && dt > 0.0f ? dt : 0.0f; }
 
 // The emit calls of one update: rate / (dt * 1000), capped.
 std::int32_t emissionCalls(std::int32_t rate, float dt)
 {
+    // With no time passed, rate / 0 is no number of calls: none.
+    if (!(dt > 0.0f))
+        return 0;
     const double calls = static_cast<double>(rate) / (static_cast<double>(dt) * 1000.0);
     if (!(calls >= 1.0))
         return 0;
@@ -54,11 +61,12 @@ std::int32_t emissionCalls(std::int32_t rate, float dt)
 // the start-up shader test passed.
 bool shadersWanted() { return CVAClient::Settings::video::shaders.get() && shadersEnabled; }
 
-// A screen coordinate as the culling reads it; a value no int holds is far
-// outside.
+// A screen coordinate as the culling reads it: truncated to an int, so
+// -128.5 is still -128. A value no int holds is far outside (converting it
+// would be undefined).
 bool outsideCover(float value, int cover)
 {
-    if (!std::isfinite(value) || value < -128.0f || value > static_cast<float>(cover) + 1.0f)
+    if (!std::isfinite(value) || value <= -2.0e9f || value >= 2.0e9f)
         return true;
     const int whole = static_cast<int>(value);
     return whole < -128 || whole > cover;
@@ -89,14 +97,13 @@ void appendLight(sf::VertexArray& quads, const SpriteSheet& sheet, float cx, flo
     quads.append(sf::Vertex({left, top + h}, colour, {u, v + h}));
 }
 
-void drawPlasma(float px, float py, float rotation)
+// The plasma sprite of shape 5 in the given colour.
+void drawPlasma(float px, float py, float rotation, sf::Color colour)
 {
     SpriteSheet* sheet = graphic_plasma;
     if (sheet == nullptr)
         return;
     const bool intoEffect = shadersWanted() && shadersEnabled;
-    sf::Color colour = sheet->color;
-    colour.a = 60;
     const float angle = rotation * 1.4f;
     if (particleDrawSink != nullptr)
         particleDrawSink->sprites.push_back({sheet, px, py, colour, angle, intoEffect});
@@ -154,6 +161,9 @@ Particle* IEmitter::beginEmission()
     Particle* slot = system->acquireParticle();
     if (slot == nullptr)
         return nullptr;
+    // A live particle taken over still counted for its old emitter; left
+    // so, that emitter's count would never come down again and it would stop
+    // emitting for good once it reached its maximum.
     if (!slot->free && slot->emitter != nullptr)
         --slot->emitter->liveCount;
     ++liveCount;
@@ -163,6 +173,8 @@ Particle* IEmitter::beginEmission()
     return slot;
 }
 
+// A spread below 1 would divide by zero in the velocity draw, one above the
+// generator's range gives a divisor of 0; both are kept to 1..32767.
 RandomEmitter::RandomEmitter(std::int32_t spread, std::int32_t lifeBase, float x, float y)
     : spread(std::clamp<std::int32_t>(spread, 1, platform::randomDraw15Max)),
       halfSpread(static_cast<float>(this->spread) * 0.5f), lifeBase(lifeBase)
@@ -317,6 +329,7 @@ ParticleAffector makeFadeAffector(std::int32_t step)
 {
     return [step](Particle& particle, float) {
         const std::int64_t alpha = particle.color.a;
+        // A negative step would wrap the alpha past 255 to a small value.
         if (alpha > 0 && alpha - step > 0 && alpha - step <= 255)
             particle.color.a = static_cast<sf::Uint8>(alpha - step);
         else
@@ -410,6 +423,8 @@ ParticleAffector makeHomingAffector(const float* targetX, const float* targetY)
         const float dx = tx - ax;
         const float dy = ty - ay;
         const float length = std::sqrt(dx * dx + dy * dy);
+        // On the target the length is 0: the division would give velocities
+        // that are not numbers and lose the particle. It stops there.
         if (!(length > 0.0f) || !std::isfinite(length)) {
             particle.vx = particle.vy = 0.0f;
             return;
@@ -554,8 +569,7 @@ void ParticleSystem::followStep(float dt)
 
 void ParticleSystem::update(float dt)
 {
-    if (!usableSeconds(dt))
-        return;
+    dt = usableSeconds(dt);
     if (follow)
         followStep(dt);
     for (const std::unique_ptr<IEmitter>& emitter : emitters) {
@@ -595,10 +609,14 @@ void ParticleSystem::drawSprites(float sx, float sy, ParticleContainer& containe
         const std::int32_t shape = particle.emitter != nullptr ? particle.emitter->shape : 0;
         const std::int32_t size = particle.emitter != nullptr ? particle.emitter->size : 1;
         const float e = static_cast<float>(size / 2);
-        if (shape == 5)
-            drawPlasma(px - e, py - e, particle.rotation);
-        else
+        if (shape == 5 && graphic_plasma != nullptr) {
+            // The plasma sprite's own colour, faint.
+            sf::Color colour = graphic_plasma->sprite.getColor();
+            colour.a = 60;
+            drawPlasma(px - e, py - e, particle.rotation, colour);
+        } else if (shape != 5) {
             appendParticleShape(container.arrays[0], container.arrays[1], shape, size, px, py, particle.color);
+        }
         ++particlesDrawn;
         if (light) {
             sf::Color colour = particle.color;
@@ -628,7 +646,7 @@ void ParticleSystem::drawParticle(const Particle& particle, float drawX, float d
     const std::int32_t size = particle.emitter != nullptr ? particle.emitter->size : 1;
     if (shape == 5) {
         const float e = static_cast<float>(size / 2);
-        drawPlasma(drawX - e, drawY - e, particle.rotation);
+        drawPlasma(drawX - e, drawY - e, particle.rotation, particle.color);
         return;
     }
     sf::VertexArray points(sf::Points);
@@ -693,7 +711,10 @@ std::shared_ptr<ParticleSystem> ParticleEngine::acquireParticleSystem(std::int32
     steps = std::max(steps, 0);
     ParticleContainer& owner = container(key);
     for (const std::shared_ptr<ParticleSystem>& system : owner.systems) {
-        // A repeating system waiting for its first update is not finished.
+        // A repeating system waiting for its first update, and the target
+        // marker, are not finished: handing them out again would delete the
+        // emitters their owner has just added, and the effect (or the
+        // marker) would be lost.
         if (system->steps != 0 || system->repeat || system == tracked_)
             continue;
         system->resetParticles();
@@ -703,6 +724,8 @@ std::shared_ptr<ParticleSystem> ParticleEngine::acquireParticleSystem(std::int32
         system->count = count;
         system->deleteEmitters();
         system->key = key;
+        // A reused system keeping its old flag would answer a request for a
+        // repeating effect with one that ends after its steps.
         system->repeat = repeat;
         system->active = true;
         return system;
@@ -722,8 +745,7 @@ std::shared_ptr<ParticleSystem> ParticleEngine::acquireParticleSystem(std::int32
 void ParticleEngine::update(float seconds)
 {
     warnedThisFrame_ = false;
-    if (!usableSeconds(seconds))
-        return;
+    seconds = usableSeconds(seconds);
     for (const std::unique_ptr<ParticleContainer>& owner : containers_) {
         for (const std::shared_ptr<ParticleSystem>& system : owner->systems) {
             if (system->steps > 0) {

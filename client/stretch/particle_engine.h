@@ -17,9 +17,9 @@
 // engine is gone.
 //
 // Counts and keys may come from server segments: a key outside 0..4, a
-// container that is full, a pool larger than maxParticlePool and a
-// non-finite or non-positive frame time are refused or capped with a logged
-// warning; nothing here trusts them.
+// container that is full and a pool larger than maxParticlePool are refused
+// or capped with a logged warning; nothing here trusts them. A frame time
+// that is negative or not finite counts as no time passing.
 //
 // Main thread only.
 

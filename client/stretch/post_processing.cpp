@@ -202,6 +202,8 @@ void advance_grain_time(float seconds)
 {
     float& time = PostProcessing::GrainTime;
     time += seconds;
+    // A time that is not a number would never reach the restart and would
+    // freeze the grain: it restarts as well.
     if (!std::isfinite(time) || time >= grainTimeWrap)
         time = PostProcessingHooks::grainDraw ? PostProcessingHooks::grainDraw()
                                               : Trellum::randomRange(PostProcessing::grainRequest);
@@ -252,6 +254,9 @@ bool makeChainTextures()
         ppTarget = std::move(target);
         return true;
     }
+    // Passes through textures that could not be made would bring a black
+    // picture to the window in place of the world; the frame copies the
+    // scene plainly instead, and the warning says why the effects are gone.
     CVAClient::Log::write(Trellum::format("Post-processing is off: no %ux%u effect textures", w, h),
                           CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
     return false;

@@ -2,16 +2,19 @@
 // downgrades, failures, a self-update, kills and stop signals.
 
 #include "install_support.h"
+#include "support/deadline.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -830,8 +833,83 @@ void expectCompleted(Installation& installation, const std::map<std::string, std
     EXPECT_TRUE(installation.clientStarted());
 }
 
+// The entries of a run's environment that load the rename library
+// (tests/patcher/kill_at_rename) into the patcher with the given settings.
+std::vector<std::string> withRenameLibrary(std::vector<std::string> settings)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    settings.push_back("LD_PRELOAD=" KILL_AT_RENAME_PATH);
+    settings.push_back("CORVESSA_KILL_PROGRAM=CVAPatcher");
+    // A sanitizer build's runtime would refuse a library loaded ahead of it.
+    settings.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                       "verify_asan_link_order=0");
+    return settings;
+}
+
+// Holds the patcher at the first file of version 2 that the copy moves out
+// of the temporary folder, until a signal has reached it: the copy of
+// version 2 has begun and cannot end before the signal. The rename library
+// tells of the hold through a FIFO that this reads.
+class CopyHold {
+public:
+    CopyHold()
+    {
+        if (::mkfifo(report_.c_str(), 0600) == 0)
+            fd_ = ::open(report_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~CopyHold()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    CopyHold(const CopyHold&) = delete;
+    CopyHold& operator=(const CopyHold&) = delete;
+
+    std::vector<std::string> environment() const
+    {
+        return withRenameLibrary({"CORVESSA_HOLD_AT_RENAME_FROM=/Update.tmp/2/", "CORVESSA_HOLD_REPORT=" + report_});
+    }
+
+    // Waits until the patcher is held, then gives the rename's two paths,
+    // one a line; "" when it was not held within the limit.
+    std::string waitUntilHeld(std::chrono::milliseconds limit)
+    {
+        if (fd_ < 0)
+            return "";
+        const auto until = std::chrono::steady_clock::now() + scaledDeadline(limit);
+        std::string text;
+        // The library writes both lines and closes its end: read to the end.
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return "";
+            pollfd entry{fd_, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return "";
+            char chunk[1024];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n > 0) {
+                text.append(chunk, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            return text;
+        }
+    }
+
+private:
+    TempFolder folder_;
+    std::string report_ = folder_ / "held";
+    int fd_ = -1;
+};
+
 // Starts an update from version 1 towards 3 and sends the signal once version 2
-// is under way: while its download is held half-way, or once its copy began.
+// is under way: while its download is held half-way, or while its copy is held
+// at its first file.
 void interruptVersionTwo(Installation& installation, TransferHold& hold, const std::string& archive2,
                          bool holdDownload, int signal, PatcherProcess*& process)
 {
@@ -843,13 +921,18 @@ void interruptVersionTwo(Installation& installation, TransferHold& hold, const s
         held.holdAt = archive2.size() / 2;
         held.hold = hold.holder();
         installation.server().script("archive:download:2", held);
+        process = installation.start();
+        ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
+        process->signal(signal);
+        return;
     }
 
-    process = installation.start();
-    if (holdDownload)
-        ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30)));
-    else
-        ASSERT_TRUE(process->waitForOutput("    Copying files for version 2...", std::chrono::seconds(30)));
+    CopyHold copy;
+    process = installation.start(copy.environment());
+    const std::string held = copy.waitUntilHeld(std::chrono::seconds(30));
+    ASSERT_NE(held, "") << process->out();
+    ASSERT_NE(held.find(".cvapatcher-tmp\n"), std::string::npos) << held;
+    EXPECT_TRUE(process->waitForOutput("    Copying files for version 2...", std::chrono::seconds(30))) << process->out();
     process->signal(signal);
 }
 
@@ -928,12 +1011,8 @@ namespace {
 // report (tests/patcher/kill_at_rename).
 std::vector<std::string> killAtRename(int point, const std::string& report)
 {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    return {"LD_PRELOAD=" KILL_AT_RENAME_PATH, "CORVESSA_KILL_PROGRAM=CVAPatcher",
-            "CORVESSA_KILL_AT_RENAME=" + std::to_string(point), "CORVESSA_KILL_REPORT=" + report,
-            // A sanitizer build's runtime would refuse a library loaded ahead of it.
-            std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                "verify_asan_link_order=0"};
+    return withRenameLibrary(
+        {"CORVESSA_KILL_AT_RENAME=" + std::to_string(point), "CORVESSA_KILL_REPORT=" + report});
 }
 
 // The names in the program folder that a replacement's temporary file takes:

@@ -76,7 +76,6 @@ TEST(AudioNoDevice, ManagerRunsThroughSimulatedSeconds)
     music->files = {{"a", fixture("stereo3s.mp3")}};
 
     Audio::initialize();
-    EXPECT_FALSE(Audio::hasDevice());
     Audio::setMusicVolume(50);
     Audio::setSoundVolume(50);
     EXPECT_EQ(Audio::playSound("sound_click1"), nullptr);

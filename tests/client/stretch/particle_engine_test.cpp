@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParticleEmissionCalls,
                                            EmissionRow{2147483647, 0.0167f, CVClient::maxEmissionsPerUpdate},
                                            EmissionRow{-1, 0.0167f, 0}));
 
-TEST_F(ParticleEngineTest, UnusableFrameTimesMoveAndAgeNothing)
+TEST_F(ParticleEngineTest, NoTimeOrAnUnusableTimeMovesAndAgesNothingButTheUpdateStillRuns)
 {
     for (const float dt : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::infinity()}) {
@@ -108,11 +108,25 @@ TEST_F(ParticleEngineTest, UnusableFrameTimesMoveAndAgeNothing)
         particle.free = false;
         particle.vx = 10.0f;
         particle.lifetime = 5.0f;
+        particle.color = sf::Color(255, 255, 255, 200);
+        particle.affectors.push_back(CVClient::makeFadeAffector(8));
         system.update(dt);
         EXPECT_EQ(particle.x, 0.0f) << dt;
         EXPECT_EQ(particle.age, 0.0f) << dt;
-        EXPECT_TRUE(system.active) << dt;
+        EXPECT_EQ(particle.color.a, 192) << dt; // the affectors ran
+        EXPECT_FALSE(system.active) << dt;      // not repeating: the update ran
     }
+}
+
+TEST_F(ParticleEngineTest, AnEngineUpdateWithNoTimePassedStillCountsAStep)
+{
+    ParticleEngine engine;
+    auto system = engine.acquireParticleSystem(1, false, 4, 2, 0.0f, 0.0f);
+    engine.update(0.0f);
+    EXPECT_EQ(system->steps, 1);
+    engine.update(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(system->steps, 0);
+    EXPECT_EQ(engine.acquireParticleSystem(1, false, 4, 5, 0.0f, 0.0f), system); // finished: handed out again
 }
 
 // --- Emitters ----------------------------------------------------------------------------
@@ -357,7 +371,9 @@ TEST_F(ParticleEngineTest, SystemsOutsideTheCoveredAreaAreCulled)
         float sx, sy;
         int drawn;
     };
-    for (const Row row : {Row{-129.0f, 100.0f, 0}, Row{-128.0f, 100.0f, 1}, Row{100.0f, -129.0f, 0},
+    // The position is truncated before the test: -128.5 is still -128.
+    for (const Row row : {Row{-129.0f, 100.0f, 0}, Row{-128.0f, 100.0f, 1}, Row{-128.5f, 100.0f, 1},
+                          Row{100.0f, -128.75f, 1}, Row{1152.5f, 100.0f, 1}, Row{100.0f, -129.0f, 0},
                           Row{1152.0f, 100.0f, 1}, Row{1153.0f, 100.0f, 0}, Row{100.0f, 897.0f, 0},
                           Row{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0}, Row{3e9f, 0.0f, 0}}) {
         ParticleEngine engine;
@@ -392,6 +408,36 @@ TEST_F(ParticleEngineTest, DrawnParticlesGoIntoTheContainersArraysOncePerPass)
     EXPECT_EQ(systemsDrawn, 2);
     EXPECT_EQ(particlesDrawn, 2);
     EXPECT_EQ(engine.container(2).arrays[0].getVertexCount(), 0u);
+}
+
+TEST_F(ParticleEngineTest, PlasmaShapeIsDrawnInThePlasmaSpritesOwnColourFaint)
+{
+    SpriteSheet plasma;
+    plasma.frameSize = 32;
+    plasma.color = sf::Color(1, 2, 3, 255); // the sheet's colour is not the sprite's
+    plasma.sprite.setColor(sf::Color(250, 200, 150, 255));
+    SpriteSheet* const previous = graphic_plasma;
+    graphic_plasma = &plasma;
+    CVClient::ParticleDrawSink sink;
+    CVClient::particleDrawSink = &sink;
+    ParticleEngine engine;
+    auto system = engine.acquireParticleSystem(1, false, 4, 20, 0.0f, 0.0f);
+    IEmitter* emitter = system->addEmitter(std::make_unique<CVClient::DirectionalEmitter>());
+    emitter->maxParticles = 1;
+    emitter->shape = 5;
+    emitter->size = 4;
+    emitter->emit(0.016f);
+    system->particles[0].color = sf::Color(9, 9, 9, 9);
+    system->particles[0].rotation = 10.0f;
+    engine.draw(300.0f, 200.0f, 0.0f, 0.0f);
+    graphic_plasma = previous;
+    ASSERT_EQ(sink.sprites.size(), 1u);
+    EXPECT_EQ(sink.sprites[0].sheet, &plasma);
+    EXPECT_EQ(sink.sprites[0].x, 300.0f - 2.0f);
+    EXPECT_EQ(sink.sprites[0].y, 200.0f - 2.0f);
+    EXPECT_EQ(sink.sprites[0].color, sf::Color(250, 200, 150, 60));
+    EXPECT_FLOAT_EQ(sink.sprites[0].angle, 14.0f);
+    EXPECT_TRUE(sink.batches.empty());
 }
 
 TEST_F(ParticleEngineTest, ContainerZeroAddsALightPerParticleDimmedWithoutShaders)
