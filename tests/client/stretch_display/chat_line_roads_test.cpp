@@ -1003,6 +1003,25 @@ protected:
         const Shot gone = shotWhen(shotName, [&](const Shot& s) { return popupGreensIn(s) < before + 300; });
         ASSERT_LT(popupGreensIn(gone), before + 300) << "one click on " << button.name << " left the pop-up open";
     }
+
+    // The main menu the release of an Escape brought, which holds the keys
+    // (its letters are its shortcuts: the "o" of a "hello" typed over it
+    // opens Options): once it shows, the next Escape puts it away, and the
+    // road goes on once it has gone. Lit: the menu's place before, as
+    // brightIn counts it.
+    void putAwayTheMainMenu(const std::string& name, int lit)
+    {
+        const Area menuButtons{410, 320, 204, 130};
+        const Shot menu = shotWhen(name + "-menu", [&](const Shot& s) { return brightIn(s, menuButtons) > lit + 400; });
+        ASSERT_GT(brightIn(menu, menuButtons), lit + 400)
+            << "the Escape brought no main menu (see ChatLineRoads-" << name << "-menu.png)";
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        const Shot away =
+            shotWhen(name + "-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < lit + 100; });
+        ASSERT_LT(brightIn(away, menuButtons), lit + 100)
+            << "the second Escape left the main menu (see ChatLineRoads-" << name << "-menu-away.png)";
+    }
 };
 
 // Every entry of the quick menu opens its window (or runs its command) and
@@ -1360,29 +1379,53 @@ TEST_F(QuickMenuRoads, TheItemEditorOpensOnAnEmptyFormAndEscapeHeldDownClosesTra
                                                    << editorAgain.shareIn(closedAgain) << " of its picture still shows)";
 
     // Train, Help, the calculator, the item locker; then Escape held down.
-    // Train closes; the newer windows stay, under a main menu the repeats
-    // may bring.
+    // A newer window, active, holds the keys: a click on the game view
+    // gives them back to the game first. The press and each of its repeats
+    // run the game's Escape chain, which closes Train and ends the
+    // combining (the server hears "#CLOSECOMBINE" each time); the newer
+    // windows stay, and the release brings the main menu, which the next
+    // Escape puts away.
     for (const QuickButton& button : {QuickButton{"Trn", 2, 5}, QuickButton{"Help", 4, 0}, QuickButton{"Calc", 3, 0},
                                       QuickButton{"Lckr", 2, 0}})
         ASSERT_NO_FATAL_FAILURE(runQuickButton(button, std::string("escape-five-") + button.name));
     const WindowPicture five = windowWhen("escape-five", before, middleArea);
     ASSERT_TRUE(five.isAWindow()) << "no windows stand before Escape is held down";
+    // Help's title bar, over the top of the screen, and the calculator,
+    // drawn in the middle in front of Train, on their own.
+    const Shot standing = grab();
+    const WindowPicture helpTitle(before, five.shown(), standing, {100, 84, 824, 20});
+    const WindowPicture calculator(before, five.shown(), standing, {330, 255, 336, 238});
+    ASSERT_TRUE(helpTitle.isAWindow() && calculator.isAWindow())
+        << "Help or the calculator does not stand before Escape is held down (see ChatLineRoads-escape-five.png)";
+    const std::size_t combines = receivedCount(game_, 109, "#CLOSECOMBINE");
     x_->focus(window_);
+    clickTheGameView();
     x_->pressKey(XK_Escape);
-    shotWhen("escape-five-held", [&](const Shot& s) { return brightIn(s, menuButtons) > menuLit + 400; }, {},
-             std::chrono::seconds(10));
+    // Held until the key has repeated: the server has heard the chain twice.
+    const bool repeated = clientrun::waitUntil(
+        pid_, [&] { return receivedCount(game_, 109, "#CLOSECOMBINE") >= combines + 2; }, std::chrono::seconds(30));
     x_->releaseKey(XK_Escape);
     ASSERT_TRUE(clientrun::stillRunning(pid_)) << "the client ended under the held Escape\n" << client_.error();
-    // The newer windows put away by their commands; the first Return also
-    // puts away a main menu the held Escape left.
+    EXPECT_TRUE(repeated) << "Escape held down ran the Escape chain "
+                          << receivedCount(game_, 109, "#CLOSECOMBINE") - combines << " time(s), not again and again";
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("escape-five", menuLit));
+    // The newer windows put away by their commands.
     command("/gui infoHelp hide");
     command("/gui calculator hide");
     command("/gui itemLocker hide");
+    // Train's translucent picture, the greater part of the five, goes with
+    // the Escape; Help's title bar above it and the calculator in front of
+    // it go with their commands.
     const Shot clear = shotWhen("escape-five-clear", [&](const Shot& s) {
-        return five.goneFrom(s) && brightIn(s, menuButtons) < menuLit + 100;
+        return five.goneFrom(s) && helpTitle.goneFrom(s) && calculator.goneFrom(s)
+               && brightIn(s, menuButtons) < menuLit + 100;
     });
     EXPECT_TRUE(five.goneFrom(clear)) << "windows stayed after Escape held down (" << five.shareIn(clear)
                                       << " of their picture still shows; see ChatLineRoads-escape-five-clear.png)";
+    EXPECT_TRUE(helpTitle.goneFrom(clear)) << "Help stayed after its command (" << helpTitle.shareIn(clear)
+                                           << " of its title bar still shows)";
+    EXPECT_TRUE(calculator.goneFrom(clear)) << "the calculator stayed after its command ("
+                                            << calculator.shareIn(clear) << " of its picture still shows)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("escape-five"));
     quit();
 }
@@ -2590,10 +2633,14 @@ TEST_F(QuickMenuRoads, ClicksOnThePopUpsEntriesOverTrainNeverRaiseItOverCombine)
                                              << combine.shareIn(after) << " of Combine's picture shows; see ChatLineRoads-"
                                              << name << ".png)";
     }
+    // One Escape closes Train and Combine; its release brings the main
+    // menu, which the next Escape puts away.
+    const int menuLit = brightIn(before, {410, 320, 204, 130});
     x_->focus(window_);
     x_->tapKey(XK_Escape);
     const Shot away = goneWhen("over-train-closed", train);
     EXPECT_TRUE(train.goneFrom(away)) << "Escape left Train or Combine";
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("over-train", menuLit));
     ASSERT_NO_FATAL_FAILURE(chatsHello("over-train"));
     quit();
 }

@@ -189,6 +189,25 @@ protected:
         return asked;
     }
 
+    // The release of an Escape brings the main menu, which holds the keys
+    // (the locker key and Return among them): once it shows, the next Escape
+    // puts it away, and the road goes on once it has gone. The shots are
+    // "ExchangeEscapeRoad-<name>.png" and "...-<name>-away.png".
+    void putsAwayTheMainMenu(const std::string& name)
+    {
+        const clientrun::Area menuButtons{410, 320, 204, 130};
+        const auto menuShows = [&](const clientrun::Shot& shot) {
+            return shot.count(menuButtons, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; }) > 1000;
+        };
+        ASSERT_TRUE(menuShows(clientrun::shotWhen(pid_, *x_, window_, "ExchangeEscapeRoad-" + name + ".png", menuShows)))
+            << "the Escape brought no main menu (see ExchangeEscapeRoad-" << name << ".png)";
+        x_->focus(window_);
+        x_->tapKey(XK_Escape);
+        ASSERT_FALSE(menuShows(clientrun::shotWhen(pid_, *x_, window_, "ExchangeEscapeRoad-" + name + "-away.png",
+                                                   [&](const clientrun::Shot& shot) { return !menuShows(shot); })))
+            << "the second Escape left the main menu (see ExchangeEscapeRoad-" << name << "-away.png)";
+    }
+
     void quit()
     {
         const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
@@ -237,19 +256,7 @@ TEST_F(ExchangeEscapeRoad, OneEscapeClosesTheTradeAndTheLockerTheServerOpened)
     });
     ASSERT_EQ(received(textCommand, "#CLOSECOMBINE"), combines + 1) << "Escape ended no combining\n" << client_.error();
     EXPECT_EQ(received(textCommand, "/CANCEL"), cancels + 1) << "Escape did not cancel the trade";
-    // The Escape's release brought the main menu, which holds the keys: the
-    // next Escape, once the menu shows, puts it away.
-    const clientrun::Area menuButtons{410, 320, 204, 130};
-    const auto menuLit = [&](const clientrun::Shot& shot) {
-        return shot.count(menuButtons, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
-    };
-    const auto menuShows = [&](const clientrun::Shot& shot) { return menuLit(shot) > 1000; };
-    ASSERT_TRUE(menuShows(clientrun::shotWhen(pid_, *x_, window_, "ExchangeEscapeRoad-menu.png", menuShows)))
-        << "the Escape brought no main menu";
-    x_->tapKey(XK_Escape);
-    ASSERT_FALSE(menuShows(clientrun::shotWhen(pid_, *x_, window_, "ExchangeEscapeRoad-menu-away.png",
-                                               [&](const clientrun::Shot& shot) { return !menuShows(shot); })))
-        << "the second Escape left the main menu";
+    ASSERT_NO_FATAL_FAILURE(putsAwayTheMainMenu("menu"));
 
     EXPECT_TRUE(lockerKeyAsksForThePage()) << "the locker key found the locker still open after the Escape";
 
@@ -272,6 +279,7 @@ TEST_F(ExchangeEscapeRoad, OneEscapeClosesTheTradeAndTheLockerTheServerOpened)
     x_->focus(window_);
     x_->tapKey(XK_Escape);
     ASSERT_TRUE(waitFor([&] { return received(textCommand, "#CLOSECOMBINE") > again; }));
+    ASSERT_NO_FATAL_FAILURE(putsAwayTheMainMenu("locker-menu"));
     EXPECT_TRUE(lockerKeyAsksForThePage()) << "the locker stayed open after the Escape";
     ASSERT_NO_FATAL_FAILURE(chatsOnce("locker closed"));
     quit();
