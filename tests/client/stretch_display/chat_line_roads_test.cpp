@@ -1104,15 +1104,18 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
     ASSERT_TRUE(clientrun::waitUntil(pid_, [&] {
         return receivedCount(game_, 109, "ping") > pings || receivedCount(game_, 109, "pong") > pongs;
     })) << "neither ping nor pong reached the server after Return was held";
-    // From an open line ("ping" sent, then the line opened again) Escape
-    // empties the line and brings no main menu.
+    // From an open line ("ping" sent, then the line opened again) Escape's
+    // press empties the line, and its release brings the main menu, which
+    // the next Escape puts away.
     if (receivedCount(game_, 109, "ping") > pings) {
         type("bye");
         const Shot typed = shotWhen("return-held-line", [](const Shot& s) { return chatLineIn(s) > 20; });
         ASSERT_GT(chatLineIn(typed), 20) << "the line did not open after ping";
+        const int menuLit = brightIn(typed, Area{410, 320, 204, 130});
         x_->tapKey(XK_Escape);
         const Shot emptied = shotWhen("return-held-line-escaped", [](const Shot& s) { return chatLineIn(s) < 20; });
         ASSERT_LT(chatLineIn(emptied), 20) << "Escape left the chat line";
+        ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("return-held-line-escaped", menuLit));
         ASSERT_NO_FATAL_FAILURE(chatsHello("return-held-line-escaped"));
     }
     // Then Escape brings the main menu and Escape puts it away. The chat
