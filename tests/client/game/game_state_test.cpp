@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -160,6 +161,9 @@ TEST_F(GameState, CloseGameLogsStopsTheNetworkAndLeaves)
 {
     testsupport::TempFolder folder;
     setWorkingDirectories(folder.path(), folder.path());
+    // Settings changed by an earlier test of this process are saved at the
+    // close; without their folder the save fails and the close ends with 3.
+    std::filesystem::create_directories(std::filesystem::path(folder.path()) / "Configuration");
     CVAClient::Log::resetForTesting();
     std::vector<std::string> steps;
     std::vector<int> ends;
