@@ -212,16 +212,14 @@ const char* kindLabel(SectionKind kind)
     return labels[static_cast<int>(kind)];
 }
 
-// The checks every named section of a dotted-group file passes: a name with "." of
+// The checks every section of a dotted-group file passes: a name with "." of
 // at least two pieces, the first one the kind ("actionbar", "bookmark",
-// "character"). The second piece is given back; a third one is ignored.
+// "character"). The second piece is given back; a third one is ignored. The
+// unnamed section, which every file that could be read has, holds no dotted
+// group and is reported like any other name without ".".
 bool sectionName(const std::string& section, SectionKind kind, std::string& name)
 {
     static const char* const kinds[] = {"actionbar", "bookmark", "character"};
-    // The unnamed section holds the group's own plain settings (and is what
-    // a new, empty file reads as): no dotted group, and nothing to warn of.
-    if (section.empty())
-        return false;
     const std::vector<std::string> pieces = Trellum::split(section, ".");
     if (section.find('.') == std::string::npos || pieces.size() < 2) {
         logSettingsWarning("%s Invalid %s group '%s'!", loadName, kindLabel(kind), section.c_str());

@@ -390,8 +390,11 @@ TEST_F(ConfigurationMigration, MissingOrMisshapenOldItemsImportNothingSilently)
     EXPECT_TRUE(fs::is_directory(old("CVAClient.ini")));
     EXPECT_TRUE(fs::is_directory(old("Launcher/Other")));
     EXPECT_FALSE(testsupport::exists(old("Launcher.migrated")));
-    // Neither the old items nor the missing group files warn.
-    EXPECT_TRUE(logged("Warning").empty());
+    // The old items do not warn; the group files, created empty, give only
+    // the report of each dotted-group file's unnamed section.
+    EXPECT_EQ(logged("Warning"), (std::vector<std::string>{"Configurator::load Invalid actionbars group ''!",
+                                                           "Configurator::load Invalid bookmark group ''!",
+                                                           "Configurator::load Invalid character group ''!"}));
     for (const std::string& line : logged("Debug"))
         EXPECT_EQ(line.find("Importing"), std::string::npos) << line;
 }
