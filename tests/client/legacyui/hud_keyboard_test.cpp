@@ -227,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         // frame did not hold the button.
         FlightCase{"RecordRightDownLeftTurns", {Key::A}, false, true, false, 0, 0, 230, 15, true, leftTurn},
         FlightCase{"LeftWinsOverRight", {Key::A, Key::D}, false, false, false, 0, 0, 230, 15, true, leftTurn},
-        FlightCase{"StrafingBothWaysCancels", {Key::LShift, Key::A, Key::D}, false, false, false, 0, 0, 0, 1, true, none},
+        FlightCase{"StrafingBothWaysCancels", {Key::LShift, Key::A, Key::D}, false, false, false, 0, 0, 0, 1, true,
+                   none},
         FlightCase{"ForwardWinsOverBackward", {Key::W, Key::S}, false, false, false, 2, 0, 0, 1, true, none},
         FlightCase{"ForwardAndRight", {Key::W, Key::D}, false, false, false, 2, 0, 26, 2, true, rightTurn},
         FlightCase{"NoKey", {}, false, false, false, 0, 0, 0, 1, false, none},
