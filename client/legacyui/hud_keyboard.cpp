@@ -146,7 +146,10 @@ void fly_with_keys(float elapsed)
     // about full side speed.
     const std::int32_t top = std::abs(std::abs(sideSpeed) - half) < 2 ? ship.max_speed : ship.max_speed + 1;
 
-    if (!strafe && Hud::mouseState.rightHeld == 0) {
+    // The right button steers sideways while the game screen holds it this
+    // frame (onButton's value); both buttons together speed up by the mouse
+    // record's down flags below.
+    if (!strafe && Hud::rightHeld == 0) {
         if (left)
             turn_left(elapsed);
         else if (right)

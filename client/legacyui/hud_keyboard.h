@@ -13,9 +13,12 @@
 
 // One game tick of keyboard flight (elapsed: the tick's seconds). Forward
 // and Backward raise and lower the speed (PlayerInput::forward); Left and
-// Right turn the ship, or, with Shift or the right mouse button held, change
-// the side speed (PlayerInput::strafe). Any flight key ends the autopilot and
-// forgets the navigation point and the followed ship. Nothing happens
+// Right turn the ship, or, with Shift or the right mouse button held on the
+// game screen this frame (Hud::rightHeld, which onButton keeps at 0 while an
+// in-game dialog is up), change the side speed (PlayerInput::strafe). Any
+// flight key ends the autopilot and forgets the navigation point and the
+// followed ship. Both mouse buttons down in the mouse record speed up as
+// Forward does, keys or not. Nothing happens
 // without the window's focus or while the newer interface holds the
 // keyboard; the keys are not read while the chat line is open (or was at
 // the end of the previous tick) or while the player's ship has state bit 0x1.

@@ -1,5 +1,6 @@
 #include "client/legacyui/hud_windows.h"
 
+#include "client/asset/asset_image.h"
 #include "client/asset/asset_image_tileset.h"
 #include "client/asset/graphic_slots.h"
 #include "client/legacyui/fabrication.h"
@@ -94,6 +95,10 @@ void portraitWindow(GuiWindowManager* manager, GuiWidgetContainer* root)
     auto& w = *centredWindow("portrait", 232, 232, manager, root);
     auto* picture = new CVClient::GuiWidgetImageWatch();
     picture->portraitMode = true;
+    // The first portrait shows from the start, before any update has
+    // followed the portrait number.
+    if (graphic_portrait != nullptr)
+        picture->setSheet(graphic_portrait->getSpriteSheet(0));
     // The portraits are larger than the window: drawn at 128 x 128.
     picture->setScale128();
     w.addChild(picture);

@@ -117,6 +117,7 @@ protected:
         followed_ship_id = 9;
         navigation_mode = 1;
         Hud::mouseState = {};
+        Hud::leftHeld = Hud::rightHeld = 0;
         HudKeyboard::chatWasOpen = false;
         chatInputClear();
         chat_typing = 0;
@@ -133,6 +134,9 @@ protected:
         CVAClient::Current::focus = CVAClient::Current::active = CVAClient::Current::modal = nullptr;
         PlayerInput::forward = PlayerInput::strafe = 0;
         navigation_x = navigation_y = followed_ship_id = navigation_mode = 0;
+        Hud::mouseState = {};
+        Hud::leftHeld = Hud::rightHeld = 0;
+        dialogMode = 0;
         HudKeyboard::chatWasOpen = false;
         chat_typing = 0;
         take_outgoing_packages_for_testing();
@@ -159,8 +163,11 @@ protected:
 struct FlightCase {
     const char* name;
     std::set<int> keys;
+    // The mouse record's down flags.
     bool leftButton;
     bool rightButton;
+    // The game screen's right button held this frame (onButton's value).
+    bool rightHeld;
     std::int32_t speed;
     std::int32_t sideSpeed;
     std::int32_t angle;
@@ -183,6 +190,7 @@ TEST_P(FlightKeys, OneTickFromRest)
     backend->heldKeys = row.keys;
     Hud::mouseState.leftHeld = row.leftButton ? 1 : 0;
     Hud::mouseState.rightHeld = row.rightButton ? 1 : 0;
+    Hud::rightHeld = row.rightHeld ? 1 : 0;
     fly_with_keys(0.1f);
     const Ship& player = ships[playerSlot];
     EXPECT_EQ(PlayerInput::forward, row.speed);
@@ -203,30 +211,59 @@ const std::vector<std::string> leftTurn = {"tile 100,200 nav 100,200 angle 230"}
 INSTANTIATE_TEST_SUITE_P(
     Keys, FlightKeys,
     ::testing::Values(
-        FlightCase{"Forward", {Key::W}, false, false, 2, 0, 0, 1, true, none},
-        FlightCase{"ForwardAlternate", {Key::Up}, false, false, 2, 0, 0, 1, true, none},
-        FlightCase{"Backward", {Key::S}, false, false, -2, 0, 0, 1, true, none},
-        FlightCase{"BackwardAlternate", {Key::Down}, false, false, -2, 0, 0, 1, true, none},
+        FlightCase{"Forward", {Key::W}, false, false, false, 2, 0, 0, 1, true, none},
+        FlightCase{"ForwardAlternate", {Key::Up}, false, false, false, 2, 0, 0, 1, true, none},
+        FlightCase{"Backward", {Key::S}, false, false, false, -2, 0, 0, 1, true, none},
+        FlightCase{"BackwardAlternate", {Key::Down}, false, false, false, -2, 0, 0, 1, true, none},
         // (26 + 4) / 16 + 1 = 2; (230 + 4) / 16 + 1 = 15.
-        FlightCase{"Right", {Key::D}, false, false, 0, 0, 26, 2, true, rightTurn},
-        FlightCase{"RightAlternate", {Key::Right}, false, false, 0, 0, 26, 2, true, rightTurn},
-        FlightCase{"Left", {Key::A}, false, false, 0, 0, 230, 15, true, leftTurn},
-        FlightCase{"LeftAlternate", {Key::Left}, false, false, 0, 0, 230, 15, true, leftTurn},
-        FlightCase{"LeftShiftRightStrafes", {Key::LShift, Key::D}, false, false, 0, 2, 0, 1, true, none},
-        FlightCase{"RightShiftLeftStrafes", {Key::RShift, Key::Left}, false, false, 0, -2, 0, 1, true, none},
-        FlightCase{"RightButtonLeftStrafes", {Key::A}, false, true, 0, -2, 0, 1, true, none},
-        FlightCase{"LeftWinsOverRight", {Key::A, Key::D}, false, false, 0, 0, 230, 15, true, leftTurn},
-        FlightCase{"StrafingBothWaysCancels", {Key::LShift, Key::A, Key::D}, false, false, 0, 0, 0, 1, true, none},
-        FlightCase{"ForwardWinsOverBackward", {Key::W, Key::S}, false, false, 2, 0, 0, 1, true, none},
-        FlightCase{"ForwardAndRight", {Key::W, Key::D}, false, false, 2, 0, 26, 2, true, rightTurn},
-        FlightCase{"NoKey", {}, false, false, 0, 0, 0, 1, false, none},
-        FlightCase{"ShiftAlone", {Key::LShift}, false, false, 0, 0, 0, 1, false, none},
-        FlightCase{"UnboundKey", {Key::Q}, false, false, 0, 0, 0, 1, false, none},
+        FlightCase{"Right", {Key::D}, false, false, false, 0, 0, 26, 2, true, rightTurn},
+        FlightCase{"RightAlternate", {Key::Right}, false, false, false, 0, 0, 26, 2, true, rightTurn},
+        FlightCase{"Left", {Key::A}, false, false, false, 0, 0, 230, 15, true, leftTurn},
+        FlightCase{"LeftAlternate", {Key::Left}, false, false, false, 0, 0, 230, 15, true, leftTurn},
+        FlightCase{"LeftShiftRightStrafes", {Key::LShift, Key::D}, false, false, false, 0, 2, 0, 1, true, none},
+        FlightCase{"RightShiftLeftStrafes", {Key::RShift, Key::Left}, false, false, false, 0, -2, 0, 1, true, none},
+        FlightCase{"RightButtonLeftStrafes", {Key::A}, false, false, true, 0, -2, 0, 1, true, none},
+        // The record's down flag alone does not strafe: the game screen's
+        // frame did not hold the button.
+        FlightCase{"RecordRightDownLeftTurns", {Key::A}, false, true, false, 0, 0, 230, 15, true, leftTurn},
+        FlightCase{"LeftWinsOverRight", {Key::A, Key::D}, false, false, false, 0, 0, 230, 15, true, leftTurn},
+        FlightCase{"StrafingBothWaysCancels", {Key::LShift, Key::A, Key::D}, false, false, false, 0, 0, 0, 1, true,
+                   none},
+        FlightCase{"ForwardWinsOverBackward", {Key::W, Key::S}, false, false, false, 2, 0, 0, 1, true, none},
+        FlightCase{"ForwardAndRight", {Key::W, Key::D}, false, false, false, 2, 0, 26, 2, true, rightTurn},
+        FlightCase{"NoKey", {}, false, false, false, 0, 0, 0, 1, false, none},
+        FlightCase{"ShiftAlone", {Key::LShift}, false, false, false, 0, 0, 0, 1, false, none},
+        FlightCase{"UnboundKey", {Key::Q}, false, false, false, 0, 0, 0, 1, false, none},
         // Both mouse buttons accelerate without touching the autopilot.
-        FlightCase{"BothButtons", {}, true, true, 2, 0, 0, 1, false, none},
-        FlightCase{"ForwardAndBothButtons", {Key::W}, true, true, 4, 0, 0, 1, true, none},
-        FlightCase{"LeftButtonAlone", {}, true, false, 0, 0, 0, 1, false, none}),
+        FlightCase{"BothButtons", {}, true, true, false, 2, 0, 0, 1, false, none},
+        FlightCase{"ForwardAndBothButtons", {Key::W}, true, true, false, 4, 0, 0, 1, true, none},
+        FlightCase{"LeftButtonAlone", {}, true, false, false, 0, 0, 0, 1, false, none}),
     [](const ::testing::TestParamInfo<FlightCase>& info) { return std::string(info.param.name); });
+
+// The right button as the frame's mouse handling saw it: held on the game
+// screen it makes Left strafe; while an in-game dialog is up the frame
+// parks the button for the dialog, and Left turns the ship.
+TEST_F(KeyboardFixture, TheFramesRightButtonStrafesUnlessADialogTakesIt)
+{
+    struct Row {
+        std::int32_t dialog;
+        std::int32_t sideSpeed;
+        std::int32_t angle;
+    };
+    for (const Row& row : {Row{0, -2, 0}, Row{19, 0, 230}}) {
+        PlayerInput::strafe = 0;
+        ships[playerSlot].angle = 0;
+        ships[playerSlot].heading = 1;
+        dialogMode = row.dialog;
+        backend->rightButton = true;
+        backend->heldKeys = {Key::A};
+        onButton();
+        fly_with_keys(0.1f);
+        EXPECT_EQ(PlayerInput::strafe, row.sideSpeed) << "dialog " << row.dialog;
+        EXPECT_EQ(ships[playerSlot].angle, row.angle) << "dialog " << row.dialog;
+        take_outgoing_packages_for_testing();
+    }
+}
 
 // --- Speed limits -------------------------------------------------------------------------------
 

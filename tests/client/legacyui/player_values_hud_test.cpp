@@ -152,17 +152,55 @@ TEST_F(PlayerValuesHud, TheActionPageShowsTheLevelOfEachActionFromTheServer)
     skill(0);
 }
 
+// The portrait collection's 21 pictures, in graphic_portrait while it lives.
+struct PortraitPictures {
+    PortraitPictures()
+    {
+        for (std::uint32_t i = 0; i < 21; ++i) {
+            portraits.sheets[i] = pictures[i] = new SpriteSheet; // owned by the collection
+            pictures[i]->width = 512;
+            pictures[i]->height = 512;
+        }
+        graphic_portrait = &portraits;
+    }
+    ~PortraitPictures() { graphic_portrait = saved; }
+    PortraitPictures(const PortraitPictures&) = delete;
+    PortraitPictures& operator=(const PortraitPictures&) = delete;
+
+    CVAClient::AssetImageCollection portraits;
+    SpriteSheet* pictures[21] = {};
+    CVAClient::AssetImageCollection* const saved = graphic_portrait;
+};
+
+// Built with the portraits at hand, the selection shows the first portrait
+// as soon as the server opens it, before any mouse event has updated it.
+TEST_F(PlayerValuesHud, ThePortraitSelectionOpensOnTheFirstPortrait)
+{
+    PortraitPictures portraits;
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    buildAt(1024, 768);
+
+    testsupport::dispatchSegment(38, wire::u16(12) + wire::u16(0) + std::string(1, '\0'));
+    auto* window = find_widget<GuiWindow>("portrait");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(widgetRegistry->windowManager->isOpen(window->getWindowId()));
+    testsupport::CanvasRecorder canvas;
+    window->draw(0.0f, 0, 0);
+
+    const std::vector<CanvasCall> drawn = canvas.on(portraits.pictures[0]);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].what, "sized");
+    EXPECT_EQ(drawn[0].x, window->x + 52);
+    EXPECT_EQ(drawn[0].y, window->y + 40);
+    EXPECT_EQ(drawn[0].w, 128);
+    EXPECT_EQ(drawn[0].h, 128);
+}
+
 TEST_F(PlayerValuesHud, ThePortraitSelectionDrawsThePortraitAt128By128)
 {
-    CVAClient::AssetImageCollection portraits;
-    SpriteSheet* pictures[21];
-    for (std::uint32_t i = 0; i < 21; ++i) {
-        portraits.sheets[i] = pictures[i] = new SpriteSheet; // owned by the collection
-        pictures[i]->width = 512;
-        pictures[i]->height = 512;
-    }
-    CVAClient::AssetImageCollection* const saved = graphic_portrait;
-    graphic_portrait = &portraits;
+    PortraitPictures portraitSet;
+    SpriteSheet* const* pictures = portraitSet.pictures;
     Hud::portrait_number = 3;
 
     // The server's misc-string 12 opens the selection.
@@ -174,7 +212,6 @@ TEST_F(PlayerValuesHud, ThePortraitSelectionDrawsThePortraitAt128By128)
     window->update(0.0f, &mouse, 0, 0);
     testsupport::CanvasRecorder canvas;
     window->draw(0.0f, 0, 0);
-    graphic_portrait = saved;
 
     const std::vector<CanvasCall> drawn = canvas.on(pictures[2]);
     ASSERT_EQ(drawn.size(), 1u);
