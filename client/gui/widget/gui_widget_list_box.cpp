@@ -336,6 +336,9 @@ void GuiWidgetListBox::scrollTo(const std::uint32_t& index)
     const std::int32_t lineHeight =
         readable_ != nullptr ? readable_->getLineHeight() : GuiFeatureReadable::minimumLineHeight;
     const std::int32_t paddings = paddingTop_ + paddingBottom_;
+    // A list lower than its paddings shows no line: the negative quotient,
+    // kept as the collection's unsigned count, read as some four billion
+    // visible lines.
     const std::int32_t inner = std::max(0, height_ - paddings);
     const std::int32_t visible = paddings > 3 ? (inner + lineHeight - 1) / lineHeight : inner / lineHeight;
     children->setVisibleCount(static_cast<unsigned>(visible));
@@ -486,7 +489,10 @@ void GuiWidgetListBox::draw(const float& elapsed)
         item->setPosition(0, row * lineHeight + 1);
         item->draw(elapsed);
     }
-    // The position markers, once per frame.
+    // The position markers, once per frame after the entries: drawn with
+    // every entry, the same line was laid over itself up to a page of times,
+    // and a translucent frame colour piled up into a darker marker the more
+    // entries the list showed.
     if (drawn > 0 && items.size() > std::max(visible, 1u)) {
         const auto last = static_cast<std::int32_t>(children->scrollMax());
         const std::int32_t length =

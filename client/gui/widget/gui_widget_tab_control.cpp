@@ -111,6 +111,12 @@ GuiWidgetTabControl::GuiWidgetTabControl(const std::string& name, GuiWidget* par
 
 GuiWidgetTabControl::~GuiWidgetTabControl() { onTabControlSelect_ = nullptr; }
 
+// The pages are the tab items that have a title button; other children are
+// neither laid out nor visited. Each page keeps its position in the child
+// list as its index, the index the selection is kept in: counted among the
+// pages alone, a child before the pages, or a page whose title button went,
+// shifted the count, so that the page after the chosen one was shown (or
+// none at all) while the chosen one was reported selected.
 std::vector<std::pair<unsigned, GuiWidgetTabItem*>> GuiWidgetTabControl::tabs() const
 {
     std::vector<std::pair<unsigned, GuiWidgetTabItem*>> found;
@@ -118,7 +124,8 @@ std::vector<std::pair<unsigned, GuiWidgetTabItem*>> GuiWidgetTabControl::tabs() 
         return found;
     const std::vector<GuiWidget*>& children = collectable_->getChildren();
     for (unsigned i = 0; i < children.size(); ++i) {
-        if (auto* tab = dynamic_cast<GuiWidgetTabItem*>(children[i]))
+        auto* tab = dynamic_cast<GuiWidgetTabItem*>(children[i]);
+        if (tab != nullptr && tab->getTitleButton() != nullptr)
             found.emplace_back(i, tab);
     }
     return found;
@@ -260,11 +267,7 @@ void GuiWidgetTabControl::removeTabAt(const int& index)
     layoutTabs();
 }
 
-void GuiWidgetTabControl::setAlignment(const Alignment& alignment)
-{
-    alignment_ = alignment;
-    layoutTabs();
-}
+void GuiWidgetTabControl::setAlignment(const Alignment& alignment) { alignment_ = alignment; }
 
 void GuiWidgetTabControl::layoutTabs()
 {
@@ -273,20 +276,16 @@ void GuiWidgetTabControl::layoutTabs()
     const std::vector<std::pair<unsigned, GuiWidgetTabItem*>> pages = tabs();
     std::int32_t column = 0;
     for (const auto& page : pages)
-        if (const GuiWidgetButton* title = page.second->getTitleButton())
-            column = std::max(column, title->getWidth());
+        column = std::max(column, page.second->getTitleButton()->getWidth());
     std::int32_t along = 0;
     for (const auto& page : pages) {
         GuiWidgetTabItem* tab = page.second;
-        // A page without title takes its place and no room in the title row.
         GuiWidgetButton* title = tab->getTitleButton();
         switch (alignment_) {
         case Alignment::Left:
         case Alignment::Right:
             tab->setSize(innerWidth - (column + titleGap), innerHeight + GuiWidgetTabItem::titleBand);
             tab->setPosition(alignment_ == Alignment::Left ? column + titleGap : 0, -GuiWidgetTabItem::titleBand);
-            if (title == nullptr)
-                break;
             title->setSize(column, titleHeight);
             title->setPosition(alignment_ == Alignment::Left ? -(column + titleGap) : tab->getX() + tab->getWidth()
                                                                                           + titleGap,
@@ -296,8 +295,6 @@ void GuiWidgetTabControl::layoutTabs()
         case Alignment::Bottom:
             tab->setSize(innerWidth, innerHeight);
             tab->setPosition(0, -GuiWidgetTabItem::titleBand);
-            if (title == nullptr)
-                break;
             title->setSize(fittedTitleWidth(*title), titleHeight);
             title->setPosition(along, tab->getY() + tab->getHeight() + titleGap);
             along += title->getWidth() + titleGap;
@@ -305,8 +302,6 @@ void GuiWidgetTabControl::layoutTabs()
         default:
             tab->setSize(innerWidth, innerHeight);
             tab->setPosition(0, 0);
-            if (title == nullptr)
-                break;
             // Sized again at every layout, so a title whose text changed fits it.
             title->setSize(fittedTitleWidth(*title), titleHeight);
             title->setPosition(along, -GuiWidgetTabItem::titleBand);

@@ -24,8 +24,8 @@ public:
     explicit GuiWidgetTabItem(const std::string& name, GuiWidget* parent = nullptr);
     ~GuiWidgetTabItem() override;
 
-    // Null once window code has removed or destroyed "btnTitle": the page
-    // then stays, without a title.
+    // Null once window code has removed or destroyed "btnTitle": the tab
+    // item is then no page of its control, neither laid out nor shown.
     GuiWidgetButton* getTitleButton() const { return titleButton_; }
 
     std::string getDebugText() const override;
@@ -67,6 +67,7 @@ public:
     void removeTabAt(const int& index);
     void layoutTabs();
 
+    // Stores only: the next Prepare, or layoutTabs, places pages and titles.
     void setAlignment(const Alignment& alignment);
     Alignment getAlignment() const { return alignment_; }
     void setOnTabControlSelect(Callback callback) { onTabControlSelect_ = std::move(callback); }

@@ -1,6 +1,8 @@
-// A list filled by a batch draws exactly what the same list filled one
-// entry at a time draws: the entries, their values and colours, the
-// selection bar and the scroll markers.
+// What a list draws: at most a page of entries from the first visible one,
+// the selection bar under the selected entry and the scroll markers in its
+// paddings; and a list filled by a batch draws exactly what the same list
+// filled one entry at a time draws: the entries, their values and colours,
+// the selection bar and the scroll markers.
 
 #include "gui_test_support.h"
 
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,6 +127,71 @@ TEST_F(ListBatch, ReplacedEntriesLeaveTheListAndTheSelection)
     EXPECT_EQ(entries[2], entries[0]);
     EXPECT_EQ(entries[0]->getText(), "New");
     EXPECT_EQ(list->getCollectable()->getFirstVisible(), 0u);
+}
+
+class ListDrawing : public guitest::GuiDrawingFixture {};
+
+// 20 entries, 8 lines of 12 pixels, scrolled to entry 6 of at most 12: the
+// markers are (6 * 100 / 12) * (100 - 2) / 100 = 49 pixels long.
+TEST_F(ListDrawing, APageOfEntriesTheSelectionBarAndTheMarkersInThePaddings)
+{
+    struct Row {
+        const char* what;
+        std::int32_t indicator;
+        std::int32_t paddingLeft;
+        bool right;
+        bool left;
+    };
+    const Row rows[] = {
+        {"right marker by default", 1, 3, true, false},
+        {"both markers", 2, 3, true, true},
+        {"no left marker in a narrow padding", 2, 2, true, false},
+        {"no markers", 0, 3, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GuiWindow* window = makeWindow("holder", 10, 10, 300, 200);
+        auto* list = window->create<GuiWidgetListBox>("lst");
+        list->setPosition(4, 4);
+        list->setSize(100, 100);
+        for (int i = 0; i < 20; ++i)
+            list->addItem("item" + std::to_string(i), "Item " + std::to_string(i));
+        list->setScrollIndicator(row.indicator);
+        list->setPaddingLeft(row.paddingLeft);
+        list->selectByIndex(7);
+        list->scrollTo(6);
+        sink_.calls.clear();
+        Gui::draw(0.016f);
+
+        const int x = list->getX(true);
+        const int y = list->getY(true);
+        std::vector<std::string> entries;
+        for (const std::string& text : sink_.of("text")) {
+            const std::size_t open = text.find("\"Item ");
+            if (open != std::string::npos)
+                entries.push_back(text.substr(open + 1, text.find('"', open + 1) - open - 1));
+        }
+        std::vector<std::string> page;
+        for (int i = 6; i < 14; ++i)
+            page.push_back("Item " + std::to_string(i));
+        EXPECT_EQ(entries, page);
+
+        const std::string bar = std::to_string(x) + " " + std::to_string(y + 1 + 12) + " 100 12 "
+                                + guitest::colourText(list->getColorizable()->getSelected());
+        const std::vector<std::string> rects = sink_.of("rect");
+        EXPECT_EQ(std::count(rects.begin(), rects.end(), bar), 1) << ::testing::PrintToString(rects);
+
+        const std::string colour = guitest::colourText(list->getColorizable()->getCurrent(true, true, false));
+        const auto marker = [&](int at) {
+            const std::string column = std::to_string(at) + ".5 ";
+            return column + std::to_string(y + 2) + ".5 " + column + std::to_string(y + 2 + 49) + ".5 " + colour;
+        };
+        const std::vector<std::string> lines = sink_.of("line");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), marker(x + 100 - 2)), row.right ? 1 : 0)
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), marker(x + 1)), row.left ? 1 : 0);
+        Gui::destroy(window);
+    }
 }
 
 } // namespace

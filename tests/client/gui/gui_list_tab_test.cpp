@@ -311,6 +311,63 @@ TEST_F(ContainerWidgets, TabsRetitleAndRemoveByIndexKeepingTheSelectedPage)
     frame({});
 }
 
+// A new alignment takes effect at the next frame's layout. A column makes
+// every title as wide as the widest (40, 60 and 50 give 60) and stacks them
+// 19 pixels apart beside pages 63 pixels narrower; a bottom row stands 3
+// pixels below the pages.
+TEST_F(ContainerWidgets, AnAlignmentPlacesTitlesAndPagesAtTheNextFrame)
+{
+    init_game_variables(); // the glyph widths
+    using Alignment = GuiWidgetTabControl::Alignment;
+    struct Row {
+        const char* what;
+        Alignment alignment;
+        int pageX, pageY, pageWidth, pageHeight;
+        int titleX; // for the columns; a row lines its titles up from 0
+        int titleY;
+    };
+    const Row rows[] = {
+        {"left", Alignment::Left, 63, -19, 237, 219, -63, 0},
+        {"right", Alignment::Right, 0, -19, 237, 219, 240, 0},
+        {"bottom", Alignment::Bottom, 0, -19, 300, 200, 0, 184},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto* tabs = window_->create<GuiWidgetTabControl>("tabs");
+        tabs->setSize(300, 200);
+        std::vector<GuiWidgetTabItem*> pages = {tabs->createTab("one", "One"), tabs->createTab("two", "Two"),
+                                                tabs->createTab("three", "Three")};
+        std::vector<int> fitted;
+        for (GuiWidgetTabItem* page : pages)
+            fitted.push_back(page->getTitleButton()->getWidth());
+
+        tabs->setAlignment(row.alignment);
+        EXPECT_EQ(pages[2]->getTitleButton()->getY(), -19); // still the row along the top
+        EXPECT_EQ(pages[0]->getX(), 0);
+        const int widths[] = {40, 60, 50};
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            pages[i]->getTitleButton()->setWidth(widths[i]);
+        frame({});
+
+        const bool column = row.alignment != Alignment::Bottom;
+        int along = 0;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(pages[i]->getX(), row.pageX);
+            EXPECT_EQ(pages[i]->getY(), row.pageY);
+            EXPECT_EQ(pages[i]->getWidth(), row.pageWidth);
+            EXPECT_EQ(pages[i]->getHeight(), row.pageHeight);
+            const GuiWidgetButton* title = pages[i]->getTitleButton();
+            EXPECT_EQ(title->getWidth(), column ? 60 : fitted[i]);
+            EXPECT_EQ(title->getHeight(), 16);
+            EXPECT_EQ(title->getX(), column ? row.titleX : along);
+            EXPECT_EQ(title->getY(), column ? row.titleY + static_cast<int>(i) * 19 : row.titleY);
+            along += fitted[i] + 3;
+        }
+        Gui::destroy(tabs);
+    }
+}
+
 TEST_F(ContainerWidgets, TheSelectionStaysOnItsEntryAcrossRemovals)
 {
     struct Row {

@@ -1,5 +1,5 @@
-// Panels, the menu widgets and the group box's top edge, drawn into the
-// recording sink.
+// Panels, the menu widgets, the group box's top edge and a tab control's
+// pages and titles, drawn into the recording sink.
 
 #include "gui_test_support.h"
 
@@ -8,10 +8,14 @@
 #include "client/gui/widget/gui_widget_group_box.h"
 #include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/widget/gui_widget_panel.h"
+#include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/widget/gui_widget_tab_control.h"
 #include "client/gui/window/gui_window.h"
 #include "support/gui_events.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,81 @@ TEST_F(GuiPanel, AGroupBoxCaptionWiderThanTheBoxDrawsNoBackwardEdge)
     EXPECT_EQ(topSegments, 1) << ::testing::PrintToString(sink_.of("line"));
     group->setText("a\nb\nc"); // three lines still draw
     group->draw(0.0f);
+}
+
+// Only the selected page is drawn, every title is; the titles of the other
+// pages in the theme's Disabled colour. A click on a title selects its page
+// and calls back twice, first with an empty event, then with the click's.
+TEST_F(GuiPanel, ATabControlDrawsTheSelectedPageAndEveryTitle)
+{
+    Gui::theme.disabled = sf::Color(90, 91, 92, 255);
+    auto* window = makeWindow("holder", 0, 0, 400, 300);
+    auto* tabs = window->create<GuiWidgetTabControl>("tabs");
+    tabs->setPosition(5, 5);
+    tabs->setSize(300, 200);
+    const char* titles[] = {"One", "Two", "Three"};
+    std::vector<GuiWidgetTabItem*> pages;
+    for (const char* title : titles) {
+        pages.push_back(tabs->createTab(std::string("tab") + title, title));
+        Gui::create<GuiWidgetLabel>("lblPage", pages.back())->setText(std::string("Page ") + title);
+    }
+    std::vector<sf::Event::EventType> selects;
+    tabs->setOnTabControlSelect([&selects](GuiWidgetTabControl*, GuiEvent& event) {
+        selects.push_back(event.getEvent().type);
+    });
+    // The drawn texts with their colours, after one frame.
+    const auto drawn = [this]() {
+        frame({});
+        sink_.calls.clear();
+        Gui::draw(0.016f);
+        std::vector<std::string> texts;
+        for (const std::string& call : sink_.of("text"))
+            texts.push_back(call.substr(call.find('"')));
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    const std::string disabled = " " + guitest::colourText(Gui::theme.disabled);
+
+    std::vector<std::string> texts = drawn();
+    EXPECT_TRUE(has(texts, "\"One\"" + disabled)) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(has(texts, "\"Two\"" + disabled));
+    EXPECT_FALSE(has(texts, "\"Three\"" + disabled));
+    // The selected title is drawn with its page and again among the titles.
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.rfind("\"Three\"", 0) == 0; }),
+              2);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.rfind("\"Page ", 0) == 0; }),
+              1);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.rfind("\"Page Three\"", 0) == 0; }),
+              1);
+
+    // No page selected: no page drawn, every title still is.
+    tabs->selectByIndex(-1);
+    texts = drawn();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.rfind("\"Page ", 0) == 0; }),
+              0);
+    EXPECT_TRUE(has(texts, "\"One\"" + disabled));
+    EXPECT_TRUE(has(texts, "\"Three\"" + disabled));
+
+    // A click on the first title.
+    selects.clear();
+    const GuiWidgetButton* title = pages[0]->getTitleButton();
+    const int x = title->getX(true) + 3;
+    const int y = title->getY(true) + 3;
+    frame(testsupport::events::press(x, y));
+    frame(testsupport::events::release(x, y));
+    EXPECT_EQ(tabs->getSelectedTab(), pages[0]);
+    EXPECT_EQ(selects, (std::vector<sf::Event::EventType>{sf::Event::EventType(0), sf::Event::MouseButtonReleased}));
+    texts = drawn();
+    EXPECT_FALSE(has(texts, "\"One\"" + disabled));
+    EXPECT_TRUE(has(texts, "\"Three\"" + disabled));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.rfind("\"Page One\"", 0) == 0; }));
 }
 
 } // namespace

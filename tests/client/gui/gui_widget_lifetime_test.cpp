@@ -55,7 +55,7 @@ protected:
     GuiWindow* window_ = nullptr;
 };
 
-TEST_F(WidgetLifetime, ATabWhoseTitleButtonWindowCodeDestroyedKeepsItsPageWithoutTitle)
+TEST_F(WidgetLifetime, ATabWhoseTitleButtonWindowCodeDestroyedIsNoLongerAPage)
 {
     struct Row {
         const char* how;
@@ -75,8 +75,8 @@ TEST_F(WidgetLifetime, ATabWhoseTitleButtonWindowCodeDestroyedKeepsItsPageWithou
         tabs->setSize(300, 200);
         GuiWidgetTabItem* first = tabs->createTab("one", "Alpha");
         GuiWidgetTabItem* second = tabs->createTab("two", "Beta");
-        auto* text = Gui::create<GuiWidgetLabel>("lblPage", first);
-        text->setText("Page one");
+        Gui::create<GuiWidgetLabel>("lblPage", first)->setText("Page one");
+        Gui::create<GuiWidgetLabel>("lblPage", second)->setText("Page two");
         tabs->selectTab(first);
         EXPECT_TRUE(has(drawnTexts(), "Alpha"));
 
@@ -84,15 +84,23 @@ TEST_F(WidgetLifetime, ATabWhoseTitleButtonWindowCodeDestroyedKeepsItsPageWithou
         EXPECT_EQ(first->getTitleButton(), nullptr);
         EXPECT_FALSE(first->getCollectable()->has("btnTitle"));
 
-        // Every phase walks the pages again; the page stays and is drawn,
-        // its title is not, and the other title moves to the front.
+        // Every phase walks the pages again. A tab item without its title
+        // is no page: neither it nor its title is drawn, also while it is the
+        // selected one, and the other title moves to the front.
         tabs->layoutTabs();
         frame(lifetimeEvents::move(20, 20));
         const std::vector<std::string> texts = drawnTexts();
         EXPECT_FALSE(has(texts, "Alpha"));
         EXPECT_TRUE(has(texts, "Beta"));
-        EXPECT_TRUE(has(texts, "Page one"));
+        EXPECT_FALSE(has(texts, "Page one"));
+        EXPECT_FALSE(has(texts, "Page two"));
         EXPECT_EQ(second->getTitleButton()->getX(), 0);
+        // The page chosen is the page shown, though the tab item before it
+        // is no page any more.
+        tabs->selectTab(second);
+        const std::vector<std::string> chosen = drawnTexts();
+        EXPECT_TRUE(has(chosen, "Page two"));
+        EXPECT_FALSE(has(chosen, "Page one"));
         EXPECT_EQ(tabs->getTabByName("one"), first);
         tabs->setTabTitle("one", "Gamma");
         EXPECT_FALSE(has(drawnTexts(), "Gamma"));
