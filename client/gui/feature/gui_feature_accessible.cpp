@@ -248,7 +248,8 @@ void GuiFeatureAccessible::activateWindow()
             return;
         // Judged where the press was made (just recorded), not where the
         // pointer is when the frame reads it: it may have moved on into the
-        // window in front since.
+        // window in front since, and a press on the window behind, beside
+        // the front one, was then refused and the click came to nothing.
         if (active != nullptr && Gui::activeIntersects(window) && Gui::widgetContains(active, mouseX_, mouseY_, true)) {
             mouseButton_ = MouseButton::None;
             return;
