@@ -91,8 +91,10 @@ void pushCurrentWatches()
     GuiWatcher::setValue<GuiWidget*>(Current::modal, "Current::modal", "GUI");
 }
 
-// Hides a window visible through its chain; otherwise centres and shows it
-// in front.
+// Hides a window visible through its chain; otherwise centres and shows it.
+// The show makes the window active only when the window asks for it (the
+// performance window does; the frame-rate overlay, the watcher and the
+// quick reference do not, and leave the keys to the game).
 void toggle(GuiWindow* window)
 {
     if (window->isVisible()) {
@@ -100,7 +102,7 @@ void toggle(GuiWindow* window)
         return;
     }
     window->center();
-    window->showInFront();
+    window->show();
 }
 
 bool takeToggle(GuiWindow* window)
@@ -129,6 +131,10 @@ bool dialogTakesEscape()
 // took the keyboard (an earlier Ctrl+Shift+H itself) was refused and went on
 // to the game as Shift+H, and the interface stayed shown or hidden against
 // the player's presses from then on.
+// A letter that went down with Control and Shift stays the chord's until it
+// is released, also when Control or Shift is let go first: its press was
+// kept from the game, and its bare release went on to the game, which ran
+// the letter's own key command for a key the player meant as a hot key.
 bool takeHotKey(const sf::Event::KeyEvent& key)
 {
     GuiWidget* root = Gui::layer(0);
@@ -161,7 +167,9 @@ bool takeHotKey(const sf::Event::KeyEvent& key)
 
 // A Resized that reports the size the window has, or the size that caused
 // the last re-creation, is the echo of a re-creation (or of a window
-// manager's own size) and must not start another.
+// manager's own size). Re-creating the window makes the window system
+// report its size again: taken as a new resize, every re-creation started
+// the next one and the window was made anew for ever.
 bool isResizeEcho(const sf::Vector2i& size)
 {
     const sf::Vector2i current = GuiWindowSystem::get().currentSize();
@@ -364,16 +372,9 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         const sf::Vector2i size(static_cast<int>(e.size.width), static_cast<int>(e.size.height));
         if (!isResizeEcho(size)) {
             lastResize() = size;
-            // The game window's re-creation rebuilds the HUD, which reloads
-            // the interface once; until then the widget under the pointer
-            // and its tooltip are forgotten, as the new layout may put
-            // another there. Without a game window only the layout reloads.
-            if (gameWindow) {
+            if (gameWindow)
                 window.recreate();
-                forgetHover();
-            } else {
-                GuiLoader::Reload();
-            }
+            GuiLoader::Reload();
         }
         event.setHandled(true);
         break;
@@ -503,6 +504,12 @@ bool Gui::takesPointer(const GuiWidget* widget, const GuiEvent& event)
     return pointer.has_value() && widget->isVisible() && widgetContains(widget, pointer->x, pointer->y, true);
 }
 
+// Only a window that is shown holds the keys. The interface put away with
+// Ctrl+Shift+H hides only the layer roots, and the active window kept its
+// place: the game took no key while nothing of this interface was on the
+// screen. The start of each frame also gives up the places of windows no
+// longer shown (Gui::releaseHidden); this test covers the rest of the frame
+// in which the window went.
 bool Gui::capturesKeyboard()
 {
     if (Current::active != nullptr && Current::active->isVisible())

@@ -272,9 +272,11 @@ std::string GuiWatcher::widgetText(const GuiWidget* widget)
     return std::string(address) + " " + toString(widget->getType()) + " \"" + widget->getName() + "\"";
 }
 
+// The built window, switched on or not: a value pushed while the watcher is
+// off makes its entry, which shows no value while the window is hidden.
 void GuiWatcher::pushText(const std::string& text, const std::string& name, const std::string& group)
 {
-    GuiWindowWatcher* target = builtWindow();
+    GuiWindowWatcher* target = built_ ? window() : nullptr;
     if (target == nullptr)
         return;
     GuiWidgetLabel* label = target->findOrAddEntry(name, group);

@@ -88,8 +88,11 @@ void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
     const sf::Event& e = event.getEvent();
     if (e.type != sf::Event::TextEntered)
         return;
-    // Printable ASCII only: control characters, DEL (which X11 also sends
-    // with the Delete key) and anything beyond ASCII give no character.
+    // Printable ASCII only: control characters and anything beyond ASCII
+    // give no character, and neither does DEL (127). The window system sends
+    // DEL as the character of the Delete key: taken as typed, every press
+    // of Delete put an invisible character into the box, and a name or a
+    // password was stored with it.
     const std::uint32_t c = e.text.unicode;
     if (c >= 32 && c < 127) {
         textChar_ = static_cast<char>(c);
@@ -245,7 +248,8 @@ void GuiFeatureAccessible::activateWindow()
             return;
         // Judged where the press was made (just recorded), not where the
         // pointer is when the frame reads it: it may have moved on into the
-        // window in front since.
+        // window in front since, and a press on the window behind, beside
+        // the front one, was then refused and the click came to nothing.
         if (active != nullptr && Gui::activeIntersects(window) && Gui::widgetContains(active, mouseX_, mouseY_, true)) {
             mouseButton_ = MouseButton::None;
             return;

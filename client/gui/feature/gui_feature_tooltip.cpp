@@ -139,9 +139,16 @@ bool GuiFeatureTooltip::ownerUnderPointer() const
 // A window runs its widgets' execute only while it is active or modal: a
 // click beside a window that leaves it inactive left its widget's tooltip
 // current, drawn beside the pointer, with no execute of its own to end it.
+// A tooltip that is merely inactive (its owner hidden, the feature off, the
+// text emptied) only leaves Current::tooltip and keeps its count, as its own
+// execute does.
 void GuiFeatureTooltip::leaveUnlessOwnerUnderPointer()
 {
-    if (isActive() && ownerUnderPointer())
+    if (!isActive()) {
+        leaveCurrent();
+        return;
+    }
+    if (ownerUnderPointer())
         return;
     hoverFrames_ = 0;
     shown_ = false;

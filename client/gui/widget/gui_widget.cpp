@@ -99,6 +99,10 @@ GuiWidget::GuiWidget(const std::string& name, GuiWidget* parent) : id_(nextWidge
 
 GuiWidget::~GuiWidget()
 {
+    // Every widget that dies leaves the interaction state, not only the one
+    // the destroy queue names: a focused text box or a hovered button that
+    // died with its window stayed Current::focus or Current::hover, and the
+    // next key or move went through a freed widget and crashed the client.
     Gui::forgetWidget(this);
     deleteFeature(accessible_);
     deleteFeature(clickable_);

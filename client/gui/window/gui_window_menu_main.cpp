@@ -113,7 +113,34 @@ void GuiWindowMenuMain::update(const float& elapsed, GuiEvent& event)
 {
     if (event.isHandled() || !isEnabled())
         return;
+    if (takeShortcutRelease(event))
+        return;
     GuiWindow::update(elapsed, event);
+}
+
+// A shortcut acts on its release as the release comes, not once in the
+// frame's execute phase. One frame may hold several of the player's key
+// strokes (a busy machine draws few frames): the Escape that opened the
+// menu had marked the keyboard taken for the rest of the frame, so a second
+// Escape in the same frame reached no shortcut and the menu stayed open;
+// and of two Escapes over the open menu the menu kept only the last key,
+// closed once and did not open again. The menu now ends as the player's
+// presses leave it, and the release that acted goes no further.
+bool GuiWindowMenuMain::takeShortcutRelease(GuiEvent& event)
+{
+    const sf::Event& e = event.getEvent();
+    if (e.type != sf::Event::KeyReleased || !built_ || !isVisible() || !(isModal() || Current::active == this))
+        return false;
+    for (const Shortcut& shortcut : shortcuts) {
+        if (shortcut.key != e.key.code)
+            continue;
+        GuiEvent none;
+        (this->*shortcut.handler)(getButton(shortcut.button), none);
+        markShortcutHandled();
+        event.setHandled(true);
+        return true;
+    }
+    return false;
 }
 
 void GuiWindowMenuMain::execute(const float& elapsed)

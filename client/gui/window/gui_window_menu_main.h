@@ -28,9 +28,10 @@ public:
     // footer labels (disabled, empty). No title strip; activates on show.
     void build() override;
     // Handled events are left alone, and everything while the menu is
-    // disabled through its chain.
+    // disabled through its chain. The release of a shortcut key acts at
+    // once while the menu is modal or active, and is handled.
     void update(const float& elapsed, GuiEvent& event) override;
-    // The keyboard shortcuts, once per frame.
+    // The keyboard shortcuts of a release the menu's keys recorded.
     void execute(const float& elapsed) override;
 
     // The slots, by the name of their button: "btnContinue", "btnDiscord",
@@ -74,6 +75,9 @@ private:
     enum class Missing { Nothing, QuitWindow, Warn };
 
     static void setOnMenu(const std::string& slotName, Slot slot);
+    // The shortcut of a key release, run at once; false when the event is
+    // none of them or the menu does not hold the keys.
+    bool takeShortcutRelease(GuiEvent& event);
     void run(GuiWidgetButton* button, GuiEvent& event, const char* slotName, Missing missing);
     // A label centred on the menu at that height.
     void place(GuiWidgetLabel* label, const std::string& text, std::int32_t y);

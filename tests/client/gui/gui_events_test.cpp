@@ -93,6 +93,39 @@ TEST_F(GuiEvents, CtrlShiftFTogglesTheFpsWindowAndKeepsTheKeyFromTheGame)
     EXPECT_TRUE(gameEvents_.empty()) << "taken even while the window cannot show";
 }
 
+// A hot key shows its window through the window's own show: only a window
+// that activates itself when shown (the performance window) becomes the
+// active one and holds the keys; the frame-rate overlay, the watcher and
+// the quick reference leave the keys to the game. The same key hides it.
+TEST_F(GuiEvents, AHotKeyShowsItsWindowActiveOnlyWhenTheWindowAsksForIt)
+{
+    GuiWatcher::setEnabled(true);
+    Gui::Performance->build();
+    struct Row {
+        const char* name;
+        int code;
+        GuiWindow* window;
+        bool active;
+    };
+    const Row rows[] = {
+        {"frame rate", sf::Keyboard::F, Gui::FPS, false},
+        {"performance", sf::Keyboard::P, Gui::Performance, true},
+        {"watcher", sf::Keyboard::W, Gui::Watcher, false},
+        {"quick reference", sf::Keyboard::Home, Gui::InfoQuick, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame(ev::keyReleased(row.code, ctrlShift));
+        EXPECT_TRUE(row.window->isVisible());
+        EXPECT_EQ(Current::active == row.window, row.active);
+        EXPECT_EQ(Gui::capturesKeyboard(), row.active);
+        frame(ev::keyReleased(row.code, ctrlShift));
+        EXPECT_FALSE(row.window->isVisible());
+        EXPECT_FALSE(Gui::capturesKeyboard());
+    }
+    EXPECT_TRUE(gameEvents_.empty());
+}
+
 TEST_F(GuiEvents, CtrlShiftHHidesTheLayerRootsOnlyAndLetsClicksThroughToTheGame)
 {
     GuiWindow* window = makeWindow("w", 100, 100, 200, 100);
@@ -292,25 +325,32 @@ TEST_F(GuiEvents, GainingTheFocusRestoresTheVolumesAndTheFullScreenWindow)
     EXPECT_FALSE(Gui::windowFocus);
 }
 
-// The game window's re-creation rebuilds the HUD, which reloads the
-// interface: the event itself reloads nothing then, or a resize would
-// reload it twice.
+// A resize re-creates the game window, then reloads the interface's layout
+// for the new size; the window's own report of its size re-creates
+// nothing.
 TEST_F(GuiEvents, ResizedReCreatesOnceAndIgnoresItsOwnEcho)
 {
+    std::vector<int> recreatesAtReload;
+    GuiLoader::setReloadRecorderForTesting([this, &recreatesAtReload] {
+        ++reloads_;
+        recreatesAtReload.push_back(recreates_);
+    });
     frame(ev::resized(900, 651));
     EXPECT_EQ(recreates_, 1);
-    EXPECT_EQ(reloads_, 0) << "the rebuild that the re-creation asks for reloads";
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(recreatesAtReload, std::vector<int>{1}) << "the layout follows the window made anew";
     EXPECT_TRUE(gameEvents_.empty());
 
     frame({ev::resized(900, 651), ev::resized(1024, 704)});
     EXPECT_EQ(recreates_, 1) << "the same size again, or the window's own size, re-create nothing";
-    EXPECT_EQ(reloads_, 0);
+    EXPECT_EQ(reloads_, 1);
     EXPECT_TRUE(gameEvents_.empty());
 
     gameWindow_ = false;
     frame(ev::resized(0, 0));
     EXPECT_EQ(recreates_, 1);
-    EXPECT_EQ(reloads_, 1) << "without a game window only the layout reloads";
+    EXPECT_EQ(reloads_, 2) << "without a game window only the layout reloads";
+    GuiLoader::setReloadRecorderForTesting([this] { ++reloads_; });
 }
 
 // A press a window of this interface took holds the pointer's moves until

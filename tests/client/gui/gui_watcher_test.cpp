@@ -119,6 +119,23 @@ TEST_F(GuiWatcherTest, PushedValuesShowOnlyWhileRefreshing)
     EXPECT_EQ(GuiWatcher::findEntry("l", "T")->getValue(), "-7");
 }
 
+// A value pushed while the built watcher is switched off still makes its
+// entry; with the window hidden the entry shows no value until the next
+// push.
+TEST_F(GuiWatcherTest, AValuePushedWhileSwitchedOffMakesItsEntryOnly)
+{
+    showWatcher();
+    GuiWatcher::setEnabled(false);
+    GuiWatcher::setValue<int>(5, "y", "T");
+    GuiWatcher::setEnabled(true);
+    ASSERT_TRUE(GuiWatcher::isVisible());
+    GuiWidgetLabel* entry = GuiWatcher::findEntry("y", "T");
+    ASSERT_NE(entry, nullptr) << "the push made no entry";
+    EXPECT_EQ(entry->getValue(), "(null)");
+    GuiWatcher::setValue<int>(6, "y", "T");
+    EXPECT_EQ(entry->getValue(), "6");
+}
+
 TEST_F(GuiWatcherTest, ColumnWidths)
 {
     GuiWatcher::setEnabled(true);

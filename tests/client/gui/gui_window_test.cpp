@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -596,6 +597,49 @@ TEST_F(WindowTest, ATooltipGoesWithAClickAwayFromItsOwner)
         EXPECT_EQ(Current::tooltip, nullptr);
         w->hide();
         frame({});
+    }
+}
+
+// A tooltip that goes out of sight with its owner, or with its text, only
+// leaves its place: once its owner shows again under the resting pointer,
+// or its text comes back, it is there in the next frame, without waiting
+// out its delay again.
+TEST_F(WindowTest, ATooltipPutAwayWithItsOwnerComesBackAtOnce)
+{
+    GuiWindow* w = window("shown");
+    w->setPosition(300, 200);
+    auto* box = Gui::create<GuiWidgetTextBox>("edt", w);
+    box->setSize(100, 20);
+    box->setPosition(10, 10);
+    box->getTooltip()->setText("Type a name here.");
+    w->showInFront();
+    frame({});
+    const int x = box->getX(true) + 5;
+    const int y = box->getY(true) + 5;
+    frame(events::move(x, y));
+    for (int frames = 0; frames < 80 && Current::tooltip == nullptr; ++frames)
+        frame(events::move(x, y));
+    ASSERT_EQ(Current::tooltip, box->getTooltip()) << "no tooltip over the box";
+
+    struct Row {
+        const char* name;
+        std::function<void()> putAway;
+        std::function<void()> bringBack;
+    };
+    const Row rows[] = {
+        {"owner hidden", [box] { box->setVisible(false, false); }, [box] { box->setVisible(true, false); }},
+        {"text emptied", [box] { box->getTooltip()->setText(""); },
+         [box] { box->getTooltip()->setText("Type a name here."); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.putAway();
+        frame({});
+        EXPECT_EQ(Current::tooltip, nullptr);
+        row.bringBack();
+        frame({});
+        EXPECT_EQ(Current::tooltip, box->getTooltip()) << "the tooltip waited out its delay again";
+        EXPECT_TRUE(box->getTooltip()->isShown());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "client/world/game_core.h"
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_fps.h"
+#include "client/gui/window/gui_window_performance.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/gui_host.h"
 #include "client/gui/widget/gui_widget.h"
@@ -600,29 +601,87 @@ TEST_F(GameScreenEscapeRelease, TheReturnThatEndsTheSplitAmountConfirmsTheSplit)
     ::game_running = 0;
 }
 
-// Return and Escape in the frame whose Ctrl+Shift+F shows the frame-rate
-// window: the window, active from its showing on, holds the Return (no chat
-// line opens), and Escape's release brings the main menu over it.
+// Return and Escape in the frame whose Ctrl+Shift+P shows the performance
+// window: the window, which activates itself when shown, holds the Return
+// from its showing on (no chat line opens), and Escape's release brings the
+// main menu over it.
 TEST_F(GameScreenEscapeRelease, ReturnAndEscapeInTheFrameThatOpensAWindow)
 {
     ::game_running = 1;
-    ASSERT_NE(CVAClient::Gui::FPS, nullptr);
-    CVAClient::Gui::FPS->build();
+    ASSERT_NE(CVAClient::Gui::Performance, nullptr);
+    CVAClient::Gui::Performance->build();
     const events::Modifiers ctrlShift{true, true, false};
     CVAClient::Gui::beginFrame();
-    for (const sf::Event& event : {keyPressed(Key::F, ctrlShift), keyReleased(Key::F, ctrlShift),
+    for (const sf::Event& event : {keyPressed(Key::P, ctrlShift), keyReleased(Key::P, ctrlShift),
                                    keyPressed(Key::Enter), events::text('\r'), keyReleased(Key::Enter),
                                    keyPressed(Key::Escape), keyReleased(Key::Escape)})
         CVAClient::Gui::events().emplace_back(event);
     CVAClient::Gui::processEvents(0.016f);
     CVAClient::Gui::execute(0.016f);
-    EXPECT_TRUE(CVAClient::Gui::FPS->isVisible());
+    EXPECT_TRUE(CVAClient::Gui::Performance->isVisible());
     EXPECT_FALSE(isChatLineOpen()) << "Return over the window just shown opened the chat line";
     EXPECT_TRUE(menuShown());
     frame(keyPressed(Key::Escape));
     frame(keyReleased(Key::Escape));
     EXPECT_EQ(CVAClient::Current::modal, nullptr);
     ::game_running = 0;
+}
+
+// One frame may hold several key strokes (a busy machine draws few frames):
+// each Escape acts as it would in a frame of its own. Two Escapes open the
+// menu and close it again, a third opens it again; two over the open menu
+// close it and open it again; C after the opening Escape closes it, a key
+// the menu has no shortcut for leaves it open. Only a press that comes
+// while no menu is open reaches the game screen's Escape chain (a target the
+// server has not dropped yet is asked for again by each such press).
+TEST_F(GameScreenEscapeRelease, EveryEscapeOfAFrameActsOnTheMainMenu)
+{
+    struct Row {
+        const char* name;
+        bool openBefore;
+        std::vector<Key> keys;
+        bool openAfter;
+        long untargets;
+    };
+    const Row rows[] = {
+        {"two Escapes", false, {Key::Escape, Key::Escape}, false, 1},
+        {"three Escapes", false, {Key::Escape, Key::Escape, Key::Escape}, true, 2},
+        {"two Escapes over the open menu", true, {Key::Escape, Key::Escape}, true, 1},
+        {"Escape then C", false, {Key::Escape, Key::C}, false, 1},
+        {"Escape then B", false, {Key::Escape, Key::B}, true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.openBefore) {
+            frame(keyPressed(Key::Escape));
+            frame(keyReleased(Key::Escape));
+            ASSERT_TRUE(menuShown());
+        }
+        target_id = 5;
+        sent.clear();
+        CVAClient::Gui::beginFrame();
+        for (const Key key : row.keys) {
+            CVAClient::Gui::events().emplace_back(keyPressed(key));
+            CVAClient::Gui::events().emplace_back(keyReleased(key));
+        }
+        CVAClient::Gui::processEvents(0.016f);
+        CVAClient::Gui::execute(0.016f);
+        EXPECT_EQ(menuShown(), row.openAfter);
+        EXPECT_EQ(CVAClient::Gui::MenuMain->isVisible(), row.openAfter);
+        const std::vector<std::string>& lines = sent.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("target 0,0")), row.untargets);
+        target_id = 0;
+
+        // The next frame's Escape turns the menu round once more.
+        frame(keyPressed(Key::Escape));
+        frame(keyReleased(Key::Escape));
+        EXPECT_EQ(menuShown(), !row.openAfter);
+        if (menuShown()) {
+            frame(keyPressed(Key::Escape));
+            frame(keyReleased(Key::Escape));
+        }
+        ASSERT_FALSE(menuShown());
+    }
 }
 
 // Another key's release between Escape's press and its own leaves the
