@@ -429,8 +429,9 @@ void in_ship_gone(SegmentReader& reader)
         return;
     log_msg("in_ship_gone() id=%d", id);
     auto* aggro = find_widget<CVClient::GuiWindowAggro>("aggro_window");
-    if (id == 0)
-        return;
+    // Id 0 finds the first free slot from 2, as the id lookup answers it:
+    // releasing it changes nothing, and an aggro list that tracks no ship
+    // (tracked id 0) is emptied.
     const std::int32_t slot = find_other_gid(id);
     if (slot == 0)
         return;
