@@ -269,6 +269,8 @@ void in_ship_detail(SegmentReader& reader)
         detail->class_name.clear();
         detail->detail_text = "Unknown";
         detail->id = id;
+        // A full cache drops the detail: unbounded, details of ever new ids
+        // grew it until memory ran out.
         if (!add_ship_detail(detail)) {
             delete detail;
             return;
@@ -471,7 +473,8 @@ void in_ship_buf(SegmentReader& reader)
     Ship& ship = ship_at(slot);
 
     // A definition or a ship's buff beyond what the client keeps is dropped
-    // (logged once), the segment with it. Psi id 0 is the key of the cleared
+    // (logged once), the segment with it: unbounded, a server sending ever
+    // new psi ids grew these lists until memory ran out. Psi id 0 is the key of the cleared
     // definitions, which new ids take again: a buff under it is shown from a
     // definition of its own, kept out of the list, so that none of them is
     // hidden from reuse.
@@ -624,6 +627,8 @@ void in_scan_contact(SegmentReader& reader)
     if (contact == nullptr) {
         if (slot != 0 && ship_at(slot).visibility > 0 && (ship_at(slot).state & shipStateCloaked) == 0)
             return;
+        // Unbounded, reports of ever new ids grew the list (and the radar's
+        // walk of it) until memory ran out.
         if (scanContactIndex.full(scan_contacts))
             return;
         contact = new ScanContact();
