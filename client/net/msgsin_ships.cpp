@@ -474,10 +474,10 @@ void in_ship_buf(SegmentReader& reader)
 
     // A definition or a ship's buff beyond what the client keeps is dropped
     // (logged once), the segment with it: unbounded, a server sending ever
-    // new psi ids grew these lists until memory ran out. Psi id 0 is the key of the cleared
-    // definitions, which new ids take again: a buff under it is shown from a
-    // definition of its own, kept out of the list, so that none of them is
-    // hidden from reuse.
+    // new psi ids grew these lists until memory ran out. Psi id 0 is the key
+    // of the cleared definitions, which new ids take again: a buff under it
+    // is shown from a definition of its own, kept out of the list, so that
+    // none of them is hidden from reuse.
     ShipBuf unlisted;
     unlisted.name.clear();
     ShipBuf* definition = psi_id == 0 ? &unlisted : find_buff_definition(psi_id);
