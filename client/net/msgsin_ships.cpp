@@ -269,6 +269,8 @@ void in_ship_detail(SegmentReader& reader)
         detail->class_name.clear();
         detail->detail_text = "Unknown";
         detail->id = id;
+        // A full cache drops the detail: unbounded, details of ever new ids
+        // grew it until memory ran out.
         if (!add_ship_detail(detail)) {
             delete detail;
             return;
@@ -429,8 +431,9 @@ void in_ship_gone(SegmentReader& reader)
         return;
     log_msg("in_ship_gone() id=%d", id);
     auto* aggro = find_widget<CVClient::GuiWindowAggro>("aggro_window");
-    if (id == 0)
-        return;
+    // Id 0 finds the first free slot from 2, as the id lookup answers it:
+    // releasing it changes nothing, and an aggro list that tracks no ship
+    // (tracked id 0) is emptied.
     const std::int32_t slot = find_other_gid(id);
     if (slot == 0)
         return;
@@ -470,10 +473,11 @@ void in_ship_buf(SegmentReader& reader)
     Ship& ship = ship_at(slot);
 
     // A definition or a ship's buff beyond what the client keeps is dropped
-    // (logged once), the segment with it. Psi id 0 is the key of the cleared
-    // definitions, which new ids take again: a buff under it is shown from a
-    // definition of its own, kept out of the list, so that none of them is
-    // hidden from reuse.
+    // (logged once), the segment with it: unbounded, a server sending ever
+    // new psi ids grew these lists until memory ran out. Psi id 0 is the key
+    // of the cleared definitions, which new ids take again: a buff under it
+    // is shown from a definition of its own, kept out of the list, so that
+    // none of them is hidden from reuse.
     ShipBuf unlisted;
     unlisted.name.clear();
     ShipBuf* definition = psi_id == 0 ? &unlisted : find_buff_definition(psi_id);
@@ -623,6 +627,8 @@ void in_scan_contact(SegmentReader& reader)
     if (contact == nullptr) {
         if (slot != 0 && ship_at(slot).visibility > 0 && (ship_at(slot).state & shipStateCloaked) == 0)
             return;
+        // Unbounded, reports of ever new ids grew the list (and the radar's
+        // walk of it) until memory ran out.
         if (scanContactIndex.full(scan_contacts))
             return;
         contact = new ScanContact();

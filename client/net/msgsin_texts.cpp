@@ -218,9 +218,6 @@ void in_chat_local(SegmentReader& reader)
     Ship& ship = ships[static_cast<std::size_t>(slot)];
     if (ignored(ship.name))
         return;
-    // Until its details come the ship has no name; the line calls it
-    // "Unknown", as the radar does.
-    const std::string sender = ship.name.empty() ? std::string("Unknown") : ship.name;
     if (text_width(text) <= text_log_width / 2 && text.find('#') == std::string::npos) {
         ship.chat_text = text;
         if (text == "!") {
@@ -229,10 +226,10 @@ void in_chat_local(SegmentReader& reader)
         }
         ship.chat_age = chatAge;
         if (!Trellum::startsWith(text, "*"))
-            print_string_color("[" + sender + "] " + text, slot == playerSlot ? green : grey);
+            print_string_color("[" + ship.name + "] " + text, slot == playerSlot ? green : grey);
         return;
     }
-    print_coded_text(("#31#[" + sender + "] " + text).c_str());
+    print_coded_text(("#31#[" + ship.name + "] " + text).c_str());
 }
 
 // 33: text.

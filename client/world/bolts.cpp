@@ -989,8 +989,11 @@ void spawn_particles(std::int32_t a, std::int32_t b, std::int32_t kind, std::int
         if (!validSlot(slot) || !validSlot(b))
             return;
         const sf::Color beam = a != 0 ? paletteColor(26) : entry;
-        // Every heading is reached within 127 steps aside; a wider spread
-        // would only repeat beams.
+        // The spread comes from the server. Unbounded, a spread near the
+        // 32-bit limit overflowed |a|, and a large one ran billions of beams
+        // of up to 100 systems each, freezing the frame; every heading is
+        // already reached within 127 steps aside, so a wider spread would
+        // only repeat beams.
         const std::int32_t first = std::clamp(a, -127, 127);
         const std::int32_t last = std::abs(first);
         for (std::int32_t k = first; k <= last; ++k)

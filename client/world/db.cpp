@@ -1,7 +1,7 @@
 // The definition files: lines that begin with a keyword ("#DEF_ITEM") define
 // the logon credentials, action button positions and items, and include
 // further files. The client starts no reading of them; the reader is kept
-// for the format's sake, and so it never writes or creates anything.
+// for the format's sake.
 
 #include "client/world/db.h"
 
@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -158,21 +157,24 @@ void DefinitionReader::read(const std::string& path)
 {
     std::error_code error;
     const std::string identity = std::filesystem::weakly_canonical(path, error).string();
+    // A file that includes itself, directly or through others, was read again
+    // and again until the stack ran out and the client crashed.
     if (std::find(reading_.begin(), reading_.end(), identity) != reading_.end()) {
         warn(Trellum::format("WARNING: Resource file[%s] is already being read.", path.c_str()));
         return;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // A missing file is created empty, as every data file the game code opens.
+    std::FILE* file = open_data_file(path);
+    if (file == nullptr)
         return;
     CVAClient::Log::write(Trellum::format(" Loading %s", path.c_str()), CVAClient::Log::ChannelClient,
                           CVAClient::Log::LevelInfo);
     reading_.push_back(identity);
     std::string line;
     bool overlong = false;
-    char c = 0;
-    while (file.get(c)) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (int next = std::fgetc(file); next != EOF; next = std::fgetc(file)) {
+        const auto byte = static_cast<unsigned char>(next);
+        const auto c = static_cast<char>(byte);
         if (byte == '\r')
             continue;
         if (byte == '\n') {
@@ -197,6 +199,7 @@ void DefinitionReader::read(const std::string& path)
         }
         line += byte == rightQuote ? plainQuote : c;
     }
+    close_data_file(file);
     reading_.pop_back();
 }
 
@@ -223,6 +226,8 @@ void DefinitionReader::include(const std::string& from)
         warn(Trellum::format("WARNING: Refused resource file name[%s] in [%s].", name.c_str(), from.c_str()));
         return;
     }
+    // A chain of distinct files (A1 includes A2 includes A3 ...) otherwise
+    // nests without bound and overflows the stack just the same.
     if (reading_.size() >= deepestInclude) {
         warn(Trellum::format("WARNING: Resource files nest too deep at [%s].", name.c_str()));
         return;

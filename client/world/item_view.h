@@ -37,7 +37,9 @@ public:
     // Both empty the description cache.
     void setLive(ItemStructure* live);
     void setCopy(const ItemStructure& record);
-    ItemStructure copy() const { return record(); }
+    // A copy of the view's own record: the copy it holds, which a live view
+    // keeps at a default record.
+    ItemStructure copy() const { return copy_; }
     bool isLive() const { return live_ != nullptr; }
     // The record the getters read: the live one, else the copy.
     const ItemStructure& record() const { return live_ ? *live_ : copy_; }

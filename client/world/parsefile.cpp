@@ -5,6 +5,12 @@
 #include "client/world/world_objects.h"
 #include "trellum/format.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t upperFieldLength = 199;
@@ -92,6 +98,37 @@ void upper_field(std::size_t n)
     for (std::size_t i = 0; i < field.size() && i < upperFieldLength; ++i)
         if (field[i] >= 'a' && field[i] <= 'z')
             field[i] = static_cast<char>(field[i] - 'a' + 'A');
+}
+
+std::FILE* open_data_file(const std::string& path)
+{
+    if (std::FILE* file = std::fopen(path.c_str(), "r+b"))
+        return file;
+    // Created only when nothing is there: a file that appeared since the
+    // first try would otherwise be emptied, and what it held lost.
+    std::FILE* created = nullptr;
+    if (errno == ENOENT) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            created = ::fdopen(fd, "w+b");
+            if (created == nullptr)
+                ::close(fd);
+        }
+    }
+    if (created != nullptr) {
+        CVAClient::Log::write(Trellum::format("* Warning * Creating [%s]", path.c_str()), CVAClient::Log::ChannelClient,
+                              CVAClient::Log::LevelWarning);
+        return created;
+    }
+    CVAClient::Log::write(Trellum::format("*** Error *** Opening [%s]. File is probably locked.", path.c_str()),
+                          CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
+    return nullptr;
+}
+
+void close_data_file(std::FILE* file)
+{
+    if (file != nullptr && std::fclose(file) != 0)
+        std::perror("*** Error *** Closing file");
 }
 
 void init_standard_actions()

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,13 @@ std::optional<std::string> get_field(const std::string& text, std::int32_t n, ch
 void read_fields();
 // Upper-cases a to z of field buffer n, within its first 199 characters.
 void upper_field(std::size_t n);
+// Opens a data file for reading and writing, positioned at its start; a
+// missing file is created empty with a warning. Null, with an error logged,
+// when neither works. The caller closes it with close_data_file.
+std::FILE* open_data_file(const std::string& path);
+// Closes a data file; a failed close prints "*** Error *** Closing file"
+// with the system's reason on the error stream.
+void close_data_file(std::FILE* file);
 // Adds or updates the sixteen standard actions, then gives the logged-on
 // character's slot names their hotkeys.
 void init_standard_actions();

@@ -175,6 +175,9 @@ bool SolidMap::isClear(std::int32_t ly, std::int32_t lx) const
 void SolidMap::computeFov(std::int32_t x, std::int32_t y, std::int32_t z)
 {
     std::memset(visibility_map, z != 0 ? 1 : 0, sizeof visibility_map);
+    // A viewer off the window (the player's tile before the window holds his
+    // quadrant) would have its own cell, and the sectors' lines from it,
+    // written outside the visibility map.
     if (!inside(x) || !inside(y))
         return;
     visibility_map[x * height + y] = 0;

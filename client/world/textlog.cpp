@@ -25,7 +25,6 @@ TextLogGrid text_log;
 
 TextLogGrid::TextLogGrid()
 {
-    std::fill(std::begin(continues_), std::end(continues_), false);
     for (std::size_t line = 0; line < textLogLines; ++line)
         for (std::size_t column = 0; column < textLogColumns; ++column) {
             chars_[line][column] = 0;
@@ -39,7 +38,6 @@ void TextLogGrid::scroll()
     oldest_ = (oldest_ + 1) % textLogLines;
     std::fill_n(chars_[newest], textLogColumns, 0);
     std::fill_n(colors_[newest], textLogColumns, sf::Color(colorBlack));
-    continues_[newest] = false;
 }
 
 namespace {
@@ -72,7 +70,6 @@ void new_line()
 void continuation_line()
 {
     new_line();
-    text_log.setContinues(textLogLines - 1, true);
     for (column = 0; column < 2; ++column) {
         last_line()[column] = ' ';
         text_log.colors(textLogLines - 1)[column] = colorWhite;
@@ -219,68 +216,11 @@ void write_stdout(const std::string& text)
 
 } // namespace
 
-namespace {
-
-// The lines already in the log written again at the log width: a line wider
-// than it goes on in continuation lines, as a new one would. A line that
-// already went on in continuation lines is joined again first (without
-// their indents), so it wraps as one line and leaves no short piece behind.
-// The oldest lines drop off when the continuation lines need their room.
-// Narrower lines stay as they are.
-void rewrap_text_log()
-{
-    struct Line {
-        std::vector<unsigned char> bytes;
-        std::vector<sf::Color> colours;
-    };
-    std::vector<Line> lines;
-    lines.reserve(textLogLines);
-    bool tooWide = false;
-    for (std::size_t index = 0; index < textLogLines; ++index) {
-        const unsigned char* chars = text_log.chars(index);
-        const sf::Color* colours = text_log.colors(index);
-        std::size_t from = 0;
-        // The oldest line may go on from one that has dropped off: it
-        // stays a line of its own, indent and all.
-        if (text_log.continues(index) && !lines.empty())
-            from = 2;
-        else
-            lines.emplace_back();
-        Line& line = lines.back();
-        std::int64_t width = 0;
-        for (std::size_t at = 0; at < textLogColumns && chars[at] != 0; ++at) {
-            width += byte_width(chars[at]);
-            if (at < from)
-                continue;
-            line.bytes.push_back(chars[at]);
-            line.colours.push_back(colours[at]);
-        }
-        tooWide = tooWide || width > text_log_width;
-    }
-    if (!tooWide)
-        return;
-    text_log = TextLogGrid();
-    column = 0;
-    running_width = 0;
-    for (const Line& line : lines) {
-        new_line();
-        for (std::size_t at = 0; at < line.bytes.size(); ++at) {
-            if (running_width + byte_width(line.bytes[at]) > text_log_width)
-                continuation_line();
-            put(line.bytes[at], line.colours[at]);
-            running_width += byte_width(line.bytes[at]);
-        }
-    }
-}
-
-} // namespace
-
 void set_text_log_width(std::int32_t width)
 {
-    const bool narrower = width < text_log_width;
+    // The lines already in the log keep the width they were written at;
+    // only the lines added from now on wrap at the new width.
     text_log_width = width;
-    if (narrower)
-        rewrap_text_log();
 }
 
 void clear_text_log()

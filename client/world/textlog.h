@@ -35,12 +35,7 @@ public:
     const unsigned char* chars(std::size_t line) const { return chars_[slot(line)]; }
     sf::Color* colors(std::size_t line) { return colors_[slot(line)]; }
     const sf::Color* colors(std::size_t line) const { return colors_[slot(line)]; }
-    // Whether the line goes on from the one before it (a continuation line
-    // behind its two-space indent), so that it wraps again as part of it.
-    bool continues(std::size_t line) const { return continues_[slot(line)]; }
-    void setContinues(std::size_t line, bool continues) { continues_[slot(line)] = continues; }
-    // Drops the oldest line; the newest is then empty, in the blank colour,
-    // and starts a line of its own.
+    // Drops the oldest line; the newest is then empty, in the blank colour.
     void scroll();
 
 private:
@@ -49,7 +44,6 @@ private:
     std::size_t oldest_ = 0;
     unsigned char chars_[textLogLines][textLogColumns];
     sf::Color colors_[textLogLines][textLogColumns];
-    bool continues_[textLogLines];
 };
 
 // --- Module state (main thread only) -----------------------------------------

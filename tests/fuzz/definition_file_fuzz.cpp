@@ -1,8 +1,10 @@
 // Definition files as a user may leave them: the bytes are written as
 // "A.DEF" and as "B.DEF" beside it, so an include line can name either, and
-// "A.DEF" is read. Items, button positions and includes are acted on; an
-// item below zero cost reaches the fatal-error routine, replaced here by one
-// that returns. The items made are freed after each input.
+// "A.DEF" is read; an include of any other name creates that file empty,
+// and it is removed after the input. Items, button positions and includes
+// are acted on; an item below zero cost reaches the fatal-error routine,
+// replaced here by one that returns. The items made are freed after each
+// input.
 //
 // A launch line may hand its host name to the resolver, which a fuzz run must
 // not wait for: an input that can form that keyword (quotes drop out of a
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cctype>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,5 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::writeBytes(fuzzsupport::scratch() / "B.DEF", text);
     read_definition_file(first);
     free_item_list();
+    // An include of a file that is not there creates it empty: the scratch
+    // folder keeps only the two written here, so a long run does not fill it.
+    for (const std::string& name : fuzzsupport::scratch().entries())
+        if (name != "A.DEF" && name != "B.DEF")
+            ::unlink((fuzzsupport::scratch() / name).c_str());
     return 0;
 }

@@ -147,12 +147,25 @@ TEST_F(FieldParsingDefinitions, ANegativeCostIsFatal)
     EXPECT_TRUE(fatalCalls[0].retry);
 }
 
-TEST_F(FieldParsingDefinitions, AMissingFileIsNotCreated)
+TEST_F(FieldParsingDefinitions, AMissingFileIsCreatedEmptyAndRead)
 {
+    const std::string path = folder / "missing.def";
     LogRecorder log;
-    read_definition_file(folder / "missing.def");
-    EXPECT_FALSE(testsupport::exists(folder / "missing.def"));
-    EXPECT_TRUE(log.texts("Client").empty());
+    read_definition_file(path);
+    EXPECT_TRUE(testsupport::exists(path));
+    EXPECT_EQ(testsupport::readBytes(path), "");
+    const std::vector<std::string> expected = {"* Warning * Creating [" + path + "]", " Loading " + path};
+    EXPECT_EQ(log.texts("Client"), expected);
+}
+
+TEST_F(FieldParsingDefinitions, AFileThatCannotBeMadeIsReportedAndSkipped)
+{
+    const std::string path = folder / "no-such-folder/missing.def";
+    LogRecorder log;
+    read_definition_file(path);
+    EXPECT_FALSE(testsupport::exists(path));
+    const std::vector<std::string> expected = {"*** Error *** Opening [" + path + "]. File is probably locked."};
+    EXPECT_EQ(log.texts("Client"), expected);
 }
 
 TEST_F(FieldParsingDefinitions, IncludesAreBareNamesReadOnce)

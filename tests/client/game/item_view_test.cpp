@@ -273,8 +273,12 @@ TEST_F(ItemViewList, LiveViewFollowsItsRecord)
     view.setName("Own");
     EXPECT_EQ(record->name, "Set");
     EXPECT_EQ(view.getName(), "Own");
+    EXPECT_EQ(view.copy().name, "Own");
     view.setLive(record);
     EXPECT_EQ(view.getName(), "Set");
+    // The view's own record went back to a default one with the live record.
+    EXPECT_EQ(view.copy().id, 0);
+    EXPECT_EQ(view.copy().name, "");
 }
 
 TEST(ItemViewNumbers, FormatFloat)

@@ -279,9 +279,10 @@ TEST_F(ServerTexts, LocalChatBubblesAndLines)
     EXPECT_EQ(gametest::logLines().size(), lines);
 }
 
-// A ship that moved in says something before its details come: the line
-// names it as the radar does, and by its name once the detail segment came.
-TEST_F(ServerTexts, LocalChatBeforeTheDetailsNamesTheShipUnknown)
+// A ship that moved in says something before its details come: it has no
+// name yet, so the brackets stay empty; once the detail segment came the
+// line carries its name.
+TEST_F(ServerTexts, LocalChatBeforeTheDetailsShowsAnEmptyName)
 {
     place(1, 1, 300, 300).name = "Me";
     dispatch(22, wire::u16(9) + wire::u16(300) + wire::u16(300) + wire::u16(0) + wire::u16(300) + wire::u16(300)
@@ -291,9 +292,9 @@ TEST_F(ServerTexts, LocalChatBeforeTheDetailsNamesTheShipUnknown)
     ASSERT_EQ(ships[static_cast<std::size_t>(slot)].name, "");
 
     dispatch(20, wire::u16(9) + "Hello, pilot.");
-    EXPECT_EQ(gametest::logLine(), "[Unknown] Hello, pilot.");
+    EXPECT_EQ(gametest::logLine(), "[] Hello, pilot.");
     dispatch(20, wire::u16(9) + "a#b");
-    EXPECT_EQ(gametest::logLine(), "[Unknown] a#b");
+    EXPECT_EQ(gametest::logLine(), "[] a#b");
 
     std::string name = "RAIDER";
     name.resize(32, '\0');

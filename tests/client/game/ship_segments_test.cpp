@@ -445,6 +445,29 @@ TEST_F(ShipSegments, GoneClearsTrackingAndFreesTheSlot)
     EXPECT_EQ(raider.gid, 0);
 }
 
+// Id 0 names the first free slot: the player's slot and the ships stay, and
+// an aggro list that tracks no ship is emptied with its title.
+TEST_F(ShipSegments, GoneForIdZeroEmptiesAnAggroListOfNoTrackedShip)
+{
+    CVClient::GuiWindowAggro aggro;
+    enlist(&aggro, "aggro_window");
+    aggro.rows[0].name = "Seven";
+    aggro.rows[0].slot = 3;
+    aggro.rows[0].barVisible = true;
+    place(1, 1, 100, 100);
+    Ship& raider = place(2, 5, 110, 100);
+    target_id = 5;
+
+    dispatch(23, wire::u16(0));
+
+    EXPECT_EQ(aggro.trackedId(), 0);
+    EXPECT_EQ(aggro.rowCount(), 0);
+    EXPECT_EQ(aggro.title(), "");
+    EXPECT_EQ(ships[1].gid, 1);
+    EXPECT_EQ(raider.gid, 5);
+    EXPECT_EQ(target_id, 5);
+}
+
 std::string buff(int ship, int psi, int img, int time, int curse, int caster)
 {
     return wire::u16(ship) + wire::u16(psi) + wire::u16(img) + wire::u16(time) + wire::u16(curse) + wire::u16(caster);

@@ -81,42 +81,34 @@ TEST_F(TextLog, ColourLinesFitExactlyOrWrap)
     EXPECT_EQ(logLines(), (std::vector<std::string>{"a", repeat(19, 'a')}));
 }
 
-// A narrower log writes the lines already in it again: one wider than the
-// new width goes on in a continuation line in its own colours; a wider log
-// leaves them. With the log full, the oldest lines make room.
-TEST_F(TextLog, LinesInTheLogWrapAgainWhenTheLogNarrows)
+// A narrower log leaves the lines already in it as they were written, in
+// their own colours; only the lines added afterwards wrap at the new width.
+TEST_F(TextLog, LinesInTheLogKeepTheirWidthWhenTheLogNarrows)
 {
     set_text_log_width(750);
     print_text_color("short", sf::Color::Green);
     print_text_color(repeat(100, 'a').c_str(), sf::Color::Red);
     set_text_log_width(350);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"short", repeat(50, 'a'), "  " + repeat(48, 'a'), "  aa"}));
+    EXPECT_EQ(text_log_width, 350);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"short", repeat(100, 'a')}));
     // Counted from the newest line.
-    EXPECT_EQ(logColor(3, 0), sf::Color::Green);
-    EXPECT_EQ(logColor(1, 0), sf::Color::White);
-    EXPECT_EQ(logColor(1, 2), sf::Color::Red);
-    set_text_log_width(750);
-    EXPECT_EQ(logLines().size(), 4u) << "a wider log joins nothing";
-    print_text("next");
-    EXPECT_EQ(logLines().back(), "next");
+    EXPECT_EQ(logColor(1, 0), sf::Color::Green);
+    EXPECT_EQ(logColor(0, 0), sf::Color::Red);
+    EXPECT_EQ(logColor(0, 99), sf::Color::Red);
 
-    clear_text_log();
-    for (std::size_t line = 0; line < textLogLines; ++line)
-        print_text_color(repeat(100, 'b').c_str(), sf::Color::Red);
-    set_text_log_width(350);
+    // 60 "e" of 7 pixels: 420 pixels, wider than the log now is.
+    print_text_color(repeat(60, 'e').c_str(), sf::Color::Red);
     const std::vector<std::string> lines = logLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "  bb");
-    for (const std::string& line : lines)
-        EXPECT_LE(line.size(), 50u);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[1], repeat(100, 'a'));
+    for (std::size_t line = 2; line < lines.size(); ++line)
+        EXPECT_LE(lines[line].size(), 50u) << lines[line];
 }
 
 // The window made narrower twice by the player, through its resize events:
-// a line that went on in a continuation line after the first narrowing is
-// joined again and wrapped as the one line it is at the second, leaving no
-// short piece of its own behind. A line of its own that starts with two
-// spaces is not joined to the line before it.
-TEST_F(TextLog, ALineWrappedOnceWrapsAgainAsOneLineWhenTheWindowNarrowsAgain)
+// the log width follows the window each time, the lines already in the log
+// stay as they were written, and a new line wraps at the new width.
+TEST_F(TextLog, LinesKeepTheirWidthWhileTheWindowNarrows)
 {
     auto owned = std::make_unique<FakeWindowBackend>();
     FakeWindowBackend& window = *owned;
@@ -136,27 +128,24 @@ TEST_F(TextLog, ALineWrappedOnceWrapsAgainAsOneLineWhenTheWindowNarrowsAgain)
     print_text_color("short", sf::Color::Green);
     print_text_color(repeat(180, 'a').c_str(), sf::Color::Red);
     print_text_color("  own", sf::Color::White);
-    ASSERT_EQ(logLines(), (std::vector<std::string>{"short", repeat(180, 'a'), "  own"}));
+    const std::vector<std::string> written = {"short", repeat(180, 'a'), "  own"};
+    ASSERT_EQ(logLines(), written);
 
-    // 1006 pixels: 143 "a" of 7 pixels, the rest behind the indent.
     resizeTo(1280, 1024);
-    ASSERT_EQ(logLines(), (std::vector<std::string>{"short", repeat(143, 'a'), "  " + repeat(37, 'a'), "  own"}));
-
-    // 750 pixels: the 180 "a" again as one line, 107 of them and the rest.
+    EXPECT_EQ(text_log_width, 1280 - 274);
+    EXPECT_EQ(logLines(), written);
     resizeTo(1024, 768);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"short", repeat(107, 'a'), "  " + repeat(73, 'a'), "  own"}));
-    // Counted from the newest line: the indent white, the text its own red.
-    EXPECT_EQ(logColor(1, 0), sf::Color::White);
-    EXPECT_EQ(logColor(1, 2), sf::Color::Red);
-    EXPECT_EQ(logColor(1, 74), sf::Color::Red);
-    EXPECT_EQ(logColor(3, 0), sf::Color::Green);
+    EXPECT_EQ(text_log_width, 1024 - 274);
+    EXPECT_EQ(logLines(), written);
+    EXPECT_EQ(logColor(1, 0), sf::Color::Red);
+    EXPECT_EQ(logColor(1, 179), sf::Color::Red);
+    EXPECT_EQ(logColor(2, 0), sf::Color::Green);
 
-    // Back to the wider window, which joins nothing, and narrower again.
-    resizeTo(1600, 1200);
-    resizeTo(1024, 768);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"short", repeat(107, 'a'), "  " + repeat(73, 'a'), "  own"}));
-    print_text("next");
-    EXPECT_EQ(logLines().back(), "next");
+    // 750 pixels: the break falls inside the word at 108 bytes, no space
+    // lies in the 20 before it, so the piece is cut 20 bytes early.
+    print_text_color(repeat(180, 'a').c_str(), sf::Color::Red);
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{"short", repeat(180, 'a'), "  own", repeat(87, 'a'), repeat(93, 'a')}));
 
     setWindowBackend(nullptr);
     GameScreen::screenWidth = width;

@@ -2327,10 +2327,11 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
 }
 
 // The log filled with long lines at 1280 x 1024, the window taken to
-// 1024 x 768: the lines already in the log wrap again at the narrower log,
-// and none runs on to the right of it; back to 1280 x 1024 and to
-// 1024 x 768 again, the client goes on and the chat line opens.
-TEST_F(ChatLineRoads, LinesInTheLogWrapAgainAtASmallerWindow)
+// 1024 x 768: the lines already in the log keep the width they were
+// written at and run on to the right of the narrower log; back to
+// 1280 x 1024 and to 1024 x 768 again, the client goes on and the chat line
+// opens.
+TEST_F(ChatLineRoads, LinesInTheLogKeepTheirWidthAtASmallerWindow)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const auto resizeTo = [&](int w, int h) {
@@ -2350,23 +2351,23 @@ TEST_F(ChatLineRoads, LinesInTheLogWrapAgainAtASmallerWindow)
     ASSERT_TRUE(game_.sendChunks(chunks, std::chrono::milliseconds(1)));
     // The last line shows across the wide log.
     const Area wideRows{830, 1024 - 260, 200, 200};
-    const Shot full = shotWhen("rewrap-full", [&](const Shot& s) { return brightIn(s, wideRows) > 300; },
+    const Shot full = shotWhen("logwidth-full", [&](const Shot& s) { return brightIn(s, wideRows) > 300; },
                                [&] { x_->move(window_, 0, 0); });
     ASSERT_GT(brightIn(full, wideRows), 300) << "the long lines do not show across the wide log";
 
     ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
-    const Shot narrow = shotWhen("rewrap-narrow", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
+    const Shot narrow = shotWhen("logwidth-narrow", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
                                  [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
-    EXPECT_LT(brightIn(narrow, pastTheLog), brightIn(small, pastTheLog) + 60)
-        << "lines of the log run past its width (see ChatLineRoads-rewrap-narrow.png)";
+    EXPECT_GT(brightIn(narrow, pastTheLog), brightIn(small, pastTheLog) + 60)
+        << "the lines of the log lost their width (see ChatLineRoads-logwidth-narrow.png)";
 
     ASSERT_TRUE(resizeTo(1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
     ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768 again\n" << client_.error();
-    const Shot again = shotWhen("rewrap-again", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
+    const Shot again = shotWhen("logwidth-again", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
                                 [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
-    EXPECT_LT(brightIn(again, pastTheLog), brightIn(small, pastTheLog) + 60)
-        << "lines of the log run past its width (see ChatLineRoads-rewrap-again.png)";
-    ASSERT_NO_FATAL_FAILURE(chatsHello("rewrap"));
+    EXPECT_GT(brightIn(again, pastTheLog), brightIn(small, pastTheLog) + 60)
+        << "the lines of the log lost their width (see ChatLineRoads-logwidth-again.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("logwidth"));
     quit();
 }
 
