@@ -676,7 +676,14 @@ void GuiFeatureReadable::update(const float&, GuiEvent& event)
     if (event.isHandled() || (type != sf::Event::MouseMoved && type != sf::Event::MouseButtonReleased)
         || !canAct() || !linksEnabled_ || links_.empty())
         return;
-    const sf::Vector2i mouse = Gui::mousePosition();
+    // Where the move or the release was made, not where the pointer is when
+    // the frame reads it. The pointer read live lags the event or has moved
+    // on: a player who clicks a link and moves away in the same frame, or a
+    // pointer query answered before the server moved the pointer, found no
+    // link under the release, and most clicks on a link did nothing.
+    const sf::Event& raw = event.getEvent();
+    const sf::Vector2i mouse = type == sf::Event::MouseMoved ? sf::Vector2i(raw.mouseMove.x, raw.mouseMove.y)
+                                                              : sf::Vector2i(raw.mouseButton.x, raw.mouseButton.y);
     const std::size_t end = visibleEnd();
     for (std::size_t i = firstVisibleLine_; i < end; ++i) {
         if (lines_[i].empty())

@@ -437,6 +437,10 @@ void GuiWindowActionSettings::refreshTab()
     if (buttons->getSelectedIndex() < 0)
         buttons->selectByIndex(0);
     const int selected = std::max(buttons->getSelectedIndex(), 0);
+    // The assigned button follows the one shown selected and blinking: a
+    // selection whose action was missing from the action list kept the
+    // earlier button here, and the next action picked went to that button
+    // while the list showed it on the selected one.
     storeInt(buttons, 2, selected);
     window->setBlink(selected);
     // The action list and the preview follow the button that blinks.

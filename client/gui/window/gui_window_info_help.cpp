@@ -445,11 +445,13 @@ bool GuiWindowInfoHelp::matchPathComponent(Node* node, PathSearch& search) const
 
 void GuiWindowInfoHelp::onQuickReferenceButton(GuiWidgetButton* button, GuiEvent& event)
 {
-    if (button == nullptr)
+    if (button == nullptr || event.isHandled())
+        return;
+    const GuiWidget* window = button->getWindow();
+    if (window == nullptr || window->getType() != GuiType::WindowInfoHelp)
         return;
     button->setFocus(false);
-    auto* window = dynamic_cast<GuiWindowInfoHelp*>(button->getWindow());
-    if (window != nullptr && onQuickReference_) {
+    if (onQuickReference_) {
         const ButtonAction action = onQuickReference_;
         action(button, event);
         return;

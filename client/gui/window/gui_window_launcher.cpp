@@ -583,6 +583,9 @@ void GuiWindowLauncher::doDeleteConfirmed(GuiWidgetButton* button, GuiEvent& eve
     if (button != nullptr)
         button->setFocus(false);
     GuiWidgetLabel* item = tabCharactersLstCharacters_ != nullptr ? tabCharactersLstCharacters_->getSelectedItem() : nullptr;
+    // "(new)" selected by the time Yes is pressed is not deleted: without
+    // this check its item left the list, and no new character could be
+    // entered again until the client restarted.
     if (item == nullptr || item->getName() == newEntry)
         return;
     const std::string name = item->getName();

@@ -483,7 +483,9 @@ void GuiWindowOptions::applyAudioVolumes()
 void GuiWindowOptions::getOptions()
 {
     ++reads_;
-    // Audio.
+    // Audio. The volumes are clamped to the sliders' range on the way: a
+    // volume read from a hand-edited file (1e10, nan) converted straight to
+    // an integer was undefined and put any number on the slider.
     getRows(*this, audioRows());
     getSlider<std::int32_t>(tabAudioSldMusic, OptionsSteps::sliderInteger(S::audio::musicVolume.get(), 0, 100));
     getSlider<std::int32_t>(tabAudioSldSound, OptionsSteps::sliderInteger(S::audio::soundVolume.get(), 0, 100));
@@ -512,10 +514,10 @@ void GuiWindowOptions::getOptions()
     getRows(*this, gameplayRows());
 
     // GUI.
-    for (const PickerRow& row : pickerRows())
-        getPicker(this->*row.picker, *row.setting);
     getCheck(tabGuiChkFont, S::gui::font);
     getCheck(tabGuiChkReshade, S::gui::reshade);
+    for (const PickerRow& row : pickerRows())
+        getPicker(this->*row.picker, *row.setting);
     getSlider<std::int32_t>(tabGuiSldCursorBlinkRate, S::gui::cursorBlinkRate.get());
     getSlider<float>(tabGuiSldKeyboardDelay, S::gui::keyboardDelay.get());
     getSlider<std::uint32_t>(tabGuiSldReshadeAlpha_, S::gui::reshadeAlpha.get());
@@ -622,10 +624,10 @@ bool GuiWindowOptions::applyOptions()
     applyRows(*this, gameplayRows());
 
     // GUI.
-    for (const PickerRow& row : pickerRows())
-        applyPicker(this->*row.picker, *row.setting);
     applyCheck(tabGuiChkFont, S::gui::font);
     applyCheck(tabGuiChkReshade, S::gui::reshade);
+    for (const PickerRow& row : pickerRows())
+        applyPicker(this->*row.picker, *row.setting);
     if (const auto rate = sliderValue<std::int32_t>(tabGuiSldCursorBlinkRate))
         S::gui::cursorBlinkRate.set(*rate);
     if (const auto delay = sliderValue<float>(tabGuiSldKeyboardDelay))
@@ -736,10 +738,11 @@ void GuiWindowOptions::applyVideo()
             std::snprintf(name, sizeof name, "%ux%u", desktop.width, desktop.height);
             tabVideoLstResolution->selectByName(name);
         }
-        // A window's size is what a full-screen mode that is not kept
-        // returns to.
-        if (modeBefore != "Fullscreen")
-            Configurator::setWindowedResolution(S::video::resolutionWidth.get(), S::video::resolutionHeight.get());
+    }
+    // The resolution before this apply is what a full-screen mode that is
+    // not kept returns to.
+    Configurator::setWindowedResolution(S::video::resolutionWidth.get(), S::video::resolutionHeight.get());
+    if (tabVideoLstResolution != nullptr) {
         GuiWidgetLabel* item = tabVideoLstResolution->getSelectedItem();
         if (item != nullptr && item->getName() != "_current_") {
             if (const auto size = OptionsSteps::splitResolution(item->getName())) {
@@ -750,8 +753,6 @@ void GuiWindowOptions::applyVideo()
             }
         }
     }
-    if (mode != "Fullscreen")
-        Configurator::setWindowedResolution(S::video::resolutionWidth.get(), S::video::resolutionHeight.get());
     applyCheck(tabVideoChkShaders, S::video::shaders);
     applyCheck(tabVideoChkFXAA, S::video::fxaa);
     postFxaa = S::video::fxaa.get();

@@ -447,22 +447,6 @@ void GuiWindowProfiler::showStats()
                               Current::tooltip != nullptr ? 'T' : 't');
 }
 
-void GuiWindowProfiler::show()
-{
-    if (GuiProfiler::isEnabled())
-        GuiWindow::show();
-    else if (isVisible())
-        hide();
-}
-
-void GuiWindowProfiler::showModal()
-{
-    if (GuiProfiler::isEnabled())
-        GuiWindow::showModal();
-    else if (isVisible())
-        hide();
-}
-
 void GuiWindowProfiler::draw(const float& elapsed)
 {
     if (!built_ || !isVisible())

@@ -32,11 +32,6 @@ public:
     ~GuiWindowProfiler() override;
 
     void build() override;
-    // The window's toggle and its modal form, only while profiling is on:
-    // with profiling off there is nothing to show, and a visible window is
-    // hidden instead.
-    void show() override;
-    void showModal() override;
     // The base drawing, then, while profiling is on, the open panels and
     // the status row.
     void draw(const float& elapsed) override;

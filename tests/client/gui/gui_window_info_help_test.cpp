@@ -348,6 +348,42 @@ TEST_F(HelpWindowTest, QuickReferenceWithoutAnActionWarns)
     EXPECT_EQ(guitest::shownDialog(), "Button not assigned! | Warning | no owner");
 }
 
+// The button's action acts only for a button of the help window and an
+// event nobody handled yet: neither the action nor the warning otherwise.
+TEST_F(HelpWindowTest, QuickReferenceActsOnlyForTheHelpWindowsButtonAndAnUnhandledEvent)
+{
+    auto* quick = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(help_, "_nodesQuickReference"));
+    ASSERT_NE(quick, nullptr);
+    GuiWindow* other = makeWindow("other", 10, 10, 200, 100);
+    auto* stranger = other->create<GuiWidgetButton>("btnStranger");
+    int runs = 0;
+    struct Row {
+        const char* what;
+        GuiWidgetButton* button;
+        bool handled;
+        int runs;
+    };
+    for (const bool assigned : {false, true}) {
+        GuiWindowInfoHelp::setOnQuickReference(
+            assigned ? GuiWindowInfoHelp::ButtonAction([&runs](GuiWidgetButton*, GuiEvent&) { ++runs; }) : nullptr);
+        for (const Row& row : {Row{"another window's button", stranger, false, 0},
+                               Row{"a handled event", quick, true, 0}, Row{"the help window's button", quick, false, 1}}) {
+            SCOPED_TRACE(std::string(row.what) + (assigned ? ", assigned" : ", not assigned"));
+            Gui::Dialog->hide();
+            runs = 0;
+            quick->setFocus(true);
+            GuiEvent event{sf::Event()};
+            event.setHandled(row.handled);
+            GuiWindowInfoHelp::onQuickReferenceButton(row.button, event);
+            const bool acted = row.runs == 1;
+            EXPECT_EQ(runs, assigned ? row.runs : 0);
+            EXPECT_EQ(guitest::shownDialog(), acted && !assigned ? "Button not assigned! | Warning | no owner" : "");
+            EXPECT_EQ(quick->isFocused(), !(acted && row.button == quick));
+        }
+    }
+    GuiWindowInfoHelp::setOnQuickReference(nullptr);
+}
+
 TEST_F(HelpWindowTest, AFolderClickShowsTheHintAndForgetsThePage)
 {
     writeBundle();

@@ -779,7 +779,9 @@ TEST_F(GuiWindowOptionsTest, TheVideoListsOfferTheModesAndMapTheirSelections)
     EXPECT_EQ(S::video::mode.get(), "Borderless");
     EXPECT_EQ(S::video::resolutionWidth.get(), 1280u);
     EXPECT_EQ(S::video::resolutionHeight.get(), 1024u);
-    EXPECT_EQ(Configurator::windowedResolution().width, 1280u);
+    // The resolution before the apply is kept as the one to return to.
+    EXPECT_EQ(Configurator::windowedResolution().width, 1024u);
+    EXPECT_EQ(Configurator::windowedResolution().height, 768u);
 
     // Full screen from a window remembers the window's size to return to.
     options_->tabVideoLstMode->selectByName("Windowed");
@@ -791,8 +793,11 @@ TEST_F(GuiWindowOptionsTest, TheVideoListsOfferTheModesAndMapTheirSelections)
     EXPECT_EQ(S::video::resolutionWidth.get(), 1280u);
     EXPECT_EQ(Configurator::windowedResolution().width, 1024u);
     EXPECT_EQ(Configurator::windowedResolution().height, 768u);
+    // From the full screen, the full screen's resolution is the one before.
     options_->tabVideoLstMode->selectByName("Borderless");
     ASSERT_TRUE(options_->applyOptions());
+    EXPECT_EQ(Configurator::windowedResolution().width, 1280u);
+    EXPECT_EQ(Configurator::windowedResolution().height, 1024u);
 
     // A window size that is a mode selects it; an unknown mode text keeps
     // the list's selection, and apply stores that item's name.

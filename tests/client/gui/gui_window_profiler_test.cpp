@@ -138,25 +138,30 @@ TEST_F(GuiWindowProfilerTest, LogLinesFillFromTheBottomNewestLast)
     EXPECT_EQ(profiler_->getLogLine(5)->getText(), "- entry 19");
 }
 
-// With profiling off there is nothing to show: the window's toggle hides a
-// visible window and never shows it, whether asked by the chat command, as
-// a dialog or directly.
-TEST_F(GuiWindowProfilerTest, WithProfilingOffTheWindowIsNeverShown)
+// With profiling off the profiler's own show and hide leave the window as
+// it is; the window itself is shown and hidden by its toggle like any
+// window, and while shown keeps the values of the moment profiling went off.
+TEST_F(GuiWindowProfilerTest, WithProfilingOffOnlyTheProfilersOwnRoadsLeaveTheWindowAlone)
 {
     ASSERT_TRUE(profiler_->isVisible());
+    drawFrame();
+    const std::string state = profiler_->getStatsLabel(4)->getValue();
+    ASSERT_NE(state.find('m'), std::string::npos) << "no modal window yet";
     GuiProfiler::setEnabled(false);
-    ChatFactory::execute("/gui profiler show");
-    EXPECT_FALSE(profiler_->isVisible());
-    ChatFactory::execute("/gui profiler show");
-    EXPECT_FALSE(profiler_->isVisible());
-    ChatFactory::execute("/gui profiler showDialog");
-    EXPECT_FALSE(profiler_->isVisible());
-    EXPECT_EQ(Current::modal, nullptr);
-    profiler_->show();
-    EXPECT_FALSE(profiler_->isVisible());
+    GuiProfiler::hide();
+    EXPECT_TRUE(profiler_->isVisible());
+    GuiWindow* other = makeWindow("other", 10, 10, 200, 100);
+    other->hide();
+    other->showModal();
+    ASSERT_EQ(Current::modal, other);
+    drawFrame();
+    EXPECT_EQ(profiler_->getStatsLabel(4)->getValue(), state) << "the status row kept its letters";
+    other->hide();
 
-    // Switched on again, the same command shows it.
-    GuiProfiler::setEnabled(true);
+    ChatFactory::execute("/gui profiler show");
+    EXPECT_FALSE(profiler_->isVisible());
+    GuiProfiler::show();
+    EXPECT_FALSE(profiler_->isVisible());
     ChatFactory::execute("/gui profiler show");
     EXPECT_TRUE(profiler_->isVisible());
 }

@@ -1,0 +1,132 @@
+// A link of a help page clicked with the real pointer: the press and the
+// release go through the X server into the window's event queue, as a
+// player's click does, and the frames run as the client's loop runs them.
+
+#include "gui_display_support.h"
+
+#include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_readable.h"
+#include "client/gui/gui.h"
+#include "client/gui/gui_event.h"
+#include "client/gui/widget/gui_widget_text_block.h"
+#include "client/gui/window/gui_window_info_help.h"
+#include "support/deadline.h"
+#include "support/graphics/x_control.h"
+#include "support/temp_folder.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Sleep.hpp>
+#include <SFML/Window/Event.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace CVAClient;
+
+class HelpLinkClick : public guidisplay::GuiDisplay {
+protected:
+    void SetUp() override
+    {
+        GuiDisplay::SetUp();
+        if (IsSkipped())
+            return;
+        previous_ = getCurrentWorkingDirectory();
+        setCurrentWorkingDirectory(folder_.path());
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            setCurrentWorkingDirectory(previous_);
+        GuiDisplay::TearDown();
+    }
+
+    // One frame as the client's loop runs it: the window's events into the
+    // interface's queue, their processing, the execute and draw phases.
+    void frame()
+    {
+        Gui::beginFrame();
+        Gui::prepare(0.016f);
+        sf::Event event{};
+        while (window_->pollEvent(event))
+            Gui::events().push_back(GuiEvent(event, false));
+        Gui::processEvents(0.016f);
+        Gui::execute(0.016f);
+        render();
+        Gui::tick(0.016f);
+    }
+
+    // Frames until the condition holds or the deadline passed; its last
+    // answer.
+    bool framesUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(10));
+        for (;;) {
+            frame();
+            if (condition())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            sf::sleep(sf::milliseconds(2));
+        }
+    }
+
+    testsupport::TempFolder folder_{"corvessa_helpclick"};
+    std::string previous_;
+};
+
+// Ten clicks on the start page's link to Mining, each followed at once by
+// the pointer moving away: every one opens Mining.
+TEST_F(HelpLinkClick, AClickOnAHelpLinkOpensItsPageEveryTime)
+{
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    testsupport::x::Connection x(display);
+    ASSERT_TRUE(x.isOpen());
+    unsigned long id = 0;
+    ASSERT_TRUE(framesUntil([&] { return (id = x.findWindow("gui", ::getpid())) != 0; }));
+    x.focus(id);
+
+    std::filesystem::create_directories(folder_ / "Data/HelpPlain/1.Gameplay");
+    testsupport::writeBytes(folder_ / "Data/HelpPlain/0.Welcome.txt", "Read [&hGameplay/Mining] first.\n");
+    testsupport::writeBytes(folder_ / "Data/HelpPlain/1.Gameplay/1.Mining.txt", "Mining.\n");
+    testsupport::writeBytes(folder_ / "Data/HelpPlain/1.Gameplay/2.Trading.txt", "Trading.\n");
+    GuiWindowInfoHelp* help = Gui::InfoHelp;
+    help->build();
+
+    constexpr int clicks = 10;
+    int opened = 0;
+    for (int round = 0; round < clicks; ++round) {
+        SCOPED_TRACE("click " + std::to_string(round + 1));
+        // The start page shown, its link laid out on the screen.
+        help->openPage("Welcome");
+        if (!help->isVisible())
+            help->show();
+        ASSERT_TRUE(framesUntil([&] {
+            const auto& links = help->getTextBlock()->getReadable()->getLinks();
+            return help->getTitle() == "Help > Welcome" && links.size() == 1 && links[0].x >= 0;
+        }));
+        const GuiFeatureReadable::Link link = help->getTextBlock()->getReadable()->getLinks()[0];
+        const int linkX = link.x + link.offset + link.width / 2;
+        const int linkY = link.y + 4;
+
+        // A press and a release on the link, and the pointer moved on
+        // before the next frame reads them, as a player's quick click does.
+        x.click(id, linkX, linkY);
+        x.moveTo(id, 900, 650);
+        x.sync();
+        // The link asks for Mining; the window's toggle hides it.
+        if (framesUntil([&] { return !help->isVisible(); }))
+            ++opened;
+        EXPECT_NE(help->getCurrentPage().find("1.Mining.txt"), std::string::npos);
+    }
+    EXPECT_EQ(opened, clicks);
+}
+
+} // namespace
