@@ -12,12 +12,10 @@
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -138,10 +136,11 @@ bool stageVersionTree(const std::string& source, const std::string& destination,
         const std::string shownTarget = shownName(target, entry.folder);
 
         s.copiedEntries += 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        printColored("    Copying: " + Trellum::toString(s.copiedEntries) + "/" + Trellum::toString(total) + " (" +
-                         Trellum::toString(percentOf(s.copiedEntries, total)) + "%) \"" + shownTarget + "\"",
-                     colorYellow, lineWidth, true);
+        if (progressDue(s.copiedEntries == 1 || s.copiedEntries >= total))
+            printColored("    Copying: " + Trellum::toString(s.copiedEntries) + "/" + Trellum::toString(total) +
+                             " (" + Trellum::toString(percentOf(s.copiedEntries, total)) + "%) \"" + shownTarget +
+                             "\"",
+                         colorYellow, lineWidth, true);
 
         if (entry.folder) {
             logInfo("Creating directory \"" + shownTarget + "\"...");

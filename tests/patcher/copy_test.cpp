@@ -91,24 +91,6 @@ TEST_F(PatcherCopy, InstalledFilesAreReplacedWholeAndKeepTheArchivesBits)
     EXPECT_NE(log.find("Info> Copying \"./Update.tmp/1/CVAPatcher\" to \"./CVAPatcher\"..."), std::string::npos);
 }
 
-// Every copied entry, folders too, shows its progress line, however
-// little time passes between them.
-TEST_F(PatcherCopy, EveryCopiedEntryShowsItsProgress)
-{
-    ASSERT_EQ(::mkdir(path("Update.tmp/1/Data").c_str(), 0755), 0);
-    write("Update.tmp/1/Data/b.txt", "b");
-    write("Update.tmp/1/a.txt", "a");
-    write("Update.tmp/1/c.txt", "c");
-    patcher::state().clock = [] { return std::int64_t{0}; };
-    ASSERT_TRUE(copy());
-    patcher::state().clock = nullptr;
-    std::vector<std::string> shown;
-    for (std::size_t at = output_.find("Copying: "); at != std::string::npos; at = output_.find("Copying: ", at + 1))
-        shown.push_back(output_.substr(at, output_.find('"', output_.find('"', at) + 1) - at + 1));
-    EXPECT_EQ(shown, (std::vector<std::string>{"Copying: 1/4 (25%) \"./Data/\"", "Copying: 2/4 (50%) \"./Data/b.txt\"",
-                                               "Copying: 3/4 (75%) \"./a.txt\"", "Copying: 4/4 (100%) \"./c.txt\""}));
-}
-
 TEST_F(PatcherCopy, AKillAtAnyStepLeavesEachFileOldOrNewAndTheNextCopyFinishes)
 {
     const std::map<std::string, std::string> oldFiles{{"a.txt", "old a"}, {"Data/b.txt", "old b"}, {"c.txt", "old c"}};
