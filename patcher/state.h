@@ -119,7 +119,9 @@ std::int64_t monotonicNow();
 
 // Whether a progress line is shown now: when forced (the first or the last
 // of a phase), when none was shown yet, or 100 ms after the last one. A
-// true answer counts as shown.
+// true answer counts as shown. A line (and a 1 ms wait) for every entry made
+// an update of many small files spend most of its time on the console; the
+// player still sees the first, the last and one line a tenth of a second.
 bool progressDue(bool force);
 
 // The stop flag: set from the console control handler (a signal handler), read
