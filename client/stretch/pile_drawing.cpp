@@ -72,10 +72,11 @@ std::int32_t screen_of(std::int32_t tile, float playerPixel, std::int32_t camera
 }
 
 // A press of the left button on the pile picks it up, while nothing is
-// dragged and no window is being moved.
+// dragged, no window is being moved and no action is in progress.
 void pile_press(Pile& pile)
 {
-    if (Hud::leftHeld != 0 && Hud::mouseState.leftEvent == 1 && CVClient::windowDragFree && !item_drag_in_progress())
+    if (Hud::leftHeld != 0 && Hud::mouseState.leftEvent == 1 && CVClient::windowDragFree && !item_drag_in_progress() &&
+        item_exchange_mode == 0)
         pick_up_pile(&pile);
 }
 

@@ -153,14 +153,16 @@ TEST_F(PileFloor, APressOnThePileStartsDraggingIt)
         int event;
         bool windowMoving;
         bool dragging;
+        int action;
         bool starts;
     };
     const Row rows[] = {
-        {"press", 1, 1, false, false, true},
-        {"held from before", 1, 3, false, false, false},
-        {"button up", 0, 1, false, false, false},
-        {"a window is being moved", 1, 1, true, false, false},
-        {"something else is dragged", 1, 1, false, true, false},
+        {"press", 1, 1, false, false, 0, true},
+        {"held from before", 1, 3, false, false, 0, false},
+        {"button up", 0, 1, false, false, 0, false},
+        {"a window is being moved", 1, 1, true, false, 0, false},
+        {"something else is dragged", 1, 1, false, true, 0, false},
+        {"an action is in progress", 1, 1, false, false, 1, false},
     };
     ItemStructure other;
     for (const Row& row : rows) {
@@ -171,7 +173,9 @@ TEST_F(PileFloor, APressOnThePileStartsDraggingIt)
         Hud::leftHeld = row.held;
         Hud::mouseState.leftEvent = row.event;
         CVClient::windowDragFree = !row.windowMoving;
+        item_exchange_mode = row.action;
         show_piles();
+        item_exchange_mode = 0;
         EXPECT_EQ(hudItems.dragPile, row.starts ? &pile : nullptr);
         EXPECT_EQ(hudItems.dragPhase, row.starts ? 1 : 0);
     }
