@@ -15,6 +15,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/stretch/canvas.h"
 #include "client/stretch/drawing_primitives.h"
+#include "client/stretch/render_target.h"
 #include "client/stretch/screen_shared.h"
 #include "trellum/logger.h"
 #include "client/world/world.h"
@@ -28,17 +29,6 @@
 namespace CVClient {
 
 namespace {
-
-// The square a slot covers: the slot, its frame and its picture.
-int slotReach(const GuiWidgetItemSlot& slot)
-{
-    int reach = std::max(slot.w, slot.h);
-    if (slot.frameSheet)
-        reach = std::max(reach, slot.frameSheet->frameSize);
-    if (slot.iconSheet)
-        reach = std::max(reach, slot.iconSheet->frameSize);
-    return reach;
-}
 
 constexpr std::array<ItemSlotKindInfo, itemSlotKindCount> kindTable{{
     {"SLOTS_WEAP", "weap_slots", 1},
@@ -268,37 +258,25 @@ bool GuiWidgetItemSlot::hits(int ax, int ay, int mx, int my) const
 
 void GuiWidgetItemSlot::draw(float, int parentX, int parentY)
 {
-    for (int layer = 0; layer < layerCount; ++layer)
-        drawLayer(layer, parentX, parentY);
-}
-
-void GuiWidgetItemSlot::drawLayer(int layer, int parentX, int parentY)
-{
     if (!visible)
         return;
     const int ax = parentX + x;
     const int ay = parentY + y;
 
-    if (layer == 0) {
-        Canvas::frame(frameSheet, ax, ay, baseFrame + highlight);
-        return;
-    }
-    if (layer == 1) {
-        if (item) {
-            Canvas::tinted(iconSheet, ax, ay, item->image_num, paletteColor(item->image_color));
-            label.clear();
-        } else {
-            if (const auto placeholder = itemSlotPlaceholder(kind, slotKey))
-                Canvas::tinted(iconSheet, ax, ay, placeholder->frame,
-                               placeholder->shadedWhite ? shadeColor(colorWhite, 80) : withAlpha(colorDarkGrey, 125));
-            label = defaultLabel;
-        }
-        return;
+    Canvas::frame(frameSheet, ax, ay, baseFrame + highlight);
+    if (item) {
+        Canvas::tinted(iconSheet, ax, ay, item->image_num, paletteColor(item->image_color));
+        label.clear();
+    } else {
+        if (const auto placeholder = itemSlotPlaceholder(kind, slotKey))
+            Canvas::tinted(iconSheet, ax, ay, placeholder->frame,
+                           placeholder->shadedWhite ? shadeColor(colorWhite, 80) : withAlpha(colorDarkGrey, 125));
+        label = defaultLabel;
     }
     if (quantity != 0)
         Canvas::smallTextCentered(ax + 26, ay, colorWhite, intToString(quantity));
     Canvas::textCentered(ax + w / 2, ay + 11, label == "Fuel" && blinkPhase > 4 ? colorCrimson : colorNearBlack,
-                             false, label);
+                         false, label);
 
     if (item) {
         if (const auto timer = damageTimerFor(kind, slotKey))
@@ -454,28 +432,11 @@ void GuiWidgetItemSlotCollection::draw(float elapsed, int parentX, int parentY)
         if (ship->hull_item->num1 != builtCount)
             rebuildWeaponRow(ship->hull_item->num1);
     }
-    if (!slotsApart()) {
-        for (GuiWidgetItemSlot* slot : slots)
-            slot->draw(elapsed, parentX + x, parentY + y);
-        return;
+    LayeredDraws layers;
+    for (GuiWidgetItemSlot* slot : slots) {
+        layers.beginItem();
+        slot->draw(elapsed, parentX + x, parentY + y);
     }
-    for (int layer = 0; layer < GuiWidgetItemSlot::layerCount; ++layer)
-        for (GuiWidgetItemSlot* slot : slots)
-            slot->drawLayer(layer, parentX + x, parentY + y);
-}
-
-bool GuiWidgetItemSlotCollection::slotsApart() const
-{
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const GuiWidgetItemSlot& a = *slots[i];
-        for (std::size_t k = i + 1; k < slots.size(); ++k) {
-            const GuiWidgetItemSlot& b = *slots[k];
-            const int reach = std::max(slotReach(a), slotReach(b));
-            if (std::abs(a.x - b.x) < reach && std::abs(a.y - b.y) < reach)
-                return false;
-        }
-    }
-    return true;
 }
 
 void GuiWidgetItemSlotCollection::update(float elapsed, GuiMouseState* mouse, int parentX, int parentY)

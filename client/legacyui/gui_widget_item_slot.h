@@ -102,16 +102,10 @@ public:
     // Leaves hoveredItem as it is, also when this slot published it.
     ~GuiWidgetItemSlot() override = default;
 
-    // The three layers in turn.
+    // The frame, the item's picture (or the placeholder), the texts and the
+    // picked-up outline.
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
-
-    // One layer of the slot: 0 the frame, 1 the item's picture (or the
-    // placeholder), 2 the texts and the picked-up outline. A collection
-    // draws each layer of all its slots before the next, so that a grid's
-    // frames and pictures join into one run of each sheet.
-    void drawLayer(int layer, int parentX, int parentY);
-    static constexpr int layerCount = 3;
 
     // Shows the item (null: empty); the tooltip text is chosen again by the
     // next update.
@@ -172,8 +166,8 @@ public:
 
     // Own-ship collection: stops while the ship is absent or has no hull
     // item, rebuilds the row when the mount count changed. Then every slot,
-    // layer by layer while no two slots overlap (the pixels are then those
-    // of slot after slot), else slot after slot.
+    // slot after slot (each slot is one item of a LayeredDraws, so the
+    // frames of slots that do not meet still join into one run).
     void draw(float elapsed, int parentX, int parentY) override;
     void update(float elapsed, GuiMouseState* mouse, int parentX, int parentY) override;
 
@@ -212,9 +206,6 @@ public:
 
 private:
     void rebuildWeaponRow(int mountCount);
-    // No two slots' squares (the largest of the slot and its sheets' frames)
-    // meet.
-    bool slotsApart() const;
 };
 
 // The largest stack a slot takes when items are moved into a collection.

@@ -72,10 +72,11 @@ std::int32_t screen_of(std::int32_t tile, float playerPixel, std::int32_t camera
 }
 
 // A press of the left button on the pile picks it up, while nothing is
-// dragged and no window is being moved.
+// dragged, no window is being moved and no action is in progress.
 void pile_press(Pile& pile)
 {
-    if (Hud::leftHeld != 0 && Hud::mouseState.leftEvent == 1 && CVClient::windowDragFree && !item_drag_in_progress())
+    if (Hud::leftHeld != 0 && Hud::mouseState.leftEvent == 1 && CVClient::windowDragFree && !item_drag_in_progress() &&
+        item_exchange_mode == 0)
         pick_up_pile(&pile);
 }
 
@@ -179,21 +180,28 @@ void show_piles()
 {
     trace("show_piles");
     const Ship& player = ships[playerSlot];
-    // The icons of the object sheet go into one batch, as draw_item_icon
-    // would draw them; hull and drive pictures are drawn one by one.
+    // The icons of the object sheet go into batches, as draw_item_icon
+    // would draw them; a hull or drive picture ends the batch before it, so
+    // the piles keep their order.
     std::vector<Canvas::Tile> icons;
+    const auto drawIcons = [&icons] {
+        if (!icons.empty())
+            Canvas::tiles(graphic_object, icons);
+        icons.clear();
+    };
     for (const Pile* pile = piles; pile != nullptr; pile = pile->next) {
         if (!pile_shown(*pile, 1))
             continue;
         const std::int32_t x = screen_of(pile->x, player.px, GameScreen::playerScreenX, 32);
         const std::int32_t y = screen_of(pile->y, player.py, GameScreen::playerScreenY, 32);
-        if (pile->item->type == hullItemType || pile->item->type == driveItemType)
+        if (pile->item->type == hullItemType || pile->item->type == driveItemType) {
+            drawIcons();
             draw_item_icon(pile->item, x, y);
-        else if (icon_visible(pile->item, x, y))
+        } else if (icon_visible(pile->item, x, y)) {
             icons.push_back({x, y, pile->item->image_num, icon_colour(*pile->item)});
+        }
     }
-    if (!icons.empty())
-        Canvas::tiles(graphic_object, icons);
+    drawIcons();
     for (Pile* pile = piles; pile != nullptr; pile = pile->next) {
         if (!pile_shown(*pile, 1))
             continue;

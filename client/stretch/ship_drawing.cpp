@@ -649,7 +649,7 @@ void paint_crawl_ship(std::int32_t x, std::int32_t y, std::int32_t slot, std::in
         return;
     }
     const bool large = hull.num4 > 128;
-    if ((large || number > 128) && !large_hull_on_screen(x, y, hull.num4, extent_width(), extent_height()))
+    if (number > 128 && !large_hull_on_screen(x, y, hull.num4, extent_width(), extent_height()))
         return;
     SpriteSheet* sheet = collection->getSpriteSheet(static_cast<std::uint32_t>(key));
     if (sheet == nullptr)

@@ -101,19 +101,19 @@ sf::Color weapon_colour(const Bolt& bolt)
     return bolt.item != nullptr ? paletteColor(bolt.item->num2) : sf::Color::White;
 }
 
-// The frame of a bolt projectile by its weapon's num1, and whether it is
-// tinted.
+// The frame of a bolt projectile by its weapon's num1 (tinted or not); 0
+// for a weapon of another num1, or none, which has no projectile picture.
 std::int32_t projectile_frame(const ItemStructure* item)
 {
-    const std::int32_t kind = item != nullptr ? item->num1 : 0;
-    const std::int32_t pick = game_draw15() % 3;
-    const bool tinted = item != nullptr && item->num2 != 0;
-    switch (kind) {
+    if (item == nullptr)
+        return 0;
+    const bool tinted = item->num2 != 0;
+    switch (item->num1) {
     case 20:
-    case 2: return 18 + pick;
-    case 21: return 15 + pick;
-    case 22: return tinted ? 12 + pick : 13 + pick;
-    default: return 18 + pick;
+    case 2: return 18 + game_draw15() % 3;
+    case 21: return 15 + game_draw15() % 3;
+    case 22: return (tinted ? 12 : 13) + game_draw15() % 3;
+    default: return 0;
     }
 }
 
@@ -487,7 +487,9 @@ void show_bolts()
         case 22:
             if (is_on_screen(x, y, 32)) {
                 const std::int32_t frame = projectile_frame(bolt->item);
-                if (bolt->item != nullptr && bolt->item->num2 != 0)
+                if (frame == 0)
+                    break;
+                if (bolt->item->num2 != 0)
                     Canvas::tinted(graphic_bolt, x, y, frame, paletteColor(bolt->item->num2));
                 else
                     Canvas::frame(graphic_bolt, x, y, frame);

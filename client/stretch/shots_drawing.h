@@ -15,7 +15,10 @@
 struct Bullet;
 struct Missile;
 
-// The most segments one stroke has, however long it is.
+// The most segments one stroke has, however long it is: a lightning bolt's
+// ends are not checked against the screen, and without the cap a stroke
+// between far-apart ends (a source thousands of tiles away) walked millions
+// of segments within one frame.
 inline constexpr std::int32_t maxStrokeSegments = 256;
 // A tether snaps when its ends lie further apart.
 inline constexpr std::int32_t tetherReach = 400;

@@ -510,7 +510,8 @@ float halve_n_times(std::int32_t n, float v)
 std::int32_t scale_by_skill_level(std::int32_t mode, std::int32_t value, std::int64_t skill, std::int32_t level)
 {
     std::int64_t result = value;
-    if (skill < 180 && skill < level && level > 0) {
+    // A level of 0 under a negative skill sum would divide by zero.
+    if (skill < 180 && skill < level && level != 0) {
         if (mode == 2) {
             const double scaled =
                 static_cast<double>(value) * (2.0 - static_cast<double>(static_cast<float>(skill) / level));

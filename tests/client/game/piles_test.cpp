@@ -2,6 +2,7 @@
 // the primary target cleared by a click, the sparkles by item kind and the
 // shadows.
 
+#include "client/asset/asset_image.h"
 #include "client/asset/graphic_slots.h"
 #include "client/asset/sprite_sheet.h"
 #include "client/world/bolts.h"
@@ -153,14 +154,16 @@ TEST_F(PileFloor, APressOnThePileStartsDraggingIt)
         int event;
         bool windowMoving;
         bool dragging;
+        int action;
         bool starts;
     };
     const Row rows[] = {
-        {"press", 1, 1, false, false, true},
-        {"held from before", 1, 3, false, false, false},
-        {"button up", 0, 1, false, false, false},
-        {"a window is being moved", 1, 1, true, false, false},
-        {"something else is dragged", 1, 1, false, true, false},
+        {"press", 1, 1, false, false, 0, true},
+        {"held from before", 1, 3, false, false, 0, false},
+        {"button up", 0, 1, false, false, 0, false},
+        {"a window is being moved", 1, 1, true, false, 0, false},
+        {"something else is dragged", 1, 1, false, true, 0, false},
+        {"an action is in progress", 1, 1, false, false, 1, false},
     };
     ItemStructure other;
     for (const Row& row : rows) {
@@ -171,7 +174,9 @@ TEST_F(PileFloor, APressOnThePileStartsDraggingIt)
         Hud::leftHeld = row.held;
         Hud::mouseState.leftEvent = row.event;
         CVClient::windowDragFree = !row.windowMoving;
+        item_exchange_mode = row.action;
         show_piles();
+        item_exchange_mode = 0;
         EXPECT_EQ(hudItems.dragPile, row.starts ? &pile : nullptr);
         EXPECT_EQ(hudItems.dragPhase, row.starts ? 1 : 0);
     }
@@ -264,6 +269,47 @@ TEST_F(PileFloor, ShadowsOnlyIndoorsAndNotForHullsOrDrives)
         }
     }
     graphic_object = previous;
+}
+
+TEST_F(PileFloor, IconsKeepTheOrderOfThePiles)
+{
+    // An ore pile, a drive pile on the next tile and an ore pile after it:
+    // the drive's picture comes between the two ore icons.
+    SpriteSheet object;
+    CVAClient::AssetImageCollection drives;
+    SpriteSheet* const drivePicture = new SpriteSheet(); // the collection owns it
+    drivePicture->frameSize = 64;
+    drives.sheets[0] = drivePicture;
+    SpriteSheet* const previousObject = graphic_object;
+    CVAClient::AssetImageCollection* const previousDrives = graphic_drive;
+    graphic_object = &object;
+    graphic_drive = &drives;
+    GameScreen::mouseX = GameScreen::mouseY = -1000;
+    ItemStructure drive;
+    drive.type = 5;
+    drive.image_num = 0;
+    ItemStructure ore = item;
+    Pile second = pile;
+    second.x = pile.x + 1;
+    second.item = &drive;
+    Pile third = pile;
+    third.x = pile.x + 2;
+    third.item = &ore;
+    pile.next = &second;
+    second.next = &third;
+    third.next = nullptr;
+
+    testsupport::CanvasRecorder recorder;
+    show_piles();
+    std::vector<std::string> icons;
+    for (const CanvasCall& call : recorder.calls)
+        if (call.sheet == &object || call.sheet == drivePicture)
+            icons.push_back(call.what + "@" + std::to_string(call.x));
+    EXPECT_EQ(icons, (std::vector<std::string>{"tile@512", "scaledRotated@554", "tile@576"}));
+
+    pile.next = nullptr;
+    graphic_object = previousObject;
+    graphic_drive = previousDrives;
 }
 
 TEST_F(PileFloor, OddPilesAreSkippedOrDrawnSafely)

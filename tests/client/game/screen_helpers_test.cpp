@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ScreenHelpersSkill,
                                            SkillScaleRow{1, 100, 100, 100, 100}, // not below
                                            SkillScaleRow{1, 100, 180, 200, 100}, // skill 180 or more
                                            SkillScaleRow{2, 100, 10, 0, 100},    // no level: unscaled
+                                           SkillScaleRow{1, 100, -5, 0, 100},    // level 0 under a negative sum
+                                           SkillScaleRow{1, 100, -20, -10, 200}, // a negative level scales
+                                           SkillScaleRow{2, 100, -20, -10, 1},   // 2 - 2, at least 1
                                            SkillScaleRow{1, 0, 50, 100, 1},      // at least 1
                                            SkillScaleRow{1, 1, 1, 100, 1},
                                            SkillScaleRow{1, std::numeric_limits<std::int32_t>::max(),

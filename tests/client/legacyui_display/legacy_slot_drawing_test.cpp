@@ -11,6 +11,7 @@
 #include "client/stretch/render_texture.h"
 #include "client/stretch/screen_shared.h"
 #include "client/stretch_display/game_window_suite.h"
+#include "support/canvas_recorder.h"
 #include "support/graphics/generated_images.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -81,7 +82,7 @@ TEST_F(LegacySlotDrawing, CargoSlotShowsFrameTintedItemAndHover)
     EXPECT_EQ(testsupport::frameNumberOf(shot.getPixel(136, 136)), 14);
 }
 
-TEST_F(LegacySlotDrawing, AGridDrawnLayerByLayerShowsWhatSlotAfterSlotShows)
+TEST_F(LegacySlotDrawing, AGridDrawsSlotAfterSlot)
 {
     if (!ready())
         return;
@@ -90,8 +91,9 @@ TEST_F(LegacySlotDrawing, AGridDrawnLayerByLayerShowsWhatSlotAfterSlotShows)
     SpriteSheet* const previousFont = bitmapFontSheet;
     setBitmapFontSheet(&font);
     ItemStructure gems[4];
-    // Spacing 3 keeps the slots apart (drawn layer by layer); -12 makes them
-    // overlap (drawn slot after slot).
+    // Spacing 3 keeps the frames apart, -12 makes them overlap. The quantity
+    // of the slot keyed 2 reaches over the frame of its right neighbour
+    // (key 5), which is drawn after it and so covers it.
     for (int spacing : {3, -12}) {
         SCOPED_TRACE(spacing);
         CVClient::GuiWidgetItemSlotCollection cargo(&frames, &items, 0, 0, 5, 3, CVClient::SLOTS_CARGO, spacing, 0);
@@ -101,13 +103,14 @@ TEST_F(LegacySlotDrawing, AGridDrawnLayerByLayerShowsWhatSlotAfterSlotShows)
             gems[i].image_num = 1 + i * 2;
             gems[i].image_color = 2 + i;
             cargo.setItem(2 + i * 3, &gems[i]);
-            cargo.setQuantity(2 + i * 3, 5 + i * 40);
+            cargo.setQuantity(2 + i * 3, i == 0 ? 12345 : 5 + i * 40);
         }
         GameScreen::mouseX = 0;
         GameScreen::mouseY = 0;
 
         sceneTexture->clear(sf::Color::Black);
         drawCalls = 0;
+        testsupport::CanvasRecorder oneByOneCalls;
         for (CVClient::GuiWidgetItemSlot* slot : cargo.slots)
             slot->draw(0.0f, 100 + cargo.x, 100 + cargo.y);
         const int oneByOne = drawCalls;
@@ -115,6 +118,7 @@ TEST_F(LegacySlotDrawing, AGridDrawnLayerByLayerShowsWhatSlotAfterSlotShows)
 
         sceneTexture->clear(sf::Color::Black);
         drawCalls = 0;
+        testsupport::CanvasRecorder gridCalls;
         {
             DrawBatch batch;
             cargo.draw(0.0f, 100, 100);
@@ -126,12 +130,21 @@ TEST_F(LegacySlotDrawing, AGridDrawnLayerByLayerShowsWhatSlotAfterSlotShows)
             for (unsigned x = 0; x < shot.getSize().x; ++x)
                 differing += shot.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
         EXPECT_EQ(differing, 0);
-        if (spacing > 0) {
-            // 15 frames, 4 pictures and 4 quantities one by one; layer by
-            // layer one run of frames, one of pictures, then the 4 texts.
-            EXPECT_EQ(oneByOne, 23);
-            EXPECT_EQ(drawn, 6);
+        // The same draws in the same order: each slot's frame, picture and
+        // texts before the next slot's.
+        ASSERT_EQ(gridCalls.calls.size(), oneByOneCalls.calls.size());
+        for (std::size_t i = 0; i < gridCalls.calls.size(); ++i) {
+            EXPECT_EQ(gridCalls.calls[i].what, oneByOneCalls.calls[i].what) << i;
+            EXPECT_EQ(gridCalls.calls[i].x, oneByOneCalls.calls[i].x) << i;
+            EXPECT_EQ(gridCalls.calls[i].y, oneByOneCalls.calls[i].y) << i;
+            EXPECT_EQ(gridCalls.calls[i].frame, oneByOneCalls.calls[i].frame) << i;
+            EXPECT_EQ(gridCalls.calls[i].text, oneByOneCalls.calls[i].text) << i;
         }
+        // 15 frames, 4 pictures and 4 quantities one by one; the grid joins
+        // what it can without changing a pixel.
+        if (spacing > 0)
+            EXPECT_EQ(oneByOne, 23);
+        EXPECT_LE(drawn, oneByOne);
     }
     setBitmapFontSheet(previousFont);
 }

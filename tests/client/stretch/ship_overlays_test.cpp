@@ -618,6 +618,27 @@ TEST_F(ShipDrawing, CrawlHullsBeyondTheirCollectionAreFatal)
     expect_rgba(calls[0].colour, 85, 170, 255, 255);
 }
 
+TEST_F(ShipDrawing, OnlyBigCrawlPicturesAreCulledAsLargeHulls)
+{
+    // A size of 300 reaches the extent from x = 1000 on (1000 + 22 + 130 =
+    // 1152): a big crawl picture is left out there, a picture of the small
+    // collection of the same size is still drawn scaled.
+    ItemStructure* hull = placeShip(2, 20, 2, 129, 300);
+    calls.clear();
+    paint_crawl_ship(1000, 300, 2, 1);
+    EXPECT_TRUE(calls.empty());
+    paint_crawl_ship(999, 300, 2, 1);
+    ASSERT_EQ(of("scaled").size(), 1u);
+    EXPECT_EQ(of("scaled")[0].sheet, bigCrawls.sheets[0]);
+
+    hull->num3 = 3;
+    calls.clear();
+    paint_crawl_ship(1000, 300, 2, 1);
+    ASSERT_EQ(of("scaled").size(), 1u);
+    EXPECT_EQ(of("scaled")[0].sheet, crawls.sheets[3]);
+    EXPECT_EQ(of("scaled")[0].w, 300 * 100 / 64);
+}
+
 TEST_F(ShipDrawing, ACrawlingHullStepsThroughItsFramesAsTheFrameUpdateCyclesItsAnimation)
 {
     // Heading class 4 is direction picture 3; each frame update moves the

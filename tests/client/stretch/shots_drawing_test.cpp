@@ -287,6 +287,18 @@ TEST_F(BoltDrawing, ProjectilesPickTheirFramesByTheWeapon)
         EXPECT_EQ(drawn[0].what, row.tinted ? "tinted" : "frame");
         EXPECT_EQ(drawn[0].x, 480 + 100);
     }
+    // A projectile of a weapon of another num1, or of none, has no picture.
+    for (const std::int32_t num1 : {0, 1, 3, 23}) {
+        weapon.num1 = num1;
+        testsupport::CanvasRecorder recorder;
+        show_bolts();
+        EXPECT_TRUE(recorder.on(graphic_bolt).empty()) << num1;
+    }
+    weapon.num1 = 2;
+    bolt.item = nullptr;
+    testsupport::CanvasRecorder recorder;
+    show_bolts();
+    EXPECT_TRUE(recorder.on(graphic_bolt).empty());
 }
 
 TEST_F(BoltDrawing, ATetherSnapsBeyondItsReach)

@@ -185,6 +185,32 @@ TEST_F(ShipDrawingScene, RevealedCloakedShipIsTranslucentAndCastsNoShadowIndoors
     EXPECT_NEAR(hull.b, 127, 2);
 }
 
+TEST_F(ShipDrawingScene, ALargeCrawlerOfTheSmallCollectionShowsNearTheRightEdge)
+{
+    if (!ready())
+        return;
+    // Crawl picture 1 (of the small collection) at size 300 is drawn scaled
+    // from 117 pixels left of the ship's frame, also where a big crawl
+    // picture of that size would be left out (x + 22 + 130 reaches 1152).
+    CVAClient::AssetImageCollection crawls;
+    for (std::uint32_t key = 0; key < 2; ++key) {
+        auto* sheet = new SpriteSheet;
+        sheet->buildPages(testsupport::makePlainImage(64, 64, hullWhite), 64);
+        crawls.sheets[key] = sheet;
+    }
+    graphic_crawl = &crawls;
+    Ship& crawler = place(2, 1000, 200);
+    crawler.hull_item->num2 = 2;
+    crawler.hull_item->num3 = 1;
+    crawler.hull_item->num4 = 300;
+    show_mobs();
+    const sf::Image image = shot();
+    graphic_crawl = nullptr;
+    EXPECT_EQ(image.getPixel(1000 - 117 + 2, 250), hullWhite);
+    EXPECT_EQ(image.getPixel(1000, 250), hullWhite);
+    EXPECT_EQ(image.getPixel(1000 - 117 - 2, 250), sf::Color::Black);
+}
+
 TEST_F(ShipDrawingScene, LabelBackdropBlendsOverTheBackground)
 {
     if (!ready())
