@@ -142,8 +142,9 @@ TEST_F(LegacySlotDrawing, AGridDrawsSlotAfterSlot)
         }
         // 15 frames, 4 pictures and 4 quantities one by one; the grid joins
         // what it can without changing a pixel.
-        if (spacing > 0)
+        if (spacing > 0) {
             EXPECT_EQ(oneByOne, 23);
+        }
         EXPECT_LE(drawn, oneByOne);
     }
     setBitmapFontSheet(previousFont);
