@@ -363,6 +363,11 @@ TEST_F(InputRoads, AModalCalculatorsInputKeepsTypingAfterAClickInTheDimmedView)
     // The pointer rests above the calculator, off the display it reads.
     x_->click(window_, modalCalculatorInputX, modalCalculatorInputY);
     x_->moveTo(window_, modalCalculatorInputX, 200);
+    // The game's pointer drawn over the display reads as a letter: the
+    // letter is typed once a frame shows the pointer gone from it.
+    const Shot away = shotWhen("modal-pointer-away", [&](const Shot& s) { return inputRightEnd(s) < empty + 5; });
+    ASSERT_LT(inputRightEnd(away), empty + 5)
+        << "the pointer stayed over the input display (see InputRoads-modal-pointer-away.png)";
     x_->tapKey(XK_x);
     const Shot first = shotWhen("modal-first-letter", [&](const Shot& s) { return inputRightEnd(s) >= empty + 5; });
     const int afterFirst = inputRightEnd(first);
