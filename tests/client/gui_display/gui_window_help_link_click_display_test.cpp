@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -89,8 +88,12 @@ TEST_F(HelpLinkClick, AClickOnAHelpLinkOpensItsPageEveryTime)
     ASSERT_NE(display, nullptr);
     testsupport::x::Connection x(display);
     ASSERT_TRUE(x.isOpen());
-    unsigned long id = 0;
-    ASSERT_TRUE(framesUntil([&] { return (id = x.findWindow("gui", ::getpid())) != 0; }));
+    // The window by its own handle, not by its title: every window of these
+    // tests is called "gui", and without a window manager none carries its
+    // process, so on a display other tests share a search by title could
+    // find another test's window.
+    const unsigned long id = window_->getSystemHandle();
+    ASSERT_NE(id, 0u);
     x.focus(id);
 
     std::filesystem::create_directories(folder_ / "Data/HelpPlain/1.Gameplay");
@@ -118,9 +121,25 @@ TEST_F(HelpLinkClick, AClickOnAHelpLinkOpensItsPageEveryTime)
 
         // A press and a release on the link, and the pointer moved on
         // before the next frame reads them, as a player's quick click does.
-        x.click(id, linkX, linkY);
-        x.moveTo(id, 900, 650);
-        x.sync();
+        // A whole test run puts every window test on one X server, and a
+        // window another test maps or raises over this one takes a click
+        // sent to the screen: the click was lost, and the link stayed shut.
+        // So the click goes only once this window is the one on top at the
+        // link, checked and sent with the server held, so that no window
+        // comes over it in between; until then this window is raised again.
+        ASSERT_TRUE(framesUntil([&] {
+            x.grabServer();
+            const bool onTop = x.isOnTopAt(id, linkX, linkY);
+            if (onTop) {
+                x.click(id, linkX, linkY);
+                x.moveTo(id, 900, 650);
+                x.sync();
+            }
+            x.ungrabServer();
+            if (!onTop)
+                x.focus(id);
+            return onTop;
+        }));
         // The link asks for Mining; the window's toggle hides it.
         if (framesUntil([&] { return !help->isVisible(); }))
             ++opened;

@@ -66,6 +66,26 @@ Window findBelow(Display* display, Window root, const std::string& title, pid_t 
     return found;
 }
 
+// The window's ancestor that is a child of the root: the window itself
+// without a window manager, its frame with one; 0 when it is gone.
+Window topLevelOf(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    while (window != 0) {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &rootReturn, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
 } // namespace
 
 DisplayVariable::DisplayVariable(const std::string& name)
@@ -294,6 +314,35 @@ void Connection::sync() const
 {
     if (Display* display = asDisplay(display_))
         XSync(display, False);
+}
+
+bool Connection::isOnTopAt(unsigned long window, int x, int y) const
+{
+    Display* display = asDisplay(display_);
+    if (display == nullptr)
+        return false;
+    // The root's child the point lies in is the top-most mapped one there.
+    int rootX = 0, rootY = 0;
+    Window atPoint = 0;
+    if (XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &atPoint) == 0)
+        return false;
+    return atPoint != 0 && atPoint == topLevelOf(display, window);
+}
+
+void Connection::grabServer() const
+{
+    if (Display* display = asDisplay(display_)) {
+        XGrabServer(display);
+        XSync(display, False);
+    }
+}
+
+void Connection::ungrabServer() const
+{
+    if (Display* display = asDisplay(display_)) {
+        XUngrabServer(display);
+        XSync(display, False);
+    }
 }
 
 void Connection::focus(unsigned long window) const

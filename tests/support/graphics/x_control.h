@@ -91,6 +91,17 @@ public:
     void tapKeyApart(unsigned long keySymbol) const;
     // Returns once the server has made every event sent before.
     void sync() const;
+    // Whether a click at (x, y) of the window reaches it: the window is
+    // shown there and no other top-level window lies over that point. On a
+    // display that other programs share, a window mapped or raised over it
+    // takes the click.
+    bool isOnTopAt(unsigned long window, int x, int y) const;
+    // The server serves this connection alone from grabServer until
+    // ungrabServer (or the connection's end): no other program maps, raises
+    // or moves a window, or moves the pointer, in between, so what was
+    // checked still holds for the events sent before the ungrab.
+    void grabServer() const;
+    void ungrabServer() const;
     // Raises the window and gives it the input focus.
     void focus(unsigned long window) const;
     // The window manager's close request (WM_DELETE_WINDOW).
