@@ -340,10 +340,32 @@ Box around(const Spot& own, int cellsX, int cellsY, int half = 48)
 // chat line.
 const sf::Color welcomeColour(230, 230, 30);
 const sf::Color chatColour(200, 200, 200);
+// Only rows that hold several such pixels count: a star of the star field
+// that happens to be that grey is one pixel, and drew the spot off its line.
 Spot linesOf(const Screen& screen, sf::Color colour)
 {
-    return spotWhere(screen, {53, screen.height / 2, 400, screen.height / 2},
-                     [&](sf::Color c) { return near(c, colour); });
+    constexpr int textRow = 4;
+    Spot spot;
+    long sumX = 0, sumY = 0;
+    for (int row = screen.height / 2; row < screen.height; ++row) {
+        int lit = 0;
+        long rowX = 0;
+        for (int column = 53; column < 53 + 400; ++column)
+            if (near(screen.at(column, row), colour)) {
+                ++lit;
+                rowX += column;
+            }
+        if (lit < textRow)
+            continue;
+        spot.lit += lit;
+        sumX += rowX;
+        sumY += static_cast<long>(row) * lit;
+    }
+    if (spot.lit > 0) {
+        spot.x = static_cast<int>(sumX / spot.lit);
+        spot.y = static_cast<int>(sumY / spot.lit);
+    }
+    return spot;
 }
 
 // The open input line: the typed text in soft green at the view's lower
