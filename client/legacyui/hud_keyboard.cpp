@@ -143,7 +143,10 @@ void fly_with_keys(float elapsed)
     std::int32_t& sideSpeed = PlayerInput::strafe;
     const std::int32_t half = (ship.max_speed + 1) / 2;
     // Full speed ahead is one above the maximum, except while strafing at
-    // about full side speed.
+    // about full side speed. The distance of the side speed from half is
+    // what counts: "side speed minus half below 2" always held, as the side
+    // speed never leaves plus or minus half, and no ship ever reached one
+    // above its maximum.
     const std::int32_t top = std::abs(std::abs(sideSpeed) - half) < 2 ? ship.max_speed : ship.max_speed + 1;
 
     // The right button steers sideways while the game screen holds it this
