@@ -36,6 +36,26 @@ protected:
         made->resize(width, height, false);
         return made;
     }
+
+    // A text box with a tooltip at (10, 10) of the window.
+    GuiWidgetTextBox* boxWithTooltip(GuiWindow* w)
+    {
+        auto* box = Gui::create<GuiWidgetTextBox>("edt", w);
+        box->setSize(100, 20);
+        box->setPosition(10, 10);
+        box->getTooltip()->setText("Type a name here.");
+        return box;
+    }
+
+    // The pointer rests on the box until its tooltip shows, or 80 frames.
+    void restOn(GuiWidgetTextBox* box)
+    {
+        const int x = box->getX(true) + 5;
+        const int y = box->getY(true) + 5;
+        frame(events::move(x, y));
+        for (int frames = 0; frames < 80 && Current::tooltip == nullptr; ++frames)
+            frame(events::move(x, y));
+    }
 };
 
 TEST_F(WindowTest, EveryWindowStartsWithItsTwoHiddenTintedTitleButtons)
@@ -575,20 +595,13 @@ TEST_F(WindowTest, ATooltipGoesWithAClickAwayFromItsOwner)
         SCOPED_TRACE(modal ? "modal" : "shown");
         GuiWindow* w = window(modal ? "modal" : "shown");
         w->setPosition(300, 200);
-        auto* box = Gui::create<GuiWidgetTextBox>("edt", w);
-        box->setSize(100, 20);
-        box->setPosition(10, 10);
-        box->getTooltip()->setText("Type a name here.");
+        GuiWidgetTextBox* box = boxWithTooltip(w);
         if (modal)
             w->showModal();
         else
             w->showInFront();
         frame({});
-        const int x = box->getX(true) + 5;
-        const int y = box->getY(true) + 5;
-        frame(events::move(x, y));
-        for (int frames = 0; frames < 80 && Current::tooltip == nullptr; ++frames)
-            frame(events::move(x, y));
+        restOn(box);
         ASSERT_EQ(Current::tooltip, box->getTooltip()) << "no tooltip over the box";
         // The player's click: the pointer goes there, presses and lets go.
         frame({events::move(700, 550), events::press(700, 550), events::release(700, 550)});
@@ -608,17 +621,10 @@ TEST_F(WindowTest, ATooltipPutAwayWithItsOwnerComesBackAtOnce)
 {
     GuiWindow* w = window("shown");
     w->setPosition(300, 200);
-    auto* box = Gui::create<GuiWidgetTextBox>("edt", w);
-    box->setSize(100, 20);
-    box->setPosition(10, 10);
-    box->getTooltip()->setText("Type a name here.");
+    GuiWidgetTextBox* box = boxWithTooltip(w);
     w->showInFront();
     frame({});
-    const int x = box->getX(true) + 5;
-    const int y = box->getY(true) + 5;
-    frame(events::move(x, y));
-    for (int frames = 0; frames < 80 && Current::tooltip == nullptr; ++frames)
-        frame(events::move(x, y));
+    restOn(box);
     ASSERT_EQ(Current::tooltip, box->getTooltip()) << "no tooltip over the box";
 
     struct Row {

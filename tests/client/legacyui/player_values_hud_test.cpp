@@ -172,6 +172,17 @@ struct PortraitPictures {
     CVAClient::AssetImageCollection* const saved = graphic_portrait;
 };
 
+// One 128 x 128 picture at the selection window's portrait place.
+void expectOnePortraitDrawn(const std::vector<CanvasCall>& drawn, const GuiWindow& window)
+{
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].what, "sized");
+    EXPECT_EQ(drawn[0].x, window.x + 52);
+    EXPECT_EQ(drawn[0].y, window.y + 40);
+    EXPECT_EQ(drawn[0].w, 128);
+    EXPECT_EQ(drawn[0].h, 128);
+}
+
 // Built with the portraits at hand, the selection shows the first portrait
 // as soon as the server opens it, before any mouse event has updated it.
 TEST_F(PlayerValuesHud, ThePortraitSelectionOpensOnTheFirstPortrait)
@@ -189,12 +200,7 @@ TEST_F(PlayerValuesHud, ThePortraitSelectionOpensOnTheFirstPortrait)
     window->draw(0.0f, 0, 0);
 
     const std::vector<CanvasCall> drawn = canvas.on(portraits.pictures[0]);
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].what, "sized");
-    EXPECT_EQ(drawn[0].x, window->x + 52);
-    EXPECT_EQ(drawn[0].y, window->y + 40);
-    EXPECT_EQ(drawn[0].w, 128);
-    EXPECT_EQ(drawn[0].h, 128);
+    expectOnePortraitDrawn(drawn, *window);
 }
 
 TEST_F(PlayerValuesHud, ThePortraitSelectionDrawsThePortraitAt128By128)
@@ -214,12 +220,7 @@ TEST_F(PlayerValuesHud, ThePortraitSelectionDrawsThePortraitAt128By128)
     window->draw(0.0f, 0, 0);
 
     const std::vector<CanvasCall> drawn = canvas.on(pictures[2]);
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].what, "sized");
-    EXPECT_EQ(drawn[0].x, window->x + 52);
-    EXPECT_EQ(drawn[0].y, window->y + 40);
-    EXPECT_EQ(drawn[0].w, 128);
-    EXPECT_EQ(drawn[0].h, 128);
+    expectOnePortraitDrawn(drawn, *window);
 }
 
 } // namespace
