@@ -72,7 +72,10 @@ std::int32_t postReport(::HttpRequest::ProgressCallback progress, const std::str
         }
         // Only a 200 answer carries a ticket number: an error page whose body
         // happens to be a number (a proxy's "404", a "503") was taken for the
-        // number of a ticket that was never filed.
+        // number of a ticket that was never filed. The answer is read up to
+        // 64 KiB: stored whole, an endpoint (or whatever answers in its
+        // place) that sent without end filled memory until the client was
+        // killed; a ticket number is a few digits.
         if (request.getResultCode() != 0 || request.getResponseCode() != 200 || request.bodyLimitExceeded())
             return 0;
         try {

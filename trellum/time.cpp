@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <limits>
 #include <regex>
 
@@ -119,7 +120,15 @@ std::string formatTime(const std::tm& time, const std::string& format)
 
 std::wstring formatTimeW(const std::tm& time, const std::wstring& format)
 {
-    return platform::widen(formatTime(time, platform::narrow(format)));
+    // The wide formatter itself, not the narrow one between a narrowing and
+    // a widening, which turned the format's own wide characters into others
+    // (U+00E9 came back as U+FFE9). Every unit is kept to 16 bits.
+    wchar_t buffer[bufferSize];
+    const std::size_t length = std::wcsftime(buffer, bufferSize, format.c_str(), &time);
+    std::wstring text(buffer, length);
+    for (wchar_t& unit : text)
+        unit = platform::unit16(unit);
+    return text;
 }
 
 std::string asctimeString(const std::tm& time)

@@ -60,8 +60,9 @@ private:
 };
 
 // strftime into a buffer of 1024 characters: the text, or empty when the
-// result is empty or does not fit. The wide form formats the narrowed format
-// and widens the result.
+// result is empty or does not fit. The wide form does the same with wcsftime
+// and 1024 wide characters; the wide characters of its format come back as
+// they stand.
 std::string formatTime(const std::tm& time, const std::string& format);
 std::wstring formatTimeW(const std::tm& time, const std::wstring& format);
 

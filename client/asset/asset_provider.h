@@ -46,7 +46,11 @@ public:
     static bool has(const std::string& name);
     // The registered asset of that name when it is a T; null without a
     // provider, for an asset of another class, and for an unknown name. Without
-    // mustExist an unknown name is entered with null.
+    // mustExist an unknown name is entered with null. Taken as a T without a
+    // look at its class, an asset of another class under an expected name (a
+    // registry file, which an update or a mod fills, naming a sound
+    // "graphic_cursor") was read as the wrong object: the client crashed or
+    // drew garbage. Null is what the callers meet for a missing asset.
     template <typename T>
     static T* get(const std::string& name, const bool& mustExist = false)
     {

@@ -62,7 +62,11 @@ std::string& saveFailure();
 
 // Reads one value that the conversions may refuse; a refused value gives the
 // fallback and the warning "<operation> Invalid value for '<key>' in <noun>
-// '<where>'!", which never shows the value.
+// '<where>'!", which never shows the value. The typed getters throw for a
+// number they cannot read ("musicVolume=abc", a port beyond 32 bits, written
+// by hand into a settings file): left to fly, that ended the client at start,
+// and caught without a word the player could not tell which line of which
+// file was not taken.
 template <typename Read, typename T>
 T readChecked(const char* operation, const char* noun, const std::string& where, const std::string& key,
               T fallback, Read read)

@@ -634,9 +634,6 @@ bool saveFiles(const std::string& only)
             }
             fileGroup = pieces[0] + "s";
             section = group;
-        } else if (group.empty()) {
-            logSettingsWarning("%s Invalid group '%s'!", saveName, group.c_str());
-            continue;
         }
         std::string text;
         if (!valueText(*property, text)) {

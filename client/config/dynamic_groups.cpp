@@ -291,7 +291,10 @@ bool populateActionBars()
     }
     // Bars 0 to 2 start in the legacy display: they sit above the older
     // HUD's bottom panel, and in the other display their free places covered
-    // its buttons, which could then not be clicked.
+    // its buttons, which could then not be clicked. The pointer's routing
+    // hands a press on a bar's free place only to a button of an older
+    // window under it (the sector map's Close); the bottom panel is no
+    // window, so its buttons under a free place still take no click.
     setActionBarKeyboardMode(0, ActionBarKeys::keyboardModeName(1));
     setActionBarLocked(0, true);
     setActionBarLegacy(0, true);

@@ -66,8 +66,11 @@ GuiWidgetLabelVar::GuiWidgetLabelVar(int x, int y, const std::string* value, sf:
 
 GuiWidgetLabelVar::GuiWidgetLabelVar(std::string label, int x, int y, int valueOffset, std::string valueText,
                                      sf::Color labelColor, sf::Color valueColor, bool centered, bool shadow)
-    : GuiWidgetLabelVar(LABELVAR_FIXED, std::move(label), x, y, labelColor, colorWhite, nullptr)
+    : GuiWidgetLabelVar(LABELVAR_FIXED, {}, x, y, labelColor, colorWhite, nullptr)
 {
+    // The base is built with the empty text, so the hover box has no width;
+    // the label is drawn from fixedLabel.
+    fixedLabel = std::move(label);
     this->valueOffset = valueOffset;
     valueCache = std::move(valueText);
     this->labelColor = labelColor;

@@ -42,9 +42,12 @@ struct Kept {
     bool aggroTargetMode = false;
     // The log window's own text, when it showed one rather than the log.
     std::optional<std::string> captainText;
-    // The error popup's title and message while it was open: a connection
+    // The error popup's title and message while it was open. A connection
     // lost just before the window was made anew (the full screen's revert,
-    // a resize) is still the player's to answer.
+    // a resize) is told once, by this popup and its answers (Reconnect,
+    // Launcher, Quit): dropped with the old tree, it left the player before
+    // a game that no longer went on, with nothing that said why and nothing
+    // to answer.
     std::optional<std::pair<std::string, std::string>> popup;
 };
 
@@ -58,11 +61,10 @@ constexpr const char* exchangeWindowNames[] = {"locker_window", "trade", "shop",
 Kept keep()
 {
     Kept kept;
-    // The panel is in sight while it rests in its place or slides to it;
-    // one shown but resting below the screen (as the world's entry leaves
-    // it) is out.
+    // A shown panel comes back sliding in, also one that rested below the
+    // screen.
     if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel"))
-        kept.panelShown = panel->visible && (panel->atRest != 0 ? panel->direction == 0 : panel->direction == 1);
+        kept.panelShown = panel->visible;
     auto* editor = find_widget<CVClient::GuiWindowEditorItem>("editor_item");
     if (editor && editor->manager && editor->manager->isOpen(editor->getWindowId()))
         kept.editedItem = editor->buildItem();

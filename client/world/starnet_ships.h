@@ -383,7 +383,13 @@ std::int32_t find_gid_scan_for_testing(std::int32_t id);
 // The first slot from 2 (never the player's) with this id, else 0.
 std::int32_t find_other_gid(std::int32_t id);
 // The slot of the ship with this id; 0, the scratch slot, for id 0 or a ship
-// the table does not hold (never a free slot, unlike find_gid).
+// the table does not hold (never a free slot, unlike find_gid). The segment
+// handlers look their ship up with it. find_gid(0) answers the first free
+// slot, and a released slot keeps the departed ship's fields (name, place,
+// detail stamp): a state segment for id 0 printed "<departed ship> has
+// cloaked." and played the cloak sound where that ship had been, and before
+// the player's id arrived a capacity segment for id 0 fitted another ship's
+// weapons into the player's own slot and HUD.
 std::int32_t listed_slot(std::int32_t id);
 // Sets up the first free slot from 2 for a ship the table does not hold and
 // returns it; a full table is a fatal error.

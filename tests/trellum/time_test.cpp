@@ -73,6 +73,25 @@ TEST(TrellumTime, FormatStylesAndCalendarTexts)
     EXPECT_EQ(Trellum::formatTime(utc(1677999849), std::string(2000, 'x')), "") << "does not fit 1024 characters";
 }
 
+// The wide formatter gives every wide character of its format back as it
+// stands, beside the fields it fills.
+TEST(TrellumTime, WideFormatKeepsItsWideCharacters)
+{
+    const struct {
+        const wchar_t* format;
+        const wchar_t* shown;
+    } rows[] = {
+        {L"\u00e9t\u00e9 %H", L"\u00e9t\u00e9 07"},
+        {L"%d \u20ac", L"05 \u20ac"},
+        {L"\uffe9%M\u0100", L"\uffe904\u0100"},
+        {L"\u00ff", L"\u00ff"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Trellum::formatTimeW(utc(1677999849), row.format), row.shown) << row.shown;
+    EXPECT_EQ(Trellum::formatTimeW(utc(1677999849), std::wstring(2000, L'\u00e9')), L"")
+        << "does not fit 1024 wide characters";
+}
+
 TEST(TrellumTime, AsctimeRejectsFieldsOutOfRange)
 {
     struct Row {

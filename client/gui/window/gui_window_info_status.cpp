@@ -973,10 +973,6 @@ void GuiWindowInfoStatus::takeStatusValues()
     if (window == nullptr)
         return;
     const auto& values = statusValues();
-    const auto warn = [](const std::string& key, const std::string& text) {
-        if (Trellum::Logger* logger = Log::guiLogger())
-            logger->warning("Status value \"" + key + "\" not taken: \"" + text.substr(0, 64) + "\"");
-    };
     const std::pair<const char*, std::int32_t GuiWindowInfoStatus::*> integers[] = {
         {"Offense", &GuiWindowInfoStatus::offense_},
         {"Defense", &GuiWindowInfoStatus::defense_},
@@ -994,33 +990,27 @@ void GuiWindowInfoStatus::takeStatusValues()
         {"Cast Speed", &GuiWindowInfoStatus::castSpeed_},
     };
     for (const auto& [key, member] : integers) {
+        // A name the reply left out keeps its value.
         const auto found = values.find(key);
-        if (found == values.end()) {
-            warn(key, "(missing)");
+        if (found == values.end())
             continue;
-        }
         // A text that is no int (a number past its range, a lone "-") reads
         // as 0.
         try {
             window->*member = Trellum::convert<int>(found->second);
         } catch (const std::exception&) {
             window->*member = 0;
-            warn(key, found->second);
         }
     }
     const auto found = values.find("Damage Mitigation");
-    if (found == values.end()) {
-        warn("Damage Mitigation", "(missing)");
+    if (found == values.end())
         return;
-    }
+    // A text that is no finite number keeps the value.
     try {
         const float value = Trellum::convert<float>(found->second);
         if (std::isfinite(value))
             window->damageMitigation_ = value;
-        else
-            warn("Damage Mitigation", found->second);
     } catch (const std::exception&) {
-        warn("Damage Mitigation", found->second);
     }
 }
 

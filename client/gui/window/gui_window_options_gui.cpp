@@ -112,9 +112,8 @@ void GuiWindowOptions::buildTabGui(GuiWidgetTabControl* tabs)
             auto* picker = create<GuiWidgetPickerColor>(entry.picker, colours);
             picker->getTooltip()->setText(entry.tooltip);
             picker->setPosition(label->getRight() + 2, y);
-            // 16 x 16 outside: the matrix adds its frame to the cell.
+            // A 16 x 16 cell: with the matrix's spacing the picker is 18 x 18.
             picker->setSize(16, 16);
-            picker->setSize(32 - picker->getWidth(), 32 - picker->getHeight());
             this->*entry.member = picker;
             if (column == 0)
                 firstColumn[row] = picker;

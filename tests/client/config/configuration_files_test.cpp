@@ -168,6 +168,22 @@ TEST_F(ConfigurationFilesSave, FirstSaveWritesTheCanonicalBytes)
     EXPECT_EQ(characterActionProperty("Bob", 3)->getDefault(), "Fire");
 }
 
+// A group without a dot is its own file group, also the empty one: its
+// setting is saved (to ".ini") and read back like any other.
+TEST_F(ConfigurationFilesSave, ASettingWithoutAGroupIsSavedToItsOwnFile)
+{
+    ASSERT_TRUE(load());
+    auto* loose = new ConfigurationPropertyString("", "loose", "first", true);
+    loose->set("kept");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(readBytes(file("")), "loose=kept\r\n");
+    EXPECT_EQ(count("Warning", "Configurator::save Invalid group ''!"), 0u);
+    loose->set("other");
+    ASSERT_TRUE(load());
+    EXPECT_EQ(loose->get(), "kept");
+    EXPECT_TRUE(unregisterProperty(loose));
+}
+
 TEST_F(ConfigurationFilesSave, SavingOneGroupWritesOnlyItsFileOwnerOnly)
 {
     ASSERT_TRUE(load());

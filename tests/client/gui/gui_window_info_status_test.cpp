@@ -23,6 +23,7 @@
 #include "client/stretch/vudavir_evod.h"
 
 #include "support/segment_delivery.h"
+#include "support/client_log_capture.h"
 #include "support/gui_events.h"
 #include "support/wire_bytes.h"
 #include "support/world_steps.h"
@@ -551,7 +552,10 @@ TEST_F(StatusWindowTest, StatusIntsThatDoNotConvertReadAsZeroAndMissingValuesSta
     ASSERT_EQ(window_->getHaste(), 25);
     // Values the reply reader lets through but the conversions refuse, and
     // a missing Haste.
+    testsupport::ClientLogCapture capture(&Log::guiLogger);
     reply({"  Damage Mitigation  -", "  Offense  99999999999", "  Defense  -", "  haste  30"});
+    for (const testsupport::CapturedLine& line : capture.lines())
+        EXPECT_GT(line.level, Log::LevelWarning) << "a value the reply left out or did not convert: " << line.text;
     EXPECT_EQ(window_->getHaste(), 25);
     EXPECT_FLOAT_EQ(window_->getDamageMitigation(), 7.5f);
     showAndRun();

@@ -1863,10 +1863,11 @@ TEST_F(GuiWindowOptionsGui, TheThreeTabsMakeEveryControlInItsPlace)
     const char* firstLabels[] = {"tabGuiLblActive", "tabGuiLblBackground", "tabGuiLblDefault", "tabGuiLblDisabled"};
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(first[row]->getY(), 6 + 19 * row);
-        EXPECT_EQ(first[row]->getWidth(), 16);
-        EXPECT_EQ(first[row]->getHeight(), 16);
-        EXPECT_EQ(optionsWidget(options_, firstLabels[row])->getY(), 11 + 19 * row);
+        // A 16 x 16 cell and the matrix's pixel around it: rows 18 + 3 apart.
+        EXPECT_EQ(first[row]->getY(), 6 + 21 * row);
+        EXPECT_EQ(first[row]->getWidth(), 18);
+        EXPECT_EQ(first[row]->getHeight(), 18);
+        EXPECT_EQ(optionsWidget(options_, firstLabels[row])->getY(), 11 + 21 * row);
         EXPECT_EQ(optionsWidget(options_, secondLabels[row])->getX(), first[row]->getRight() + 2);
     }
     EXPECT_EQ(options_->tabGuiLstColorTheme->getX(), options_->tabGuiPckForeground->getRight() + 3);

@@ -2,6 +2,7 @@
 // layout, the registry's names, deletion by type id and the INI properties.
 
 #include "client/legacyui/gui_widget_action.h"
+#include "client/legacyui/gui_widget_label_var.h"
 #include "client/stretch/game_tick.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/ini.h"
@@ -186,6 +187,42 @@ TEST_F(LegacyWidgetTooltip, EachFrameDrawsTheTreeAndTheCursorTwice)
     EXPECT_EQ(widget->tooltip->countdown, 2);
     EXPECT_EQ(gameTick().frameCounter, 1);
     gameTick().reset();
+}
+
+// A live-value label hovers over the text its base was built with: a fixed
+// label's base has the empty text, so only the pointer right at its x finds
+// it; one built with its label hovers over the label's width.
+TEST_F(LegacyWidgetTooltip, LabelHoverBoxIsTheWidthOfItsBaseText)
+{
+    auto* fixed = new CVClient::GuiWidgetLabelVar("Name", 200, 100, 50, "Value", sf::Color::Red, sf::Color::Blue,
+                                                  false, false);
+    int value = 5;
+    auto* hull = new CVClient::GuiWidgetLabelVar("Hull:", 300, 100, &value, 40, sf::Color::Red, sf::Color::Blue,
+                                                 nullptr);
+    const struct {
+        CVClient::GuiWidgetLabelVar* label;
+        int mouseX;
+        bool shown;
+    } rows[] = {
+        {fixed, 210, false},
+        {fixed, 200, true},
+        {hull, 300 + text_width("Hull:") - 1, true},
+        {hull, 300 + text_width("Hull:") + 5, false},
+    };
+    for (CVClient::GuiWidgetLabelVar* label : {fixed, hull}) {
+        root->addChild(label);
+        label->setTooltipText("tip");
+    }
+    EXPECT_EQ(fixed->w, 0);
+    EXPECT_EQ(hull->w, text_width("Hull:"));
+    for (const auto& row : rows) {
+        cursor->tooltip = nullptr;
+        hover(row.label, row.mouseX, 105);
+        EXPECT_EQ(cursor->tooltip == row.label->tooltip, row.shown) << row.mouseX;
+    }
+    // The fixed label still draws its label.
+    fixed->draw(0.0f, 0, 0);
+    EXPECT_EQ(fixed->text, "Name");
 }
 
 TEST(LegacyWidgetTooltipIds, CountToNineHundredNinetyNineThousandAndWrap)

@@ -111,17 +111,20 @@ TEST_F(HudRebuild, PanelThatWasOutSlidesBackInAndAHiddenOneStaysHidden)
     EXPECT_EQ(GameScreen::menuSlideState, 3);
 }
 
-// The world's entry shows the panel where it rests below the screen: out
-// of sight, it stays out after a rebuild. One resting in its place comes
-// back in.
-TEST_F(HudRebuild, PanelShownBelowTheScreenStaysOutAndOneInPlaceComesBack)
+// The world's entry shows the panel where it rests below the screen: shown,
+// it comes back sliding in after a rebuild, as one resting in its place
+// does.
+TEST_F(HudRebuild, PanelShownBelowTheScreenSlidesInAsOneInPlace)
 {
     auto* panel = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
     panel->setVisible(true);
     ASSERT_EQ(panel->atRest, 1);
     ASSERT_EQ(panel->direction, 1);
     reset_hud();
-    EXPECT_FALSE(find_widget("bottom_panel")->visible) << "a panel out of sight came in";
+    auto* slid = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
+    EXPECT_TRUE(slid->visible) << "a shown panel stayed out";
+    EXPECT_EQ(slid->atRest, 0) << "sliding in";
+    EXPECT_EQ(slid->direction, 1);
 
     auto* fresh = find_widget<GuiWidgetContainerAnimate>("bottom_panel");
     fresh->setVisible(true);

@@ -1978,6 +1978,17 @@ int slotFramesIn(const Shot& shot, const Area& area)
     return shot.count(area, [](sf::Color c) { return near(c, sf::Color(127, 127, 127), 10); });
 }
 
+bool bottomPanelIn(const Shot& s);
+
+// The bars' row of the shot: at the bottom, or above the older HUD's bottom
+// panel while that stands in its place (a new size slides a shown panel in).
+Area barsRow(const Shot& shot)
+{
+    if (bottomPanelIn(shot))
+        return {0, shot.height - 160 - 40, shot.width, 40};
+    return hudPlaces(shot.width, shot.height).bars;
+}
+
 int experienceIn(const Shot& shot, const Area& area)
 {
     return shot.count(area, [](sf::Color c) { return c.r >= 140 && c.r > c.g && c.g > c.b && c.r - c.b >= 60; });
@@ -1988,7 +1999,7 @@ int experienceIn(const Shot& shot, const Area& area)
 bool hudDrawn(const Shot& shot)
 {
     const HudPlaces here = hudPlaces(shot.width, shot.height);
-    return slotFramesIn(shot, here.bars) > 1000 && experienceIn(shot, here.experience) > 1000 &&
+    return slotFramesIn(shot, barsRow(shot)) > 1000 && experienceIn(shot, here.experience) > 1000 &&
            saturatedIn(shot, here.quickMenu) > 100;
 }
 
@@ -1998,7 +2009,7 @@ bool hudDrawn(const Shot& shot)
 {
     const HudPlaces here = hudPlaces(shot.width, shot.height);
     const HudPlaces there = hudPlaces(otherW, otherH);
-    const int bars = slotFramesIn(shot, here.bars), barsThere = slotFramesIn(shot, there.bars);
+    const int bars = slotFramesIn(shot, barsRow(shot)), barsThere = slotFramesIn(shot, there.bars);
     const int experience = experienceIn(shot, here.experience);
     // Where the other size's experience bar lay and this size's does not.
     const int onlyLeft = there.experience.x < here.experience.x ? there.experience.x
@@ -2019,9 +2030,10 @@ bool hudDrawn(const Shot& shot)
 
 // Options, Video, 1280x1024, Apply: the window takes the new size and the
 // older HUD is laid out for it (the bars, the experience bar, the quick
-// menu, the bottom panel that Tab brings). With the galaxy map open, the
-// window dragged to 1024x768 and back: the HUD follows each time and the
-// chat line still opens.
+// menu, the bottom panel that the world shows sliding in at the new bottom
+// and Tab puts away). With the galaxy map open, the window dragged to
+// 1024x768 and back: the HUD follows each time and the chat line still
+// opens.
 TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
@@ -2050,8 +2062,9 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     // The client may place its window again after the first look: it is
     // brought back to the corner while the test waits.
     const auto keepInView = [&] { x_->move(window_, 0, 0); };
-    // The panel that the world holds out stays out; the experience bar and
-    // the quick menu stand at their new places.
+    // The panel that the world shows (out of sight below the screen) slides
+    // in at the new bottom; the experience bar and the quick menu stand at
+    // their new places.
     const int panelX = (1280 - 1024) / 2, panelY = 1024 - 160;
     const auto panelIn = [&](const Shot& s) {
         int dark = 0;
@@ -2065,14 +2078,13 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
     const auto newPlaces = [&](const Shot& s) {
         return experienceIn(s, big.experience) > 1000 && saturatedIn(s, big.quickMenu) > 100;
     };
-    const Shot bigger = shotWhen("size-1280", newPlaces, keepInView);
-    EXPECT_FALSE(panelIn(bigger)) << "the bottom panel, out before, came in (see ChatLineRoads-size-1280.png)";
+    const Shot bigger = shotWhen("size-1280", [&](const Shot& s) { return newPlaces(s) && panelIn(s); }, keepInView);
+    EXPECT_TRUE(panelIn(bigger)) << "the shown bottom panel did not come in (see ChatLineRoads-size-1280.png)";
     EXPECT_GT(experienceIn(bigger, big.experience), 1000) << "the experience bar is not at its new place";
     EXPECT_GT(saturatedIn(bigger, big.quickMenu), 100) << "the quick menu is not at its new place";
 
     // The options closed (their Close, where the window centres them now);
-    // Tab brings the panel in at the new bottom, centred, and Tab again
-    // slides it away: the bars come down to their row.
+    // Tab slides the panel away: the bars come down to their row.
     const Area optionsThere{380, 360, 460, 260};
     const Shot closed = shotWhen("size-options-closed", [&](const Shot& s) { return brightIn(s, optionsThere) < 300; },
                                  [&] {
@@ -2080,10 +2092,6 @@ TEST_F(ChatLineRoads, TheHudFollowsANewWindowSizeFromTheOptions)
                                      x_->click(window_, 742, 654);
                                  });
     ASSERT_LT(brightIn(closed, optionsThere), 300) << "the options did not close";
-    x_->focus(window_);
-    x_->tapKey(XK_Tab);
-    const Shot in = shotWhen("size-panel-in", panelIn, keepInView);
-    EXPECT_TRUE(panelIn(in)) << "no bottom panel at the new bottom (see ChatLineRoads-size-panel-in.png)";
     x_->focus(window_);
     x_->tapKey(XK_Tab);
     const Shot out = shotWhen("size-panel-out", [&](const Shot& s) { return hudFollows(s, 1024, 768); }, keepInView);
@@ -2134,12 +2142,13 @@ bool bottomPanelIn(const Shot& s)
 }
 
 // The server opens the item locker (an exchange); the window dragged to a
-// new size rebuilds the HUD. The bottom panel, out before, stays out. The
+// new size rebuilds the HUD. The bottom panel that the world shows below
+// the screen slides in at the new bottom, and Tab puts it away. The
 // exchange ends as the locker's Close ends it: a click on the own ship
 // selects it (the server hears the target) and the right button held on
 // the play area steers the ship right after, as both did before the
 // locker, and the chat line opens.
-TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanelOut)
+TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndSlidesThePanelIn)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const auto steers = [&](const std::string& name, int x, int y) {
@@ -2182,10 +2191,16 @@ TEST_F(ChatLineRoads, AResizeOverTheServersLockerEndsItsExchangeAndKeepsThePanel
     const bool resized = adoptNewWindow(old, 1280, 1024);
     ASSERT_TRUE(resized) << "the window did not take 1280 x 1024\n" << client_.error();
     ASSERT_FALSE(bottomPanelIn(before)) << "the bottom panel was in before the resize";
-    const Shot bigger = shotWhen("resize-1280", [](const Shot& s) { return hudFollows(s, 1024, 768); },
-                                 [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
-    EXPECT_TRUE(hudFollows(bigger, 1024, 768)) << "see ChatLineRoads-resize-1280.png";
-    EXPECT_FALSE(bottomPanelIn(bigger)) << "the bottom panel came in with the resize (see ChatLineRoads-resize-1280.png)";
+    // The panel the world shows below the screen slides in at the new
+    // bottom; Tab puts it away and the HUD stands where the new size puts it.
+    const Shot bigger = shotWhen("resize-1280", bottomPanelIn, [&] { x_->move(window_, 0, 0); },
+                                 std::chrono::seconds(20));
+    EXPECT_TRUE(bottomPanelIn(bigger)) << "the shown bottom panel did not come in (see ChatLineRoads-resize-1280.png)";
+    x_->focus(window_);
+    x_->tapKey(XK_Tab);
+    const Shot away = shotWhen("resize-1280-away", [](const Shot& s) { return hudFollows(s, 1024, 768); },
+                               [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_TRUE(hudFollows(away, 1024, 768)) << "see ChatLineRoads-resize-1280-away.png";
     EXPECT_TRUE(selects(640, 512)) << "a click on the own ship targeted nothing after the resize";
     ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("resize-locker"));
     EXPECT_TRUE(steers("resize-steer-after", 1000, 800)) << "the right button held steered nothing after the resize";
@@ -2309,6 +2324,10 @@ TEST_F(ChatLineRoads, AResizeInTheMiddleOfADragLeavesTheClientGoing)
                        << client_.error();
     x_->click(window_, space->first, space->second);
     command("/gui calculator hide");
+    // The bottom panel the world shows below the screen came in with the new
+    // size and lifted the log into the area read below: Tab puts it away.
+    x_->focus(window_);
+    x_->tapKey(XK_Tab);
     const Area bigWindows{100, 100, 1080, 700};
     const auto lit = [&](const Shot& s) {
         return s.count(bigWindows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
@@ -2343,6 +2362,15 @@ TEST_F(ChatLineRoads, LinesInTheLogKeepTheirWidthAtASmallerWindow)
     const Area pastTheLog{830, 560, 120, 150};
     const Shot small = grab();
     ASSERT_TRUE(resizeTo(1280, 1024)) << "the window did not take 1280 x 1024\n" << client_.error();
+    // The bottom panel the world shows below the screen slides in at the new
+    // size; Tab puts it away, and the log stands in the open from then on.
+    const Shot in = shotWhen("logwidth-panel-in", bottomPanelIn, [&] { x_->move(window_, 0, 0); });
+    ASSERT_TRUE(bottomPanelIn(in)) << "the shown bottom panel did not come in (see ChatLineRoads-logwidth-panel-in.png)";
+    x_->focus(window_);
+    x_->tapKey(XK_Tab);
+    const Shot away = shotWhen("logwidth-panel-away", [](const Shot& s) { return !bottomPanelIn(s) && hudDrawn(s); },
+                               [&] { x_->move(window_, 0, 0); });
+    ASSERT_FALSE(bottomPanelIn(away)) << "Tab left the bottom panel (see ChatLineRoads-logwidth-panel-away.png)";
     // 150 pixels' worth of "x" past a 1024-wide window's log width each,
     // as many lines as the log holds.
     std::vector<std::string> chunks;
