@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "trellum/logger.h"
@@ -69,6 +71,10 @@ struct PatcherState {
     // Directory searches left open by the recursive walks.
     std::vector<DIR*> findHandles;
     std::int32_t copiedEntries = 0;
+    // The files of the last extraction (device and inode) whose archive
+    // entries carried no Unix mode: the copy gives each the mode of the file
+    // it replaces.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> filesWithoutMode;
 
     // Caches of the update requests.
     std::int32_t localVersion = versionUnset;
