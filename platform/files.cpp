@@ -151,6 +151,110 @@ bool readFileHead(const std::string& path, std::string& out, std::size_t maxByte
     return true;
 }
 
+std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes)
+{
+    switch (status) {
+    case DataFileStatus::Read:
+        return "was read";
+    case DataFileStatus::Missing:
+        return "does not exist";
+    case DataFileStatus::NotRegular:
+        return "is not a regular file";
+    case DataFileStatus::TooLarge:
+        return "is larger than " + std::to_string(maxBytes) + " bytes";
+    case DataFileStatus::Unreadable:
+        break;
+    }
+    return "cannot be read";
+}
+
+int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status)
+{
+    DataFileStatus dummy = DataFileStatus::Read;
+    DataFileStatus& why = status != nullptr ? *status : dummy;
+    if (path.empty()) {
+        why = DataFileStatus::Missing;
+        return -1;
+    }
+    // O_NONBLOCK: an open of a FIFO for reading would otherwise wait for a
+    // writer for ever, and the kind can only be trusted on the opened
+    // descriptor (a stat before the open races a swap of the file).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int openErrno = errno;
+        struct stat seen{};
+        if (openErrno == ENOENT || openErrno == ENOTDIR || openErrno == ELOOP)
+            why = DataFileStatus::Missing;
+        else if (::stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
+            why = DataFileStatus::NotRegular; // a socket (ENXIO), a device without its driver
+        else
+            why = DataFileStatus::Unreadable;
+        errno = openErrno;
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        why = DataFileStatus::Unreadable;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = DataFileStatus::NotRegular;
+        return -1;
+    }
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        why = DataFileStatus::TooLarge;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    why = DataFileStatus::Read;
+    return fd;
+}
+
+DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes)
+{
+    out.clear();
+    DataFileStatus status = DataFileStatus::Read;
+    const int fd = openDataFile(path, maxBytes, &status);
+    if (fd < 0)
+        return status;
+    struct stat st{};
+    ::fstat(fd, &st);
+    // The announced size is within the bound; a file that grows while it is
+    // read is still cut at the bound and refused.
+    out.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, maxBytes + 1));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            if (out.size() > maxBytes)
+                break;
+            out.resize(std::min<std::size_t>(out.size() * 2 + 4096, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            out.clear();
+            return DataFileStatus::Unreadable;
+        }
+        if (n == 0)
+            break;
+        have += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (have > maxBytes) {
+        out.clear();
+        return DataFileStatus::TooLarge;
+    }
+    out.resize(have);
+    return DataFileStatus::Read;
+}
+
 bool canOpenForReading(const std::string& path)
 {
     if (path.empty())

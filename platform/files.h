@@ -48,6 +48,29 @@ bool readWholeFile(const std::string& path, std::string& out, bool* complete = n
 // (read maxBytes + 1 to tell a file of exactly maxBytes from a longer one).
 bool readFileHead(const std::string& path, std::string& out, std::size_t maxBytes, bool* complete = nullptr);
 
+// What became of reading a file that a user, an update or a mod may have put
+// in place (a data file, a picture, a shader, a settings file).
+enum class DataFileStatus {
+    Read,       // read whole
+    Missing,    // no such file (or a dangling link)
+    NotRegular, // a folder, FIFO, socket or device, also behind a link
+    TooLarge,   // larger than the bound given for its kind
+    Unreadable, // opened or read failed (permissions, an I/O error)
+};
+
+// A short English reason for a status that is not Read ("is not a regular
+// file", "is larger than 1048576 bytes"...), for the caller's log line.
+std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes);
+
+// Opens a file for reading without ever blocking on it: the open does not
+// wait (a FIFO without a writer, a device), and the opened descriptor is kept
+// only when it is a regular file of at most maxBytes; its reads then block as
+// usual. -1 otherwise, with status (when given) saying why. The caller closes
+// the descriptor.
+int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status = nullptr);
+// The whole of such a file: out holds its bytes when Read, nothing otherwise.
+DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes);
+
 // True when the file opens for reading (a directory gives false).
 bool canOpenForReading(const std::string& path);
 // Opens for appending, creating a missing file empty (mode 0666 less the

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 TEST(PlatformFiles, WholeFileReadSaysWhetherItReachedTheEnd)
 {
     testsupport::TempFolder folder;
@@ -47,4 +54,56 @@ TEST(PlatformFiles, AHeadReadStopsAtItsLimit)
     ASSERT_TRUE(platform::readFileHead("/dev/zero", out, 9000, &complete));
     EXPECT_EQ(out, std::string(9000, '\0'));
     EXPECT_FALSE(platform::readFileHead(dir.path(), out, 10));
+}
+
+// A file a user, an update or a mod put in place is read only when it is a
+// regular file within its bound: a FIFO without a writer, a device behind a
+// link or a huge sparse file never stalls the reader nor fills its memory.
+TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
+{
+    testsupport::TempFolder dir;
+    testsupport::writeBytes(dir / "small", "12345");
+    testsupport::writeBytes(dir / "six", "123456");
+    ASSERT_EQ(::symlink((dir / "small").c_str(), (dir / "linked").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0700), 0);
+    const int sparse = ::open((dir / "sparse").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(sparse, 0);
+    ASSERT_EQ(::ftruncate(sparse, off_t{1} << 30), 0);
+    ::close(sparse);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "socket";
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    struct Row {
+        const char* name;
+        platform::DataFileStatus status;
+        const char* content;
+    };
+    using S = platform::DataFileStatus;
+    for (const Row& row : {Row{"small", S::Read, "12345"}, Row{"linked", S::Read, "12345"},
+                           Row{"six", S::TooLarge, ""}, Row{"sparse", S::TooLarge, ""},
+                           Row{"zero", S::NotRegular, ""}, Row{"fifo", S::NotRegular, ""},
+                           Row{"folder", S::NotRegular, ""}, Row{"socket", S::NotRegular, ""},
+                           Row{"missing", S::Missing, ""}, Row{"dangling", S::Missing, ""}}) {
+        SCOPED_TRACE(row.name);
+        std::string out = "old";
+        EXPECT_EQ(platform::readDataFile(dir / row.name, out, 5), row.status);
+        EXPECT_EQ(out, row.content);
+        platform::DataFileStatus opened = S::Read;
+        const int fd = platform::openDataFile(dir / row.name, 5, &opened);
+        EXPECT_EQ(opened, row.status);
+        EXPECT_EQ(fd >= 0, row.status == S::Read);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::close(sock);
+    EXPECT_EQ(platform::describeDataFileStatus(S::TooLarge, 5), "is larger than 5 bytes");
+    EXPECT_EQ(platform::describeDataFileStatus(S::NotRegular, 5), "is not a regular file");
 }
