@@ -57,10 +57,13 @@ struct PatcherState {
     int exitCode = 0;
     Settings settings;
 
-    // The update logger "LOG" and the file handler this patcher added to it.
-    // The logger belongs to the library's registry; the handler to us.
+    // The update logger "LOG" and the handler this patcher added to it: the
+    // file handler of "update.log", or one that writes nothing when that file
+    // cannot be used (logToFile false). The logger belongs to the library's
+    // registry; the handler to us.
     Trellum::Logger* logger = nullptr;
-    Trellum::Logger::FileHandler* logHandler = nullptr;
+    Trellum::Logger::Handler* logHandler = nullptr;
+    bool logToFile = false;
 
     // The one request object of the run, made by the first update request.
     HttpRequest* request = nullptr;
