@@ -5,6 +5,7 @@
 #include "patcher/report.h"
 #include "patcher/state.h"
 #include "patcher/tree.h"
+#include "platform/files.h"
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +73,9 @@ voidpf openArchiveFile(voidpf, const void* filename, int mode)
 {
     if (filename == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
-    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO in the archive's place), and kept only
+    // when it is a regular file; its reads are positioned reads of that file.
+    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
@@ -345,11 +347,14 @@ void showProgress(std::uint64_t index, std::uint64_t count, std::uint64_t done, 
 // record (22 bytes, entry counts 0) and its comment.
 bool isEmptyArchive(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    char head[22];
-    if (!in.read(head, sizeof head))
+    // Such an archive is at most the record and the longest comment; only a
+    // regular file is read, and never waited on.
+    constexpr std::size_t longestEmptyArchive = 22 + 65535;
+    std::string bytes;
+    if (platform::readDataFile(path, bytes, longestEmptyArchive) != platform::DataFileStatus::Read ||
+        bytes.size() < 22)
         return false;
-    const auto byte = [&](int at) { return static_cast<unsigned char>(head[at]); };
+    const auto byte = [&](int at) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]); };
     if (byte(0) != 'P' || byte(1) != 'K' || byte(2) != 5 || byte(3) != 6)
         return false;
     for (int at = 4; at < 20; ++at) {
@@ -357,8 +362,7 @@ bool isEmptyArchive(const std::string& path)
             return false;
     }
     const std::size_t comment = byte(20) | (byte(21) << 8);
-    in.seekg(0, std::ios::end);
-    return static_cast<std::size_t>(in.tellg()) == sizeof head + comment;
+    return bytes.size() == 22 + comment;
 }
 
 // Reads the current entry's information and its name (cut at a NUL byte).
