@@ -5,6 +5,7 @@
 #include "patcher/report.h"
 #include "patcher/state.h"
 #include "patcher/tree.h"
+#include "platform/files.h"
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +73,9 @@ voidpf openArchiveFile(voidpf, const void* filename, int mode)
 {
     if (filename == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
-    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO in the archive's place), and kept only
+    // when it is a regular file; its reads are positioned reads of that file.
+    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
@@ -203,15 +205,41 @@ mode_t unixMode(const unz_file_info64& info)
     return static_cast<mode_t>((info.external_fa >> 16) & 0xFFFF);
 }
 
+// Whether the entry gives its file permission bits. An entry of a zip tool
+// that stores no Unix modes (host 0, as Windows tools write it), or one whose
+// mode holds no permission bit that is taken (0000, or only group and other
+// write), gives none.
+bool carriesMode(const unz_file_info64& info) { return (unixMode(info) & permissionMask) != 0; }
+
 bool isFolderEntry(const unz_file_info64& info)
 {
     return (info.external_fa & folderAttribute) != 0 || S_ISDIR(unixMode(info));
 }
 
+// The mode a file is extracted with: the entry's permission bits without
+// group and other write and without set-user-id, set-group-id and sticky
+// bits, or 0644 when it carries none. Such a file is remembered, so that the
+// copy gives it the mode of the file it replaces (installedMode): an archive
+// without Unix modes once installed every file 0644, the client and the
+// patcher included, and the player could start neither.
 mode_t fileModeOf(const unz_file_info64& info)
 {
-    const mode_t mode = unixMode(info) & permissionMask;
-    return mode != 0 ? mode : defaultFileMode;
+    return carriesMode(info) ? unixMode(info) & permissionMask : defaultFileMode;
+}
+
+// Notes whether the file just created at fd came from an entry without a
+// mode (a later entry of the same name decides anew).
+void noteMode(int fd, const unz_file_info64& info)
+{
+    struct stat created {};
+    if (::fstat(fd, &created) != 0)
+        return;
+    const std::pair<std::uint64_t, std::uint64_t> key(static_cast<std::uint64_t>(created.st_dev),
+                                                      static_cast<std::uint64_t>(created.st_ino));
+    if (carriesMode(info))
+        state().filesWithoutMode.erase(key);
+    else
+        state().filesWithoutMode.insert(key);
 }
 
 // The non-empty pieces between the slashes.
@@ -319,11 +347,14 @@ void showProgress(std::uint64_t index, std::uint64_t count, std::uint64_t done, 
 // record (22 bytes, entry counts 0) and its comment.
 bool isEmptyArchive(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    char head[22];
-    if (!in.read(head, sizeof head))
+    // Such an archive is at most the record and the longest comment; only a
+    // regular file is read, and never waited on.
+    constexpr std::size_t longestEmptyArchive = 22 + 65535;
+    std::string bytes;
+    if (platform::readDataFile(path, bytes, longestEmptyArchive) != platform::DataFileStatus::Read ||
+        bytes.size() < 22)
         return false;
-    const auto byte = [&](int at) { return static_cast<unsigned char>(head[at]); };
+    const auto byte = [&](int at) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)]); };
     if (byte(0) != 'P' || byte(1) != 'K' || byte(2) != 5 || byte(3) != 6)
         return false;
     for (int at = 4; at < 20; ++at) {
@@ -331,8 +362,7 @@ bool isEmptyArchive(const std::string& path)
             return false;
     }
     const std::size_t comment = byte(20) | (byte(21) << 8);
-    in.seekg(0, std::ios::end);
-    return static_cast<std::size_t>(in.tellg()) == sizeof head + comment;
+    return bytes.size() == 22 + comment;
 }
 
 // Reads the current entry's information and its name (cut at a NUL byte).
@@ -361,6 +391,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
     s.openOutputFile = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
     if (s.openOutputFile < 0 || ::fchmod(s.openOutputFile, mode) != 0)
         return fail("Failed to open new file handle for: " + relative);
+    noteMode(s.openOutputFile, info);
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return fail("Failed to unzip file: " + relative);
 
@@ -419,6 +450,7 @@ bool extractEmptyFile(const unz_file_info64& info, const std::string& path, cons
     if (fd < 0)
         return fail("Failed to create empty file: " + relative);
     const bool ok = ::fchmod(fd, mode) == 0;
+    noteMode(fd, info);
     if (::close(fd) != 0 || !ok)
         return fail("Failed to create empty file: " + relative);
     return true;
@@ -459,6 +491,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
     PatcherState& s = state();
     closeExtraction();
     s.archiveRefused = false;
+    s.filesWithoutMode.clear();
 
     unzFile zip = openArchive(archive);
     // The reader refuses an archive without entries; it holds nothing to

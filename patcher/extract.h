@@ -17,8 +17,10 @@ namespace patcher {
 // must come from an earlier folder entry.
 //
 // Files are written through a 16384-byte buffer with O_NOFOLLOW and get the
-// entry's Unix permission bits masked with 0755 (0644 when the entry has
-// none); folders are made 0755. A read error, a CRC error or a byte count
+// entry's Unix permission bits masked with 0755 (so never set-user-id,
+// set-group-id or sticky). An entry without a mode (host 0, or no permission
+// bit) gives 0644 here, and its file is noted in state().filesWithoutMode for
+// the copy (installedMode); folders are made 0755. A read error, a CRC error or a byte count
 // other than the declared size fails the entry.
 //
 // Bounds, from the archive's own declared sizes, checked before anything is

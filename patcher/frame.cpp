@@ -11,6 +11,7 @@
 #include "patcher/update_api.h"
 #include "platform/atomic_file.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
@@ -18,6 +19,9 @@
 #include "trellum/http.h"
 #include "trellum/logger.h"
 #include "trellum/system.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 
 namespace patcher {
@@ -35,6 +39,9 @@ constexpr const char* logFileName = "update.log";
 // The name under which the update logger holds our file handler, so that a
 // second start-up in the same process replaces the stale entry in place.
 constexpr const char* logHandlerName = "update.log";
+// The largest update log that is still appended to. A run adds a few
+// kilobytes, a whole installation of many files a few hundred.
+constexpr std::size_t maxLogFileBytes = std::size_t{64} << 20;
 // The permission test's file in the program folder.
 constexpr const char* testFileName = "patcher_test_file";
 // How long a temporary file of the permission test may be another patcher's
@@ -78,7 +85,30 @@ void createUpdateLogger()
         return;
     Trellum::Logger* logger = Trellum::Logger::get("LOG");
     logger->setMaxLevel(Trellum::Logger::All);
-    auto* handler = new Trellum::Logger::FileHandler(programDirectory(), logFileName);
+    // The log is appended to a regular file only. Each record opens the file
+    // for writing, and a FIFO in its place held the patcher there before its
+    // first line, where no signal ended it; a device or a huge file takes
+    // nothing from the log either. Anything else leaves the file alone: the
+    // run goes on without it, and standard error says why.
+    const std::string path = programPath(logFileName);
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int fd = platform::openDataFile(path, maxLogFileBytes, &status);
+    if (fd >= 0)
+        ::close(fd);
+    Trellum::Logger::Handler* handler = nullptr;
+    s.logToFile = status == platform::DataFileStatus::Read || status == platform::DataFileStatus::Missing;
+    if (s.logToFile) {
+        handler = new Trellum::Logger::FileHandler(programDirectory(), logFileName);
+    } else {
+        const std::string text =
+            "Log file \"" + path + "\" " + platform::describeDataFileStatus(status, maxLogFileBytes) +
+            ", logging without it!\n";
+        std::fflush(stdout);
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+        // A handler without a stream takes the records and writes nothing.
+        handler = new Trellum::Logger::StreamHandler();
+    }
     handler->setFilter(new Trellum::Logger::DefaultFilter());
     handler->setFormatter(new Trellum::Logger::DefaultFormatter());
     logger->addHandler(logHandlerName, handler);
@@ -200,7 +230,8 @@ void shutdownPatcher(bool question)
     printLine("Cleaning up handles...", colorYellow);
     if (s.logger != nullptr) {
         logInfo("Cleaning up handles...");
-        Trellum::appendFile(programPath(logFileName), "\r\n");
+        if (s.logToFile)
+            Trellum::appendFile(programPath(logFileName), "\r\n");
     }
 
     delete s.request;

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,14 +165,24 @@ void startClient(const std::string& indent)
 
     printLine(indent + "Starting client...", colorYellow);
     logInfo("Starting client...");
+    // The start's result is looked at: unexamined, a client that could not
+    // be started (an update without file modes had installed it 0644) was
+    // named only in update.log, and the run ended with the success code on
+    // this and every later run, with a player who could not start the game
+    // and nothing saying why. Now the failure is shown like every other one
+    // and the patcher ends with the failure code.
     // Only a program is started: a file without an execute bit would be
     // handed to the desktop's opener instead.
-    if (!S_ISREG(info.st_mode) || (info.st_mode & 0111) == 0)
-        logError("Client \"" + path + "\" is not an executable program, not started!");
-    // A client that does not start would otherwise leave "Starting client..."
-    // as the run's last record, a failure that reads as a success.
-    else if (!Trellum::shellExecuteEx(path, programDirectory(), "", "open", noConsoleMask))
-        logError("Failed to start client \"" + path + "\"!");
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 0111) == 0) {
+        reportFailure("Client \"" + path + "\" is not an executable program, not started!");
+    } else {
+        errno = 0;
+        if (!Trellum::shellExecuteEx(path, programDirectory(), "", "open", noConsoleMask)) {
+            const int error = errno;
+            reportFailure("Failed to start client \"" + path + "\"! (" +
+                          (error != 0 ? std::strerror(error) : "not started") + ")");
+        }
+    }
     shutdownPatcher(false);
     endProcess();
 }

@@ -52,9 +52,11 @@ void cleanUpOldFiles(const std::string& indent);
 bool deleteFileStep(const std::string& folder, const std::string& name, const std::string& indent);
 
 // Starts "CVAClient" from the program folder, in that folder, and ends the
-// process. A missing client returns silently. A client without an execute
-// bit is not started: an Error record says so and the process ends as after
-// a start.
+// process. A missing client returns silently. A client that is no regular
+// file with an execute bit is not started, and one whose start fails is not
+// running: either is reported as a failure (red line, Error record, error
+// box) and the process ends with the failure code, without the restart
+// question.
 void startClient(const std::string& indent);
 
 } // namespace patcher

@@ -28,10 +28,12 @@ bool exists(const std::string& name)
     return ::stat(programPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool folderAt(const std::string& name)
+// Whether something other than a regular file stands at name (a link is
+// followed): a folder, a FIFO, a socket, a device.
+bool otherThanFileAt(const std::string& name)
 {
     struct stat info {};
-    return ::stat(programPath(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(programPath(name).c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -52,8 +54,11 @@ void runUpdate()
     }
 
     // A folder in the version file's place (or a link to one) could never
-    // record a version: every run would install everything again.
-    if (folderAt("version") && !checkLocalVersionWritable()) {
+    // record a version: every run would install everything again. Anything
+    // else that is no regular file (a FIFO, a socket, a link to a device)
+    // holds no version either and is named here, before anything is
+    // downloaded, rather than read or replaced.
+    if (otherThanFileAt("version") && !checkLocalVersionWritable()) {
         shutdownPatcher(true);
         return;
     }

@@ -1,11 +1,14 @@
 #include "patcher/settings.h"
 
+#include "patcher/console.h"
 #include "patcher/log.h"
 #include "patcher/state.h"
+#include "platform/files.h"
 #include "trellum/conversion.h"
 #include "trellum/ini.h"
 #include "trellum/text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace patcher {
@@ -15,6 +18,8 @@ namespace {
 constexpr const char* settingsFile = "CVAPatcher.ini";
 constexpr const char* section = "update";
 constexpr std::int32_t longestTimeout = 86400;
+// The three settings take a few hundred bytes.
+constexpr std::size_t maxSettingsBytes = 64 * 1024;
 
 bool isHostText(const std::string& host)
 {
@@ -40,10 +45,28 @@ void loadSettings()
 {
     Settings& settings = state().settings;
     settings = Settings();
-    const std::string path = programPath(settingsFile);
-    Trellum::IniFile ini;
-    if (!ini.load(path))
+    // Only a regular file within the bound is read, opened without waiting:
+    // a FIFO in its place held the patcher before its first line, where no
+    // signal ended it. Anything else is named and the defaults hold, as for
+    // a missing file.
+    std::string bytes;
+    const platform::DataFileStatus status = platform::readDataFile(programPath(settingsFile), bytes, maxSettingsBytes);
+    if (status == platform::DataFileStatus::Missing)
         return;
+    if (status != platform::DataFileStatus::Read) {
+        const std::string text = std::string(settingsFile) + " " +
+                                 platform::describeDataFileStatus(status, maxSettingsBytes) + ", using the defaults!";
+        printLine(text, colorYellow);
+        logWarning(text);
+        return;
+    }
+    // One unit per byte, as the ini reader takes a file.
+    Trellum::IniFile ini;
+    std::wstring units(bytes.size(), L'\0');
+    std::transform(bytes.begin(), bytes.end(), units.begin(),
+                   [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
+    if (!units.empty())
+        ini.fromString(units);
     if (!ini.hasSection(section)) {
         logWarning(std::string(settingsFile) + " has no [" + section + "] section, using the defaults!");
         return;

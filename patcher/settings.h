@@ -15,7 +15,11 @@ namespace patcher {
 // the default. A value that cannot be used (an empty token or host, a host
 // with characters a host name cannot hold, a time-out that is not a whole
 // number from 1 to 86400) gives the default and a Warning record. The token's
-// value never reaches a record.
+// value never reaches a record. Only a regular file of at most 64 KiB is read,
+// opened without waiting; anything else in its place (a FIFO, a socket, a
+// folder, a link to a device, a larger file) gives every default and the
+// yellow line, logged as a Warning, "CVAPatcher.ini " + the reason + ", using
+// the defaults!".
 void loadSettings();
 
 // The text with every occurrence of the token replaced by "***", for any

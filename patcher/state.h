@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "trellum/logger.h"
@@ -55,10 +57,13 @@ struct PatcherState {
     int exitCode = 0;
     Settings settings;
 
-    // The update logger "LOG" and the file handler this patcher added to it.
-    // The logger belongs to the library's registry; the handler to us.
+    // The update logger "LOG" and the handler this patcher added to it: the
+    // file handler of "update.log", or one that writes nothing when that file
+    // cannot be used (logToFile false). The logger belongs to the library's
+    // registry; the handler to us.
     Trellum::Logger* logger = nullptr;
-    Trellum::Logger::FileHandler* logHandler = nullptr;
+    Trellum::Logger::Handler* logHandler = nullptr;
+    bool logToFile = false;
 
     // The one request object of the run, made by the first update request.
     HttpRequest* request = nullptr;
@@ -69,6 +74,10 @@ struct PatcherState {
     // Directory searches left open by the recursive walks.
     std::vector<DIR*> findHandles;
     std::int32_t copiedEntries = 0;
+    // The files of the last extraction (device and inode) whose archive
+    // entries carried no Unix mode: the copy gives each the mode of the file
+    // it replaces.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> filesWithoutMode;
 
     // Caches of the update requests.
     std::int32_t localVersion = versionUnset;

@@ -58,29 +58,55 @@ std::vector<TreeEntry> listFolder(const std::string& folder)
     return entries;
 }
 
-bool stageFile(const std::string& source, const std::string& destination)
+mode_t installedMode(const std::string& source, const std::string& replaced, bool program)
 {
+    constexpr mode_t newFileMode = 0644;
+    struct stat info {};
+    if (::lstat(source.c_str(), &info) != 0)
+        return newFileMode;
+    mode_t mode = info.st_mode & 0777;
+    const PatcherState& s = state();
+    const std::pair<std::uint64_t, std::uint64_t> key(static_cast<std::uint64_t>(info.st_dev),
+                                                      static_cast<std::uint64_t>(info.st_ino));
+    if (s.filesWithoutMode.count(key) != 0) {
+        struct stat standing {};
+        const bool replaces = ::lstat(replaced.c_str(), &standing) == 0 && S_ISREG(standing.st_mode);
+        mode = replaces ? standing.st_mode & 0777 : newFileMode;
+    }
+    if (program)
+        mode |= S_IXUSR | ((mode & 0444) >> 2);
+    return mode;
+}
+
+bool stageFile(const std::string& source, const std::string& destination, mode_t mode)
+{
+    mode &= 0777;
     struct stat info {};
     if (::lstat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     const std::string temporary = destination + installTemporaryEnding;
     if (::rename(source.c_str(), temporary.c_str()) == 0) {
-        if ((info.st_mode & 07777) == (info.st_mode & 0777) || ::chmod(temporary.c_str(), info.st_mode & 0777) == 0)
+        if ((info.st_mode & 07777) == mode || ::chmod(temporary.c_str(), mode) == 0)
             return true;
         ::unlink(temporary.c_str());
         return false;
     }
     if (errno != EXDEV)
         return false;
-    const int from = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int from = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (from < 0)
         return false;
+    struct stat opened {};
+    if (::fstat(from, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(from);
+        return false;
+    }
     const int to = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (to < 0) {
         ::close(from);
         return false;
     }
-    bool ok = copyBytes(from, to) && ::fchmod(to, info.st_mode & 0777) == 0;
+    bool ok = copyBytes(from, to) && ::fchmod(to, mode) == 0;
     ::close(from);
     if (::close(to) != 0)
         ok = false;

@@ -3,6 +3,7 @@
 // patches.
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace patcher {
@@ -25,13 +26,22 @@ std::vector<TreeEntry> listFolder(const std::string& folder);
 // run.
 constexpr const char* installTemporaryEnding = ".cvapatcher-tmp";
 
+// The permission bits a file of an update is installed with. A file whose
+// archive entry carried a Unix mode keeps the bits the extraction gave it;
+// one whose entry carried none (state().filesWithoutMode) takes the bits of
+// the file it replaces at replaced (a regular file, never followed as a
+// link), or 0644 where none stands. A program (the client, the patcher) is
+// always executable: each of its read bits gets its execute bit, the owner's
+// at least. Set-user-id, set-group-id and sticky bits are never given.
+mode_t installedMode(const std::string& source, const std::string& replaced, bool program);
+
 // The first half of putting source at destination without ever writing into
 // the file that stands there: source (a regular file, never followed as a
 // link) is moved to destination + installTemporaryEnding; across file
 // systems it is copied there instead (opened with O_NOFOLLOW). Either way it
-// has source's permission bits. Nothing is synced. On failure the temporary
+// gets the permission bits mode. Nothing is synced. On failure the temporary
 // file is removed and destination stays as it was.
-bool stageFile(const std::string& source, const std::string& destination);
+bool stageFile(const std::string& source, const std::string& destination, mode_t mode);
 // The second half for a set of staged files: the file system is synced once,
 // then each temporary file is renamed over its destination (a link there is
 // replaced, never followed), then each folder that received one is synced.

@@ -24,6 +24,7 @@ namespace patcher {
 namespace {
 
 constexpr const char* updatePatcherName = "CVAPatcher";
+constexpr const char* installedClientName = "CVAClient";
 
 std::string number(std::int64_t value) { return Trellum::toString(static_cast<long long>(value)); }
 
@@ -166,9 +167,13 @@ bool stageVersionTree(const std::string& source, const std::string& destination,
         // The running patcher is never replaced in place: its new copy waits
         // beside it for the patch script.
         const std::string installed = Trellum::endsWith(target, updatePatcherName) ? target + ".patch" : target;
+        // The client and the patcher in the program folder must stay programs
+        // whatever modes the archive gives them.
+        const bool program = destination == programDirectory() &&
+                             (entry.name == installedClientName || entry.name == updatePatcherName);
         if (s.installStep)
             s.installStep();
-        if (!stageFile(entry.path, installed)) {
+        if (!stageFile(entry.path, installed, installedMode(entry.path, target, program))) {
             copyFailed(shownSource, shownTarget);
             return false;
         }

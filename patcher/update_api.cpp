@@ -5,6 +5,7 @@
 #include "patcher/report.h"
 #include "patcher/settings.h"
 #include "patcher/state.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "trellum/conversion.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -209,15 +211,28 @@ std::int32_t readLocalVersion(bool refresh)
     PatcherState& s = state();
     if (s.localVersion != versionUnset && !refresh)
         return s.localVersion;
-    const std::string path = programPath(versionFile);
-    if (!Trellum::fileExists(path)) {
-        s.localVersion = -1;
+    // Only a regular file is read, opened without waiting (a FIFO in the
+    // version file's place held the patcher before its first request, where
+    // no signal ended it), and only its head: a valid file is at most 11
+    // bytes, and a huge one must cost nothing.
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int fd = platform::openDataFile(programPath(versionFile), std::numeric_limits<std::size_t>::max(), &status);
+    if (fd < 0) {
+        s.localVersion = status == platform::DataFileStatus::Missing ? -1 : -2;
         return s.localVersion;
     }
-    // Only the head is read: a valid file is at most 11 bytes, and a huge one
-    // must cost nothing.
-    std::string head;
-    platform::readFileHead(path, head, maxVersionFileBytes + 1);
+    std::string head(maxVersionFileBytes + 1, '\0');
+    std::size_t have = 0;
+    while (have < head.size()) {
+        const ssize_t got = ::read(fd, head.data() + have, head.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    head.resize(have);
     s.localVersion = parseVersionNumber(head);
     // A longer file is no version: too long a number, or not a number.
     if (head.size() > maxVersionFileBytes && s.localVersion != -3)
@@ -228,9 +243,24 @@ std::int32_t readLocalVersion(bool refresh)
 bool writeLocalVersion(std::int32_t version)
 {
     const std::string path = programPath(versionFile);
+    // The new content is a new file put in the version file's place, as the
+    // client's settings are written: written through a link, the version
+    // replaced the file of the user's that the link named. A folder, or a
+    // link to one, is refused as the settings refuse it. A regular file
+    // standing there keeps its permission bits.
+    struct stat standing {};
+    const bool regular = ::lstat(path.c_str(), &standing) == 0 && S_ISREG(standing.st_mode);
+    const mode_t mode = regular ? standing.st_mode & 0777 : 0644;
+    struct stat named {};
     errno = 0;
-    const bool written = Trellum::writeFile(path, Trellum::toString(version));
+    bool written = false;
+    if (::stat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode))
+        errno = EISDIR;
+    else
+        written = platform::writeFileAtomic(path, Trellum::toString(version), mode);
     const int error = errno;
+    if (written && regular)
+        ::chmod(path.c_str(), mode);
     state().localVersion = version;
     if (!written) {
         // A version that is not recorded makes every later run install it
@@ -246,10 +276,13 @@ std::optional<std::string> localVersionUnwritable()
 {
     const std::string path = programPath(versionFile);
     struct stat info {};
-    // stat follows a link: a link to a folder is a folder here.
+    // stat follows a link: a link to a folder is a folder here, and a link
+    // to a device no version file.
     if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             return std::string(std::strerror(EISDIR));
+        if (!S_ISREG(info.st_mode))
+            return platform::describeDataFileStatus(platform::DataFileStatus::NotRegular, maxVersionFileBytes);
         if (::access(path.c_str(), W_OK) != 0)
             return std::string(std::strerror(errno));
     }

@@ -34,12 +34,18 @@ std::int32_t parseVersionNumber(const std::string& text);
 std::int32_t parseArchiveSize(const std::string& reply, bool* plain = nullptr);
 
 // The installed version (see the codes); refresh false gives the cached value
-// once one was read. Only the first 65 bytes are read: a longer file gives -3
-// when they are no number and -4 otherwise.
+// once one was read. Only a regular file is read (anything else in its
+// place, a link to a device included, gives -2 without waiting on it), and
+// only its first 65 bytes: a longer file gives -3 when they are no number and
+// -4 otherwise.
 std::int32_t readLocalVersion(bool refresh);
 
 // Replaces "version" with the decimal text of the value (no sign for positive
-// numbers, no line end) and caches the value, even when the write failed. A
+// numbers, no line end) and caches the value, even when the write failed. The
+// text goes to a new file renamed into the version file's place: a link
+// there is replaced, never written through (a folder or a link to one fails
+// with "Is a directory"); a regular file keeps its permission bits, a new one
+// gets 0644 less the umask. A
 // failed write is a failure of the run: the red line "Failed to update local
 // version file! (<path>: <the system's reason>)", logged, in an error box and
 // as the exit code; false then.
@@ -47,7 +53,9 @@ bool writeLocalVersion(std::int32_t version);
 
 // Why "version" could not be replaced now, in the system's words ("Is a
 // directory" for a folder or a link to one in its place, "Permission denied"
-// for a file or a folder not writable); nothing when it can be.
+// for a file or a folder not writable), or "is not a regular file" for
+// anything else in its place (a FIFO, a socket, a link to a device); nothing
+// when it can be.
 std::optional<std::string> localVersionUnwritable();
 
 // "Local version file cannot be written, quit! (<path>: <reason>)" reported as

@@ -2,6 +2,7 @@
 
 #include "trellum/file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/directory.h"
 #include "platform/wide.h"
 
@@ -174,7 +175,12 @@ bool testAccessibility(const std::string& directory, const std::string& folderNa
     if (!directoryExists(folderBase))
         return false;
     const std::string filePath = joined(folderBase, file);
-    if (!writeFile(filePath, "test") || !deleteFile(filePath))
+    // The test file is a new file put in the name's place, never a write
+    // through what stands there: a link of that name had the test write
+    // "test" into the file it named (a file of the user's, lost) before the
+    // link was deleted, and one to a device failed the test in a folder the
+    // program may well write.
+    if (!platform::writeFileAtomic(filePath, "test") || !deleteFile(filePath))
         return false;
     const std::string folderPath = joined(folderBase, folder);
     if (!createDirectory(folderPath, false))

@@ -74,7 +74,9 @@ std::uint64_t countDirectoryEntries(const std::string& path);
 std::uint64_t countDirectoryEntries(const std::wstring& path);
 
 // Whether the program may create and delete files and folders in directory:
-// writes "test" to directory/fileName, deletes it, creates directory/
+// writes "test" to directory/fileName (a new file put in that name's place,
+// so a link or anything else standing there is replaced, never written
+// through), deletes it, creates directory/
 // folderName and removes it; the last step's result is the result, and any
 // failing step gives false at once without undoing the earlier ones. Empty
 // names become "accessibility_test_folder" and "accessibility_test_file". A

@@ -174,6 +174,11 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          false,
          {"Failed to open zip file!"},
          nullptr},
+        {"a FIFO in the archive's place is never waited on",
+         [](const std::string& archive, const std::string&) { ASSERT_EQ(::mkfifo(archive.c_str(), 0600), 0); },
+         false,
+         {"Failed to open zip file!"},
+         nullptr},
         {"a truncated central directory",
          [](const std::string& archive, const std::string&) {
              ASSERT_TRUE(patchertest::writeZip(archive, {file("a.txt", "alpha"), file("b.txt", "beta")}));

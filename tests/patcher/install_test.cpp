@@ -159,8 +159,11 @@ TEST(PatcherInstall, EqualVersionsAndADowngrade)
         writeBytes(installation.path("CVAClient"), clientStub().data);
         ::chmod(installation.path("CVAClient").c_str(), 0644);
         const RunOutcome run = installation.run();
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_LINES(run.lines, "Starting client...", "Cleaning up handles...");
+        // A client that cannot be started is a failure the player sees.
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_LINES(run.lines, "Starting client...",
+                     "Client \"" + installation.path("CVAClient") + "\" is not an executable program, not started!",
+                     "Cleaning up handles...");
         EXPECT_NE(logOf(installation).find("Error> Client \"" + installation.path("CVAClient") +
                                            "\" is not an executable program, not started!"),
                   std::string::npos);
