@@ -79,14 +79,14 @@ constexpr double stepWeight = 64;
 constexpr double executorSetup = 300;
 constexpr double executorSetupPerState = 2;
 constexpr double clearPerStatePerCharacter = 1.0 / 16;
-// Compiling: a state inserted costs 300 (the compiler recurses once per
+// Compiling: a state inserted costs 600 (the compiler recurses once per
 // term, and a long sequence grows the stack); a copy of a repeated part 500 and
 // the copies of its bracket expressions 100 plus 24 per byte; a bracket
 // expression or class escape built from the text 32,000 (its table of the
 // 256 characters, each through the locale's collation) and 600 per byte of
 // its content; the pass that skips empty states a step of 9 per state it
 // walks along each chain of empty states.
-constexpr double insertWeight = 300;
+constexpr double insertWeight = 600;
 constexpr double copyWeight = 500;
 constexpr double bracketCopyWeight = 100;
 constexpr double bracketCopyPerByte = 24;

@@ -40,7 +40,7 @@ constexpr std::size_t maxPatternStates = 20000;
 constexpr std::size_t patternLineLength = 1024;
 // The most work, in steps, for compiling a pattern, and for matching it
 // against one line of patternLineLength characters.
-constexpr double maxPatternCompileWork = 5.0e6;
+constexpr double maxPatternCompileWork = 4.0e6;
 constexpr double maxPatternMatchWork = 8.0e6;
 
 // The figures of a pattern's automaton as the compiler would build it. When
