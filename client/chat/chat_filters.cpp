@@ -30,18 +30,6 @@ namespace {
 constexpr int chatFilterIndex = 11;
 constexpr int filterIndex = 26;
 
-// Filters are written by the player but matched against lines other players
-// send, so a pattern must never take exponential time on a crafted line.
-// libstdc++ matches a pattern compiled with its polynomial flag on the
-// breadth-first executor (time linear in the line, no recursion per
-// character); such a pattern may not hold back-references, which then fail
-// to compile and are reported as invalid.
-#if defined(__GLIBCXX__)
-constexpr auto regexGrammar = std::regex::ECMAScript | std::regex_constants::__polynomial;
-#else
-constexpr auto regexGrammar = std::regex::ECMAScript;
-#endif
-
 const std::array<const char*, 5> typeNames = {"None", "RegularExpression", "String", "StringBegin", "StringEnd"};
 const std::array<const char*, 4> targetNames = {"Any", "FormText", "Local", "Text"};
 
@@ -165,14 +153,23 @@ ChatFilterEntry::ChatFilterEntry(const std::string& name, bool enabled, Type typ
     // a filter of 100,000 letters or 30,000 nested groups overflowed the
     // stack of the library's recursive pattern compiler, and the client
     // died with SIGSEGV at every start until the file was mended by hand.
-    // Such a filter is refused like one that does not compile.
+    // Within those bounds the 11-byte "a{0}{49000}" still took 35 s to
+    // compile at every start, and an enabled "(a?){15000}" a second for
+    // every line that came in, while the keepalives waited. A filter whose
+    // compiling or matching costs more than its bounds is refused like one
+    // that does not compile, here, where the start and the reload of the
+    // filter command both build their filters.
     const std::string refusal = Trellum::patternRefusal(pattern);
     if (!refusal.empty()) {
         logFilter("Invalid regular expression for " + name + ":\n\t" + refusal, Log::LevelError);
         return;
     }
     try {
-        regex_ = std::make_shared<const Compiled>(Compiled{std::regex(pattern, regexGrammar)});
+        // Filters are written by the player but matched against lines other
+        // players send: the pattern is compiled for libstdc++'s polynomial
+        // executor, and a back-reference, which it cannot match, is
+        // reported as invalid.
+        regex_ = std::make_shared<const Compiled>(Compiled{Trellum::compileBoundedPattern(pattern)});
     } catch (const std::exception& error) {
         logFilter("Invalid regular expression for " + name + ":\n\t" + error.what(), Log::LevelError);
     } catch (...) {
@@ -193,7 +190,7 @@ bool ChatFilterEntry::matches(const std::string& text, Target kind) const
         if (!regex_ || text.size() > maxRegexLineLength)
             return false;
         try {
-            return std::regex_match(text, regex_->regex);
+            return Trellum::matchesWholeText(text, regex_->regex);
         } catch (const std::exception&) {
             return false;
         }

@@ -17,7 +17,9 @@
 //
 // Lines longer than maxRegexLineLength never match a regular expression;
 // the plain comparisons still apply. A regular expression is matched in time
-// linear in the line; one with back-references is refused as invalid.
+// linear in the line; one with back-references is refused as invalid, and so
+// is one that costs more to compile or to match than the bounds of
+// trellum/pattern_limits.h allow.
 
 #include "client/chat/chat_command.h"
 

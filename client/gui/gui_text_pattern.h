@@ -15,11 +15,17 @@ class GuiTextPattern {
 public:
     // Throws std::regex_error when the pattern does not compile, or is too
     // long or too deeply nested to be handed to the library's recursive
-    // compiler, which would overflow the stack on it (a crash, not an error).
-    explicit GuiTextPattern(const std::string& pattern) : regex_(checked(pattern), std::regex::ECMAScript) {}
+    // compiler, which would overflow the stack on it (a crash, not an error),
+    // or costs more to compile or to match than the bounds of chat filters.
+    // The pattern was compiled for the library's backtracking executor,
+    // whose time grows exponentially with the text: "(a|a)*b" against 30
+    // letters ran for over a minute. It is now compiled as a chat filter is,
+    // for the executor whose time grows with the text's length; a
+    // back-reference, which that executor cannot match, does not compile.
+    explicit GuiTextPattern(const std::string& pattern) : regex_(Trellum::compileBoundedPattern(checked(pattern))) {}
 
     // Whether the whole text matches.
-    bool matches(const std::string& text) const { return std::regex_match(text, regex_); }
+    bool matches(const std::string& text) const { return Trellum::matchesWholeText(text, regex_); }
 
 private:
     static const std::string& checked(const std::string& pattern)

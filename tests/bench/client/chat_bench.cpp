@@ -1,7 +1,11 @@
 // The chat's figures, lines per second, each beside its floor: the filters
 // with regular expressions against plain comparisons, the server-line reader
 // against its exact and prefix tests alone, and the dispatch of a line no
-// command takes against a binary search of the command names.
+// command takes against a binary search of the command names. And the costly
+// filters: the most costly filter of each costly form that the bounds of
+// trellum/pattern_limits.h accept, against one line of 1,024 letters (at
+// most 10 ms) and a hundred of them at a start (at most a second), beside a
+// plain filter; and a start with a hundred refused filters of 4,096 bytes.
 
 #include "client/chat/chat_command_table.h"
 #include "client/chat/chat_factory.h"
@@ -9,6 +13,8 @@
 #include "client/chat/chat_server_lines.h"
 #include "client/folders/working_directories.h"
 #include "support/temp_folder.h"
+#include "trellum/pattern_limits.h"
+#include "trellum/text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,5 +158,120 @@ void BM_NameBinarySearch(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NameBinarySearch);
+
+// --- Costly filters ---------------------------------------------------------------
+
+// A costly form of filter, grown by its count.
+struct CostlyForm {
+    const char* name;
+    std::function<std::string(int)> make;
+    int most; // the largest count tried
+};
+
+const std::vector<CostlyForm>& costlyForms()
+{
+    static const std::vector<CostlyForm> forms = {
+        {"AnyRepeated", [](int n) { return Trellum::repeat("(.*)", n) + "x"; }, 1023},
+        {"OptionalRepeated", [](int n) { return "(a?){" + std::to_string(n) + "}"; }, 20000},
+        {"WordsAnywhere",
+         [](int n) {
+             std::vector<std::string> words;
+             for (int i = 0; i < n; ++i)
+                 words.push_back("aaaa" + std::string(1, static_cast<char>('b' + i % 20)));
+             return ".*(" + Trellum::join(words, "|") + ").*";
+         },
+         680},
+        {"WordBoundaries", [](int n) { return ".*" + Trellum::repeat("\\B", n); }, 2040},
+        {"LookaheadEverywhere", [](int n) { return ".*" + Trellum::repeat("(?=a)", n); }, 818},
+        {"NestedRepetition", [](int n) { return "((a|a)*){" + std::to_string(n) + "}"; }, 5000},
+        {"Letters", [](int n) { return std::string(static_cast<std::size_t>(n), 'a'); }, 4096},
+        {"ClassEscapes", [](int n) { return Trellum::repeat("\\w", n); }, 2048},
+        {"EmptyRepeated", [](int n) { return "a{0}{" + std::to_string(n) + "}"; }, 49000},
+        {"EmptyChain", [](int n) { return Trellum::repeat("a{0}", n); }, 1024},
+        {"Alternatives", [](int n) { return Trellum::repeat("ab|", n) + "ab"; }, 1364},
+    };
+    return forms;
+}
+
+// The most costly filter of the form that the bounds accept: the largest
+// count it is accepted at (acceptance falls as the count grows).
+std::string worstAccepted(const CostlyForm& form)
+{
+    int low = 0;
+    int high = form.most;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (Trellum::patternRefusal(form.make(middle)).empty())
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return form.make(low);
+}
+
+// The filter against one line of 1,024 letters, enabled.
+void lineAgainst(benchmark::State& state, const std::string& pattern)
+{
+    ChatFilterEntry filter("Costly", true, ChatFilterEntry::RegularExpression, pattern, ChatFilterEntry::Text);
+    const std::string line(ChatFilterEntry::maxRegexLineLength, 'a');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(filter.matches(line, ChatFilterEntry::Text));
+    state.SetLabel(std::to_string(pattern.size()) + " bytes");
+}
+
+void BM_ChatFilterWorstAcceptedLine(benchmark::State& state)
+{
+    lineAgainst(state, worstAccepted(costlyForms()[static_cast<std::size_t>(state.range(0))]));
+}
+BENCHMARK(BM_ChatFilterWorstAcceptedLine)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+
+// The reference: a plain filter that reads the whole line.
+void BM_ChatFilterPlainLine(benchmark::State& state)
+{
+    lineAgainst(state, "Buy gold.*|a*b");
+}
+BENCHMARK(BM_ChatFilterPlainLine)->Unit(benchmark::kMillisecond);
+
+// A start: a filter file of a hundred filters read and compiled.
+void startWith(benchmark::State& state, const std::function<std::string(int)>& pattern)
+{
+    testsupport::TempFolder folder("chat_bench");
+    std::string content;
+    for (int index = 0; index < 100; ++index)
+        content += "[F" + std::to_string(index) + "]\ntype=RegularExpression\nfilter=" + pattern(index)
+                   + "\ntarget=Text\n";
+    ::mkdir((folder / "Data").c_str(), 0700);
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", content);
+    setWorkingDirectories(folder.path(), folder.path());
+    for (auto _ : state) {
+        unloadChatFilters();
+        benchmark::DoNotOptimize(loadChatFilterFile());
+    }
+    unloadChatFilters();
+}
+
+void BM_ChatFiltersStartWorstAccepted(benchmark::State& state)
+{
+    const std::string pattern = worstAccepted(costlyForms()[static_cast<std::size_t>(state.range(0))]);
+    startWith(state, [&pattern](int) { return pattern; });
+}
+BENCHMARK(BM_ChatFiltersStartWorstAccepted)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+
+// The reference: a hundred plain filters.
+void BM_ChatFiltersStartPlain(benchmark::State& state)
+{
+    startWith(state, [](int index) { return "Buy gold " + std::to_string(index) + ".*"; });
+}
+BENCHMARK(BM_ChatFiltersStartPlain)->Unit(benchmark::kMillisecond);
+
+// A hundred filters of 4,096 bytes of the costly forms, every one refused.
+void BM_ChatFiltersStartCostlyRefused(benchmark::State& state)
+{
+    const std::vector<std::string> forms = {
+        Trellum::repeat("a{0}{49000}", 372), Trellum::repeat("(a?){15000}", 372),
+        Trellum::repeat("(.*)", 1023) + "x", Trellum::repeat("(?:(?=(?:(?=.*).)*).)*x", 178)};
+    startWith(state, [&forms](int index) { return forms[static_cast<std::size_t>(index) % forms.size()]; });
+}
+BENCHMARK(BM_ChatFiltersStartCostlyRefused)->Unit(benchmark::kMillisecond);
 
 } // namespace

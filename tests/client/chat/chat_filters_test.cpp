@@ -328,6 +328,119 @@ TEST_F(ChatFilters, OverlongAndDeeplyNestedFiltersAreRefusedNotCrashing)
     }
 }
 
+// Filters within the length and nesting bounds whose compiling or matching
+// costs seconds: each is refused with one error that names it and never
+// matches, at the start and through the filter command's reload alike.
+// Word lists of a few hundred letters stay accepted and match.
+const std::string wordList = "(spam|scam|gold|sale|cheap|credits|platinum|selling|buying|discount|offer|bargain|"
+                             "visit|website|promo|bonus|free|winner|lottery|casino|money|cash|deal|trade|"
+                             "market|shop|store|order|delivery|instant|fast|secure|trusted|legit|best|price|"
+                             "power|level|leveling|boost|account|accounts|item|items|service|services)";
+
+struct CostRow {
+    std::string name;
+    std::string filter;
+    const char* refusal; // the start of the error's reason; nullptr: accepted
+    std::string matching; // a line it matches when accepted
+};
+
+std::vector<CostRow> costRows()
+{
+    return {
+        {"EmptyRepeated", "a{0}{49000}", "The pattern expands to more than 20000 states", ""},
+        {"OptionalRepeated", "(a?){15000}", "The pattern expands to more than 20000 states", ""},
+        {"AnyRepeated", Trellum::repeat("(.*)", 1000) + "x", "Matching the pattern against a line of 1024", ""},
+        {"EmptyChain", Trellum::repeat("a{0}", 1000), "Compiling the pattern takes about", ""},
+        {"NestedLookahead", "(?:(?=(?:(?=.*).)*).)*x", "Matching the pattern against a line of 1024", ""},
+        {"LookaheadEverywhere", "(?:(?=.*).)*", "Matching the pattern against a line of 1024", ""},
+        {"Classes", Trellum::repeat("\\w", 400), "Compiling the pattern takes about", ""},
+        {"Alternatives", Trellum::repeat("ab|", 1364) + "ab", "Compiling the pattern takes about", ""},
+        {"WordList", wordList, nullptr, "discount"},
+        {"WordListInLine", ".*\\b" + wordList + "\\b.*", nullptr, "we sell cheap credits here"},
+        {"WordAnywhere", ".*gold.*", nullptr, "Buy gold now"},
+        {"TwentyAny", Trellum::repeat("(.*)", 20) + "x", nullptr, "abcx"},
+        {"Letters4096", std::string(4096, 'b'), nullptr, ""},
+        {"NotFree", "(?!.*free).*gold.*", nullptr, "gold for sale"},
+    };
+}
+
+TEST_F(ChatFilters, CostlyFiltersAreRefusedAndNeverMatch)
+{
+    const std::vector<CostRow> rows = costRows();
+    std::string file;
+    for (const CostRow& row : rows)
+        file += "[" + row.name + "]\ntype=RegularExpression\nfilter=" + row.filter + "\ntarget=Text\n";
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", file);
+    for (const char* road : {"start", "reload"}) {
+        {
+            std::lock_guard<std::mutex> guard(logLock);
+            logLines.clear();
+        }
+        unloadChatFilters();
+        if (std::string(road) == "start") {
+            loadChatFilters();
+        } else {
+            run("/filter reload");
+            ASSERT_TRUE(recorder.settle());
+            EXPECT_EQ(recorder.printed().back(), "Green: Loaded " + std::to_string(rows.size()) + " chat filters!");
+        }
+        const std::vector<ChatFilterEntry> filters = chatFiltersForTesting();
+        ASSERT_EQ(filters.size(), rows.size()) << road;
+        const auto lines = logged();
+        for (const CostRow& row : rows) {
+            const auto found = std::find_if(filters.begin(), filters.end(),
+                                            [&row](const ChatFilterEntry& filter) { return filter.name() == row.name; });
+            ASSERT_NE(found, filters.end()) << row.name;
+            ChatFilterEntry filter = *found;
+            filter.setEnabled(true);
+            const std::string prefix = "CVA.Filter.Error> Invalid regular expression for " + row.name + ":\n\t";
+            const auto errors = std::count_if(lines.begin(), lines.end(), [&prefix](const std::string& line) {
+                return line.rfind(prefix, 0) == 0;
+            });
+            if (row.refusal == nullptr) {
+                EXPECT_EQ(errors, 0) << road << " " << row.name;
+                if (!row.matching.empty()) {
+                    EXPECT_TRUE(filter.matches(row.matching, Target::Text)) << road << " " << row.name;
+                }
+                continue;
+            }
+            EXPECT_EQ(errors, 1) << road << " " << row.name;
+            EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.rfind(prefix + row.refusal, 0) == 0; }),
+                      lines.end())
+                << road << " " << row.name;
+            for (const std::string& line : {std::string("x"), std::string(255, 'a') + "x", std::string(1024, 'a')})
+                EXPECT_FALSE(filter.matches(line, Target::Text)) << road << " " << row.name;
+        }
+    }
+}
+
+// A hundred filters of 4,096 bytes of each costly form: every one refused.
+TEST_F(ChatFilters, AHundredCostlyFiltersOfFullLengthAreRefused)
+{
+    const std::vector<std::string> forms = {
+        Trellum::repeat("a{0}{49000}", 372), Trellum::repeat("(a?){15000}", 372),
+        Trellum::repeat("(.*)", 1023) + "x", Trellum::repeat("(?:(?=(?:(?=.*).)*).)*x", 178)};
+    std::string file;
+    for (int i = 0; i < 100; ++i) {
+        const std::string& form = forms[static_cast<std::size_t>(i) % forms.size()];
+        ASSERT_LE(form.size(), 4096u);
+        file += "[Costly" + std::to_string(i) + "]\ntype=RegularExpression\nfilter=" + form + "\ntarget=Text\n";
+    }
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini", file);
+    loadChatFilters();
+    EXPECT_EQ(chatFiltersForTesting().size(), 100u);
+    const auto lines = logged();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("CVA.Filter.Error> Invalid regular expression for Costly", 0) == 0;
+                            }),
+              100);
+    for (const char* name : {"Costly0", "Costly1", "Costly2", "Costly3"})
+        setFilterEnabled(name, true);
+    EXPECT_FALSE(applyChatFilters(std::string(1024, 'a'), Target::Text));
+}
+
 // A hundred filters of 1,000 characters each all load and filter.
 TEST_F(ChatFilters, AHundredLongFiltersLoad)
 {

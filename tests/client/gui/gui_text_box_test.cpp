@@ -12,6 +12,7 @@
 #include "client/gui/window/gui_window.h"
 #include "client/world/starnet.h"
 #include "support/gui_events.h"
+#include "trellum/text.h"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
@@ -204,6 +205,30 @@ TEST_F(GuiTextBox, OverlongOrDeepPatternTurnsValidationOff)
         ASSERT_EQ(box_->getRegexText(), "^[0-9]*$");
         box_->setRegex(pattern, 0);
         EXPECT_EQ(box_->getRegexText(), "") << pattern.size();
+    }
+}
+
+// The box's pattern ran on the library's backtracking executor: "(a|a)*b"
+// took over a minute to refuse 30 letters. Compiled as a chat filter is, the
+// refusal comes at once; a pattern that costs more than a chat filter may
+// turns validation off like one that does not compile.
+TEST_F(GuiTextBox, CostlyPatternsAreBoundedOrTurnValidationOff)
+{
+    box_->setRegex("(a|a)*b", 0);
+    ASSERT_EQ(box_->getRegexText(), "(a|a)*b");
+    box_->setText(std::string(30, 'a'));
+    EXPECT_EQ(box_->getText(), "");
+    type(std::string(30, 'a') + "b");
+    EXPECT_EQ(box_->getText(), "b");
+    box_->setText(std::string(30, 'a') + "b");
+    EXPECT_EQ(box_->getText(), std::string(30, 'a') + "b");
+
+    for (const std::string& pattern :
+         {std::string("a{0}{49000}"), std::string("(a?){15000}"), Trellum::repeat("(.*)", 1000) + "x"}) {
+        box_->setRegex("^[0-9]*$", 0);
+        ASSERT_EQ(box_->getRegexText(), "^[0-9]*$");
+        box_->setRegex(pattern, 0);
+        EXPECT_EQ(box_->getRegexText(), "") << pattern.substr(0, 20);
     }
 }
 

@@ -332,8 +332,18 @@ TEST_F(PopupRoads, TheClickOnThePopupsReconnectLeavesTheCalculatorUnderIt)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     ASSERT_NO_FATAL_FAILURE(chatsHello("reconnect-before"));
+    // The calculator's own picture, read once two shots in a row show it
+    // over the world it opened on. It was read at its close, after the
+    // reconnection, from two shots taken back to back against the world
+    // before the loss: whatever the world behind it showed differently by
+    // then, and whatever the two shots caught of one slow frame, counted as
+    // the calculator's, stayed when it went, and the road judged it still
+    // there (once, under a load of 27).
     const Shot world = clientrun::grabShot(*x_, window_);
     command("/calc");
+    const WindowPicture calculator = clientrun::windowWhen(pid_, *x_, window_, "PopupRoads-reconnect-calculator-open.png",
+                                                           world, calculatorArea);
+    ASSERT_TRUE(calculator.isAWindow()) << "no calculator came";
     // A click where the popup's Reconnect will stand, then "=": the
     // service hears the entry the click made, once the calculator shows.
     const bool pressed = waitFor([&] {
@@ -378,9 +388,8 @@ TEST_F(PopupRoads, TheClickOnThePopupsReconnectLeavesTheCalculatorUnderIt)
 
     // Its close button; the next keys wait until its picture has gone from
     // where it stood.
-    const WindowPicture calculator(world, clientrun::grabShot(*x_, window_), clientrun::grabShot(*x_, window_),
-                                   calculatorArea);
-    ASSERT_TRUE(calculator.isAWindow()) << "no calculator stands before its close button";
+    ASSERT_FALSE(calculator.goneFrom(clientrun::grabShot(*x_, window_)))
+        << "no calculator stands before its close button";
     x_->click(window_, calculatorCloseX, calculatorCloseY);
     const bool closed = waitFor([&] { return calculator.goneFrom(clientrun::grabShot(*x_, window_)); });
     save("reconnect-calculator-closed");
