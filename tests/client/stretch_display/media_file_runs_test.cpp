@@ -119,7 +119,8 @@ TEST_P(MediaFileStart, TheWindowComesUpAndTheFileIsRefusedByName)
     }
     EXPECT_GT(peak, 0u);
     EXPECT_LT(peak, mediaRunPeakLimitKb) << "peak " << peak << " KB";
-    const std::string log = clientrun::combinedLog(client);
+    // The asset channel writes to the standard output.
+    const std::string log = client.output();
     EXPECT_TRUE(namesTheRefusal(log, path, row.stand)) << log;
     EXPECT_NE(log.find(std::string(row.kind) + " '" + path + "'"), std::string::npos) << log;
 
@@ -182,7 +183,8 @@ TEST(MediaFileAssetRun, RefusesMusicAndSoundsByNameAndEnds)
         ASSERT_TRUE(finished) << client.output() << client.error();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         EXPECT_LT(peak, mediaRunPeakLimitKb) << "peak " << peak << " KB";
-        const std::string log = clientrun::combinedLog(client);
+        // The asset channel writes to the standard output.
+    const std::string log = client.output();
         EXPECT_TRUE(namesTheRefusal(log, music, row.music)) << log;
         EXPECT_TRUE(namesTheRefusal(log, sound, row.sound)) << log;
         EXPECT_TRUE(namesTheRefusal(log, wub, row.defaultMusic)) << log;
