@@ -1,5 +1,6 @@
 #include "client/audio_test_modes.h"
 
+#include "client/asset/sound_header.h"
 #include "client/audio/sfex/mpg123_helpers.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "client/audio/sfex/sound_stream_mpg123.h"
@@ -7,6 +8,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/stretch/window_backend.h"
+#include "platform/files.h"
 #include "platform/process_end.h"
 #include "platform/random_draw.h"
 #include "trellum/file.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 namespace CVAClient {
 
@@ -156,6 +159,19 @@ void mpg123TestRun()
 {
     if (!Trellum::fileExists(programFilePath(mpg123TestFile))) {
         fatalError("File does not exist: " + mpg123TestFile, "", false);
+        return;
+    }
+    // The decoder's opens below block: a FIFO in the file's place held the
+    // test for ever, and a link to an endless device read on without end.
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int descriptor =
+        platform::openDataFile(programFilePath(mpg123TestFile), SoundHeader::maxMusicFileBytes, &status);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    } else if (status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge) {
+        fatalError("File " + platform::describeDataFileStatus(status, SoundHeader::maxMusicFileBytes) + ": " +
+                       mpg123TestFile,
+                   "", false);
         return;
     }
     mpg123TestFileDirect();

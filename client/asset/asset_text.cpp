@@ -3,6 +3,7 @@
 #include "client/asset/asset_formats.h"
 #include "client/asset/asset_ini_values.h"
 #include "client/config/settings_schema.h"
+#include "platform/files.h"
 #include "platform/font_folders.h"
 #include "trellum/conversion.h"
 #include "trellum/file.h"
@@ -117,6 +118,12 @@ std::string AssetTextFont::findFile()
                             + extension + "'");
             return candidate;
         }
+        // A folder by the font's name is passed over as no file, with the
+        // line that a font in a kind of file it cannot read gets.
+        if (Trellum::isDirectory(candidate))
+            AssetLog::warning("Font '" + candidate + "' " +
+                              platform::describeDataFileStatus(platform::DataFileStatus::NotRegular, maxFileBytes) +
+                              ", not loaded!");
     }
     for (const Alternative& alternative : meta->alternatives) {
         if (alternative.file.empty())
@@ -136,9 +143,23 @@ void AssetTextFont::load()
 {
     notify(onLoadBegin, nullptr);
     const std::string path = findFile();
-    font = std::make_unique<sf::Font>();
     const std::string prefix = logPrefix("load");
-    if (!path.empty() && font->loadFromFile(path)) {
+    // The file is read once, without blocking on it and within its bound,
+    // and the font reads its bytes from memory: its own open of the path
+    // waited for ever on a FIFO and read a link to an endless device until
+    // memory ran out. What it refuses fails as a missing font does.
+    font = std::make_unique<sf::Font>();
+    fileBytes.clear();
+    bool read = false;
+    if (!path.empty()) {
+        const platform::DataFileStatus status = platform::readDataFile(path, fileBytes, maxFileBytes);
+        if (status == platform::DataFileStatus::Read)
+            read = true;
+        else if (status != platform::DataFileStatus::Missing)
+            AssetLog::warning("Font '" + path + "' " + platform::describeDataFileStatus(status, maxFileBytes) +
+                              ", not loaded!");
+    }
+    if (read && font->loadFromMemory(fileBytes.data(), fileBytes.size())) {
         AssetLog::debug(prefix + "Loading succeeded: '" + path + "'");
         notify(onLoadSucceeded, nullptr);
     } else {

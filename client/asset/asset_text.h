@@ -13,6 +13,7 @@
 
 #include "client/asset/asset.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -89,6 +90,14 @@ public:
     sf::Font* getFont() const { return font.get(); }
     Meta* getMeta() const { return meta.get(); }
 
+    // The largest font file read: a font with every script of a language
+    // family takes some tens of MB, the game's a few hundred KB. A larger
+    // file (or a link to an endless device) is refused unread.
+    static constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
+
+    // The font file's bytes, which the font reads from while it lives: kept
+    // before it, so that they go after it.
+    std::string fileBytes;
     std::unique_ptr<sf::Font> font;
     std::unique_ptr<Meta> meta; // read by the first findFile
 };

@@ -7,6 +7,9 @@
 #include "client/runtime/thread.h"
 #include "platform/files.h"
 #include "platform/large_blocks.h"
+#include "trellum/text.h"
+
+#include <SFML/System/Err.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +21,8 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -79,9 +84,10 @@ std::atomic<std::uint32_t> queuedLimit{0};
 std::unique_ptr<sf::Image> decodeQuietly(const std::string& path)
 {
     try {
+        // Only a regular file within the bound: anything else is left to
+        // the reader, which refuses it with its line.
         std::string bytes;
-        bool complete = false;
-        if (!platform::readWholeFile(path, bytes, &complete) || !complete)
+        if (platform::readDataFile(path, bytes, PictureHeader::maxFileBytes) != platform::DataFileStatus::Read)
             return nullptr;
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         // A picture without a size in its header is the reader's, which
@@ -197,12 +203,28 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
 {
     if (std::unique_ptr<sf::Image> image = take(path))
         return image;
+    // The file is read once, without blocking on it and within its bound,
+    // and decoded from memory: the decoder's own open of the path waited for
+    // ever on a FIFO, and read a link to /dev/zero until memory ran out
+    // (2.2 GB for the splash) before it failed.
+    std::string bytes;
+    const platform::DataFileStatus status = platform::readDataFile(path, bytes, PictureHeader::maxFileBytes);
+    if (status == platform::DataFileStatus::Missing) {
+        // As the decoder says it for a file it cannot open.
+        sf::err() << "Failed to load image \"" << path << "\". Reason: Unable to open file" << std::endl;
+        return nullptr;
+    }
+    if (status != platform::DataFileStatus::Read) {
+        AssetLog::warning("Picture '" + path + "' " +
+                          platform::describeDataFileStatus(status, PictureHeader::maxFileBytes) + ", not loaded!");
+        return nullptr;
+    }
     // A picture too large for the textures, or to decode, is refused by its
     // header, read for the format its bytes show (the decoder ignores the
     // file's name): decoding it whole could cost gigabytes before the texture
     // fails.
     bool unsized = false;
-    const std::optional<PictureHeader::Size> size = PictureHeader::readFile(path, &unsized);
+    const std::optional<PictureHeader::Size> size = PictureHeader::readHead(bytes, &unsized);
     const std::uint32_t limit = getMaxTextureSize();
     if (unsized) {
         AssetLog::warning("Picture '" + path + "' states no size in its first " +
@@ -226,8 +248,17 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
                           std::to_string(PictureHeader::maxDecodedBytes >> 20) + " MB, not loaded!");
         return nullptr;
     }
+    // The decoder's reason for a file it cannot decode names the file, as
+    // its own read of the path did ("from memory" otherwise).
     auto image = std::make_unique<sf::Image>();
-    if (!image->loadFromFile(path))
+    std::ostringstream said;
+    std::streambuf* const errors = sf::err().rdbuf(said.rdbuf());
+    const bool loaded = image->loadFromMemory(bytes.data(), bytes.size());
+    sf::err().rdbuf(errors);
+    if (!said.str().empty())
+        sf::err() << Trellum::replaceAll("Failed to load image from memory.", "Failed to load image \"" + path + "\".",
+                                         said.str());
+    if (!loaded)
         return nullptr;
     return image;
 }

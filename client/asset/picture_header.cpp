@@ -1,8 +1,6 @@
 #include "client/asset/picture_header.h"
 #include "client/asset/byte_order.h"
 
-#include "platform/files.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -239,22 +237,19 @@ std::optional<Size> read(const std::uint8_t* data, std::size_t size, bool whole)
     return std::nullopt;
 }
 
-std::optional<Size> readFile(const std::string& path, bool* unsized)
+std::optional<Size> readHead(const std::string& fileBytes, bool* unsized)
 {
     if (unsized != nullptr)
         *unsized = false;
-    std::string head;
-    bool complete = false;
-    if (!platform::readFileHead(path, head, headBytes, &complete))
-        return std::nullopt;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(head.data());
-    std::optional<Size> size = read(data, head.size(), complete);
-    if (!size && unsized != nullptr)
-        *unsized = jpegStart(data, head.size()) ||
-                   (!complete && (startsWith(data, head.size(), "#?RADIANCE\n") ||
-                                  startsWith(data, head.size(), "#?RGBE\n") || startsWith(data, head.size(), "P5") ||
-                                  startsWith(data, head.size(), "P6")));
-    return size;
+    const bool complete = fileBytes.size() <= headBytes;
+    const std::size_t size = std::min(fileBytes.size(), headBytes);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
+    std::optional<Size> found = read(data, size, complete);
+    if (!found && unsized != nullptr)
+        *unsized = jpegStart(data, size) ||
+                   (!complete && (startsWith(data, size, "#?RADIANCE\n") || startsWith(data, size, "#?RGBE\n") ||
+                                  startsWith(data, size, "P5") || startsWith(data, size, "P6")));
+    return found;
 }
 
 bool hasPixels(Size size) { return size.width > 0 && size.height > 0; }

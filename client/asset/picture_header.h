@@ -17,6 +17,12 @@ struct Size {
 // The bytes read from the head of a picture file.
 constexpr std::size_t headBytes = 256 * 1024;
 
+// The largest picture file read: the game's pictures are a few MB at most,
+// and one within the decoded limit below compresses to far less. A larger
+// file (or a link to an endless device) is refused unread: read whole, it
+// cost gigabytes before the decoder saw a byte.
+constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
+
 // The bytes a picture may take decoded (4 a pixel): a strip one pixel wide
 // fits one texture's pixels in its pages at a large texture limit, and yet
 // costs a gigabyte and more while it is decoded and laid out.
@@ -32,12 +38,12 @@ constexpr std::uint64_t maxDecodedBytes = std::uint64_t{256} << 20;
 // header that reaches their end gives no value.
 std::optional<Size> read(const std::uint8_t* data, std::size_t size, bool whole = true);
 
-// The same for the first headBytes bytes of a file; no value when it cannot
-// be read. unsized, when given, says whether the bytes are of a format the
-// decoder takes whose size cannot be told before decoding: a JPEG whose
-// frame header the walk of its segments does not reach, or an HDR or PNM
-// picture whose header (its lines, its comments) goes on past those bytes.
-std::optional<Size> readFile(const std::string& path, bool* unsized = nullptr);
+// The same for the first headBytes of a file's bytes (given whole). unsized,
+// when given, says whether the bytes are of a format the decoder takes whose
+// size cannot be told before decoding: a JPEG whose frame header the walk of
+// its segments does not reach, or an HDR or PNM picture whose header (its
+// lines, its comments) goes on past those bytes.
+std::optional<Size> readHead(const std::string& fileBytes, bool* unsized = nullptr);
 
 // Whether a picture of this size has any pixels: the decoder's work for a
 // side of 0 still grows with the other side.

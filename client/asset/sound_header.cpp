@@ -1,14 +1,16 @@
 #include "client/asset/sound_header.h"
 #include "client/asset/byte_order.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace CVAClient::SoundHeader {
@@ -570,14 +572,26 @@ std::optional<Declared> readMp3(const Bytes& bytes, bool whole)
 
 // A file read through a window of its bytes, so that the many small reads
 // of a walk over its chunks or pages cost one read of the file each window.
+// It is opened without blocking and kept only when it is a regular file
+// within the bound of its kind.
 class FileBytes : public Bytes {
 public:
-    explicit FileBytes(const std::string& path) : in_(path, std::ios::binary)
+    FileBytes(const std::string& path, std::size_t maxBytes) : fd_(platform::openDataFile(path, maxBytes, &status_))
     {
-        if (in_.seekg(0, std::ios::end))
-            size_ = static_cast<std::uint64_t>(std::max<std::streamoff>(in_.tellg(), 0));
+        struct stat st {};
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0)
+            size_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
     }
-    bool isOpen() const { return in_.is_open(); }
+    ~FileBytes() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    platform::DataFileStatus status() const { return status_; }
+    bool isOpen() const { return fd_ >= 0; }
     std::uint64_t size() const override { return size_; }
     std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override
     {
@@ -588,13 +602,17 @@ public:
             window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::size_t>(count, windowBytes),
                                                                              size_ - offset)));
             windowStart_ = offset;
-            in_.clear();
-            if (in_.seekg(static_cast<std::streamoff>(offset))) {
-                in_.read(reinterpret_cast<char*>(window_.data()), static_cast<std::streamsize>(window_.size()));
-                window_.resize(static_cast<std::size_t>(in_.gcount()));
-            } else {
-                window_.clear();
+            std::size_t got = 0;
+            while (got < window_.size()) {
+                const ssize_t n = ::pread(fd_, window_.data() + got, window_.size() - got,
+                                          static_cast<off_t>(offset + got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<std::size_t>(n);
             }
+            window_.resize(got);
         }
         const std::uint64_t available = windowStart_ + window_.size() > offset ? windowStart_ + window_.size() - offset : 0;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, available));
@@ -605,7 +623,8 @@ public:
 
 private:
     static constexpr std::size_t windowBytes = 65536;
-    mutable std::ifstream in_;
+    platform::DataFileStatus status_ = platform::DataFileStatus::Missing;
+    int fd_ = -1;
     std::uint64_t size_ = 0;
     mutable std::vector<std::uint8_t> window_;
     mutable std::uint64_t windowStart_ = 0;
@@ -660,7 +679,14 @@ std::string refusal(const Declared& declared, std::uint64_t fileSize, bool whole
 
 std::string refusalOfFile(const std::string& path, bool whole)
 {
-    const FileBytes bytes(path);
+    // A FIFO, a device or a folder in the file's place, or a file larger
+    // than its kind holds, is refused before the decoder opens it: its open
+    // waited for ever on a FIFO, and a link to /dev/zero read on until
+    // memory ran out. A missing or unreadable file is the decoder's to say.
+    const std::size_t bound = whole ? maxSoundFileBytes : maxMusicFileBytes;
+    const FileBytes bytes(path, bound);
+    if (bytes.status() == platform::DataFileStatus::NotRegular || bytes.status() == platform::DataFileStatus::TooLarge)
+        return platform::describeDataFileStatus(bytes.status(), bound);
     if (!bytes.isOpen())
         return std::string();
     const std::optional<Declared> declared = read(bytes, whole);

@@ -46,6 +46,13 @@ struct Declared {
 // three minutes of mono at 44.1 kHz, where the game's sounds last seconds.
 constexpr std::uint64_t maxSoundSamples = std::uint64_t{1} << 24;
 
+// The largest sound file read: an uncompressed WAV holding the sound limit's
+// samples in 16 bits fits twice over.
+constexpr std::size_t maxSoundFileBytes = std::size_t{64} << 20;
+// The largest music file streamed: an hour of MP3 at 320 kbit/s takes 144
+// MB, of Ogg Vorbis less; a longer file is not a track of the game.
+constexpr std::size_t maxMusicFileBytes = std::size_t{256} << 20;
+
 // Random access to the bytes of a file or of a buffer.
 class Bytes {
 public:
@@ -74,7 +81,9 @@ std::optional<Declared> read(const Bytes& bytes, bool whole = true);
 std::string refusal(const Declared& declared, std::uint64_t fileSize, bool whole);
 
 // The file's header read and judged: empty when the file may be decoded, or
-// cannot be opened (the decoder then says so).
+// is missing or cannot be opened (the decoder then says so). A file that is
+// not a regular file, or is larger than its kind's bound (maxSoundFileBytes
+// for a sound, maxMusicFileBytes for music), is refused unread.
 std::string refusalOfFile(const std::string& path, bool whole);
 
 // The same for a music file, judged once while the client runs: a track is

@@ -32,7 +32,7 @@ TEST(PictureHeader, SizesOfRealPictures)
     for (const char* name : {"a.png", "a.bmp", "a.jpg", "a.tga"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(image.saveToFile(folder / name));
-        const std::optional<PictureHeader::Size> size = PictureHeader::readFile(folder / name);
+        const std::optional<PictureHeader::Size> size = PictureHeader::readHead(testsupport::readBytes(folder / name));
         ASSERT_TRUE(size.has_value());
         EXPECT_EQ(size->width, 37u);
         EXPECT_EQ(size->height, 11u);
@@ -70,7 +70,8 @@ TEST(PictureHeader, AHeaderWithoutASizeBeforeDecodingSaysSo)
         SCOPED_TRACE(row.name);
         testsupport::writeBytes(folder / "x.png", row.bytes);
         bool unsized = !row.unsized;
-        const std::optional<PictureHeader::Size> size = PictureHeader::readFile(folder / "x.png", &unsized);
+        const std::optional<PictureHeader::Size> size =
+            PictureHeader::readHead(testsupport::readBytes(folder / "x.png"), &unsized);
         EXPECT_EQ(unsized, row.unsized);
         EXPECT_EQ(size.has_value(), row.sized);
     }
