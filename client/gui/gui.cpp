@@ -306,6 +306,7 @@ Gui::~Gui()
 
 void Gui::beginFrame()
 {
+    ++frameNumber_;
     Processed::setKeyboard(false);
     Processed::setMouse(false);
     Processed::setText(false);

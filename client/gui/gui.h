@@ -90,6 +90,9 @@ public:
 
     // --- Frame ------------------------------------------------------------------------
     static void beginFrame();
+    // The number of frames begun so far: what one frame's events leave for
+    // its own phases is known by it.
+    static std::uint64_t frameNumber() { return frameNumber_; }
     // The layers' Prepare, then a drag whose owner is hidden or disabled, or
     // whose button is up with no drop taken, is cancelled.
     static void prepare(const float& seconds);
@@ -120,6 +123,10 @@ public:
     // game window is made anew or loses the focus, that release never
     // reaches it. The instance's own record: a new instance holds none.
     static void forgetHeldPresses();
+    // Forgets where the last pointer event was handled (handledPointer then
+    // answers the live place): once the game window is made anew, that
+    // place lies in the old window.
+    static void forgetHandledPointer();
     // The layers in the order they are drawn, back to front; the older
     // error popup, the tooltip and the pointer follow them.
     static constexpr std::array<unsigned, 3> drawnLayers{0u, 1u, 2u};
@@ -391,6 +398,11 @@ public:
     static inline float keyboardDelay = 0.0f;
     static inline bool interfaceVisible = true;
     static inline bool windowFocus = true;
+
+private:
+    static inline std::uint64_t frameNumber_ = 0;
+
+public:
 
     // The windows the root created; null while no instance exists.
     static inline GuiWindowAbout* About = nullptr;

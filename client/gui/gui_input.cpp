@@ -340,6 +340,12 @@ void Gui::forgetHeldPresses()
         instance_->pressTakers_.fill(std::nullopt);
 }
 
+void Gui::forgetHandledPointer()
+{
+    if (instance_ != nullptr)
+        instance_->handledPointer_.reset();
+}
+
 void Gui::handleEventForTesting(const float& seconds, GuiEvent& event)
 {
     handleEvent(seconds, event, PointerTaker::Interface);
@@ -600,15 +606,22 @@ void Gui::Event::doIngameEntering()
 }
 void Gui::Event::doIngameEntered() { broadcast("Gui::Event::doIngameEntered()", &GuiFeatureEvent::getOnIngameEntered); }
 // The game window is made anew for a new mode or size: the release of a
-// button held in the old one never comes.
+// button held in the old one never comes, and the pointer's last handled
+// place was in the old window. Kept, it stood for the pointer until the
+// pointer next moved: after a switch to or from full screen an action bar
+// laid out anew under that old place became active and held the keys
+// (Return opened no chat line) with the pointer elsewhere. Until the next
+// pointer event the pointer's live place answers.
 void Gui::Event::doWindowMode()
 {
     forgetHeldPresses();
+    forgetHandledPointer();
     broadcast("Gui::Event::doWindowMode()", &GuiFeatureEvent::getOnWindowMode);
 }
 void Gui::Event::doWindowResize()
 {
     forgetHeldPresses();
+    forgetHandledPointer();
     broadcast("Gui::Event::doWindowResize()", &GuiFeatureEvent::getOnWindowResize);
 }
 

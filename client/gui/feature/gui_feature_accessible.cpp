@@ -101,6 +101,10 @@ void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
         // faster than the frames came lost all but one of them (a name
         // typed quickly was saved with letters missing). The frame's events
         // bound it; the limit only guards against a box that never takes.
+        if (typedFrame_ != Gui::frameNumber()) {
+            typedText_.clear();
+            typedFrame_ = Gui::frameNumber();
+        }
         if (typedText_.size() < typedTextLimit)
             typedText_ += textChar_;
         call(onTextEntered_, event);
@@ -112,6 +116,13 @@ void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
 std::string GuiFeatureAccessible::takeTypedText()
 {
     textChar_ = 0;
+    // Only the letters of the frame that takes them. A box whose window
+    // closed in the frame the letters were typed (its Close clicked after
+    // them) ran no more in that frame, and the letters waited: they came
+    // into the box the next time its window ran, long after the player
+    // typed them for a window that had gone.
+    if (typedFrame_ != Gui::frameNumber())
+        typedText_.clear();
     return std::exchange(typedText_, std::string());
 }
 

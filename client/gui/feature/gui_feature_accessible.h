@@ -13,6 +13,7 @@
 #include "client/gui/gui_enums.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -85,7 +86,8 @@ public:
     char getTextChar() const { return textChar_; }
     void setTextChar(const char& value) { textChar_ = value; }
     // The characters typed while the owner had the focus, in order, since
-    // the owner last took them; taking them also clears the last one.
+    // the owner last took them, within the frame that takes them: those of
+    // an earlier frame are dropped. Taking them also clears the last one.
     std::string takeTypedText();
 
 private:
@@ -120,6 +122,8 @@ private:
     static constexpr std::size_t typedTextLimit = 1024;
     char textChar_ = 0;
     std::string typedText_;
+    // The frame (Gui::frameNumber) whose letters typedText_ holds.
+    std::uint64_t typedFrame_ = 0;
 };
 
 } // namespace CVAClient

@@ -745,7 +745,7 @@ void GuiFeatureReadable::defaultLinkClickHelp(const std::string& payload)
 {
     if (Gui::InfoHelp != nullptr) {
         Gui::InfoHelp->build();
-        Gui::InfoHelp->openPage(payload);
+        Gui::InfoHelp->openPage(payload, GuiWindowInfoHelp::Showing::Keep);
         return;
     }
     GuiWindowDialog::showMessage("Help window is not available!", "Error", DialogType::Error,

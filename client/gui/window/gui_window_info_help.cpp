@@ -380,12 +380,12 @@ std::string GuiWindowInfoHelp::getPageText(const Node* node)
 
 // --- Opening from outside --------------------------------------------------------------------
 
-void GuiWindowInfoHelp::openPage(const std::string& path)
+void GuiWindowInfoHelp::openPage(const std::string& path, const Showing showing)
 {
     if (tree_ == nullptr)
         return;
     if (path.empty()) {
-        show();
+        showAs(showing);
         return;
     }
     if (tree_->getRootNodes().empty())
@@ -422,8 +422,24 @@ void GuiWindowInfoHelp::openPage(const std::string& path)
     }
     if (endsWith(search.foundPath, ".txt"))
         currentPage_ = search.foundPath;
-    show();
+    showAs(showing);
     refreshPending_ = true;
+}
+
+void GuiWindowInfoHelp::showAs(const Showing showing)
+{
+    // A link or a help button asks for a page to read. Through the toggle it
+    // hid the help window whenever that was open: a link in the page the
+    // player was reading closed the window instead of showing its page, and
+    // so did a help button of another window while help stood open. Only
+    // "/help" toggles; the others leave an open window shown (active again,
+    // as a show makes it) and show a hidden one.
+    if (showing == Showing::Toggle || !isVisible()) {
+        show();
+        return;
+    }
+    if (activateOnShow_)
+        setActive(true);
 }
 
 bool GuiWindowInfoHelp::matchPathComponent(Node* node, PathSearch& search) const

@@ -5,7 +5,8 @@
 // Gameplay > Interface > Map").
 //
 // Pages are opened from outside by their label path through openPage: the
-// chat's "/help", "[&h...]" links in any text and the help buttons. A path
+// chat's "/help", "[&h...]" links in any text and the help buttons; only
+// "/help" toggles the window, the others keep it shown. A path
 // is only ever compared with the labels of the tree; it never becomes part
 // of a file path. Every rebuild of the tree happens in the execute phase of
 // the visible window, and a page's expanded text is cached until the next
@@ -40,10 +41,14 @@ public:
     // While visible and enabled: a pending rebuild, then the base execute.
     void execute(const float& elapsed) override;
 
+    // What opening a page does to the window: the chat's "/help" toggles
+    // it (a second "/help" puts it away); a help link and a window's help
+    // button keep it shown, and show it when hidden.
+    enum class Showing { Toggle, Keep };
     // Opens the page of a label path ("Gameplay/Interface/Map"): remembers
-    // the page found, toggles the window and asks for a rebuild. An empty
-    // path only toggles; nothing without the tree.
-    void openPage(const std::string& path);
+    // the page found, shows the window as asked and asks for a rebuild. An
+    // empty path only shows; nothing without the tree.
+    void openPage(const std::string& path, Showing showing = Showing::Toggle);
     // The tree from the library, the current (or start) page selected.
     void refresh();
     void setRefreshPending(const bool& value) { refreshPending_ = value; }
@@ -115,6 +120,8 @@ private:
     HelpMacroNode macroNode(const Node* node) const;
     void showSelectedPage(Node* node);
     bool removeNode(Node* node);
+    // The show toggle, or for Keep a show that leaves an open window shown.
+    void showAs(Showing showing);
 
     static inline ButtonAction onQuickReference_;
     bool refreshPending_ = false;

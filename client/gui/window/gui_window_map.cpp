@@ -332,7 +332,7 @@ void GuiWindowMap::build()
                 return;
             button->setFocus(false);
             if (Gui::InfoHelp != nullptr)
-                Gui::InfoHelp->openPage("Gameplay/Interface/Map");
+                Gui::InfoHelp->openPage("Gameplay/Interface/Map", GuiWindowInfoHelp::Showing::Keep);
         });
     activateOnShow_ = true;
     resize(648, 684, true);

@@ -8,8 +8,10 @@
 #include "client/gui/gui_frame_requests.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/gui_state.h"
+#include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/window/gui_window.h"
+#include "client/gui/window/gui_window_dialog.h"
 #include "client/world/starnet.h"
 #include "support/gui_events.h"
 #include "trellum/text.h"
@@ -116,6 +118,59 @@ TEST_F(GuiTextBox, EveryLetterTypedInOneFrameIsTakenInOrder)
     EXPECT_EQ(box_->getText(), "abcdefghijklmz") << "a refused character is dropped, the rest taken";
     type("q");
     EXPECT_EQ(box_->getText(), "abcdefghijklmz") << "the limit holds";
+}
+
+// Letters typed in the frame in which the box's window closes (its title's
+// Close clicked after them) go with that frame: the window shown again has
+// an empty box, and the letters typed then are the only ones it takes. Kept,
+// they came into the box the next time its window ran.
+TEST_F(GuiTextBox, LettersTypedInTheFrameTheWindowClosesGoWithTheFrame)
+{
+    window_->setTitle("w");
+    window_->setCloseButtonVisible(true);
+    window_->show();
+    window_->hide();
+    window_->show();
+    window_->setActive(true);
+    frame({});
+    GuiWidgetButton* close = window_->getCloseButton();
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->isVisible());
+    const int x = close->getX(true) + close->getWidth() / 2, y = close->getY(true) + close->getHeight() / 2;
+    frame({ev::text('a'), ev::text('b'), ev::press(x, y), ev::release(x, y)});
+    ASSERT_FALSE(window_->isVisible()) << "the Close click did not close the window";
+    EXPECT_EQ(box_->getText(), "");
+    window_->show();
+    window_->setActive(true);
+    box_->setFocus(true);
+    frame({});
+    EXPECT_EQ(box_->getText(), "") << "letters of the frame the window closed in came back";
+    type("c");
+    EXPECT_EQ(box_->getText(), "c");
+}
+
+// Bad input: letters typed in the frame in which Escape closes an input
+// dialog over the window. They were typed into the dialog's box: none
+// reaches the window's box, in that frame or the next.
+TEST_F(GuiTextBox, LettersTypedInTheFrameEscapeClosesADialogStayOutOfOtherBoxes)
+{
+    Gui::Dialog->build();
+    GuiWindowDialog* dialog = GuiWindowDialog::showMessage("Name?", "Input", DialogType::Normal,
+                                                           DialogButtons::Input, window_, 0.0f);
+    ASSERT_NE(dialog, nullptr);
+    dialog->getInput()->setFocus(true);
+    frame({});
+    frame({ev::text('x'), ev::text('y'), ev::keyPressed(sf::Keyboard::Escape),
+           ev::keyReleased(sf::Keyboard::Escape)});
+    EXPECT_FALSE(dialog->isVisible());
+    frame({});
+    EXPECT_EQ(box_->getText(), "");
+    box_->setFocus(true);
+    window_->setActive(true);
+    frame({});
+    EXPECT_EQ(box_->getText(), "");
+    type("z");
+    EXPECT_EQ(box_->getText(), "z");
 }
 
 TEST_F(GuiTextBox, EditingKeys)

@@ -325,6 +325,37 @@ TEST_F(GuiWindowActionBarTest, HotkeysWaitWhileTheKeysAreTheChatLinesOrAWindows)
     EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "About closed gives the keys back";
 }
 
+// The pointer over bar 0 makes it active; the game window made anew for
+// full screen (or a new size) puts the pointer elsewhere without a move:
+// the bar lets the keys go, and Return is the game's again. Kept, the last
+// handled place of the old window kept the bar active until the pointer
+// moved.
+TEST_F(GuiWindowActionBarTest, AfterTheWindowIsMadeAnewTheBarFollowsThePointersLivePlace)
+{
+    GuiWindowActionBar* bar = bars_[0];
+    // The bar where its frame places it (the legacy display moves it into
+    // the bottom panel).
+    frame({});
+    const int overX = bar->getX(true) + 20, overY = bar->getY(true) + bar->getHeight() / 2;
+    for (const bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "new size");
+        frame(ev::move(overX, overY));
+        ASSERT_EQ(CVAClient::Current::active, bar);
+        // The pointer elsewhere in the new window, not moved since.
+        host_.setMouse(overX, 20);
+        if (fullScreen)
+            CVAClient::Gui::Event::doWindowMode();
+        else
+            CVAClient::Gui::Event::doWindowResize();
+        frame({});
+        EXPECT_EQ(CVAClient::Current::active, nullptr);
+        EXPECT_EQ(CVAClient::Gui::keyOwner(sf::Keyboard::Enter), CVAClient::Gui::KeyOwner::Game);
+        tap(sf::Keyboard::Num1);
+        EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "the bar's key is the game's";
+        chat_.clear();
+    }
+}
+
 // The options' key capture waits for a key: the digit the player gives it
 // binds the chosen action and casts nothing from the bar whose hot key it
 // is; once bound, the digit is the bar's again.

@@ -7,7 +7,9 @@
 #include "client/chat/chat_hooks.h"
 #include "client/chat/chat_server_lines.h"
 #include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/gui_callbacks.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/widget/gui_widget_button.h"
 #include "client/gui/widget/gui_widget_text_block.h"
@@ -15,8 +17,10 @@
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/gui/window/gui_window_info_status.h"
+#include "client/gui/window/gui_window_map.h"
 #include "client/gui/window/help_macros.h"
 #include "support/client_log_capture.h"
+#include "support/gui_events.h"
 #include "support/temp_folder.h"
 #include "support/zip/zip_writer.h"
 
@@ -27,6 +31,7 @@ namespace {
 
 using namespace CVAClient;
 using testsupport::ZipEntry;
+namespace ev = testsupport::events;
 
 ZipEntry helpWindowPage(const std::string& name, const std::string& data)
 {
@@ -539,6 +544,196 @@ TEST_F(HelpWindowTest, TheRefreshWalkSelectsTheWelcomeOrTheCurrentPage)
     EXPECT_NE(help_->getCurrentPage().find("0.Welcome.txt"), std::string::npos);
     EXPECT_EQ(text(), "Hello Welcome");
     EXPECT_EQ(help_->getTitle(), "Help > Welcome");
+}
+
+// The help window as a player meets it: pages and links on the screen, the
+// tree's rows and the links clicked with the pointer's press and release
+// through the interface's frames, the page drawn after each frame.
+class HelpLinkRoad : public guitest::GuiDrawingFixture {
+protected:
+    void SetUp() override
+    {
+        GuiDrawingFixture::SetUp();
+        previous_ = getCurrentWorkingDirectory();
+        setCurrentWorkingDirectory(folder_.path());
+        const std::string library = folder_.path() + "/Data/HelpPlain";
+        std::filesystem::create_directories(library + "/1.Gameplay/1.-.Interface");
+        testsupport::writeBytes(library + "/0.Welcome.txt", "Read [&hGameplay/Mining] first.\n");
+        testsupport::writeBytes(library + "/1.Gameplay/1.Mining.txt", "Mining, then [&hWelcome] again.\n");
+        testsupport::writeBytes(library + "/1.Gameplay/2.Trading.txt", "Trading.\n");
+        testsupport::writeBytes(library + "/1.Gameplay/1.-.Interface/1.Map.txt", "The map.\n");
+        Gui::Dialog->build();
+        help_ = Gui::InfoHelp;
+        help_->build();
+        GuiCallbacks::installInfoHelp(help_);
+    }
+    void TearDown() override
+    {
+        setChatHooks(defaultChatHooks());
+        setCurrentWorkingDirectory(previous_);
+        GuiDrawingFixture::TearDown();
+    }
+
+    // One frame of the events, then the screen drawn, as the client's loop
+    // runs them.
+    void play(std::initializer_list<sf::Event> events)
+    {
+        frame(events);
+        Gui::draw(0.016f);
+    }
+    // A press and a release at the point, in one frame.
+    void click(const sf::Vector2i& at) { play({ev::press(at.x, at.y), ev::release(at.x, at.y)}); }
+    // The middle of the tree's row of the node with that label, among the
+    // rows shown.
+    sf::Vector2i treeRow(const std::string& label)
+    {
+        for (GuiWidgetTreeBox::Node* node : help_->getTree()->collectNodes(false)) {
+            if (node->getText() != label)
+                continue;
+            const GuiWidget* row = help_->getTree()->getItemByName(node->getName());
+            if (row != nullptr && row->isVisible())
+                return {row->getX(true) + 30, row->getY(true) + row->getHeight() / 2};
+        }
+        ADD_FAILURE() << "no row " << label;
+        return {-1, -1};
+    }
+    // The middle of the page's first link where the last draw put it.
+    sf::Vector2i firstLink()
+    {
+        const auto& links = help_->getTextBlock()->getReadable()->getLinks();
+        if (links.empty() || links[0].x < 0) {
+            ADD_FAILURE() << "no link drawn on the page";
+            return {-1, -1};
+        }
+        return {links[0].x + links[0].offset + links[0].width / 2, links[0].y + 4};
+    }
+    std::string text() { return help_->getTextBlock()->getText(); }
+
+    testsupport::TempFolder folder_{"corvessa_helproad"};
+    std::string previous_;
+    GuiWindowInfoHelp* help_ = nullptr;
+};
+
+// The tree's Welcome clicked, then the link to Mining in its page: Help
+// stays open and shows Mining, ten times over; Mining's own link back to the
+// start page keeps it open as well. Through the toggle a link hid the window
+// it was read in.
+TEST_F(HelpLinkRoad, ALinkInTheShownPageKeepsHelpOpenAndShowsItsPage)
+{
+    help_->show();
+    play({});
+    ASSERT_TRUE(help_->isVisible());
+    ASSERT_EQ(help_->getTitle(), "Help > Welcome");
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        click(treeRow("Welcome"));
+        ASSERT_EQ(help_->getTitle(), "Help > Welcome");
+        click(firstLink());
+        EXPECT_TRUE(help_->isVisible());
+        EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Mining");
+        EXPECT_EQ(text(), "Mining, then [&hWelcome] again.\n");
+        EXPECT_EQ(Current::active, help_);
+    }
+    click(firstLink());
+    EXPECT_TRUE(help_->isVisible());
+    EXPECT_EQ(help_->getTitle(), "Help > Welcome");
+    // "/help" keeps its toggle: on the open window it puts it away.
+    ChatFactory::execute("/help Gameplay/Trading");
+    play({});
+    EXPECT_FALSE(help_->isVisible());
+    ChatFactory::execute("/help Gameplay/Trading");
+    play({});
+    EXPECT_TRUE(help_->isVisible());
+    EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Trading");
+}
+
+// A link in another window's text while Help stands open, and the galaxy
+// map's help button while Help stands open behind the map: the page shows
+// and Help stays, in front; on a hidden Help they show it.
+TEST_F(HelpLinkRoad, ALinkElsewhereAndTheMapsHelpButtonKeepAnOpenHelpShown)
+{
+    GuiWindow* other = makeWindow("other", 10, 10, 300, 60);
+    auto* label = other->create<GuiWidgetTextBlock>("linkText");
+    label->setPosition(0, 0);
+    label->setSize(280, 40);
+    label->getReadable()->setLinksEnabled(true);
+    label->setText("[&hGameplay/Trading]");
+    Gui::Map->build();
+    GuiWidgetButton* mapHelp = Gui::Map->getHelpButton();
+    ASSERT_NE(mapHelp, nullptr);
+    const auto linkPoint = [&] {
+        other->setActive(true);
+        play({});
+        const auto& links = label->getReadable()->getLinks();
+        return sf::Vector2i(links.at(0).x + links.at(0).offset + 4, links.at(0).y + 4);
+    };
+    const auto mapHelpPoint = [&] {
+        Gui::Map->setActive(true);
+        play({});
+        return sf::Vector2i(mapHelp->getX(true) + mapHelp->getWidth() / 2, mapHelp->getY(true) + mapHelp->getHeight() / 2);
+    };
+    Gui::Map->show();
+    for (const bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore ? "Help shown before" : "Help hidden before");
+        if (shownBefore != help_->isVisible())
+            help_->show();
+        play({});
+        click(linkPoint());
+        EXPECT_TRUE(help_->isVisible());
+        EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Trading");
+        EXPECT_EQ(Current::active, help_);
+        if (shownBefore != help_->isVisible())
+            help_->show();
+        play({});
+        click(mapHelpPoint());
+        // The button acts in the execute phase; the page shows in the next
+        // frame.
+        play({});
+        EXPECT_TRUE(help_->isVisible());
+        EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Interface > Map");
+        EXPECT_EQ(Current::active, help_);
+    }
+}
+
+// Bad input: a link clicked in the frame in which Help's Close hides the
+// window, before or after the Close; "/help" with a page that does not exist
+// while Help is open.
+TEST_F(HelpLinkRoad, ALinkInTheFrameThatClosesHelpAndSlashHelpOfNoPage)
+{
+    help_->show();
+    play({});
+    auto* close = dynamic_cast<GuiWidgetButton*>(Gui::findWidget(help_, "_nodesClose"));
+    ASSERT_NE(close, nullptr);
+    const sf::Vector2i closeAt(close->getX(true) + 20, close->getY(true) + 8);
+    const sf::Vector2i link = firstLink();
+    const sf::Event closeClick[] = {ev::press(closeAt.x, closeAt.y), ev::release(closeAt.x, closeAt.y)};
+    const sf::Event linkClick[] = {ev::press(link.x, link.y), ev::release(link.x, link.y)};
+    for (const bool linkFirst : {false, true}) {
+        SCOPED_TRACE(linkFirst ? "the link first" : "the Close first");
+        click(treeRow("Welcome"));
+        ASSERT_EQ(help_->getTitle(), "Help > Welcome");
+        const sf::Event* first = linkFirst ? linkClick : closeClick;
+        const sf::Event* second = linkFirst ? closeClick : linkClick;
+        play({first[0], first[1], second[0], second[1]});
+        // The Close wins: the link brings no window back. The page it asked
+        // for while the window stood is the one shown next.
+        EXPECT_FALSE(help_->isVisible());
+        help_->show();
+        play({});
+        EXPECT_TRUE(help_->isVisible());
+        EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Mining");
+    }
+
+    // "/help" of a page that does not exist toggles the open window away and
+    // keeps the page; the next "/help" of it shows that page again.
+    ChatFactory::execute("/help Nothing/Here");
+    play({});
+    EXPECT_FALSE(help_->isVisible());
+    ChatFactory::execute("/help Nothing/Here");
+    play({});
+    EXPECT_TRUE(help_->isVisible());
+    EXPECT_EQ(help_->getTitle(), "Help > Gameplay > Mining");
+    EXPECT_EQ(text(), "Mining, then [&hWelcome] again.\n");
 }
 
 TEST(HelpMacros, ExpandInTableOrder)

@@ -9,6 +9,8 @@
 #include "client/gui/gui.h"
 #include "client/gui/gui_event.h"
 #include "client/gui/widget/gui_widget_text_block.h"
+#include "client/gui/widget/gui_widget_label.h"
+#include "client/gui/widget/gui_widget_tree_box.h"
 #include "client/gui/window/gui_window_info_help.h"
 #include "support/deadline.h"
 #include "support/graphics/x_control.h"
@@ -80,8 +82,10 @@ protected:
     std::string previous_;
 };
 
-// Ten clicks on the start page's link to Mining, each followed at once by
-// the pointer moving away: every one opens Mining.
+// Ten rounds of a click on the tree's Welcome, then a click on the start
+// page's link to Mining, each click followed at once by the pointer moving
+// away: every link opens Mining, and the window stays open on it. Through
+// the window's toggle the link hid the window it was read in.
 TEST_F(HelpLinkClick, AClickOnAHelpLinkOpensItsPageEveryTime)
 {
     const char* display = std::getenv("DISPLAY");
@@ -102,36 +106,22 @@ TEST_F(HelpLinkClick, AClickOnAHelpLinkOpensItsPageEveryTime)
     testsupport::writeBytes(folder_ / "Data/HelpPlain/1.Gameplay/2.Trading.txt", "Trading.\n");
     GuiWindowInfoHelp* help = Gui::InfoHelp;
     help->build();
+    help->show();
 
-    constexpr int clicks = 10;
-    int opened = 0;
-    for (int round = 0; round < clicks; ++round) {
-        SCOPED_TRACE("click " + std::to_string(round + 1));
-        // The start page shown, its link laid out on the screen.
-        help->openPage("Welcome");
-        if (!help->isVisible())
-            help->show();
-        ASSERT_TRUE(framesUntil([&] {
-            const auto& links = help->getTextBlock()->getReadable()->getLinks();
-            return help->getTitle() == "Help > Welcome" && links.size() == 1 && links[0].x >= 0;
-        }));
-        const GuiFeatureReadable::Link link = help->getTextBlock()->getReadable()->getLinks()[0];
-        const int linkX = link.x + link.offset + link.width / 2;
-        const int linkY = link.y + 4;
-
-        // A press and a release on the link, and the pointer moved on
-        // before the next frame reads them, as a player's quick click does.
-        // A whole test run puts every window test on one X server, and a
-        // window another test maps or raises over this one takes a click
-        // sent to the screen: the click was lost, and the link stayed shut.
-        // So the click goes only once this window is the one on top at the
-        // link, checked and sent with the server held, so that no window
-        // comes over it in between; until then this window is raised again.
-        ASSERT_TRUE(framesUntil([&] {
+    // A press and a release at the point, and the pointer moved on before
+    // the next frame reads them, as a player's quick click does. A whole
+    // test run puts every window test on one X server, and a window another
+    // test maps or raises over this one takes a click sent to the screen:
+    // the click was lost. So the click goes only once this window is the
+    // one on top at the point, checked and sent with the server held, so
+    // that no window comes over it in between; until then this window is
+    // raised again.
+    const auto clickOnTop = [&](int atX, int atY) {
+        return framesUntil([&] {
             x.grabServer();
-            const bool onTop = x.isOnTopAt(id, linkX, linkY);
+            const bool onTop = x.isOnTopAt(id, atX, atY);
             if (onTop) {
-                x.click(id, linkX, linkY);
+                x.click(id, atX, atY);
                 x.moveTo(id, 900, 650);
                 x.sync();
             }
@@ -139,10 +129,34 @@ TEST_F(HelpLinkClick, AClickOnAHelpLinkOpensItsPageEveryTime)
             if (!onTop)
                 x.focus(id);
             return onTop;
+        });
+    };
+
+    constexpr int clicks = 10;
+    int opened = 0;
+    for (int round = 0; round < clicks; ++round) {
+        SCOPED_TRACE("click " + std::to_string(round + 1));
+        ASSERT_TRUE(framesUntil([&] { return help->isVisible() && !help->isRefreshPending(); }));
+        // The tree's Welcome row, clicked: the start page shown, its link
+        // laid out on the screen.
+        const GuiWidget* row = nullptr;
+        help->getTree()->forEachNode(false, [&](GuiWidgetTreeBox::Node* node) {
+            if (node->getText() == "Welcome")
+                row = help->getTree()->getItemByName(node->getName());
+            return row == nullptr;
+        });
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(clickOnTop(row->getX(true) + 30, row->getY(true) + row->getHeight() / 2));
+        ASSERT_TRUE(framesUntil([&] {
+            const auto& links = help->getTextBlock()->getReadable()->getLinks();
+            return help->getTitle() == "Help > Welcome" && links.size() == 1 && links[0].x >= 0;
         }));
-        // The link asks for Mining; the window's toggle hides it.
-        if (framesUntil([&] { return !help->isVisible(); }))
+        const GuiFeatureReadable::Link link = help->getTextBlock()->getReadable()->getLinks()[0];
+        ASSERT_TRUE(clickOnTop(link.x + link.offset + link.width / 2, link.y + 4));
+        // The link opens Mining in the window it was read in, which stays.
+        if (framesUntil([&] { return help->getTitle() == "Help > Gameplay > Mining"; }))
             ++opened;
+        EXPECT_TRUE(help->isVisible());
         EXPECT_NE(help->getCurrentPage().find("1.Mining.txt"), std::string::npos);
     }
     EXPECT_EQ(opened, clicks);

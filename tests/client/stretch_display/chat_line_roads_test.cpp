@@ -7,8 +7,9 @@
 // opened and closed, every window the quick menu reaches, the move cursor
 // over the play area and the pointer over a window) Return, "hello"
 // and Return show the typed line on the screen and bring "hello" to the
-// server. Two windows shown by different roads stack in the order shown.
-// Only X events reach the client; every wait is for what the client shows
+// server. Two windows shown by different roads stack in the order shown,
+// and a link in Help's page keeps Help open on the linked page. Only X
+// events reach the client; every wait is for what the client shows
 // or sends. Screenshots "ChatLineRoads-*.png" stay beside the test's output.
 
 #include "client_window_run.h"
@@ -2921,6 +2922,75 @@ TEST_F(SectorMapRoads, TheMapOpenedAndClosedTwoHundredTimesAndTheHotKeyOverAnOpe
         pid_, [&] { return receivedCount(game_, 109, line) == 1; }, std::chrono::seconds(30)))
         << "\"" << line << "\" did not reach the server as typed";
     ASSERT_NO_FATAL_FAILURE(chatsHello("many"));
+    quit();
+}
+
+// Help from the quick menu, in the middle of the 1024 x 768 view: its
+// title, the tree's Welcome row, the start page's link to Topics > Flying,
+// the start page's last line (Flying's page has none there) and the Close
+// and Quick reference buttons under the panes.
+class HelpLinkRoads : public QuickMenuRoads {
+protected:
+    static constexpr int welcomeRowX = 148, welcomeRowY = 110;
+    static constexpr int flyingLinkX = 378, flyingLinkY = 195;
+    // The title past "Help > Welcome": lit only for a longer title such as
+    // "Help > Topics > Flying".
+    static int titleTailIn(const Shot& shot) { return brightIn(shot, {214, 87, 100, 10}); }
+    // The start page's last line, "The Quick reference button ...".
+    static int welcomeLastLineIn(const Shot& shot) { return brightIn(shot, {336, 226, 400, 11}); }
+    // Help's Close and Quick reference buttons.
+    static int helpButtonsIn(const Shot& shot)
+    {
+        return brightIn(shot, {474, 666, 76, 16}) + brightIn(shot, {760, 666, 150, 16});
+    }
+    static bool showsHelp(const Shot& shot) { return helpButtonsIn(shot) > 150; }
+    static bool showsWelcome(const Shot& shot)
+    {
+        return showsHelp(shot) && titleTailIn(shot) < 5 && welcomeLastLineIn(shot) > 100;
+    }
+    static bool showsFlying(const Shot& shot)
+    {
+        return showsHelp(shot) && titleTailIn(shot) > 40 && welcomeLastLineIn(shot) < 5;
+    }
+    static std::string counts(const Shot& shot)
+    {
+        return "buttons " + std::to_string(helpButtonsIn(shot)) + ", title tail " + std::to_string(titleTailIn(shot))
+               + ", last line " + std::to_string(welcomeLastLineIn(shot));
+    }
+};
+
+// Help opened from the quick menu; then ten times a click on Welcome in its
+// tree and a click on the link to Topics > Flying in the page: Help stays
+// and shows Flying each time (the link went through the window's toggle
+// and hid Help, every time after a click in the tree). Help closed from the
+// quick menu again, the chat line opens and its line reaches the server.
+TEST_F(HelpLinkRoads, ALinkInHelpsPageAfterAClickInItsTreeKeepsHelpOpenOnThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const QuickButton help{"Help", 4, 0};
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(help, "help-open"));
+    const Shot opened = shotWhen("help-opened", showsWelcome);
+    ASSERT_TRUE(showsWelcome(opened)) << "the quick menu's Help showed no start page (" << counts(opened)
+                                      << "; see ChatLineRoads-help-opened.png)";
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string name = "help-round-" + std::to_string(round);
+        x_->focus(window_);
+        x_->click(window_, welcomeRowX, welcomeRowY);
+        const Shot welcome = shotWhen(name + "-welcome", showsWelcome);
+        ASSERT_TRUE(showsWelcome(welcome)) << "the tree's Welcome showed no start page (" << counts(welcome)
+                                           << "; see ChatLineRoads-" << name << "-welcome.png)";
+        x_->click(window_, flyingLinkX, flyingLinkY);
+        // The pointer moves on at once, as a player's does after a click.
+        x_->moveTo(window_, 600, 400);
+        const Shot flying = shotWhen(name + "-flying", showsFlying, {}, std::chrono::seconds(20));
+        ASSERT_TRUE(showsFlying(flying)) << "the link did not leave Help open on Flying (" << counts(flying)
+                                         << "; see ChatLineRoads-" << name << "-flying.png)";
+    }
+    ASSERT_NO_FATAL_FAILURE(runQuickButton(help, "help-close"));
+    const Shot closed = shotWhen("help-closed", [](const Shot& s) { return !showsHelp(s); });
+    ASSERT_FALSE(showsHelp(closed)) << "the quick menu's Help left Help open (" << counts(closed) << ")";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("help-link"));
     quit();
 }
 
