@@ -315,9 +315,20 @@ protected:
         x_->tapKey(XK_Return);
     }
 
+    // A line typed as a new player types it, with no click before: Return,
+    // the text, Return.
+    void typeLine(const std::string& text) const
+    {
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        type(text);
+        x_->tapKey(XK_Return);
+    }
+
     // Return, "hello", Return: the open line shows the text while it is
-    // typed and "hello" reaches the server.
-    void chatsHello(const std::string& road)
+    // typed and "hello" reaches the server. A click on the game view comes
+    // first unless the road is played without one.
+    void chatsHello(const std::string& road, bool clickFirst = true)
     {
         const std::size_t before = receivedCount(game_, 109, "hello");
         // A window the client re-created after a resize may be placed by it
@@ -335,7 +346,8 @@ protected:
         EXPECT_LT(chatLineIn(closed), 20) << "a chat line stood open before " << road << " (see ChatLineRoads-"
                                           << road << "-before.png)";
         x_->focus(window_);
-        clickTheGameView();
+        if (clickFirst)
+            clickTheGameView();
         x_->tapKey(XK_Return);
         type("hello");
         const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, readable,
@@ -410,6 +422,54 @@ TEST_F(ChatLineRoads, TheMapToggledTwiceBySlashMapLeavesTheChatLine)
     ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("map-twice"));
+    quit();
+}
+
+// Played as a new player plays, with no click on the game view anywhere: a
+// window shown by a chat command or a hot key that does not activate itself
+// leaves the keys with the game. Shown, then put away by the same road, and
+// after each Return, "hello", Return opens the chat line and "hello"
+// reaches the server whole.
+TEST_F(ChatLineRoads, WindowsShownByACommandOrAHotKeyLeaveTheChatLineWithoutAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto chord = [&](unsigned long key) {
+        return [this, key] {
+            x_->focus(window_);
+            x_->pressKey(XK_Control_L);
+            x_->pressKey(XK_Shift_L);
+            x_->tapKey(key);
+            x_->releaseKey(XK_Shift_L);
+            x_->releaseKey(XK_Control_L);
+        };
+    };
+    const auto typed = [this](const char* line) { return [this, line] { typeLine(line); }; };
+    struct Road {
+        std::string name;
+        std::function<void()> show;
+        std::function<void()> hide;
+    };
+    // Left of the quick menu's button, whose colour runs.
+    const Area windows{100, 100, quickMenuX - 140, 500};
+    const std::vector<Road> roads = {
+        {"typed-about", typed("/about"), typed("/about")},
+        {"typed-locker", typed("/gui itemLocker show"), typed("/gui itemLocker hide")},
+        {"typed-quickref", typed("/qr"), typed("/qr")},
+        {"chord-watcher", chord(XK_w), chord(XK_w)},
+        {"chord-quickref", chord(XK_Home), chord(XK_Home)},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const Shot before = grab();
+        road.show();
+        const WindowPicture window = windowWhen(road.name + "-shown", before, windows);
+        ASSERT_TRUE(window.isAWindow()) << "no window showed (see ChatLineRoads-" << road.name << "-shown.png)";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road.name + "-shown", false));
+        road.hide();
+        const Shot gone = goneWhen(road.name + "-hidden", window);
+        ASSERT_TRUE(window.goneFrom(gone)) << "the window stayed (see ChatLineRoads-" << road.name << "-hidden.png)";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road.name + "-hidden", false));
+    }
     quit();
 }
 
