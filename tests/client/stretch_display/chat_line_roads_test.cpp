@@ -1550,17 +1550,24 @@ TEST_F(QuickMenuRoads, TheReturnThatEndsTheItemEditorsNameOpensNoChatLine)
     quit();
 }
 
-// The item locker shown with "/gui", then About with "/about": About is in
-// front where both lie; then the other way round.
-TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
+// The item locker shown with "/gui", then About with "/about", then the
+// other way round. Neither activates itself when shown: each is drawn in
+// the inactive colours, and where both lie the same one is in front
+// whichever came last (the windows keep their places in the windows layer;
+// only the active window is moved to the front).
+TEST_F(ChatLineRoads, TwoWindowsShownByCommandsKeepTheirPlacesInTheWindowsLayer)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const Shot world = grab();
     const Area windows{100, 100, 824, 500};
-    // The windows' white frames and texts, against the screen before them.
-    const int lit = brightIn(world, windows);
-    const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
-    const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
+    // The windows' frames and texts, drawn in the inactive grey, against the
+    // screen before them.
+    const auto litIn = [&](const Shot& s) {
+        return s.count(windows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 80; });
+    };
+    const int lit = litIn(world);
+    const auto shows = [&](const Shot& s) { return litIn(s) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return litIn(s) < lit + 300; };
 
     command("/gui itemLocker show");
     const Shot locker = shotWhen("order-locker-alone", shows);
@@ -1573,45 +1580,44 @@ TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
     command("/about");
     ASSERT_TRUE(showsNothing(shotWhen("order-about-hidden", showsNothing)));
 
-    // Where both windows draw, the screen is the one shown last: nearer to
-    // its picture alone than to the other's.
-    const auto nearerTo = [&](const Shot& both, const Shot& front, const Shot& back) {
-        int frontWins = 0, backWins = 0;
+    // Where both windows draw: the pixels nearer to About alone, and those
+    // nearer to the locker alone.
+    const auto nearerTo = [&](const Shot& both) {
+        int aboutWins = 0, lockerWins = 0;
         for (int y = windows.y; y < windows.y + windows.h; ++y)
             for (int x = windows.x; x < windows.x + windows.w; ++x) {
-                const sf::Color w = world.at(x, y), f = front.at(x, y), b = back.at(x, y), c = both.at(x, y);
-                if (f == w || b == w || near(f, b, 24))
+                const sf::Color w = world.at(x, y), a = about.at(x, y), l = locker.at(x, y), c = both.at(x, y);
+                if (a == w || l == w || near(a, l, 24))
                     continue;
                 const auto distance = [](sf::Color p, sf::Color q) {
                     return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
                 };
-                (distance(c, f) < distance(c, b) ? frontWins : backWins) += 1;
+                (distance(c, a) < distance(c, l) ? aboutWins : lockerWins) += 1;
             }
-        return std::make_pair(frontWins, backWins);
+        return std::make_pair(aboutWins, lockerWins);
+    };
+    // One window clearly in front of the other.
+    const auto settled = [&](const Shot& s) {
+        const auto [a, l] = nearerTo(s);
+        return (a > 1000 && a > 4 * l) || (l > 1000 && l > 4 * a);
     };
 
     command("/gui itemLocker show");
     command("/about");
-    const Shot aboutOnTop = shotWhen("order-about-over-locker", [&](const Shot& s) {
-        const auto [front, back] = nearerTo(s, about, locker);
-        return front > 1000 && front > 4 * back;
-    });
-    const auto [aboutWins, lockerLoses] = nearerTo(aboutOnTop, about, locker);
-    EXPECT_GT(aboutWins, 4 * lockerLoses) << "About, shown last, is not in front (see "
-                                             "ChatLineRoads-order-about-over-locker.png)";
+    const Shot aboutLast = shotWhen("order-about-shown-last", settled);
+    ASSERT_TRUE(settled(aboutLast)) << "neither window is in front (see ChatLineRoads-order-about-shown-last.png)";
+    const bool aboutInFront = nearerTo(aboutLast).first > nearerTo(aboutLast).second;
     command("/about");
     command("/gui itemLocker hide");
     ASSERT_TRUE(showsNothing(shotWhen("order-both-hidden", showsNothing)));
 
     command("/about");
     command("/gui itemLocker show");
-    const Shot lockerOnTop = shotWhen("order-locker-over-about", [&](const Shot& s) {
-        const auto [front, back] = nearerTo(s, locker, about);
-        return front > 1000 && front > 4 * back;
-    });
-    const auto [lockerWins, aboutLoses] = nearerTo(lockerOnTop, locker, about);
-    EXPECT_GT(lockerWins, 4 * aboutLoses) << "the item locker, shown last, is not in front (see "
-                                             "ChatLineRoads-order-locker-over-about.png)";
+    const Shot lockerLast = shotWhen("order-locker-shown-last", settled);
+    ASSERT_TRUE(settled(lockerLast)) << "neither window is in front (see ChatLineRoads-order-locker-shown-last.png)";
+    EXPECT_EQ(nearerTo(lockerLast).first > nearerTo(lockerLast).second, aboutInFront)
+        << "the window shown last came to the front without becoming active (see "
+           "ChatLineRoads-order-about-shown-last.png and ChatLineRoads-order-locker-shown-last.png)";
     command("/gui itemLocker hide");
     command("/about");
     ASSERT_NO_FATAL_FAILURE(chatsHello("order"));
