@@ -114,6 +114,13 @@ int brightIn(const Shot& shot, const Area& area)
     return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
 }
 
+// A window's frames and texts in its active or its inactive colours: a
+// window shown without becoming active is drawn in grey.
+int drawnIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 80; });
+}
+
 // The quick menu's "QM" near the bottom-right corner and its pop-up above:
 // rows of 32-pixel buttons 35 pixels apart from (808, 472).
 constexpr int quickMenuX = 1003, quickMenuY = 661;
@@ -838,8 +845,8 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     // just before it was asked for.
     const Area windows{100, 100, 824, 500};
     int lit = 0;
-    const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
-    const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
+    const auto shows = [&](const Shot& s) { return drawnIn(s, windows) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return drawnIn(s, windows) < lit + 300; };
     struct Road {
         const char* name;
         const char* show;
@@ -849,7 +856,7 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     // each.
     for (const Road& road : {Road{"about", "/about", "/about"}, Road{"help", "/gui infoHelp show", "/gui infoHelp hide"},
                              Road{"locker", "/gui itemLocker show", "/gui itemLocker hide"}}) {
-        lit = brightIn(grab(), windows);
+        lit = drawnIn(grab(), windows);
         command(road.show);
         const Shot shown = shotWhen(std::string(road.name) + "-shown", shows);
         ASSERT_TRUE(shows(shown)) << road.show << " showed nothing";
@@ -861,7 +868,7 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
 
     // The calculator takes the keys while it is the active window; its
     // title bar's close button closes it.
-    lit = brightIn(grab(), windows);
+    lit = drawnIn(grab(), windows);
     command("/calc");
     const Shot calculator = shotWhen("calculator-shown", shows);
     ASSERT_TRUE(shows(calculator)) << "/calc showed no calculator";
@@ -918,9 +925,9 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatHoldsThem)
     command("/gui itemLocker show");
     const Area windows{100, 100, 824, 500};
     const Shot locker = shotWhen("keys-locker-shown", [&](const Shot& s) {
-        return brightIn(s, windows) > brightIn(closed, windows) + 1500 && chatLineIn(s) < 20;
+        return drawnIn(s, windows) > drawnIn(closed, windows) + 1500 && chatLineIn(s) < 20;
     });
-    EXPECT_GT(brightIn(locker, windows), brightIn(closed, windows) + 1500) << "the command showed no item locker";
+    EXPECT_GT(drawnIn(locker, windows), drawnIn(closed, windows) + 1500) << "the command showed no item locker";
     command("/gui itemLocker hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-calculator"));
 
@@ -1014,10 +1021,10 @@ TEST_F(ChatLineRoads, TheMoveCursorOverThePlayAreaThePointerOverAWindowAndTheCha
     EXPECT_LT(pointerAt(space, spaceX, spaceY), 10) << "the pointer stayed over the play area";
 
     const Area windows{100, 100, 824, 500};
-    const int lit = brightIn(grab(), windows);
+    const int lit = drawnIn(grab(), windows);
     command("/about");
-    const Shot about = shotWhen("cursor-about-shown", [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; });
-    ASSERT_GT(brightIn(about, windows), lit + 1500) << "/about showed nothing";
+    const Shot about = shotWhen("cursor-about-shown", [&](const Shot& s) { return drawnIn(s, windows) > lit + 1500; });
+    ASSERT_GT(drawnIn(about, windows), lit + 1500) << "/about showed nothing";
     // A dark place of the About window, below its version box.
     constexpr int windowX = 275, windowY = 462;
     x_->moveTo(window_, windowX, windowY);
@@ -1249,8 +1256,8 @@ TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
         x_->tapKey(XK_a);
         // About's white notice left of the menu's buttons.
         const Area notice{258, 325, 150, 50};
-        const Shot about = shotWhen(name + "-about", [&](const Shot& s) { return brightIn(s, notice) > 200; });
-        ASSERT_GT(brightIn(about, notice), 200) << "\"a\" over the main menu showed no About";
+        const Shot about = shotWhen(name + "-about", [&](const Shot& s) { return drawnIn(s, notice) > 200; });
+        ASSERT_GT(drawnIn(about, notice), 200) << "\"a\" over the main menu showed no About";
     };
     const int lit = brightIn(grab(), windows);
     const auto closeAbout = [&](const std::string& name) {
