@@ -103,8 +103,10 @@ void spawnItemWindow()
 void showWidget(GuiWidget* widget, const std::string& name)
 {
     chatPrintSuccess("Show window '%s'...", name.c_str());
+    // A window's own show: it takes the keys only when it activates itself
+    // when shown.
     if (auto* window = dynamic_cast<GuiWindow*>(widget))
-        window->showInFront();
+        window->show();
     else
         widget->show();
 }

@@ -255,7 +255,7 @@ void ChatCommandAbout::execute()
     chatPrintNotice("Available '$' commands: %d (%d)", commands[3] + wizard, names[3] + wizard);
     chatPrintNotice("Registered endpoints: %d (%d)", ChatFactory::commandCount, total);
     if (Gui::About)
-        Gui::About->showInFront();
+        Gui::About->show();
 }
 
 std::vector<std::string> ChatCommandAbout::help() const

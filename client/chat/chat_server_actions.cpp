@@ -179,7 +179,7 @@ void ChatCommandLoot::execute()
         return;
     }
     if (Gui::GroupLoot != nullptr)
-        Gui::GroupLoot->showInFront();
+        Gui::GroupLoot->show();
     chatSend("/LOOT");
 }
 

@@ -236,7 +236,7 @@ void ChatCommandMap::execute()
         return;
     }
     if (Gui::Map != nullptr)
-        Gui::Map->showInFront();
+        Gui::Map->show();
 }
 
 std::vector<std::string> ChatCommandMap::help() const
@@ -260,7 +260,7 @@ std::vector<std::string> ChatCommandWizMap::help() const
 void ChatCommandOptions::execute()
 {
     if (Gui::Options != nullptr)
-        Gui::Options->showInFront();
+        Gui::Options->show();
 }
 
 std::vector<std::string> ChatCommandOptions::help() const

@@ -81,12 +81,16 @@ bool isStarting();
 bool isAtLauncher();
 bool isInGame();
 
-// A window the player opens with a button: its show (a toggle), and when
-// that showed it, it becomes the active window, so it is drawn in front and
-// takes the keys. With the toggle alone, About or Options opened from the
-// launcher stayed behind the launcher, which as the active window is drawn
-// last: the button seemed to do nothing. Nothing for null.
-void showInFront(GuiWindow* window);
+// About or Options opened by a button of the launcher or the account
+// window: its show (a toggle), and when that showed it, it becomes the
+// active window. Those two windows activate themselves when shown and are
+// drawn last: with the toggle alone, About stood behind the launcher and
+// the button seemed to do nothing. Only these start windows' buttons take
+// this road; every other show (chat commands, /gui, the menus, the hot
+// keys) is the window's own, which makes it active only when the window
+// asks for it, so the game keeps the keys and Return opens the chat line.
+// Nothing for null.
+void showOverStartWindow(GuiWindow* window);
 
 // The shared message dialog (default buttons, no time-out), or the seam.
 void showMessage(const std::string& text, const std::string& title, DialogType type, GuiWidget* owner);

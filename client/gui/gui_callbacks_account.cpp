@@ -63,7 +63,7 @@ void openPage(const std::string& address)
         showError("Failed to open URL in your default browser!", nullptr);
 }
 
-void showInFront(GuiWindow* window)
+void showOverStartWindow(GuiWindow* window)
 {
     if (window != nullptr)
         window->showInFront();
@@ -398,8 +398,8 @@ void installAccount(GuiWindowAccount* window)
     GuiWindowAccount::setOnCharacterSelect(listSelect);
     GuiWindowAccount::setOnConnect(bind(onAccountConnect));
     GuiWindowAccount::setOnCrashUpload(bind(onAccountCrashUpload));
-    GuiWindowAccount::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::Options); });
-    GuiWindowAccount::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::About); });
+    GuiWindowAccount::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showOverStartWindow(Gui::Options); });
+    GuiWindowAccount::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showOverStartWindow(Gui::About); });
     GuiWindowAccount::setOnQuit(bind(onAccountQuit));
 }
 
@@ -417,8 +417,8 @@ void installLauncher(GuiWindowLauncher* window)
     GuiWindowLauncher::setOnSave([window](GuiWidgetButton*, GuiEvent&) { onLauncherSave(window); });
     GuiWindowLauncher::setOnDelete([window](GuiWidgetButton*, GuiEvent&) { onLauncherDelete(window); });
     GuiWindowLauncher::setOnCrashUpload([window](GuiWidgetButton*, GuiEvent&) { onLauncherCrashUpload(window); });
-    GuiWindowLauncher::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::Options); });
-    GuiWindowLauncher::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showInFront(Gui::About); });
+    GuiWindowLauncher::setOnOptions([](GuiWidgetButton*, GuiEvent&) { showOverStartWindow(Gui::Options); });
+    GuiWindowLauncher::setOnAbout([](GuiWidgetButton*, GuiEvent&) { showOverStartWindow(Gui::About); });
     GuiWindowLauncher::setOnQuit([window](GuiWidgetButton*, GuiEvent&) { onLauncherQuit(window); });
 }
 

@@ -23,11 +23,15 @@ Slot chat(const char* line)
     return [line](GuiWidget*, GuiEvent&) { chatExecute(line); };
 }
 
-// The window's show (a toggle); the window is read when the slot runs.
+// The window's show (a toggle), which makes it active only when the window
+// asks for it; the window is read when the slot runs.
 template <typename Window>
 Slot showOf(Window* const& window)
 {
-    return [&window](GuiWidget*, GuiEvent&) { showInFront(window); };
+    return [&window](GuiWidget*, GuiEvent&) {
+        if (window != nullptr)
+            window->show();
+    };
 }
 
 template <typename Window>
@@ -44,7 +48,7 @@ void help(GuiWidget*, GuiEvent&)
     GuiWindowInfoHelp* window = Gui::InfoHelp;
     if (window == nullptr)
         return;
-    showInFront(window);
+    window->show();
 }
 
 void editor(GuiWidget*, GuiEvent&)

@@ -87,9 +87,11 @@ public:
     GuiWidgetButton* getHelpButton() const { return helpButton_; }
 
     // --- Showing and activity
-    // The player's show (a chat command, /gui, a menu button, a hot key):
-    // the toggle, and when that showed the window it becomes the active
+    // The toggle, and when that showed the window it becomes the active
     // window, drawn in front in the active style, unless a window is modal.
+    // Only a window opened over the start windows takes this road
+    // (GuiCallbacks::showOverStartWindow); every other show is the window's
+    // own.
     void showInFront();
     // hide, then the destroy queue with destroy-on-close.
     void close();

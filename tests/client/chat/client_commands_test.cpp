@@ -17,6 +17,7 @@
 #include "client/gui/window/gui_window.h"
 #include "client/gui/window/gui_window_game_tetris.h"
 #include "client/gui/window/gui_window_info_item.h"
+#include "client/gui/window/gui_windows.h"
 #include "client/gui/window/gui_window_quit.h"
 #include "client/legacyui/gui_widget_container.h"
 #include "client/legacyui/gui_widget_registry.h"
@@ -251,6 +252,61 @@ TEST_F(GuiCommandOnGui, ShowHideAndDialog)
     EXPECT_FALSE(tree["inner"]->isOwnVisible());
     EXPECT_EQ(printedBy("/gui btnTest showDialog"), (Lines{"Green: Show window 'btnTest'..."}));
     EXPECT_EQ(Current::modal, nullptr);
+}
+
+// A window shown by a chat command is shown by its own show: it becomes the
+// active window, and takes the keys from the game, only when it activates
+// itself when shown (Options, the calculator, Help, group loot); About, the
+// item locker and the quick reference leave Return to the game, so the
+// next chat line opens. While a modal window is open a command shows
+// nothing and the modal window keeps the keys.
+TEST_F(ClientCommandsOnGui, AWindowShownByACommandTakesTheKeysOnlyWhenItActivatesItself)
+{
+    struct Row {
+        const char* line;
+        GuiWindow* window;
+        bool active;
+    };
+    const Row rows[] = {
+        {"/about", Gui::About, false},
+        {"/gui itemLocker show", Gui::ItemLocker, false},
+        {"/gui infoQuick show", Gui::InfoQuick, false},
+        {"/gui watcher show", Gui::Watcher, false},
+        {"/options", Gui::Options, true},
+        {"/gui calculator show", Gui::Calculator, true},
+        {"/loot", Gui::GroupLoot, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        ASSERT_NE(row.window, nullptr);
+        row.window->build();
+        row.window->hide();
+        run(row.line);
+        frame({});
+        ASSERT_TRUE(row.window->isVisible()) << "the command showed nothing";
+        EXPECT_EQ(Current::active == row.window, row.active);
+        EXPECT_EQ(Gui::capturesKeyboard(), row.active);
+        EXPECT_EQ(Gui::keyOwner(sf::Keyboard::Enter), row.active ? Gui::KeyOwner::Window : Gui::KeyOwner::Game)
+            << "Return is not where the window's own show leaves it";
+        row.window->hide();
+        frame({});
+    }
+
+    // A modal window open: the command shows nothing, takes nothing, and
+    // the modal window keeps the active place and the keys.
+    ASSERT_NE(Gui::MenuMain, nullptr);
+    Gui::MenuMain->build();
+    Gui::MenuMain->showModal();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("under the modal menu: ") + row.line);
+        run(row.line);
+        frame({});
+        EXPECT_FALSE(row.window->isVisible());
+        EXPECT_EQ(Current::modal, Gui::MenuMain);
+        EXPECT_EQ(Current::active, Gui::MenuMain);
+        EXPECT_EQ(Gui::keyOwner(sf::Keyboard::Enter), Gui::KeyOwner::Modal);
+    }
+    Gui::MenuMain->hide();
 }
 
 TEST_F(GuiCommandOnGui, ItemDebugWindowIsMadeAtRuntime)

@@ -216,7 +216,7 @@ TEST_F(AboutCallbacksTest, CallbacksOpenTheLauncherTheCaptainsLogOrAPage)
             launcher_->show();
         opened_.clear();
         about_->hide();
-        GuiCallbacks::showInFront(about_);
+        GuiCallbacks::showOverStartWindow(about_);
         ASSERT_EQ(Current::active, about_);
 
         press(row.pressed);

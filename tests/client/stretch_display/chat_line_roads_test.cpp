@@ -115,6 +115,13 @@ int brightIn(const Shot& shot, const Area& area)
     return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 150; });
 }
 
+// A window's frames and texts in its active or its inactive colours: a
+// window shown without becoming active is drawn in grey.
+int drawnIn(const Shot& shot, const Area& area)
+{
+    return shot.count(area, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 80; });
+}
+
 // The quick menu's "QM" near the bottom-right corner and its pop-up above:
 // rows of 32-pixel buttons 35 pixels apart from (808, 472).
 constexpr int quickMenuX = 1003, quickMenuY = 661;
@@ -316,9 +323,20 @@ protected:
         x_->tapKey(XK_Return);
     }
 
+    // A line typed as a new player types it, with no click before: Return,
+    // the text, Return.
+    void typeLine(const std::string& text) const
+    {
+        x_->focus(window_);
+        x_->tapKey(XK_Return);
+        type(text);
+        x_->tapKey(XK_Return);
+    }
+
     // Return, "hello", Return: the open line shows the text while it is
-    // typed and "hello" reaches the server.
-    void chatsHello(const std::string& road)
+    // typed and "hello" reaches the server. A click on the game view comes
+    // first unless the road is played without one.
+    void chatsHello(const std::string& road, bool clickFirst = true)
     {
         const std::size_t before = receivedCount(game_, 109, "hello");
         // A window the client re-created after a resize may be placed by it
@@ -336,7 +354,8 @@ protected:
         EXPECT_LT(chatLineIn(closed), 20) << "a chat line stood open before " << road << " (see ChatLineRoads-"
                                           << road << "-before.png)";
         x_->focus(window_);
-        clickTheGameView();
+        if (clickFirst)
+            clickTheGameView();
         x_->tapKey(XK_Return);
         type("hello");
         const Shot typing = shotWhen(road + "-typing", [](const Shot& s) { return chatLineIn(s) > 20; }, readable,
@@ -411,6 +430,54 @@ TEST_F(ChatLineRoads, TheMapToggledTwiceBySlashMapLeavesTheChatLine)
     ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("map-twice"));
+    quit();
+}
+
+// Played as a new player plays, with no click on the game view anywhere: a
+// window shown by a chat command or a hot key that does not activate itself
+// leaves the keys with the game. Shown, then put away by the same road, and
+// after each Return, "hello", Return opens the chat line and "hello"
+// reaches the server whole.
+TEST_F(ChatLineRoads, WindowsShownByACommandOrAHotKeyLeaveTheChatLineWithoutAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto chord = [&](unsigned long key) {
+        return [this, key] {
+            x_->focus(window_);
+            x_->pressKey(XK_Control_L);
+            x_->pressKey(XK_Shift_L);
+            x_->tapKey(key);
+            x_->releaseKey(XK_Shift_L);
+            x_->releaseKey(XK_Control_L);
+        };
+    };
+    const auto typed = [this](const char* line) { return [this, line] { typeLine(line); }; };
+    struct Road {
+        std::string name;
+        std::function<void()> show;
+        std::function<void()> hide;
+    };
+    // Left of the quick menu's button, whose colour runs.
+    const Area windows{100, 100, quickMenuX - 140, 500};
+    const std::vector<Road> roads = {
+        {"typed-about", typed("/about"), typed("/about")},
+        {"typed-locker", typed("/gui itemLocker show"), typed("/gui itemLocker hide")},
+        {"typed-quickref", typed("/qr"), typed("/qr")},
+        {"chord-watcher", chord(XK_w), chord(XK_w)},
+        {"chord-quickref", chord(XK_Home), chord(XK_Home)},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const Shot before = grab();
+        road.show();
+        const WindowPicture window = windowWhen(road.name + "-shown", before, windows);
+        ASSERT_TRUE(window.isAWindow()) << "no window showed (see ChatLineRoads-" << road.name << "-shown.png)";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road.name + "-shown", false));
+        road.hide();
+        const Shot gone = goneWhen(road.name + "-hidden", window);
+        ASSERT_TRUE(window.goneFrom(gone)) << "the window stayed (see ChatLineRoads-" << road.name << "-hidden.png)";
+        ASSERT_NO_FATAL_FAILURE(chatsHello(road.name + "-hidden", false));
+    }
     quit();
 }
 
@@ -779,8 +846,8 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     // just before it was asked for.
     const Area windows{100, 100, 824, 500};
     int lit = 0;
-    const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
-    const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
+    const auto shows = [&](const Shot& s) { return drawnIn(s, windows) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return drawnIn(s, windows) < lit + 300; };
     struct Road {
         const char* name;
         const char* show;
@@ -790,7 +857,7 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     // each.
     for (const Road& road : {Road{"about", "/about", "/about"}, Road{"help", "/gui infoHelp show", "/gui infoHelp hide"},
                              Road{"locker", "/gui itemLocker show", "/gui itemLocker hide"}}) {
-        lit = brightIn(grab(), windows);
+        lit = drawnIn(grab(), windows);
         command(road.show);
         const Shot shown = shotWhen(std::string(road.name) + "-shown", shows);
         ASSERT_TRUE(shows(shown)) << road.show << " showed nothing";
@@ -802,7 +869,7 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
 
     // The calculator takes the keys while it is the active window; its
     // title bar's close button closes it.
-    lit = brightIn(grab(), windows);
+    lit = drawnIn(grab(), windows);
     command("/calc");
     const Shot calculator = shotWhen("calculator-shown", shows);
     ASSERT_TRUE(shows(calculator)) << "/calc showed no calculator";
@@ -859,9 +926,9 @@ TEST_F(ChatLineRoads, KeysGoToTheWindowThatHoldsThem)
     command("/gui itemLocker show");
     const Area windows{100, 100, 824, 500};
     const Shot locker = shotWhen("keys-locker-shown", [&](const Shot& s) {
-        return brightIn(s, windows) > brightIn(closed, windows) + 1500 && chatLineIn(s) < 20;
+        return drawnIn(s, windows) > drawnIn(closed, windows) + 1500 && chatLineIn(s) < 20;
     });
-    EXPECT_GT(brightIn(locker, windows), brightIn(closed, windows) + 1500) << "the command showed no item locker";
+    EXPECT_GT(drawnIn(locker, windows), drawnIn(closed, windows) + 1500) << "the command showed no item locker";
     command("/gui itemLocker hide");
     ASSERT_NO_FATAL_FAILURE(chatsHello("keys-calculator"));
 
@@ -955,10 +1022,10 @@ TEST_F(ChatLineRoads, TheMoveCursorOverThePlayAreaThePointerOverAWindowAndTheCha
     EXPECT_LT(pointerAt(space, spaceX, spaceY), 10) << "the pointer stayed over the play area";
 
     const Area windows{100, 100, 824, 500};
-    const int lit = brightIn(grab(), windows);
+    const int lit = drawnIn(grab(), windows);
     command("/about");
-    const Shot about = shotWhen("cursor-about-shown", [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; });
-    ASSERT_GT(brightIn(about, windows), lit + 1500) << "/about showed nothing";
+    const Shot about = shotWhen("cursor-about-shown", [&](const Shot& s) { return drawnIn(s, windows) > lit + 1500; });
+    ASSERT_GT(drawnIn(about, windows), lit + 1500) << "/about showed nothing";
     // A dark place of the About window, below its version box.
     constexpr int windowX = 275, windowY = 462;
     x_->moveTo(window_, windowX, windowY);
@@ -1190,8 +1257,8 @@ TEST_F(QuickMenuRoads, ReturnOverAboutLeavesTheChatLineForTheNextLine)
         x_->tapKey(XK_a);
         // About's white notice left of the menu's buttons.
         const Area notice{258, 325, 150, 50};
-        const Shot about = shotWhen(name + "-about", [&](const Shot& s) { return brightIn(s, notice) > 200; });
-        ASSERT_GT(brightIn(about, notice), 200) << "\"a\" over the main menu showed no About";
+        const Shot about = shotWhen(name + "-about", [&](const Shot& s) { return drawnIn(s, notice) > 200; });
+        ASSERT_GT(drawnIn(about, notice), 200) << "\"a\" over the main menu showed no About";
     };
     const int lit = brightIn(grab(), windows);
     const auto closeAbout = [&](const std::string& name) {
@@ -1491,17 +1558,24 @@ TEST_F(QuickMenuRoads, TheReturnThatEndsTheItemEditorsNameOpensNoChatLine)
     quit();
 }
 
-// The item locker shown with "/gui", then About with "/about": About is in
-// front where both lie; then the other way round.
-TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
+// The item locker shown with "/gui", then About with "/about", then the
+// other way round. Neither activates itself when shown: each is drawn in
+// the inactive colours, and where both lie the same one is in front
+// whichever came last (the windows keep their places in the windows layer;
+// only the active window is moved to the front).
+TEST_F(ChatLineRoads, TwoWindowsShownByCommandsKeepTheirPlacesInTheWindowsLayer)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
     const Shot world = grab();
     const Area windows{100, 100, 824, 500};
-    // The windows' white frames and texts, against the screen before them.
-    const int lit = brightIn(world, windows);
-    const auto shows = [&](const Shot& s) { return brightIn(s, windows) > lit + 1500; };
-    const auto showsNothing = [&](const Shot& s) { return brightIn(s, windows) < lit + 300; };
+    // The windows' frames and texts, drawn in the inactive grey, against the
+    // screen before them.
+    const auto litIn = [&](const Shot& s) {
+        return s.count(windows, [](sf::Color c) { return (c.r + c.g + c.b) / 3 >= 80; });
+    };
+    const int lit = litIn(world);
+    const auto shows = [&](const Shot& s) { return litIn(s) > lit + 1500; };
+    const auto showsNothing = [&](const Shot& s) { return litIn(s) < lit + 300; };
 
     command("/gui itemLocker show");
     const Shot locker = shotWhen("order-locker-alone", shows);
@@ -1514,45 +1588,44 @@ TEST_F(ChatLineRoads, TwoWindowsShownByDifferentRoadsStackInTheOrderShown)
     command("/about");
     ASSERT_TRUE(showsNothing(shotWhen("order-about-hidden", showsNothing)));
 
-    // Where both windows draw, the screen is the one shown last: nearer to
-    // its picture alone than to the other's.
-    const auto nearerTo = [&](const Shot& both, const Shot& front, const Shot& back) {
-        int frontWins = 0, backWins = 0;
+    // Where both windows draw: the pixels nearer to About alone, and those
+    // nearer to the locker alone.
+    const auto nearerTo = [&](const Shot& both) {
+        int aboutWins = 0, lockerWins = 0;
         for (int y = windows.y; y < windows.y + windows.h; ++y)
             for (int x = windows.x; x < windows.x + windows.w; ++x) {
-                const sf::Color w = world.at(x, y), f = front.at(x, y), b = back.at(x, y), c = both.at(x, y);
-                if (f == w || b == w || near(f, b, 24))
+                const sf::Color w = world.at(x, y), a = about.at(x, y), l = locker.at(x, y), c = both.at(x, y);
+                if (a == w || l == w || near(a, l, 24))
                     continue;
                 const auto distance = [](sf::Color p, sf::Color q) {
                     return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
                 };
-                (distance(c, f) < distance(c, b) ? frontWins : backWins) += 1;
+                (distance(c, a) < distance(c, l) ? aboutWins : lockerWins) += 1;
             }
-        return std::make_pair(frontWins, backWins);
+        return std::make_pair(aboutWins, lockerWins);
+    };
+    // One window clearly in front of the other.
+    const auto settled = [&](const Shot& s) {
+        const auto [a, l] = nearerTo(s);
+        return (a > 1000 && a > 4 * l) || (l > 1000 && l > 4 * a);
     };
 
     command("/gui itemLocker show");
     command("/about");
-    const Shot aboutOnTop = shotWhen("order-about-over-locker", [&](const Shot& s) {
-        const auto [front, back] = nearerTo(s, about, locker);
-        return front > 1000 && front > 4 * back;
-    });
-    const auto [aboutWins, lockerLoses] = nearerTo(aboutOnTop, about, locker);
-    EXPECT_GT(aboutWins, 4 * lockerLoses) << "About, shown last, is not in front (see "
-                                             "ChatLineRoads-order-about-over-locker.png)";
+    const Shot aboutLast = shotWhen("order-about-shown-last", settled);
+    ASSERT_TRUE(settled(aboutLast)) << "neither window is in front (see ChatLineRoads-order-about-shown-last.png)";
+    const bool aboutInFront = nearerTo(aboutLast).first > nearerTo(aboutLast).second;
     command("/about");
     command("/gui itemLocker hide");
     ASSERT_TRUE(showsNothing(shotWhen("order-both-hidden", showsNothing)));
 
     command("/about");
     command("/gui itemLocker show");
-    const Shot lockerOnTop = shotWhen("order-locker-over-about", [&](const Shot& s) {
-        const auto [front, back] = nearerTo(s, locker, about);
-        return front > 1000 && front > 4 * back;
-    });
-    const auto [lockerWins, aboutLoses] = nearerTo(lockerOnTop, locker, about);
-    EXPECT_GT(lockerWins, 4 * aboutLoses) << "the item locker, shown last, is not in front (see "
-                                             "ChatLineRoads-order-locker-over-about.png)";
+    const Shot lockerLast = shotWhen("order-locker-shown-last", settled);
+    ASSERT_TRUE(settled(lockerLast)) << "neither window is in front (see ChatLineRoads-order-locker-shown-last.png)";
+    EXPECT_EQ(nearerTo(lockerLast).first > nearerTo(lockerLast).second, aboutInFront)
+        << "the window shown last came to the front without becoming active (see "
+           "ChatLineRoads-order-about-shown-last.png and ChatLineRoads-order-locker-shown-last.png)";
     command("/gui itemLocker hide");
     command("/about");
     ASSERT_NO_FATAL_FAILURE(chatsHello("order"));
