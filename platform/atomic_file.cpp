@@ -88,11 +88,13 @@ std::vector<std::string> removeStaleFilesAt(int folder, const std::function<bool
         return removed;
     const std::time_t now = std::time(nullptr);
     for (const std::string& name : names) {
-        if (!ours(name))
-            continue;
+        // The kind and age first: ours may read the file, and a FIFO of a
+        // matching name, read before this test, hung every start.
         struct stat st {};
         if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || now - st.st_mtime < minAgeSeconds)
+            continue;
+        if (!ours(name))
             continue;
         if (::unlinkat(folder, name.c_str(), 0) == 0)
             removed.push_back(name);

@@ -36,7 +36,8 @@ std::vector<std::string> removeStaleTemporaryFilesAt(int folder, const std::func
 // Removes from folder the files a program's own short-lived files left when
 // it was ended in the middle, by name: those whose whole name ours accepts,
 // only plain files, not links, and only those last changed at least
-// minAgeSeconds ago. Returns the names removed.
+// minAgeSeconds ago. ours is asked only about such files (it may read them).
+// Returns the names removed.
 std::vector<std::string> removeStaleFiles(const std::string& folder,
                                           const std::function<bool(const std::string&)>& ours, long minAgeSeconds);
 std::vector<std::string> removeStaleFilesAt(int folder, const std::function<bool(const std::string&)>& ours,

@@ -32,16 +32,18 @@ bool fileNameOf(const std::wstring& path, std::string& out)
     return true;
 }
 
-// The whole file, one unit per byte, zero-extended (0xE9 -> U+00E9).
-bool readFileUnits(const std::string& name, std::wstring& out,
-                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max())
+// The whole file, one unit per byte, zero-extended (0xE9 -> U+00E9). Only a
+// regular file of at most maxBytes is read, opened without waiting (a FIFO
+// in its place once hung the start for ever, and a link to /dev/zero was
+// read until the memory ran out); status says what became of it.
+bool readFileUnits(const std::string& name, std::wstring& out, std::size_t maxBytes,
+                   platform::DataFileStatus& status)
 {
     // A file cut short by a read error, or longer than maxBytes, is not
     // loaded: saving a part of it back would lose the rest.
     std::string bytes;
-    bool complete = false;
-    const std::size_t reach = maxBytes == std::numeric_limits<std::size_t>::max() ? maxBytes : maxBytes + 1;
-    if (!platform::readFileHead(name, bytes, reach, &complete) || !complete)
+    status = platform::readDataFile(name, bytes, maxBytes);
+    if (status != platform::DataFileStatus::Read)
         return false;
     const unsigned char* const units = reinterpret_cast<const unsigned char*>(bytes.data());
     out.assign(units, units + bytes.size());
@@ -152,7 +154,7 @@ IniFile::IniFile(Sections content) : sections(std::move(content)) {}
 
 // --- Reading and writing -----------------------------------------------------------
 
-bool IniFile::load() { return load(path, std::numeric_limits<std::size_t>::max()); }
+bool IniFile::load() { return load(path, defaultMaxBytes); }
 
 bool IniFile::load(const std::string& newPath, std::size_t maxBytes)
 {
@@ -165,7 +167,11 @@ bool IniFile::load(const std::wstring& newPath, std::size_t maxBytes)
     path = newPath;
     std::string name;
     std::wstring text;
-    if (!fileNameOf(path, name) || !readFileUnits(name, text, maxBytes))
+    if (!fileNameOf(path, name)) {
+        loadStatus_ = platform::DataFileStatus::Missing;
+        return false;
+    }
+    if (!readFileUnits(name, text, maxBytes, loadStatus_))
         return false;
     Section* current = &sections[std::wstring()];
     current->clear();

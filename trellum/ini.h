@@ -29,6 +29,7 @@
 // rule and then does what the wide form does.
 
 #include "trellum/exceptions.h"
+#include "platform/files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,10 +68,17 @@ public:
 
     // --- Reading and writing -------------------------------------------------
 
+    // What a load reads at most when no bound is given: the INI files of
+    // this program are settings and data tables of kilobytes, and each byte
+    // becomes a wide unit and more in the maps.
+    static constexpr std::size_t defaultMaxBytes = 4u * 1024 * 1024;
+
     // Merges the file into the content: the unnamed section and each section
     // whose header the file holds are reset, every other section stays; of
     // repeated keys the last wins. False (content untouched) when the file
-    // cannot be read; true for an empty file.
+    // cannot be read; true for an empty file. Only a regular file (a link to
+    // one included) of at most defaultMaxBytes is read, and opening it never
+    // waits: a FIFO, a device, a socket or a folder is not read.
     bool load();
     // Stores the path, then load().
     bool load(const std::string& newPath);
@@ -79,6 +87,9 @@ public:
     // read, and only maxBytes + 1 of its bytes are ever looked at.
     bool load(const std::string& newPath, std::size_t maxBytes);
     bool load(const std::wstring& newPath, std::size_t maxBytes);
+    // What the last load found: Read, or why it read nothing (for the
+    // caller's log line; see platform::describeDataFileStatus).
+    platform::DataFileStatus loadStatus() const { return loadStatus_; }
     // Replaces the whole content by the text's. False for an empty text, with
     // nothing changed.
     bool fromString(const std::string& text);
@@ -295,6 +306,9 @@ public:
     // keys that narrow alike.
     NarrowSections getAll() const;
     Sections getAllW() const;
+
+private:
+    platform::DataFileStatus loadStatus_ = platform::DataFileStatus::Missing;
 };
 
 } // namespace Trellum

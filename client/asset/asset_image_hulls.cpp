@@ -138,7 +138,8 @@ AssetImageHullsMeta* AssetImageHulls::readMeta(std::uint32_t key, const std::str
     meta->imageCount = imageCount;
     const std::string iniPath = AssetIni::iniPathBeside(imagePath);
     if (Trellum::fileExists(iniPath)) {
-        Trellum::IniFile ini(iniPath);
+        Trellum::IniFile ini;
+        AssetIni::load(ini, iniPath);
         const std::string top;
         meta->constrainStartup = AssetIni::getIntList(ini, {}, top, "constrainStartup");
         const float defaultDelay = AssetIni::getFloat(ini, 0.0f, top, "defaultDelay");

@@ -205,7 +205,7 @@ AssetImageTilesetMeta* AssetImageTileset::readMeta(const std::string& tilesetNam
     const bool hasIni = Trellum::fileExists(iniPath);
     Trellum::IniFile ini;
     if (hasIni)
-        ini.load(iniPath);
+        AssetIni::load(ini, iniPath);
     meta->tiles.reserve(static_cast<std::size_t>(tileCount) + 1);
     // The tiles that have a section of their own, found in one pass over the
     // sections rather than one look-up for each tile.

@@ -1,5 +1,7 @@
 #include "client/asset/asset_ini_values.h"
 
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "trellum/conversion.h"
 #include "trellum/ini.h"
 
@@ -8,6 +10,14 @@
 #include <stdexcept>
 
 namespace CVAClient::AssetIni {
+
+bool load(Trellum::IniFile& ini, const std::string& path)
+{
+    if (ini.load(path, DataFiles::iniBytes))
+        return true;
+    DataFiles::logRefusal(path, ini.loadStatus(), DataFiles::iniBytes, Log::ChannelAsset, Log::LevelWarning);
+    return false;
+}
 
 std::int32_t toInt(const std::string& text)
 {

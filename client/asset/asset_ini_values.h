@@ -16,6 +16,12 @@ class IniFile;
 
 namespace CVAClient::AssetIni {
 
+// Loads an asset's or the registry's INI file into ini: a regular file of at
+// most DataFiles::iniBytes only. Anything else is refused with one warning
+// naming it and leaves ini as a missing file does; false then, as for a
+// missing file.
+bool load(Trellum::IniFile& ini, const std::string& path);
+
 // The key's integer; def when the key is missing.
 std::int32_t getInt(Trellum::IniFile& ini, std::int32_t def, const std::string& section, const std::string& key);
 // The key's float; def when the key is missing or its text no number.

@@ -254,8 +254,10 @@ bool definesImage(const std::string& name)
 void AssetLoader::defineRegistry()
 {
     const std::string data = getDataWorkingDirectory();
-    Trellum::IniFile base(data + "/Data/Assets.ini");
-    Trellum::IniFile mods(data + "/Mods/Assets.ini");
+    Trellum::IniFile base;
+    Trellum::IniFile mods;
+    AssetIni::load(base, data + "/Data/Assets.ini");
+    AssetIni::load(mods, data + "/Mods/Assets.ini");
     std::vector<std::string> sections;
     for (const auto& entry : base.sections)
         sections.push_back(narrow(entry.first));

@@ -98,7 +98,8 @@ std::string AssetTextFont::findFile()
         }
         meta = std::make_unique<Meta>();
         if (!iniPath.empty()) {
-            Trellum::IniFile ini(iniPath);
+            Trellum::IniFile ini;
+            AssetIni::load(ini, iniPath);
             meta->size = AssetIni::getInt(ini, 10, "", "size");
             const std::string section = "alternativeWin32";
             for (std::uint32_t n = 0; ini.hasKey(section, "file" + Trellum::toString(n)); ++n) {

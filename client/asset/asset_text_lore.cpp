@@ -1,5 +1,7 @@
 #include "client/asset/asset_ini_values.h"
 #include "client/asset/asset_text.h"
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "trellum/conversion.h"
 #include "trellum/ini.h"
 #include "trellum/text.h"
@@ -95,7 +97,13 @@ void AssetTextLore::load()
     } else {
         Trellum::IniFile ini;
         // An "eld" file is accepted, but nothing is read from it.
-        if (foundExtension != "eld" && (foundExtension != "ini" || !ini.load(path))) {
+        // Within the tables' bound and a regular file only: a 1 GB lore file
+        // was read, a wide unit per byte, until the start ended in
+        // std::bad_alloc.
+        if (foundExtension != "eld" && (foundExtension != "ini" || !ini.load(path, DataFiles::tableBytes))) {
+            if (foundExtension == "ini")
+                DataFiles::logRefusal(path, ini.loadStatus(), DataFiles::tableBytes, Log::ChannelAsset,
+                                      Log::LevelWarning);
             AssetLog::debug(prefix + "Loading failed: '" + path + "'");
             notify(onLoadFailed, nullptr);
         } else {

@@ -2,6 +2,8 @@
 #include "client/asset/asset_text.h"
 #include "platform/large_blocks.h"
 #include "platform/x11_display.h"
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "trellum/file.h"
 
 #include <SFML/Graphics/Shader.hpp>
@@ -182,8 +184,14 @@ void AssetTextShader::load()
         if (!stage.used)
             continue;
         const std::string path = (this->*stage.find)();
-        if (!path.empty()) {
-            *stage.code = Trellum::readFile(path);
+        // A source that is not a regular file or is over the bound counts as
+        // none: five 500 MB shaders of a mod once kept the start busy for
+        // 20 s at 3.2 GB, and a FIFO hung it.
+        std::string code;
+        const bool read = !path.empty()
+                          && DataFiles::read(path, code, DataFiles::shaderBytes, Log::ChannelAsset, Log::LevelWarning);
+        if (read) {
+            *stage.code = std::move(code);
             AssetLog::debug(prefix + stage.text + " code loading succeeded: '" + path + "'");
             notify(onLoadSucceeded, nullptr);
         } else {

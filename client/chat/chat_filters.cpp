@@ -8,6 +8,7 @@
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
+#include "client/runtime/data_files.h"
 #include "client/runtime/log.h"
 #include "trellum/ini.h"
 #include "trellum/pattern_limits.h"
@@ -248,8 +249,13 @@ std::vector<ChatFilterEntry> readChatFilterFile(const std::string& path)
 {
     std::vector<ChatFilterEntry> filters;
     Trellum::IniFile file;
-    if (!file.load(path)) {
-        logFilter("Failed to read chat filters from '" + path + "'", Log::LevelWarning);
+    // Within a bound, and a regular file only: a link to /dev/zero here was
+    // read, a wide unit per byte, until the start ended in std::bad_alloc,
+    // and a FIFO hung it before the window.
+    if (!file.load(path, DataFiles::chatFilterBytes)) {
+        if (!DataFiles::logRefusal(path, file.loadStatus(), DataFiles::chatFilterBytes, Log::ChannelFilter,
+                                   Log::LevelWarning))
+            logFilter("Failed to read chat filters from '" + path + "'", Log::LevelWarning);
         return filters;
     }
     // The narrow copy, so that names with bytes above 0x7F keep their keys.

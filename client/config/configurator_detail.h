@@ -4,6 +4,7 @@
 #include "client/config/property_registry.h"
 #include "client/runtime/log.h"
 #include "platform/wide.h"
+#include "platform/files.h"
 #include "trellum/ini.h"
 
 #include <cstddef>
@@ -19,8 +20,11 @@ namespace CVAClient::Configurator {
 // the (empty) unnamed section for an empty file.
 // unreadable (when given) tells whether something exists at the path (a
 // file, a folder, a dangling link) that could not be read whole. A file
-// longer than maxIniFileBytes is not read at all: it counts as unreadable.
-Trellum::IniFile readIniFile(const std::string& path, bool* unreadable = nullptr);
+// longer than maxBytes, or that is not a regular file (a FIFO, a device, a
+// folder, also behind a link), is not read at all: it counts as unreadable,
+// and status (when given) says which.
+Trellum::IniFile readIniFile(const std::string& path, bool* unreadable = nullptr,
+                             platform::DataFileStatus* status = nullptr, std::size_t maxBytes = 4 * 1024 * 1024);
 
 // The longest settings or data INI file read; the real ones hold a few KB.
 constexpr std::size_t maxIniFileBytes = 4 * 1024 * 1024;

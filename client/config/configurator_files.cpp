@@ -7,6 +7,7 @@
 #include "client/config/screen_size.h"
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
+#include "client/runtime/data_files.h"
 #include "client/runtime/log.h"
 #include "platform/atomic_file.h"
 #include "platform/directory.h"
@@ -62,7 +63,11 @@ bool isStaleTestFile(const std::string& folder, const std::string& name)
     const platform::PathStatus status = platform::lstatPath(path);
     if (!status.exists || status.directory || status.symbolicLink || status.size > 4)
         return false;
-    const std::string content = Trellum::readFile(path);
+    // The kind is tested on the opened file before anything is read: a FIFO
+    // of this name was read with a blocking open and hung every start.
+    std::string content;
+    if (platform::readDataFile(path, content, 4) != platform::DataFileStatus::Read)
+        return false;
     return content.empty() || content == "test";
 }
 
@@ -164,7 +169,8 @@ bool groupFileName(const std::string& name)
 std::vector<std::string> chatFilterNames()
 {
     std::vector<std::string> names;
-    const Trellum::IniFile filters = readIniFile(getProgramWorkingDirectory() + "/Data/ChatFilters.ini");
+    const Trellum::IniFile filters = readIniFile(getProgramWorkingDirectory() + "/Data/ChatFilters.ini", nullptr,
+                                                 nullptr, DataFiles::chatFilterBytes);
     for (const std::string& name : filters.getSections()) {
         if (!name.empty())
             names.push_back(name);
@@ -176,10 +182,13 @@ std::vector<std::string> chatFilterNames()
 
 // --- Shared with loading and saving ---------------------------------------------------
 
-Trellum::IniFile readIniFile(const std::string& path, bool* unreadable)
+Trellum::IniFile readIniFile(const std::string& path, bool* unreadable, platform::DataFileStatus* status,
+                             std::size_t maxBytes)
 {
     Trellum::IniFile file;
-    const bool loaded = file.load(path, maxIniFileBytes);
+    const bool loaded = file.load(path, maxBytes);
+    if (status != nullptr)
+        *status = file.loadStatus();
     if (unreadable != nullptr)
         *unreadable = !loaded && platform::lstatPath(path).exists;
     if (!loaded)

@@ -50,6 +50,15 @@ std::set<std::string>& unreadableGroups()
     return groups;
 }
 
+// The bytes of a settings file as it stands, for the backup and the password
+// check of a save: "" for anything but a regular file within the bound.
+std::string readSettingsFile(const std::string& path)
+{
+    std::string bytes;
+    platform::readDataFile(path, bytes, maxIniFileBytes);
+    return bytes;
+}
+
 // The INI objects read during one load, by group; the one read first stays.
 class LoadedFiles {
 public:
@@ -59,10 +68,15 @@ public:
         if (it == files_.end()) {
             const std::string path = configurationPath() + "/" + group + ".ini";
             bool unreadable = false;
-            it = files_.emplace(group, readIniFile(path, &unreadable)).first;
+            platform::DataFileStatus status = platform::DataFileStatus::Read;
+            it = files_.emplace(group, readIniFile(path, &unreadable, &status, maxIniFileBytes)).first;
             if (unreadable) {
                 unreadableGroups().insert(group);
-                if (platform::statPath(path).size > static_cast<std::int64_t>(maxIniFileBytes))
+                if (status == platform::DataFileStatus::NotRegular)
+                    logSettingsWarning("%s '%s' is not a regular file! Its settings start from the defaults; "
+                                       "it is kept as it is and not saved over.",
+                                       loadName, path.c_str());
+                else if (status == platform::DataFileStatus::TooLarge)
                     logSettingsWarning("%s '%s' is larger than %u bytes! Its settings start from the defaults; "
                                        "it is kept as it is and not saved over.",
                                        loadName, path.c_str(), static_cast<unsigned>(maxIniFileBytes));
@@ -705,12 +719,12 @@ bool saveFiles(const std::string& only)
         // player let it go.
         const bool forgetsPassword = fileGroup == "account" && Trellum::isFile(path)
                                      && !holdsAccountPassword(file.toString())
-                                     && holdsAccountPassword(Trellum::readFile(path));
+                                     && holdsAccountPassword(readSettingsFile(path));
         passwordForgotten = passwordForgotten || forgetsPassword;
         if (backups && !forgetsPassword) {
             logSettingsDebug("%s Backup '%s'...", saveName, fileGroup.c_str());
             if (Trellum::isFile(path)) {
-                const std::string previous = Trellum::readFile(path);
+                const std::string previous = readSettingsFile(path);
                 if (!previous.empty()) {
                     backup += ">>>>>>> " + path + " >>>>>>>\n" + previous;
                     backedUp = true;

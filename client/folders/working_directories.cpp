@@ -73,6 +73,28 @@ void report(const std::string& line)
     addEnvironmentMessage(line);
 }
 
+// The largest data file copied into the data working directory: the
+// shipped ones are tables and texts well below a megabyte.
+constexpr std::size_t dataFileCopyBytes = 16 * 1024 * 1024;
+
+// True when the program's copy of a data file may be moved or copied: a
+// regular file within the bound. Anything else is said and left where it is,
+// as a missing file is (a FIFO there hung the preparation, a link to
+// /dev/zero was copied until the memory ran out).
+bool copyableDataFile(const std::string& source)
+{
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int fd = platform::openDataFile(source, dataFileCopyBytes, &status);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (status != platform::DataFileStatus::Missing)
+        report("Skipped the file '" + source + "': it " + platform::describeDataFileStatus(status, dataFileCopyBytes)
+               + "!");
+    return false;
+}
+
 std::string join(const std::string& folder, const std::string& relative)
 {
     return folder + "/" + relative;
@@ -257,7 +279,7 @@ void moveFileToDataWorkingDirectory(const std::string& path)
     const std::string data = getDataWorkingDirectory();
     const std::string source = join(program, path);
     const std::string target = join(data, path);
-    if (!Trellum::isFile(source))
+    if (!Trellum::isFile(source) || !copyableDataFile(source))
         return;
     const bool mayMove = !copyOnly(program, data);
 

@@ -2,6 +2,8 @@
 
 #include "client/folders/working_directories.h"
 #include "client/gui/gui.h"
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "trellum/colour.h"
 #include "trellum/ini.h"
 
@@ -57,13 +59,15 @@ void appendColorThemes(Trellum::IniFile& ini, std::vector<GuiColorTheme>& themes
 void Gui::loadColorThemes()
 {
     const std::string path = colorThemesPath();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return;
-    // A file that cannot be read loads as one without sections: the list
-    // still gets its "Current" entry.
+    // A missing file adds nothing. One that cannot be read loads as one
+    // without sections: the list still gets its "Current" entry. Only a
+    // regular file within the INI bound is read (a FIFO hung the start).
     Trellum::IniFile ini;
-    ini.load(path);
+    if (!ini.load(path, DataFiles::iniBytes)) {
+        if (ini.loadStatus() == platform::DataFileStatus::Missing)
+            return;
+        DataFiles::logRefusal(path, ini.loadStatus(), DataFiles::iniBytes, Log::ChannelGui, Log::LevelWarning);
+    }
     appendColorThemes(ini, colorThemes);
 }
 

@@ -7,6 +7,7 @@
 #include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/palette.h"
+#include "client/runtime/data_files.h"
 #include "client/runtime/log.h"
 #include "client/stretch/bitmap_font.h"
 #include "trellum/ini.h"
@@ -50,7 +51,12 @@ public:
             return;
         const std::filesystem::path path = folder / fileName;
         existed_ = std::filesystem::exists(path, error) || error;
-        ini_ = std::make_unique<Trellum::IniFile>(path.string());
+        // A regular file within the INI bound only; anything else is said and
+        // left as it is, the dialog keeping its defaults.
+        ini_ = std::make_unique<Trellum::IniFile>();
+        if (!ini_->load(path.string(), CVAClient::DataFiles::iniBytes))
+            CVAClient::DataFiles::logRefusal(path.string(), ini_->loadStatus(), CVAClient::DataFiles::iniBytes,
+                                             CVAClient::Log::ChannelGui, CVAClient::Log::LevelWarning);
         ini_->storeDefaults = !existed_;
     }
 

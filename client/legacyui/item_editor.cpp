@@ -12,6 +12,7 @@
 #include "client/world/starnet_ships.h"
 #include "client/world/textlog.h"
 #include "trellum/directory.h"
+#include "client/runtime/data_files.h"
 #include "trellum/file.h"
 #include "trellum/text.h"
 
@@ -207,7 +208,16 @@ void ItemEditor::importHere(std::uint32_t n, bool combined)
         print_string_color("Import file does not exist! (" + path + ")", red);
         return;
     }
-    const std::string content = Trellum::readFile(path);
+    // A regular file within the tables' bound only (a FIFO here hung the
+    // client, a link to /dev/zero ran it out of memory).
+    std::string content;
+    const platform::DataFileStatus status = platform::readDataFile(path, content, CVAClient::DataFiles::tableBytes);
+    if (status != platform::DataFileStatus::Read) {
+        print_string_color("Import file " + platform::describeDataFileStatus(status, CVAClient::DataFiles::tableBytes)
+                               + "! (" + path + ")",
+                           red);
+        return;
+    }
     if (content.empty()) {
         print_string_color("Import file is empty! (" + path + ")", red);
         return;

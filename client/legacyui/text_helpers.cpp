@@ -6,6 +6,8 @@
 
 #include "client/legacyui/glyph_widths.h"
 #include "client/legacyui/palette.h"
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "client/world/textlog.h"
 #include "trellum/file.h"
 #include "trellum/text.h"
@@ -26,9 +28,14 @@ DelimitedRows readDelimitedFile(const std::string& path, const std::string& fiel
     DelimitedRows rows;
     if (path.empty() || fieldSeparators.empty() || lineSeparators.empty())
         return rows;
-    if (!Trellum::fileExists(path))
+    // A table is read only when it is a regular file within the tables'
+    // bound: a link to /dev/zero as "Data/SkillDesc.tsv" was read until the
+    // start ended in std::bad_alloc. Anything else gives no rows, as a
+    // missing file does, with one line naming it.
+    std::string content;
+    if (!CVAClient::DataFiles::read(path, content, CVAClient::DataFiles::tableBytes, CVAClient::Log::ChannelClient,
+                                    CVAClient::Log::LevelWarning))
         return rows;
-    const std::string content = Trellum::readFile(path);
     if (content.empty())
         return rows;
     for (const std::string& line : Trellum::split(content, lineSeparators)) {

@@ -24,7 +24,8 @@ using DelimitedRows = std::vector<std::vector<std::string>>;
 // The file's lines (split at any character of lineSeparators, blank lines
 // dropped), without the lines that start with commentPrefix, each split at
 // any character of fieldSeparators with empty fields dropped. No rows for an
-// empty argument, a missing or empty file.
+// empty argument, a missing or empty file, and none for a file that is not
+// a regular file or is larger than DataFiles::tableBytes (logged).
 DelimitedRows readDelimitedFile(const std::string& path, const std::string& fieldSeparators,
                                 const std::string& lineSeparators, const std::string& commentPrefix);
 // Tab-separated, lines at CR or LF, ";" comments.

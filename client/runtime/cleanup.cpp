@@ -1,6 +1,7 @@
 #include "client/runtime/cleanup.h"
 
 #include "client/folders/working_directories.h"
+#include "client/runtime/data_files.h"
 #include "client/runtime/log.h"
 #include "platform/directory.h"
 #include "trellum/file.h"
@@ -211,8 +212,15 @@ std::vector<std::string> runCleanup()
         lines.push_back("Failed to update 'Cleanup.ini'!");
         return lines;
     }
+    // A regular file within the INI bound only; anything else (a FIFO here
+    // hung the start) is refused and left as it is, as a link is.
     Trellum::IniFile file;
-    file.load(path);
+    if (!file.load(path, DataFiles::iniBytes)
+        && DataFiles::logRefusal(path, file.loadStatus(), DataFiles::iniBytes, Log::ChannelLauncher,
+                                 Log::LevelWarning)) {
+        lines.push_back("Failed to update 'Cleanup.ini'!");
+        return lines;
+    }
 
     std::vector<Place> places = {{program, "", " (once)"}};
     if (data != program)

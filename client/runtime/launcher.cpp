@@ -2,6 +2,8 @@
 
 #include "client/folders/working_directories.h"
 #include "client/config/hosts.h"
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "client/runtime/services.h"
 #include "client/runtime/thread.h"
 #include "platform/files.h"
@@ -20,6 +22,8 @@ std::mutex lifecycleMutex;
 
 // The longest version reply taken; a valid one is a few digits.
 constexpr std::int64_t maxVersionReplyBytes = 64 * 1024;
+// The longest version file read; a valid one holds a number of 32 bits.
+constexpr std::size_t versionFileBytes = 64;
 
 // A number of the status list as convert<int> reads it ("4005x" 4005, "abc"
 // 0), but 0 where it would not fit in 32 bits.
@@ -140,11 +144,13 @@ std::int32_t Launcher::versionNumber(const std::string& text)
 std::int32_t Launcher::localVersion(bool force)
 {
     if (localVersion_.load() == -1 || force) {
-        // A valid file holds at most 11 bytes; only the head of a larger one
-        // is read, which is then no number.
-        std::string head;
-        platform::readFileHead(getProgramWorkingDirectory() + "/version", head, 64);
-        localVersion_.store(versionNumber(head));
+        // A valid file holds at most 11 bytes; a larger one, or one that is
+        // not a regular file, is not read and counts as no number (a FIFO in
+        // its place hung the launcher with a blocking open).
+        std::string text;
+        DataFiles::readOnce(getProgramWorkingDirectory() + "/version", text, versionFileBytes, Log::ChannelLauncher,
+                            Log::LevelWarning);
+        localVersion_.store(versionNumber(text));
     }
     return localVersion_.load();
 }

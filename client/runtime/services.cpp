@@ -2,6 +2,8 @@
 
 #include "client/folders/working_directories.h"
 #include "client/config/hosts.h"
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "trellum/ini.h"
 #include "trellum/text.h"
 
@@ -12,6 +14,19 @@
 namespace CVAClient::Services {
 
 namespace {
+
+// Loads the program folder's "Services.ini": a regular file within the INI
+// bound only, as every other file of the program folder. A refused one is
+// said once per run (it is read for each service) and counts as missing:
+// the built-in addresses hold.
+bool loadServicesFile(Trellum::IniFile& ini)
+{
+    const std::string path = getProgramWorkingDirectory() + "/Services.ini";
+    if (ini.load(path, DataFiles::iniBytes))
+        return true;
+    DataFiles::logRefusalOnce(path, ini.loadStatus(), DataFiles::iniBytes, Log::ChannelClient, Log::LevelWarning);
+    return false;
+}
 
 constexpr std::size_t maxUrlLength = 2048;
 const char* const defaultToken = "cva_7302948561730294856173029485617302948561730";
@@ -53,7 +68,7 @@ WebApi readWebApi()
 {
     WebApi api{std::string("https://") + Hosts::webApiHost + "/", defaultToken, std::string()};
     Trellum::IniFile ini;
-    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+    if (!loadServicesFile(ini))
         return api;
     std::string url = ini.getString(std::string("api"), std::string("url"), std::string());
     if (isAcceptedWebApiUrl(url))
@@ -71,7 +86,7 @@ CrashReport readCrashReport()
 {
     CrashReport report{defaultCrashReportUrl, defaultCrashReportUser, defaultCrashReportPassword};
     Trellum::IniFile ini;
-    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+    if (!loadServicesFile(ini))
         return report;
     const std::string section = "crashReport";
     std::string url = ini.getString(section, std::string("url"), std::string());
@@ -90,7 +105,7 @@ WebPages readWebPages()
 {
     WebPages pages{defaultAccountSite, defaultGameSite, defaultDiscordInvite};
     Trellum::IniFile ini;
-    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+    if (!loadServicesFile(ini))
         return pages;
     const std::string section = "web";
     const std::string account = acceptedWebPage(ini.getString(section, std::string("account"), std::string()));
@@ -110,7 +125,7 @@ ReportEndpoint readReportEndpoint(const std::string& site)
 {
     ReportEndpoint report{site + "/forum/misc.php", defaultReportToken, defaultReportTimeout};
     Trellum::IniFile ini;
-    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+    if (!loadServicesFile(ini))
         return report;
     const std::string section = "report";
     const std::string url = ini.getString(section, std::string("url"), std::string());
@@ -185,7 +200,7 @@ ChatAddresses readChatAddresses()
                        "192.0.2.10",
                        "Corvessa"};
     Trellum::IniFile ini;
-    if (!ini.load(getProgramWorkingDirectory() + "/Services.ini"))
+    if (!loadServicesFile(ini))
         return chat;
     const std::string section = "chat";
     auto read = [&](const char* key) { return ini.getString(section, std::string(key), std::string()); };

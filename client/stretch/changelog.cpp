@@ -3,6 +3,8 @@
 #include "client/config/settings_schema.h"
 #include "client/environment.h"
 #include "client/folders/working_directories.h"
+#include "client/runtime/data_files.h"
+#include "client/runtime/log.h"
 #include "client/runtime/services.h"
 #include "trellum/format.h"
 #include "trellum/http.h"
@@ -76,12 +78,14 @@ std::string buildClientChangelog()
 {
     pugi::xml_document document;
     const std::string path = getCurrentWorkingDirectory() + "/Changelog.xml";
-    // Only a plain file: the XML reader sizes its buffer by seeking to the
-    // end, which a folder answers with a size no allocation can hold.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    // Only a plain file within the pages' bound, opened without waiting:
+    // the XML reader sized its buffer by seeking to the end, which a folder
+    // answers with a size no allocation can hold, a FIFO hung the start and
+    // a link to /dev/zero was read without end.
+    std::string bytes;
+    if (!DataFiles::readOnce(path, bytes, DataFiles::pageBytes, Log::ChannelClient, Log::LevelWarning))
         return "";
-    if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto))
+    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto))
         return "";
     const pugi::xml_node patches = document.child("patches");
     if (!patches)

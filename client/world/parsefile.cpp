@@ -1,6 +1,7 @@
 #include "client/world/parsefile.h"
 
 #include "client/config/configurator.h"
+#include "client/runtime/data_files.h"
 #include "client/runtime/log.h"
 #include "client/world/world_objects.h"
 #include "trellum/format.h"
@@ -8,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -102,8 +105,25 @@ void upper_field(std::size_t n)
 
 std::FILE* open_data_file(const std::string& path)
 {
-    if (std::FILE* file = std::fopen(path.c_str(), "r+b"))
-        return file;
+    if (std::FILE* file = std::fopen(path.c_str(), "r+b")) {
+        // A regular file within the tables' bound only: a FIFO here was read
+        // without end (an open for reading and writing never waits for a
+        // writer, its reads do), a device or a huge file for as long.
+        struct stat info {};
+        platform::DataFileStatus status = platform::DataFileStatus::Read;
+        if (::fstat(::fileno(file), &info) != 0)
+            status = platform::DataFileStatus::Unreadable;
+        else if (!S_ISREG(info.st_mode))
+            status = platform::DataFileStatus::NotRegular;
+        else if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > CVAClient::DataFiles::tableBytes)
+            status = platform::DataFileStatus::TooLarge;
+        if (status == platform::DataFileStatus::Read)
+            return file;
+        std::fclose(file);
+        CVAClient::DataFiles::logRefusal(path, status, CVAClient::DataFiles::tableBytes, CVAClient::Log::ChannelClient,
+                                         CVAClient::Log::LevelWarning);
+        return nullptr;
+    }
     // Created only when nothing is there: a file that appeared since the
     // first try would otherwise be emptied, and what it held lost.
     std::FILE* created = nullptr;

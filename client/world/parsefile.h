@@ -42,7 +42,8 @@ void read_fields();
 void upper_field(std::size_t n);
 // Opens a data file for reading and writing, positioned at its start; a
 // missing file is created empty with a warning. Null, with an error logged,
-// when neither works. The caller closes it with close_data_file.
+// when neither works, or when it is not a regular file or is larger than
+// DataFiles::tableBytes. The caller closes it with close_data_file.
 std::FILE* open_data_file(const std::string& path);
 // Closes a data file; a failed close prints "*** Error *** Closing file"
 // with the system's reason on the error stream.

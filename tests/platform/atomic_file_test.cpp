@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -60,4 +64,37 @@ TEST_F(PlatformAtomicFile, SharedModeFollowsTheUmask)
     struct stat st{};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// The clean-up of a program's own leftovers asks about a name only once the
+// entry is known to be an old plain file: the question may read the file,
+// and a FIFO of a matching name, asked about first, hung every start.
+TEST_F(PlatformAtomicFile, StaleFilesAreAskedAboutOnlyWhenTheyArePlainAndOld)
+{
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    for (const char* name : {"fifo.tmp", "folder.tmp", "link.tmp", "plain.tmp"}) {
+        const std::string path = dir_ + "/" + name;
+        const std::string kind = name;
+        if (kind == "fifo.tmp")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else if (kind == "folder.tmp")
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        else if (kind == "link.tmp")
+            ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        else
+            testsupport::writeBytes(path, "test");
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    testsupport::writeBytes(dir_ + "/fresh.tmp", "test");
+    std::vector<std::string> asked;
+    const std::vector<std::string> removed = platform::removeStaleFiles(
+        dir_,
+        [&asked](const std::string& name) {
+            asked.push_back(name);
+            return true;
+        },
+        60);
+    EXPECT_EQ(asked, std::vector<std::string>{"plain.tmp"});
+    EXPECT_EQ(removed, std::vector<std::string>{"plain.tmp"});
+    EXPECT_EQ(folder_.entries().size(), 4u);
 }

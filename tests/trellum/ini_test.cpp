@@ -126,6 +126,45 @@ TEST_F(TrellumIni, ABoundedLoadRefusesALongerFileAndKeepsTheContent)
     EXPECT_EQ(ini.getString("", "k", ""), "v");
 }
 
+// What a user, an update or a mod may leave in an INI file's place is never
+// read: a FIFO is not waited on, a device link not read without end, a file
+// over the bound not looked at. Each load says why, and keeps the content.
+TEST_F(TrellumIni, OnlyARegularFileWithinTheBoundIsReadAndTheLoadSaysWhy)
+{
+    using Status = platform::DataFileStatus;
+    const std::string fifo = file("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = file("zero.ini");
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    fs::create_directory(file("folder.ini"));
+    const std::string large = file("large.ini");
+    writeBytes(large, "k=w\n");
+    fs::resize_file(large, IniFile::defaultMaxBytes + 1);
+    const std::string fine = file("fine.ini");
+    writeBytes(fine, "k=v\n");
+
+    const struct {
+        std::string path;
+        Status status;
+    } cases[] = {{fifo, Status::NotRegular},       {zero, Status::NotRegular}, {file("folder.ini"), Status::NotRegular},
+                 {large, Status::TooLarge},        {file("none.ini"), Status::Missing}};
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.path);
+        IniFile ini;
+        ASSERT_TRUE(ini.load(fine));
+        EXPECT_EQ(ini.loadStatus(), Status::Read);
+        // The unbounded load has the default bound.
+        EXPECT_FALSE(ini.load(bad.path));
+        EXPECT_EQ(ini.loadStatus(), bad.status);
+        EXPECT_EQ(ini.getString("", "k", ""), "v");
+        EXPECT_FALSE(ini.load(bad.path, 1000));
+        EXPECT_EQ(ini.loadStatus(), bad.status == Status::TooLarge ? Status::TooLarge : bad.status);
+    }
+    IniFile wide;
+    EXPECT_TRUE(wide.load(large, IniFile::defaultMaxBytes + 1));
+    EXPECT_EQ(wide.getString("", "k", ""), "w");
+}
+
 TEST_F(TrellumIni, HashIsTheHashOfTheText)
 {
     for (const std::string& text : {std::string(), std::string("k=v\n"), std::string("top=1\n[a]\nx = 1\ny=\xE9\n[b]\n"),

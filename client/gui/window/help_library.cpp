@@ -2,6 +2,7 @@
 
 #include "client/folders/working_directories.h"
 #include "client/runtime/log.h"
+#include "platform/files.h"
 #include "trellum/format.h"
 
 #include <minizip/unzip.h>
@@ -46,14 +47,19 @@ voidpf openArchive(voidpf, const void* path, int mode)
 {
     if (path == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
-    const int descriptor = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting and kept only as a regular file: a FIFO in the
+    // archive's place hung the help window's first page for ever.
+    const int descriptor = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return nullptr;
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0) {
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
         return nullptr;
     }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     auto* file = new ArchiveFile;
     file->descriptor = descriptor;
     file->size = static_cast<std::int64_t>(info.st_size);
@@ -434,12 +440,16 @@ std::string HelpLibrary::readFromDirectory(const std::string& path)
         return errorPage(Trellum::format("Directory entry does not exist: \"%s\"", relative.c_str()));
     if (info.st_size > maximumPageSize)
         return errorPage(Trellum::format("Directory entry is not readable: \"%s\"", relative.c_str()));
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // Read by the opened file's own kind and size: the entry may have been
+    // swapped for a FIFO or a larger file since the look above, and a
+    // blocking read of a FIFO never ended.
+    std::string text;
+    const platform::DataFileStatus status =
+        platform::readDataFile(path, text, static_cast<std::size_t>(maximumPageSize));
+    if (status == platform::DataFileStatus::Missing || status == platform::DataFileStatus::NotRegular)
+        return errorPage(Trellum::format("Directory entry does not exist: \"%s\"", relative.c_str()));
+    if (status != platform::DataFileStatus::Read)
         return errorPage(Trellum::format("Directory entry is not readable: \"%s\"", relative.c_str()));
-    std::ostringstream content;
-    content << file.rdbuf();
-    std::string text = content.str();
     if (text.empty())
         return errorPage(Trellum::format("Directory entry is empty: \"%s\"", relative.c_str()));
     return text;

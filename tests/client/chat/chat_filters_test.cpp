@@ -9,9 +9,11 @@
 #include "trellum/text.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -194,6 +196,44 @@ TEST_F(ChatFilters, CaseTwinsAreTwoFiltersAndEnablingTouchesOnlyTheExactOne)
     setFilterEnabled("Spam", false);
     EXPECT_TRUE(applyChatFilters("anything", Target::Text));
     EXPECT_FALSE(Configurator::isFilterEnabled("Spam"));
+}
+
+// What may stand in the filter file's place is not read: no filters, as
+// for a missing file, and one warning that names the file and why. A link
+// to /dev/zero was read a wide unit per byte until std::bad_alloc, a FIFO
+// waited for a writer for ever.
+TEST_F(ChatFilters, AFileThatIsNoPlainFileOrTooLargeIsRefusedWithOneWarning)
+{
+    const std::string path = chatFilterFilePath();
+    const struct {
+        const char* kind;
+        std::string reason;
+    } rows[] = {{"fifo", "is not a regular file"},
+                {"zero", "is not a regular file"},
+                {"folder", "is not a regular file"},
+                {"large", "is larger than 1048576 bytes"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        const std::string kind = row.kind;
+        if (kind == "fifo")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else if (kind == "zero")
+            ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        else if (kind == "folder")
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        else
+            testsupport::writeBytes(path, std::string(sixFilters) + std::string(1024 * 1024, ';'));
+        {
+            std::lock_guard<std::mutex> guard(logLock);
+            logLines.clear();
+        }
+        EXPECT_TRUE(readChatFilterFile(path).empty());
+        const std::vector<std::string> expected = {"CVA.Filter.Warning> Skipped the file '" + path + "': it "
+                                                   + row.reason + "!\r\n"};
+        EXPECT_EQ(logged(), expected);
+    }
 }
 
 TEST_F(ChatFilters, BrokenFilesGiveNoFilterOrOnesThatNeverMatch)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -228,6 +229,36 @@ TEST(ProgramMainRun, TheNextStartRemovesTheTestFileOfAKilledClient)
         EXPECT_TRUE(entry.size() != 12 || entry.compare(8, 4, ".tmp") != 0 || entry == "fresh123.tmp"
                     || entry == "notes123.tmp" || entry == "ABCDEFGH.tmp" || entry == "linked12.tmp")
             << entry;
+}
+
+// Things named as the permission test names its file and five minutes old,
+// but no plain files: the clean-up before the test looks at their kind
+// before it reads them (a FIFO read first hung every start), leaves them as
+// they are, and the start goes on to its end without a display.
+TEST(ProgramMainRun, ALeftoverOfTheTestFileNameThatIsNoPlainFileDoesNotHoldUpTheStart)
+{
+    const std::vector<std::string> kinds = {"fifo", "device link", "folder"};
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        ClientProgram client;
+        const std::string leftover = client.program / "qwertyui.tmp";
+        if (kind == "fifo")
+            ASSERT_EQ(::mkfifo(leftover.c_str(), 0600), 0);
+        else if (kind == "device link")
+            ASSERT_EQ(::symlink("/dev/zero", leftover.c_str()), 0);
+        else
+            ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
+        const std::time_t before = std::time(nullptr) - 300;
+        const timespec old[2] = {{before, 0}, {before, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+        const int status = ClientProgram::wait(client.start());
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << client.error();
+        EXPECT_EQ(WEXITSTATUS(status), 1) << client.error(); // no display
+        struct stat left {};
+        ASSERT_EQ(::lstat(leftover.c_str(), &left), 0);
+        EXPECT_EQ(kind == "fifo", S_ISFIFO(left.st_mode));
+    }
 }
 
 // The second client leaves the first one's files alone: the settings the
