@@ -306,7 +306,6 @@ Gui::~Gui()
 
 void Gui::beginFrame()
 {
-    ++frameNumber_;
     Processed::setKeyboard(false);
     Processed::setMouse(false);
     Processed::setText(false);
@@ -384,6 +383,7 @@ void Gui::execute(const float& seconds)
     }
     if (Current::tooltip != nullptr)
         Current::tooltip->leaveUnlessOwnerUnderPointer();
+    ++executePasses_;
 }
 
 void Gui::draw(const float& seconds)

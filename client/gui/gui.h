@@ -90,9 +90,11 @@ public:
 
     // --- Frame ------------------------------------------------------------------------
     static void beginFrame();
-    // The number of frames begun so far: what one frame's events leave for
-    // its own phases is known by it.
-    static std::uint64_t frameNumber() { return frameNumber_; }
+    // The number of execute phases run to their end so far. Events handled
+    // since the last one belong to the next: a pass that only routes events
+    // (a resting launcher, a tick the system speed lets draw nothing) runs
+    // none, so what its events leave waits for the next execute phase.
+    static std::uint64_t executePasses() { return executePasses_; }
     // The layers' Prepare, then a drag whose owner is hidden or disabled, or
     // whose button is up with no drop taken, is cancelled.
     static void prepare(const float& seconds);
@@ -400,7 +402,7 @@ public:
     static inline bool windowFocus = true;
 
 private:
-    static inline std::uint64_t frameNumber_ = 0;
+    static inline std::uint64_t executePasses_ = 0;
 
 public:
 

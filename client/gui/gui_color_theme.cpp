@@ -61,12 +61,16 @@ void Gui::loadColorThemes()
     const std::string path = colorThemesPath();
     // A missing file adds nothing. One that cannot be read loads as one
     // without sections: the list still gets its "Current" entry. Only a
-    // regular file within the INI bound is read (a FIFO hung the start).
+    // regular file within the INI bound is read (a FIFO hung the start);
+    // anything else is named and, like a missing file, adds nothing.
     Trellum::IniFile ini;
     if (!ini.load(path, DataFiles::iniBytes)) {
-        if (ini.loadStatus() == platform::DataFileStatus::Missing)
+        const platform::DataFileStatus status = ini.loadStatus();
+        if (status == platform::DataFileStatus::Missing)
             return;
-        DataFiles::logRefusal(path, ini.loadStatus(), DataFiles::iniBytes, Log::ChannelGui, Log::LevelWarning);
+        DataFiles::logRefusal(path, status, DataFiles::iniBytes, Log::ChannelGui, Log::LevelWarning);
+        if (status != platform::DataFileStatus::Unreadable)
+            return;
     }
     appendColorThemes(ini, colorThemes);
 }

@@ -101,9 +101,9 @@ void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
         // faster than the frames came lost all but one of them (a name
         // typed quickly was saved with letters missing). The frame's events
         // bound it; the limit only guards against a box that never takes.
-        if (typedFrame_ != Gui::frameNumber()) {
+        if (typedPass_ != Gui::executePasses()) {
             typedText_.clear();
-            typedFrame_ = Gui::frameNumber();
+            typedPass_ = Gui::executePasses();
         }
         if (typedText_.size() < typedTextLimit)
             typedText_ += textChar_;
@@ -116,12 +116,15 @@ void GuiFeatureAccessible::updateText(const float&, GuiEvent& event)
 std::string GuiFeatureAccessible::takeTypedText()
 {
     textChar_ = 0;
-    // Only the letters of the frame that takes them. A box whose window
-    // closed in the frame the letters were typed (its Close clicked after
-    // them) ran no more in that frame, and the letters waited: they came
-    // into the box the next time its window ran, long after the player
-    // typed them for a window that had gone.
-    if (typedFrame_ != Gui::frameNumber())
+    // Only the letters typed since the last execute phase: the box takes
+    // them in the next one. A box whose window closed in the frame the
+    // letters were typed (its Close clicked after them) ran no more in that
+    // frame, and the letters waited: they came into the box the next time
+    // its window ran, long after the player typed them for a window that had
+    // gone. Counted by execute phases, not by passes of the event loop: a
+    // resting launcher routes events in passes that execute nothing, and
+    // letters dropped at each such pass went missing from a name typed there.
+    if (typedPass_ != Gui::executePasses())
         typedText_.clear();
     return std::exchange(typedText_, std::string());
 }

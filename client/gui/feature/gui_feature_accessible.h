@@ -86,8 +86,9 @@ public:
     char getTextChar() const { return textChar_; }
     void setTextChar(const char& value) { textChar_ = value; }
     // The characters typed while the owner had the focus, in order, since
-    // the owner last took them, within the frame that takes them: those of
-    // an earlier frame are dropped. Taking them also clears the last one.
+    // the owner last took them, since the last execute phase of the
+    // interface: those that an execute phase left are dropped. Taking them
+    // also clears the last one.
     std::string takeTypedText();
 
 private:
@@ -122,8 +123,9 @@ private:
     static constexpr std::size_t typedTextLimit = 1024;
     char textChar_ = 0;
     std::string typedText_;
-    // The frame (Gui::frameNumber) whose letters typedText_ holds.
-    std::uint64_t typedFrame_ = 0;
+    // The execute phases run (Gui::executePasses) when typedText_'s letters
+    // were typed.
+    std::uint64_t typedPass_ = 0;
 };
 
 } // namespace CVAClient

@@ -149,6 +149,23 @@ TEST_F(GuiTextBox, LettersTypedInTheFrameTheWindowClosesGoWithTheFrame)
     EXPECT_EQ(box_->getText(), "c");
 }
 
+// A resting launcher routes the window's events in passes that run no
+// execute phase (nothing on the screen is due): the letters of those passes
+// wait for the next execute phase and reach the box together, in order.
+// Dropped at each pass, a name typed there lost its letters.
+TEST_F(GuiTextBox, LettersRoutedInPassesThatExecuteNothingReachTheBoxTogether)
+{
+    for (const char letter : std::string("alba")) {
+        Gui::beginFrame();
+        Gui::prepare(0.016f);
+        Gui::events().emplace_back(ev::text(static_cast<unsigned char>(letter)));
+        Gui::processEvents(0.016f);
+    }
+    EXPECT_EQ(box_->getText(), "");
+    frame({});
+    EXPECT_EQ(box_->getText(), "alba");
+}
+
 // Bad input: letters typed in the frame in which Escape closes an input
 // dialog over the window. They were typed into the dialog's box: none
 // reaches the window's box, in that frame or the next.
