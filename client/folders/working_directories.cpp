@@ -89,6 +89,10 @@ bool copyableDataFile(const std::string& source)
         ::close(fd);
         return true;
     }
+    // A file that is there but cannot be opened (its permissions) goes on to
+    // the copy, whose failure is reported as any failed copy is.
+    if (status == platform::DataFileStatus::Unreadable)
+        return true;
     if (status != platform::DataFileStatus::Missing)
         report("Skipped the file '" + source + "': it " + platform::describeDataFileStatus(status, dataFileCopyBytes)
                + "!");

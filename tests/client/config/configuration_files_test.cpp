@@ -285,12 +285,17 @@ TEST_F(ConfigurationFilesSave, FilesThatCannotBeReadOrWrittenAreKeptAndTheRestSa
     fs::create_symlink(data_ + "/missing.ini", file("video"));
 
     ASSERT_TRUE(load());
-    for (const char* group : {"account", "gui", "video"}) {
+    for (const char* group : {"account", "video"}) {
         EXPECT_EQ(count("Warning", "Configurator::load Failed to read '" + file(group) +
                                        "'! It is kept as it is and not saved over."),
                   1u)
             << group;
     }
+    // A folder in a group file's place is named for what it is.
+    EXPECT_EQ(count("Warning", "Configurator::load '" + file("gui") +
+                                   "' is not a regular file! Its settings start from the defaults; it is kept as it "
+                                   "is and not saved over."),
+              1u);
     EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 55.0f);
 
     Settings::account::username.set("Other");
