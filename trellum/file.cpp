@@ -156,9 +156,25 @@ std::wstring getFullPath(const std::wstring& name)
 
 // --- Existence tests ---------------------------------------------------------
 
+namespace {
+
+// What the entry at the path is. A symbolic link is an existing entry even
+// when what it names is gone, and counts as a directory only when it names
+// one.
+platform::PathStatus entryStatus(const std::string& path)
+{
+    const std::string entry = resolvedForTest(path);
+    platform::PathStatus status = platform::lstatPath(entry);
+    if (status.symbolicLink)
+        status.directory = platform::statPath(entry).directory;
+    return status;
+}
+
+} // namespace
+
 bool isFile(const std::string& path)
 {
-    const platform::PathStatus status = platform::statPath(resolvedForTest(path));
+    const platform::PathStatus status = entryStatus(path);
     return status.exists && !status.directory;
 }
 
@@ -180,7 +196,7 @@ bool fileExists(const std::wstring& path)
 
 bool isDirectory(const std::string& path)
 {
-    const platform::PathStatus status = platform::statPath(resolvedForTest(path));
+    const platform::PathStatus status = entryStatus(path);
     return status.exists && status.directory;
 }
 

@@ -54,8 +54,9 @@ bool toSystemPath(const std::wstring& path, std::string& bytes);
 std::string getFullPath(const std::string& name);
 std::wstring getFullPath(const std::wstring& name);
 
-// [normalised] An item exists at the path and it is not a directory (a
-// symbolic link answers for what it names). When the last component holds
+// [normalised] An item exists at the path and it is not a directory. A
+// symbolic link is such an item even when what it names is missing; it is a
+// directory only when it names one. When the last component holds
 // "*" or "?", the test answers for the first matching entry of its folder in
 // byte order ("[" is an ordinary character) and is false when none matches.
 // fileExists is the same test as isFile.

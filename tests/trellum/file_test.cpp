@@ -385,7 +385,13 @@ TEST_F(TrellumFile, SymbolicLinksToFoldersAndMissingTargets)
 
     EXPECT_TRUE(Trellum::createSymbolicLink(path("dangling"), std::wstring(L"nowhere")));
     EXPECT_TRUE(Trellum::isSymbolicLink(path("dangling")));
-    EXPECT_FALSE(Trellum::isFile(path("dangling")));
+    // The entry itself is answered for: a link that names nothing is an
+    // existing entry, and no directory.
+    EXPECT_TRUE(Trellum::isFile(path("dangling")));
+    EXPECT_TRUE(Trellum::fileExists(path("dangling")));
+    EXPECT_FALSE(Trellum::isDirectory(path("dangling")));
+    EXPECT_FALSE(Trellum::createNewFile(path("dangling")));
+    EXPECT_FALSE(fs::exists(path("nowhere")));
     EXPECT_EQ(fs::read_symlink(path("dangling")).string(), "nowhere");
 
     EXPECT_FALSE(Trellum::isSymbolicLink(path("target-folder")));

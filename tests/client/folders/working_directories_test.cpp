@@ -332,6 +332,21 @@ TEST_F(WorkingDirectoriesFilesOnPreparedData, UndeletableDataCopyIsReportedAndTh
     EXPECT_EQ(readBytes(data_ + "/Data/ChatFilters.ini"), "old");
 }
 
+// A link that stands where the marker goes is an entry there, named or not:
+// the preparation counts it as the marker and never creates what it points
+// to (a dangling link planted there made the client create a file of that
+// name wherever the link pointed).
+TEST_F(WorkingDirectoriesFilesOnPreparedData, AMarkerThatIsADanglingLinkIsNeverWrittenThrough)
+{
+    fs::remove(data_ + "/APPDATA.prepared");
+    fs::create_directories(root_ + "/elsewhere");
+    fs::create_symlink(root_ + "/elsewhere/made", data_ + "/APPDATA.prepared");
+    EXPECT_TRUE(prepare().empty());
+    EXPECT_FALSE(needsElevation());
+    EXPECT_FALSE(fs::exists(root_ + "/elsewhere/made"));
+    EXPECT_TRUE(fs::is_symlink(data_ + "/APPDATA.prepared"));
+}
+
 TEST_F(WorkingDirectoriesFilesOnPreparedData, OnlyExactDumpSuffixesAreMoved)
 {
     writeBytes(program_ + "/Data/crash.dmp", "1");
