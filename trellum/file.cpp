@@ -346,6 +346,10 @@ bool touch(const std::wstring& path)
 
 // --- Copy, delete, rename, size -------------------------------------------------
 
+// The source is read whole before the destination is replaced: opening the
+// destination for writing first emptied a source that is the same file (its
+// content lost), and a write that failed (a full disk) left a cut-short copy
+// while the call still reported success.
 bool copyFile(const std::string& source, const std::string& destination)
 {
     std::string content;
