@@ -34,11 +34,17 @@ Text<CharT> groupNumber(const Text<CharT>& number, unsigned int minDecimals, Cha
     if (number.find_first_of(Text<CharT>{CharT('e'), CharT('E')}) != Text<CharT>::npos)
         return number;
 
-    // The stream skips leading white space, so the sign is looked for after it.
+    // The stream skips leading white space, so the sign is looked for after
+    // it. Looked for at the very first character, the sign of " -123456" was
+    // missed and the blank and the sign were grouped as digits (" -,123,456").
     const Text<CharT> text = trimLeftOf(number, Text<CharT>());
 
     // Split at the first decimal point; a point at either end leaves an empty
-    // integer part or fraction (".5" is 0.5, "5." is 5).
+    // integer part or fraction (".5" is 0.5, "5." is 5). A split that drops
+    // empty pieces kept such a point inside the integer part: it was grouped
+    // as a digit ("1234." gave "12,34.", ".12345" gave ".12,345") and the
+    // padded fraction came after a second point ("5." with two decimals gave
+    // "5..00").
     Text<CharT> integer = text;
     Text<CharT> fraction;
     const std::size_t pointAt = text.find(point);
