@@ -85,7 +85,10 @@ Channels fromRgbaWord(std::uint32_t word)
 }
 
 // A channel 0..255 from a value that should already be in range; anything
-// outside (or NaN) is held at the nearest end.
+// outside (or NaN) is held at the nearest end. Converted as it stood, a value
+// just past 255 wrapped round (a value of 101 % gave red 1, near black,
+// instead of full red), and a value far outside or NaN made the conversion
+// to an integer undefined.
 std::uint8_t clampChannel(double value)
 {
     if (!(value > 0.0))
@@ -200,7 +203,10 @@ Channels parseText(const std::basic_string<Char>& text, const std::array<std::ba
     return channels;
 }
 
-// floor(floor(100 * c) * 255 / 100), the last step in integers.
+// floor(floor(100 * c) * 255 / 100), the last step in integers, with c held
+// to 0..1 first: a lightness just above 1 wrapped the channel round (1.01
+// gave 1, near black, instead of white), and a fraction far outside or NaN
+// made the conversion to an integer undefined.
 std::uint8_t percentChannel(float c)
 {
     if (!(c > 0.0f))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -231,6 +232,11 @@ TEST(TrellumColor, ModelConversions)
     EXPECT_EQ(green.lightness, 0.5f);
     EXPECT_EQ(Trellum::hslToRgb(green), Trellum::ColorRGB(0, 255, 0));
     EXPECT_EQ(Trellum::hslToRgb(Trellum::ColorHSL(0, 0.0f, 0.5f)), Trellum::ColorRGB(127, 127, 127));
+    // Just past the range is held at its end, never wrapped round to black.
+    EXPECT_EQ(Trellum::hslToRgb(Trellum::ColorHSL(0, 0.0f, 1.01f)), Trellum::ColorRGB(255, 255, 255));
+    EXPECT_EQ(Trellum::hslToRgb(Trellum::ColorHSL(0, 0.0f, std::nanf(""))), Trellum::ColorRGB(0, 0, 0));
+    EXPECT_EQ(Trellum::hsvToRgb(0, 1, 101), Trellum::ColorRGB(255, 0, 0));
+    EXPECT_EQ(Trellum::cmykToRgb(Trellum::ColorCMYK(0, 0, 0, -0.01)), Trellum::ColorRGB(255, 255, 255));
 
     EXPECT_EQ(Trellum::rgbToCmyk(Trellum::ColorRGB(0, 0, 0)), Trellum::ColorCMYK(0, 0, 0, 1));
     EXPECT_EQ(Trellum::rgbToCmyk(Trellum::ColorRGB(255, 0, 0)), Trellum::ColorCMYK(0, 1, 1, 0));
