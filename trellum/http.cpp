@@ -524,7 +524,10 @@ void HttpRequest::runTransfer()
 }
 
 // A stream that fails, or a write past the limit, makes libcurl end the
-// transfer with a write error.
+// transfer with a write error. Answering that every block was taken, a
+// download whose file could not be written (a full disk) ran to its end with
+// result 0 and was reported as a success, and the cut-short file was put in
+// place of the target.
 std::size_t HttpRequest::writeBody(char* data, std::size_t size, std::size_t count, void* request)
 {
     auto* self = static_cast<HttpRequest*>(request);
