@@ -659,8 +659,6 @@ bool HttpRequest::postDownload(const std::string& url, const std::string& target
 bool HttpRequest::downloadTo(const std::string& url, const std::string& target, const Map* parameters,
                              const Map& options)
 {
-    if (target.empty() || platform::statPath(target).directory)
-        return false;
     const std::string part = target + ".part";
     std::ofstream file(part, std::ios::binary | std::ios::trunc);
     if (!file.is_open())

@@ -601,17 +601,30 @@ TEST(TrellumHttpDownload, UnwritableTargetsMakeNoRequest)
 {
     FakeHttpServer server(downloadReply);
     const testsupport::TempFolder folder("trellum_http_test");
-    fs::create_directory(folder / "taken");
     EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "missing/archive.zip"));
-    EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "taken"));
-    EXPECT_TRUE(fs::is_directory(folder / "taken"));
     // A ".part" that cannot be created: the old target stays as it was.
     testsupport::writeBytes(folder / "archive.zip", "old archive");
     fs::create_directory(folder / "archive.zip.part");
     EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "archive.zip"));
     EXPECT_EQ(readBytes(folder / "archive.zip"), "old archive");
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"archive.zip", "archive.zip.part", "taken"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"archive.zip", "archive.zip.part"}));
     EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+// Only a ".part" that cannot be opened stops a download before its request.
+// A folder in the target's place is fetched into its ".part", which then
+// cannot take the folder's place: the download fails and the folder stays.
+TEST(TrellumHttpDownload, AFolderTargetIsFetchedButNeverReplaced)
+{
+    FakeHttpServer server(downloadReply);
+    const testsupport::TempFolder folder("trellum_http_test");
+    fs::create_directory(folder / "taken");
+    testsupport::writeBytes(folder / "taken/inside", "kept");
+    EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "taken"));
+    EXPECT_EQ(server.connectionCount(), 1u);
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_EQ(readBytes(folder / "taken/inside"), "kept");
+    EXPECT_EQ(readBytes(folder / "taken.part"), "new archive");
 }
 
 TEST(TrellumHttpDownload, PostDownloadSendsItsParameters)
