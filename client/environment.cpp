@@ -78,13 +78,23 @@ std::atomic<std::uint32_t> mainThread{currentThreadId().value()};
 bool onMainThread() { return currentThreadId().value() == mainThread.load(); }
 
 // Set while the shutdown sequence runs: a fatal error or an exit raised by
-// one of its steps returns at once.
+// one of its steps does not start it again. Re-entered, the sequence began
+// anew in the middle of itself, over subsystems its earlier steps had
+// already destroyed, and the first pass then went on over what the second
+// had torn down; a Retry answered in the box could not be honoured by a
+// process already on its way out either.
 std::atomic<bool> shutdownInProgress{false};
 
 // The file the exit's save could not write and why; "" when it wrote all.
 std::string unsavedSettings;
 
 // A fatal error raised on another thread, for the main thread to report.
+// Reported where it was raised, the box and the shutdown ran on that thread:
+// the shutdown's first step destroys the network threads, the very thread
+// it ran on among them, and the window and the X display, which only the
+// main thread may touch, were used from another thread while the main thread
+// went on drawing. The thread that raised it goes on until the main thread's
+// next poll of the exit routine ends the client.
 struct RecordedFatalError {
     std::mutex lock;
     bool recorded = false;
@@ -217,6 +227,9 @@ const ShutdownStep shutdownSteps[] = {
     {"Configurator::save", [] {
          // A client refused by the single-instance check holds no settings
          // of its own: the first client's files stay as that one saved them.
+         // Saved, the copy the refused client read at its start was written
+         // over the running client's files, and what the player had changed
+         // there since was lost.
          if (isRefusedClientInstance()) {
              Configurator::destroy();
              return;
@@ -254,7 +267,9 @@ void runShutdown()
     }
     noteStep("end");
     // Ended by a lost connection: said where the one who started the client
-    // reads it, and not as a success.
+    // reads it, and not as a success. With code 0, a client the game server
+    // dropped looked to the script or launcher that started it like one the
+    // player had quit, and the lost connection went unreported there.
     int code = 0;
     if (!connectionLostReason.empty()) {
         std::fprintf(stderr, "CVAClient: ended after the connection to the game server was lost: %s\n",
@@ -262,7 +277,8 @@ void runShutdown()
         code = lostConnectionExitCode;
     }
     // Settings that could not be saved are lost with the process: not a
-    // success either.
+    // success either. With code 0 the player's changes were gone at the next
+    // start and nothing that started the client had been told.
     if (!unsavedSettings.empty()) {
         std::fprintf(stderr, "CVAClient: the settings could not be saved at exit: %s\n", unsavedSettings.c_str());
         if (code == 0)
@@ -280,6 +296,8 @@ void runShutdown()
 const ShutdownStep lostDisplaySteps[] = {
     {"finish_threads", [] { finish_threads(); }},
     {"Configurator::save", [] {
+         // Not for a refused second client: its stale copy would overwrite
+         // the running client's settings (see the shutdown's save).
          if (!isRefusedClientInstance())
              Configurator::save();
      }},
@@ -302,7 +320,9 @@ void endAfterLostDisplay(const char* displayName)
     }
     noteStep("end");
     // Nothing else runs: the exit handlers would tear down the window and
-    // the graphics library's state over a connection that is gone.
+    // the graphics library's state over a connection that is gone. Code 1,
+    // not 0: a client whose display went away mid-game told the script or
+    // session that started it that the player had quit.
     platform::endProcess(1, platform::ProcessEnd::AtOnce);
 }
 
@@ -356,15 +376,26 @@ bool takeRecordedFatalError(std::string& message, bool& retryAllowed)
     return true;
 }
 
-void showFatalError(const std::string& message, bool retryAllowed)
+std::string fatalErrorText(const std::string& message)
 {
     std::string text = "A fatal error has been triggered";
     if (!message.empty())
         text += ":\n\n" + message;
-    const std::string caption = std::string(gameTitle) + " - Fatal error";
-    exitPending = true;
+    return text;
+}
+
+void logFatalError(const std::string& text)
+{
     if (Trellum::Logger* logger = Log::clientLogger())
         logger->severe(Trellum::replaceAll("\n\n", " ", text));
+}
+
+void showFatalError(const std::string& message, bool retryAllowed)
+{
+    const std::string text = fatalErrorText(message);
+    const std::string caption = std::string(gameTitle) + " - Fatal error";
+    exitPending = true;
+    logFatalError(text);
     const platform::MessageBoxAnswer answer = platform::showMessageBox(
         {caption, text, platform::MessageBoxIcon::Error,
          retryAllowed ? platform::MessageBoxButtons::RetryCancel : platform::MessageBoxButtons::Ok,
@@ -400,8 +431,13 @@ bool endRequestPending() { return endRequested.load(); }
 
 void reportFatalError(const std::string& message, const std::string& /*sourceFile*/, bool retryAllowed)
 {
-    if (shutdownInProgress)
+    // Raised by a step of the shutdown: logged while the log still lives,
+    // but no box and no second shutdown (see shutdownInProgress).
+    if (shutdownInProgress) {
+        if (onMainThread())
+            logFatalError(fatalErrorText(message));
         return;
+    }
     if (!onMainThread()) {
         RecordedFatalError& record = recordedFatalError();
         const std::lock_guard<std::mutex> guard(record.lock);
@@ -417,6 +453,9 @@ void reportFatalError(const std::string& message, const std::string& /*sourceFil
 
 void exitClient()
 {
+    // Another thread leaves its flags for the main thread's next poll, and a
+    // step of the shutdown starts no second one (see recordedFatalError and
+    // shutdownInProgress for what went wrong otherwise).
     if (shutdownInProgress || !onMainThread())
         return;
     if (endRequested.exchange(false)) {

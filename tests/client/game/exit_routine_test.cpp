@@ -506,8 +506,15 @@ TEST_F(ExitRoutine, AssetTestEnvironmentKeepsItsProvider)
     EXPECT_EQ(steps_, expected);
 }
 
+// A fatal error raised by a step of the shutdown is logged, as any fatal
+// error is, but neither shown nor acted on: the shutdown runs once.
 TEST_F(ExitRoutine, StepsThatRaiseAnotherExitAreIgnored)
 {
+    const testsupport::TempFolder data("corvessa_exit_log");
+    setWorkingDirectories(folder_.path(), data.path());
+    CVAClient::Settings::logging::fileLogging.set(true);
+    ASSERT_TRUE(CVAClient::Log::initialize());
+    CVAClient::Log::configure();
     onStep_ = [](const std::string& step) {
         if (step == "Discord::destroy") {
             CVAClient::fatalError("during shutdown", "", true);
@@ -520,6 +527,10 @@ TEST_F(ExitRoutine, StepsThatRaiseAnotherExitAreIgnored)
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(steps_, allSteps);
     EXPECT_EQ(ends_, orderlyEnd());
+    EXPECT_FALSE(restartPending.load());
+    const std::string log = combinedLog(data.path());
+    EXPECT_NE(log.find(" Severe> A fatal error has been triggered: during shutdown\r\n"), std::string::npos)
+        << log.substr(0, 300);
 }
 
 TEST_F(ExitRoutine, HeadlessBoxTakesCancelAndNeverRestarts)
