@@ -45,12 +45,11 @@
 // clear; any other url gives the default. The token, and every address that
 // carries it, never reaches a log line, the console or a trace.
 //
-// A crash report url is taken over https with a host, or over plain http to
-// a loopback host, ending in "/"; any other gives the default. A dump holds a
-// backtrace, the memory map and the character's name, so the upload itself
-// refuses an address that fails the same test (the built-in default is plain
-// http to another host). The password (sent by Digest authentication, never
-// in the clear) never reaches a log line, the console or a trace.
+// A crash report url is taken over https or plain http, with a host and
+// ending in "/"; any other gives the default. The crash host takes its dumps
+// over plain http (the built-in default): a dump carries no secret, and the
+// password, sent by Digest authentication, never travels in the clear. The
+// password never reaches a log line, the console or a trace.
 
 #include <string>
 
