@@ -51,7 +51,11 @@ void pause100ms() { std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
 std::string patcherPath() { return getProgramWorkingDirectory() + "/CVAPatcher"; }
 
-// A regular file the user may execute.
+// A regular file the user may execute. Anything else counted as the
+// patcher: a file without its execute bit was handed to the desktop's
+// opener instead of being run, a FIFO was not started at all, and either
+// way the client ended at every start with nothing patched. Now the client
+// goes on as with no patcher.
 bool patcherPresent()
 {
     struct stat st;
