@@ -27,6 +27,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -80,18 +81,21 @@ bool endsWithPatch(const std::string& name)
     return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-} // namespace
-
-bool isFirstClientInstance() { return firstInstance.load(); }
-
-bool isRefusedClientInstance() { return refusedInstance.load(); }
-
-std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder)
+// The pending patches of folder and of the folders named like patches below
+// it, a link to a folder counting as the folder. Each folder is searched once:
+// a link back to a folder on the way (".." named "back.patch") was searched
+// again at every level, and two such links made the start search 2^40 paths
+// and never end.
+void collectPendingPatches(const std::string& folder, std::set<std::pair<dev_t, ino_t>>& searched,
+                           std::vector<std::pair<std::string, std::string>>& found)
 {
-    std::vector<std::pair<std::string, std::string>> found;
+    struct stat self {};
+    if (::stat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)
+        || !searched.emplace(self.st_dev, self.st_ino).second)
+        return;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        return found;
+        return;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
@@ -102,16 +106,25 @@ std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::s
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            auto inner = findPendingPatches(path);
-            found.insert(found.end(), inner.begin(), inner.end());
-        } else if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            collectPendingPatches(path, searched, found);
+        else if (::lstat(path.c_str(), &st) == 0)
             found.emplace_back(path, path.substr(0, path.size() - 6));
-        }
     }
+}
+
+} // namespace
+
+bool isFirstClientInstance() { return firstInstance.load(); }
+
+bool isRefusedClientInstance() { return refusedInstance.load(); }
+
+std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    std::set<std::pair<dev_t, ino_t>> searched;
+    collectPendingPatches(folder, searched, found);
     return found;
 }
 

@@ -228,6 +228,21 @@ TEST_F(EnvironmentStep, PendingPatchesRunThePatcherWithoutAsking)
     EXPECT_TRUE(api_.requests().empty());
 }
 
+// A folder named like a patch may be a link to a folder: its patches are
+// pending all the same.
+TEST_F(EnvironmentStep, PatchesInALinkedPatchFolderRunThePatcher)
+{
+    addPatcher();
+    testsupport::writeBytes(program_ / "version", "13");
+    ::mkdir((xdg_ / "tools").c_str(), 0700);
+    testsupport::writeBytes(xdg_ / "tools/Client.txt.patch", "x");
+    ASSERT_EQ(::symlink((xdg_ / "tools").c_str(), (program_ / "Tools.patch").c_str()), 0);
+    DriverRun result = run();
+    EXPECT_EQ(result.lines, (std::vector<std::string>{started, "Checking for patches...", "Patches found!",
+                                                      "Running patcher..."}));
+    EXPECT_TRUE(patcherRan());
+}
+
 TEST_F(EnvironmentStep, MissingOrNonExecutablePatcher)
 {
     for (bool present : {false, true}) {
@@ -397,7 +412,9 @@ TEST(PendingPatches, PairsLinksAndManyEntries)
 {
     testsupport::TempFolder folder("pending_patches");
     ::mkdir((folder / "loop.patch").c_str(), 0700);
+    // Two links back up: each folder is searched once, the start ends.
     ASSERT_EQ(::symlink("..", (folder / "loop.patch/back.patch").c_str()), 0);
+    ASSERT_EQ(::symlink("..", (folder / "loop.patch/again.patch").c_str()), 0);
     testsupport::writeBytes(folder / "a.patch", "x");
     for (int i = 0; i < 10000; ++i)
         testsupport::writeBytes(folder / ("f" + std::to_string(i)), "");
@@ -406,6 +423,19 @@ TEST(PendingPatches, PairsLinksAndManyEntries)
     EXPECT_EQ(found[0].first, folder / "a.patch");
     EXPECT_EQ(found[0].second, folder / "a");
     EXPECT_TRUE(CVAClient::findPendingPatches(folder / "a.patch").empty());
+
+    // A link to a folder is searched as the folder; a dangling link is a
+    // file.
+    testsupport::TempFolder outside("pending_outside");
+    testsupport::writeBytes(outside / "b.patch", "x");
+    ASSERT_EQ(::symlink(outside.path().c_str(), (folder / "linked.patch").c_str()), 0);
+    ASSERT_EQ(::symlink((outside / "gone").c_str(), (folder / "z.patch").c_str()), 0);
+    found = CVAClient::findPendingPatches(folder.path());
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].first, folder / "a.patch");
+    EXPECT_EQ(found[1].first, folder / "linked.patch/b.patch");
+    EXPECT_EQ(found[1].second, folder / "linked.patch/b");
+    EXPECT_EQ(found[2].first, folder / "z.patch");
 }
 
 } // namespace
