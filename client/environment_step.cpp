@@ -16,6 +16,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/world/textlog.h"
+#include "platform/console.h"
 #include "platform/process_end.h"
 #include "trellum/format.h"
 #include "trellum/http.h"
@@ -200,6 +201,13 @@ void initializeEnvironment()
     Configurator::load();
     // An empty name takes the user's default; an unknown one changes nothing.
     std::setlocale(LC_CTYPE, Settings::client::localeCTYPE.get().c_str());
+    // Without client.console the client gives up its console: the terminal
+    // it was started from gets no more of its standard output. Standard
+    // error keeps the terminal: without a display it is where message boxes
+    // and the reason of a failed end are written, which the player would
+    // otherwise never learn.
+    if (!Settings::client::console.get())
+        platform::releaseTerminalOutput();
     Log::initialize();
     Log::configure();
     if (needsElevation())
