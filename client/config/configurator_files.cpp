@@ -298,10 +298,9 @@ bool permissions()
         logSettingsError("%s Failed to touch test file!", permissionsName);
         return false;
     }
-    // A step that fails takes the test file away again: a full disk would
-    // otherwise gather one more at every start.
+    // A step that fails leaves the test file it made; the clean-up before
+    // the next test takes it away once it is old.
     const auto fail = [&](const char* text, int error) {
-        Trellum::deleteFile(path);
         noteWrite(error);
         noteRefusal(configurationPath(), error);
         logSettingsError(text, permissionsName);

@@ -395,7 +395,8 @@ TEST_F(ConfigurationFilesSave, AFailedWriteNamesItsReason)
 }
 
 // A disk that takes no more bytes (a file size limit ends the writes as a
-// full disk does): the permission test fails and leaves no test file, yet
+// full disk does): the permission test fails and leaves the empty test file
+// it made (the clean-up before a later test takes it once it is old), yet
 // the stored settings and characters are read; the refusal is named for the
 // player with its folder, no save empties a file, and once writes go
 // through again the next save clears it.
@@ -420,8 +421,16 @@ TEST_F(ConfigurationFilesLoad, ADiskThatTakesNoMoreBytesStillReadsTheStoredChara
     EXPECT_EQ(getCharacterPassword("Alba"), "abcd1");
     EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 20.0f);
     EXPECT_EQ(count("Error", "Configurator::permissions Failed to write test file!"), 2u);
-    for (const auto& entry : fs::directory_iterator(data_))
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    // One test file of each failed test, of the test's name form, empty.
+    std::size_t testFiles = 0;
+    for (const auto& entry : fs::directory_iterator(data_)) {
+        if (entry.path().extension() != ".tmp")
+            continue;
+        ++testFiles;
+        EXPECT_EQ(entry.path().filename().string().size(), 12u) << entry.path();
+        EXPECT_EQ(readBytes(entry.path()), "") << entry.path();
+    }
+    EXPECT_EQ(testFiles, 2u);
     EXPECT_EQ(writeRefusal(), EFBIG);
     EXPECT_EQ(writeRefusalText(), "Your settings and characters cannot be saved in '" + data_ + "' ("
                                       + std::strerror(EFBIG) + ")!");
